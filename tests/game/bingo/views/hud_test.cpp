@@ -15,6 +15,7 @@
 #include "game/bingo/round_views.h"
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/cards/animated_card_collection_view_controller.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/hud/card_wheel.h"
@@ -392,6 +393,36 @@ TEST_F(HudTest, ACardThatCanClaimGetsItsRingWhenTheBingosRunLow) {
                           player.PositionOf("Card (0)/Tiles/Tile2")),
             glm::distance(player.PositionOf("bingo_button_view/Hint"),
                           player.PositionOf("Card (1)/Tiles/Tile2")));
+}
+
+TEST_F(HudTest, EachCardSlotsStackHoldsABackForEveryCardThatWillStandThere) {
+  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  AppUserInfo::Instance()->SetCardsShownPerPage(4);
+  bool dealt = false;
+  const auto slideIn = New<AnimatedCardCollectionViewController>(
+      SceneObject::Find("RoundParent"), 5, Closure([&] { dealt = true; }), nullptr);
+  const auto stacks = [] {
+    std::vector<int> backs;
+    for (const Ref<SceneObject>& object : Scenes::AllObjects()) {
+      if (!object->Name().starts_with("slide_in_bingo_cards_view") ||
+          !object->IsActiveInHierarchy())
+        continue;
+      int count = 0;
+      for (int i = 0; i < object->ChildCount(); ++i) {
+        count += object->Child(i).Name().starts_with("slide_in_bingo_card_item_view") &&
+                 object->Child(i).IsActiveInHierarchy();
+      }
+      backs.push_back(count);
+    }
+    std::ranges::sort(backs);
+    return backs;
+  };
+  player.WaitUntil("the cards are dealt", [&] { return dealt; });
+  // Five cards on pages of four: the first slot holds two.
+  EXPECT_EQ(stacks(), (std::vector<int>{1, 1, 1, 2}));
+  slideIn->Dispose();
+  player.Wait(0.1);
+  EXPECT_TRUE(stacks().empty());
 }
 
 }  // namespace

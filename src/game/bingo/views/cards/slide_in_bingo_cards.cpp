@@ -1,6 +1,7 @@
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
 
 #include "assets/surfaces/texture_loader.h"
+#include "assets/templates/prefab_load_request.h"
 #include "assets/templates/prefab_loader.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -59,12 +60,14 @@ std::string SlideInBingoCardsViewController::CardImageName() const {
 }
 
 void SlideInBingoCardsViewController::Present() {
-  Core::PrefabLoader::InstantiateOnObject(
+  if (const auto pending = std::exchange(_viewLoadRequest, nullptr)) pending->Cancel();
+  _viewLoadRequest = Core::PrefabLoader::InstantiateOnObject(
       _parentContainer, kBingoCardsViewPrefabName,
       BindWeak(this, &SlideInBingoCardsViewController::OnViewLoaded));
 }
 
 void SlideInBingoCardsViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _viewLoadRequest = nullptr;
   _bingoCardsView = view ? view->GetComponent<SlideInBingoCardsView>() : nullptr;
   // A stack that can't be shown has nothing to wait for: the round must not wait for ever.
   if (!_bingoCardsView) return SlideInBingoCardsAnimationDone();
@@ -95,6 +98,8 @@ Ref<SlideInBingoCardItemViewController> SlideInBingoCardsViewController::MakeVie
 }
 
 void SlideInBingoCardsViewController::Dispose() {
+  // A stack that arrives after its round has gone would stand on the next one's cards.
+  if (const auto pending = std::exchange(_viewLoadRequest, nullptr)) pending->Cancel();
   _collection->Clear();
   if (const auto view = std::exchange(_bingoCardsView, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), kBingoCardsViewPrefabName,
@@ -112,12 +117,14 @@ SlideInBingoCardItemViewController::SlideInBingoCardItemViewController(
       _onBingoCardAnimationDone(std::move(onDone)) {}
 
 void SlideInBingoCardItemViewController::Present() {
-  Core::PrefabLoader::InstantiateOnObject(
+  if (const auto pending = std::exchange(_viewLoadRequest, nullptr)) pending->Cancel();
+  _viewLoadRequest = Core::PrefabLoader::InstantiateOnObject(
       _parentContainer, _bingoCardItemViewPrefabName,
       BindWeak(this, &SlideInBingoCardItemViewController::OnViewLoaded));
 }
 
 void SlideInBingoCardItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _viewLoadRequest = nullptr;
   _bingoCardItemView = view ? view->GetComponent<SlideInBingoCardItemView>() : nullptr;
   if (!_bingoCardItemView) return OnBingoCardSlideInFinished();
   _bingoCardItemView->Configure({.viewDelegate = this, .viewDataSource = this});
@@ -130,6 +137,7 @@ void SlideInBingoCardItemViewController::OnBingoCardSlideInFinished() {
 }
 
 void SlideInBingoCardItemViewController::Dismiss() {
+  if (const auto pending = std::exchange(_viewLoadRequest, nullptr)) pending->Cancel();
   if (const auto view = std::exchange(_bingoCardItemView, nullptr)) {
     view->ResetBackground();
     Core::PrefabLoader::DestroyObject(&view->Owner(), _bingoCardItemViewPrefabName,

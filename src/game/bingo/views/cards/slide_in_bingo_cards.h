@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/multicast.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
@@ -102,6 +103,7 @@ class SlideInBingoCardsViewController final
 
   Ref<SceneObject> _parentContainer;
   Ref<SlideInBingoCardsView> _bingoCardsView;
+  Ref<Core::IPrefabLoadRequest> _viewLoadRequest;
   int _totalSlideInBingoCards;
   Ref<IRoom> _room;
   Ref<UI::ViewControllerCollection<SlideInBingoCardItemViewController>> _collection;
@@ -128,6 +130,7 @@ class SlideInBingoCardItemViewController final : public UI::IViewControllerColle
 
   Ref<SceneObject> _parentContainer;
   Ref<SlideInBingoCardItemView> _bingoCardItemView;
+  Ref<Core::IPrefabLoadRequest> _viewLoadRequest;
   std::string _bingoCardItemViewPrefabName;
   std::string _bingoCardImageName;
   Delegate<void()> _onBingoCardAnimationDone;
