@@ -5,11 +5,14 @@
 #include "features/events/global/global_event_level_beaten_count_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_progress.h"
+#include "features/events/global/global_event_rewards.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
+#include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
+#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
 namespace {
@@ -157,6 +160,55 @@ TEST_F(GlobalEventCountsTest, LevelCountsKeepOneEventInTheirFile) {
   reread.IncrementLevelBeatenCount(8, 1);
   GlobalEventClientLevelBeatenCountManager third;
   EXPECT_EQ(third.LevelBeatenCount(8, 1), 1) << "the file now holds event 8 alone";
+}
+
+}  // namespace
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+namespace {
+
+/// The reward tiers, as the game installs and feeds them.
+class GlobalEventRewardsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    rewards->InitGameContextModel(context, "GlobalEventRewards", Core::CacheDataType::System, true);
+  }
+  void SetUp() override {
+    ClientTest::SetUp();
+    StartClient();
+  }
+
+  /// The coins that a tier pays, or -1 for no rewards.
+  static int Coins(const std::optional<Rewards::RewardList>& list) {
+    if (!list || list->empty()) return -1;
+    int coins = 0;
+    for (const auto& reward : *list) coins += reward->Count();
+    return coins;
+  }
+
+  Ref<GlobalEventRewardsV2> rewards = New<GlobalEventRewardsV2>();
+};
+
+TEST_F(GlobalEventRewardsTest, ATierPaysTheFirstKeyAtOrAboveIt) {
+  DeliverModels({{"GlobalEventRewards", MessageYaml::Parse<GlobalEventRewardsV2Message>(R"(
+    leaderboardRewards:
+      10: {rewardedCurrency: {currencyAmounts: [{currencyId: 1, amount: 100}]}}
+      1: {rewardedCurrency: {currencyAmounts: [{currencyId: 1, amount: 1000}]}}
+      3: {rewardedCurrency: {currencyAmounts: [{currencyId: 1, amount: 300}]}}
+    thresholdRewards:
+      500: {rewardedCurrency: {currencyAmounts: [{currencyId: 1, amount: 50}]}}
+  )")}});
+  EXPECT_EQ(rewards->LeaderboardTiers(), (std::vector<int>{1, 3, 10}));
+  // Keys 1, 3 and 10 are the last ranks of their bands.
+  for (const auto& [rank, coins] : std::vector<std::pair<int, int>>{
+           {1, 1000}, {2, 300}, {3, 300}, {4, 100}, {10, 100}, {11, -1}}) {
+    EXPECT_EQ(Coins(rewards->LeaderboardRewardsForTier(rank)), coins) << "rank " << rank;
+  }
+  EXPECT_EQ(Coins(rewards->ThresholdRewardsForTier(200)), 50);
+  // A table that the record lacks is empty, not absent.
+  EXPECT_EQ(rewards->TeamLeaderboardTiers(), std::vector<int>{});
+  EXPECT_EQ(Coins(rewards->TeamLeaderboardRewardsForTier(1)), -1);
 }
 
 }  // namespace

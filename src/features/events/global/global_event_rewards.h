@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -30,55 +31,91 @@ class IGlobalEventRewards : public virtual Object {
   virtual std::optional<Rewards::RewardList> TeamLeaderboardRewardsForTier(int tier) const = 0;
 };
 
-/// Model "GlobalEventRewards", whose tiers pay reward groups: the one that the game installs.
-class GlobalEventRewardsV2 final : public Core::GameContextModel<GlobalEventRewardsV2Message>,
-                                   public IGlobalEventRewards {
+/// What both forms of the model keep alike: three tables of ascending tier keys and what each key
+/// pays, in the form's own kind of `Value`. A form reads its record into them and says what a
+/// value pays.
+template <class Message, class Value>
+class GlobalEventRewardTiers : public Core::GameContextModel<Message>, public IGlobalEventRewards {
  public:
   std::optional<std::vector<int>> ThresholdTiers() const override { return _thresholdTiers; }
   std::optional<std::vector<int>> LeaderboardTiers() const override { return _leaderboardTiers; }
   std::optional<std::vector<int>> TeamLeaderboardTiers() const override {
     return _teamLeaderboardTiers;
   }
-  std::optional<Rewards::RewardList> ThresholdRewardsForTier(int tier) const override;
-  std::optional<Rewards::RewardList> LeaderboardRewardsForTier(int tier) const override;
-  std::optional<Rewards::RewardList> TeamLeaderboardRewardsForTier(int tier) const override;
+  std::optional<Rewards::RewardList> ThresholdRewardsForTier(int tier) const override {
+    return RewardsOf(_thresholdTiers, _thresholdRewards, tier);
+  }
+  std::optional<Rewards::RewardList> LeaderboardRewardsForTier(int tier) const override {
+    return RewardsOf(_leaderboardTiers, _leaderboardRewards, tier);
+  }
+  std::optional<Rewards::RewardList> TeamLeaderboardRewardsForTier(int tier) const override {
+    return RewardsOf(_teamLeaderboardTiers, _teamLeaderboardRewards, tier);
+  }
 
+ protected:
+  /// What a tier's value pays, made afresh; nothing is granted.
+  virtual Rewards::RewardList Pay(const Value& value) const = 0;
+
+  /// Replaces the three tables, also with empty ones where the record has no map; `read` turns a
+  /// map's value into the table's.
+  template <class Read>
+  void BuildTables(const Ref<Message>& data, Read read) {
+    BuildTable(data ? data->thresholdRewards : nullptr, _thresholdTiers, _thresholdRewards, read);
+    BuildTable(data ? data->leaderboardRewards : nullptr, _leaderboardTiers, _leaderboardRewards,
+               read);
+    BuildTable(data ? data->teamLeaderboardRewards : nullptr, _teamLeaderboardTiers,
+               _teamLeaderboardRewards, read);
+  }
+
+  std::vector<int> _thresholdTiers;
+  std::vector<int> _leaderboardTiers;
+  std::vector<int> _teamLeaderboardTiers;
+  OrderedMap<int, Value> _thresholdRewards;
+  OrderedMap<int, Value> _leaderboardRewards;
+  OrderedMap<int, Value> _teamLeaderboardRewards;
+
+ private:
+  template <class Dictionary, class Read>
+  static void BuildTable(const Ref<Dictionary>& dictionary, std::vector<int>& keys,
+                         OrderedMap<int, Value>& values, Read& read) {
+    keys = {};
+    values = {};
+    if (!dictionary) return;
+    for (const auto& [key, value] : dictionary->data) {
+      keys.push_back(key);
+      values[key] = read(value);
+    }
+    std::stable_sort(keys.begin(), keys.end());
+  }
+
+  /// The rewards of the first key at or above the tier; none beyond the last.
+  Rewards::RewardList RewardsOf(const std::vector<int>& keys, const OrderedMap<int, Value>& values,
+                                int tier) const {
+    const auto found = std::lower_bound(keys.begin(), keys.end(), tier);
+    const Value* value = found == keys.end() ? nullptr : values.Find(*found);
+    return value ? Pay(*value) : Rewards::RewardList{};
+  }
+};
+
+/// Model "GlobalEventRewards", whose tiers pay reward groups: the one that the game installs.
+class GlobalEventRewardsV2 final
+    : public GlobalEventRewardTiers<GlobalEventRewardsV2Message, Rewards::RewardGroup> {
  protected:
   void HandleDataUpdated(const Ref<GlobalEventRewardsV2Message>& data) override;
 
  private:
-  std::vector<int> _thresholdTiers;
-  std::vector<int> _leaderboardTiers;
-  std::vector<int> _teamLeaderboardTiers;
-  OrderedMap<int, Rewards::RewardGroup> _thresholdRewards;
-  OrderedMap<int, Rewards::RewardGroup> _leaderboardRewards;
-  OrderedMap<int, Rewards::RewardGroup> _teamLeaderboardRewards;
+  Rewards::RewardList Pay(const Rewards::RewardGroup& group) const override;
 };
 
 /// The first form, whose tiers pay item lists through the global-event delegate. The game doesn't
 /// install it.
-class GlobalEventRewards final : public Core::GameContextModel<GlobalEventRewardsMessage>,
-                                 public IGlobalEventRewards {
- public:
-  std::optional<std::vector<int>> ThresholdTiers() const override { return _thresholdTiers; }
-  std::optional<std::vector<int>> LeaderboardTiers() const override { return _leaderboardTiers; }
-  std::optional<std::vector<int>> TeamLeaderboardTiers() const override {
-    return _teamLeaderboardTiers;
-  }
-  std::optional<Rewards::RewardList> ThresholdRewardsForTier(int tier) const override;
-  std::optional<Rewards::RewardList> LeaderboardRewardsForTier(int tier) const override;
-  std::optional<Rewards::RewardList> TeamLeaderboardRewardsForTier(int tier) const override;
-
+class GlobalEventRewards final
+    : public GlobalEventRewardTiers<GlobalEventRewardsMessage, Ref<ItemQuantityListMessage>> {
  protected:
   void HandleDataUpdated(const Ref<GlobalEventRewardsMessage>& data) override;
 
  private:
-  std::vector<int> _thresholdTiers;
-  std::vector<int> _leaderboardTiers;
-  std::vector<int> _teamLeaderboardTiers;
-  OrderedMap<int, Ref<ItemQuantityListMessage>> _thresholdRewards;
-  OrderedMap<int, Ref<ItemQuantityListMessage>> _leaderboardRewards;
-  OrderedMap<int, Ref<ItemQuantityListMessage>> _teamLeaderboardRewards;
+  Rewards::RewardList Pay(const Ref<ItemQuantityListMessage>& items) const override;
 };
 
 /// No tiers and no rewards: every answer is absent.
