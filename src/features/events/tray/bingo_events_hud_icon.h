@@ -29,8 +29,8 @@ struct BingoEventsHUDIconViewConfig {
 };
 
 /// The tray's icon of every event but a task chain: its picture and the time left. A tap goes to
-/// the manager, which opens what the event's kind opens.
-class BingoEventsHUDIconViewController final : public ILimitedTimeEventsTrayItemViewController,
+/// the manager, which opens what the event's kind opens. It never asks the tray to rebuild.
+class BingoEventsHUDIconViewController final : public LimitedTimeEventsTrayItemBase,
                                                public IBingoEventsHUDIconViewDataSource,
                                                public IBingoEventsHUDIconViewDelegate {
  public:
@@ -40,17 +40,7 @@ class BingoEventsHUDIconViewController final : public ILimitedTimeEventsTrayItem
   int64_t TimeRemaining() const override;
   void HandleButtonPressed() override;
 
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const override { return _event; }
-  void SetLimitedTimeEvent(Ref<LimitedTimeEvents::ILimitedTimeEvent> event) override {
-    _event = std::move(event);
-  }
   Ref<CanvasGroup> GetCanvasGroup() const override;
-  Vector3 FadePosition() const override { return _fadePosition; }
-  void SetFadePosition(Vector3 position) override { _fadePosition = position; }
-  FadeConfig GetFadeConfig() const override { return _fadeConfig; }
-  void SetFadeConfig(FadeConfig config) override { _fadeConfig = std::move(config); }
-  /// A bingo event's icon never asks the tray to rebuild.
-  Core::QzEvent<>& OnForceUpdate() override { return _onForceUpdate; }
 
   void Present() override;
   void Refresh() override;
@@ -61,10 +51,6 @@ class BingoEventsHUDIconViewController final : public ILimitedTimeEventsTrayItem
 
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<BingoEventsHUDIconView> _view;
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
-  Vector3 _fadePosition{0};
-  FadeConfig _fadeConfig;
-  Core::QzEvent<> _onForceUpdate;
 };
 
 }  // namespace Tarnix::Game::BingoEvents

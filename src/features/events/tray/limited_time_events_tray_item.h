@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "base/geometry.h"
 #include "core/events/qz_event.h"
 #include "engine/animation/animation_curve.h"
@@ -39,6 +41,27 @@ class ILimitedTimeEventsTrayItemViewController
   virtual void SetFadeConfig(FadeConfig config) = 0;
   /// The tray rebuilds its items when this is raised.
   virtual Core::QzEvent<>& OnForceUpdate() = 0;
+};
+
+/// What every icon keeps alike: its event, where and how its fade is measured, and the event that
+/// asks the tray to rebuild.
+class LimitedTimeEventsTrayItemBase : public ILimitedTimeEventsTrayItemViewController {
+ public:
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const override { return _event; }
+  void SetLimitedTimeEvent(Ref<LimitedTimeEvents::ILimitedTimeEvent> event) override {
+    _event = std::move(event);
+  }
+  Vector3 FadePosition() const override { return _fadePosition; }
+  void SetFadePosition(Vector3 position) override { _fadePosition = position; }
+  FadeConfig GetFadeConfig() const override { return _fadeConfig; }
+  void SetFadeConfig(FadeConfig config) override { _fadeConfig = std::move(config); }
+  Core::QzEvent<>& OnForceUpdate() override { return _onForceUpdate; }
+
+ protected:
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
+  Vector3 _fadePosition{0};
+  FadeConfig _fadeConfig;
+  Core::QzEvent<> _onForceUpdate;
 };
 
 inline namespace ILimitedTimeEventTrayItemViewControllerExtensions {

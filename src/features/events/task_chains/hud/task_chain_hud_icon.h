@@ -30,10 +30,9 @@ class ITaskChainHUDIconViewDelegate : public virtual Object {
 
 /// The chain's icon in the tray of events: the time left and the current task's picture and
 /// progress, or a finished look. A tap goes to the event.
-class TaskChainHUDIconViewController final
-    : public BingoEvents::ILimitedTimeEventsTrayItemViewController,
-      public ITaskChainHUDIconViewDataSource,
-      public ITaskChainHUDIconViewDelegate {
+class TaskChainHUDIconViewController final : public BingoEvents::LimitedTimeEventsTrayItemBase,
+                                             public ITaskChainHUDIconViewDataSource,
+                                             public ITaskChainHUDIconViewDelegate {
  public:
   static constexpr char kPrefabName[] = "task_chain_hud_view";
 
@@ -44,16 +43,7 @@ class TaskChainHUDIconViewController final
   bool ShouldShowTaskProgress() const override;
   void HandleIconPressed() override;
 
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const override { return _event; }
-  void SetLimitedTimeEvent(Ref<LimitedTimeEvents::ILimitedTimeEvent> event) override {
-    _event = std::move(event);
-  }
   Ref<CanvasGroup> GetCanvasGroup() const override;
-  Vector3 FadePosition() const override { return _fadePosition; }
-  void SetFadePosition(Vector3 position) override { _fadePosition = position; }
-  BingoEvents::FadeConfig GetFadeConfig() const override { return _fadeConfig; }
-  void SetFadeConfig(BingoEvents::FadeConfig config) override { _fadeConfig = config; }
-  Core::QzEvent<>& OnForceUpdate() override { return _onForceUpdate; }
 
   /// Loads the icon under the parent container.
   void Present() override;
@@ -64,12 +54,8 @@ class TaskChainHUDIconViewController final
   void OnLoaded(const Ref<SceneObject>& icon);
   void HandleCurrentTaskRefreshed();
 
-  Vector3 _fadePosition{0};
-  BingoEvents::FadeConfig _fadeConfig;
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<TaskChainHUDIconView> _view;
-  Core::QzEvent<> _onForceUpdate;
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
   Subscription _taskRefreshed;
 };
 
