@@ -66,16 +66,12 @@ REGISTER_TYPE(TaskChainAlmostExpiredView);
 
 TaskChainAlmostExpiredViewController::TaskChainAlmostExpiredViewController(
     Ref<LimitedTimeEvents::ILimitedTimeEvent> event)
-    : DialogController(kPrefabName), _event(std::move(event)) {}
+    : TaskChainNoticeController(kPrefabName, std::move(event)) {}
 
 void TaskChainAlmostExpiredViewController::Present(
     const Ref<TaskChainAlmostExpiredViewController>& controller,
     UI::ViewPresentation presentation) {
   PresentForEvent(controller, EventIdOf(controller->_event), true, presentation);
-}
-
-int64_t TaskChainAlmostExpiredViewController::EventTimeRemaining() const {
-  return RemainingSeconds(_event);
 }
 
 int TaskChainAlmostExpiredViewController::EventProgress() const {
@@ -94,21 +90,6 @@ void TaskChainAlmostExpiredViewController::HandlePlayButtonPressed() {
   ReportAlmostExpiredSeen(_event);
   if (!_event || _event->IsExpiredEvent()) return;
   TaskChainViewController::Present(New<TaskChainViewController>(), UI::ViewPresentation::Immediate);
-}
-
-void TaskChainAlmostExpiredViewController::HandleCloseButtonPressed() {
-  // Its place in the queue stays until it has gone and its seen mark is set, so that the notice
-  // is not offered again meanwhile.
-  Close();
-}
-
-void TaskChainAlmostExpiredViewController::PresentGrandPrizeRewardItemViewList(
-    Rewards::RewardItemViewList& grandPrizeRewardItemViewList) {
-  ShowGrandPrize(grandPrizeRewardItemViewList);
-}
-
-void TaskChainAlmostExpiredViewController::HandleCountdownComplete() {
-  Close();
 }
 
 void TaskChainAlmostExpiredViewController::OnViewCreated(UI::Dialog& dialog) {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
-#include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;
@@ -29,9 +29,9 @@ class ITaskChainAlmostExpiredViewDelegate : public virtual Object {
 };
 
 /// Tells the player that the chain ends soon, how far they are, and what the grand prize is.
-class TaskChainAlmostExpiredViewController final : public UI::DialogController,
-                                                   public ITaskChainAlmostExpiredViewDataSource,
-                                                   public ITaskChainAlmostExpiredViewDelegate {
+class TaskChainAlmostExpiredViewController final
+    : public TaskChainNoticeController<ITaskChainAlmostExpiredViewDataSource,
+                                       ITaskChainAlmostExpiredViewDelegate> {
  public:
   static constexpr char kPrefabName[] = "task_chain_almost_expired_dialog";
 
@@ -40,21 +40,14 @@ class TaskChainAlmostExpiredViewController final : public UI::DialogController,
   static void Present(const Ref<TaskChainAlmostExpiredViewController>& controller,
                       UI::ViewPresentation presentation);
 
-  int64_t EventTimeRemaining() const override;
   int EventProgress() const override;
   int EventTarget() const override;
   /// Opens the chain while the event still runs.
   void HandlePlayButtonPressed() override;
-  void HandleCloseButtonPressed() override;
-  void HandleCountdownComplete() override;
-  void PresentGrandPrizeRewardItemViewList(
-      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
   void OnDismissed() override;
-
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
 };
 
 }  // namespace Tarnix::Game::TaskChain

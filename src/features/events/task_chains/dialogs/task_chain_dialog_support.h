@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -34,3 +35,28 @@ void ReportExpiredSeen(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& event);
 void ReportMainDialogSeen(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& event);
 
 }  // namespace Tarnix::Game::TaskChain::DialogSupport
+
+namespace Tarnix::Game::TaskChain {
+
+/// What the chain's intro and almost-expired notices do alike, behind the data source and the
+/// delegate of each: the time left, the grand prize, and closing on Close or when the countdown
+/// runs out. Closing keeps the notice's place in the queue until it has gone and its seen mark is
+/// set, so that it is not offered again meanwhile.
+template <class DataSource, class Delegate>
+class TaskChainNoticeController : public UI::DialogController, public DataSource, public Delegate {
+ public:
+  int64_t EventTimeRemaining() const override { return DialogSupport::RemainingSeconds(_event); }
+  void HandleCloseButtonPressed() override { Close(); }
+  void HandleCountdownComplete() override { Close(); }
+  void PresentGrandPrizeRewardItemViewList(Rewards::RewardItemViewList& list) override {
+    DialogSupport::ShowGrandPrize(list);
+  }
+
+ protected:
+  TaskChainNoticeController(const char* prefabName, Ref<LimitedTimeEvents::ILimitedTimeEvent> event)
+      : DialogController(prefabName), _event(std::move(event)) {}
+
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
+};
+
+}  // namespace Tarnix::Game::TaskChain

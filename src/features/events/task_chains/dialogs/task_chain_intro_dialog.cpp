@@ -75,15 +75,11 @@ REGISTER_TYPE(TaskChainIntroView);
 
 TaskChainIntroViewController::TaskChainIntroViewController(
     Ref<LimitedTimeEvents::ILimitedTimeEvent> event)
-    : DialogController(kPrefabName), _event(std::move(event)) {}
+    : TaskChainNoticeController(kPrefabName, std::move(event)) {}
 
 void TaskChainIntroViewController::Present(const Ref<TaskChainIntroViewController>& controller,
                                            UI::ViewPresentation presentation) {
   PresentForEvent(controller, EventIdOf(controller->_event), true, presentation);
-}
-
-int64_t TaskChainIntroViewController::EventTimeRemaining() const {
-  return RemainingSeconds(_event);
 }
 
 std::string TaskChainIntroViewController::IntroText() const {
@@ -107,21 +103,6 @@ void TaskChainIntroViewController::HandlePlayButtonPressed() {
   Dismiss();
   ReportIntroSeen(_event);
   TaskChainViewController::Present(New<TaskChainViewController>(), UI::ViewPresentation::Immediate);
-}
-
-void TaskChainIntroViewController::HandleCloseButtonPressed() {
-  // Its place in the queue stays until it has gone and its seen mark is set, so that the notice
-  // is not offered again meanwhile.
-  Close();
-}
-
-void TaskChainIntroViewController::PresentGrandPrizeRewardItemViewList(
-    Rewards::RewardItemViewList& grandPrizeRewardItemViewList) {
-  ShowGrandPrize(grandPrizeRewardItemViewList);
-}
-
-void TaskChainIntroViewController::HandleCountdownComplete() {
-  Close();
 }
 
 void TaskChainIntroViewController::OnViewCreated(UI::Dialog& dialog) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
-#include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;
@@ -35,9 +35,8 @@ class ITaskChainIntroViewDelegate : public virtual Object {
 
 /// The first notice of a chain: its story, the time left, the grand prize and the token. Play
 /// opens the chain.
-class TaskChainIntroViewController final : public UI::DialogController,
-                                           public ITaskChainIntroViewDataSource,
-                                           public ITaskChainIntroViewDelegate {
+class TaskChainIntroViewController final
+    : public TaskChainNoticeController<ITaskChainIntroViewDataSource, ITaskChainIntroViewDelegate> {
  public:
   static constexpr char kPrefabName[] = "task_chain_intro_dialog";
 
@@ -46,21 +45,14 @@ class TaskChainIntroViewController final : public UI::DialogController,
   static void Present(const Ref<TaskChainIntroViewController>& controller,
                       UI::ViewPresentation presentation);
 
-  int64_t EventTimeRemaining() const override;
   std::string IntroText() const override;
   std::string IntroImageName() const override;
   void PresentTaskChainToken(SceneObject& parent) override;
   void HandlePlayButtonPressed() override;
-  void HandleCloseButtonPressed() override;
-  void HandleCountdownComplete() override;
-  void PresentGrandPrizeRewardItemViewList(
-      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
   void OnDismissed() override;
-
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
   Ref<TaskChainTokenViewController> _token;
 };
 
