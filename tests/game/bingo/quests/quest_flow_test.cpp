@@ -2,6 +2,7 @@
 
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
+#include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_manager.h"
@@ -181,6 +182,90 @@ TEST_F(QuestFlowTest, OnlyCoinsThatWereSpentCountForASpendingTask) {
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 7/0=50"}));
   EXPECT_EQ(purse->coins, 10);
   Currency::CurrencyManagerFactory::SetCurrencyManager(nullptr);
+}
+
+/// Favour points alone, kept here.
+class FavorWallet final : public Currency::ILegacyCurrencyManager {
+ public:
+  int favor = 0;
+
+  void Dispose() override {}
+  bool CheckIfUserCanAfford(int cost, Currency::CurrencyType type) const override {
+    return type == Currency::CurrencyType::FAVORPOINTS && cost <= favor;
+  }
+  int CurrencyMissing(int cost, Currency::CurrencyType) const override { return cost - favor; }
+  bool SpendCurrency(int cost, Currency::CurrencyType type) override {
+    if (!CheckIfUserCanAfford(cost, type)) return false;
+    favor -= cost;
+    return true;
+  }
+  void AddCurrency(int value, Currency::CurrencyType type) override {
+    if (type == Currency::CurrencyType::FAVORPOINTS) favor += value;
+  }
+  int CurrencyAmount(Currency::CurrencyType) const override { return favor; }
+};
+
+TEST_F(QuestFlowTest, AnExpiredChainStopsCountingAndEndsWithItsFinalRewardOnlyWhenBought) {
+  const auto wallet = New<FavorWallet>();
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(wallet);
+  // A chain of three timed goals that stay listed once expired; its last pays 3 favour points, and
+  // its final reward costs 5 to take after the time is up.
+  std::vector<Ref<QuestMessage>> chain{MakeQuest(1, 285, 9, {}, {2}),
+                                       MakeQuest(2, 285, 9, {1}, {3}), MakeQuest(3, 285, 9, {2})};
+  for (const auto& quest : chain) {
+    quest->chainName = "evening";
+    quest->timeLimit = 60;
+    quest->expirationView = New<ExpirationViewMessage>();
+    quest->expirationView->showExpirationView = true;
+  }
+  chain.back()->expirationRewardFavorCost = 5;
+  chain.back()->rewardFavorPoints = 3;
+  Rebuild({chain[0], chain[1], chain[2]});
+  ASSERT_TRUE(manager->IsActiveQuest(1));
+
+  Core::TimeUtils::SetTimeSkew(61);
+  Rebuild({chain[0], chain[1], chain[2]});
+  const auto first = manager->LoadQuestById(1);
+  EXPECT_TRUE(first->IsExpired());
+  EXPECT_FALSE(manager->IsActiveQuest(1)) << "listed, but no longer running";
+  EXPECT_TRUE(Core::QuestProgressDictionary::Instance()->GetProgressForQuest(1)->isExpired);
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(4, 1));
+  Testing::RunFrames(2);
+  EXPECT_TRUE(journal->lines.empty()) << "an expired goal counts nothing";
+
+  // The final reward is for sale only to a player who holds its price.
+  wallet->favor = 4;
+  EXPECT_FALSE(manager->CanCompleteExpiredQuest(*first, true));
+  EXPECT_FALSE(manager->CompleteExpiredQuest(1, true));
+  EXPECT_TRUE(journal->lines.empty());
+  EXPECT_TRUE(manager->CanCompleteExpiredQuest(*first, false));
+  EXPECT_FALSE(manager->CompleteExpiredQuest(99, false)) << "an unknown goal";
+
+  wallet->favor = 7;
+  int ended = 0;
+  const auto heard = QuestManager::OnExpiredQuestComplete().Subscribe(
+      Closure([&ended](const Ref<IQuest>&) { ++ended; }));
+  EXPECT_TRUE(manager->CompleteExpiredQuest(1, true));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"expired 1 for 5"}));
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(wallet->favor, 7 - 5 + 3) << "paid, and the chain's last reward given";
+  for (const int id : {1, 2, 3}) EXPECT_TRUE(manager->IsQuestIdCompleted(id)) << id;
+
+  // Ending one without buying gives nothing and costs nothing.
+  auto lone = MakeQuest(4, 285, 9);
+  lone->timeLimit = 60;
+  lone->rewardFavorPoints = 3;
+  Core::TimeUtils::SetTimeSkew(0);
+  Rebuild({chain[0], chain[1], chain[2], lone});
+  Core::TimeUtils::SetTimeSkew(61);
+  journal->lines.clear();
+  EXPECT_TRUE(manager->CompleteExpiredQuest(4, false));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"expired 4 for 0"}));
+  EXPECT_EQ(wallet->favor, 5);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(4));
+  Core::TimeUtils::SetTimeSkew(0);
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(nullptr);
 }
 
 TEST_F(QuestFlowTest, ASocialConnectionTaskListensForTheLoginAndStaysOpenWhileNotConnected) {
