@@ -23,9 +23,13 @@ Routine PackageDownloadProgressLabel::Poll() {
   while (true) {
     const int downloaded = packages->PackageDownloadedFileCount(_packageName);
     const int total = packages->PackageTotalFileCount(_packageName);
-    _fileProgressText->SetText(Core::AppStrings::Instance()->StringForKey(
-        "ROOM_DOWNLOADING:PACKAGE_PROGRESS", downloaded, total));
-    if (downloaded >= total) co_return;
+    // Until the manifests name the package's files there is no count to show, and the poll goes
+    // on, so that the count appears once they arrive instead of "0 of 0" for good.
+    _fileProgressText->SetText(total > 0
+                                   ? Core::AppStrings::Instance()->StringForKey(
+                                         "ROOM_DOWNLOADING:PACKAGE_PROGRESS", downloaded, total)
+                                   : std::string());
+    if (total > 0 && downloaded >= total) co_return;
     co_await WaitSeconds(_pollWaitSeconds);
   }
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "assets/packages/package_manager.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
@@ -19,6 +20,7 @@
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Lobby {
 namespace {
@@ -269,6 +271,46 @@ TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
   lobby = nullptr;
   RunSeconds(1);
   EXPECT_FALSE(weak) << "nothing pending keeps the room details";
+}
+
+TEST_F(LobbyTest, ARoomsDownloadPlaceholderGoesWholeWhenItsPackageArrives) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 2) room->packageName = "room_two_pictures";
+  }
+  ShowLobby(1, 2);
+  const auto& entries = lobby->GetLobbyRoomController()->LobbyRooms();
+  const auto entry =
+      std::ranges::find_if(entries, [](const auto& e) { return e->Room()->RoomId() == 2; });
+  ASSERT_NE(entry, entries.end());
+  const Ref<SceneObject> placeholder = (*entry)->LoadingInstance();
+  ASSERT_TRUE(placeholder && placeholder->IsActiveInHierarchy());
+  // A package that the manifests don't name yet has no count to show: the spinner turns alone.
+  EXPECT_EQ(
+      placeholder->FindChild("Progress")->GetComponent<UI::WorldSpaceFontController>()->Text(), "");
+  player.Screenshot("lobby_room_downloading");
+  // While it downloads, a tap on the card says so and stays in the lobby.
+  lobby->GetLobbyRoomController()->HandleRoomTapped(static_cast<int>(entry - entries.begin()));
+  player.WaitFor("message_dialog");
+  EXPECT_EQ(player.Read("message_dialog/Message"),
+            Core::AppStrings::Instance()->StringForKey("ROOM_DOWNLOADING:MESSAGE"));
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+
+  Core::PackageManager::PackageDownloadCompleted().Invoke("another_rooms_pictures");
+  player.Wait(0.3);
+  EXPECT_TRUE(placeholder->IsActiveInHierarchy()) << "another room's package changes nothing";
+  Core::PackageManager::PackageDownloadCompleted().Invoke("room_two_pictures");
+  player.Wait(0.3);
+  // The shade and the spinner go with the words.
+  for (const char* part : {"Shade", "Spinner", "Progress"}) {
+    EXPECT_FALSE(placeholder->FindChild(part)->IsActiveInHierarchy()) << part;
+  }
+  // It stays gone when the card comes round again.
+  for (int page = 0; page < 8; ++page) {
+    lobby->OnRightButtonPressed();
+    player.Wait(0.2);
+  }
+  EXPECT_FALSE((*entry)->LoadingInstance() && (*entry)->LoadingInstance()->IsActiveInHierarchy());
 }
 
 }  // namespace
