@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "client/context/feature_installer.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
@@ -11,6 +13,15 @@ using BingoEvents::ILimitedTimeEvent;
 using BingoEvents::LimitedTimeEventNoticeType;
 using enum LimitedTimeEventNoticeType;
 
+/// Queues a notice's dialog, made with its data source and delegate.
+template <class Controller, class DataSource, class Delegate>
+bool Queue(Ref<DataSource> dataSource, Ref<Delegate> delegate, int eventId,
+           UI::ViewPresentation presentation) {
+  Controller::Present(New<Controller>(std::move(dataSource), std::move(delegate), eventId),
+                      presentation);
+  return true;
+}
+
 /// The flash tournament's three notices; its other notices have no dialog.
 bool PresentFlashTournamentNotice(const Ref<ILimitedTimeEvent>& e,
                                   LimitedTimeEventNoticeType noticeType,
@@ -18,26 +29,17 @@ bool PresentFlashTournamentNotice(const Ref<ILimitedTimeEvent>& e,
   using namespace Tournament;
   switch (noticeType) {
     case EventNoticeTypeIntro:
-      FlashTournamentIntroViewController::Present(
-          New<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
-                                                  New<FlashTournamentIntroViewDelegate>(e),
-                                                  e->EventId()),
-          presentation);
-      return true;
+      return Queue<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
+                                                       New<FlashTournamentIntroViewDelegate>(e),
+                                                       e->EventId(), presentation);
     case EventNoticeTypeAlmostExpired:
-      FlashTournamentAlmostExpiredViewController::Present(
-          New<FlashTournamentAlmostExpiredViewController>(
-              New<FlashTournamentAlmostExpiredViewDataSource>(),
-              New<FlashTournamentAlmostExpiredViewDelegate>(e), e->EventId()),
-          presentation);
-      return true;
+      return Queue<FlashTournamentAlmostExpiredViewController>(
+          New<FlashTournamentAlmostExpiredViewDataSource>(),
+          New<FlashTournamentAlmostExpiredViewDelegate>(e), e->EventId(), presentation);
     case EventNoticeTypeExpired:
-      FlashTournamentExpiredViewController::Present(
-          New<FlashTournamentExpiredViewController>(New<FlashTournamentExpiredViewDataSource>(),
-                                                    New<FlashTournamentExpiredViewDelegate>(e),
-                                                    e->EventId()),
-          presentation);
-      return true;
+      return Queue<FlashTournamentExpiredViewController>(
+          New<FlashTournamentExpiredViewDataSource>(), New<FlashTournamentExpiredViewDelegate>(e),
+          e->EventId(), presentation);
     default:
       return false;
   }
@@ -53,26 +55,17 @@ bool PresentSuperTournamentNotice(const Ref<ILimitedTimeEvent>& e,
   const int bracket = super->BracketId();
   switch (noticeType) {
     case EventNoticeTypeIntro:
-      FlashTournamentIntroViewController::Present(
-          New<FlashTournamentIntroViewController>(New<SuperTournamentIntroViewDataSource>(bracket),
-                                                  New<SuperTournamentIntroViewDelegate>(e, bracket),
-                                                  e->EventId()),
-          presentation);
-      return true;
+      return Queue<FlashTournamentIntroViewController>(
+          New<SuperTournamentIntroViewDataSource>(bracket),
+          New<SuperTournamentIntroViewDelegate>(e, bracket), e->EventId(), presentation);
     case EventNoticeTypeAlmostExpired:
-      FlashTournamentAlmostExpiredViewController::Present(
-          New<FlashTournamentAlmostExpiredViewController>(
-              New<SuperTournamentAlmostExpiredViewDataSource>(bracket),
-              New<SuperTournamentAlmostExpiredViewDelegate>(e, bracket), e->EventId()),
-          presentation);
-      return true;
+      return Queue<FlashTournamentAlmostExpiredViewController>(
+          New<SuperTournamentAlmostExpiredViewDataSource>(bracket),
+          New<SuperTournamentAlmostExpiredViewDelegate>(e, bracket), e->EventId(), presentation);
     case EventNoticeTypeExpired:
-      FlashTournamentExpiredViewController::Present(
-          New<FlashTournamentExpiredViewController>(
-              New<SuperTournamentExpiredViewDataSource>(bracket),
-              New<SuperTournamentExpiredViewDelegate>(e, bracket), e->EventId()),
-          presentation);
-      return true;
+      return Queue<FlashTournamentExpiredViewController>(
+          New<SuperTournamentExpiredViewDataSource>(bracket),
+          New<SuperTournamentExpiredViewDelegate>(e, bracket), e->EventId(), presentation);
     default:
       return false;
   }
