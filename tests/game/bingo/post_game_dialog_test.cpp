@@ -156,10 +156,16 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
   const auto chest = Sight::OwnArea(*player.Find("Body/BingoChest"));
   ASSERT_TRUE(panel && chest);
   float right = chest->XMax();
+  std::optional<float> firstReward;
   for (const auto& reward : player.Find("Rewards")->CopyOfChildren()) {
     const auto area = reward->IsActiveInHierarchy() ? Sight::OwnArea(*reward) : std::nullopt;
-    if (area) right = std::max(right, area->XMax());
+    if (!area) continue;
+    right = std::max(right, area->XMax());
+    if (!firstReward) firstReward = area->x;
   }
+  ASSERT_TRUE(firstReward);
+  EXPECT_GE(*firstReward - chest->XMax(), 0.f) << "the chest stands left of its rewards";
+  EXPECT_LT(*firstReward - chest->XMax(), 40.f) << "and right beside them";
   EXPECT_NEAR((chest->x + right) / 2, panel->Center().x, panel->width * 0.1f)
       << "the chest and its rewards, from " << chest->x << " to " << right;
 
