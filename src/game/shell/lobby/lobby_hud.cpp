@@ -476,10 +476,27 @@ void LobbyHUDViewController::AttachListeners() {
       BindWeak(this, &LobbyHUDViewController::HandleCompleteQuestUpdate));
   _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
       Bind(this, &LobbyHUDViewController::HandleOnSocialChanged));
+  // The bar and the count follow what the counters show, which may trail a reward's flight.
+  Core::DisplayValueRegistry::RegisterOnValueChanged<int64_t>(
+      Core::DisplayValueRegistry::kExpKey,
+      Bind(this, &LobbyHUDViewController::HandleExperienceValueChanged));
+  Core::DisplayValueRegistry::RegisterOnValueChanged<int>(
+      AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
+      Bind(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
 }
 
 void LobbyHUDViewController::DetachListeners() {
   _listeners.Clear();
+  Core::DisplayValueRegistry::UnregisterOnValueChanged<int64_t>(
+      Core::DisplayValueRegistry::kExpKey,
+      Bind(this, &LobbyHUDViewController::HandleExperienceValueChanged));
+  Core::DisplayValueRegistry::UnregisterOnValueChanged<int>(
+      AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
+      Bind(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
+}
+
+void LobbyHUDViewController::HandlePowerUpInventoryChanged(bool) {
+  if (_lobbyHUDView) _lobbyHUDView->RefreshPowerUpInventory(PowerUpInventoryAmountString());
 }
 
 void LobbyHUDViewController::HandleCompleteQuestUpdate(const Ref<Tarnix::Quests::IQuest>&) {
@@ -554,7 +571,9 @@ std::string LobbyHUDViewController::SocialBadgeCountString() const {
 }
 
 bool LobbyHUDViewController::ShowSocialBadge() const {
-  return false;
+  const auto gifting = Tarnix::Social::FBGiftingModel::Instance();
+  const size_t waiting = gifting->AcceptGiftEntries().size() + gifting->RequestEntries().size();
+  return waiting > 0 && ::Tarnix::Social::FacebookManager::Instance()->IsConnected();
 }
 
 bool LobbyHUDViewController::ShouldShowAdsText() {
@@ -671,8 +690,11 @@ void LobbyHUDViewController::OnWorldMapButtonPressed() {
 }
 
 void LobbyHUDViewController::OnLeaderboardButtonPressed() {
-  Tournament::TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(
-      AppConstants::Instance()->DefaultTournamentGroupId(), nullptr);
+  // The board of the centred room's own tournament; a room outside the tournaments has none.
+  const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
+  const auto data = tournaments->LoadTournamentDataByRoomId(Room()->RoomId());
+  if (!data || !data->GetTournamentId().IsValid()) return;
+  tournaments->PresentTournamentLeaderboardDialog(data->TournamentGroupId(), nullptr);
 }
 
 void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {

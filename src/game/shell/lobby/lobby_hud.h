@@ -332,6 +332,8 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void HandleCompleteQuestUpdate(const Ref<Tarnix::Quests::IQuest>& quest);
   void HandleOnSocialChanged();
   void HandleExperienceChanged();
+  void HandleExperienceValueChanged(bool) { HandleExperienceChanged(); }
+  void HandlePowerUpInventoryChanged(bool);
 
   bool _viewShown = false;
   bool _dismissed = false;

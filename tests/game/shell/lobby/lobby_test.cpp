@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
+#include "core/rules/display_value.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -12,6 +13,7 @@
 #include "game/shell/lobby/lobby_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/user/app_display_values.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
 #include "game_data/rooms/room_list.h"
@@ -311,6 +313,26 @@ TEST_F(LobbyTest, ARoomsDownloadPlaceholderGoesWholeWhenItsPackageArrives) {
     player.Wait(0.2);
   }
   EXPECT_FALSE((*entry)->LoadingInstance() && (*entry)->LoadingInstance()->IsActiveInHierarchy());
+}
+
+TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
+  StartViews("lobby_stage");
+  AppDisplayValueRegistry::Initialize();  // as the game's start-up does
+  lobby = New<LobbyController>();
+  lobby->SetCurrentWorldAndRoomId(1, 0);
+  player.WaitUntil("the lobby", [this] { return lobby->Progress() >= 1; });
+  const int boosts = std::stoi(player.Read("PowerUpStore/Count/Label"));
+  // A boost that flies to its counter moves the number, with no new refresh of the HUD.
+  Core::DisplayValueRegistry::AdjustDisplayValue<int>(
+      AppDisplayValueRegistry::kTotalPowerUpInventoryKey, 3);
+  player.Wait(0.1);
+  EXPECT_EQ(player.Read("PowerUpStore/Count/Label"), std::to_string(boosts + 3));
+  EXPECT_FALSE(player.Sees("PowerUpStore/Free"));
+  // The sample store has a sale on.
+  EXPECT_EQ(player.Read("Gems/Sale/Label"),
+            Core::AppStrings::Instance()->StringForKey("GENERAL:SALE"));
+  // Nobody is signed in to the social network: no friends' badge, whatever waits.
+  EXPECT_FALSE(player.Sees("Friends/Badge"));
 }
 
 }  // namespace
