@@ -71,6 +71,10 @@ QuestManager::QuestManager() : _questChainManager(New<QuestChainManager>()) {}
 
 void QuestManager::Initialize() {
   QuestTaskFactory::InitializeQuestTasks();
+  // A boot that runs again on the same manager, as the reload after a sync error does, forgets the
+  // quests of the last one: they stop first, or their tasks would go on counting on the bus beside
+  // the new ones, the first of them taking what the player spends on a goal.
+  CleanUpQuestMaps();
   _questMap.Clear();
   _completedQuests.Clear();
   _activeQuests.Clear();

@@ -63,6 +63,22 @@ TEST_F(QuestFlowTest, APlayFourCardsQuestCompletesOnceAndStartsItsChild) {
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 2/0=0"}));
 }
 
+// A boot that runs again on the same manager, as the reload after a sync error does, leaves none of
+// the last boot's tasks listening: a round counts once, for the quests of the new boot.
+TEST_F(QuestFlowTest, ABootRunAgainStopsTheQuestsThatItForgets) {
+  Rebuild({MakeQuest(1, 285, 10)});
+  ASSERT_TRUE(manager->IsActiveQuest(1));
+  const auto before = manager->LoadQuestById(1);
+
+  manager->Initialize();
+  Rebuild({MakeQuest(1, 285, 10)});
+  ASSERT_NE(manager->LoadQuestById(1), before);
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2"}))
+      << "the forgotten quest's task still counts";
+}
+
 TEST_F(QuestFlowTest, AQuestWithoutTasksOrOfAnUnknownTypeStartsAsItShould) {
   auto empty = New<QuestMessage>();
   empty->questId = 5;
