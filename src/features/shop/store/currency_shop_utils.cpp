@@ -60,4 +60,14 @@ void CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
       UI::ViewPresentation::Immediate);
 }
 
+void CurrencyShopUtils::PresentNotEnoughCurrencyMessage() {
+  const auto strings = Core::AppStrings::Instance();
+  UI::MessageViewController::Present(
+      {.header = strings->StringForKey("CURRENCY_SHOP:ERROR:HEADER"),
+       .message = strings->StringForKey("CURRENCY_SHOP:ERROR:BODY"),
+       .positiveButtonText = strings->StringForKey("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
+       .showCloseButton = true},
+      UI::ViewPresentation::Immediate);
+}
+
 }  // namespace Tarnix::Shop

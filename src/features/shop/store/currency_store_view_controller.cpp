@@ -2,19 +2,14 @@
 
 #include "base/static.h"
 #include "base/strings.h"
-#include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
+#include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/special_sales_view_controller.h"
-#include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::CurrencyShop {
 namespace {
 
 Static<Ref<CurrencyStoreViewController>> instance;
-
-std::string Text(const std::string& key) {
-  return Core::AppStrings::Instance()->StringForKey(key);
-}
 
 }  // namespace
 
@@ -157,12 +152,7 @@ void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId) {
     SetActiveCurrencyId(gems);
     return;
   }
-  UI::MessageViewController::Present(
-      {.header = Text("CURRENCY_SHOP:ERROR:HEADER"),
-       .message = Text("CURRENCY_SHOP:ERROR:BODY"),
-       .positiveButtonText = Text("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
-       .showCloseButton = true},
-      UI::ViewPresentation::Immediate);
+  Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage();
 }
 
 REGISTER_QUEST_ACTION(GoToCurrencyStoreAction);

@@ -1,20 +1,15 @@
 #include "features/shop/store/special_sales_view_controller.h"
 
 #include "base/static.h"
-#include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
-#include "ui/dialogs/message_dialog.h"
+#include "features/shop/store/currency_shop_utils.h"
 #include "ui/text/countdown_label.h"
 
 namespace Tarnix::CurrencyShop {
 namespace {
 
 constexpr int64_t kSaleLength = 86399;
-
-std::string Text(std::string_view key) {
-  return Core::AppStrings::Instance()->StringForKey(key);
-}
 
 /// When the player first opened the offers in this run.
 std::optional<int64_t>& TimeFirstSeen() {
@@ -81,12 +76,7 @@ void SpecialSalesViewController::PresentPackageList(
 }
 
 void SpecialSalesViewController::HandleNotEnoughCurrency(int) {
-  UI::MessageViewController::Present(
-      {.header = Text("CURRENCY_SHOP:ERROR:HEADER"),
-       .message = Text("CURRENCY_SHOP:ERROR:BODY"),
-       .positiveButtonText = Text("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
-       .showCloseButton = true},
-      UI::ViewPresentation::Immediate);
+  Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage();
 }
 
 void SpecialSalesViewController::OnDismissed() {
