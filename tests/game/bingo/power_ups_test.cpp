@@ -2,9 +2,11 @@
 
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game_data/currency/currency_manager.h"
+#include "game_data/power_ups/power_up.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "input/audio/audio_controller.h"
+#include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
 
@@ -77,6 +79,58 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
 }
 
+// With auto-apply, the daub that fills the meter fires it at the top level; ending the round
+// empties the meter and tells the views in a fixed order.
+TEST_F(PowerUpTest, AutoApplyFiresAFullMeterAndTheRoundsEndResetsIt) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 448000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  powerUps->Configure({.powerUpMeter = New<PowerUpMeter>(),
+                       .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUpManager::Instance()),
+                       .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
+                       .autoApplyPowerUpsEnabled = true});
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  const auto game = MakeGame(deal);
+  game->StartGame(true);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const int fired = powerUps->ActivePowerUp()->PowerUpId();
+  std::vector<std::string> told;
+  powerUps->MeterChargeLevelGained += Closure([&] { told.push_back("level"); });
+  powerUps->PowerUpOnCooldown += Closure([&] { told.push_back("cooldown"); });
+  const auto daubed = [&] {
+    int n = 0;
+    for (const int number : card->Numbers()) n += card->IsTileCorrectlyDaubed(number);
+    return n;
+  };
+  ASSERT_TRUE(Tarnix::Testing::RunUntil(
+      [&] {
+        for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
+          card->DaubTile(number);
+        }
+        return daubed() >= 2;
+      },
+      300));
+  // The first daub reaches level 2 and fires nothing; the second fills the meter, which fires.
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(fired, 3), 1);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 1);
+  EXPECT_EQ(told, (std::vector<std::string>{"level", "level", "cooldown"}));
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+  EXPECT_TRUE(powerUps->IsPowerUpOnCooldown());
+
+  told.clear();
+  powerUps->PowerUpCooldownComplete += Closure([&] { told.push_back("cooldown over"); });
+  powerUps->MeterChargeUpdated += Closure([&] { told.push_back("meter"); });
+  powerUps->GameStateChanged += Closure([&] { told.push_back("state"); });
+  game->StopGame();
+  told.clear();
+  powerUps->HandleGameEnded();
+  EXPECT_EQ(told, (std::vector<std::string>{"cooldown over", "meter", "state"}));
+  EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
+  // After the round's end, leaving the room gives nothing back.
+  const int stock = PowerUpManager::Instance()->GetTotalUserPowerUpAmount();
+  powerUps->Dispose();
+  EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
+}
+
 TEST_F(PowerUpTest, AFreeDaubPowerUpDaubsOpenTilesOnEveryCard) {
   const auto game = MakeGame(MakeDeal({.cards = 3}));
   game->StartGame(true);
@@ -94,6 +148,101 @@ TEST_F(PowerUpTest, AFreeDaubPowerUpDaubsOpenTilesOnEveryCard) {
   EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(1, 3), 1);
   EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 0);
   EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
+}
+
+Ref<PowerUps::IBingoPowerUpBehaviour> MakeBehaviour(const std::string& name, int amount,
+                                                    int cardCount, float cardMultiplier,
+                                                    int specialTileId) {
+  const auto record = New<PowerUpBehaviourMessage>();
+  record->behaviour = name;
+  record->amount = amount;
+  record->cardCount = cardCount;
+  record->cardMultiplier = cardMultiplier;
+  record->specialTileId = specialTileId;
+  return PowerUps::BingoPowerUpBehaviourFactory::MakeBingoPowerUpBehaviour(
+      New<PowerUps::PowerUpBehaviour>(record));
+}
+
+int CardsWithSpecialTiles(const ICardCollectionData& cards, std::vector<int>* which = nullptr) {
+  int count = 0;
+  for (const int index : cards.GetCardIndices()) {
+    const Ref<IBingoCardController> card = cards.GetCardForIndex(index);
+    bool planted = false;
+    for (const int number : card->Numbers()) planted |= card->TileHasSpecialTile(number);
+    count += planted;
+    if (planted && which) which->push_back(index);
+  }
+  return count;
+}
+
+// How many cards a planting power-up reaches: its own count, else its share of all cards rounded
+// up, else every card; the shown page comes first.
+TEST_F(PowerUpTest, APlantingPowerUpReachesItsShareOfTheCardsShownPageFirst) {
+  struct Case {
+    int cards;
+    int cardCount;
+    float cardMultiplier;
+    int specialTileId;
+    int reached;
+  };
+  for (const auto& [cards, cardCount, multiplier, tileId, reached] :
+       {Case{6, 2, 0, SpecialTileType::Chest, 2}, Case{5, 0, 0.5f, SpecialTileType::Chest, 3},
+        Case{5, 0, 0, SpecialTileType::Chest, 5}, Case{4, 9, 0, SpecialTileType::Chest, 4},
+        Case{6, 1, 0, SpecialTileType::Chest, 1}, Case{4, 1, 0, 0, 0}}) {
+    const auto game = MakeGame(MakeDeal({.cards = cards}));
+    game->StartGame(true);
+    const auto behaviour = MakeBehaviour("Gems", 2, cardCount, multiplier, tileId);
+    ASSERT_TRUE(Is<PowerUps::BingoPowerUpBehaviourSpecialTile>(behaviour));
+    const PowerUps::BingoPowerUpBehaviourContext context{.CardCollection =
+                                                             game->GetCardCollection()};
+    behaviour->Apply(context, 1);
+    std::vector<int> planted;
+    EXPECT_EQ(CardsWithSpecialTiles(*game->GetCardCollection(), &planted), reached) << cards;
+    const auto collection = game->GetCardCollection();
+    int shown = 0;
+    for (const int index : collection->GetCardIndices()) {
+      shown += collection->IsCardIndexInActivePage(index);
+    }
+    ASSERT_GT(shown, 0);
+    if (reached <= shown) {
+      for (const int index : planted)
+        EXPECT_TRUE(collection->IsCardIndexInActivePage(index)) << index;
+    }
+    game->Dispose();
+    games.clear();
+  }
+}
+
+// A free daub takes the open tiles without a bomb first, and a bomb's tile only when those run out.
+TEST_F(PowerUpTest, AFreeDaubSparesTheBombsWhileItCan) {
+  for (const int plain : {3, 2}) {
+    auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+    const auto bombs = New<SpecialTileDistributionMessage>();
+    bombs->specialTileId = SpecialTileType::BombLow;
+    for (int position = 0; position < 25 - plain; ++position) bombs->positions.push_back(position);
+    deal->cards[0]->specialTileDistributionList.push_back(bombs);
+    const auto game = MakeGame(deal);
+    game->StartGame(true);
+    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const auto freeDaub = MakeBehaviour("FreeDaub", 3, 1, 0, SpecialTileType::FreeDaub);
+    freeDaub->Apply({.CardCollection = game->GetCardCollection()}, 1);
+    int bombsDaubed = 0;
+    for (int position = 0; position < 25; ++position) {
+      const int number = deal->cards[0]->numbers[position];
+      if (position >= 25 - plain) {
+        EXPECT_TRUE(card->IsTileCorrectlyDaubed(number)) << plain << " " << position;
+      } else {
+        bombsDaubed += card->IsTileCorrectlyDaubed(number);
+      }
+    }
+    if (plain == 3) {
+      EXPECT_EQ(bombsDaubed, 0);
+    } else {
+      EXPECT_GE(bombsDaubed, 1);
+    }
+    game->Dispose();
+    games.clear();
+  }
 }
 
 TEST_F(PowerUpTest, ACrystalBallRevealsTheNextBalls) {

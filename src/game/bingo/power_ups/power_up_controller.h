@@ -125,7 +125,6 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   Ref<IPowerUpRound> _currentGame;
   BingoPowerUpBehaviourContext _powerUpBehaviourContext;
   int _chargePerDaub = 0;
-  bool _isFiring = false;
   PowerUpLevelCountMap _usedPowerUps;
   PowerUpLevelCountMap _usedPowerUpsForFree;
   Subscriptions _subscriptions;
