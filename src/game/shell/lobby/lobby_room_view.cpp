@@ -323,10 +323,15 @@ std::string LobbyRoomViewController::CollectiblesProgressText() const {
   const auto level = collectibles->GetCurrentCollectionLevel(_currentRoom->RoomId());
   if (!level) return {};
   const int owned = collectibles->GetOwnedCollectiblesCount(_currentRoom->RoomId(), level->Level());
-  const int missing =
-      collectibles->GetCollectiblesNotOwnedCount(_currentRoom->RoomId(), level->Level());
+  const int possible =
+      collectibles->GetPossibleCollectiblesCount(_currentRoom->RoomId(), level->Level());
+  // With several levels the banner says which level the count is of.
+  if (collectibles->MultipleCollectionLevelsEnabled()) {
+    return Core::AppStrings::Instance()->StringForKey("LOBBY_VIEW:COLLECTION_BUTTON:PROGRESS",
+                                                      level->ShortName(), owned, possible);
+  }
   return Core::AppStrings::Instance()->StringForKey("COLLECTIBLES_DIALOG:COLLECTIBLE_PROGRESS",
-                                                    owned, owned + missing);
+                                                    owned, possible);
 }
 
 bool LobbyRoomViewController::ShouldShowTutorialArrow() const {
