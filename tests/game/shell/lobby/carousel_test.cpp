@@ -114,6 +114,31 @@ TEST_F(CarouselTest, IndicesWrapRoundAShortList) {
   EXPECT_EQ(centred, std::vector<int>{1});
 }
 
+TEST_F(CarouselTest, AFollowerRepeatsEachPageAlongItsOwnCurveAndGoesWhenToldAnother) {
+  carousel->Configure(10, 0);
+  // Four lights on a shorter line above the cards.
+  const Ref<SceneObject> lights = SceneObject::Create("Lights");
+  for (int i = 0; i < 4; ++i) SceneObject::Create("Light", lights.Get());
+  const auto line = lights->AddComponent<Core::BezierCurve>();
+  line->SetSource({-4, 5, 0});
+  line->SetTarget({4, 5, 0});
+  const auto follower = lights->AddComponent<BezierScrollFollower>();
+  follower->DirtyData();
+  // The first light stands at the follower's pivot, halfway along.
+  EXPECT_NEAR(lights->Child(0).Position().x, 0, 1e-3);
+  follower->Configure(carousel);
+  carousel->NextPage();
+  RunSeconds(3);
+  // A page is a fifth of the carousel's curve, and so a fifth of the follower's: 1.6 to the left.
+  EXPECT_NEAR(lights->Child(0).Position().x, -1.6f, 1e-2);
+
+  // Told to follow nothing, it stays where it is.
+  follower->Configure(nullptr);
+  carousel->NextPage();
+  RunSeconds(3);
+  EXPECT_NEAR(lights->Child(0).Position().x, -1.6f, 1e-2);
+}
+
 /// Five children round a ring, the first facing the front.
 class RingCarouselTest : public EngineTest {
  protected:
