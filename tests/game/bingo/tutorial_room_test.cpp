@@ -1,0 +1,77 @@
+#include <algorithm>
+
+#include "core/events/event_manager.h"
+#include "game/bingo/tutorials/tutorial_bingo_room.h"
+#include "tests/game/bingo/round_fixture.h"
+
+namespace Tarnix::Game::Bingo::Testing {
+namespace {
+
+using Tarnix::Testing::RunSeconds;
+
+using TutorialRoomTest = RoundTest;
+
+// The practice round's parts in the real round: balls come only when the script calls them, the
+// one power-up lands on the scripted number, and after that it rests for the rest of the round.
+TEST_F(TutorialRoomTest, TheScriptCallsTheBallsAndThePowerUpFiresOnce) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 112000;
+  const auto queue = New<TutorialPowerUpQueue>();
+  const auto cooldown = New<TutorialPowerUpCooldown>();
+  powerUps->Configure(
+      {.powerUpMeter = New<PowerUps::PowerUpMeter>(std::vector{336000, 896000, 896000}),
+       .powerUpQueue = queue,
+       .powerUpCooldown = cooldown});
+
+  // Card 0 holds 68, and the first three balls are other numbers of that card.
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  auto& numbers = deal->cards[0]->numbers;
+  if (std::ranges::find(numbers, 68) == numbers.end()) numbers[20] = 68;
+  const std::vector<int> firstBalls{numbers[0], numbers[5], numbers[10]};
+  for (const int number : firstBalls) std::erase(deal->ballTrain, number);
+  deal->ballTrain.insert(deal->ballTrain.begin(), firstBalls.begin(), firstBalls.end());
+
+  const Ref<IRoom> room = RoomList::Instance()->LoadById(1);
+  const auto gameData = New<GameData>(deal);
+  const auto model =
+      New<BallTrainModel>(gameData->BallTrain(), IRoomExtensions::GetGameType(room), nullptr);
+  const auto game = New<BingoGame>();
+  game->Configure({.room = room,
+                   .powerUpController = powerUps,
+                   .powerUpChargeMultiplier = 1,
+                   .gameData = gameData,
+                   .ballTrainModel = model,
+                   .caller = New<TutorialBallCallerController>(3, 3.5f, model),
+                   .rewardDataSource = New<BingoGameRewardDataSource>(room)});
+  games.push_back(game);
+  game->StartGame(true);
+  RunSeconds(20);
+  EXPECT_TRUE(game->GetBallTrain()->GetAllCalledBallNumbers().empty()) << "none by time";
+
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  for (int call = 1; call <= 3; ++call) {
+    Events::EventManager::Broadcast(CallBallTutorialEvent(1));
+    EXPECT_EQ(std::ssize(game->GetBallTrain()->GetAllCalledBallNumbers()), call);
+    EXPECT_TRUE(card->DaubTile(firstBalls[call - 1]));
+  }
+  ASSERT_EQ(powerUps->PowerUpChargeLevel(), 1);
+
+  EXPECT_FALSE(card->TileHasSpecialTile(68));
+  powerUps->HandlePowerUpButtonPressed();
+  EXPECT_TRUE(card->TileHasSpecialTileType(68, SpecialTileType::FreeDaub));
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(TutorialPowerUp::kPowerUpId, 1), 1);
+  EXPECT_EQ(queue->AvailablePowerUpAmount(), 41);
+
+  RunSeconds(30);
+  EXPECT_TRUE(powerUps->IsPowerUpOnCooldown());
+  EXPECT_EQ(powerUps->PowerUpCooldownTimeRemaining(), 1000);
+  EXPECT_EQ(powerUps->PowerUpCooldownPercentageRemaining(), 1);
+  // Daubs during the rest charge nothing, and the button does nothing.
+  Events::EventManager::Broadcast(CallBallTutorialEvent(2));
+  for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) card->DaubTile(number);
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+  powerUps->HandlePowerUpButtonPressed();
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo::Testing
