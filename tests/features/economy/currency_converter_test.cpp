@@ -1,5 +1,7 @@
 #include "features/economy/currency/currency_converter.h"
 
+#include <limits>
+
 #include "base/errors.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "tests/support/client/client_test.h"
@@ -65,6 +67,9 @@ TEST_F(CurrencyConverterTest, ACurvedSpeedUpFollowsTheServersPoints) {
        std::vector<std::pair<int, int>>{{100, 10}, {600, 10}, {2100, 25}, {3600, 40}, {5000, 40}}) {
     EXPECT_EQ(converter->ProratedFertilizeCost(3600, 999, secondsLeft, 1), cost) << secondsLeft;
   }
+  // Past its time a building costs nothing to finish, also at the far end of the seconds.
+  for (const int secondsLeft : {-100, -2'000'000'000, std::numeric_limits<int>::min()})
+    EXPECT_EQ(converter->ProratedFertilizeCost(3600, 999, secondsLeft, 1), 0) << secondsLeft;
   // The maturity still decides whether there is anything to pay.
   EXPECT_EQ(converter->ProratedFertilizeCost(0, 999, 2100, 1), 0);
   UseCurve({});

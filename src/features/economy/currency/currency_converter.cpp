@@ -22,6 +22,13 @@ struct Converters {
 };
 Static<Converters> converters;
 
+/// A difference of two seconds or costs, in 32 bits that wrap as the server's do. The curve's
+/// first point lies at the largest time there is, so the time left of something already past its
+/// end, which is negative, takes the wrap.
+int32_t Difference32(int32_t minuend, int32_t subtrahend) {
+  return static_cast<int32_t>(static_cast<uint32_t>(minuend) - static_cast<uint32_t>(subtrahend));
+}
+
 }  // namespace
 
 int CurrencyConverter::ProratedFertilizeCost(int maturity, int baseFertilizeCost,
@@ -54,8 +61,9 @@ int CurrencyConverter::CurvedProratedFertilizeCost(int timeRemaining) {
     } else if (time > timeRemaining) {
       result = time == previousTime
                    ? cost
-                   : previousCost + static_cast<double>(timeRemaining - previousTime) *
-                                        (cost - previousCost) / (time - previousTime);
+                   : previousCost + static_cast<double>(Difference32(timeRemaining, previousTime)) *
+                                        Difference32(cost, previousCost) /
+                                        Difference32(time, previousTime);
     }
     previousTime = time;
     previousCost = cost;
