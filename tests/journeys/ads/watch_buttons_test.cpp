@@ -183,8 +183,11 @@ TEST_F(WatchButtonsJourney, TheRewardScreensMoreKeysOpenTheKeysStoreAndItsVideoP
 // watched for: the balls come for nothing, once.
 TEST_F(WatchButtonsJourney, TheExtraBallsVideoCallsMoreBallsForNothing) {
   SetStoredLevel(9);
+  // Told already of the collections' second level, whose intro would cover the lobby at first.
+  server.WithPlayer([](Server::Call& call) {
+    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+  });
   BootWithAVideoReady();
-  player.CloseCollectionLevelsIntro();
   player.EnterRoom("Aurora Peaks");
   const int64_t gems = Balance(Currencies::Gems);
   player.StartRound({.cards = 1});
