@@ -26,11 +26,17 @@ namespace {
 using namespace Tournaments;
 
 constexpr int64_t kEventLength = 24 * 3600;
-constexpr int64_t kFlashBracketLength = 300;
-constexpr int64_t kSuperBracketLength = 3600;
 constexpr int kRivalsPerBracket = 15;
-constexpr int kHighestFlashScore = 3000;
-constexpr int kHighestSuperScore = 9000;
+
+/// How a kind of bracket runs: how long each lasts and how well its best rival scores by its end.
+/// The salt gives a flash and a super bracket of one id rivals of their own.
+struct BracketKind {
+  int64_t length = 0;
+  int highestScore = 0;
+  uint64_t salt = 0;
+};
+constexpr BracketKind kFlashBrackets{300, 3000, 1};
+constexpr BracketKind kSuperBrackets{3600, 9000, 2};
 constexpr int64_t kLateTolerance = 60;
 
 /// The looks, costs and rewards of every bracket; the schedule sets the times and ids.
@@ -51,18 +57,21 @@ struct Bracket {
   int64_t end = 0;
 };
 
-Bracket BracketAt(int64_t now, int64_t length) {
+Bracket BracketAt(int64_t now, const BracketKind& kind) {
+  const int64_t length = kind.length;
   const int64_t index = now / length;
   return {static_cast<int>(index), static_cast<int>(now / kEventLength), index * length,
           (index + 1) * length};
 }
 
-Bracket BracketOf(int id, int64_t length) {
+Bracket BracketOf(int id, const BracketKind& kind) {
+  const int64_t length = kind.length;
   return {id, static_cast<int>(id * length / kEventLength), id * length, (id + 1) * length};
 }
 
-std::vector<Rival> RivalsOf(int bracketId, int highest, uint64_t salt) {
-  return MakeRivals(static_cast<uint64_t>(bracketId) * 40503u + salt, kRivalsPerBracket, highest);
+std::vector<Rival> RivalsOf(int bracketId, const BracketKind& kind) {
+  return MakeRivals(static_cast<uint64_t>(bracketId) * 40503u + kind.salt, kRivalsPerBracket,
+                    kind.highestScore);
 }
 
 int PlayerTeam(Call& call) {
@@ -177,13 +186,13 @@ bool PlayedFlash(const UserFlashTournamentDataMessage& data) {
 /// player in the one that runs now.
 bool RefreshFlash(Call& call) {
   auto& data = call.Edit(kFlash);
-  const Bracket now = BracketAt(call.Now(), kFlashBracketLength);
+  const Bracket now = BracketAt(call.Now(), kFlashBrackets);
   if (data.bracketId == now.id && !data.bracketEndTimes.empty()) return false;
-  if (data.bracketId > 0 && call.Now() >= BracketOf(data.bracketId, kFlashBracketLength).end) {
-    const Bracket old = BracketOf(data.bracketId, kFlashBracketLength);
+  if (data.bracketId > 0 && call.Now() >= BracketOf(data.bracketId, kFlashBrackets).end) {
+    const Bracket old = BracketOf(data.bracketId, kFlashBrackets);
     const bool played = PlayedFlash(data);
     if (played) {
-      RewardClosedBracket(call, kFlashRewards, data, old, RivalsOf(old.id, kHighestFlashScore, 1),
+      RewardClosedBracket(call, kFlashRewards, data, old, RivalsOf(old.id, kFlashBrackets),
                           FlashScore(data));
     }
     data.hasPlayedInMostRecentTournament = played;
@@ -201,10 +210,11 @@ void SendFlash(Call& call) {
 
 Ref<ProtobufMessage> MakeFlashBoard(Call& call) {
   const auto& data = call.Edit(kFlash);
-  const Bracket bracket = BracketOf(data.bracketId, kFlashBracketLength);
+  const Bracket bracket = BracketOf(data.bracketId, kFlashBrackets);
   const int64_t at = std::min(call.Now(), bracket.end);
   auto board = New<FlashTournamentLeaderboardMessage>();
-  for (const auto& rival : RivalsOf(bracket.id, kHighestFlashScore, 1)) {
+  const auto rivals = RivalsOf(bracket.id, kFlashBrackets);
+  for (const auto& rival : rivals) {
     auto row = RivalRow<UserFlashTournamentLeaderboardMessage>(bracket, rival);
     const int score = ScoreAt(rival, bracket.start, bracket.end, at);
     const int round = score / kRoundsPerMatch;
@@ -219,9 +229,7 @@ Ref<ProtobufMessage> MakeFlashBoard(Call& call) {
       break;
     }
   }
-  own->rank =
-      StandingOf(call, RivalsOf(bracket.id, kHighestFlashScore, 1), FlashScore(data), bracket, at)
-          .rank;
+  own->rank = StandingOf(call, rivals, FlashScore(data), bracket, at).rank;
   board->userLeaderboardInfo = own;
   return board;
 }
@@ -232,15 +240,14 @@ const ComputedModel kFlashBoard{"UserFlashTournamentLeaderboardData", MakeFlashB
 /// Closes the super bracket that has ended, with its reward, and places the player in the next.
 bool RefreshSuper(Call& call) {
   auto& data = call.Edit(kSuper);
-  const Bracket now = BracketAt(call.Now(), kSuperBracketLength);
+  const Bracket now = BracketAt(call.Now(), kSuperBrackets);
   if (data.bracketId == now.id && !data.bracketEndTimes.empty()) return false;
   const int score = data.progress ? data.progress->score : 0;
   const int games = data.progress ? data.progress->gamesPlayed : 0;
   if (data.bracketId > 0 && games > 0 &&
-      call.Now() >= BracketOf(data.bracketId, kSuperBracketLength).end) {
-    const Bracket old = BracketOf(data.bracketId, kSuperBracketLength);
-    RewardClosedBracket(call, kSuperRewards, data, old, RivalsOf(old.id, kHighestSuperScore, 2),
-                        score);
+      call.Now() >= BracketOf(data.bracketId, kSuperBrackets).end) {
+    const Bracket old = BracketOf(data.bracketId, kSuperBrackets);
+    RewardClosedBracket(call, kSuperRewards, data, old, RivalsOf(old.id, kSuperBrackets), score);
   }
   OpenBracket(data, call.Get(kSuperTemplate), now, games > 0);
   data.isUserInBracket = true;
@@ -255,11 +262,11 @@ void SendSuper(Call& call) {
 
 Ref<ProtobufMessage> MakeSuperBoard(Call& call) {
   const auto& data = call.Edit(kSuper);
-  const Bracket bracket = BracketOf(data.bracketId, kSuperBracketLength);
+  const Bracket bracket = BracketOf(data.bracketId, kSuperBrackets);
   const int64_t at = std::min(call.Now(), bracket.end);
   auto board = New<SuperTournamentLeaderboardMessage>();
   board->bracketId = bracket.id;
-  const auto rivals = RivalsOf(bracket.id, kHighestSuperScore, 2);
+  const auto rivals = RivalsOf(bracket.id, kSuperBrackets);
   for (const auto& rival : rivals) {
     auto row = RivalRow<UserSuperTournamentLeaderboardMessage>(bracket, rival);
     row->progress = New<UserSuperTournamentProgressMessage>();
@@ -295,7 +302,7 @@ const Method<UpdateFlashTournamentsMessage> kUpdate{"updateFlashTournaments", Up
 
 /// Whether a flash bracket is the player's, open or just closed.
 bool IsPlayersFlashBracket(Call& call, int bracketId) {
-  const Bracket bracket = BracketOf(bracketId, kFlashBracketLength);
+  const Bracket bracket = BracketOf(bracketId, kFlashBrackets);
   return bracketId == call.Edit(kFlash).bracketId && call.Now() < bracket.end + kLateTolerance;
 }
 
