@@ -131,6 +131,35 @@ TEST_F(PowerUpTest, AutoApplyFiresAFullMeterAndTheRoundsEndResetsIt) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
 }
 
+// A room without a rest for this many cards ends the cooldown inside the use, so the next daubs
+// charge the meter again at once.
+TEST_F(PowerUpTest, ACooldownOfNothingEndsInsideTheUse) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 896000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  powerUps->Configure({.powerUpMeter = New<PowerUpMeter>(),
+                       .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUpManager::Instance()),
+                       .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
+                       .autoApplyPowerUpsEnabled = true});
+  const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  powerUps->DebugSetCooldown(0);
+  std::vector<std::string> told;
+  powerUps->PowerUpCooldownComplete += Closure([&] { told.push_back("cooldown over"); });
+  powerUps->PowerUpOnCooldown += Closure([&] { told.push_back("cooldown"); });
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil(
+      [&] {
+        for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
+          card->DaubTile(number);
+        }
+        return powerUps->UsedPowerUps().GetTotalCount() >= 2;
+      },
+      300));
+  EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"cooldown over", "cooldown", "cooldown over", "cooldown"}));
+}
+
 TEST_F(PowerUpTest, AFreeDaubPowerUpDaubsOpenTilesOnEveryCard) {
   const auto game = MakeGame(MakeDeal({.cards = 3}));
   game->StartGame(true);
