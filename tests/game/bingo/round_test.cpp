@@ -164,6 +164,31 @@ TEST_F(RoundTest, AStoppedRoundContinuesWithBoughtBalls) {
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 8u);
 }
 
+// Balls bought while some are still to come are called first: with 3 left and 5 bought, the five
+// calls after the purchase use up the bought ones, and the sixth ends the extra-ball phase.
+TEST_F(RoundTest, BoughtBallsAreCalledBeforeTheRest) {
+  const auto game = MakeGame(MakeDeal({.finiteBallCount = 6}));
+  game->StartGame(true);
+  const Ref<BallTrain> train = game->GetBallTrain();
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return train->FiniteBallCount() == 3; }, 60));
+  EXPECT_FALSE(train->IsCallingExtraBalls());
+  game->BoughtExtraBalls(5);
+  EXPECT_EQ(train->FiniteBallCount(), 8);
+  EXPECT_EQ(train->ExtraBallCount(), 5);
+  std::vector<std::pair<int, int>> counts;
+  train->FiniteBallCountChanged +=
+      Closure([&](int) { counts.emplace_back(train->FiniteBallCount(), train->ExtraBallCount()); });
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return train->FiniteBallCount() == 2; }, 60));
+  EXPECT_EQ(counts,
+            (std::vector<std::pair<int, int>>{{7, 4}, {6, 3}, {5, 2}, {4, 1}, {3, 0}, {2, -1}}));
+  EXPECT_FALSE(train->IsCallingExtraBalls());
+  // A second purchase adds to what is left of both counts.
+  game->BoughtExtraBalls(2);
+  game->BoughtExtraBalls(3);
+  EXPECT_EQ(train->FiniteBallCount(), 7);
+  EXPECT_EQ(train->ExtraBallCount(), 5);
+}
+
 // The caller reads a release from its last ball, and those who hear it later hear that order.
 TEST_F(RoundTest, TheCallerReadsAReleaseBackwards) {
   const auto model = New<BallTrainModel>(std::vector<int>{12, 47, 63, 5}, nullptr, nullptr);
