@@ -4,6 +4,7 @@
 #include "features/shop/items/store_packages.h"
 #include "features/shop/store/iap_adapter.h"
 #include "features/shop/store/store_product_manager.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "game_data/currency/currency_manager.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/core/response.gen.h"
@@ -12,6 +13,7 @@
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/social/fake_social_sdk.h"
 
 namespace Tarnix::CurrencyShop {
 namespace {
@@ -83,7 +85,11 @@ class PurchaseTest : public StoreClientTest {
 };
 
 TEST_F(PurchaseTest, ATestPurchaseIsGrantedByTheServerThenConsumedThenReported) {
+  const auto social = Testing::FakeSocialSdk::Install();
   StartClient();
+  (void)Social::FacebookHelper::Instance();
+  Testing::RunFrames(2);
+  ASSERT_TRUE(Social::FacebookHelper::socialSdkInitialized());
   const int64_t gems = ServerGems();
   ASSERT_EQ(Product(kBag)->PriceString(), "$4.99");
 
@@ -94,6 +100,8 @@ TEST_F(PurchaseTest, ATestPurchaseIsGrantedByTheServerThenConsumedThenReported) 
   EXPECT_EQ(ServerGems(), gems + 55);
   EXPECT_EQ(ClientGems(), gems + 55);
   EXPECT_TRUE(StandInStore::OwnedProductIds().empty());
+  EXPECT_EQ(std::ranges::count(social->appEvents, std::string("purchase USD")), 1);
+  Testing::FakeSocialSdk::Current() = nullptr;
 
   RestartClient();
   (void)Product(kBag);  // the store is asked again, and has nothing left to complete

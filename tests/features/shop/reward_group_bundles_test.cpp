@@ -2,12 +2,14 @@
 
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/live_ops/shop/reward_group_bundle.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/game_models.h"
+#include "tests/support/social/fake_social_sdk.h"
 
 namespace Tarnix::RewardGroupBundles {
 namespace {
@@ -19,6 +21,7 @@ class RewardGroupBundlesTest : public Testing::ClientTest {
   void LoadModels(Core::GameContextController& context) override { models.Load(context); }
 
   void TearDown() override {
+    Testing::FakeSocialSdk::Current() = nullptr;
     models.CleanUp();
     Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Ask);
   }
@@ -67,7 +70,11 @@ TEST_F(RewardGroupBundlesTest, TheStoresBundlesAreOfferedCheapestFirstWhateverTh
 }
 
 TEST_F(RewardGroupBundlesTest, ABoughtBundleIsGrantedByTheServerAndReportsSuccess) {
+  const auto social = Testing::FakeSocialSdk::Install();
   StartClient();
+  (void)Social::FacebookHelper::Instance();
+  Testing::RunFrames(2);
+  ASSERT_TRUE(Social::FacebookHelper::socialSdkInitialized());
   const int64_t coins = ServerBalance(1);
   const int64_t tickets = ServerBalance(3);
   const auto bundle = Offered().front();
@@ -81,6 +88,9 @@ TEST_F(RewardGroupBundlesTest, ABoughtBundleIsGrantedByTheServerAndReportsSucces
   EXPECT_EQ(outcome, "Success");
   EXPECT_EQ(ServerBalance(1), coins + 3000);
   EXPECT_EQ(ServerBalance(3), tickets + 25);
+  EXPECT_TRUE(std::ranges::none_of(social->appEvents, [](const std::string& event) {
+    return event.starts_with("purchase");
+  })) << "a bundle's purchase is not logged with the social network";
 }
 
 }  // namespace

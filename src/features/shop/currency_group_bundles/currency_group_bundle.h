@@ -104,6 +104,9 @@ class CurrencyGroupBundleShopItem final : public CurrencyShop::StorePackage {
                 CurrencyShop::PurchaseCancelCallback cancelCallback) override;
 
  private:
+  /// A bundle's purchase is known only to the store and the server: nothing is logged for it.
+  bool ShouldLogPurchase() const override { return false; }
+
   Ref<CurrencyGroupBundleData> _bundleData;
   Rewards::DescriptorList _rewardDescriptors;
 };

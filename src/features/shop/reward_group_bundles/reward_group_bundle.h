@@ -103,6 +103,9 @@ class RewardGroupBundleShopItem final : public CurrencyShop::StorePackage {
                 CurrencyShop::PurchaseCancelCallback cancelCallback) override;
 
  private:
+  /// A bundle's purchase is known only to the store and the server: nothing is logged for it.
+  bool ShouldLogPurchase() const override { return false; }
+
   Ref<IRewardGroupBundle> _bundle;
   Rewards::DescriptorList _rewardDescriptors;
 };
