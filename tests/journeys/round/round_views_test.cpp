@@ -63,6 +63,8 @@ TEST_F(RoundViewsJourney, ThePatternsPanelIsAsTallAsItsGrids) {
     player.WaitFor("bingo_win_patterns_small_view/Panel/Grids/Grid0");
     player.Wait(1);
     player.Screenshot(Format("journey_round_patterns_{0}", room.substr(0, room.find(' '))));
+    // Beside the picker there is nothing for it to close to.
+    EXPECT_FALSE(player.Sees("bingo_win_patterns_small_view/Panel/Close")) << room;
     const auto panel = Sight::Named("bingo_win_patterns_small_view/Panel");
     const auto grid = Sight::Named("bingo_win_patterns_small_view/Panel/Grids/Grid0");
     const auto panelArea = panel.empty() ? std::nullopt : Sight::OwnArea(*panel.front());
