@@ -384,8 +384,49 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   // others, and the start with them. The login brings them all.
   if (!isComplete) return false;
   LeaveBreadcrumb("GC cache fully loaded");
-  NotifyObservers();
+  return NotifyObserversOfCache();
+}
+
+bool GameContextController::NotifyObserversOfCache() {
+  LeaveBreadcrumb("GameContextController#NotifyObservers");
+  // A record that the server once sent, or that anything between sent in its name, can be whole
+  // and still be one that a model refuses; kept, it would stop every start that follows.
+  bool isComplete = true;
+  for (const auto& observer : _observers.ToVector()) {
+    if (!observer) continue;
+    const std::string name = observer->GetObservedProperty();
+    if (!_gameContext->DeserializedProperties().Contains(name)) continue;
+    try {
+      observer->OnNext(*_gameContext, GetPropertyValue(name));
+    } catch (const std::exception& error) {
+      Log::Warning("The cached {0} cannot be read, so it is dropped: {1}", name, error.what());
+      isComplete = DropCachedModel(name, observer) && isComplete;
+    }
+  }
+  if (!isComplete) return false;
+  OnGameContextUpdated().Invoke(_gameContext->DeserializedProperties());
   return true;
+}
+
+bool GameContextController::DropCachedModel(
+    const std::string& key, const Ref<IPropertyObserver<GameContextMessage>>& observer) {
+  const Ref<GameContextCacheComponent> component = _cacheComponents.GetOr(key);
+  if (!component) return false;  // a field of the header, which the login brings again
+  ProtobufCache<SelfDescribingProtobufMessage>(component->GetCachePathWithSDV(SystemDataVersion()))
+      .DeleteCache();
+  component->ModelMessage = nullptr;
+  GameContextData& loaded = _gameContext->DeserializedProperties();
+  loaded.Remove(key);
+  // The model goes back to holding nothing, as it would have without the file.
+  try {
+    observer->OnNext(*_gameContext, Ref<ProtobufMessage>());
+  } catch (const std::exception& error) {
+    Log::Warning("{0} cannot be emptied either: {1}", key, error.what());
+  }
+  if (component->Optional()) return true;
+  if (component->IsVersionedSystemData())
+    loaded[GameContextMessage::kSystemDataVersion] = std::string();
+  return false;
 }
 
 bool GameContextController::TryToBootstrap() {

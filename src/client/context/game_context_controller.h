@@ -113,6 +113,10 @@ class GameContextController final : public Behaviour, public IGameContextControl
   void ApplyPatch(const PatchingMessage& patches, const std::string& key,
                   const std::vector<uint8_t>* encodedPatch, Models& incoming);
   void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData);
+  /// Tells the observers of what the cache held. A model that throws as it reads its record loses
+  /// that record and its file, as a damaged file would. False when that leaves the cache short.
+  bool NotifyObserversOfCache();
+  bool DropCachedModel(const std::string& key, const Ref<IPropertyObserver<GameContextMessage>>&);
 
   Ref<GameContextMessage> _gameContext;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;

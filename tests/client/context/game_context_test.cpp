@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "client/api/login_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
@@ -30,18 +32,32 @@ Ref<IntArrayMessage> Numbers(std::vector<int32_t> values) {
   return numbers;
 }
 
+/// Refuses a record that repeats a number, as models refuse a list that repeats an id.
+class UniqueNumbers final : public GameContextModel<IntArrayMessage> {
+ public:
+  static inline bool refuseRepeats = false;
+
+ private:
+  void HandleDataUpdated(const Ref<IntArrayMessage>& data) override {
+    if (!refuseRepeats || !data) return;
+    const std::set<int32_t> unique(data->data.begin(), data->data.end());
+    if (unique.size() != data->data.size()) throw FormatError("The numbers repeat.");
+  }
+};
+
 class GameContextTest : public ClientTest {
  protected:
   GameContextTest() { server.Game().Data().SetVersion("77"); }
 
   void LoadModels(GameContextController& context) override {
-    const auto model = New<GameContextModel<IntArrayMessage>>();
-    model->InitGameContextModel(context, "Numbers", CacheDataType::User, true);
+    const auto model = New<UniqueNumbers>();
+    model->InitGameContextModel(context, "Numbers", CacheDataType::User, numbersOptional);
     numbers = model;
   }
 
   void TearDown() override {
     numbers = nullptr;
+    UniqueNumbers::refuseRepeats = false;
     ClientTest::TearDown();
   }
 
@@ -67,6 +83,7 @@ class GameContextTest : public ClientTest {
   Ref<ProtobufMessage> User() { return Context().GetCachedMessage("UserInfo"); }
 
   Ref<GameContextModel<IntArrayMessage>> numbers;
+  bool numbersOptional = true;
 };
 
 TEST_F(GameContextTest, TwoLaunchesAreOneUserAndANewDataVersionReplacesTheOldFiles) {
@@ -105,6 +122,28 @@ TEST_F(GameContextTest, AGarbageFileIsDroppedAndTheLoginMendsIt) {
 
     RestartEngine();
     EXPECT_TRUE(StartOffline());
+  }
+}
+
+TEST_F(GameContextTest, ACachedModelThatThrowsAsItReadsIsDroppedAndTheStartGoesOnWithoutIt) {
+  for (const bool optional : {true, false}) {
+    SCOPED_TRACE(optional);
+    numbersOptional = optional;
+    UniqueNumbers::refuseRepeats = false;
+    RestartEngine();
+    StartClient();
+    DeliverModels({{"Numbers", Numbers({4, 4})}});
+    ASSERT_TRUE(Cached().contains("Numbers.pb"));
+
+    RestartEngine();
+    UniqueNumbers::refuseRepeats = true;
+    const int warned = CountLogged("The cached Numbers cannot be read");
+    EXPECT_EQ(StartOffline(), optional);  // a required model sends the start to the login
+    EXPECT_EQ(CountLogged("The cached Numbers cannot be read"), warned + 1);
+    EXPECT_FALSE(Cached().contains("Numbers.pb"));
+    EXPECT_FALSE(numbers->HasData());
+    ASSERT_TRUE(LogIn());
+    EXPECT_GT(UserInfo::Instance()->Id(), 0);
   }
 }
 
