@@ -7,6 +7,7 @@
 #include "client/models/shared_constants.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/baked_asset.h"
+#include "engine/content/pack.h"
 #include "engine/display/quality.h"
 #include "engine/runtime/time.h"
 #include "engine/storage/files.h"
@@ -124,6 +125,41 @@ TEST_F(AssetManagerTest, ManifestsThatFailedAreAskedForAgain) {
   Assets().Initialize();
   EXPECT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }));
   EXPECT_FALSE(Assets().InitializedFailed());
+}
+
+// A manifest whose header and table are whole opens, and its entries may still be spoiled: such a
+// cached copy goes and is fetched again, on the start before the login and on the one after it.
+TEST_F(AssetManagerTest, ACachedManifestThatOpensButCantBeReadIsFetchedAgain) {
+  Boot();
+  const Hash128 version = Hash128::FromVersion(AssetManager::CachedSdvHash());
+  for (const char* manifest : {"Android", "assetBundleManifest"}) {
+    SCOPED_TRACE(manifest);
+    const auto path = BundleCache::PathOf(manifest, version);
+    const auto pack = Pack::Map(path);
+    ASSERT_TRUE(pack);
+    std::string bytes(pack->Bytes());
+    for (size_t i = 0; i < pack->Size(); ++i) {
+      const PackEntry entry = pack->At(i);
+      for (const std::string_view part : {entry.description, entry.payload}) {
+        const size_t at = part.data() - pack->Bytes().data();
+        for (size_t byte = at; byte < at + part.size(); byte += 7) bytes[byte] ^= 0x5A;
+      }
+    }
+    RestartEngine(1, [&] { ASSERT_FALSE(Files::WriteAtomically(path, bytes)); });
+    ASSERT_TRUE(Pack::Map(path)) << "the table is whole";
+    TakeDownloads();
+
+    StartOffline();
+    StartAssets();
+    ASSERT_TRUE(LogIn());
+    Assets().Initialize();
+    ASSERT_TRUE(RunUntil([] { return Assets().HasLoadedServerManifest(); }))
+        << Assets().InitializeErrorMessage();
+    EXPECT_FALSE(Assets().InitializedFailed());
+    EXPECT_THAT(TakeDownloads(), ::testing::Contains(manifest));
+    EXPECT_NE(Files::Read(path).value(), bytes);
+    EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
+  }
 }
 
 TEST_F(AssetManagerTest, IdleBundlesGoUnlessKept) {

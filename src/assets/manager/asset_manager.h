@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/loaders/asset_load_request.h"
+#include "base/format.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
@@ -163,7 +164,8 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine DownloadOrLoadManifestsFromCache(int32_t sdvHash);
   Routine WaitForInitializationToFinish();
   Routine DownloadServerManifests(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
-  void ReportManifestDownloadError(std::string_view pattern, std::string error);
+  static void DropUnreadableManifest(const std::string& url, int32_t sdvHash);
+  void ReportManifestDownloadError(FormatString<std::string> pattern, std::string error);
   void LoadClientDependencyManifest();
   void BuildManifest(int32_t sdvHash, const ManifestFiles& files);
   void FinishServerManifests(int32_t sdvHash, const ManifestFiles& files);

@@ -3,12 +3,14 @@
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/manager/asset_manifest.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "base/utf8.h"
 #include "client/config/app_config.h"
 #include "client/models/system_data.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/baked_asset.h"
+#include "engine/content/bundle_cache.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/workers.h"
 #include "engine/storage/settings.h"
@@ -69,13 +71,23 @@ Ref<T> TakeAsset(const Ref<AssetBundle>& bundle, std::string_view name) {
 /// The location manifests of one start-up sequence, from bytes to messages. Any thread may decode
 /// them.
 struct AssetManager::ManifestFiles {
-  /// What is missing or damaged becomes an empty manifest.
+  /// What is missing or damaged becomes an empty manifest, but for the server's, read first.
   void Decode() {
-    server = Deserialize<AssetManifestMessage>(serverBytes, "DeserializeManifest");
+    if (!server) server = Deserialize<AssetManifestMessage>(serverBytes, "DeserializeManifest");
     if (!resources)
       resources =
           Deserialize<AssetMetaInfoDictionaryMessage>(resourceBytes, "DeserializeLocationManifest");
     if (!shipped) shipped = Deserialize<AssetManifestMessage>(shippedBytes, "DeserializeManifest");
+  }
+
+  /// Leaves the server's manifest empty when its bytes are not one.
+  void DecodeServer() {
+    try {
+      server = ProtobufMessage::Deserialize<AssetManifestMessage>(serverBytes.value());
+    } catch (const std::exception& error) {
+      problems.push_back(Format("AssetManager failed to deserialize manifest={0}", error.what()));
+      server = nullptr;
+    }
   }
 
   template <class Message>
@@ -234,33 +246,65 @@ Routine AssetManager::WaitForInitializationToFinish() {
     co_await WaitSeconds(kWaitForInitializationStep);
 }
 
-/// Leaves `files` without the server's bytes when either manifest doesn't come.
+/// Leaves `files` without the server's bytes when either manifest doesn't come. A cached manifest
+/// may open and still hold nothing readable, its header and table whole and its entries spoiled:
+/// kept, it would fail every start and every Retry, so it goes and is fetched once more.
 Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
                                               std::shared_ptr<ManifestFiles> files) {
   _loadingSdvHash = sdvHash;
-  const auto dependencies =
-      DownloadManager::Instance()->DownloadAssetBundle(ServerDependencyManifestUrl(), sdvHash);
-  co_await dependencies;
-  _serverDependencyManifest =
-      TakeAsset<BundleManifest>(dependencies->DownloadAsset(), kDependencyManifestAsset);
-  if (!_serverDependencyManifest)
-    co_return ReportManifestDownloadError(kDependencyDownloadFailure, dependencies->Error());
+  const std::string dependencyUrl = ServerDependencyManifestUrl();
+  std::string error;
+  for (bool again = true;; again = false) {
+    const bool wasCached = DownloadManager::IsAssetBundleCached(dependencyUrl, sdvHash);
+    const auto dependencies =
+        DownloadManager::Instance()->DownloadAssetBundle(dependencyUrl, sdvHash);
+    co_await dependencies;
+    _serverDependencyManifest =
+        TakeAsset<BundleManifest>(dependencies->DownloadAsset(), kDependencyManifestAsset);
+    error = dependencies->Error();
+    if (_serverDependencyManifest) break;
+    DropUnreadableManifest(dependencyUrl, sdvHash);
+    if (!wasCached || !again)
+      co_return ReportManifestDownloadError(kDependencyDownloadFailure, error);
+    co_await NextFrame();  // until the finished download has let go of its address
+  }
   Breadcrumb("Downloaded dependency server manifest");
 
-  const auto locations =
-      DownloadManager::Instance()->DownloadAssetBundle(ServerLocationManifestUrl(), sdvHash);
-  co_await locations;
-  files->serverBytes =
-      BytesOf(TakeAsset<BytesAsset>(locations->DownloadAsset(), kAssetMetaInfoProtobufFileName));
-  if (!files->serverBytes)
-    co_return ReportManifestDownloadError(kLocationDownloadFailure, locations->Error());
+  const std::string locationUrl = ServerLocationManifestUrl();
+  for (bool again = true;; again = false) {
+    const bool wasCached = DownloadManager::IsAssetBundleCached(locationUrl, sdvHash);
+    const auto locations = DownloadManager::Instance()->DownloadAssetBundle(locationUrl, sdvHash);
+    co_await locations;
+    files->serverBytes =
+        BytesOf(TakeAsset<BytesAsset>(locations->DownloadAsset(), kAssetMetaInfoProtobufFileName));
+    error = locations->Error();
+    if (files->serverBytes) {
+      // Read where the manifests are read, off the main thread.
+      const auto read = std::make_shared<bool>(false);
+      Workers::Run([files] { files->DecodeServer(); }, Bind(this, [read] { *read = true; }));
+      co_await WaitUntil([read] { return *read; });
+      if (files->server) break;
+    }
+    files->serverBytes.reset();
+    DropUnreadableManifest(locationUrl, sdvHash);
+    if (!wasCached || !again)
+      co_return ReportManifestDownloadError(kLocationDownloadFailure, error);
+    co_await NextFrame();  // until the finished download has let go of its address
+  }
   Breadcrumb("Downloaded location server manifest");
 }
 
-void AssetManager::ReportManifestDownloadError(std::string_view pattern, std::string error) {
+void AssetManager::DropUnreadableManifest(const std::string& url, int32_t sdvHash) {
+  if (!DownloadManager::IsAssetBundleCached(url, sdvHash)) return;
+  Log::Warning("The manifest {0} opens but cannot be read; it is fetched again", url);
+  BundleCache::Remove(url, Hash128::FromVersion(sdvHash));
+}
+
+void AssetManager::ReportManifestDownloadError(FormatString<std::string> pattern,
+                                               std::string error) {
   if (error.empty()) error = "No Manifest";
   _initializeErrorMessage += error;
-  Breadcrumb(pattern, error);
+  Breadcrumb(Format<std::string>(pattern, error));
 }
 
 void AssetManager::LoadClientDependencyManifest() {

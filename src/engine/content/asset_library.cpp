@@ -132,7 +132,17 @@ Ref<Object> AssetLibrary::LoadEntry(const PackEntry& entry) {
   if (!_beingRead.insert(entry.key).second) return nullptr;
 
   Ref<Object> object;
-  Log::Guard(entry.key, [&] { object = Read(entry); });
+  if (this == &BuiltIn()) {
+    Log::Guard(entry.key, [&] { object = Read(entry); });
+  } else {
+    // A bundle's file can be spoiled where nothing checks it, as a cached manifest can: that is
+    // the file's fault, not ours, and whoever asked for the entry hears that it has none.
+    try {
+      object = Read(entry);
+    } catch (const std::exception& error) {
+      Log::Warning("A bundle's entry {0} cannot be read: {1}", entry.key, error.what());
+    }
+  }
   _beingRead.erase(entry.key);
   return _loaded[std::string(entry.key)] = object;
 }
