@@ -274,13 +274,14 @@ void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEve
   _hasBeenInitialized = true;
 }
 
-/// The next event would have to be numbered past the largest version there is, which would wrap
-/// to 0 and be skipped by the server as applied long ago.
+/// The events that follow would have to be numbered past the largest version there is, which
+/// would wrap to 0 and be skipped by the server as applied long ago. A queue must have room for
+/// many more events than it ever holds at once: a player offline for days queues thousands.
 bool ChangeEventController::RefusesServerVersion(uint32_t serverChangeEventVersion) {
-  if (serverChangeEventVersion != std::numeric_limits<uint32_t>::max()) return false;
+  if (serverChangeEventVersion <= kLargestServerChangeEventVersion) return false;
   Log::Warning(
-      "Sync error: the server's change-event version {0} leaves no number for the next "
-      "event; the queue keeps its own",
+      "Sync error: the server's change-event version {0} leaves too few numbers for the events "
+      "that follow; the queue keeps its own",
       serverChangeEventVersion);
   return true;
 }

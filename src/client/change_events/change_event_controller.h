@@ -15,6 +15,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
  public:
   static Ref<IChangeEventController> Instance() { return ChangeEventControllerLocator::Get(); }
 
+  /// Above it, a server's version is refused: it leaves fewer than 2^24 numbers for the queue.
+  static constexpr uint32_t kLargestServerChangeEventVersion = UINT32_MAX - (1u << 24);
+
   /// The server refused a blocking request.
   static APIRequestEvent& OnSyncError();
   static Multicast<void()>& OnWillSendChangeEvents();

@@ -16,6 +16,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "server/feature.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {
@@ -170,19 +171,31 @@ TEST_F(ChangeEventsTest, AKeptEventWithoutItsDataIsDroppedAndTheRestGoOut) {
   EXPECT_EQ(Ticks(), 1);
 }
 
-TEST_F(ChangeEventsTest, AServerVersionThatLeavesNoNextNumberIsRefused) {
-  server.alterReply = [](ResponseMessage& reply) {
-    // A field read again replaces what came before: field 4, the version, as 2^32 - 1.
-    if (reply.gameContext)
-      reply.gameContext->insert(reply.gameContext->end(), {0x20, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
-  };
-  RestartClient();
-  server.alterReply = nullptr;
-  const uint32_t next = Events().NextChangeEventVersion();
-  EXPECT_GT(next, 1u);
-  for (int i = 0; i < 3; ++i) QueueEvent(Tick());
-  Flush();
-  EXPECT_EQ(Ticks(), 3);
+TEST_F(ChangeEventsTest, AServerVersionThatLeavesTooFewNumbersIsRefused) {
+  constexpr uint32_t kLargest = ChangeEventController::kLargestServerChangeEventVersion;
+  for (const uint32_t version : {UINT32_MAX, UINT32_MAX - 1, kLargest + 1}) {
+    SCOPED_TRACE(version);
+    server.alterReply = [version](ResponseMessage& reply) {
+      if (!reply.gameContext) return;
+      // A field read again replaces what came before: field 4, the version.
+      Bytes& bytes = *reply.gameContext;
+      bytes.push_back(0x20);
+      uint64_t rest = version;
+      for (; rest >= 0x80; rest >>= 7) bytes.push_back(static_cast<uint8_t>(rest | 0x80));
+      bytes.push_back(static_cast<uint8_t>(rest));
+    };
+    const int warned = CountLogged("leaves too few numbers");
+    RestartClient();
+    server.alterReply = nullptr;
+    EXPECT_GT(CountLogged("leaves too few numbers"), warned);
+    const uint32_t next = Events().NextChangeEventVersion();
+    EXPECT_GT(next, 1u);
+    EXPECT_LE(next, kLargest);
+    const int64_t before = Ticks();
+    for (int i = 0; i < 3; ++i) QueueEvent(Tick());
+    Flush();
+    EXPECT_EQ(Ticks(), before + 3);
+  }
 }
 
 TEST_F(ChangeEventsTest, ALongQueueGoesInBatchesThatTheServerTakes) {
