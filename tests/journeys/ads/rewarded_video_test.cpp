@@ -28,8 +28,8 @@ class RewardedVideoJourney : public JourneyTest {
 
   static float Music() { return Core::AudioController::Instance()->MasterVolumeMusic(); }
 
-  /// Watches the house ad to its end and closes it.
-  void WatchToTheEnd(bool screenshot = false) {
+  /// Watches the house ad to its end and closes it, with its Close or with Back.
+  void WatchToTheEnd(bool screenshot = false, bool withBack = false) {
     player.Tap(kWatch);
     player.WaitFor("house_ad/Countdown", 5);
     if (screenshot) {
@@ -38,9 +38,19 @@ class RewardedVideoJourney : public JourneyTest {
     }
     EXPECT_EQ(Music(), 0) << "the music plays under the ad";
     EXPECT_FALSE(player.Sees("house_ad/Close")) << "a rewarded ad can't be closed before it pays";
+    if (withBack) {
+      player.PressBack();
+      player.Wait(0.5);
+      EXPECT_TRUE(player.Sees("house_ad/Countdown")) << "Back can't skip the ad";
+    }
     player.WaitFor("house_ad/Close", 8);
     if (screenshot) player.Screenshot("house_ad_earned");
-    player.Tap("house_ad/Close");
+    if (withBack) {
+      player.Wait(0.4);
+      player.PressBack();
+    } else {
+      player.Tap("house_ad/Close");
+    }
     player.WaitUntilGone("house_ad", 3);
     player.Wait(0.3);
   }
@@ -71,7 +81,9 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   int64_t paid = 0;
   int step = 0;
   for (const int amount : {1, 2, 3, 3}) {
-    WatchToTheEnd(step++ == 1);
+    // The third is closed with Back, as every dialog is.
+    WatchToTheEnd(step == 1, step == 2);
+    ++step;
     paid += amount;
     EXPECT_EQ(Balance(Currencies::ScratchCards), cards + paid) << "after video " << step;
     EXPECT_EQ(Music(), music) << "the music is back after video " << step;
