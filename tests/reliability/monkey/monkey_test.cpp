@@ -36,12 +36,20 @@ class MonkeyTrial : public JourneyTest {
   /// As a player who has had enough would: Escape, and whatever the dialog that it opens calls
   /// going back, until the lobby shows.
   void GoBackToTheLobby() {
+    // The practice round can't be left until its rewards lead to the lobby, and its room, round
+    // and results play over the lobby's state with balances of their own: a player who wants out
+    // plays it to its end, as a monkey that goes only the ways on does.
+    if (player.IsInThePracticeRound()) {
+      Debug::Monkey guided(1, 100, true);
+      for (int frame = 0; frame < kPracticeRoundFrames && player.IsInThePracticeRound(); ++frame) {
+        guided.Act();
+        RunFrames();
+      }
+      guided.Stop();
+    }
     // As a player would: Back, and in a round the Leave that Back asks for; another Back would
     // only close that question again.
-    // The practice round can't be left until its rewards lead to the lobby, whose state it plays
-    // over: a run that ends in it is back as far as a player can go.
-    const auto back = [&] { return player.IsInLobby() || player.IsInThePracticeRound(); };
-    for (int attempt = 0; attempt < 30 && !back(); ++attempt) {
+    for (int attempt = 0; attempt < 30 && !player.IsInLobby(); ++attempt) {
       if (player.SeesText("Leave the round?")) {
         player.Tap("message_two_actions_dialog/Positive");
       } else {
@@ -49,8 +57,11 @@ class MonkeyTrial : public JourneyTest {
       }
       player.Wait(2);
     }
-    EXPECT_TRUE(back()) << player.DescribeScreen();
+    EXPECT_TRUE(player.IsInLobby()) << player.DescribeScreen();
   }
+
+  /// Ten minutes of the game: the practice round's script takes about two.
+  static constexpr int kPracticeRoundFrames = 36000;
 };
 
 TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
@@ -80,6 +91,17 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
 
   GoBackToTheLobby();
   Screen::SetDisplay({.width = 1280, .height = 720});
+  ExpectServerAgrees();
+}
+
+// A run that ends in the tutorial's practice round is not back: the round plays over the lobby's
+// state, and its balances are not the server's until its rewards lead to the lobby.
+TEST_F(MonkeyTrial, GoingBackFromThePracticeRoundPlaysItToTheLobby) {
+  offerFirstTutorial = true;
+  Launch();
+  player.AcceptTheTutorial();
+  player.WaitUntil("the practice round", [&] { return player.IsInThePracticeRound(); });
+  GoBackToTheLobby();
   ExpectServerAgrees();
 }
 
