@@ -27,8 +27,12 @@ namespace fs = std::filesystem;
 constexpr double kPatience = 130;
 
 EngineOptions WithLastingDataFolder(EngineOptions options) {
-  // In memory where that can be had: the client waits for the disk at every change event.
-  const fs::path parent = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
+  // In memory where that can be had, since the client waits for the disk at every change event,
+  // unless the one who runs the tests names the folder for them.
+  const char* chosen = std::getenv("TMPDIR");
+  const fs::path parent = chosen && *chosen              ? fs::path(chosen)
+                          : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                         : fs::temp_directory_path();
   std::string folder = parent / "glimmerhall-test-XXXXXX";
   if (!mkdtemp(folder.data())) throw IoError("Cannot make " + folder);
   options.dataDirectory = folder;
