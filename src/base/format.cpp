@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
 
@@ -226,5 +227,20 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
   }
   return result.append(rest);
 }
+
+std::string FormatListOrPattern(std::string_view pattern, std::span<const FormatArg> args) {
+  try {
+    return FormatList(pattern, args);
+  } catch (const FormatError& error) {
+    Log::Warning("{0} The text stays as it is.", error.what());
+    return std::string(pattern);
+  }
+}
+
+namespace Detail {
+
+void InvalidFormatString() {}
+
+}  // namespace Detail
 
 }  // namespace Tarnix

@@ -67,15 +67,139 @@ class FormatArg {
   std::string (*_write)(const void*, std::string_view) = nullptr;
 };
 
+/// Fills in `pattern` as `Format` does. Throws `FormatError` for a bad placeholder.
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args);
+
+namespace Detail {
+
+/// What a placeholder's format can say of an argument: a number's format is checked with the
+/// pattern, a text's is ignored and a value's own `ToString(format)` reads its own.
+enum class FormatKind : uint8_t { Other, Integer, Real };
+
+template <class T>
+consteval FormatKind FormatKindOf() {
+  using Plain = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<Plain, bool> || std::is_same_v<Plain, char>)
+    return FormatKind::Other;
+  else if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>)
+    return FormatKind::Integer;
+  else if constexpr (std::is_floating_point_v<Plain>)
+    return FormatKind::Real;
+  else
+    return FormatKind::Other;
+}
+
+/// Whether `FormatList` would take `pattern` with arguments of these kinds, read as it reads it.
+constexpr bool IsValidFormat(std::string_view pattern, std::span<const FormatKind> kinds) {
+  constexpr int kMaxWidth = 1000;
+  // As `ParseInt` reads a number: spaces around it and a sign are allowed.
+  const auto number = [](std::string_view text, int& value) {
+    while (!text.empty() && std::string_view(" \t\r\n\f\v").find(text.front()) != text.npos)
+      text.remove_prefix(1);
+    while (!text.empty() && std::string_view(" \t\r\n\f\v").find(text.back()) != text.npos)
+      text.remove_suffix(1);
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return false;
+    int64_t magnitude = 0;
+    for (char digit : text) {
+      if (digit < '0' || digit > '9') return false;
+      magnitude = magnitude * 10 + (digit - '0');
+      if (magnitude > INT32_MAX) return false;
+    }
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+  };
+  const auto validNumberFormat = [](std::string_view format, FormatKind kind) {
+    if (format.empty()) return true;
+    const char letter = format.front();
+    const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+    if (!isLetter || format.size() > 3) return true;  // a picture, such as "0.#"
+    for (char digit : format.substr(1)) {
+      if (digit < '0' || digit > '9') return true;
+    }
+    const char upper = letter >= 'a' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    if (std::string_view("GRPFN").find(upper) != std::string_view::npos) return true;
+    return kind == FormatKind::Integer && (upper == 'D' || upper == 'X');
+  };
+
+  for (size_t at = 0; at < pattern.size(); ++at) {
+    const char character = pattern[at];
+    if (character != '{' && character != '}') continue;
+    if (at + 1 < pattern.size() && pattern[at + 1] == character) {
+      ++at;
+      continue;
+    }
+    if (character == '}') return false;
+    const size_t close = pattern.find('}', at);
+    if (close == std::string_view::npos) return false;
+    const std::string_view placeholder = pattern.substr(at + 1, close - at - 1);
+    const size_t colon = placeholder.find(':');
+    const std::string_view head = placeholder.substr(0, colon);
+    const size_t comma = head.find(',');
+    int index = 0;
+    int width = 0;
+    if (!number(head.substr(0, comma), index) || index < 0 || index >= std::ssize(kinds))
+      return false;
+    if (comma != head.npos &&
+        (!number(head.substr(comma + 1), width) || width < -kMaxWidth || width > kMaxWidth))
+      return false;
+    if (colon != placeholder.npos && kinds[index] != FormatKind::Other &&
+        !validNumberFormat(placeholder.substr(colon + 1), kinds[index]))
+      return false;
+    at = close;
+  }
+  return true;
+}
+
+/// Not constant: a pattern that reaches it fails the build, naming it.
+void InvalidFormatString();
+
+}  // namespace Detail
+
+/// A pattern for `Format` with arguments of these types, checked as the program is built: a `{}`,
+/// an index past the arguments, a stray brace or a number's unknown format is a compile error.
+template <class... Args>
+class FormatString {
+ public:
+  template <class Text>
+    requires std::convertible_to<const Text&, std::string_view>
+  consteval FormatString(const Text& pattern) : _pattern(pattern) {
+    constexpr Detail::FormatKind kinds[] = {Detail::FormatKindOf<Args>()...,
+                                            Detail::FormatKind::Other};
+    if (!Detail::IsValidFormat(_pattern, {kinds, sizeof...(Args)})) Detail::InvalidFormatString();
+  }
+
+  std::string_view Get() const { return _pattern; }
+
+ private:
+  std::string_view _pattern;
+};
+
+/// A `FormatString` for the arguments that follow it, which alone decide their types.
+template <class... Args>
+using CheckedFormat = FormatString<std::type_identity_t<Args>...>;
 
 /// Fills in `{index[,width][:format]}`; `{{` and `}}` are braces. Numbers take "D2", "F2", "N0",
 /// "P0", "X2", "G" and pictures such as "00", "0.#", "#,#" and "000.00", rounding half away from
-/// zero, in one fixed culture. Throws `FormatError` for a bad placeholder.
+/// zero, in one fixed culture. The pattern is checked as the program is built; for one that is
+/// only known at run time, use `FormatRuntime`.
 template <class... Args>
-std::string Format(std::string_view pattern, const Args&... args) {
+std::string Format(CheckedFormat<Args...> pattern, const Args&... args) {
   const std::initializer_list<FormatArg> list{FormatArg(args)...};
-  return FormatList(pattern, {list.begin(), list.size()});
+  return FormatList(pattern.Get(), {list.begin(), list.size()});
+}
+
+/// `FormatList` for a pattern known only at run time, such as a text from content or the server,
+/// which may be wrong without any fault here: a bad placeholder is logged as a warning and the
+/// pattern comes back as it stands, so that it never ends the work that wanted the text.
+std::string FormatListOrPattern(std::string_view pattern, std::span<const FormatArg> args);
+
+template <class... Args>
+std::string FormatRuntime(std::string_view pattern, const Args&... args) {
+  const std::initializer_list<FormatArg> list{FormatArg(args)...};
+  return FormatListOrPattern(pattern, {list.begin(), list.size()});
 }
 
 /// One value as text: `ToText(1234, "n0")` is "1,234". A float shows 7 digits, a double 15.

@@ -44,7 +44,7 @@ void Write(Level level, std::string_view text) {
 
 void Write(Level level, std::string_view pattern, std::initializer_list<FormatArg> args) {
   if (args.size() == 0) return Write(level, pattern);
-  Write(level, FormatList(pattern, {args.begin(), args.size()}));
+  Write(level, FormatListOrPattern(pattern, {args.begin(), args.size()}));
 }
 
 void Exception(const std::exception& error, std::string_view where) {

@@ -170,7 +170,8 @@ namespace {
 /// Runs one comparison for each of the pair rounds, adding up the time of each format as `first`
 /// and `second` read it, and logs the two averages with `pattern`; true when the second was faster.
 template <class Compare, class First, class Second>
-bool SecondFormatIsFaster(Compare compare, First first, Second second, std::string_view pattern) {
+bool SecondFormatIsFaster(Compare compare, First first, Second second,
+                          FormatString<double, double> pattern) {
   constexpr int kRounds = DeserializationTestComponent::kPairRounds;
   int64_t firstTotal = 0, secondTotal = 0;
   for (int i = 0; i < kRounds; ++i) {
@@ -180,7 +181,7 @@ bool SecondFormatIsFaster(Compare compare, First first, Second second, std::stri
   }
   const double firstAverage = DeserializationTestComponent::Average(firstTotal, kRounds);
   const double secondAverage = DeserializationTestComponent::Average(secondTotal, kRounds);
-  Log::Info(pattern, firstAverage, secondAverage);
+  Log::Info<double, double>(pattern, firstAverage, secondAverage);
   return secondAverage < firstAverage;
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include "base/color.h"
 #include "base/date_time.h"
 #include "base/format.h"
@@ -8,6 +10,7 @@
 #include "base/ordered_map.h"
 #include "base/text_order.h"
 #include "base/utf8.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix {
 namespace {
@@ -39,10 +42,48 @@ TEST(Format, WritesNumbers) {
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
-TEST(Format, RefusesBadPlaceholders) {
-  for (const char* pattern : {"{1}", "{", "}", "{}", "{x}", "{0,99999999}", "{0:Q}"}) {
-    EXPECT_THROW(Format(pattern, 1), FormatError) << pattern;
+// The build's check of a pattern and the reader agree; a pattern from outside is shown as it is.
+TEST(Format, RefusesBadPlaceholdersAsTheProgramIsBuiltAndAsItRuns) {
+  using Detail::FormatKind;
+  struct Case {
+    const char* pattern;
+    FormatKind kind;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"{0}", FormatKind::Integer, true},
+      {"{0, -30}", FormatKind::Integer, true},
+      {"{ 0 :n0}", FormatKind::Integer, true},
+      {"{{}}{0:X2}", FormatKind::Integer, true},
+      {"{0:0.#}", FormatKind::Real, true},
+      {"{0:Q}", FormatKind::Other, true},
+      {"{0:yyyy-MM-dd}", FormatKind::Other, true},
+      {"{}", FormatKind::Integer, false},
+      {"{1}", FormatKind::Integer, false},
+      {"{-1}", FormatKind::Integer, false},
+      {"{", FormatKind::Integer, false},
+      {"}", FormatKind::Integer, false},
+      {"{x}", FormatKind::Integer, false},
+      {"{0,}", FormatKind::Integer, false},
+      {"{0,99999999}", FormatKind::Integer, false},
+      {"{0:Q}", FormatKind::Integer, false},
+      {"{0:D2}", FormatKind::Real, false},
+  };
+  for (const auto& [pattern, kind, valid] : cases) {
+    SCOPED_TRACE(pattern);
+    const FormatKind kinds[] = {kind};
+    EXPECT_EQ(Detail::IsValidFormat(pattern, kinds), valid);
+    const FormatArg arg = kind == FormatKind::Real      ? FormatArg(1.5)
+                          : kind == FormatKind::Integer ? FormatArg(7)
+                                                        : FormatArg("text");
+    if (valid) EXPECT_NO_THROW(FormatList(pattern, {&arg, 1}));
+    if (!valid) EXPECT_THROW(FormatList(pattern, {&arg, 1}), FormatError);
   }
+  static_assert(!Detail::IsValidFormat("repeats event {}", std::array{FormatKind::Integer}));
+
+  EXPECT_EQ(FormatRuntime(std::string("Level {0:n0}"), 1200), "Level 1,200");
+  EXPECT_EQ(FormatRuntime(std::string("Level {}"), 12), "Level {}");
+  EXPECT_EQ(Testing::CountLogged("\"Level {}\" is not a valid format."), 1);
 }
 
 TEST(OrderedMap, ReusesThePlaceFreedLast) {

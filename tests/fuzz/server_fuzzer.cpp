@@ -57,8 +57,8 @@ struct Fixture {
 
 /// What must not happen: said on the console, which the fuzzer keeps, and a crash it records.
 template <typename... Args>
-[[noreturn]] void Fail(std::string_view pattern, const Args&... args) {
-  std::fprintf(stderr, "%s\n", Format(pattern, args...).c_str());
+[[noreturn]] void Fail(CheckedFormat<Args...> pattern, const Args&... args) {
+  std::fprintf(stderr, "%s\n", Format<Args...>(pattern, args...).c_str());
   std::abort();
 }
 

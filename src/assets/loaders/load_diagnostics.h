@@ -11,8 +11,9 @@ namespace Tarnix::Core {
 void Breadcrumb(std::string_view text);
 
 template <class... Args>
-void Breadcrumb(std::string_view pattern, const Args&... args) {
-  Breadcrumb(Format(pattern, args...));
+  requires(sizeof...(Args) > 0)
+void Breadcrumb(CheckedFormat<Args...> pattern, const Args&... args) {
+  Breadcrumb(Format<Args...>(pattern, args...));
 }
 
 /// Notices a load that takes longer than the server allows.

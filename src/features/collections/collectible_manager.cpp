@@ -25,14 +25,15 @@ using Tarnix::Events::EventManager;
 
 std::string CollectibleInferredIcon::Icon() const {
   if (!_icon)
-    _icon = Format(AppConstants::Instance()->CollectionIconFormat(), _collectibleId, _roomId);
+    _icon =
+        FormatRuntime(AppConstants::Instance()->CollectionIconFormat(), _collectibleId, _roomId);
   return *_icon;
 }
 
 std::string CollectibleInferredIcon::SilhouetteIcon() const {
   if (!_silhouetteIcon) {
-    _silhouetteIcon =
-        Format(AppConstants::Instance()->CollectionSilhouetteIconFormat(), _collectibleId, _roomId);
+    _silhouetteIcon = FormatRuntime(AppConstants::Instance()->CollectionSilhouetteIconFormat(),
+                                    _collectibleId, _roomId);
   }
   return *_silhouetteIcon;
 }

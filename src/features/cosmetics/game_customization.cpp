@@ -102,7 +102,7 @@ BallGameCustomization::BallGameCustomization(Ref<GameCustomizationMessage> messa
 std::string BallGameCustomization::GetImageName(const Bingo::GameType& gameType, int index) const {
   if (UseGameTypeBalls()) return GameTypeBallImage(gameType, index);
   if (const std::string image = Image(); !image.empty()) return image;
-  return Format(ImageFormat(), index);
+  return FormatRuntime(ImageFormat(), index);
 }
 
 std::string CardGameCustomization::GetImageName(const Ref<IRoom>& room) const {

@@ -76,7 +76,7 @@ void BingoEventList::HandleDataUpdated(const Ref<BingoEventListMessage>& data) {
     auto event = New<BingoEvent>(record);
     // A repeated id keeps the first event: the server writes each once.
     if (!_eventDictionary.TryAdd(event->EventId(), event))
-      Log::Warning("BingoEventList repeats event {}", event->EventId());
+      Log::Warning("BingoEventList repeats event {0}", event->EventId());
   }
 }
 

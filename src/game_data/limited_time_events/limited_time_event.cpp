@@ -102,7 +102,7 @@ void LimitedTimeEventProgressDictionary::HandleDataUpdated(
     if (!record) continue;
     // A repeated id keeps the first record; the server writes one per event.
     if (!_eventProgressDictionary.TryAdd(record->eventId, New<LimitedTimeEventProgress>(record)))
-      Log::Warning("EventProgress repeats event {}", record->eventId);
+      Log::Warning("EventProgress repeats event {0}", record->eventId);
   }
 }
 

@@ -16,7 +16,7 @@ Ref<IRoom> FeaturedRoomInfo::GetRoom() const {
 }
 
 std::string FeaturedRoomInfo::RoomUnlockMessageText() const {
-  return Format(AppSharedStrings::FeaturedRoomUnlockMessageLabel(), RoomUnlockLevel());
+  return FormatRuntime(AppSharedStrings::FeaturedRoomUnlockMessageLabel(), RoomUnlockLevel());
 }
 
 std::string FeaturedRoomInfo::GameTypeBadgeImage() const {

@@ -34,7 +34,7 @@ void ShowEnterRoomErrorMessage(const Ref<IRoom>& room) {
       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
   };
   if (!room->IsUnlocked()) {
-    options.message = Format(AppSharedStrings::GeneralLevelInsufficient(), room->MinLevel());
+    options.message = FormatRuntime(AppSharedStrings::GeneralLevelInsufficient(), room->MinLevel());
     options.shouldSnapshot = false;
   } else if (!IsContentDownloaded(room)) {
     options.message = AppSharedStrings::RoomDownloadingMessage();

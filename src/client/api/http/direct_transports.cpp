@@ -97,7 +97,7 @@ void HttpRequestState::Complete(const HttpResponse& response, TransportStatus st
   }
   const bool isIoError =
       status == TransportStatus::SendFailure || status == TransportStatus::ReceiveFailure;
-  Log::Warning(isIoError ? "I/O exception: {0}" : "Web exception: {0}", response.errorText);
+  Log::Warning("{0} exception: {1}", isIoError ? "I/O" : "Web", response.errorText);
   // A failure before any reply, such as a refused connection, has no HTTP status: it reads 0, not
   // the 200 that the state starts with.
   _statusCode = response.status;

@@ -85,7 +85,7 @@ std::string UserTaskChainTaskProgress::TaskDisplayImage() const {
 std::string UserTaskChainTaskProgress::TaskDescription() const {
   const std::string format = Template()->Description();
   const std::string anyRoom = Core::AppStrings::Instance()->StringForKey(kTaskAnyRoom);
-  return Tarnix::Format(format, _message->target, anyRoom);
+  return Tarnix::FormatRuntime(format, _message->target, anyRoom);
 }
 
 std::string UserTaskChainTaskProgress::TaskAdditionalText() const {

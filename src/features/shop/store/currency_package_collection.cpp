@@ -273,7 +273,7 @@ void SpecialSalePackageView::Configure(const CurrencyPackageConfig& config) {
 
 std::string SpecialSalePackageView::FormatAmount(int amount, const std::string& amountFormat,
                                                  const std::string& amountNumberFormat) {
-  return Format(amountFormat, ToText(amount, amountNumberFormat));
+  return FormatRuntime(amountFormat, ToText(amount, amountNumberFormat));
 }
 
 void SpecialSalePackageView::ConfigureRewards(const ICurrencyShopItem& shopItem,
@@ -338,7 +338,7 @@ void SpecialSalePackageViewController::HandlePurchaseComplete() {
 }
 
 std::string CurrencyPackageViewController::FormatAmount(int amount) const {
-  return Format(_amountFormat, ToText(amount, _amountNumberFormat));
+  return FormatRuntime(_amountFormat, ToText(amount, _amountNumberFormat));
 }
 
 void CurrencyPackageViewController::Refresh() {
@@ -495,8 +495,8 @@ void CurrencyPackageCollectionViewController::HandlePurchaseSucceeded(const std:
   UI::ProcessingViewController::Dismiss();
 
   const std::string description =
-      Format(_dataSource->CurrencyItemPurchaseDescription(), item->RewardAmount(),
-             item->PriceString(), item->PriceCurrencyName());
+      FormatRuntime(_dataSource->CurrencyItemPurchaseDescription(), item->RewardAmount(),
+                    item->PriceString(), item->PriceCurrencyName());
   PurchaseConfirmationItemViewConfig config =
       _dataSource->UseRewardDescriptorImages()
           ? PurchaseConfirmationItemViewConfig(description, item->RewardDescriptors())

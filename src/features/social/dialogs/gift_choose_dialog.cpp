@@ -202,9 +202,9 @@ void SocialGiftChooseViewController::ConfigureViewController(
   const bool interactable = AllowedGifts(gift) > 0;
   const auto item = gift->GetItem();
   controller.Configure(
-      {.viewDataSource = {.GiftDescription =
-                              Format(Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
-                                     item->Quantity(), item->Name()),
+      {.viewDataSource = {.GiftDescription = FormatRuntime(
+                              Game::AppSharedStrings::SocialGiftItemDescriptionFormat(),
+                              item->Quantity(), item->Name()),
                           .GiftIcon = gift->Image(),
                           .ItemIndex = index,
                           .Selected = index == _selectedIndex && interactable,

@@ -68,9 +68,10 @@ std::string SocialRowFriendGiftViewController::GiftImage() const {
 
 std::string SocialRowFriendGiftViewController::GiftDescription() const {
   if (!_giftButtonEnabled)
-    return Format(Text("SOCIAL:GIFT_ACCEPTED_DESCRIPTION:LABEL"), _giftMessage->senderFBName);
-  return Format(Text("SOCIAL:GIFT_RECEIVED_DESCRIPTION:LABEL"), _giftMessage->senderFBName,
-                ItemQuantity(_giftItem), ItemName(_giftItem));
+    return FormatRuntime(Text("SOCIAL:GIFT_ACCEPTED_DESCRIPTION:LABEL"),
+                         _giftMessage->senderFBName);
+  return FormatRuntime(Text("SOCIAL:GIFT_RECEIVED_DESCRIPTION:LABEL"), _giftMessage->senderFBName,
+                       ItemQuantity(_giftItem), ItemName(_giftItem));
 }
 
 std::string SocialRowFriendGiftViewController::GiftButtonDescription() const {
@@ -151,7 +152,7 @@ std::string SocialRowFriendRequestViewController::FriendFbuid() const {
 std::string SocialRowFriendRequestViewController::Description() const {
   if (_isRequestAccepted) return Text("SOCIAL_ROW_VIEW:DESCRIPTION_SENT:LABEL");
   if (_isRequestIgnored) return Text("SOCIAL_ROW_VIEW:DESCRIPTION_IGNORED:LABEL");
-  return Format(Text("SOCIAL:REQUEST_DESCRIPTION:LABEL"), ItemName(_requestItem));
+  return FormatRuntime(Text("SOCIAL:REQUEST_DESCRIPTION:LABEL"), ItemName(_requestItem));
 }
 
 std::string SocialRowFriendRequestViewController::IgnoreButton() const {

@@ -137,8 +137,9 @@ std::vector<RewardRows> FlashTournamentPayoutViewDataSource::PlaceRewardItemData
 
 std::string FlashTournamentPayoutViewDataSource::HeaderText() const {
   const auto flash = FlashTournamentManagerFactory::GetManager();
-  return Format(Text("FLASH_TOURNAMENT:REWARDS:HEADER"), flash->BracketNameInnerShadowColor(),
-                flash->BracketName(), Text("FLASH_TOURNAMENT:REWARDS:TITLE"));
+  return FormatRuntime(Text("FLASH_TOURNAMENT:REWARDS:HEADER"),
+                       flash->BracketNameInnerShadowColor(), flash->BracketName(),
+                       Text("FLASH_TOURNAMENT:REWARDS:TITLE"));
 }
 
 std::string FlashTournamentPayoutViewDataSource::GetOrdinalRankText(int index) const {
@@ -150,9 +151,9 @@ std::string FlashTournamentPayoutViewDataSource::GetOrdinalRankText(int index) c
 std::string SuperTournamentPayoutViewDataSource::HeaderText() const {
   const auto super = SuperTournamentManager::Instance();
   const int bracketId = _roomData ? _roomData->GetTournamentId().FlashBracketId() : 0;
-  return Format(Text("FLASH_TOURNAMENT:REWARDS:HEADER"),
-                super->BracketNameInnerShadowColor(bracketId), super->BracketName(bracketId),
-                Text("SUPER_TOURNAMENT:REWARDS:TITLE"));
+  return FormatRuntime(Text("FLASH_TOURNAMENT:REWARDS:HEADER"),
+                       super->BracketNameInnerShadowColor(bracketId), super->BracketName(bracketId),
+                       Text("SUPER_TOURNAMENT:REWARDS:TITLE"));
 }
 
 void FlashTournamentPayoutViewDelegate::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
@@ -328,11 +329,11 @@ std::string FlashTournamentRankRewardsViewController::RankLabelText() const {
   const int from = keyAt(_currentRewardIndex, 1);
   const int next = keyAt(_currentRewardIndex + 1, 2);
   if (next - 1 - from < 1)
-    return Format(Text("FLASH_TOURNAMENT_REWARDS:RANK_LABEL"),
-                  Core::StringUtils::GetOrdinalNumber(from));
-  return Format(Text("FLASH_TOURNAMENT_REWARDS:RANK_RANGE_LABEL"),
-                Core::StringUtils::GetOrdinalNumber(from),
-                Core::StringUtils::GetOrdinalNumber(next - 1));
+    return FormatRuntime(Text("FLASH_TOURNAMENT_REWARDS:RANK_LABEL"),
+                         Core::StringUtils::GetOrdinalNumber(from));
+  return FormatRuntime(Text("FLASH_TOURNAMENT_REWARDS:RANK_RANGE_LABEL"),
+                       Core::StringUtils::GetOrdinalNumber(from),
+                       Core::StringUtils::GetOrdinalNumber(next - 1));
 }
 
 void FlashTournamentRankRewardsViewController::ConfigureRewardItemViewList(
@@ -364,8 +365,8 @@ FlashTournamentRewardViewDataSource::FlashTournamentRewardViewDataSource(
     const Ref<IUserFlashTournamentRewardData>& reward, std::string title)
     : _rank(reward->Rank()),
       _isWinningTeam(reward->IsWinningTeam()),
-      _bracketName(Format(Text("FLASH_TOURNAMENT:HEADER_NAME"), reward->TournamentNameColor(),
-                          reward->TournamentName())),
+      _bracketName(FormatRuntime(Text("FLASH_TOURNAMENT:HEADER_NAME"),
+                                 reward->TournamentNameColor(), reward->TournamentName())),
       _rewardDescription(reward->RewardDescription()),
       _title(std::move(title)),
       _teamRewards(RowsOf(reward->GetTeamRewardsForDisplay(), true)),

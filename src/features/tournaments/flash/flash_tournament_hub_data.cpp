@@ -108,8 +108,8 @@ Ref<ITournamentHubScoreBar> FlashTournamentHubViewControllerData::PresentScoreBa
 }
 
 std::string FlashTournamentHubViewControllerData::TournamentName() const {
-  return Format(AppSharedStrings::FlashTournamentHeaderName(), _tournamentNameColor,
-                _tournamentName);
+  return FormatRuntime(AppSharedStrings::FlashTournamentHeaderName(), _tournamentNameColor,
+                       _tournamentName);
 }
 
 std::string FlashTournamentHubViewControllerData::TournamentTitle() const {

@@ -90,8 +90,8 @@ std::string FlashTournamentSummaryViewController::UserPlacementLabel() const {
 }
 
 std::string FlashTournamentSummaryViewController::UserLevelLabel() const {
-  return Format(AppSharedStrings::GeneralLevelShortFormatCapitalized(),
-                _userLeaderboardData->UserLevel());
+  return FormatRuntime(AppSharedStrings::GeneralLevelShortFormatCapitalized(),
+                       _userLeaderboardData->UserLevel());
 }
 
 // The hub's action comes first, so that it runs before this starts to hide.

@@ -560,15 +560,15 @@ void TournamentHubViewController::ConfigureViewController(
 }
 
 std::string TournamentHubViewController::GetRoundHeaderLabel(int index) const {
-  return Format(Text("TOURNAMENT_PREGAME:ROUND_HEADER:LABEL"), index + 1);
+  return FormatRuntime(Text("TOURNAMENT_PREGAME:ROUND_HEADER:LABEL"), index + 1);
 }
 
 std::string TournamentHubViewController::GetRoundUnlockedLabel(int index) const {
-  return Format(Text("TOURNAMENT_PREGAME:ROUND_UNLOCKED:LABEL"), index + 1);
+  return FormatRuntime(Text("TOURNAMENT_PREGAME:ROUND_UNLOCKED:LABEL"), index + 1);
 }
 
 std::string TournamentHubViewController::GetRoundLockedLabel(int index) const {
-  return Format(Text("TOURNAMENT_PREGAME:ROUND_LOCKED:LABEL"), index);
+  return FormatRuntime(Text("TOURNAMENT_PREGAME:ROUND_LOCKED:LABEL"), index);
 }
 
 TournamentRoundAnimationState TournamentHubViewController::GetAnimationState(int index) const {

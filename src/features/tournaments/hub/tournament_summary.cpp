@@ -178,7 +178,7 @@ bool TournamentSummaryViewController::ShouldShowPlayerProfile() const {
 }
 
 std::string TournamentSummaryViewController::PlayerLevelLabel() const {
-  return Format(Text("GENERAL_TEXT:LEVEL_SHORT_FORMAT"), _userLeaderboardData->UserLevel());
+  return FormatRuntime(Text("GENERAL_TEXT:LEVEL_SHORT_FORMAT"), _userLeaderboardData->UserLevel());
 }
 
 std::string TournamentSummaryViewController::PlayerRankLabel() const {
@@ -210,7 +210,8 @@ void TournamentSummaryViewController::PresentHeader(const Ref<UI::ViewManager>& 
 
 std::string TournamentSummaryViewController::GetBadgeText(int index) const {
   if (index < 0 || index >= static_cast<int>(_leaderboardData.size())) return {};
-  return Format(Text("GENERAL_TEXT:LEVEL_SHORT_FORMAT"), _leaderboardData[index]->UserLevel());
+  return FormatRuntime(Text("GENERAL_TEXT:LEVEL_SHORT_FORMAT"),
+                       _leaderboardData[index]->UserLevel());
 }
 
 std::string TournamentSummaryViewController::GetName(int index) const {

@@ -272,7 +272,7 @@ std::string TournamentLeaderboardItemViewController::UserScore() const {
 }
 
 std::string TournamentLeaderboardItemViewController::UserLevel() const {
-  return Format(Text("GENERAL_TEXT:LEVEL_SHORT_FORMAT"), Row()->UserLevel());
+  return FormatRuntime(Text("GENERAL_TEXT:LEVEL_SHORT_FORMAT"), Row()->UserLevel());
 }
 
 std::string TournamentLeaderboardItemViewController::GetRoundScore(int roundIndex) const {

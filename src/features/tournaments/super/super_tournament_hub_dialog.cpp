@@ -73,8 +73,8 @@ SuperTournamentHubViewControllerData::SuperTournamentHubViewControllerData(
       _scoreDelta(scoreDelta) {}
 
 std::string SuperTournamentHubViewControllerData::TournamentName() const {
-  return Format(AppSharedStrings::FlashTournamentHeaderName(), _tournamentNameColor,
-                _tournamentName);
+  return FormatRuntime(AppSharedStrings::FlashTournamentHeaderName(), _tournamentNameColor,
+                       _tournamentName);
 }
 
 std::string SuperTournamentHubViewControllerData::TournamentTitle() const {

@@ -61,7 +61,7 @@ void BallCallerSoundController::UpdateTime(float time) {
   _audioNode = nullptr;
   if (index < 0 || index >= std::ssize(_numbersToCall)) return;
   _audioNode = Core::AudioController::Instance()->PlaySFX(
-      Format(_sfxNameFormat, _numbersToCall[index]), 1, 0);
+      FormatRuntime(_sfxNameFormat, _numbersToCall[index]), 1, 0);
   _lastIndexCalled = index;
 }
 

@@ -435,7 +435,7 @@ void PostGameRewardCollectibleViewController::ConfigureViewController(
     PostGameRewardItemViewController& controller, int index) {
   const auto& reward = _rewardItemList[index];
   controller.SetRewardItem(reward);
-  controller.SetRewardString(Format(AppSharedStrings::AddValueString(), reward->Count()));
+  controller.SetRewardString(FormatRuntime(AppSharedStrings::AddValueString(), reward->Count()));
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -141,7 +141,7 @@ std::string PostGameRewardItemViewController::ForegroundImageName() const {
 
 void PostGameRewardItemViewController::RefreshToOriginalReward() {
   _rewardString =
-      Format(AppSharedStrings::AddValueString(), _rewardItem ? _rewardItem->Count() : 0);
+      FormatRuntime(AppSharedStrings::AddValueString(), _rewardItem ? _rewardItem->Count() : 0);
   Refresh();
 }
 
@@ -171,7 +171,7 @@ void PostGameRewardItemScalingState::OnStateExit(Animator& animator, const Anima
                                                  int) {
   FloatingTextViewController::Present(New<FollowFloatingTextViewController>(
       kFloatingTextPrefab, &animator.Owner(),
-      Format(AppSharedStrings::AddValueString(), _animatingAmount)));
+      FormatRuntime(AppSharedStrings::AddValueString(), _animatingAmount)));
 }
 REGISTER_TYPE(PostGameRewardItemScalingState);
 

@@ -54,10 +54,10 @@ std::string TextOf(std::string_view key, const Args&... args) {
 }
 
 std::string Plus(int64_t amount) {
-  return Format(AppSharedStrings::AddValueString(), amount);
+  return FormatRuntime(AppSharedStrings::AddValueString(), amount);
 }
 std::string Times(int64_t amount) {
-  return Format(AppSharedStrings::MultiplyValueString(), amount);
+  return FormatRuntime(AppSharedStrings::MultiplyValueString(), amount);
 }
 
 int64_t FirstAmount(const Ref<Currency::ICurrencyCost>& cost) {

@@ -435,10 +435,10 @@ void LobbyHUDViewController::Refresh() {
   if (!_lobbyHUDView) return;
   const int level = UserLevel();
   _lobbyHUDView->Configure({
-      .userLevel = Format(AppSharedStrings::GeneralLevelFormat(), level),
+      .userLevel = FormatRuntime(AppSharedStrings::GeneralLevelFormat(), level),
       .userLevelNumber = level,
       .moreTicketAmount =
-          Format(AppSharedStrings::MoreTicketsInTime(), std::to_string(MoreTicketAmount())),
+          FormatRuntime(AppSharedStrings::MoreTicketsInTime(), std::to_string(MoreTicketAmount())),
       .moreTicketRemainingTime = MoreTicketRemainingTime(),
       .experienceProgress = ExperienceProgress(),
       .powerUpInventoryAmount = PowerUpInventoryAmountString(),
@@ -450,7 +450,7 @@ void LobbyHUDViewController::Refresh() {
 
 void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated) {
   if (!_lobbyHUDView) return;
-  _lobbyHUDView->RefreshLevel(Format(AppSharedStrings::GeneralLevelFormat(), UserLevel()),
+  _lobbyHUDView->RefreshLevel(FormatRuntime(AppSharedStrings::GeneralLevelFormat(), UserLevel()),
                               UserLevel());
   if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
 }

@@ -258,9 +258,9 @@ std::string ProfileViewController::UnseenAchievementCount() const {
 std::string ProfileViewController::CollectionCompletedString() const {
   const Rooms rooms = RoomList::Instance()->GetRoomsWithCollectibles();
   const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
-  return Format(Text("COLLECTIBLES_DIALOG:COLLECTIBLE_PROGRESS"),
-                collectibles->GetCompletedCollectionLevelsCount(rooms),
-                collectibles->GetCompletableCollectionLevelsCount(rooms));
+  return FormatRuntime(Text("COLLECTIBLES_DIALOG:COLLECTIBLE_PROGRESS"),
+                       collectibles->GetCompletedCollectionLevelsCount(rooms),
+                       collectibles->GetCompletableCollectionLevelsCount(rooms));
 }
 
 std::string ProfileViewController::TournamentsPlayedString() const {

@@ -152,7 +152,7 @@ void OutOfEnergyPromotionsView::Configure(
   if (!promotion) return;
   LoadPicture(_titleImage, Format("{0}/{1}", promotion->imagePath, promotion->titleImage));
   LoadPicture(_iconImage, Format("{0}/{1}", promotion->imagePath, promotion->iconImage));
-  _descriptionText->SetText(Format(controller->descriptionText, promotion->gameName));
+  _descriptionText->SetText(FormatRuntime(controller->descriptionText, promotion->gameName));
   _installButtonText->SetText(_launcher->CheckAppInstalled(promotion->appHandler, false)
                                   ? controller->playText
                                   : controller->installText);

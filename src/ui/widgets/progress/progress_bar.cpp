@@ -44,8 +44,8 @@ void ProgressBar::SetText(float progress, float target, OptionalFormat format,
   if (numberFormat) _numberFormat = std::move(*numberFormat);
   if (_format.empty()) _format = kDefaultFormat;
 
-  _text->SetText(Format(_format, ToText(std::min(progress, target), _numberFormat),
-                        ToText(target, _numberFormat)));
+  _text->SetText(FormatRuntime(_format, ToText(std::min(progress, target), _numberFormat),
+                               ToText(target, _numberFormat)));
 }
 
 }  // namespace Tarnix::UI

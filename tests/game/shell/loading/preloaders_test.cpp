@@ -102,7 +102,7 @@ TEST_F(StepBarTest, StepsAdvanceTheBarAndItLetsGoOfTheTrackerWhenDestroyed) {
 class CreepingBarTest : public ContentTest {
  protected:
   void SetUp() override {
-    const char* bar = R"(
+    static constexpr char bar[] = R"(
 EngineLifecycleHelper: {{}}
 children:
   Bar:
