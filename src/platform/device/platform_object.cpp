@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix::Core {
@@ -14,7 +15,12 @@ struct Message {
   std::string listener;
   std::string method;
   std::string text;
+  double sentAt = 0;
 };
+
+/// How long an answer waits for its listener: the game's teardown after a lost connection takes
+/// the listener, and the next use of its bridge makes it again.
+constexpr double kListenerPatience = 10;
 
 /// Filled before `main`, so constant afterwards.
 std::map<std::string, PlatformObjects::Factory>& Classes() {
@@ -30,11 +36,13 @@ void Deliver() {
   const std::vector<Message> now = std::exchange(*pending, {});
   for (const Message& message : now) {
     const Ref<SceneObject> listener = SceneObject::Find(message.listener);
-    if (!listener) {
+    if (listener) {
+      listener->SendMessage(message.method, message.text);
+    } else if (Time::PreciseNow() - message.sentAt < kListenerPatience) {
+      pending->push_back(message);
+    } else {
       Log::Warning("No {0} to hear {1}", message.listener, message.method);
-      continue;
     }
-    listener->SendMessage(message.method, message.text);
   }
 }
 
@@ -54,7 +62,7 @@ Ref<IPlatformObject> PlatformObjects::Create(const std::string& className,
 
 void PlatformObjects::SendToListener(const std::string& listenerName, std::string method,
                                      std::string text) {
-  pending->push_back({listenerName, std::move(method), std::move(text)});
+  pending->push_back({listenerName, std::move(method), std::move(text), Time::PreciseNow()});
 }
 
 }  // namespace Tarnix::Core

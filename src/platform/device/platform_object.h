@@ -33,8 +33,8 @@ struct Registration {
 Ref<IPlatformObject> Create(const std::string& className, const std::string& listenerName);
 
 /// Calls the method of the scene object of that name with the text on a later frame, never
-/// inside the call that asked, as the platform side's messages arrive. A listener that has gone
-/// by then hears nothing.
+/// inside the call that asked, as the platform side's messages arrive. While no object of that
+/// name is there, the message waits for one for some seconds, and is then dropped with a warning.
 void SendToListener(const std::string& listenerName, std::string method, std::string text);
 
 }  // namespace PlatformObjects

@@ -7,11 +7,13 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "game_data/currency/currency_manager.h"
 #include "platform/billing/stand_in_store.h"
+#include "platform/device/platform_object.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "server/catalog.h"
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
 
@@ -136,6 +138,31 @@ TEST_F(PurchaseTest, WhatTheStoreTookIsCompletedAtTheNextStartAndGrantedOnce) {
     EXPECT_EQ(ServerGems(), gems + 55) << name;
     EXPECT_EQ(ClientGems(), gems + 55) << name;
   }
+}
+
+// The game's teardown after a lost connection destroys every object, the store's listener too:
+// an answer that comes meanwhile waits for a listener, and the next call makes one again.
+TEST_F(PurchaseTest, TheStoresAnswersOutliveATeardownOfItsListener) {
+  using namespace Android::GoogleIAB;
+  StartClient();
+  int heard = 0;
+  const Subscription hearing = QueryInventorySucceededEvent().Subscribe(
+      Closure([&heard](const std::vector<Android::GoogleIABPurchase>&,
+                       const std::vector<Android::GoogleIABSkuInfo>&) { ++heard; }));
+  Settle();
+  heard = 0;
+  const std::string listener = GoogleIABListener::Instance()->ListenerName();
+  Destroy(GoogleIABListener::Instance()->Owner());
+  Testing::RunFrames(1);
+  ASSERT_FALSE(GoogleIABListener::IsInstantiated());
+
+  Core::PlatformObjects::SendToListener(listener, "OnQueryInventorySucceeded",
+                                        R"({"purchases": [], "skus": []})");
+  Testing::RunFrames(3);
+  EXPECT_EQ(heard, 0);
+  QueryInventory({kBag});
+  EXPECT_TRUE(Testing::RunUntil([&] { return heard >= 2; })) << heard;
+  EXPECT_EQ(Testing::CountLogged("GoogleIABListener to hear"), 0);
 }
 
 TEST_F(PurchaseTest, APurchaseThatIsNotMadeChangesNothingAndEndsOnce) {

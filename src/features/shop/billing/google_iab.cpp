@@ -46,6 +46,9 @@ Bridge& TheBridge() {
 }
 
 void CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args = {}) {
+  // The game's teardown after a lost connection takes the listener with every other object, and
+  // the answer to this call must find one.
+  GoogleIABListener::Instance();
   if (const auto& object = TheBridge().platformObject) object->Call(method, args);
 }
 
