@@ -1,4 +1,6 @@
+#include "assets/manager/asset_manager.h"
 #include "client/context/game_context_controller.h"
+#include "engine/graphics/sprite.h"
 #include "features/collections/collectible_chest_payouts.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
@@ -120,6 +122,21 @@ TEST_F(CollectionsTest, AFreshRoomShowsNoneOfTwentyFourWithItsCentreOwned) {
 
 // When the lowest level needs several copies, the centre still reads as full: chests can't pay it,
 // and the card completes only with every copy of the other 24.
+// A round in any room can bring one of its collectibles, in the tournaments' rooms and the maze
+// too: each has its picture.
+TEST_F(CollectionsTest, EveryRoomsCollectiblesHaveTheirPictures) {
+  Start();
+  const Rooms rooms = RoomList::Instance()->ActiveRooms();
+  ASSERT_GE(rooms.size(), 10u);
+  for (const Ref<IRoom>& room : rooms) {
+    for (int id = 1; id <= 25; ++id) {
+      const std::string icon = Manager().GetCollectible(room->RoomId(), id)->Icon();
+      EXPECT_TRUE(AssetManager::Load<Sprite>(icon)->Asset<Sprite>())
+          << room->DisplayName() << " " << icon;
+    }
+  }
+}
+
 TEST_F(CollectionsTest, TheCentreIsFullWhenTheLowestLevelNeedsSeveralCopies) {
   server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
       .values[0]
