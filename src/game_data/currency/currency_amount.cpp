@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/static.h"
+#include "base/wrapping.h"
 #include "client/models/app_strings.h"
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/live_ops/currency.gen.h"
@@ -60,7 +61,8 @@ bool GameCurrencyAmount::CanGain(const ICurrencyAmount& gainedAmount) const {
 bool GameCurrencyAmount::Gain(const ICurrencyAmount& gainedAmount) {
   if (!CanGain(gainedAmount)) return false;
   const int64_t stored = _message->amount;
-  _message->amount = stored + gainedAmount.GainHook()->GetValue(*this, gainedAmount.Amount());
+  _message->amount =
+      WrappingAdd(stored, gainedAmount.GainHook()->GetValue(*this, gainedAmount.Amount()));
   return true;
 }
 

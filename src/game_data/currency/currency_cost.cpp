@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/static.h"
+#include "base/wrapping.h"
 #include "game_data/currency/currency_amount_group.h"
 
 namespace Tarnix::Currency {
@@ -43,7 +44,8 @@ Ref<ICurrencyCost> GameCurrencyCost::AddCost(const ICurrencyCost& addedCost) con
 Ref<ICurrencyCost> GameCurrencyCost::MultiplyCost(int64_t multiplyAmount) const {
   const auto product = Clone();
   for (auto& amount : product->_currencyAmounts) {
-    amount = New<GameCurrencyAmount>(amount->CurrencyId(), amount->Amount() * multiplyAmount);
+    amount = New<GameCurrencyAmount>(amount->CurrencyId(),
+                                     WrappingMultiply(amount->Amount(), multiplyAmount));
   }
   return product;
 }

@@ -1,3 +1,4 @@
+#include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
 #include "features/economy/currency/legacy_currency_manager.h"
@@ -62,6 +63,18 @@ TEST_F(CurrencyTest, CostsAddAndMultiplyIntoNewCostsWithTheirHooksBakedIn) {
   EXPECT_EQ(LinesOf(cost.CurrencyAmounts()), (Lines{{1, 10}, {2, 5}}));
   EXPECT_TRUE(EqualsCost(GameCurrencyCost(Group({{1, 5}, {1, 5}})), GameCurrencyCost(1, 10, true)));
   EXPECT_EQ(ToMessage(cost.Clone())->currencyAmounts[0]->amount, 10);
+}
+
+// Past the largest amount a gain and a product wrap around, as the server's figures do, rather
+// than leave the result to the compiler.
+TEST_F(CurrencyTest, GainsAndProductsPastTheLargestAmountWrapAround) {
+  GameCurrencyAmount balance(1, INT64_MAX);
+  EXPECT_TRUE(balance.Gain(GameCurrencyAmount(1, 2)));
+  EXPECT_EQ(balance.Amount(), INT64_MIN + 1);
+  const GameCurrencyCost cost(Group({{1, INT64_MAX}, {2, INT64_MIN}}));
+  EXPECT_EQ(LinesOf(cost.MultiplyCost(2)->CurrencyAmounts()), (Lines{{1, -2}, {2, 0}}));
+  static_assert(WrappingMultiply(INT64_MAX, int64_t{2}) == -2);
+  static_assert(WrappingAdd(INT32_MAX, 1) == INT32_MIN);
 }
 
 TEST_F(CurrencyTest, AHookedBalanceNeverStoresLessThanNothing) {

@@ -1,5 +1,6 @@
 #include "game/bingo/post_game/app_global_event_delegate.h"
 
+#include "base/wrapping.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game.h"
@@ -50,7 +51,8 @@ int AppGlobalEventDelegate::GetGlobalEventMultiplierForTier(int tier) {
 void AppGlobalEventDelegate::GainGlobalEventPoints() {
   const auto event = CurrentEvent();
   if (event && event->IsGlobalEvent() && !event->IsExpiredEvent())
-    _pointsEarnedInGame += _pointsEarnedInMatch * _pointsMultiplier;
+    _pointsEarnedInGame =
+        WrappingAdd(_pointsEarnedInGame, WrappingMultiply(_pointsEarnedInMatch, _pointsMultiplier));
   ResetMatch();
 }
 
