@@ -1,6 +1,9 @@
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "base/log.h"
@@ -34,11 +37,88 @@ int64_t FromEnvironment(const char* name, int64_t otherwise) {
   return value ? std::strtoll(value, nullptr, 10) : otherwise;
 }
 
-enum class Damage { Truncated, Emptied, Flipped, Garbage, kCount };
+enum class Damage { Truncated, Emptied, Flipped, Garbage, Repeated, kCount };
+constexpr int kKinds = static_cast<int>(Damage::kCount);
 
 const char* NameOf(Damage damage) {
-  constexpr const char* kNames[] = {"cut in half", "emptied", "with bytes flipped", "garbage"};
+  constexpr const char* kNames[] = {"cut in half", "emptied", "with bytes flipped", "garbage",
+                                    "with its entries and keys repeated"};
   return kNames[static_cast<int>(damage)];
+}
+
+/// Each field of a record written twice in a row: a list then repeats each of its entries and a
+/// map each of its keys, while a single field reads as it did. None when it is no record.
+std::optional<std::string> Doubled(std::string_view record) {
+  std::string doubled;
+  size_t at = 0;
+  const auto varint = [&](uint64_t& value) {
+    value = 0;
+    for (int shift = 0; at < record.size() && shift < 64; shift += 7) {
+      const auto byte = static_cast<uint8_t>(record[at++]);
+      value |= uint64_t{byte & 0x7Fu} << shift;
+      if (byte < 0x80) return true;
+    }
+    return false;
+  };
+  while (at < record.size()) {
+    const size_t start = at;
+    uint64_t tag = 0;
+    uint64_t length = 0;
+    if (!varint(tag)) return std::nullopt;
+    switch (tag & 7) {
+      case 0:
+        if (!varint(length)) return std::nullopt;
+        length = 0;
+        break;
+      case 1:
+        length = 8;
+        break;
+      case 2:
+        if (!varint(length)) return std::nullopt;
+        break;
+      case 5:
+        length = 4;
+        break;
+      default:
+        return std::nullopt;
+    }
+    if (length > record.size() - at) return std::nullopt;
+    at += length;
+    const std::string_view field = record.substr(start, at - start);
+    doubled.append(field).append(field);
+  }
+  return doubled;
+}
+
+/// A file that still reads, with what it lists listed twice: a model's or the queue's records, a
+/// map's keys, the settings' names. Whatever else it is, it comes twice over.
+std::string Repeated(const fs::path& file, std::string bytes) {
+  if (file.extension() == ".json") {
+    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+    if (!document.is_object() || document.empty()) return bytes + bytes;
+    std::string text = "{";
+    for (const auto& [key, value] : document.items()) {
+      const std::string member = nlohmann::json(key).dump() + ":" + value.dump();
+      text += (text.size() > 1 ? "," : "") + member + "," + member;
+    }
+    return text + "}";
+  }
+  if (file.extension() != ".pb") return bytes + bytes;
+  // A model's file holds the model inside a record that names its type.
+  const Bytes wire(bytes.begin(), bytes.end());
+  try {
+    const auto model = ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(wire);
+    if (model->messageData && !model->messageType.empty()) {
+      const std::string inner(model->messageData->begin(), model->messageData->end());
+      if (const auto doubled = Doubled(inner)) {
+        model->messageData = Bytes(doubled->begin(), doubled->end());
+        const Bytes out = model->Serialize();
+        return {out.begin(), out.end()};
+      }
+    }
+  } catch (const DecodeError&) {
+  }
+  return Doubled(bytes).value_or(bytes + bytes);
 }
 
 void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
@@ -59,6 +139,9 @@ void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
     case Damage::Garbage:
       for (char& byte : bytes) byte = static_cast<char>(random());
       if (bytes.empty()) bytes = "\xff\xff\xff\xff\x0f";
+      break;
+    case Damage::Repeated:
+      bytes = Repeated(file, std::move(bytes));
       break;
     case Damage::kCount:
       break;
@@ -103,7 +186,7 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
   int retries = 0;
   for (size_t at = 0; at < files.size(); ++at) {
     for (int kind = 0; kind < static_cast<int>(Damage::kCount); ++kind) {
-      const auto damage = static_cast<Damage>(everyKind ? kind : (at + seed) % 4);
+      const auto damage = static_cast<Damage>(everyKind ? kind : (at + seed) % kKinds);
       const std::string what = Format("{0} {1}", files[at].string(), NameOf(damage));
       SCOPED_TRACE(what);
       Log::Info(Format("Starting with {0}", what));
