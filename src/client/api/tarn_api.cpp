@@ -49,7 +49,11 @@ void TarnAPI::RetryPerformRequest(const Ref<IRequestInternal>& request,
 void TarnAPI::Send(const Ref<IRequestInternal>& request) {
   if (request->IsBlockingCall())
     _ceController->PiggybackChangeEventsOntoRequestMessage(request->Message());
-  request->Message()->GetRequestMessage()->requestTime = TimeUtils::Now();
+  // A request made while the login was on its way waited behind it: it goes with the session
+  // that the login opened, not the one there was when it was made.
+  const Ref<RequestMessage> envelope = request->Message()->GetRequestMessage();
+  envelope->requestTime = TimeUtils::Now();
+  if (_sessionToken) envelope->st = *_sessionToken;
 
   // Only the default transport can reach a host through another address.
   const bool usesCustomAddress = AppConfig::Instance()->IsUsingCustomIP();

@@ -213,5 +213,19 @@ TEST_F(LoginTest, AFailedLoginIsRetriedFiveTimesEverMoreSlowly) {
   EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
 }
 
+// The session is the login's: a request made while the login was on its way, as a start that
+// logs in behind the cached game does, goes with it rather than with none.
+TEST_F(LoginTest, ARequestMadeWhileTheLoginIsOnItsWayGoesWithItsSession) {
+  StartOffline();
+  server.SetLatency(1);
+  LoginController::Instance()->Login(true);
+  RunSeconds(0.1);
+  Outcomes outcomes;
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(&outcomes);
+  Settle();
+  EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
+  EXPECT_THAT(outcomes.heard, ElementsAre("ok"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
