@@ -5,6 +5,8 @@
 #include "base/log.h"
 #include "engine/display/screen.h"
 #include "engine/runtime/engine.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game_data/app_constants.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -60,6 +62,11 @@ class MonkeyTrial : public JourneyTest {
     EXPECT_TRUE(player.IsInLobby()) << player.DescribeScreen();
   }
 
+  bool TutorialIsOffered() const {
+    return Tutorials::TutorialManager::Instance()->CanPlayTutorial(
+        AppConstants::Instance()->FTUETutorialId());
+  }
+
   /// Ten minutes of the game: the practice round's script takes about two.
   static constexpr int kPracticeRoundFrames = 36000;
 };
@@ -83,6 +90,9 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
       monkey.Stop();
       ++quits;
       Restart();
+      // The game asks again until the tutorial is played or declined, and an odd seed says yes
+      // again, so that a quit in its first frames doesn't cost the run its practice round.
+      if (seed % 2 == 1 && TutorialIsOffered()) player.AcceptTheTutorial();
     }
   }
   monkey.Stop();
@@ -102,6 +112,22 @@ TEST_F(MonkeyTrial, GoingBackFromThePracticeRoundPlaysItToTheLobby) {
   player.AcceptTheTutorial();
   player.WaitUntil("the practice round", [&] { return player.IsInThePracticeRound(); });
   GoBackToTheLobby();
+  ExpectServerAgrees();
+}
+
+// A player who said yes and left the game at once was asked again at the next start, and a second
+// yes led nowhere: the tutorial had no step to go back to, so it counted as declined.
+TEST_F(MonkeyTrial, AQuitInTheTutorialsFirstFramesPlaysItFromItsStartAfterAnotherYes) {
+  offerFirstTutorial = true;
+  Launch();
+  player.AcceptTheTutorial();
+  RunFrames(30);
+  Restart();
+  ASSERT_TRUE(TutorialIsOffered());
+  player.AcceptTheTutorial();
+  player.WaitUntil("the practice round", [&] { return player.IsInThePracticeRound(); });
+  GoBackToTheLobby();
+  EXPECT_FALSE(TutorialIsOffered());
   ExpectServerAgrees();
 }
 
