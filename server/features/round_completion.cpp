@@ -175,6 +175,66 @@ void CheckRewards(Call& call, const GameDataMessage& deal, const RoomMessage& ro
   }
 }
 
+int64_t SumOf(const Ref<IntToIntDictionaryMessage>& counts, const char* what) {
+  int64_t sum = 0;
+  if (!counts) return sum;
+  for (const auto& [key, count] : counts->data) {
+    CheckCount(count, what);
+    sum += count;
+  }
+  return sum;
+}
+
+/// A `Refusal` for counts that the deal can't hold. They are the lifetime figures that quests are
+/// bounded by, so a round may report no more cards than were dealt, no more daubs of any kind than
+/// the cards have tiles, no more bingos than each card can make (every pattern of the room and an
+/// instant bingo on every tile), and no more uses of power-ups than a use at every call of every
+/// ball on every card.
+void CheckCounts(const GameDataMessage& deal, const RoomMessage& room,
+                 const CompleteBingoGameChangeEventMessage& round) {
+  const int64_t cards = std::ssize(deal.cards);
+  int64_t tiles = 0;
+  int64_t mostTiles = 0;
+  for (const auto& card : deal.cards) {
+    const int64_t numbers = card ? std::ssize(card->numbers) : 0;
+    tiles += numbers;
+    mostTiles = std::max(mostTiles, numbers);
+  }
+  const int64_t bingos = cards * (std::ssize(room.winPatternIds) + mostTiles);
+  constexpr int64_t kFullBallCount = 75;
+  const int64_t uses = cards * std::max<int64_t>(std::ssize(deal.ballTrain), kFullBallCount);
+
+  int64_t used = 0;
+  if (round.usedPowerUpMessage) {
+    for (const auto& use : round.usedPowerUpMessage->values) {
+      if (!use) continue;
+      CheckCount(use->useCount, "count of power-up uses");
+      used += use->useCount;
+    }
+  }
+  CheckCount(round.numberBingos, "count of bingos");
+  const struct {
+    const char* what;
+    int64_t reported;
+    int64_t most;
+  } kCounts[] = {
+      {"cards played", round.cardsPlayed, cards},
+      {"daubs", round.userDaubs, tiles},
+      {"daubs of special tiles", SumOf(round.bonusDaubByType, "count of special daubs"), tiles},
+      {"bingos", round.numberBingos, bingos},
+      {"bingos by pattern", SumOf(round.bingoWinPatternList, "count of patterns"), bingos},
+      {"bingos by rank", std::ssize(round.bingoWinRankList), bingos},
+      {"bingos by the balls called", std::ssize(round.bingosByBallsCalledList), bingos},
+      {"power-up uses", used, uses},
+  };
+  for (const auto& count : kCounts) {
+    if (count.reported > count.most) {
+      throw Refusal(Format("A round of this deal has at most {0} {1}, not {2}.", count.most,
+                           count.what, count.reported));
+    }
+  }
+}
+
 /// The round's own uses of the player's power-ups leave the stock, as they left the client's. A
 /// free use takes nothing; a use of one that the client no longer held took nothing there either.
 void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& round) {
@@ -217,6 +277,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   CheckCount(round.cardsBingoed, "count of bingoed cards");
   CheckCount(round.userDaubs, "daub count");
   if (round.cardsBingoed > round.cardsPlayed) throw Refusal("More cards bingoed than played.");
+  CheckCounts(deal, room, round);
   EnergyBets::CheckCompletion(call, round);
   CheckRewards(call, deal, room, round);
   if (!isTutorialRound) {

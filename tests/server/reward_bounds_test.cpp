@@ -7,12 +7,14 @@
 
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
@@ -143,6 +145,64 @@ TEST_F(RewardBoundsTest, ARoundPaysWhatItsDealCanAndNothingMore) {
     EXPECT_EQ(Apply(Completion(round.experience, Amounts(round.paid))), round.paysOut);
     EXPECT_EQ(Balance(kCoins) > coins, round.paysOut);
     EXPECT_EQ(Experience() > experience, round.paysOut);
+  }
+}
+
+// The counts go into the lifetime record that quests are bounded by: a round's word on them can't
+// reach further than its deal.
+TEST_F(RewardBoundsTest, ARoundCountsNoMoreThanItsDealHolds) {
+  const auto uses = [](int count) {
+    auto list = New<PowerUpUseListMessage>();
+    list->values.push_back(New<PowerUpUseMessage>(1, 1, count, true));
+    return list;
+  };
+  const struct {
+    const char* what;
+    std::function<void(CompleteBingoGameChangeEventMessage&)> report;
+    bool taken;
+  } kCases[] = {
+      {"an honest round",
+       [&](auto& round) {
+         round.userDaubs = 17;
+         round.cardsBingoed = 1;
+         round.numberBingos = 2;
+         round.bonusDaubByType = New<IntToIntDictionaryMessage>();
+         round.bonusDaubByType->data[2] = 1;
+         round.bingoWinPatternList = New<IntToIntDictionaryMessage>();
+         round.bingoWinPatternList->data[1] = 1;
+         round.bingoWinRankList = {1, 3};
+         round.bingosByBallsCalledList = {31};
+         round.usedPowerUpMessage = uses(3);
+       },
+       true},
+      {"cards that weren't dealt", [](auto& round) { round.cardsPlayed = 1'000'000; }, false},
+      {"more daubs than tiles", [](auto& round) { round.userDaubs = 26; }, false},
+      {"special daubs without end",
+       [](auto& round) {
+         round.bonusDaubByType = New<IntToIntDictionaryMessage>();
+         round.bonusDaubByType->data[2] = 1'000'000;
+       },
+       false},
+      {"a million bingos", [](auto& round) { round.numberBingos = 1'000'000; }, false},
+      {"a pattern a million times",
+       [](auto& round) {
+         round.bingoWinPatternList = New<IntToIntDictionaryMessage>();
+         round.bingoWinPatternList->data[1] = 1'000'000;
+       },
+       false},
+      {"a thousand ranks", [](auto& round) { round.bingoWinRankList.assign(1000, 1); }, false},
+      {"a thousand bingos by the balls called",
+       [](auto& round) { round.bingosByBallsCalledList.assign(1000, 40); }, false},
+      {"a million power-ups used", [&](auto& round) { round.usedPowerUpMessage = uses(1'000'000); },
+       false},
+      {"power-ups given back", [&](auto& round) { round.usedPowerUpMessage = uses(-5); }, false},
+  };
+  for (const auto& round : kCases) {
+    SCOPED_TRACE(round.what);
+    StartRound();
+    const auto completion = Completion(10, Amounts({{kCoins, 100}}));
+    round.report(*completion);
+    EXPECT_EQ(Apply(completion), round.taken);
   }
 }
 
