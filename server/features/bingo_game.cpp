@@ -58,6 +58,7 @@ constexpr char kDealtTournamentId[] = "BingoGame.DealtTournamentId";
 constexpr char kDealtTournamentMatch[] = "BingoGame.DealtTournamentMatch";
 /// The rounds that were paid for and may be completed; the completion takes one.
 constexpr char kRoundsInPlay[] = "RoundsInPlay";
+constexpr char kDealsMade[] = "BingoGame.DealsMade";
 
 int CardCap(Call& call) {
   const auto& schedule = call.Get(kCardCaps).cardCapSchedule;
@@ -249,6 +250,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
                                   : 1;
   call.Counter(kBetModeMultiplier) = chestMultiplier;
   call.Counter(kDealtRoom) = room.roomId;
+  ++call.Counter(kDealsMade);
   RoundStart::ForgetTournamentDeal(call);
   call.Edit(kBingoGameData) = *Deal(call, room, gameType, request.cardCount, chestMultiplier);
   call.Send(kBingoGameData);
@@ -284,6 +286,10 @@ int RoundStart::BetModeMultiplier(Call& call) {
 
 void RoundStart::Start(Call& call, const GenerateAndStartBingoGameMessage& request) {
   GenerateAndStartBingoGame(call, request);
+}
+
+int64_t RoundStart::DealNumber(Call& call) {
+  return call.Counter(kDealsMade);
 }
 
 int RoundStart::DealtRoom(Call& call) {

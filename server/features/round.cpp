@@ -1,5 +1,7 @@
 #include "server/features/round.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/round/sound_definitions.gen.h"
@@ -16,19 +18,35 @@ namespace {
 
 const GameModel<SoundDefinitionListMessage> kSoundDefinitions{"SoundDefinitionList",
                                                               "sound_definitions.yaml"};
-/// A full meter bought in a round. The price is the room's, raised by its increment for each
-/// purchase earlier in the round; the one that the client reports is not taken on trust.
+constexpr char kPurchasesDeal[] = "InstantPowerUps.Deal";
+constexpr char kPurchasesInDeal[] = "InstantPowerUps.BoughtInDeal";
+
+/// A full meter bought in a round. The price is that of the room the round was dealt in, raised by
+/// its increment for each purchase earlier in the round: as many as the client reports, but never
+/// fewer than the server has counted in this deal, so that a count reported low pays no less.
 void BuyInstantPowerUp(Call& call, const BuyInstantPowerUpChangeEventMessage& event) {
   if (event.instantPowerUpUsedCount < 0) throw Refusal("A negative count of purchases.");
+  const int dealtRoom = RoundStart::DealtRoom(call);
+  if (dealtRoom != 0 && event.roomId != dealtRoom) {
+    throw Refusal(
+        Format("The round was dealt in room {0}, not in room {1}.", dealtRoom, event.roomId));
+  }
   const RoomMessage& room = FindRoom(call, event.roomId);
   if (!room.instantBoostStartingCurrencyCostGroup) {
     throw Refusal(Format("Room {0} sells no instant power-up.", event.roomId));
   }
-  const int64_t raise =
-      int64_t{event.instantPowerUpUsedCount} * room.instantBoostFavorCostIncrement;
+  int64_t& deal = call.Counter(kPurchasesDeal);
+  int64_t& bought = call.Counter(kPurchasesInDeal);
+  if (deal != RoundStart::DealNumber(call)) {
+    deal = RoundStart::DealNumber(call);
+    bought = 0;
+  }
+  const int64_t earlier = std::max<int64_t>(event.instantPowerUpUsedCount, bought);
+  const int64_t raise = earlier * room.instantBoostFavorCostIncrement;
   for (const auto& amount : room.instantBoostStartingCurrencyCostGroup->currencyAmounts) {
     if (amount) Wallet::Charge(call, amount->currencyId, amount->amount + raise);
   }
+  bought = earlier + 1;
 }
 const EventHandler<BuyInstantPowerUpChangeEventMessage> kBuyInstantPowerUp{BuyInstantPowerUp};
 

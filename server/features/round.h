@@ -22,6 +22,8 @@ void ForgetCharge(Call& call);
 /// Charges and deals a round as "generateAndStartBingoGame" does; a tournament's start asks it
 /// after its own checks.
 void Start(Call& call, const GenerateAndStartBingoGameMessage& request);
+/// Counts every round dealt, so that what is counted within one round starts again at the next.
+int64_t DealNumber(Call& call);
 /// The room that the last round was dealt in, 0 when none is: the completion is paid by its table,
 /// whichever room it names.
 int DealtRoom(Call& call);

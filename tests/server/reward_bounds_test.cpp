@@ -206,6 +206,24 @@ TEST_F(RewardBoundsTest, ARoundCountsNoMoreThanItsDealHolds) {
   }
 }
 
+// Each instant power-up of a round costs more than the one before: a count of earlier purchases
+// reported low doesn't make the next one cheaper, nor does another room's price.
+TEST_F(RewardBoundsTest, AnInstantPowerUpCostsWhatTheRoundsEarlierPurchasesMakeIt) {
+  const auto buy = [](int room, int earlier) {
+    return New<BuyInstantPowerUpChangeEventMessage>(1, earlier, room, 10, nullptr);
+  };
+  StartRound();
+  const int64_t gems = Balance(kGems);
+  EXPECT_TRUE(Apply(buy(kRoom, 0)));
+  EXPECT_TRUE(Apply(buy(kRoom, 0)));
+  EXPECT_EQ(Balance(kGems), gems - 10 - 15);
+  EXPECT_FALSE(Apply(buy(kSugarLane, 0)));
+
+  StartRound();  // a new round starts from the room's price again
+  EXPECT_TRUE(Apply(buy(kRoom, 0)));
+  EXPECT_EQ(Balance(kGems), gems - 10 - 15 - 10);
+}
+
 TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
   const auto opening = [](std::function<void(MysteryChestPayoutRewardMessage&)> payout) {
     auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
