@@ -1,6 +1,9 @@
 #include "engine/ui/controls/selectable.h"
+#include "engine/ui/image.h"
+#include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/gateway/fb_user_profile.h"
+#include "game/bingo/power_ups/power_up_store.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/text/font_controller.h"
 
@@ -8,13 +11,6 @@ namespace Tarnix::Social {
 namespace {
 
 using namespace Testing;
-
-class Keys final : public ISocialRequestItemProvider {
- public:
-  int SocialRequestItemId() const override { return 4; }
-  std::string SocialRequestItemName() const override { return "Keys"; }
-  std::string SocialRequestItemImage() const override { return "currency_keys"; }
-};
 
 Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
   Core::SocialProfile record;
@@ -25,12 +21,14 @@ Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
 
 class ItemRequestJourney : public JourneyTest {};
 
-// Not reached in this game, where nobody is connected: shown here with friends of its own.
+// Not reached in this game, where nobody is connected: shown here with friends of its own, asking
+// for keys as the keys store would.
 TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   Boot();
   const auto controller = New<SocialRequestViewController>(
-      New<Keys>(), std::vector<Ref<IFBUserProfile>>{Friend("fb-b", "bob"), Friend("fb-a", "Alice"),
-                                                    Friend("fb-n", "")});
+      New<Game::Shop::KeysStoreViewController>(),
+      std::vector<Ref<IFBUserProfile>>{Friend("fb-b", "bob"), Friend("fb-a", "Alice"),
+                                       Friend("fb-n", "")});
   std::vector<std::string> names;
   for (const auto& profile : controller->RequestableFriends()) names.push_back(profile->Fullname());
   EXPECT_EQ(names, (std::vector<std::string>{"", "Alice", "bob"}));
@@ -39,6 +37,10 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   player.WaitFor("item_request_dialog");
   player.Wait(1);
   player.Screenshot("social_item_request");
+  const auto picture = player.Find("item_request_dialog/Panel/Body/Item/Picture");
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->IsActiveInHierarchy());
+  EXPECT_TRUE(picture->GetComponent<Image>()->ShownSprite()) << "the keys' picture";
   const auto ask = player.Find("item_request_dialog/Ask")->GetComponent<Selectable>();
   const auto ticks = player.FindAll("item_request_dialog/Tick");
   ASSERT_EQ(ticks.size(), 3u);
@@ -52,6 +54,23 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   player.Tap(ticks[2]);
   player.Tap(ticks[1]);
   EXPECT_EQ(controller->CollectionViewController()->SelectedIndexes, (std::vector<int>{2, 1}));
+  player.Tap("item_request_dialog/Close");
+  player.WaitUntilGone("item_request_dialog");
+}
+
+// The power-up store asks for power-ups with a picture of its own.
+TEST_F(ItemRequestJourney, APowerUpRequestShowsThePowerUpsPicture) {
+  Boot();
+  SocialRequestViewController::Present(
+      New<SocialRequestViewController>(New<Game::PowerUps::PowerUpStoreViewController>(),
+                                       std::vector<Ref<IFBUserProfile>>{Friend("fb-a", "Alice")}),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  player.Screenshot("social_item_request_power_ups");
+  const auto picture = player.Find("item_request_dialog/Panel/Body/Item/Picture");
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->GetComponent<Image>()->ShownSprite()) << "the power-ups' picture";
   player.Tap("item_request_dialog/Close");
   player.WaitUntilGone("item_request_dialog");
 }
