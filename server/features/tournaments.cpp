@@ -128,7 +128,11 @@ Ref<TournamentLeaderboardMessage> BoardOf(Call& call, int tournamentId) {
   board->tournamentId = tournamentId;
 
   std::vector<Ref<UserTournamentLeaderboardMessage>> rows;
-  for (const auto& rival : rivals) rows.push_back(RowOf(rival, run, at));
+  // A rival with nothing scored yet has not played: until then it is not on the board, so the
+  // first moments of a tournament show no leaders tied at first place.
+  for (const auto& rival : rivals) {
+    if (ScoreAt(rival, run.start, run.end, at) > 0) rows.push_back(RowOf(rival, run, at));
+  }
   const auto* record = RecordOf(call, tournamentId);
   if (record && HasPlayed(*record)) {
     auto own = New<UserTournamentLeaderboardMessage>();

@@ -274,6 +274,42 @@ TEST_F(TournamentServerTest, ThePlayerIsRankedByTheBestMatchAmongRivalsThatGrowO
             board.globalLeaderboard.front()->userName);
 }
 
+// As a tournament opens nobody has scored: the board lists no one rather than every rival tied
+// at first place, and a player who plays then leads it alone; the rivals join as they score.
+TEST_F(TournamentServerTest, ATournamentJustOpenedShowsNoLeadersTiedAtFirstPlace) {
+  now = static_cast<int64_t>(TournamentId()) * kPeriod;
+  const auto current = [&] {
+    const auto boards = Boards();
+    EXPECT_TRUE(boards);
+    for (const auto& board : boards->values) {
+      if (board->tournamentId == TournamentId()) return board;
+    }
+    return Ref<TournamentLeaderboardMessage>();
+  };
+  const auto opening = current();
+  ASSERT_TRUE(opening);
+  EXPECT_TRUE(opening->globalLeaderboard.empty());
+  EXPECT_FALSE(opening->playerGlobalInfo);
+
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  PlayMatch(1, 30);
+  const auto played = current();
+  ASSERT_TRUE(played && played->playerGlobalInfo);
+  EXPECT_EQ(played->playerGlobalInfo->rank, 1);
+  ASSERT_EQ(played->globalLeaderboard.size(), 1u);
+
+  now += 120;
+  const auto later = current();
+  ASSERT_TRUE(later);
+  ASSERT_GT(later->globalLeaderboard.size(), 3u);
+  int firsts = 0;
+  for (const auto& row : later->globalLeaderboard) {
+    EXPECT_GT(std::accumulate(row->scores.begin(), row->scores.end(), 0), 0);
+    firsts += row->rank == 1;
+  }
+  EXPECT_EQ(firsts, 1);
+}
+
 TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidOnceAcrossRestarts) {
   const int tournament = TournamentId();
   const int64_t end = (tournament + 1) * kPeriod;
