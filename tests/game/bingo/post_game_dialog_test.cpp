@@ -221,6 +221,12 @@ TEST_F(PostGameDialogTest, EightRewardsShareTheRowInsideThePanel) {
     EXPECT_GE(area->width, 90);
     if (previous) EXPECT_GE(area->x, previous->x + previous->width - 0.5f);
     previous = area;
+    // Every reward shows a picture, the bigger daily bonus too, which has none of its own.
+    const auto icon = item->FindChild("Icon");
+    ASSERT_TRUE(icon);
+    const auto image = icon->GetComponent<Image>();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->ShownSprite()) << "a reward without a picture shows a blank square";
   }
 
   player.Tap("Buttons/Continue");

@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
+#include "features/economy/rewards/app_rewards.h"
 #include "game_data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr char kScalingState[] = "ItemScalingAnimation";
 constexpr char kAnimateAmount[] = "AnimateAmount";
 constexpr char kAnimateScaling[] = "AnimateScaling";
+/// The pictures of a reward that has none of its own: a bigger daily bonus, and any other kind.
+constexpr char kDailyBonusPicture[] = "post_game_daily_bonus";
+constexpr char kRewardPicture[] = "post_game_reward_gift";
 
 PrefabObjectPoolingConfig PoolOf(int limit) {
   PrefabObjectPoolingConfig config;
@@ -130,9 +134,15 @@ void PostGameRewardItemViewController::Dismiss() {
   }
 }
 
+std::string PostGameRewardItemViewController::PictureOf(const Rewards::IReward& reward) {
+  std::string name = reward.DisplaySpriteName();
+  if (!name.empty()) return name;
+  return Is<Rewards::DailyBonusReward>(&reward) ? kDailyBonusPicture : kRewardPicture;
+}
+
 std::string PostGameRewardItemViewController::ForegroundImageName() const {
   if (!_rewardItem) return "";
-  const std::string name = _rewardItem->DisplaySpriteName();
+  const std::string name = PictureOf(*_rewardItem);
   // A pile reads better than a single piece beside an amount.
   if (name == "icon_coin.png") return "icon_coins.png";
   if (name == "icon_key.png") return "icon_keys.png";

@@ -79,6 +79,8 @@ class PostGameRewardItemViewController final : public UI::IViewControllerCollect
   void Dismiss() override;
 
   std::string ForegroundImageName() const override;
+  /// The reward's own small picture, or ours for a reward that has none.
+  static std::string PictureOf(const Rewards::IReward& reward);
   std::string RewardString() const override { return _rewardString; }
   std::string SpecialInfoText() const override { return _specialInfoText; }
   void SetViewTransform(const Ref<SceneObject>& transform) override { _viewTransform = transform; }

@@ -374,8 +374,10 @@ void PostGameRewardViewController::AnimateRewardItem(const Ref<SceneObject>& sta
         if (!item) return;
         const auto flight = New<PostGameAnimatingRewardItemViewController>(
             startTransform, item->ViewTransform(),
-            item->RewardItem() ? item->RewardItem()->DisplaySpriteName() : "", animatingAmount,
-            nullptr, BindWeak(this, &PostGameRewardViewController::HandleRewardItemAnimated),
+            item->RewardItem() ? PostGameRewardItemViewController::PictureOf(*item->RewardItem())
+                               : "",
+            animatingAmount, nullptr,
+            BindWeak(this, &PostGameRewardViewController::HandleRewardItemAnimated),
             Bind(item, &PostGameRewardItemViewController::AnimateScalingWithDelay));
         PostGameAnimatingRewardItemViewController::Present(flight);
         _animatedViewControllers.push_back(flight);
