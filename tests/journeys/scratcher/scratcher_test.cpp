@@ -92,11 +92,16 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   EXPECT_TRUE(player.WaitFor("scratcher_win_dialog", 5));
   player.Wait(0.6);
   player.Screenshot("scratcher_win");
-  EXPECT_EQ(player.Read("scratcher_win_dialog/Panel/Body/Prize/Amount"), "500");
+  // The prize shows in a card cell of its own, which goes with the dialog instead of staying in
+  // it for the next win.
+  const Ref<SceneObject> prize = player.WaitFor("scratcher_win_dialog/Panel/Body/Prize/Cell");
+  EXPECT_EQ(prize->ChildCount(), 1);
+  EXPECT_EQ(player.Read("scratcher_win_dialog/Panel/Body/Prize/Cell"), "500");
   EXPECT_EQ(ShownCoins(), shownBefore) << "the counters wait for the prize's dialog";
   player.Tap("scratcher_win_dialog/Panel/Body/Collect");
   player.WaitUntilGone("scratcher_win_dialog");
   player.Wait(0.4);
+  EXPECT_EQ(prize->ChildCount(), 0);
   EXPECT_EQ(ShownCoins(), shownBefore + 500);
 
   // Then the player's one ticket.

@@ -463,20 +463,15 @@ Ref<ScratcherItemViewController> ScratcherViewController::MakeViewController(int
 // Win and lose dialogs
 
 void ScratcherWinView::Describe(Fields<ScratcherWinView>& fields) {
+  fields.Required("rewardContainer", &ScratcherWinView::_rewardContainer);
   fields.Required("header", &ScratcherWinView::_header);
-  fields.Required("rewardImage", &ScratcherWinView::_rewardImage);
-  fields.Required("rewardQuantityLabel", &ScratcherWinView::_rewardQuantityLabel);
   fields.Method("OnCollectPressed", &ScratcherWinView::OnCollectPressed);
 }
 REGISTER_TYPE(ScratcherWinView);
 
 void ScratcherWinView::Configure(const ScratcherWinViewConfig& config) {
   _delegate = config.Delegate;
-  if (!config.DataSource) return;
-  _header->SetText(config.DataSource->HeaderText());
-  _rewardQuantityLabel->SetText(config.DataSource->RewardQuantityText());
-  if (const auto image = config.DataSource->RewardImage(); !image.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image);
+  if (config.DataSource) _header->SetText(config.DataSource->HeaderText());
 }
 
 ScratcherWinViewController::ScratcherWinViewController(std::string rewardImageName,
@@ -490,10 +485,26 @@ ScratcherWinViewController::ScratcherWinViewController(std::string rewardImageNa
       _onDismissCallback(onDismissCallback ? std::move(onDismissCallback) : Closure([] {})) {}
 
 void ScratcherWinViewController::OnViewCreated(ReusableDialog& dialog) {
-  dialog.GetComponent<ScratcherWinView>()->Configure({.DataSource = this, .Delegate = this});
+  _winView = dialog.GetComponent<ScratcherWinView>();
+  _winView->Configure({.DataSource = this, .Delegate = this});
+}
+
+void ScratcherWinViewController::OnViewShowBegin(SceneObject&) {
+  DismissPrize();
+  if (!_winView) return;
+  _itemViewController = New<ScratcherItemViewController>(
+      _winView->RewardContainer(), Weak<IScratcherItemViewControllerDataSource>(this), 0);
+  _itemViewController->Present();
+}
+
+void ScratcherWinViewController::DismissPrize() {
+  // With no room kept in the pool, the cell is destroyed rather than left in the reused dialog.
+  if (const auto prize = std::exchange(_itemViewController, nullptr)) prize->Dismiss();
 }
 
 void ScratcherWinViewController::OnDismissed() {
+  DismissPrize();
+  _winView = nullptr;
   // A prize that could not be shown still lets the card go on.
   if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }

@@ -257,9 +257,6 @@ class ScratcherViewController final
 class IScratcherWinViewDataSource : public virtual Object {
  public:
   virtual std::string HeaderText() const = 0;
-  /// The prize that the dialog shows.
-  virtual std::string RewardImage() const = 0;
-  virtual std::string RewardQuantityText() const = 0;
 };
 
 class IScratcherWinViewDelegate : public virtual Object {
@@ -279,38 +276,53 @@ class ScratcherWinView final : public Behaviour, public UI::IConfigurable<Scratc
   void OnCollectPressed() {
     if (_delegate) _delegate->OnCollectPressed();
   }
+  /// Where the prize's cell goes.
+  const Ref<SceneObject>& RewardContainer() const { return _rewardContainer; }
 
  private:
+  Ref<SceneObject> _rewardContainer;
   Ref<UI::FontController> _header;
-  Ref<Image> _rewardImage;
-  Ref<UI::FontController> _rewardQuantityLabel;
   Ref<IScratcherWinViewDelegate> _delegate;
 };
 
-/// The prize of a winning card, until the player collects it.
+/// The prize of a winning card, shown in a card cell of its own, until the player collects it.
 class ScratcherWinViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                          public IScratcherWinViewDataSource,
-                                         public IScratcherWinViewDelegate {
+                                         public IScratcherWinViewDelegate,
+                                         public IScratcherItemViewControllerDataSource,
+                                         public UI::IViewShowBeginSubscriber {
  public:
   ScratcherWinViewController(std::string rewardImageName, std::string rewardQuantityText,
                              std::string headerText, Delegate<void()> onDismissCallback);
 
   std::string HeaderText() const override { return _headerText; }
-  std::string RewardImage() const override { return _rewardImageName; }
-  std::string RewardQuantityText() const override { return _rewardQuantityText; }
   void OnCollectPressed() override { Dismiss(); }
   /// Closes it; the next dialog waits until it has gone.
   void Dismiss() { Close(); }
 
+  // The prize's cell: it is never revealed or reset, and it is not kept for reuse.
+  Multicast<void()>& OnScratcherReset() override { return _neverReset; }
+  Multicast<void(int)>& OnScratcherComplete() override { return _neverComplete; }
+  int GetObjectPoolCount() const override { return 0; }
+  int GetPayoutId(int) const override { return -1; }
+  std::string GetRewardDisplayImage(int) const override { return _rewardImageName; }
+  std::string GetRewardDisplayAmount(int) const override { return _rewardQuantityText; }
+
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnViewShowBegin(SceneObject& view) override;
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
+  void DismissPrize();
 
   std::string _rewardImageName;
   std::string _rewardQuantityText;
   std::string _headerText;
   Delegate<void()> _onDismissCallback;
+  Ref<ScratcherWinView> _winView;
+  Ref<ScratcherItemViewController> _itemViewController;
+  Multicast<void()> _neverReset;
+  Multicast<void(int)> _neverComplete;
 };
 
 class IScratcherLoseViewDelegate : public virtual Object {
