@@ -9,6 +9,7 @@
 #include "features/events/bingo_events_mystery_chest_payout_modifier.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
+#include "features/events/words/words_of_the_week_dialog.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/round_events.h"
 #include "game_data/user/app_user_info.h"
@@ -139,6 +140,27 @@ TEST_F(LimitedTimeEventsTest, TheFirstStepWaitsAndThenMarksReachTheServerAsWhole
   EXPECT_EQ(StoredFlags(*words), 9);  // 1 | 8, as one set
   RestartClient();
   EXPECT_EQ(SeenFlags(*Listed(kWords)), 9);
+}
+
+TEST_F(LimitedTimeEventsTest, AWordsDialogMadeWithoutItsEventShowsTheRunningOnesLetters) {
+  RunOnly({{kWords, 7200}});
+  auto& task = *Template(kWords).tasks.front();
+  task.wordsOfWeekSentence = "AB\nA";
+  task.payoutsNeeded = {"A", "B", "A"};
+  StartEvents({"B"});
+  StartClient();
+  Install();
+  Testing::RunSeconds(1);  // the first step sorts the events
+  ASSERT_TRUE(IsValid(Listed(kWords)));
+
+  // The tray's way in: no event given, the running words event is found on first use.
+  const auto dialog = New<WordsOfTheWeekViewController>(nullptr, EventNoticeTypeMainDialog);
+  const auto first = dialog->GetLettersForRow(0);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[1], "B");
+  EXPECT_NE(first[0], "A");  // not found yet
+  EXPECT_EQ(dialog->GetLettersForRow(1).size(), 1u);
+  EXPECT_TRUE(dialog->GetLettersForRow(2).empty());
 }
 
 TEST_F(LimitedTimeEventsTest, ThreeChestsDropExactlyWhatTheTaskStillNeeds) {

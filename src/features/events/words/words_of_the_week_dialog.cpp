@@ -132,8 +132,9 @@ WordsOfTheWeekViewController::WordsOfTheWeekViewController(Ref<ILimitedTimeEvent
     : DialogPresenter(kPrefabName),
       _givenEvent(std::move(event)),
       _event(As<BingoEvent>(_givenEvent)),
-      _noticeType(noticeType),
-      _lettersForRows(MakeLetterRows(FirstTask())) {}
+      _noticeType(noticeType) {
+  if (_event) _lettersForRows = MakeLetterRows(FirstTask());
+}
 
 void WordsOfTheWeekViewController::Present(const Ref<WordsOfTheWeekViewController>& controller,
                                            UI::ViewPresentation viewPresentation) {
@@ -267,8 +268,12 @@ int64_t WordsOfTheWeekViewController::TimeLeft() const {
 }
 
 std::vector<std::string> WordsOfTheWeekViewController::GetLettersForRow(int rowIndex) const {
-  if (rowIndex < 0 || rowIndex >= static_cast<int>(_lettersForRows.size())) return {};
-  return _lettersForRows[static_cast<size_t>(rowIndex)];
+  if (!_lettersForRows) {
+    Event();
+    _lettersForRows = MakeLetterRows(FirstTask());
+  }
+  if (rowIndex < 0 || rowIndex >= static_cast<int>(_lettersForRows->size())) return {};
+  return (*_lettersForRows)[static_cast<size_t>(rowIndex)];
 }
 
 void WordsOfTheWeekViewController::PresentRewardItemViewList(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,8 @@ class WordsOfTheWeekViewController final : public UI::DialogPresenter<UI::Reusab
   Ref<ILimitedTimeEvent> _givenEvent;
   mutable Ref<BingoEvent> _event;
   LimitedTimeEventNoticeType _noticeType;
-  std::vector<std::vector<std::string>> _lettersForRows;
+  // Made at construction; for a dialog made without its event, from the one found on first use.
+  mutable std::optional<std::vector<std::vector<std::string>>> _lettersForRows;
   Ref<WordsOfTheWeekView> _view;
   Subscription _eventUpdated;
 };
