@@ -140,6 +140,33 @@ TEST_F(PurchaseTest, WhatTheStoreTookIsCompletedAtTheNextStartAndGrantedOnce) {
   }
 }
 
+// Shops that ask while the store is still answering all hear that one answer, each once; one that
+// asks from inside its answer is answered too, and so is one that finds the products held.
+TEST_F(PurchaseTest, RequestsWaitingOnALoadAreEachAnsweredOnce) {
+  StartClient();
+  (void)Product(kBag);
+  const auto manager = StoreProductManager::Instance();
+  int first = 0, second = 0, fromInside = 0, held = 0, errors = 0;
+  const auto fail = Closure([&errors] { ++errors; });
+  manager->RequestStoreProductList(Closure([&](const StoreProducts&) {
+                                     ++first;
+                                     manager->RequestStoreProductList(
+                                         Closure([&](const StoreProducts&) { ++fromInside; }),
+                                         fail);
+                                   }),
+                                   fail, true);
+  manager->RequestStoreProductList(Closure([&](const StoreProducts&) { ++second; }), fail);
+  EXPECT_EQ(first + second, 0) << "the store answers later";
+  ASSERT_TRUE(Testing::RunUntil([&] { return first > 0 && second > 0 && fromInside > 0; }));
+  Testing::RunFrames(5);
+  manager->RequestStoreProductList(Closure([&](const StoreProducts&) { ++held; }), fail);
+  EXPECT_EQ(held, 1) << "products held: answered at once";
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(fromInside, 1);
+  EXPECT_EQ(errors, 0);
+}
+
 // The game's teardown after a lost connection destroys every object, the store's listener too:
 // an answer that comes meanwhile waits for a listener, and the next call makes one again.
 TEST_F(PurchaseTest, TheStoresAnswersOutliveATeardownOfItsListener) {
