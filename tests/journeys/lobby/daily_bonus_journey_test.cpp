@@ -57,6 +57,13 @@ TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
   MakeTheBonusDue();
   engine->SetPaused(false);
   player.WaitFor("daily_bonus_dialog", 0.5);
+
+  // Put aside unclaimed, it is not offered again every second while the lobby stays open.
+  player.Wait(1);
+  player.PressBack();
+  player.WaitUntilGone("daily_bonus_dialog", 3);
+  player.Wait(3);
+  EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
 }
 
 /// A new player sits on the offer for a while: its rays and sparkles stay alive, but only where

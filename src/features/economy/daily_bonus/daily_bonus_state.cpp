@@ -17,7 +17,7 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
   using Self = HandleDailyBonusStateMachineBehaviour;
 
   void HandleStateEntered() override {
-    _claimBonus = DailyBonusModel::OnClaimBonus().Subscribe(Bind(this, &Self::StartTimer));
+    _claimBonus = DailyBonusModel::OnClaimBonus().Subscribe(Bind(this, &Self::HandleClaimBonus));
     ApplicationLifecycleUtils::RegisterForApplicationPause(
         Bind(this, &Self::HandleApplicationPause));
     StartTimer();
@@ -29,6 +29,9 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
     ApplicationLifecycleUtils::UnregisterForApplicationPause(
         Bind(this, &Self::HandleApplicationPause));
   }
+
+  // Any claim, here or from the lobby's own button, starts the wait for the next one afresh.
+  void HandleClaimBonus() { StartTimer(); }
 
   void HandleApplicationPause(bool startPause) {
     if (startPause || _dailyBonusViewQueued || !IsDue()) return;
