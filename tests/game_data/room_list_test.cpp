@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "base/lists.h"
+#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/rooms/room_list_provider.h"
 #include "game_data/rooms/server_room.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game {
@@ -32,6 +36,53 @@ std::vector<int> IdsOf(const Rooms& rooms) {
   std::vector<int> ids;
   for (const auto& room : rooms) ids.push_back(room->RoomId());
   return ids;
+}
+
+Ref<RoomMessage> RoomAt(int id, int world, int level, int displayOrder = 0) {
+  const auto message = RoomRecord(id);
+  message->worldId = world;
+  message->minLevel = level;
+  message->displayOrder = displayOrder;
+  return message;
+}
+
+void SetPlayerLevel(int level) {
+  const auto user = New<UserInfoMessage>();
+  user->level = level;
+  Core::UserInfo::Instance()->SetData(user);
+}
+
+TEST_F(RoomListTest, AWorldListsByLevelThenOrderAndItsDefaultIsTheFirstOfTheHighestOpenLevel) {
+  const auto data = New<RoomListMessage>();
+  // In the server's order, not the lobby's; room 8 is of another world.
+  data->values = {RoomAt(9, 1, 9),    RoomAt(6, 1, 5, 2), RoomAt(8, 2, 1),
+                  RoomAt(5, 1, 5, 2), RoomAt(7, 1, 5, 1), RoomAt(1, 1, 1)};
+  StartClient();
+  DeliverModels({{"RoomList", data}});
+  SetPlayerLevel(6);
+  const auto list = RoomList::Instance();
+  EXPECT_EQ(IdsOf(list->GetRoomsInWorld(1)), (std::vector<int>{1, 7, 5, 6, 9}))
+      << "a tie in level and order goes by id";
+
+  EXPECT_EQ(WorldIdRoomListProvider(1, true).GetDefaultRoom()->RoomId(), 7);
+  EXPECT_EQ(WorldIdRoomListProvider(1, false).GetDefaultRoom()->RoomId(), 1);
+  EXPECT_EQ(WorldIdRoomListProvider(4, true).GetDefaultRoom(), NullRoom::Instance());
+  EXPECT_EQ(RoomListProviderMap().GetRoomListProvider(2)->GetDefaultRoom()->RoomId(), 8);
+  SetPlayerLevel(1);
+  EXPECT_EQ(WorldIdRoomListProvider(1, true).GetDefaultRoom()->RoomId(), 1)
+      << "with nothing above it open, the first room";
+
+  SetPlayerLevel(9);
+  EXPECT_EQ(list->GetFurthestUnlockedRoomInWorld(1)->RoomId(), 9);
+  EXPECT_EQ(list->GetMaxRoomUnlockedAtLevel(8, 1)->RoomId(), 6)
+      << "the first of the highest level in the server's order";
+  EXPECT_EQ(list->GetMaxRoomUnlockedAtLevel(0, 0), NullRoom::Instance());
+  EXPECT_EQ(IdsOf(list->GetRoomsUnlockedAtLevel(5)), (std::vector<int>{6, 5, 7}));
+
+  Rooms highestFirst = list->GetRoomsInWorld(1);
+  StableSort(highestFirst, RoomList::CompareHighestRoomByOrder);
+  EXPECT_EQ(IdsOf(highestFirst), (std::vector<int>{9, 6, 5, 7, 1}));
+  EXPECT_FALSE(list->GetRoomsWithWinPatterns({}).has_value());
 }
 
 TEST_F(RoomListTest, SteppingGoesRoundAndAnIdOutsideTheListGivesTheNullRoom) {
