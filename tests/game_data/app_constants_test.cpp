@@ -1,0 +1,90 @@
+#include "game_data/app_constants.h"
+
+#include <string>
+#include <vector>
+
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class AppConstantsTest : public ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants",
+                                                   Core::CacheDataType::System, false);
+  }
+
+  void Deliver(const Ref<AppConstantsMessage>& message) {
+    DeliverModels({{"AppConstants", message}});
+  }
+};
+
+Ref<IntToStringDictionaryMessage> Names(std::vector<std::pair<int, std::string>> entries) {
+  const auto names = New<IntToStringDictionaryMessage>();
+  for (auto& [key, name] : entries) names->data[key] = name;
+  return names;
+}
+
+TEST_F(AppConstantsTest, ValuesThatWouldStopTheRoundFallBackToTheBuiltInOnes) {
+  StartClient();
+  struct Case {
+    int chargePerDaub, favorPerKey;
+    float pathTimeout;
+    std::vector<int> chargePerLevel;
+    int wantCharge, wantFavor;
+    float wantTimeout;
+    std::vector<int> wantChargePerLevel;
+  };
+  const std::vector<int> builtIn{112000, 448000, 896000};
+  for (const Case& row : std::vector<Case>{
+           {0, 0, 0, {}, 112000, 1, 5, builtIn},
+           {-3, -1, -2, {}, 112000, 1, 5, builtIn},
+           {50000, 3, 1.5f, {10, 20}, 50000, 3, 1.5f, {10, 20}},
+       }) {
+    const auto message = New<AppConstantsMessage>();
+    message->powerUpChargeAmountPerDaub = row.chargePerDaub;
+    message->favorPerMysteryChestKey = row.favorPerKey;
+    message->pathfindingCharacterAnimationTimeOut = row.pathTimeout;
+    message->powerUpChargeRequiredPerLevel = row.chargePerLevel;
+    Deliver(message);
+    const auto constants = AppConstants::Instance();
+    EXPECT_EQ(constants->PowerUpChargeAmountPerDaub(), row.wantCharge) << row.chargePerDaub;
+    EXPECT_EQ(constants->FavorPerMysteryChestKey(), row.wantFavor) << row.favorPerKey;
+    EXPECT_FLOAT_EQ(constants->PathfindingCharacterAnimationTimeOut(), row.wantTimeout);
+    EXPECT_EQ(constants->PowerUpChargeRequiredPerLevel(), row.wantChargePerLevel);
+  }
+}
+
+TEST_F(AppConstantsTest, TemplatesAndSoundKeysFollowTheCountsTheServerNames) {
+  StartClient();
+  const auto message = New<AppConstantsMessage>();
+  message->wheelPrefabNames = Names({{4, "wheel_container_four_cards"}});
+  message->difficultySoundKeyThresholds = Names({{1, "easy"}, {3, "hard"}});
+  message->currencyIdPriorityList = {5, 2};
+  Deliver(message);
+  const auto constants = AppConstants::Instance();
+  EXPECT_EQ(constants->WheelPrefabName(4), "wheel_container_four_cards");
+  EXPECT_EQ(constants->WheelPrefabName(1), "wheel_container_single_card");
+  EXPECT_EQ(constants->CardCollectionPrefabName(4), "card_collection_single_card");
+  EXPECT_EQ(constants->DifficultySoundKeys().GetCurrentValue(0), "");
+  EXPECT_EQ(constants->DifficultySoundKeys().GetCurrentValue(2), "easy");
+  EXPECT_EQ(constants->DifficultySoundKeys().GetCurrentValue(7), "hard");
+
+  const std::vector<int> before = constants->CurrencyIdPriorityList();
+  const auto next = New<AppConstantsMessage>();
+  next->currencyIdPriorityList = {2};
+  Deliver(next);
+  EXPECT_EQ(constants->CurrencyIdPriorityList(), std::vector<int>{2});
+  EXPECT_EQ(before, (std::vector<int>{5, 2}));
+  EXPECT_TRUE(constants->DifficultySoundKeys().GetCurrentValue(7).empty())
+      << "a message without thresholds leaves none of the old ones";
+  EXPECT_FALSE(constants->IsFacebookSupported());
+  EXPECT_EQ(constants->DefaultTournamentTimerGroupId(), 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
