@@ -89,9 +89,12 @@ class CoveringState : public ApplicationState {
     FullScreenLoadingViewController::Present(_loadingView);
   }
 
-  void Uncover() {
+  /// Whether there was a view to lift.
+  bool Uncover() {
     _fullScreenCovered = false;
-    if (_loadingView) std::exchange(_loadingView, nullptr)->Dismiss();
+    if (!_loadingView) return false;
+    std::exchange(_loadingView, nullptr)->Dismiss();
+    return true;
   }
 
   /// Every frame, from when the screen is covered until it is uncovered.
@@ -169,12 +172,13 @@ class LoadingRoomStateMachineBehaviour final : public CoveringState {
 
   void HandleCovered() override {
     if (!_backgroundRequest->IsFinished()) return;
-    Uncover();
-    GetLobbyController()->Dispose();
-    GetWorldMapController()->Dispose();
+    _backgroundRequest = nullptr;
+    if (GetLobbyController()) GetLobbyController()->Dispose();
+    if (GetWorldMapController()) GetWorldMapController()->Dispose();
     if (GetBingoRoomController()) GetBingoRoomController()->CreateRoomBackground(Background());
     CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
-    _backgroundRequest = nullptr;
+    // The room is in place before the view starts to lift; its end moves the graph on.
+    if (!Uncover()) GetApplicationController()->GoToLoadedRoom();
   }
 
   std::string Background() const {
