@@ -227,6 +227,60 @@ TEST_F(LimitedTimeEventsTest, AFinishedTaskIsPaidOnceAndItsEndIsAnnouncedOnce) {
   EXPECT_TRUE(words->IsExpiredEvent());
 }
 
+TEST_F(LimitedTimeEventsTest, ARoundHoldsTheStepsAndANewListIsSortedWhenItEnds) {
+  RunOnly({{kWords, 7200}});
+  StartEvents();
+  StartClient();
+  const auto manager = Install();
+  int changes = 0;
+  const auto counted = BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(
+      Closure([&changes] { ++changes; }));
+
+  Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressStartEvent{});
+  EXPECT_TRUE(manager->IsSuppressingRefresh());
+  Testing::RunSeconds(2);                                // steps come and go unheard
+  manager->RefreshEventsAndNoticeOnGameContextUpdate();  // a new list meanwhile
+  EXPECT_TRUE(manager->ActiveEventsUserCanParticipateIn().empty());
+  EXPECT_EQ(changes, 0);
+
+  Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressEndEvent{});
+  EXPECT_FALSE(manager->IsSuppressingRefresh());
+  EXPECT_EQ(manager->ActiveEventsUserCanParticipateIn(), std::vector{Listed(kWords)});
+  EXPECT_EQ(changes, 1);  // at once, not at the next step
+  Testing::RunSeconds(2);
+  EXPECT_EQ(changes, 1);  // nothing changed since
+
+  // A round without a new list: the held steps aren't made up when it ends.
+  Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressStartEvent{});
+  Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressEndEvent{});
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LimitedTimeEventsTest, OnlyAStartedEventOwesItsEndNoticeAndOnlyUntilItIsSeen) {
+  RunOnly({{kWords, 3}, {kPuzzle, 3}});
+  StartEvents();
+  server.WithPlayer([&](Server::Call& call) {
+    for (const auto& record : call.Edit(Server::Events::kEventProgress).values) {
+      if (TemplateOf(record->eventId) == kPuzzle) record->eventDialogSeenFlag = 0;
+    }
+  });
+  StartClient();
+  const auto manager = Install();
+  const auto words = Listed(kWords);
+  const auto puzzle = Listed(kPuzzle);
+  ASSERT_TRUE(IsValid(words) && IsValid(puzzle));
+  EXPECT_FALSE(IsValid(manager->EventToShowExpiredDialogFor()));  // both still run
+
+  Testing::RunSeconds(6);  // past both ends
+  ASSERT_TRUE(words->IsExpiredEvent() && puzzle->IsExpiredEvent());
+  EXPECT_EQ(manager->EventToShowExpiredDialogFor(), words);  // the puzzle's intro never showed
+  EXPECT_TRUE(manager->CanShowEventIcon(words));
+  manager->OnEventExpiredDialogSeen(words);
+  EXPECT_FALSE(IsValid(manager->EventToShowExpiredDialogFor()));
+  EXPECT_FALSE(manager->CanShowEventIcon(words));
+  EXPECT_TRUE(manager->GetActiveEvents().empty());
+}
+
 TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockCutTo32Bits) {
   struct Case {
     int start, end, threshold;  // seconds from now
