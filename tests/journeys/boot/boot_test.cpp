@@ -1,5 +1,6 @@
 #include "client/api/login_controller.h"
 #include "client/models/system_data.h"
+#include "client/models/user_info.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/animation/animator.h"
@@ -10,6 +11,7 @@
 #include "game/shell/notifications/app_local_notifications.h"
 #include "game_data/rooms/room_list.h"
 #include "input/audio/audio_controller.h"
+#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -148,6 +150,18 @@ TEST_F(BootJourney, ComeBackRemindersPairTheScheduleWithItsTextsAndStopAtTheShor
             "It's been a week! Drop by for an evening of bingo.");
   EXPECT_EQ(reminders[1]->Category(), static_cast<int>(LocalNotificationCategory::kAppLapsed));
   EXPECT_EQ(reminders[1]->Header(), "Glimmerhall");
+
+  // The running game hands them to the device when it goes away and takes them back on return.
+  Core::UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  const auto& device = *Cast<Core::DesktopBridge>(&Core::DeviceBridgeLocator::GetBridge());
+  Engine::Current().SetPaused(true);
+  std::vector<std::string> pending;
+  for (const auto& [id, each] : device.PendingNotifications())
+    pending.push_back(each.notification.message);
+  EXPECT_THAT(pending, testing::IsSupersetOf({reminders[0]->NotificationMessage(),
+                                              reminders[1]->NotificationMessage()}));
+  Engine::Current().SetPaused(false);
+  EXPECT_TRUE(device.PendingNotifications().empty());
 }
 
 TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {
