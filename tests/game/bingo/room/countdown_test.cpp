@@ -8,6 +8,7 @@
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game_data/app_constants.h"
 #include "game_data/sound_definitions.h"
+#include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"
@@ -116,6 +117,35 @@ TEST_F(CountdownTest, TipsAreDrawnByTheirWeightsAndOneOfWeightZeroNever) {
     ++drawn[WaitingTipList::Instance()->GetRandomWaitingTip()->LocalizationKey];
   EXPECT_EQ(drawn["TIP:C"], 0);
   EXPECT_NEAR(static_cast<double>(drawn["TIP:B"]) / drawn["TIP:A"], 3.0, 0.45);
+}
+
+// Each boost of the catalogue has a tip of its own, under its own picture, so that what it does
+// on the cards is told before a round; one of them, drawn alone, reads whole in the countdown.
+TEST_F(CountdownTest, EachBoostIsExplainedByATipOfItsOwn) {
+  auto& tips = server.GameModel<WaitingTipListMessage>("WaitingTipList");
+  const auto& powerUps = server.GameModel<PowerUpListMessage>("PowerUpList");
+  ASSERT_FALSE(powerUps.values.empty());
+  Ref<WaitingTipMessage> bomb;
+  for (const auto& powerUp : powerUps.values) {
+    const auto tip = std::ranges::find_if(tips.waitingTips, [&](const auto& candidate) {
+      return candidate->weight > 0 && candidate->tipStates.size() == 1 &&
+             candidate->tipStates.front()->imageName == powerUp->thumbnail;
+    });
+    ASSERT_NE(tip, tips.waitingTips.end()) << powerUp->name << " is explained nowhere";
+    if (powerUp->name == "Daub Bomb") bomb = *tip;
+  }
+  ASSERT_TRUE(bomb);
+  tips.waitingTips = {bomb};
+  StartViews();
+  const auto countdown = StartCountdown(7);
+  player.WaitFor("waiting_countdown_dialog");
+  RunSeconds(1);
+  EXPECT_TRUE(player.SeesText("Daub Bomb"));
+  EXPECT_TRUE(player.SeesText(
+      "Daub Bomb puts a bomb on your card. Daub its square, and the squares around it are daubed "
+      "for free."));
+  player.Screenshot("countdown_boost_tip");
+  countdown->Dispose();
 }
 
 TEST_F(CountdownTest, AnEmptyTipListDrawsNoTipAndTheDialogStillCounts) {
