@@ -8,6 +8,7 @@
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game_data/app_constants.h"
+#include "game_data/events/round_events.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_info.h"
 #include "game_data/user/app_user_stats.h"
@@ -219,6 +220,29 @@ TEST_F(CollectionsTest, ACompleteCardOpensTheNextLevelWithTheFirstCopyOfIt) {
   const std::vector<Ref<IRoom>> rooms{RoomList::Instance()->LoadById(kRoom)};
   EXPECT_EQ(Manager().GetCompletedCollectionLevelsCount(rooms), 1);
   EXPECT_EQ(Manager().GetCompletableCollectionLevelsCount(rooms), 2);
+}
+
+// Chests after a round pay at the level the round began at, even once the card that round filled
+// has moved the room on; another room answers with its own current level.
+TEST_F(CollectionsTest, ChestsKeepTheLevelTheRoundBeganAt) {
+  Start(true);
+  constexpr int kOtherRoom = 2;
+  EXPECT_EQ(Manager().GetLevelAtLastGameBegin(0), 0);  // no round yet
+
+  Tarnix::Events::EventManager::Broadcast(Events::BingoGameBeginEvent(kRoom));
+  CollectAllBut(0);
+  EXPECT_EQ(Manager().GetCurrentCollectionLevel(kRoom)->Level(), 2);
+  EXPECT_EQ(Manager().GetLevelAtLastGameBegin(kRoom), 1);
+  EXPECT_EQ(Manager().GetLevelAtLastGameBegin(kOtherRoom), 1);
+
+  Tarnix::Events::EventManager::Broadcast(Events::BingoGameBeginEvent(kOtherRoom));
+  EXPECT_EQ(Manager().GetLevelAtLastGameBegin(kRoom), 2);
+
+  // Once disposed, the manager no longer follows the rounds.
+  models.manager->Dispose();
+  Tarnix::Events::EventManager::Broadcast(Events::BingoGameBeginEvent(kRoom));
+  EXPECT_EQ(Manager().GetLevelAtLastGameBegin(kOtherRoom), 1);
+  EXPECT_EQ(Manager().GetLevelAtLastGameBegin(kRoom), 2);
 }
 
 // Level 2 has its own reward for the twelfth pattern only; the others are level 1's.
