@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
@@ -210,7 +211,9 @@ void FlashTournamentManager::PresentRewards() {
   std::string voicePrefix = kDefaultVoicePrefix;
   if (_flashTournamentData->HasData()) {
     const auto room = RoomList::Instance()->LoadById(_flashTournamentData->RoomId());
-    if (room && !room->VoicePrefix().empty()) voicePrefix = room->VoicePrefix();
+    // The voice pack the player chose for the room, when it names one.
+    const std::string current = room ? IRoomExtensions::GetCurrentVoicePrefix(room) : "";
+    if (!current.empty()) voicePrefix = current;
   }
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
   for (const auto& reward : _rewardMap->LoadRewards()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/change_events/change_events.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
@@ -128,7 +129,8 @@ void TournamentManager::PresentTournamentLeaderboardDialog(int tournamentGroupId
                                                            Delegate<void()> onDismissCallback) {
   const auto tournament = LoadTournamentRoomByGroupId(tournamentGroupId);
   const auto room = RoomList::Instance()->LoadById(tournament->RoomId());
-  const std::string voicePrefix = room ? room->VoicePrefix() : "";
+  // The voice the player chose for the room, not only the room's own.
+  const std::string voicePrefix = room ? IRoomExtensions::GetCurrentVoicePrefix(room) : "";
   TournamentLeaderboardViewController::Present(
       New<TournamentLeaderboardViewController>(tournamentGroupId, voicePrefix,
                                                std::move(onDismissCallback)),
