@@ -1,9 +1,9 @@
 #include "features/cosmetics/game_customization_manager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/static.h"
+#include "base/text_order.h"
 #include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
@@ -21,12 +21,6 @@ namespace {
 using Tarnix::Events::EventManager;
 
 Static<Ref<IGameCustomizationManager>> installedManager;
-
-/// Names compare without regard to case, as a player reads them.
-bool NameBefore(const std::string& a, const std::string& b) {
-  return std::ranges::lexicographical_compare(
-      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
-}
 
 void QueueIntroSeen(int categoryId, int gameCustomizationId) {
   Core::QueueEvent(
@@ -162,7 +156,7 @@ const GameCustomizations& GameCustomizationManager::GetSortedGameCustomizations(
     if (aUsable != bUsable) return aUsable;
     if (a->DisplayPriority() != b->DisplayPriority())
       return a->DisplayPriority() < b->DisplayPriority();
-    return NameBefore(a->Name(), b->Name());
+    return CompareInCultureOrder(a->Name(), b->Name()) < 0;
   });
 
   if (static_cast<int>(cache.size()) >= kNumCachedSortedGameCustomizationsByCategory)

@@ -249,6 +249,37 @@ TEST_F(CustomizationTest, SortedItemsPutTheDefaultFirstAndUsableOnesBeforeLocked
   EXPECT_EQ(categories, (std::vector<int>{3, 9, 5}));
 }
 
+// Items of one priority stand by name as a player reads them, and the sorted lists follow the
+// server: an item it grants shows in the list that was read before.
+TEST_F(CustomizationTest, ItemsOfOnePriorityGoByNameAndTheListsFollowTheServer) {
+  constexpr int kHeartDaubId = 202, kStarDaub = 203;
+  auto& catalogue = server.GameModel<GameCustomizationListMessage>("GameCustomizationList");
+  Ref<GameCustomizationMessage> heart, star;
+  for (const auto& item : catalogue.values) {
+    if (item->id == kHeartDaubId) heart = item;
+    if (item->id == kStarDaub) star = item;
+  }
+  ASSERT_TRUE(heart && star);
+  for (const auto& item : {heart, star}) {
+    item->displayPriority = 2;
+    item->flags = 1;
+  }
+  std::erase(catalogue.values, heart);
+  catalogue.values.push_back(heart);  // the star daub now comes first in the catalogue
+  Start();
+  EXPECT_EQ(Ids(Manager().GetSortedGameCustomizations(kDaub)),
+            (std::vector<int>{201, kHeartDaubId, kStarDaub}));
+
+  EXPECT_EQ(Ids(Manager().GetSortedGameCustomizations(kBall)),
+            (std::vector<int>{kDefaultBall, kStarBall}));
+  DeliverModels(
+      {{UserGameCustomizationList::kUserGameCustomizationListPropertyName,
+        New<UserGameCustomizationListMessage>(std::vector<Ref<UserGameCustomizationMessage>>{
+            New<UserGameCustomizationMessage>(kCandyBall, 5)})}});
+  EXPECT_EQ(Ids(Manager().GetSortedGameCustomizations(kBall)),
+            (std::vector<int>{kDefaultBall, kCandyBall, kStarBall}));
+}
+
 TEST_F(CustomizationTest, AWonItemIsDescribedOnlyWhileNewAndNotAtAllWhileTheFeatureIsClosed) {
   Start(1);
   GameCustomizationRewardHandler handler;
