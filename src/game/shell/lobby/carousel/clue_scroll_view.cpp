@@ -33,6 +33,8 @@ void ClueScrollView::Describe(Fields<ClueScrollView>& fields) {
   fields.Optional("contentContainer", &ClueScrollView::_contentContainer);
   fields.Optional("swipeDirection", &ClueScrollView::_swipeDirection);
   fields.Optional("totalElements", &ClueScrollView::_totalElements);
+  fields.Method("NextPage", &ClueScrollView::NextPage);
+  fields.Method("PrevPage", &ClueScrollView::PrevPage);
 }
 REGISTER_TYPE(ClueScrollView);
 

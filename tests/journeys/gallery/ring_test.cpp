@@ -1,0 +1,51 @@
+#include "base/format.h"
+#include "engine/scene/scene.h"
+#include "engine/text/world_sdf_text.h"
+#include "game/shell/lobby/carousel/clue_scroll_view.h"
+#include "tests/support/engine/scene_at_size_test.h"
+
+namespace Tarnix::Game::Lobby {
+namespace {
+
+using namespace Testing;
+
+class RingJourney : public SceneAtSizeTest {
+ protected:
+  /// The labels of the five cards, in the ring's order.
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> labels;
+    for (const auto& data : Ring().Data())
+      labels.push_back(
+          data._element->FindChild("Card/Label")->GetComponent<WorldSdfText>()->GetText());
+    return labels;
+  }
+
+  static ClueScrollView& Ring() { return *Scenes::FindComponent<ClueScrollView>(); }
+};
+
+TEST_P(RingJourney, TheArrowsTurnTheRingAndTheCardThatGoesRoundTheBackComesBackAsTheNext) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("ring");
+  player.Wait(0.3);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "2", "3", "11", "12"}));
+  player.Screenshot("ring_" + size);
+
+  player.Tap("Next");
+  player.WaitUntil("the ring to settle",
+                   [] { return Ring().InternalState() == ScrollState::Idle; });
+  const std::vector<std::string> turned = Labels();
+  EXPECT_EQ(std::ranges::count(turned, "4") + std::ranges::count(turned, "11"), 1)
+      << "exactly one of the back pair has come round as the fourth entry";
+  player.Tap("Previous");
+  player.Tap("Previous");
+  player.WaitUntil("the ring to settle",
+                   [] { return Ring().InternalState() == ScrollState::Idle; });
+  player.Screenshot("ring_turned_" + size);
+  EXPECT_EQ(std::ranges::count(Labels(), "10"), 1) << "two back from the second, the tenth";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RingJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
+}  // namespace
+}  // namespace Tarnix::Game::Lobby
