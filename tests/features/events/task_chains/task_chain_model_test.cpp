@@ -3,6 +3,9 @@
 #include "base/format.h"
 #include "client/change_events/change_events.h"
 #include "engine/runtime/random.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "features/events/task_chains/screen/task_chain_token.h"
 #include "features/events/task_chains/task_chain_display_info.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/task_chain_tasks.h"
@@ -165,6 +168,27 @@ TEST_F(TaskChainModelTest, APackedColourUnpacksFromTheTopByteDown) {
   )"));
   EXPECT_EQ(display->GetDisplayInfoForIndex(0)->Color(), (Color32{255, 0, 0, 128}));
   EXPECT_FALSE(IsValid(display->GetDisplayInfoForIndex(1)));
+}
+
+TEST_F(TaskChainModelTest, ATokenThatCannotLoadStillEndsEveryMove) {
+  // What waits for the token, the grand prize among it, must come without one too.
+  for (const std::string name : {"task_chain_token", "no_such_token", ""}) {
+    display->SetData(MessageYaml::Parse<TaskChainDisplayInfoMessage>(
+        Tarnix::FormatRuntime("{{tokenPrefabName: \"{0}\"}}", name)));
+    const Ref<SceneObject> row = SceneObject::Create("Row");
+    row->AddComponent<RectTransform>();
+    const Ref<SceneObject> item = SceneObject::Create("Item", row.Get());
+    RectTransform& target = *item->AddComponent<RectTransform>();
+    int moves = 0;
+    const auto token = New<TaskChainTokenViewController>(*row, Closure([&moves] { ++moves; }));
+    token->Show();
+    token->Move(target, false);  // while it loads
+    Testing::RunSeconds(0.5);
+    EXPECT_EQ(moves, 1) << name;
+    token->Move(target, false);
+    EXPECT_EQ(moves, 2) << name;
+    token->Dismiss();
+  }
 }
 
 /// Stores the progress of the chain's current task, and notes each report.

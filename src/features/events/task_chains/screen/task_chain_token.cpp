@@ -68,21 +68,36 @@ TaskChainTokenViewController::TaskChainTokenViewController(SceneObject& parent,
 void TaskChainTokenViewController::Show() {
   const Ref<SceneObject> parent = _parent;
   if (!parent || _load || _view) return;
+  _hasNoToken = false;
   _load = Core::PrefabLoader::InstantiateOnObject(
-      parent, _prefabName, Bind(this, &TaskChainTokenViewController::OnLoaded));
+      parent, _prefabName, Bind(this, &TaskChainTokenViewController::OnLoaded),
+      Bind(this, &TaskChainTokenViewController::OnLoadFailed));
+  // Refused at once: nothing is loading.
+  if (_hasNoToken) _load = nullptr;
 }
 
 void TaskChainTokenViewController::OnLoaded(const Ref<SceneObject>& token) {
   _load = nullptr;
   _view = token ? token->GetComponent<TaskChainTokenView>() : nullptr;
-  if (!_view) return;
+  if (!_view) return OnLoadFailed();
   _view->SetDelegate(this);
   if (_targetTransform) _view->Move(*_targetTransform, false);
 }
 
+void TaskChainTokenViewController::OnLoadFailed() {
+  _load = nullptr;
+  _hasNoToken = true;
+  // A move asked for meanwhile is as done as it will be.
+  if (_targetTransform) HandleMoveComplete();
+}
+
 void TaskChainTokenViewController::Move(RectTransform& target, bool animated) {
   _targetTransform = &target;
-  if (_view) _view->Move(target, animated);
+  if (_view) {
+    _view->Move(target, animated);
+  } else if (_hasNoToken) {
+    HandleMoveComplete();
+  }
 }
 
 void TaskChainTokenViewController::Dismiss() {

@@ -24,13 +24,16 @@ class TaskChainTokenViewController final : public ITaskChainTokenViewDelegate {
   TaskChainTokenViewController(SceneObject& parent, Delegate<void()> onMoveComplete = {});
 
   void Show();
-  /// Remembered until the view has loaded; a late view places itself without animation.
+  /// Remembered until the view has loaded; a late view places itself without animation. Without a
+  /// token to move (its template missing or failed), the move is complete at once, so that what
+  /// waits for it, such as the grand prize, still comes.
   void Move(RectTransform& target, bool animated);
   void Dismiss();
   void HandleMoveComplete() override;
 
  private:
   void OnLoaded(const Ref<SceneObject>& token);
+  void OnLoadFailed();
 
   std::string _prefabName;
   Ref<SceneObject> _parent;
@@ -38,6 +41,7 @@ class TaskChainTokenViewController final : public ITaskChainTokenViewDelegate {
   Ref<TaskChainTokenView> _view;
   Ref<RectTransform> _targetTransform;
   Delegate<void()> _onMoveComplete;
+  bool _hasNoToken = false;
 };
 
 }  // namespace Tarnix::Game::TaskChain
