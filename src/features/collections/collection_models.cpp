@@ -18,14 +18,14 @@ void InstallCollections(FeatureInstall& install) {
     using namespace Collectibles;
     const auto levels = install.DisposeLater(
         install.Load(New<CollectionLevelMap>(), CollectionLevelMap::kCollectionLevelMapPropertyName,
-                     SDV, kOptional));
+                     SDV, kRequired));
     const auto patternRewards = install.DisposeLater(install.Load(
         New<CollectionLevelRewardMap>(),
-        CollectionLevelRewardMap::kCollectionLevelRewardMapPropertyName, System, kOptional));
+        CollectionLevelRewardMap::kCollectionLevelRewardMapPropertyName, System, kRequired));
     const auto completionRewards = install.DisposeLater(install.Load(
         New<CompletionCollectionLevelRewardMap>(),
         CompletionCollectionLevelRewardMap::kCompletionCollectionLevelRewardMapPropertyName, SDV,
-        kOptional));
+        kRequired));
     const auto owned =
         New<UserRoomCollectionMap>(UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
                                    UserRoomCollectionConstants::kMaxCollectibleId,
@@ -35,7 +35,7 @@ void InstallCollections(FeatureInstall& install) {
     CollectibleManagerFactory::SetManager(manager);
     install.DisposeLater(owned);
     install.DisposeLater(manager);
-    install.Load(owned, "UserRoomCollectibles", User, kOptional);
+    install.Load(owned, "UserRoomCollectibles", User, kRequired);
   }
 }
 const FeatureInstaller kCollections{FeatureStage::Game, 380, &InstallCollections};
