@@ -165,10 +165,13 @@ void DebugUserLevelView::HandleApplyPressed() {
 }
 
 void DebugUserLevelView::SetUserLevel(int level) {
+  // Queued ahead of the change itself: what the new level leads the game to report at once (an
+  // offer for that level, say) then reaches the server after the level, which it would otherwise
+  // refuse, losing the level with it.
+  QueueEvent(New<DebugSetUserLevelChangeEventMessage>(level));
   const Ref<UserInfo> user = UserInfo::Instance();
   user->SetExperience(LevelScheduleManager::Instance()->GetExperienceForLevel(level));
   user->SetLevel(level);
-  QueueEvent(New<DebugSetUserLevelChangeEventMessage>(level));
   _userLevelInput->SetText(std::to_string(user->Level()));
   ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
 }

@@ -7,6 +7,7 @@
 #include "debug/rendering_views.h"
 #include "engine/ui/controls/toggle.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
+#include "protocol/messages/change_events/offer_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "server/features/player.h"
@@ -99,6 +100,27 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Tap("InGameDebugMenu/Items/Console Log");
   player.WaitUntil("the run's lines", [&] { return player.SeesText("GameObject Stats"); });
   player.Screenshot("debug_menu_console");
+}
+
+// A new tester raised to a level where the lobby offers a bundle pack: the server takes the level
+// before it hears of the pack that the level brought, so it keeps both and the level stays.
+TEST_F(DebugMenuJourney, ATesterRaisedToALevelWithAnOfferKeepsTheLevel) {
+  BootAsTestingUser();
+  ASSERT_EQ(Core::UserInfo::Instance()->Level(), 1);
+  OpenMenu();
+  player.ScrollTo("Items/User Level");
+  player.Tap("Items/User Level");
+  player.Type("DebugUserLevelView/Body/Level", "12");
+  player.Tap("DebugUserLevelView/Body/Apply");
+  player.Wait(1);
+  Flush();
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 12);
+  int level = 0;
+  server.WithPlayer([&](Server::Call& call) { level = call.User().level; });
+  EXPECT_EQ(level, 12);
+  EXPECT_FALSE(server.ReceivedEvents<ShownPackChangeEventMessage>().empty())
+      << "the level brings the lobby's bundle pack";
+  ExpectServerAgrees();
 }
 
 // A developers' build against a server that marks no one as testing: the server would undo the
