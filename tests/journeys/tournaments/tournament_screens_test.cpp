@@ -3,8 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
@@ -336,6 +338,39 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
   EXPECT_EQ(player.FindAll("leaderboard_mini_row").size(), 1u);
   player.Screenshot("tournament_leaderboard");
+}
+
+// Counts the avatar downloads that end, finished or stopped, by the end of their frames.
+struct DownloadEnd {
+  int* ended;
+  ~DownloadEnd() { ++*ended; }
+};
+
+Routine EndlessAvatarDownload(int* started, int* ended) {
+  ++*started;
+  DownloadEnd end{ended};
+  for (;;) co_await WaitSeconds(0.05);
+}
+
+TEST_F(TournamentScreensJourney, ClosingTheLeaderboardStopsTheAvatarDownloadsOfItsPooledRows) {
+  auto& hook = Core::SpriteBehaviourExtensions::ProfilePictureHook();
+  const auto saved = hook;
+  // Frames that outlive the test end after it, so the counts are not on its stack.
+  static int started;
+  static int ended;
+  started = ended = 0;
+  hook = Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
+    return EndlessAvatarDownload(&started, &ended);
+  });
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  EXPECT_GE(started, 5);
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(kId));
+  player.WaitUntilGone("leaderboard_dialog");
+  player.Wait(0.2);
+  EXPECT_EQ(ended, started);
+  hook = saved;
 }
 
 TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewards) {

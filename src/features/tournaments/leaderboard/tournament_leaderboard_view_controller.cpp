@@ -126,6 +126,13 @@ void TournamentLeaderboardItemView::ResetFlip() {
   _animatorAdapter->SetTrigger(kAnimatorTriggerReset);
 }
 
+void TournamentLeaderboardItemView::Release() {
+  if (const auto load = std::exchange(_loadProfileImageCoroutine, nullptr)) load->Stop();
+  if (const auto load = std::exchange(_loadRankImageCoroutineHelper, nullptr)) load->Stop();
+  _dataSource = nullptr;
+  _delegate = nullptr;
+}
+
 // A row's controller
 
 TournamentLeaderboardItemViewController::TournamentLeaderboardItemViewController(
@@ -209,6 +216,8 @@ void TournamentLeaderboardItemViewController::RefreshGameCustomizationHUDView() 
 
 void TournamentLeaderboardItemViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  // A pooled row must not go on loading the last player's pictures, nor keep this controller.
+  if (_view) _view->Release();
   if (const auto instance = std::exchange(_instance, nullptr)) {
     Core::PrefabObjectPoolingConfig pooling;
     pooling.objectPoolingLimit = _view ? _view->ObjectPoolLimit() : 1;

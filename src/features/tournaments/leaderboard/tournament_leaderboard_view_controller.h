@@ -108,6 +108,9 @@ class TournamentLeaderboardItemView final
   void OnItemViewClick() { ToggleFlip(); }
   void ToggleFlip();
   void ResetFlip();
+  /// Stops the avatar and badge loads and lets go of the row's controller: the row is going back
+  /// to the pool.
+  void Release();
   int ObjectPoolLimit() const { return _objectPoolLimit; }
   const Ref<GameCustomization::GameCustomizationHUDView>& GameCustomizationHUDView() const {
     return _gameCustomizationHUDView;
