@@ -104,6 +104,7 @@ void GameCustomizationHUDViewController::HandleOnUserInfoChanged(
 }
 
 void GameCustomizationHUDViewController::OnGameCustomizationButtonPressed() {
+  if (!answersPresses) return;
   GameCustomizationSelectionViewController::Present(New<GameCustomizationSelectionViewController>(),
                                                     UI::ViewPresentation::Immediate);
 }

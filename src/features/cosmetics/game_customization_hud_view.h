@@ -101,6 +101,8 @@ class GameCustomizationHUDViewController final
 
   /// Replaceable, for a reused row that now shows another player.
   Ref<IGameCustomizationHUDViewControllerDataSource> DataSource;
+  /// Off where the avatar is only shown, as in the practice round: a press opens nothing.
+  bool answersPresses = true;
 
  private:
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);

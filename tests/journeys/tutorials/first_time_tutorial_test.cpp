@@ -5,10 +5,15 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "base/strings.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "features/economy/scratcher/scratcher_view.h"
 #include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
 #include "game_data/app_constants.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
@@ -431,6 +436,28 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
                  [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   ExpectServerAgrees();
+}
+
+// The monkey found it: in the frames between the practice room's showing and the guide's gates,
+// a tap on the HUD's locked scratcher opened "Reach level 3 to open this.", whose OK no gate let
+// through, and the guide waited under it for ever. The room's own buttons answer nothing from the
+// start.
+TEST_F(FirstTimeTutorialJourney, ThePracticeRoomsButtonsOpenNothingBeforeTheGuidesGates) {
+  Launch();
+  player.AcceptTheTutorial();
+  player.WaitFor("game_hud_root_view/Top/Scratcher");
+  for (const auto& scratcher : Scenes::FindComponents<Game::MysteryBox::ScratcherHUDView>())
+    scratcher->OnLockedButtonPressed();
+  const auto room = Game::ApplicationControllerLocator::Get()->GetBingoRoomController();
+  ASSERT_TRUE(room && room->BingoGameHUD());
+  room->BingoGameHUD()->OnHomeButtonPressed();
+  room->BingoGameHUD()->OpenSettingsDialog();
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("message_dialog"));
+  EXPECT_FALSE(player.SeesText("Leave the round?"));
+  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_room_buttons_held");
+  player.Tap(kOneCard);
+  WaitForTheGuide("Here's your card!", "ftue_room_buttons_held_card");
 }
 
 // The monkey found it: a BINGO! tapped before the card had a line locked the card, as a false

@@ -648,6 +648,7 @@ void ScratcherHUDViewController::Refresh() {
 }
 
 void ScratcherHUDViewController::OnScratcherButtonPressed() {
+  if (!answersPresses) return;
   // A tap on the locked entry says when it opens rather than doing nothing.
   if (IsLocked()) {
     const int level =

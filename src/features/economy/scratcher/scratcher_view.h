@@ -420,6 +420,9 @@ class ScratcherHUDViewController final : public IScratcherHUDViewDelegate,
   int64_t TimeRemaining() const override;
   void OnScratcherButtonPressed() override;
 
+  /// Off where the entry is only shown, as in the practice round: a press opens nothing.
+  bool answersPresses = true;
+
  private:
   void Refresh();
   void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key);

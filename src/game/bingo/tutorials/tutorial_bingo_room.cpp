@@ -127,6 +127,10 @@ Ref<TutorialBingoRoomController> TutorialBingoRoomController::Make(
                                                      std::move(cardSelectionComplete));
   room->_hudViewController =
       New<GameHUDViewController>(New<HUDShowBeginRelay>(Weak<TutorialBingoRoomController>(room)));
+  // The practice round is left only through its reward screen, and its HUD's buttons answer from
+  // the first frame: a tap before the guide's gates go up would open a dialog that no gate lets
+  // the player close.
+  room->_hudViewController->SetAreHUDButtonsInteractable(false);
   return room;
 }
 
@@ -177,8 +181,10 @@ void TutorialBingoRoomController::SetupHUDPreGameSubviewControllers() {
   const auto cycle =
       New<WinPatternCycleViewController>(Ref<IWinPatternCycleViewControllerDataSource>(this));
   const auto scratcher = New<MysteryBox::ScratcherHUDViewController>();
+  scratcher->answersPresses = false;
   const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(
       New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>());
+  avatar->answersPresses = false;
   _hudViewController->AttachPreGameSubviewControllers({
       .powerUpMeterViewPresenter = _powerUpController->PowerUpMeterViewPresenter(),
       .cardSelectViewPresenter = _cardSelectViewController,
