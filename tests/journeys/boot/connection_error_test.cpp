@@ -3,6 +3,7 @@
 #include "engine/runtime/engine.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -11,6 +12,26 @@ namespace {
 
 using namespace Testing;
 using ConnectionError::AppConnectionErrorHandler;
+
+/// Keeps the diagnostic rows that the game sends, which the local sink would drop.
+class DiagnosticsRecorder final : public QzLog::QzLogger {
+ public:
+  struct Tracker final : QzLog::CategoryTracker<QzLog::QzLogDiagnosticTrackData> {
+    QzLog::Columns SchemaKeyArray() const override { return {}; }
+    QzLog::Columns Values(const QzLog::QzLogDiagnosticTrackData&) override { return {}; }
+    void LogWithTrackData(const QzLog::QzLogTrackData& sent) override {
+      const auto& row = *Cast<const QzLog::QzLogDiagnosticTrackData>(&sent);
+      rows.push_back({row.LogType, row.Value1, row.Value2, row.Value3});
+    }
+    std::vector<std::vector<std::string>> rows;  // type and the first three values
+  };
+
+  Ref<QzLog::QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+    return category == QzLog::QzLogDiagnosticTracker::CAT_DIAGNOSTICS ? tracker : nullptr;
+  }
+
+  Ref<Tracker> tracker = New<Tracker>();
+};
 
 class RoundConnectionJourney : public JourneyTest {
  protected:
@@ -29,12 +50,24 @@ class RoundConnectionJourney : public JourneyTest {
 };
 
 TEST_F(RoundConnectionJourney, ARoundHoldsItsFirstConnectionErrorBackUntilItIsAskedFor) {
+  const auto recorder = New<DiagnosticsRecorder>();
+  QzLog::QzLogger::SetInstance(recorder);
   Bingo::BingoRoomEvents::GameCreated()();
   LoseTheConnection();
   LoseTheConnection();
   player.Wait(0.5);
   EXPECT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
   EXPECT_FALSE(player.SeesConnectionError());
+  QzLog::QzLogger::SetInstance(nullptr);
+  // One row for each, the second saying that one was already held.
+  std::vector<std::string> held;
+  for (const auto& row : recorder->tracker->rows) {
+    if (row[0] != "ConnectionErrorInGame") continue;
+    EXPECT_EQ(row[1], "True") << "the server allows holding it back";
+    EXPECT_FALSE(row[3].empty()) << "the failed request's type";
+    held.push_back(row[2]);
+  }
+  EXPECT_EQ(held, (std::vector<std::string>{"False", "True"}));
 
   EXPECT_TRUE(AppConnectionErrorHandler::HandleDelayedConnectionError());
   player.WaitForConnectionError();
