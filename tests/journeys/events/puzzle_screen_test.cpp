@@ -146,5 +146,33 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
   player.WaitUntilGone("mystery_puzzle_final_tableau_dialog");
 }
 
+TEST_F(PuzzleScreenJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedItBefore) {
+  StartViews();
+  std::vector<Weak<UI::ViewPresenter>> earlier;
+  const auto show = [&](Ref<UI::ViewPresenter> controller, const char* name) {
+    earlier.emplace_back(controller);
+    controller = nullptr;
+    player.WaitFor(name);
+    player.Wait(1);
+    player.Tap("Main");
+    player.WaitUntilGone(name);
+  };
+  for (int showing = 0; showing < 3; ++showing) {
+    auto notice = New<MysteryPuzzleEventViewController>(PuzzleEvent(), EventNoticeTypeExpired);
+    MysteryPuzzleEventViewController::Present(notice, UI::ViewPresentation::Immediate);
+    show(std::move(notice), "mystery_puzzle_event_dialog");
+    auto main = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+    MysteryPuzzleTaskViewController::Present(main, UI::ViewPresentation::Immediate);
+    show(std::move(main), "mystery_puzzle_dialog");
+    auto end = New<MysteryPuzzleCompleteViewController>(PuzzleEvent());
+    MysteryPuzzleCompleteViewController::Present(end, UI::ViewPresentation::Immediate);
+    show(std::move(end), "mystery_puzzle_final_tableau_dialog");
+  }
+  player.Wait(0.2);
+  // Each dialog may still know the last one that configured it, and no earlier one: every showing
+  // would otherwise add a listener that hears every later showing.
+  for (size_t i = 0; i + 3 < earlier.size(); ++i) EXPECT_FALSE(earlier[i].Lock()) << i;
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::BingoEvents

@@ -179,7 +179,6 @@ void MysteryPuzzleEventViewController::HandleMainButtonPressed() {
 void MysteryPuzzleEventViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleEventView>();
   _view->Configure({this, this});
-  _viewEvents = dialog.SubscribeToViewEvents(this);
   _subscriptions += BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &MysteryPuzzleEventViewController::HandleEventUpdated));
 }
@@ -406,7 +405,6 @@ void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   _shownOnce = false;
   _view = dialog.GetComponent<MysteryPuzzleTaskView>();
   _view->Configure({this, this});
-  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void MysteryPuzzleTaskViewController::OnViewShowEnd(SceneObject&) {
@@ -490,7 +488,6 @@ void MysteryPuzzleCompleteViewController::HandleMainButtonPressed() {
 void MysteryPuzzleCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleCompleteView>();
   _view->Configure({this, this});
-  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void MysteryPuzzleCompleteViewController::OnViewShowEnd(SceneObject&) {

@@ -121,7 +121,6 @@ class MysteryPuzzleEventViewController final : public UI::DialogPresenter<UI::Re
   LimitedTimeEventNoticeType _noticeType;
   Ref<MysteryPuzzleEventView> _view;
   Subscriptions _subscriptions;
-  Subscription _viewEvents;
 };
 
 class IMysteryPuzzleTaskViewDataSource : public virtual Object {
@@ -219,7 +218,6 @@ class MysteryPuzzleTaskViewController final : public UI::DialogPresenter<UI::Reu
   std::vector<BingoEventPayout> _recentlyRewardedPayouts;
   Ref<MysteryPuzzleTaskView> _view;
   Subscriptions _subscriptions;
-  Subscription _viewEvents;
 };
 
 class IMysteryPuzzleCompleteViewDataSource : public virtual Object {
@@ -278,7 +276,6 @@ class MysteryPuzzleCompleteViewController final : public UI::DialogPresenter<UI:
 
   Ref<MysteryPuzzleCompleteView> _view;
   Subscriptions _subscriptions;
-  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::BingoEvents
