@@ -320,6 +320,25 @@ TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInstead
   entry->Dismiss();
 }
 
+TEST_F(TournamentScreensJourney, TheConfirmationOfASetNameStillLeadsToTheLeaderboard) {
+  int named = 0;
+  int visits = 0;
+  auto entry =
+      New<TournamentEnterNameViewController>(Closure([&] { ++named; }), Closure([&] { ++visits; }));
+  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  entry->OnAPIRequestSuccess(nullptr, nullptr);
+  // The entry has gone with its dialog; the confirmation is all that is left of it.
+  entry = nullptr;
+  player.WaitUntilGone("tournament_enter_name_view");
+  player.WaitFor("tournament_name_confirm_dialog");
+  player.Wait(0.4);
+  EXPECT_EQ(named, 1);
+  player.Tap("tournament_name_confirm_dialog/Panel/Body/Visit");
+  player.WaitUntilGone("tournament_name_confirm_dialog");
+  EXPECT_EQ(visits, 1);
+}
+
 TEST_F(TournamentScreensJourney, ARegularExpiryClosesTheHubAndAFlashOneLeavesIt) {
   const auto hub = Hub(OpenHub(false));
   player.WaitFor("tournament_hub_dialog");

@@ -160,13 +160,9 @@ void TournamentEnterNameViewController::OnSocialLoginSucceeded() {
 void TournamentEnterNameViewController::NameSet(const std::string& userName,
                                                 const std::string& fbUserId) {
   Dismiss();
+  // The confirmation outlives this dialog, so it carries the way to the board itself.
   TournamentNameConfirmViewController::Present(
-      New<TournamentNameConfirmViewController>(
-          userName, fbUserId,
-          Closure([weak = Weak<TournamentEnterNameViewController>(
-                       Ref<TournamentEnterNameViewController>(this))] {
-            if (const auto self = weak.Lock()) self->HandleVisitLeaderboard();
-          })),
+      New<TournamentNameConfirmViewController>(userName, fbUserId, _visitLeaderboardAction),
       UI::ViewPresentation::Immediate);
   if (_nameSetAction) _nameSetAction();
 }
