@@ -7,8 +7,10 @@
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/rooms/featured_room.h"
 #include "game_data/rooms/room_list_provider.h"
 #include "game_data/rooms/server_room.h"
+#include "game_data/rooms/world.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/client/client_test.h"
 
@@ -21,6 +23,10 @@ class RoomListTest : public ClientTest {
   void LoadModels(Core::GameContextController& context) override {
     RoomList::Instance()->InitGameContextModel(context, "RoomList", Core::CacheDataType::SDV,
                                                false);
+    WorldManager::Instance()->InitGameContextModel(context, "WorldList", Core::CacheDataType::SDV,
+                                                   false);
+    FeaturedRoomInfoMap::Instance()->InitGameContextModel(context, "FeaturedRoomInfoMap",
+                                                          Core::CacheDataType::SDV, true);
   }
 };
 
@@ -83,6 +89,69 @@ TEST_F(RoomListTest, AWorldListsByLevelThenOrderAndItsDefaultIsTheFirstOfTheHigh
   StableSort(highestFirst, RoomList::CompareHighestRoomByOrder);
   EXPECT_EQ(IdsOf(highestFirst), (std::vector<int>{9, 6, 5, 7, 1}));
   EXPECT_FALSE(list->GetRoomsWithWinPatterns({}).has_value());
+}
+
+Ref<WorldListMessage> Worlds(std::vector<std::tuple<int, int, bool>> worlds) {
+  const auto list = New<WorldListMessage>();
+  for (const auto& [id, level, enabled] : worlds) {
+    const auto world = New<WorldMessage>();
+    world->id = id;
+    world->minLevel = level;
+    world->enabled = enabled;
+    list->values.push_back(world);
+  }
+  return list;
+}
+
+TEST_F(RoomListTest, TheMapOpensWithTheSecondWorldAndADisabledWorldStillCounts) {
+  StartClient();
+  DeliverModels({{"WorldList", Worlds({{1, 1, true}, {2, 30, true}, {3, 12, true}})}});
+  const auto worlds = WorldManager::Instance();
+  EXPECT_EQ(worlds->GetWorldMapUnlockLevel(), 12);
+  EXPECT_FALSE(worlds->HasMultipleWorldsUnlockedAtLevel(11));
+  EXPECT_TRUE(worlds->HasMultipleWorldsUnlockedAtLevel(12));
+
+  DeliverModels({{"WorldList", Worlds({{1, 1, true}, {3, 12, true}, {4, 5, false}})}});
+  EXPECT_EQ(worlds->GetWorldMapUnlockLevel(), 5);
+  EXPECT_TRUE(worlds->HasMultipleWorldsUnlockedAtLevel(5));
+  EXPECT_FALSE(worlds->IsUnlocked(4, 50));
+  DeliverModels({{"WorldList", Worlds({{1, 1, true}})}});
+  EXPECT_EQ(worlds->GetWorldMapUnlockLevel(), 0);
+  EXPECT_FALSE(worlds->HasMultipleWorldsUnlockedAtLevel(99));
+}
+
+TEST_F(RoomListTest, TheFeaturedRoomIsTheServersWhileItLastsThenTheNewestAboveTheMapsLevel) {
+  const int64_t now = Core::TimeUtils::Now();
+  const auto rooms = New<RoomListMessage>();
+  rooms->values = {RoomAt(12, 1, 12), RoomAt(14, 1, 14), RoomAt(20, 1, 20), RoomAt(31, 3, 10),
+                   RoomAt(32, 3, 16)};
+  rooms->values[2]->releaseEndDate = now + 100;
+  const auto featured = New<FeaturedRoomInfoMapMessage>();
+  for (const auto& [level, roomId] : {std::pair{1, 12}, {20, 20}}) {
+    featured->data[level] = New<FeaturedRoomInfoMessage>();
+    featured->data[level]->roomId = roomId;
+  }
+  StartClient();
+  DeliverModels({{"WorldList", Worlds({{1, 1, true}, {3, 12, true}})},
+                 {"RoomList", rooms},
+                 {"FeaturedRoomInfoMap", featured}});
+  const auto list = RoomList::Instance();
+  const auto featuredAt = [&](int level) {
+    SetPlayerLevel(level);
+    return list->GetFeaturedRoomInfoForUser()->GetRoom()->RoomId();
+  };
+  EXPECT_EQ(featuredAt(19), 12) << "the server's choice for levels 1 to 19";
+  EXPECT_EQ(featuredAt(20), 20);
+
+  Core::TimeUtils::SetTimeSkew(200);  // the server's room has ended
+  EXPECT_EQ(featuredAt(20), 32) << "the newest room that the level opens, in any world";
+  featured->data.Clear();
+  DeliverModels({{"FeaturedRoomInfoMap", featured}});
+  EXPECT_EQ(featuredAt(15), 14);
+  EXPECT_EQ(featuredAt(12), 32) << "a room at the map's own level never counts";
+  EXPECT_EQ(featuredAt(13), 32)
+      << "nothing opens at 13, so the first of world 3 above the map's level";
+  Core::TimeUtils::SetTimeSkew(0);
 }
 
 TEST_F(RoomListTest, SteppingGoesRoundAndAnIdOutsideTheListGivesTheNullRoom) {
