@@ -269,9 +269,10 @@ void LobbyHUDView::RefreshMoreTicketTimer(int64_t moreTicketRemainingTime) {
 }
 
 void LobbyHUDView::RefreshSocialBadgeView() {
-  if (_socialBadgeCountLabel)
+  const bool shown = _dataSource->ShowSocialBadge();
+  if (_socialBadgeContainer) _socialBadgeContainer->SetActive(shown);
+  if (shown && _socialBadgeCountLabel)
     _socialBadgeCountLabel->SetText(_dataSource->SocialBadgeCountString());
-  if (_socialBadgeContainer) _socialBadgeContainer->SetActive(_dataSource->ShowSocialBadge());
 }
 
 void LobbyHUDView::RefreshExperienceProgress(float experienceProgress) {
@@ -571,9 +572,10 @@ std::string LobbyHUDViewController::SocialBadgeCountString() const {
 }
 
 bool LobbyHUDViewController::ShowSocialBadge() const {
+  // Signed out, the gifts aren't asked for: reading them starts the network's gateway.
+  if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) return false;
   const auto gifting = Tarnix::Social::FBGiftingModel::Instance();
-  const size_t waiting = gifting->AcceptGiftEntries().size() + gifting->RequestEntries().size();
-  return waiting > 0 && ::Tarnix::Social::FacebookManager::Instance()->IsConnected();
+  return gifting->AcceptGiftEntries().size() + gifting->RequestEntries().size() > 0;
 }
 
 bool LobbyHUDViewController::ShouldShowAdsText() {
