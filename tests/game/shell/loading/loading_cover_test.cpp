@@ -1,0 +1,52 @@
+#include "game/shell/loading/full_screen_loading_view_controller.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class LoadingCoverTest : public ViewTest {
+ protected:
+  Ref<FullScreenLoadingViewController> Cover() {
+    return New<FullScreenLoadingViewController>("full_screen_world_loading_view",
+                                                Closure([this] { ++covered; }),
+                                                Closure([this] { ++uncovered; }));
+  }
+
+  int covered = 0;
+  int uncovered = 0;
+};
+
+TEST_F(LoadingCoverTest, SaysOnceWhenTheScreenIsCoveredAndOnceWhenItIsClearAgain) {
+  StartViews("lobby_stage");
+  const auto cover = Cover();
+  FullScreenLoadingViewController::Present(cover);
+  player.WaitUntil("the screen to be covered", [&] { return covered > 0; });
+  EXPECT_EQ(uncovered, 0);
+  cover->Dismiss();
+  player.WaitUntilGone("full_screen_world_loading_view");
+  player.Wait(0.3);
+  EXPECT_EQ(covered, 1);
+  EXPECT_EQ(uncovered, 1);
+}
+
+TEST_F(LoadingCoverTest, ACoverTakenBackBeforeItExistsNeverShowsAndSaysNothing) {
+  StartViews("lobby_stage");
+  const auto cover = Cover();
+  FullScreenLoadingViewController::Present(cover);
+  cover->Dismiss();
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("full_screen_world_loading_view"));
+  EXPECT_EQ(covered + uncovered, 0);
+
+  // The queue has moved on: the next cover shows.
+  const auto next = Cover();
+  FullScreenLoadingViewController::Present(next);
+  player.WaitUntil("the next cover", [&] { return covered > 0; });
+  next->Dismiss();
+  player.WaitUntilGone("full_screen_world_loading_view");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
