@@ -1,6 +1,7 @@
 #include "client/context/game_context_controller.h"
 #include "core/events/event_manager.h"
 #include "features/cosmetics/game_customization_rewards.h"
+#include "features/cosmetics/intro/game_customization_intro.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_rewards.h"
@@ -227,6 +228,26 @@ TEST_F(CustomizationTest, TheIntroductionGrantsItsItemsOnceAndTheServerKeepsThem
     Flush();
     EXPECT_EQ(Owned(), each.ownedAfter);
   }
+}
+
+// An introduction that never showed, because the queue let it go before its turn, gives nothing:
+// it comes again at the next chance.
+TEST_F(CustomizationTest, AnIntroductionThatNeverShowedGivesNothing) {
+  server.EditStored<UserGameCustomizationListMessage>("UserGameCustomizationList",
+                                                      [](auto& owned) { owned.values.clear(); });
+  Start();
+  const auto group = New<GameCustomizationIntroViewController>();
+  GameCustomizationIntroViewController::Present(group, UI::ViewPresentation::Background);
+  const auto single = New<GameCustomizationIndividualIntroRewardViewController>(kStarBall);
+  GameCustomizationIndividualIntroRewardViewController::Present(single,
+                                                                UI::ViewPresentation::Background);
+  group->Dismiss();
+  single->Dismiss();
+  EXPECT_EQ(group->HowItEnded(), UI::ViewPresenter::Ending::Abandoned);
+  EXPECT_FALSE(Manager().UserOwnsGameCustomization(kStarBall));
+  EXPECT_FALSE(Manager().UserOwnsGameCustomization(kHeartDaub));
+  Flush();
+  EXPECT_TRUE(Owned().empty());
 }
 
 TEST_F(CustomizationTest, SortedItemsPutTheDefaultFirstAndUsableOnesBeforeLockedOnes) {

@@ -25,8 +25,10 @@ void GameCustomizationIntroViewController::Present(
   PresentUnique<GameCustomizationIntroViewController>(controller, type);
 }
 
-// Nothing is given before the dialog goes, so one cut short by quitting is offered again.
+// Nothing is given before the dialog goes, so one cut short by quitting is offered again. One that
+// never showed (its template failed, or the queue let it go) gives nothing either.
 void GameCustomizationIntroViewController::OnDismissed() {
+  if (HowItEnded() != Ending::Dismissed) return;
   if (const auto manager = GameCustomizationManagerLocator::GetManager())
     manager->HandleIntroViewShown();
 }
@@ -71,6 +73,7 @@ void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(UI::Dia
 }
 
 void GameCustomizationIndividualIntroRewardViewController::OnDismissed() {
+  if (HowItEnded() != Ending::Dismissed) return;
   if (const auto manager = GameCustomizationManagerLocator::GetManager())
     manager->HandleIndividualIntroRewardViewShown(_gameCustomizationId);
 }
