@@ -108,6 +108,14 @@ void UnregisterOnValueChanged(const std::string& valueKey, const Delegate<void(b
   if (const auto value = Find<T>(valueKey)) value->OnValueChanged() -= callback;
 }
 
+/// Hears the value's changes until the subscription goes; nothing, while the key names no value.
+template <class T>
+Subscription SubscribeToValueChanged(const std::string& valueKey, Delegate<void(bool)> callback) {
+  if (const auto value = Find<T>(valueKey))
+    return value->OnValueChanged().Subscribe(std::move(callback));
+  return {};
+}
+
 template <class T>
 T GetDisplayValue(const std::string& valueKey) {
   const auto value = Find<T>(valueKey);

@@ -72,17 +72,17 @@ class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryL
   int64_t Value() const override { return DisplayValueRegistry::GetDisplayValue<int64_t>(_key); }
 
   void Initialize() override {
-    DisplayValueRegistry::RegisterOnValueChanged<int64_t>(_key, Bind(this, &Self::HandleChanged));
+    _changed = DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
+        _key, Bind(this, &Self::HandleChanged));
   }
 
-  void Dispose() override {
-    DisplayValueRegistry::UnregisterOnValueChanged<int64_t>(_key, Bind(this, &Self::HandleChanged));
-  }
+  void Dispose() override { _changed.Reset(); }
 
  private:
   void HandleChanged(bool) { OnValueChanged(); }
 
   std::string _key;
+  Subscription _changed;
 };
 
 }  // namespace

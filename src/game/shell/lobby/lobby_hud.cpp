@@ -478,22 +478,16 @@ void LobbyHUDViewController::AttachListeners() {
   _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
       Bind(this, &LobbyHUDViewController::HandleOnSocialChanged));
   // The bar and the count follow what the counters show, which may trail a reward's flight.
-  Core::DisplayValueRegistry::RegisterOnValueChanged<int64_t>(
+  _listeners += Core::DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
       Core::DisplayValueRegistry::kExpKey,
       Bind(this, &LobbyHUDViewController::HandleExperienceValueChanged));
-  Core::DisplayValueRegistry::RegisterOnValueChanged<int>(
+  _listeners += Core::DisplayValueRegistry::SubscribeToValueChanged<int>(
       AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
       Bind(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
 }
 
 void LobbyHUDViewController::DetachListeners() {
   _listeners.Clear();
-  Core::DisplayValueRegistry::UnregisterOnValueChanged<int64_t>(
-      Core::DisplayValueRegistry::kExpKey,
-      Bind(this, &LobbyHUDViewController::HandleExperienceValueChanged));
-  Core::DisplayValueRegistry::UnregisterOnValueChanged<int>(
-      AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
-      Bind(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
 }
 
 void LobbyHUDViewController::HandlePowerUpInventoryChanged(bool) {
