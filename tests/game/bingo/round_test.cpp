@@ -4,6 +4,8 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/opponents/simulated_players.h"
 #include "game_data/user/app_user_info.h"
+#include "input/audio/audio_controller.h"
+#include "input/audio/audio_node.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -187,6 +189,37 @@ TEST_F(RoundTest, BoughtBallsAreCalledBeforeTheRest) {
   game->BoughtExtraBalls(3);
   EXPECT_EQ(train->FiniteBallCount(), 7);
   EXPECT_EQ(train->ExtraBallCount(), 5);
+}
+
+// The caller speaks through whichever controller the locator gives, and silences each call before
+// the next one.
+TEST_F(RoundTest, TheCallerSpeaksThroughTheLocatedControllerOneCallAtATime) {
+  struct Line final : Core::IAudioNode {
+    int stops = 0;
+    void Stop() override { ++stops; }
+  };
+  struct Voice final : Core::IAudioController {
+    std::vector<std::string> files;
+    std::vector<Ref<Line>> lines;
+    Ref<Core::IAudioNode> PlaySFX(const std::string& file, float volume, float delay) override {
+      EXPECT_EQ(volume, 1);
+      EXPECT_EQ(delay, 0);
+      files.push_back(file);
+      return lines.emplace_back(New<Line>());
+    }
+  };
+  const auto fake = New<Voice>();
+  Core::AudioControllerLocator::Provide(fake);
+  const auto model = New<BallTrainModel>(std::vector<int>{12, 47, 63, 5}, nullptr, nullptr);
+  const auto voice = New<BallCallerSoundController>(1.0f, "ball_", "female", model, true);
+  model->CallNBalls(2);
+  RunSeconds(2.5);
+  Core::AudioControllerLocator::Provide(nullptr);
+  EXPECT_EQ(fake->files, (std::vector<std::string>{"ball_female_47.wav", "ball_female_12.wav"}));
+  ASSERT_EQ(fake->lines.size(), 2u);
+  EXPECT_EQ(fake->lines[0]->stops, 1);
+  voice->Dispose();
+  EXPECT_EQ(fake->lines[1]->stops, 1);
 }
 
 // The caller reads a release from its last ball, and those who hear it later hear that order.

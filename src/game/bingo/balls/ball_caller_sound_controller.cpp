@@ -60,7 +60,8 @@ void BallCallerSoundController::UpdateTime(float time) {
   if (_audioNode) _audioNode->Stop();
   _audioNode = nullptr;
   if (index < 0 || index >= std::ssize(_numbersToCall)) return;
-  _audioNode = Core::AudioController::Instance()->PlaySFX(
+  // Through the locator, so that a round can be given a voice of its own.
+  _audioNode = Core::AudioControllerLocator::Resolve()->PlaySFX(
       FormatRuntime(_sfxNameFormat, _numbersToCall[index]), 1, 0);
   _lastIndexCalled = index;
 }
