@@ -392,6 +392,27 @@ TEST_F(TournamentScreensJourney, ClosingTheLeaderboardStopsTheAvatarDownloadsOfI
   hook = saved;
 }
 
+TEST_F(TournamentScreensJourney, ClosingTheHubStopsTheAvatarDownloadsOfItsScoreBar) {
+  auto& hook = Core::SpriteBehaviourExtensions::ProfilePictureHook();
+  const auto saved = hook;
+  static int started;
+  static int ended;
+  started = ended = 0;
+  hook = Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
+    return EndlessAvatarDownload(&started, &ended);
+  });
+  const auto hub = OpenHub(false);
+  player.WaitFor("user_info_canvas");
+  player.Wait(0.5);
+  // The player's own picture, and the strip's.
+  EXPECT_GE(started, 2);
+  hub->Dispose();
+  player.WaitUntilGone("tournament_hub_dialog");
+  player.Wait(0.2);
+  EXPECT_EQ(ended, started);
+  hook = saved;
+}
+
 TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewards) {
   TournamentPayoutViewController::Present(
       New<TournamentPayoutViewController>(manager->room->RewardSchedule()),

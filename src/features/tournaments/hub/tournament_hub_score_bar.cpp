@@ -68,10 +68,15 @@ void TournamentHubScoreBarView::Refresh() {
   _hasHighScore = _dataSource->HasPreviousHighScore();
   if (_hasHighScore) _highScoreLabel->SetText(_dataSource->GetPreviousHighScore());
   _currentHighScoreBadgeContainer->SetActive(_dataSource->ShouldShowCurrentHighScoreBadge());
-  Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(_avatarImage, _dataSource->FacebookUserId(),
-                                                     _defaultTournamentAvatarImageName, "normal");
+  StopAvatarDownload();
+  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+      _avatarImage, _dataSource->FacebookUserId(), _defaultTournamentAvatarImageName, "normal");
   _playerProfilesView->Configure(
       {_dataSource->PlayerProfilesViewDataSource(), _dataSource->PlayerProfilesViewDelegate()});
+}
+
+void TournamentHubScoreBarView::StopAvatarDownload() {
+  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
 }
 
 void TournamentHubScoreBarView::OnViewShowBegin(SceneObject&) {
@@ -133,13 +138,12 @@ void TournamentHubScoreBarViewController::Dismiss() {
 }
 
 void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
-  if (const auto owner = view.GetComponent<ReusableView>()) {
-    _viewEvents.Clear();
-    _viewEvents.Clear();
-  }
+  _viewEvents.Clear();
+  if (_view) _view->StopAvatarDownload();
   _view = nullptr;
   _reusableView = nullptr;
-  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
+  for (const auto& download : std::exchange(_avatarDownloads, {}))
+    if (download) download->Stop();
 }
 
 void TournamentHubScoreBarViewController::PlayAnimation() {
@@ -247,7 +251,11 @@ void TournamentHubScoreBarViewController::ConfigureAvatarImage(const Ref<Image>&
                          ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
                          : TournamentLeaderboardRows{};
   const std::string fbuid = index < static_cast<int>(board.size()) ? board[index]->FbUserId() : "";
-  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+  if (index < 0) return;
+  // A slot configured again drops the picture it was loading.
+  if (index >= static_cast<int>(_avatarDownloads.size())) _avatarDownloads.resize(index + 1);
+  if (const auto previous = std::exchange(_avatarDownloads[index], nullptr)) previous->Stop();
+  _avatarDownloads[index] = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
       image, fbuid, _view ? _view->GetDefaultTournamentAvatarImageName() : std::string(), "large");
 }
 

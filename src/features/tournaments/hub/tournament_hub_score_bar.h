@@ -43,6 +43,8 @@ class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBe
   const std::string& GetDefaultTournamentAvatarImageName() const {
     return _defaultTournamentAvatarImageName;
   }
+  /// Stops the download of the player's picture: the bar is going.
+  void StopAvatarDownload();
 
  private:
   Ref<PlayerProfilesView> _playerProfilesView;
@@ -59,6 +61,7 @@ class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBe
   Ref<Image> _avatarImage;
   bool _hasHighScore = false;
   Ref<ITournamentHubScoreBarViewDataSource> _dataSource;
+  Ref<Core::ICoroutineHelper> _avatarDownload;
 };
 
 class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscriber,
@@ -116,7 +119,8 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   Ref<TournamentHubScoreBarView> _view;
   Ref<UI::ReusableView> _reusableView;
   Ref<UI::ViewManager> _viewManager;
-  Ref<Core::ICoroutineHelper> _avatarDownload;  // the last one started for the profile strip
+  // One for each slot of the profile strip, by slot; all stop when the bar goes.
+  std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
   bool _dismissed = false;
   Subscriptions _viewEvents;
 };
