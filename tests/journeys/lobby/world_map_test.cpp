@@ -1,6 +1,7 @@
 #include <tuple>
 
 #include "base/format.h"
+#include "game/shell/lobby/lobby_room_view.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -153,6 +154,10 @@ TEST_P(WorldMapScreensJourney, TheBottomBarFitsTheMapButtonBesideTheVideosReward
 // covering no room card, and only one at a time.
 TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards) {
   SetStoredLevel(12);
+  // Done with the first tutorial and no card played yet: Play has its tag beside it.
+  Lobby::LobbyRoomViewController::ftueFinishedThisSession = true;
+  const std::shared_ptr<void> restore(
+      nullptr, [](void*) { Lobby::LobbyRoomViewController::ftueFinishedThisSession = false; });
   Launch();
   player.WaitForTheWorldMap();
   Settle();
@@ -184,6 +189,17 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
       }
     }
     EXPECT_GE(cards, 3) << "the middle card and one either side";
+    // Nor Play, nor the tag beside it that points at it until the first card is played.
+    int seen = 0;
+    for (const char* name : {"Room/Play", "Room/TutorialArrow"}) {
+      const auto found = player.Find(name);
+      if (!found || !found->IsActiveInHierarchy()) continue;
+      const auto area = Sight::OwnArea(*found);
+      ASSERT_TRUE(area) << name;
+      ++seen;
+      EXPECT_FALSE(panel->Overlaps(*area)) << panelName << " lies on " << name;
+    }
+    EXPECT_EQ(seen, 2) << "Play and its tag";
   }
 }
 
