@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_input_handler.h"
+#include "input/touch/draggable_object.h"
 #include "input/touch/pointer_up_button.h"
 #include "input/touch/raycast_result_filter.h"
 #include "input/touch/rotatable_object.h"
@@ -26,6 +27,7 @@ struct Ear final : Component {
     fields.Method("OnObjectTapHoldEnded", &Ear::Hear<'e'>);
     fields.Method("OnObjectTapEnded", &Ear::Hear<'t'>);
     fields.Method("OnObjectRotated", &Ear::Hear<'r'>);
+    fields.Method("OnDragUpdated", &Ear::Hear<'u'>);
   }
 
   template <char kLetter>
@@ -164,6 +166,38 @@ TEST_F(TouchTest, ARotationEndsOnAQuarterTurnAndReportsOnce) {
   RunSeconds(0.5);
   EXPECT_NEAR(rotatable->Owner().EulerAngles().y, 180, 0.01);
   EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "r");
+}
+
+// Every plane drag guards its object with the one validator on the touch input; the last one
+// enabled is the guarded object, and switching another off leaves that guard in place.
+TEST_F(TouchTest, PlaneDragsShareOneGuardAndStayPutOverNothing) {
+  const auto first = BoxAt<DraggableObjectAlongPlane>({-2, 0, 0});
+  const auto second = BoxAt<DraggableObjectAlongPlane>({2, 0, 0});
+  const auto guards =
+      TouchInput::Instance()->Owner().GetComponents<GameObjectSelectionTouchValidator>();
+  ASSERT_EQ(guards.size(), 1u);
+  const Ref<GameObjectSelectionTouchValidator> guard = guards.front();
+  first->SetEnabled(false);
+  EXPECT_EQ(guard->selectedGameObject, &second->Owner());
+  EXPECT_EQ(std::ranges::count(TouchInput::Instance()->touchValidators, guard), 1);
+
+  int begun = 0;
+  const auto listening =
+      TouchInput::TouchBegin().Subscribe(Closure([&](const TouchEventData&) { ++begun; }));
+  const Vector2 onSecond = kMiddle + Vector2(200, 0);
+  Gesture(onSecond, 0.05);
+  EXPECT_EQ(begun, 0);
+  Gesture(kMiddle, 0.05);
+  EXPECT_EQ(begun, 1);
+
+  // Nothing on the plane's layers lies under the finger: the object stays, and each step still
+  // reports, once from the plane drag and once from the drag itself.
+  const auto ear = second->GetComponent<Ear>();
+  Gesture(onSecond, 0.05, {100, 0});
+  EXPECT_NEAR(second->Owner().Position().x, 2, 1e-4);
+  const std::string heard = ear->Take();
+  EXPECT_FALSE(heard.empty());
+  EXPECT_EQ(heard.size() % 2, 0u);
 }
 
 struct PanState final : CameraStateBehaviour {
