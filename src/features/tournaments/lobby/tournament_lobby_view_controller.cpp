@@ -55,11 +55,15 @@ void TournamentLobbyView::Configure(const Ref<ITournamentLobbyViewDataSource>& d
   const bool ranked = dataSource->ShouldShowUserRankContainer();
   _userRankContainer->SetActive(ranked);
   if (ranked) _userRankLabel->SetText(dataSource->UserRankText());
-  if (_avatarDownload) _avatarDownload->Stop();
+  StopAvatarDownload();
   _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
       _userAvatarImage, dataSource->FBUserId(), _defaultTournamentAvatarImageName, "normal");
   _playerProfilesView->Configure(
       {dataSource->PlayerProfilesViewDataSource(), dataSource->PlayerProfilesViewDelegate()});
+}
+
+void TournamentLobbyView::StopAvatarDownload() {
+  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
 }
 
 void TournamentLobbyView::OnStore() {
@@ -124,6 +128,7 @@ void TournamentLobbyViewController::OnViewDismiss(SceneObject& view) {
   for (const auto& download : _avatarDownloads)
     if (download) download->Stop();
   _avatarDownloads.clear();
+  if (_view) _view->StopAvatarDownload();
   _viewEvents.Reset();
   _view = nullptr;
   _reusuableView = nullptr;

@@ -36,6 +36,8 @@ class TournamentLobbyView final : public Behaviour, public UI::IRecyclable {
   static void Describe(Fields<TournamentLobbyView>& fields);
 
   void Configure(const Ref<ITournamentLobbyViewDataSource>& dataSource);
+  /// Stops the download of the player's picture: the panel is going.
+  void StopAvatarDownload();
   void OnReuse() override {}
   void OnStore() override;
   const std::string& DefaultTournamentAvatarImageName() const;
