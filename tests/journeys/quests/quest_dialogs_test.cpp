@@ -102,5 +102,31 @@ TEST_F(QuestDialogsJourney, ARowsProgressIsWholeNumbersAndANonTimedRowsTimerHasE
   EXPECT_EQ(QuestCollectionViewController::RowConfig({}).Title, "") << "a row outside the list";
 }
 
+TEST_F(QuestDialogsJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedItBefore) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  std::vector<Weak<UI::ViewPresenter>> earlier;
+  const auto show = [&](Ref<UI::ViewPresenter> controller, const char* name) {
+    UI::ViewPresenter::Present(controller, UI::ViewPresentation::Immediate);
+    earlier.emplace_back(controller);
+    controller = nullptr;
+    player.WaitFor(name, 3);
+    player.Wait(0.5);
+    if (const auto showing = earlier.back().Lock()) showing->Hide();
+    player.WaitUntilGone(name);
+  };
+  for (int showing = 0; showing < 3; ++showing) {
+    show(New<QuestIntroViewController>(quest), QuestIntroViewController::kPrefabName);
+    show(New<QuestCompleteViewController>(quest), QuestCompleteViewController::kPrefabName);
+    show(New<QuestCompleteSliderViewController>(quest, nullptr),
+         QuestCompleteSliderViewController::kPrefabName);
+  }
+  player.Wait(0.2);
+  // A pooled view may still know the last presenter that configured it, and no earlier one: every
+  // showing would otherwise leave a listener behind that hears each later showing.
+  for (size_t i = 0; i + 3 < earlier.size(); ++i) EXPECT_FALSE(earlier[i].Lock()) << i;
+}
+
 }  // namespace
 }  // namespace Tarnix::Quests

@@ -134,7 +134,6 @@ void DailyBonusNoticeViewController::Present(UI::ViewPresentation type) {
 void DailyBonusNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<DailyBonusNoticeView>();
   if (_view) _view->Configure({this, _notice});
-  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void DailyBonusNoticeViewController::OnViewShowBegin(SceneObject&) {

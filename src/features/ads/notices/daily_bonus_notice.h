@@ -136,7 +136,6 @@ class DailyBonusNoticeViewController final
   Ref<DailyBonusNoticeView> _view;
   Ref<UI::ViewControllerCollection<DailyBonusDayCellViewController>>
       _dayCellViewControllerCollection;
-  Subscription _viewEvents;
 };
 
 struct DailyBonusNoticeViewConfig {

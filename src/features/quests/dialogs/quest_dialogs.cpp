@@ -421,7 +421,6 @@ void QuestIntroViewController::OnActionButtonClicked() {
 void QuestIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<QuestIntroView>();
   if (_view) _view->Configure({this, this});
-  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void QuestIntroViewController::OnViewShowEnd(SceneObject&) {
@@ -488,7 +487,6 @@ std::string QuestCompleteViewController::QuestIconImageOrUrlName() {
 void QuestCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   if (const auto view = dialog.Owner().GetComponentInChildren<QuestCompleteView>())
     view->Configure({this, this});
-  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void QuestCompleteViewController::OnViewShowBegin(SceneObject&) {
@@ -547,7 +545,6 @@ std::string QuestCompleteSliderViewController::RewardImageName() {
 void QuestCompleteSliderViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.Owner().GetComponentInChildren<QuestCompleteSliderView>();
   if (_view) _view->Configure({this, this});
-  _viewEvents = view.SubscribeToViewEvents(this);
 }
 
 void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {

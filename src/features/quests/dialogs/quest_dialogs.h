@@ -266,7 +266,6 @@ class QuestIntroViewController final : public UI::DialogPresenter<UI::ReusableDi
 
   Ref<QuestIntroView> _view;
   Ref<IQuest> _quest;
-  Subscription _viewEvents;
 };
 
 // --- A goal complete ----------------------------------------------------------------------------
@@ -330,7 +329,6 @@ class QuestCompleteViewController final : public UI::DialogPresenter<UI::Reusabl
   void OnViewCreated(UI::ReusableDialog& dialog) override;
 
   Ref<IQuest> _quest;
-  Subscription _viewEvents;
 };
 
 // --- The banner ---------------------------------------------------------------------------------
@@ -401,7 +399,6 @@ class QuestCompleteSliderViewController final : public UI::DialogPresenter<UI::R
   Ref<QuestCompleteSliderView> _view;
   Ref<IQuest> _quest;
   Delegate<void()> _onDismissed;
-  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Quests
