@@ -1,0 +1,95 @@
+#include "ui/audio/audio_triggers.h"
+
+#include "engine/animation/animator.h"
+#include "engine/authoring/type_info.h"
+#include "engine/ui/controls/toggle.h"
+#include "input/audio/audio_controller.h"
+#include "input/audio/audio_node.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+
+template <class T>
+void SetField(T& object, const char* name, auto value) {
+  const Field* field = TypeInfo::Find(typeid(T))->FindField(name);
+  *static_cast<decltype(value)*>(field->Address(object)) = value;
+}
+
+class AudioTriggerTest : public EngineTest {
+ protected:
+  AudioTriggerTest() {
+    audio = AudioController::Instance();
+    RunFrames(20);
+  }
+
+  /// Effects with this name that are loading or playing now.
+  int Playing(const std::string& name) const {
+    int count = 0;
+    for (const Ref<AudioNode>& node : audio->Owner().GetComponentsInChildren<AudioNode>()) {
+      count += node->FileName() == name && !node->IsFinished();
+    }
+    return count;
+  }
+
+  Ref<AudioController> audio;
+};
+
+// Objects that wake together play their sound once, and again only after the period has passed.
+TEST_F(AudioTriggerTest, SoundsOnWakingKeepToTheirPeriod) {
+  const auto wake = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      SceneObject& object = *SceneObject::Create("chimer");
+      object.SetActive(false);
+      const auto trigger = object.AddComponent<AudioOnAwakeNoOverlap>();
+      trigger->AudioFilename = "chime";
+      object.SetActive(true);
+    }
+  };
+  wake(3);
+  EXPECT_EQ(Playing("chime"), 1);
+  audio->StopSFX("chime");
+  RunFrames(5);
+  wake(1);
+  EXPECT_EQ(Playing("chime"), 0);
+  RunFrames(6);
+  wake(1);
+  EXPECT_EQ(Playing("chime"), 1);
+}
+
+// A toggle switched by the player clicks; one switched by code is silent.
+TEST_F(AudioTriggerTest, OnlyAToggleSwitchedByThePlayerClicks) {
+  SceneObject& object = *SceneObject::Create("toggle");
+  object.SetActive(false);
+  const auto toggle = object.AddComponent<Toggle>();
+  const auto click = object.AddComponent<AudioToggleClick>();
+  click->ToggleOnSFX = "chime";
+  click->ToggleOffSFX = "button_click";
+  object.SetActive(true);
+
+  UI::ToggleExtensions::SetIsOn(*toggle, !toggle->IsOn());
+  EXPECT_EQ(Playing("chime") + Playing("button_click"), 0);
+  toggle->SetIsOn(!toggle->IsOn());
+  EXPECT_EQ(Playing(toggle->IsOn() ? "chime" : "button_click"), 1);
+}
+
+// The state behaviour plays on its state's first entry only.
+TEST_F(AudioTriggerTest, AStateSoundPlaysOnTheFirstEntryOnly) {
+  const auto behaviour = New<AudioPlaySFXStateMachineBehavior>();
+  SetField(*behaviour, "clipName", std::string("chime"));
+  const auto animator = SceneObject::Create("animated")->AddComponent<Animator>();
+  const AnimatorStateInfo state{};
+  behaviour->OnStateEnter(*animator, state, 0);
+  EXPECT_EQ(Playing("chime"), 1);
+  audio->StopSFX("chime");
+  RunFrames(2);
+  behaviour->OnStateExit(*animator, state, 0);
+  behaviour->OnStateEnter(*animator, state, 0);
+  EXPECT_EQ(Playing("chime"), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core
