@@ -3,6 +3,7 @@
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_input_handler.h"
 #include "input/touch/draggable_object.h"
+#include "input/touch/event_system_setup.h"
 #include "input/touch/pointer_up_button.h"
 #include "input/touch/raycast_result_filter.h"
 #include "input/touch/rotatable_object.h"
@@ -198,6 +199,29 @@ TEST_F(TouchTest, PlaneDragsShareOneGuardAndStayPutOverNothing) {
   const std::string heard = ear->Take();
   EXPECT_FALSE(heard.empty());
   EXPECT_EQ(heard.size() % 2, 0u);
+}
+
+// Switching all input off for a while silences taps, and they come back on their own.
+TEST_F(TouchTest, InputSwitchedOffForAWhileComesBack) {
+  const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
+  const auto disabler = InputDisabler::Instance();
+  SceneObject& touchInput = TouchInput::Instance()->Owner();
+  SceneObject& eventSystem = EventSystem::Current()->Owner();
+  const auto set = [&](const char* name, SceneObject& object) {
+    const Field* field = disabler->Type().FindField(name);
+    *static_cast<Ref<SceneObject>*>(field->Address(*disabler)) = &object;
+  };
+  set("touchInput", touchInput);
+  set("eventSystem", eventSystem);
+
+  disabler->DisableAllInputForDuration(1);
+  EXPECT_FALSE(touchInput.IsActiveSelf());
+  Gesture(kMiddle, 0.05);
+  EXPECT_EQ(ear->Take(), "");
+  RunSeconds(1);
+  EXPECT_TRUE(eventSystem.IsActiveSelf());
+  Gesture(kMiddle, 0.05);
+  EXPECT_EQ(ear->Take(), "dt");
 }
 
 struct PanState final : CameraStateBehaviour {
