@@ -302,7 +302,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   // The one card, with everything else gated.
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_pick_a_card");
-  ExpectTheGuideClearOf({kOneCard});
+  ExpectTheGuideClearOf({kOneCard, "game_hud_root_view/Top/Title"});
   // The picker shows the practice round's own purse and the card's price in it, and the guide
   // says whose tickets those are rather than calling the round free beside a price.
   EXPECT_TRUE(player.SeesText("on practice tickets"));
