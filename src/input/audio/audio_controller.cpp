@@ -294,7 +294,8 @@ Routine AudioController::LoadClip(std::string name, AudioOptions options,
   const Ref<AudioClip> clip = request->Asset<AudioClip>();
   if (clip) {
     co_await NextFrame();
-    _cacheClips.TryAdd(name, clip);
+    // An entry whose clip was unloaded elsewhere is replaced, or the sound would load every time.
+    if (!_cacheClips.GetOr(name)) _cacheClips[name] = clip;
   }
   callback(clip, options, std::move(onFinished));
 }
