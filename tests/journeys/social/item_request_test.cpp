@@ -75,5 +75,23 @@ TEST_F(ItemRequestJourney, APowerUpRequestShowsThePowerUpsPicture) {
   player.WaitUntilGone("item_request_dialog");
 }
 
+// With nobody left to ask, the list says so instead of staying blank.
+TEST_F(ItemRequestJourney, WithNoFriendsTheListSaysSo) {
+  Boot();
+  SocialRequestViewController::Present(
+      New<SocialRequestViewController>(New<Game::Shop::KeysStoreViewController>(),
+                                       std::vector<Ref<IFBUserProfile>>{}),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  player.Screenshot("social_item_request_nobody");
+  EXPECT_TRUE(player.Sees("item_request_dialog/Panel/Body/Friends/Empty"));
+  EXPECT_FALSE(player.Sees("item_request_dialog/Panel/Body/Friends/Loading"));
+  EXPECT_FALSE(
+      player.Find("item_request_dialog/Ask")->GetComponent<Selectable>()->IsInteractable());
+  player.Tap("item_request_dialog/Close");
+  player.WaitUntilGone("item_request_dialog");
+}
+
 }  // namespace
 }  // namespace Tarnix::Social

@@ -46,7 +46,7 @@ void SocialRequestRecipientRowView::OnRecipientRowSelected() {
 }
 
 SocialRequestCollectionViewController::SocialRequestCollectionViewController(
-    std::vector<Ref<IFBUserProfile>> requestableFriends, Ref<CollectionView> collectionView,
+    std::vector<Ref<IFBUserProfile>> requestableFriends, Ref<SocialCollectionView> collectionView,
     Ref<ISocialCollectionViewControllerDelegate> delegate)
     : _requestableFriends(std::move(requestableFriends)),
       _collectionView(std::move(collectionView)),
@@ -54,18 +54,14 @@ SocialRequestCollectionViewController::SocialRequestCollectionViewController(
 
 void SocialRequestCollectionViewController::ReloadData() {
   SelectedIndexes.clear();
-  if (!_collectionView) return;
-  _collectionView->SetElementCallbackSubscriber(this);
-  _collectionView->SetDataProvider(this);
-  _collectionView->ReloadData();
+  if (_collectionView)
+    _collectionView->Configure(
+        {.isLoadingData = false, .dataProvider = this, .callBackSubscriber = this});
 }
 
 void SocialRequestCollectionViewController::Dismiss() {
   SelectedIndexes.clear();
-  if (_collectionView) {
-    _collectionView->SetDataProvider(nullptr);
-    _collectionView->SetElementCallbackSubscriber(nullptr);
-  }
+  if (_collectionView) _collectionView->Configure({});
   _collectionView = nullptr;
   _delegate = nullptr;
 }
@@ -168,7 +164,8 @@ bool SocialRequestViewController::ShouldEnableRequestButton() const {
   return _collectionViewController && !_collectionViewController->SelectedIndexes.empty();
 }
 
-void SocialRequestViewController::PresentFriendList(const Ref<CollectionView>& listContainer) {
+void SocialRequestViewController::PresentFriendList(
+    const Ref<SocialCollectionView>& listContainer) {
   _collectionViewController =
       New<SocialRequestCollectionViewController>(_requestableFriendList, listContainer, this);
   _collectionViewController->ReloadData();

@@ -6,6 +6,7 @@
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "features/social/lists/social_collection_view.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
@@ -31,7 +32,7 @@ class ISocialRequestViewDataSource : public virtual Object {
 
 class ISocialRequestViewDelegate : public virtual Object {
  public:
-  virtual void PresentFriendList(const Ref<UI::CollectionView>& listContainer) = 0;
+  virtual void PresentFriendList(const Ref<SocialCollectionView>& listContainer) = 0;
   virtual void SendItemRequestToFriends() = 0;
 };
 
@@ -80,7 +81,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   static constexpr char kElementName[] = "item_request_recipient_row_view";
 
   SocialRequestCollectionViewController(std::vector<Ref<IFBUserProfile>> requestableFriends,
-                                        Ref<UI::CollectionView> collectionView,
+                                        Ref<SocialCollectionView> collectionView,
                                         Ref<ISocialCollectionViewControllerDelegate> delegate);
 
   void ReloadData();
@@ -100,7 +101,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
 
  private:
   std::vector<Ref<IFBUserProfile>> _requestableFriends;
-  Ref<UI::CollectionView> _collectionView;
+  Ref<SocialCollectionView> _collectionView;
   Ref<ISocialCollectionViewControllerDelegate> _delegate;
 };
 
@@ -120,7 +121,7 @@ class SocialRequestView final : public Behaviour, public UI::IViewShowBeginSubsc
  private:
   Ref<UI::FontController> _requestItemName;
   Ref<Image> _requestItemImage;
-  Ref<UI::CollectionView> _collectionView;
+  Ref<SocialCollectionView> _collectionView;
   Ref<Selectable> _requestButton;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<ISocialRequestViewDelegate> _delegate;
@@ -147,7 +148,7 @@ class SocialRequestViewController final : public UI::DialogController,
 
   Ref<ISocialRequestItemProvider> ItemProvider() const override { return _itemProvider; }
   bool ShouldEnableRequestButton() const override;
-  void PresentFriendList(const Ref<UI::CollectionView>& listContainer) override;
+  void PresentFriendList(const Ref<SocialCollectionView>& listContainer) override;
   void SendItemRequestToFriends() override;
   void HandleRowSelected(int index, bool selected) override;
 
