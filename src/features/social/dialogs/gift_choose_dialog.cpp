@@ -12,6 +12,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/gifting/social_gift_items.h"
 #include "features/social/requests/app_request_manager.h"
 #include "game_data/app_shared_strings.h"
 #include "ui/text/font_controller.h"
@@ -220,7 +221,7 @@ void SocialGiftChooseViewController::GiftItemSelect(bool selected, int index) {
 void SocialGiftChooseViewController::SendSocialGift() {
   const auto gift = _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_giftItemList.size())
                         ? _giftItemList[static_cast<size_t>(_selectedIndex)]
-                        : Ref<ISocialGiftAppItem>(Game::Items::NullAppItem::Instance());
+                        : Game::Social::NullSocialGiftItem::Instance();
   if (!Game::Items::IsValid(gift->GetItem())) {
     Finish(false);
     return;
