@@ -90,6 +90,7 @@ void SceneObject::SetLayer(int layer) {
 
 void SceneObject::SetActive(bool active) {
   if (std::exchange(_activeSelf, active) == active) return;
+  StaleSiblingsActivity();
   MarkChanged();
   Activate(*this);
   if (_parent) _parent->Notify(&Component::OnChildrenChanged);
@@ -137,12 +138,14 @@ void SceneObject::Link(SceneObject* parent, Scene* scene) {
   _parent = parent;
   EnterScene(parent ? parent->_scene : scene);
   if (std::vector<SceneObject*>* siblings = Siblings()) siblings->push_back(this);
+  StaleSiblingsActivity();
   OnMoved();
 }
 
 void SceneObject::Unlink() {
   MarkChanged();
   if (std::vector<SceneObject*>* siblings = Siblings()) std::erase(*siblings, this);
+  StaleSiblingsActivity();
   _parent = nullptr;
 }
 
@@ -153,6 +156,20 @@ void SceneObject::EnterScene(Scene* scene) {
 
 std::vector<Ref<SceneObject>> SceneObject::CopyOfChildren() const {
   return {_children.begin(), _children.end()};
+}
+
+std::span<SceneObject* const> SceneObject::ActiveChildren() const {
+  if (std::exchange(_activeChildrenStale, false)) {
+    _activeChildren.clear();
+    for (SceneObject* child : _children) {
+      if (child->_activeSelf) _activeChildren.push_back(child);
+    }
+  }
+  return _activeChildren;
+}
+
+void SceneObject::StaleSiblingsActivity() const {
+  if (_parent) _parent->_activeChildrenStale = true;
 }
 
 SceneObject& SceneObject::Child(int index) const {
@@ -182,6 +199,7 @@ void SceneObject::SetSiblingIndex(int index) {
   std::vector<SceneObject*>* siblings = Siblings();
   if (!siblings || !RemoveFirst(*siblings, this)) return;
   siblings->insert(siblings->begin() + Clamp(index, 0, Count(*siblings)), this);
+  StaleSiblingsActivity();
   MarkChanged();
   if (_parent) _parent->Notify(&Component::OnChildrenChanged);
 }

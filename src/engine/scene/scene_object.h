@@ -77,6 +77,10 @@ class SceneObject final : public Object {
   /// Good until the children change; to reparent in a loop, walk `CopyOfChildren`.
   std::span<SceneObject* const> Children() const { return _children; }
   std::vector<Ref<SceneObject>> CopyOfChildren() const;
+  /// The children that are active themselves, in their order, without a look at the others: a
+  /// parent of many switched-off children costs a walk no more than one of none. Good until the
+  /// children change or one of them is switched.
+  std::span<SceneObject* const> ActiveChildren() const;
   int ChildCount() const { return static_cast<int>(_children.size()); }
   SceneObject& Child(int index) const;
   /// The child, or "Child/Grandchild", active or not.
@@ -219,6 +223,8 @@ class SceneObject final : public Object {
   void InvalidateWorld();
   void Notify(void (Component::*hook)());
   void NotifyParentChanged();
+  /// Its parent's list of active children is gathered again when next asked.
+  void StaleSiblingsActivity() const;
 
   std::string _name;
   std::string _tag;
@@ -227,6 +233,8 @@ class SceneObject final : public Object {
   Scene* _scene = nullptr;
   SceneObject* _parent = nullptr;
   std::vector<SceneObject*> _children;
+  mutable std::vector<SceneObject*> _activeChildren;  // of `_children`, gathered when asked
+  mutable bool _activeChildrenStale = false;
   std::vector<Component*> _components;
   RectTransform* _rect = nullptr;
 

@@ -119,6 +119,7 @@ void CanvasContents::Collect(Canvas& root) {
     if (&canvas->Root() != &root) canvas->Root()._collectedVersion.reset();
   }
   contents._filled.clear();
+  contents._walked = 1;
   if (root.Owner().IsActiveInHierarchy()) Visit(root.Owner(), {.root = &contents});
 }
 
@@ -159,9 +160,9 @@ void CanvasContents::Visit(SceneObject& object, Inherited inherited) {
   if (masks) add(Kind::BeginMask, parts.graphic);
   if (parts.clip) add(Kind::BeginClip, parts.clip);
 
-  for (SceneObject* child : object.Children()) {
-    if (child->IsActiveSelf()) Visit(*child, inherited);
-  }
+  const std::span<SceneObject* const> children = object.ActiveChildren();
+  inherited.root->_walked += children.size();
+  for (SceneObject* child : children) Visit(*child, inherited);
 
   if (parts.clip) add(Kind::EndClip, parts.clip);
   if (masks) add(Kind::EndMask, parts.graphic);

@@ -49,6 +49,8 @@ class CanvasContents {
   std::span<const Item> Items() const { return _items; }
   /// The layers that its graphics are seen on.
   LayerMask UsedLayers() const { return _layers; }
+  /// Of a root: how many objects its last collection looked at.
+  size_t Walked() const { return _walked; }
 
   void Draw(DrawList& list);
   void Clear();
@@ -74,6 +76,7 @@ class CanvasContents {
   LayerMask _layers;
   std::vector<Look> _looks;
   std::vector<Ref<Canvas>> _filled;  // of a root: the canvases that its last pass filled
+  size_t _walked = 0;
 };
 
 }  // namespace Tarnix

@@ -97,5 +97,45 @@ TEST_F(CanvasTest, GeometryIsFilledOnlyWhenItsShapeChanges) {
   EXPECT_EQ(effect->fills, 2);
 }
 
+TEST_F(CanvasTest, SwitchedOffChildrenAreNotWalkedYetShowInOrderWhenSwitchedOn) {
+  Show(R"(
+Row:
+  children:
+    Off$i: {repeat: 1000, size: 4, Image: {}, active: false}
+    Tag: {size: 10, Image: {}})");
+  Canvas& canvas = *root->GetComponent<Canvas>();
+  const auto drawn = [&] {
+    std::vector<std::string> names;
+    for (const CanvasContents::Item& item : canvas.Contents().Items()) {
+      if (item.GetGraphic()) names.push_back(item.source->Owner().Name());
+    }
+    return names;
+  };
+  const size_t walked = canvas.Contents().Walked();
+  EXPECT_LE(walked, 3u);  // the screen, the row and the tag
+
+  // The tag moving makes the canvas collect again, and still the switched-off copies cost nothing.
+  Get<RectTransform>("Tag").SetAnchoredPosition({0, 30});
+  EXPECT_EQ(drawn(), std::vector<std::string>{"Tag"});
+  EXPECT_EQ(canvas.Contents().Walked(), walked);
+
+  SceneObject& row = Named("Row");
+  Named("Off500").SetActive(true);
+  Named("Off7").SetActive(true);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Off7", "Off500", "Tag"}));
+  Named("Off7").SetAsLastSibling();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Off500", "Tag", "Off7"}));
+  Named("Off500").SetParent(root.Get());
+  Named("Off3").SetParent(root.Get());  // switched off, so still not drawn
+  Named("Off7").SetActive(false);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Tag", "Off500"}));
+  Destroy(Named("Tag"));
+  RunFrames();
+  EXPECT_EQ(drawn(), std::vector<std::string>{"Off500"});
+  EXPECT_EQ(row.ActiveChildren().size(), 0u);
+  EXPECT_EQ(row.ChildCount(), 998);
+  EXPECT_LE(canvas.Contents().Walked(), 3u);
+}
+
 }  // namespace
 }  // namespace Tarnix
