@@ -79,6 +79,29 @@ TEST_F(Baking, SpritesThatOverflowAPageStartAnother) {
   EXPECT_EQ(pages.size(), 2);
 }
 
+TEST_F(Baking, SpritesNamingASharedPageGoOnItTheSameAsOnTheirFeaturesOwn) {
+  const std::string gem =
+      "gem: {size: 40, draw: '<rect width=\"40\" height=\"20\" fill=\"#0f0\"/>'";
+  Build({{"a/art.yaml", gem + "}\nstar: ⭐"}, {"b/art.yaml", "coin: 🪙"}});
+  const uint32_t green = ColorOf("gem", {0.5, 0.9});
+  const uint32_t star = ColorOf("star", {0.5, 0.5});
+
+  Build({{"a/art.yaml", gem + ", page: top}\nstar: {emoji: ⭐, page: top}"},
+         {"b/art.yaml", "coin: {emoji: 🪙, page: top}\nbill: 💵"}});
+  const auto pageOf = [](std::string_view name) {
+    return Resources::Load<Sprite>(name)->GetTexture()->Name();
+  };
+  EXPECT_EQ(pageOf("gem"), "top-0");
+  EXPECT_EQ(pageOf("star"), "top-0");
+  EXPECT_EQ(pageOf("coin"), "top-0");
+  EXPECT_EQ(pageOf("bill"), "b-0");
+  EXPECT_EQ(ColorOf("gem", {0.5, 0.9}), green);
+  EXPECT_EQ(ColorOf("star", {0.5, 0.5}), star);
+
+  EXPECT_THAT(BuildWithMistakes({{"a/art.yaml", "wall: {atlas: false, page: top, emoji: ⭐}"}}),
+              ElementsAre(HasSubstr("a sprite of its own page has no shared page")));
+}
+
 TEST_F(Baking, BadDrawingsAreReportedByEveryBuild) {
   const Sources files = {
       {"a/art.yaml", "one: {svg: good, replace: {pink: red}}\ntwo: 👩‍🚀"},

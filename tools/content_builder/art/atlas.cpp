@@ -88,7 +88,8 @@ std::vector<Page> LayOut(const std::vector<SpriteRecipe>& sprites) {
   for (const SpriteRecipe& sprite : sprites) {
     const SourceFile& source = *sprite.source;
     if (sprite.sharesAtlas) {
-      groups[source.bundle.empty() ? source.feature : "bundle-" + source.bundle].push_back(&sprite);
+      const std::string& own = sprite.page.empty() ? source.feature : sprite.page;
+      groups[source.bundle.empty() ? own : "bundle-" + source.bundle].push_back(&sprite);
     } else {
       pages.push_back({sprite.name + ".page", 0, sprite.width, sprite.height, CellsFor({&sprite})});
     }

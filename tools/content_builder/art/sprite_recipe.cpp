@@ -129,7 +129,7 @@ class RecipeReader {
     Node options = recipe.svg.Options();
     options.Merge(authored);
     options.RejectKeysOtherThan({"svg", "draw", "emoji", "inset", "replace", "border", "size",
-                                 "pivot", "density", "pixelsPerUnit", "atlas", "wrap"});
+                                 "pivot", "density", "pixelsPerUnit", "atlas", "wrap", "page"});
     Finish(recipe.svg, options);
 
     const Node* size = options.Find("size");
@@ -157,6 +157,14 @@ class RecipeReader {
     recipe.wraps = options.BoolOr("wrap", false);
     recipe.sharesAtlas = options.BoolOr("atlas", true) && !recipe.wraps &&
                          longest <= kLargestDenseSprite && texels <= kLargestSharedSprite;
+    if (const Node* page = options.Find("page")) {
+      if (!recipe.sharesAtlas)
+        throw Problem(page->where, "a sprite of its own page has no shared page");
+      if (!recipe.source->bundle.empty()) {
+        throw Problem(page->where, "a bundle's sprites stay on the bundle's own pages");
+      }
+      recipe.page = page->AsText();
+    }
     return recipe;
   }
 

@@ -25,6 +25,9 @@ struct SpriteRecipe {
   Edges border;  // design pixels
   std::array<double, 2> pivot{0.5, 0.5};
   bool sharesAtlas = true;
+  /// The shared pages it goes on, when not its feature's: sprites that one screen shows together
+  /// from many features are read as one page.
+  std::string page;
   bool wraps = false;
 };
 
