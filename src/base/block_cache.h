@@ -1,33 +1,48 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace Tarnix::Detail {
 
 /// Keeps a thread's freed object memory for its next objects of that size. Messages come and go by
 /// the thousand, which overflows the C library's own cache of seven blocks a size.
+///
+/// Blocks also pass between threads through a shared depot: a thread hands it what it keeps when
+/// it ends, and what it frees beyond its own room, and a thread that has no block of a size takes
+/// the depot's. A new worker thread that reads a login's answer therefore starts from memory that
+/// the process has already touched instead of asking the kernel for fresh pages.
 class BlockCache {
  public:
   static void* Allocate(size_t size) {
     if (!IsCached(size)) return ::operator new(size);
-    Block*& spare = _spare[SizeClass(size)];
-    if (!spare) return ::operator new(RoundUp(size));
+    const size_t sizeClass = SizeClass(size);
+    Block*& spare = _spare[sizeClass];
+    if (!spare && !Refill(sizeClass)) return ::operator new(RoundUp(size));
     Block* block = spare;
     spare = block->next;
-    _room += RoundUp(size);
+    _room += static_cast<ptrdiff_t>(RoundUp(size));
     return block;
   }
 
   /// `size` is the one that it was allocated with, on any thread.
   static void Free(void* memory, size_t size) {
-    if (!IsCached(size) || (_room < RoundUp(size) && !Open())) {
+    if (!IsCached(size)) {
       ::operator delete(memory);
+      return;
+    }
+    const auto bytes = static_cast<ptrdiff_t>(RoundUp(size));
+    if (_room < bytes && !Open()) {
+      ToDepot(memory, SizeClass(size));
       return;
     }
     Block*& spare = _spare[SizeClass(size)];
     spare = ::new (memory) Block{spare};
-    _room -= RoundUp(size);
+    _room -= bytes;
   }
 
  private:
@@ -35,23 +50,35 @@ class BlockCache {
     Block* next;
   };
 
-  /// Hands everything back when its thread ends.
+  static constexpr size_t kStep = 16;
+  static constexpr size_t kLargestBlock = 2048;
+  static constexpr size_t kClasses = kLargestBlock / kStep + 1;
+  // A login's answer makes more than a megabyte of messages, which are freed together.
+  static constexpr ptrdiff_t kCapacity = 2 * 1024 * 1024;
+  static constexpr size_t kDepotCapacity = 4 * 1024 * 1024;
+
+  /// What the threads have handed over. Trivially destructible, so that a thread that ends after
+  /// the program's statics are gone still finds it.
+  struct Depot {
+    std::mutex lock;
+    Block* spare[kClasses] = {};
+    size_t bytes = 0;
+    std::atomic<size_t> classesHeld[(kClasses + 63) / 64] = {};
+  };
+
+  /// Hands what the thread keeps to the depot when its thread ends, and the rest back.
   struct Closer {
     ~Closer() {
       _room = 0;
-      for (Block*& spare : _spare) {
-        while (Block* block = spare) {
-          spare = block->next;
-          ::operator delete(block);
+      std::scoped_lock hold(_depot.lock);
+      for (size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+        while (Block* block = _spare[sizeClass]) {
+          _spare[sizeClass] = block->next;
+          if (!PutInDepot(block, sizeClass)) ::operator delete(block);
         }
       }
     }
   };
-
-  static constexpr size_t kStep = 16;
-  static constexpr size_t kLargestBlock = 2048;
-  // A login's answer makes more than a megabyte of messages, which are freed together.
-  static constexpr size_t kCapacity = 2 * 1024 * 1024;
 
   // The address sanitizer has to see every block come and go.
   static constexpr bool IsCached(size_t size) {
@@ -69,9 +96,66 @@ class BlockCache {
     return true;
   }
 
-  static constinit inline thread_local Block* _spare[kLargestBlock / kStep + 1] = {};
-  static constinit inline thread_local size_t _room = 0;
+  static bool DepotHolds(size_t sizeClass) {
+    return (_depot.classesHeld[sizeClass / 64].load(std::memory_order_relaxed) >>
+            (sizeClass % 64)) &
+           1;
+  }
+
+  /// Takes as many of the depot's blocks of this size as the thread has room for.
+  static bool Refill(size_t sizeClass) {
+    if (!DepotHolds(sizeClass)) return false;
+    Open();
+    const auto bytes = static_cast<ptrdiff_t>(sizeClass * kStep);
+    if (_room < bytes) return false;
+    Block* taken = nullptr;
+    {
+      std::scoped_lock hold(_depot.lock);
+      Block*& held = _depot.spare[sizeClass];
+      taken = held;
+      Block* last = nullptr;
+      while (held && _room >= bytes) {
+        last = held;
+        held = held->next;
+        _room -= bytes;
+        _depot.bytes -= static_cast<size_t>(bytes);
+      }
+      if (last) last->next = nullptr;
+      if (!held) {
+        _depot.classesHeld[sizeClass / 64].fetch_and(~(size_t{1} << (sizeClass % 64)),
+                                                     std::memory_order_relaxed);
+      }
+      if (!last) taken = nullptr;
+    }
+    _spare[sizeClass] = taken;
+    return taken != nullptr;
+  }
+
+  /// With the depot's lock held.
+  static bool PutInDepot(void* memory, size_t sizeClass) {
+    if (_depot.bytes + sizeClass * kStep > kDepotCapacity) return false;
+    _depot.spare[sizeClass] = ::new (memory) Block{_depot.spare[sizeClass]};
+    _depot.bytes += sizeClass * kStep;
+    _depot.classesHeld[sizeClass / 64].fetch_or(size_t{1} << (sizeClass % 64),
+                                                std::memory_order_relaxed);
+    return true;
+  }
+
+  static void ToDepot(void* memory, size_t sizeClass) {
+    bool kept = false;
+    {
+      std::scoped_lock hold(_depot.lock);
+      kept = PutInDepot(memory, sizeClass);
+    }
+    if (!kept) ::operator delete(memory);
+  }
+
+  static constinit inline thread_local Block* _spare[kClasses] = {};
+  static constinit inline thread_local ptrdiff_t _room = 0;
   static constinit inline thread_local bool _opened = false;
+  static Depot _depot;
 };
+
+inline constinit BlockCache::Depot BlockCache::_depot;
 
 }  // namespace Tarnix::Detail

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -34,9 +37,14 @@ class SpareBuffers {
     // Emptying a list of records drops them, and they may give spares of their own.
     buffer.clear();
     const size_t bytes = capacity * kElementSize;
-    if (keptBufferBytes + bytes > kMostKeptBufferBytes) return;
+    if (keptBufferBytes + bytes > kMostKeptBufferBytes) {
+      ToDepot(buffer);
+      return;
+    }
     try {
-      pool->spares[ClassOf(capacity)].push_back(std::move(buffer));
+      const size_t sizeClass = ClassOf(capacity);
+      pool->spares[sizeClass].push_back(std::move(buffer));
+      pool->held |= uint32_t{1} << sizeClass;
       keptBufferBytes += bytes;
     } catch (...) {
       // Without room for its record the buffer just goes back to the C library.
@@ -48,16 +56,8 @@ class SpareBuffers {
     if (size < kShortest || size > kLongest || buffer.capacity() >= size) return;
     Pool* pool = Open();
     if (!pool) return;
-    // A class holds the capacities from one power of two to the next: its last spare may be too
-    // small, but any spare of a class above is big enough.
-    for (size_t sizeClass = ClassOf(size); sizeClass < kClasses; ++sizeClass) {
-      std::vector<Buffer>& spares = pool->spares[sizeClass];
-      if (spares.empty() || spares.back().capacity() < size) continue;
-      keptBufferBytes -= spares.back().capacity() * kElementSize;
-      buffer = std::move(spares.back());
-      spares.pop_back();
-      return;
-    }
+    if (TakeFrom(*pool, buffer, size)) return;
+    if (Adopt(*pool)) TakeFrom(*pool, buffer, size);
   }
 
  private:
@@ -67,6 +67,7 @@ class SpareBuffers {
   static constexpr size_t kShortest = (16 + kElementSize - 1) / kElementSize;
   static constexpr size_t kLongest = 256 * 1024 / kElementSize;
   static constexpr size_t kClasses = std::bit_width(kLongest);
+  static_assert(kClasses <= 32);
 
   static constexpr size_t ClassOf(size_t capacity) {
     return static_cast<size_t>(std::bit_width(capacity)) - 1;
@@ -74,15 +75,90 @@ class SpareBuffers {
 
   struct Pool {
     std::vector<Buffer> spares[kClasses];
+    uint32_t held = 0;  // a bit for each class that has spares, so that a miss costs little
   };
 
-  /// Hands the buffers back when its thread ends; nothing is kept after that. Only a thread that
-  /// reads keeps anything.
+  /// What the threads have handed over: what a thread kept when it ended, and what it dropped
+  /// beyond its own room. A thread whose spares run out takes all of it, so that a new worker
+  /// that reads a login's answer starts from buffers that the process has already touched.
+  /// Trivially destructible, so that a thread that ends after the program's statics are gone
+  /// still finds it.
+  struct Depot {
+    std::mutex lock;
+    Pool* pool = nullptr;
+    size_t bytes = 0;
+    std::atomic<bool> held = false;
+  };
+
+  static bool TakeFrom(Pool& pool, Buffer& buffer, size_t size) {
+    // A class holds the capacities from one power of two to the next: its last spare may be too
+    // small, but any spare of a class above is big enough.
+    for (uint32_t candidates = pool.held & ~((uint32_t{1} << ClassOf(size)) - 1); candidates;
+         candidates &= candidates - 1) {
+      const auto sizeClass = static_cast<size_t>(std::countr_zero(candidates));
+      std::vector<Buffer>& spares = pool.spares[sizeClass];
+      if (spares.back().capacity() < size) continue;
+      keptBufferBytes -= spares.back().capacity() * kElementSize;
+      buffer = std::move(spares.back());
+      spares.pop_back();
+      if (spares.empty()) pool.held &= ~(uint32_t{1} << sizeClass);
+      return true;
+    }
+    return false;
+  }
+
+  /// Takes as many of the depot's buffers as the thread has room for; false when it took none.
+  static bool Adopt(Pool& pool) {
+    if (!_depot.held.load(std::memory_order_relaxed)) return false;
+    if (keptBufferBytes + kShortest * kElementSize > kMostKeptBufferBytes) return false;
+    bool took = false;
+    std::scoped_lock hold(_depot.lock);
+    if (!_depot.pool) return false;
+    for (size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+      std::vector<Buffer>& theirs = _depot.pool->spares[sizeClass];
+      std::vector<Buffer>& mine = pool.spares[sizeClass];
+      while (!theirs.empty()) {
+        const size_t bytes = theirs.back().capacity() * kElementSize;
+        if (keptBufferBytes + bytes > kMostKeptBufferBytes) break;
+        try {
+          mine.push_back(std::move(theirs.back()));
+        } catch (...) {
+          break;
+        }
+        theirs.pop_back();
+        pool.held |= uint32_t{1} << sizeClass;
+        keptBufferBytes += bytes;
+        _depot.bytes -= bytes;
+        took = true;
+      }
+    }
+    if (_depot.bytes == 0) _depot.held.store(false, std::memory_order_relaxed);
+    return took;
+  }
+
+  static void ToDepot(Buffer& buffer) noexcept {
+    const size_t bytes = buffer.capacity() * kElementSize;
+    std::scoped_lock hold(_depot.lock);
+    if (_depot.bytes + bytes > kMostKeptBufferBytes) return;
+    try {
+      if (!_depot.pool) _depot.pool = new Pool;
+      _depot.pool->spares[ClassOf(buffer.capacity())].push_back(std::move(buffer));
+      _depot.bytes += bytes;
+      _depot.held.store(true, std::memory_order_relaxed);
+    } catch (...) {
+    }
+  }
+
+  /// Hands the buffers to the depot when its thread ends, as far as it has room, and the rest
+  /// back; the thread keeps nothing after that. Only a thread that reads keeps anything.
   struct Closer {
     ~Closer() {
       Pool* pool = std::exchange(_pool, nullptr);
       for (std::vector<Buffer>& spares : pool->spares) {
-        for (Buffer& spare : spares) keptBufferBytes -= spare.capacity() * kElementSize;
+        for (Buffer& spare : spares) {
+          keptBufferBytes -= spare.capacity() * kElementSize;
+          ToDepot(spare);
+        }
       }
       delete pool;
     }
@@ -101,7 +177,11 @@ class SpareBuffers {
 
   static constinit inline thread_local Pool* _pool = nullptr;
   static constinit inline thread_local bool _opened = false;
+  static Depot _depot;
 };
+
+template <typename Buffer>
+constinit typename SpareBuffers<Buffer>::Depot SpareBuffers<Buffer>::_depot;
 
 // Hand the buffers of a member of a message to its thread's spares as the message goes.
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/board/puzzle/puzzle.gen.h"
@@ -161,6 +163,36 @@ TEST(WireRules, TextsAndBytesReadIntoKeptBuffersComeOutWhole) {
     EXPECT_TRUE(readDictionary->data.Values() == dictionary->data.Values()) << round;
     EXPECT_TRUE(readResponse->modelKeys == response->modelKeys) << round;
     EXPECT_TRUE(readResponse->modelValues == response->modelValues) << round;
+  }
+}
+
+// What a thread keeps goes to the others when it ends, and what one thread drops beyond its room
+// goes to the next thread that reads: the texts read into those buffers, on threads other than
+// the ones that made them, must come out whole too.
+TEST(WireRules, BuffersKeptByOtherThreadsReadWhole) {
+  auto response = New<ResponseMessage>();
+  for (size_t i = 0; i < 3'000; ++i) {
+    const size_t size = 16 + (i * 37) % 900;
+    response->modelKeys.push_back(std::string(size, static_cast<char>('a' + i % 26)));
+    response->modelValues.push_back(Bytes(size, static_cast<uint8_t>(i)));
+  }
+  const Bytes bytes = response->Serialize();
+  // Many at once, more than one thread's room, so that the drops overflow into the shared store.
+  std::vector<Ref<ResponseMessage>> kept;
+  for (int round = 0; round < 8; ++round) {
+    bool whole = false;
+    std::thread([&] {
+      for (int i = 0; i < 3; ++i)
+        kept.push_back(ProtobufMessage::Deserialize<ResponseMessage>(bytes));
+      const auto read = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
+      whole = read->modelKeys == response->modelKeys && read->modelValues == response->modelValues;
+    }).join();
+    EXPECT_TRUE(whole) << round;
+    // Dropped here, on this thread, beyond what it keeps for itself.
+    kept.clear();
+    const auto read = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
+    EXPECT_TRUE(read->modelKeys == response->modelKeys) << round;
+    EXPECT_TRUE(read->modelValues == response->modelValues) << round;
   }
 }
 
