@@ -13,9 +13,9 @@ namespace Tarnix::Detail {
 /// the thousand, which overflows the C library's own cache of seven blocks a size.
 ///
 /// Blocks also pass between threads through a shared depot: a thread hands it what it keeps when
-/// it ends, and what it frees beyond its own room, and a thread that has no block of a size takes
-/// the depot's. A new worker thread that reads a login's answer therefore starts from memory that
-/// the process has already touched instead of asking the kernel for fresh pages.
+/// it ends, and a thread that has no block of a size takes the depot's, as far as its room goes. A
+/// new worker thread that reads a login's answer therefore starts from memory that the process has
+/// already touched instead of asking the kernel for fresh pages.
 class BlockCache {
  public:
   static void* Allocate(size_t size) {
@@ -37,7 +37,7 @@ class BlockCache {
     }
     const auto bytes = static_cast<ptrdiff_t>(RoundUp(size));
     if (_room < bytes && !Open()) {
-      ToDepot(memory, SizeClass(size));
+      ::operator delete(memory);
       return;
     }
     Block*& spare = _spare[SizeClass(size)];
@@ -139,15 +139,6 @@ class BlockCache {
     _depot.classesHeld[sizeClass / 64].fetch_or(size_t{1} << (sizeClass % 64),
                                                 std::memory_order_relaxed);
     return true;
-  }
-
-  static void ToDepot(void* memory, size_t sizeClass) {
-    bool kept = false;
-    {
-      std::scoped_lock hold(_depot.lock);
-      kept = PutInDepot(memory, sizeClass);
-    }
-    if (!kept) ::operator delete(memory);
   }
 
   static constinit inline thread_local Block* _spare[kClasses] = {};

@@ -37,10 +37,7 @@ class SpareBuffers {
     // Emptying a list of records drops them, and they may give spares of their own.
     buffer.clear();
     const size_t bytes = capacity * kElementSize;
-    if (keptBufferBytes + bytes > kMostKeptBufferBytes) {
-      ToDepot(buffer);
-      return;
-    }
+    if (keptBufferBytes + bytes > kMostKeptBufferBytes) return;
     try {
       const size_t sizeClass = ClassOf(capacity);
       pool->spares[sizeClass].push_back(std::move(buffer));
@@ -57,7 +54,8 @@ class SpareBuffers {
     Pool* pool = Open();
     if (!pool) return;
     if (TakeFrom(*pool, buffer, size)) return;
-    if (Adopt(*pool)) TakeFrom(*pool, buffer, size);
+    // Only a thread that has run out of spares altogether, such as a new one, takes the depot's.
+    if (pool->held == 0 && Adopt(*pool)) TakeFrom(*pool, buffer, size);
   }
 
  private:
@@ -78,8 +76,8 @@ class SpareBuffers {
     uint32_t held = 0;  // a bit for each class that has spares, so that a miss costs little
   };
 
-  /// What the threads have handed over: what a thread kept when it ended, and what it dropped
-  /// beyond its own room. A thread whose spares run out takes all of it, so that a new worker
+  /// What the threads have handed over: what a thread kept when it ended. A thread whose spares
+  /// have run out takes as much of it as its room allows, so that a new worker
   /// that reads a login's answer starts from buffers that the process has already touched.
   /// Trivially destructible, so that a thread that ends after the program's statics are gone
   /// still finds it.

@@ -166,9 +166,9 @@ TEST(WireRules, TextsAndBytesReadIntoKeptBuffersComeOutWhole) {
   }
 }
 
-// What a thread keeps goes to the others when it ends, and what one thread drops beyond its room
-// goes to the next thread that reads: the texts read into those buffers, on threads other than
-// the ones that made them, must come out whole too.
+// What a thread keeps goes to the others when it ends, and the next new thread reads into it: the
+// texts read into those buffers, on threads other than the ones that made them, must come out
+// whole too.
 TEST(WireRules, BuffersKeptByOtherThreadsReadWhole) {
   auto response = New<ResponseMessage>();
   for (size_t i = 0; i < 3'000; ++i) {
@@ -177,7 +177,7 @@ TEST(WireRules, BuffersKeptByOtherThreadsReadWhole) {
     response->modelValues.push_back(Bytes(size, static_cast<uint8_t>(i)));
   }
   const Bytes bytes = response->Serialize();
-  // Many at once, more than one thread's room, so that the drops overflow into the shared store.
+  // Many at once, more than one thread's room.
   std::vector<Ref<ResponseMessage>> kept;
   for (int round = 0; round < 8; ++round) {
     bool whole = false;
