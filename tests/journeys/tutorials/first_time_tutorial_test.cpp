@@ -438,6 +438,40 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   ExpectServerAgrees();
 }
 
+// The monkey found it: the chest's Open let a tap through as soon as the guide lit it, while the
+// guide's speech was still loading and before the step listened for it. The server's answer came
+// after the step had begun to listen to a button that no one would tap again: the chest opened,
+// the offer went and the guide asked for ever to open a chest that stood open.
+TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuideGoesOn) {
+  AcceptAndPickTheCard("ftue_quick_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_quick_claim");
+  player.Tap(kBingo);
+  WaitForTheGuide("Bingo! You won a chest!", "ftue_quick_chest");
+  player.Tap(kContinue);
+  server.SetLatency(1);
+  bool tapped = false;
+  for (int frame = 0; frame < 600 && !tapped; ++frame) {
+    RunFrames();
+    if (player.CanTap(kOpenChest)) {
+      player.TapAt(player.PositionOf(kOpenChest));
+      tapped = true;
+    }
+  }
+  ASSERT_TRUE(tapped) << player.DescribeScreen();
+  player.Wait(1.5);
+  server.SetLatency(0);
+  WaitForTheGuide("A collectible!", "ftue_quick_collectible");
+  EXPECT_FALSE(player.Sees(kOpenChest));
+  player.Tap(kContinue);
+  WaitForTheGuide("There it goes!", "ftue_quick_card");
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitByTheClock("the tutorial's end",
+                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  ExpectServerAgrees();
+}
+
 // The monkey found it: in the frames between the practice room's showing and the guide's gates,
 // a tap on the HUD's locked scratcher opened "Reach level 3 to open this.", whose OK no gate let
 // through, and the guide waited under it for ever. The room's own buttons answer nothing from the
