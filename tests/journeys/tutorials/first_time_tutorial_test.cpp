@@ -37,6 +37,7 @@ constexpr char kOneCard[] = "card_picker_view_0/Button_0";
 constexpr char kBingo[] = "bingo_button_single_view/Normal";
 constexpr char kOpenChest[] = "Chests/KeyOffer/Open";
 constexpr char kContinue[] = "post_bingo_reward_dialog/Panel/Body/Buttons/Continue";
+constexpr char kSkip[] = "post_bingo_reward_dialog/Panel/Body/Buttons/Skip";
 constexpr char kResults[] = "post_bingo_reward_dialog/Panel/Body/Results";
 constexpr char kRewards[] = "post_bingo_reward_dialog/Panel/Body/Rewards/*";
 constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
@@ -438,10 +439,10 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   ExpectServerAgrees();
 }
 
-// The monkey found it: the chest's Open let a tap through as soon as the guide lit it, while the
-// guide's speech was still loading and before the step listened for it. The server's answer came
-// after the step had begun to listen to a button that no one would tap again: the chest opened,
-// the offer went and the guide asked for ever to open a chest that stood open.
+// The monkey found it: between the step that asks for Continue and the one that lights the chest's
+// Open, nothing was gated, so the offer's Open and Skip took taps that the guide never heard; the
+// chest opened, or the results went, and the guide waited for ever. The offer takes no tap until
+// the guide lights Open, and a tap on Open the moment it is lit takes the guide on.
 TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuideGoesOn) {
   AcceptAndPickTheCard("ftue_quick_pick");
   DaubTheLine();
@@ -449,18 +450,16 @@ TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuid
   player.Tap(kBingo);
   WaitForTheGuide("Bingo! You won a chest!", "ftue_quick_chest");
   player.Tap(kContinue);
-  server.SetLatency(1);
   bool tapped = false;
   for (int frame = 0; frame < 600 && !tapped; ++frame) {
     RunFrames();
+    ASSERT_FALSE(player.CanTap(kSkip)) << "frame " << frame << " of the chest's offer";
     if (player.CanTap(kOpenChest)) {
       player.TapAt(player.PositionOf(kOpenChest));
       tapped = true;
     }
   }
   ASSERT_TRUE(tapped) << player.DescribeScreen();
-  player.Wait(1.5);
-  server.SetLatency(0);
   WaitForTheGuide("A collectible!", "ftue_quick_collectible");
   EXPECT_FALSE(player.Sees(kOpenChest));
   player.Tap(kContinue);
