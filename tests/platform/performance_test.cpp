@@ -135,6 +135,8 @@ TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   const auto dialogs = StartTracker()->GetDialogShowTimeTracker();
   dialogs->AddDialogShowTimeData("Shop", 300);
   dialogs->AddDialogShowTimeData("Shop", 501);
+  EXPECT_EQ(dialogs->DialogShownData().At("Shop").ToString(),
+            "Shown: (2), Time: (Avg:400, Max:501)");
   RunSeconds(11);
   EXPECT_THAT(
       rows,

@@ -14,6 +14,10 @@ void AnimationPerformanceListener::Describe(Fields<AnimationPerformanceListener>
 
 void AnimationPerformanceListener::OnWake() {
   if (!_animator) _animator = GetComponent<Animator>();
+  if (_optimizationMode == OptimizationMode::PAUSE)
+    _optimizationHandler = New<PauseHandler>(_animator);
+  if (_optimizationMode == OptimizationMode::HIDE)
+    _optimizationHandler = New<HideHandler>(_animator);
   _performanceHandler = PerformanceHandlerFactory::GetInstance();
   _performanceHandler->AddListener(this);
 }
@@ -23,14 +27,25 @@ void AnimationPerformanceListener::OnDestroy() {
 }
 
 void AnimationPerformanceListener::UpdateOnTierChange(PerformanceTier, PerformanceTier newTier) {
-  if (newTier == PerformanceTier::DEGENERATE) SetAnimating(false);
-  if (newTier == PerformanceTier::MEDIUM) SetAnimating(true);
+  if (!_optimizationHandler) return;
+  if (newTier == PerformanceTier::DEGENERATE) _optimizationHandler->Optimize();
+  if (newTier == PerformanceTier::MEDIUM) _optimizationHandler->Resume();
 }
 
-void AnimationPerformanceListener::SetAnimating(bool animating) {
-  if (!_animator) return;
-  if (_optimizationMode == OptimizationMode::PAUSE) _animator->SetEnabled(animating);
-  if (_optimizationMode == OptimizationMode::HIDE) _animator->Owner().SetActive(animating);
+void AnimationPerformanceListener::PauseHandler::Optimize() {
+  if (_animator) _animator->SetEnabled(false);
+}
+
+void AnimationPerformanceListener::PauseHandler::Resume() {
+  if (_animator) _animator->SetEnabled(true);
+}
+
+void AnimationPerformanceListener::HideHandler::Optimize() {
+  if (_animator) _animator->Owner().SetActive(false);
+}
+
+void AnimationPerformanceListener::HideHandler::Resume() {
+  if (_animator) _animator->Owner().SetActive(true);
 }
 
 }  // namespace Tarnix::PerformanceTracking

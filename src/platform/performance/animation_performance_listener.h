@@ -12,6 +12,33 @@ class AnimationPerformanceListener final : public Behaviour, public IPerformance
  public:
   enum class OptimizationMode { NONE, PAUSE, HIDE };
 
+  /// What slowing down does to the animation, and undoes.
+  class IAnimationOptimizationHandler : public virtual Object {
+   public:
+    virtual void Optimize() = 0;
+    virtual void Resume() = 0;
+  };
+  /// Stops the animator where it stands.
+  class PauseHandler final : public IAnimationOptimizationHandler {
+   public:
+    explicit PauseHandler(Ref<Animator> animator) : _animator(std::move(animator)) {}
+    void Optimize() override;
+    void Resume() override;
+
+   private:
+    Ref<Animator> _animator;
+  };
+  /// Takes the animated object out of the scene.
+  class HideHandler final : public IAnimationOptimizationHandler {
+   public:
+    explicit HideHandler(Ref<Animator> animator) : _animator(std::move(animator)) {}
+    void Optimize() override;
+    void Resume() override;
+
+   private:
+    Ref<Animator> _animator;
+  };
+
   static void Describe(Fields<AnimationPerformanceListener>& fields);
 
   void UpdateOnTierChange(PerformanceTier lastTier, PerformanceTier newTier) override;
@@ -24,11 +51,10 @@ class AnimationPerformanceListener final : public Behaviour, public IPerformance
   void OnDestroy() override;
 
  private:
-  void SetAnimating(bool animating);
-
   OptimizationMode _optimizationMode = OptimizationMode::NONE;
   Ref<Animator> _animator;  // its own object's, unless content names another
   int _trackingPriority = 1;
+  Ref<IAnimationOptimizationHandler> _optimizationHandler;  // none with NONE
   Ref<PerformanceFuzzyHandler> _performanceHandler;
 };
 

@@ -127,10 +127,11 @@ void LoadTimeTracker::TrackLoadTimeWithQzLogger() const {
 void LoadTimeTracker::EnableTimeTracking(bool enabled) {
   TimeTracker::EnableTimeTracking(enabled);
   const auto onPause = Bind(this, &LoadTimeTracker::HandleOnApplicationPause);
+  // Every update of the server's constants switches tracking on again: one handler is enough.
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(onPause);
   if (enabled) {
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(onPause);
   } else {
-    Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(onPause);
     _queuedServerData.clear();
     _pausedTimers.clear();
   }
@@ -149,14 +150,20 @@ void LoadTimeTracker::HandleOnApplicationPause(bool pause) {
   }
 }
 
-void DialogShowTimeTracker::Shows::Aggregate(int64_t timeElapsed) {
+std::string DialogShowTimeTracker::Data::ToString() const {
+  return Format("Shown: ({0}), Time: (Avg:{1}, Max:{2})", shownCount, AvgTime(), maxTime);
+}
+
+void DialogShowTimeTracker::Data::Aggregate(int64_t timeElapsed) {
   ++shownCount;
   totalTime += timeElapsed;
   maxTime = std::max(maxTime, timeElapsed);
 }
 
 void DialogShowTimeTracker::AddDialogShowTimeData(const std::string& name, int64_t timeElapsed) {
-  _dialogShownData[name].Aggregate(timeElapsed);
+  Data& shows = _dialogShownData[name];
+  shows.name = name;
+  shows.Aggregate(timeElapsed);
 }
 
 void DialogShowTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool) {

@@ -88,6 +88,10 @@ class LoadTimeTracker final : public TimeTracker {
                                 const std::string& loadStepIdentifier);
   void AddLoadTimeData(const std::string& key, int64_t timePassedMilliSec, bool timedOut = false,
                        const LoadTimeOverrideData& endTrackingOverrideData = {});
+  void OnTimerCompleteOverrideData(const std::string& key, int64_t timeElapsed, bool timedOut,
+                                   const LoadTimeOverrideData& endTrackingOverrideData) {
+    AddLoadTimeData(key, timeElapsed, timedOut, endTrackingOverrideData);
+  }
 
   bool HasData() const { return !_queuedServerData.empty(); }
   /// Reports the period's records, and hands them over.
@@ -114,19 +118,24 @@ class DialogShowTimeTracker final : public TimeTracker {
 
   void EnableTimeTracking(bool enabled) override;
 
- private:
-  struct Shows {
+  /// The shows of one dialog in the period.
+  struct Data {
     void Aggregate(int64_t timeElapsed);
     int64_t AvgTime() const { return totalTime / shownCount; }
+    std::string ToString() const;
 
+    std::string name;
     int shownCount = 0;
     int64_t totalTime = 0;
     int64_t maxTime = 0;
   };
+  /// By dialog name, in the order first shown.
+  const OrderedMap<std::string, Data>& DialogShownData() const { return _dialogShownData; }
 
+ private:
   void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) override;
 
-  OrderedMap<std::string, Shows> _dialogShownData;
+  OrderedMap<std::string, Data> _dialogShownData;
 };
 
 }  // namespace Tarnix::PerformanceTracking
