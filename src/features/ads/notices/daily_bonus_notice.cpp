@@ -7,7 +7,6 @@
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
-#include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 
@@ -16,9 +15,6 @@ namespace {
 
 Static<Ref<IDailyBonusHandler>> handlerInstance;
 Static<Ref<IDailyBonusHandler>> defaultHandler;
-
-// A notice, so it goes before the other dialogs that wait.
-const UI::ViewTypePriority::Entry<DailyBonusNoticeViewController> kPriority{0};
 
 }  // namespace
 

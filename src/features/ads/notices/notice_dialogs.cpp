@@ -13,7 +13,6 @@
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/customer_service_info_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
-#include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
@@ -36,12 +35,6 @@ std::string ActionOf(const Ref<DisplayNoticeMessage>& header) {
 bool IsWebAddress(const std::string& text) {
   return text.starts_with("http://") || text.starts_with("https://");
 }
-
-// Notices go before every other dialog that waits.
-const UI::ViewTypePriority::Entry<AnnouncementNoticeViewController> kAnnouncementPriority{0};
-const UI::ViewTypePriority::Entry<DynamicItemNoticeViewController> kDynamicItemPriority{0};
-const UI::ViewTypePriority::Entry<RateThisGameNoticeViewController> kRatePriority{0};
-const UI::ViewTypePriority::Entry<Core::MandatoryNoticeViewController> kMandatoryPriority{0};
 
 }  // namespace
 

@@ -2,11 +2,15 @@
 
 #include "base/ordered_map.h"
 #include "base/static.h"
+#include "ui/presentation/view_type_priority.h"
 
 namespace Tarnix::Game::DisplayNotice::NoticeViewControllers {
 namespace {
 
 Static<OrderedMap<std::string, Maker>> makers;
+
+// Every notice goes before the other dialogs that wait, whatever else its controller is.
+const UI::ViewTypePriority::Entry<INoticeViewController> kNoticePriority{0};
 
 }  // namespace
 

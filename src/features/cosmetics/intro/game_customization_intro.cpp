@@ -8,9 +8,14 @@
 #include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/reward_item_view_list.h"
+#include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::GameCustomization {
+
+namespace {
+const UI::ViewTypePriority::Entry<GameCustomizationIntroViewController> kPriority{7};
+}  // namespace
 
 REGISTER_STATE_BEHAVIOUR(GameCustomizationIntroStateMachineBehaviour, "application");
 

@@ -25,6 +25,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_list.h"
+#include "ui/presentation/view_type_priority.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
@@ -34,6 +35,8 @@ namespace {
 
 using enum LimitedTimeEventNoticeType;
 namespace Locator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+
+const UI::ViewTypePriority::Entry<MysteryPuzzleTaskViewController> kTaskPriority{1};
 
 std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);

@@ -12,6 +12,7 @@
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
+#include "ui/presentation/view_type_priority.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 
@@ -55,6 +56,9 @@ Ref<BundlePackItemViewController> MakeItemController(const BundlePackItemContain
       container, item, BundlePacksManager::Instance()->BundlePackItemTouchResponder(),
       forResult ? item->RewardPrefabName() : item->PrefabName());
 }
+
+// Its own place in the queue, behind the other notices.
+const Tarnix::UI::ViewTypePriority::Entry<BundlePackViewController> kPriority{4};
 
 }  // namespace
 

@@ -6,11 +6,14 @@
 #include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
+#include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/widgets/progress/progress_bar.h"
 
 namespace Tarnix::Game::TaskChain {
 namespace {
+
+const UI::ViewTypePriority::Entry<TaskChainTaskProgressSliderViewController> kPriority{8};
 
 Ref<ITaskChainTaskUIDataSource> TaskAt(int index) {
   const auto manager = TaskChainManagerLocator::GetManager();
