@@ -49,10 +49,14 @@ void ProcessingViewController::BindBackButton(ViewOwner& view) {
 
 void ProcessingViewController::OnViewShowBegin(SceneObject&) {
   if (!_autoDismissTime) return;
-  Core::CoroutineHelper::StartCoroutine(HideAfter(GetDialog(), *_autoDismissTime));
+  // A second show starts the wait again rather than adding another.
+  if (const auto running = std::exchange(_autoDismissHelper, nullptr)) running->Stop();
+  _autoDismissHelper =
+      Core::CoroutineHelper::StartCoroutine(HideAfter(GetDialog(), *_autoDismissTime));
 }
 
 void ProcessingViewController::OnDismissed() {
+  if (const auto running = std::exchange(_autoDismissHelper, nullptr)) running->Stop();
   if (current->Get() == this) *current = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/forward.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
@@ -31,6 +32,7 @@ class ProcessingViewController final : public DialogController, public IViewShow
   void OnDismissed() override;
 
   std::optional<float> _autoDismissTime;
+  Ref<Core::CoroutineHelper> _autoDismissHelper;
   bool _doNotShow = false;
 };
 
