@@ -21,6 +21,7 @@
 #include "game_data/rooms/room_mastery.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "input/touch/debounce_manager.h"
+#include "ui/behaviours/offset_order_in_layer_by_child.h"
 #include "ui/collections/infinite_scroll_view.h"
 #include "ui/text/font_controller.h"
 
@@ -45,7 +46,7 @@ constexpr int kGameTypePoolLimit = 5;
 /// pooled: the next element to take it may stand elsewhere among its siblings.
 int OffsetSortingOrders(const SceneObject& element, const SceneObject& object) {
   const int offset =
-      (element.Parent() ? element.SiblingIndex() : 0) * LobbyRoom::kOrderInLayerOffset;
+      OffsetOrderInLayerByChild::ChildIndex(element) * LobbyRoom::kOrderInLayerOffset;
   for (const Ref<Renderer>& renderer : object.GetComponentsInChildren<Renderer>()) {
     renderer->SetSortingOrder(renderer->SortingOrder() + offset);
   }
