@@ -15,6 +15,12 @@ constexpr T WrappingAdd(T a, std::type_identity_t<T> b) {
 }
 
 template <std::signed_integral T>
+constexpr T WrappingSubtract(T a, std::type_identity_t<T> b) {
+  using Bits = std::make_unsigned_t<T>;
+  return static_cast<T>(static_cast<Bits>(static_cast<Bits>(a) - static_cast<Bits>(b)));
+}
+
+template <std::signed_integral T>
 constexpr T WrappingMultiply(T a, std::type_identity_t<T> b) {
   using Bits = std::make_unsigned_t<T>;
   return static_cast<T>(static_cast<Bits>(static_cast<Bits>(a) * static_cast<Bits>(b)));

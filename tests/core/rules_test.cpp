@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/multicast.h"
+#include "base/wrapping.h"
 #include "core/rules/criteria_notifier.h"
 #include "core/rules/criterion_factory.h"
 #include "core/rules/display_value.h"
@@ -87,7 +90,9 @@ TEST(CriteriaNotifier, PassesOnItsChildrensUpdatesUntilTheyAreRemoved) {
 
 struct Scale final : IHook<int, int> {
   Scale(int factor, int offset) : factor(factor), offset(offset) {}
-  int GetValue(const int&, int value) override { return value * factor + offset; }
+  int GetValue(const int&, int value) override {
+    return WrappingAdd(WrappingMultiply(value, factor), offset);
+  }
   int factor, offset;
 };
 
@@ -100,6 +105,13 @@ TEST(HookLists, ChainSumOrIgnore) {
   EXPECT_EQ(apply(New<HookList<int, int>>()), 30);
   EXPECT_EQ(apply(New<SummatedIntHookList<int>>()), 20);
   EXPECT_EQ(apply(New<NullHookList<int, int>>()), 5);
+
+  // Changes past the largest value wrap around, as a balance does, in either width.
+  const auto summed = New<SummatedIntHookList<int>>();
+  summed->AddHook(New<Scale>(1, std::numeric_limits<int>::max()));
+  summed->AddHook(New<Scale>(1, std::numeric_limits<int>::max()));
+  EXPECT_EQ(summed->Apply(0, 5), 3);
+  EXPECT_EQ(summed->Apply(0, std::numeric_limits<int>::min()), std::numeric_limits<int>::max() - 1);
 }
 
 struct Facts final : IKeyValueMatchableHolder {

@@ -12,6 +12,7 @@
 #include "base/object.h"
 #include "base/ordered_map.h"
 #include "base/type_name.h"
+#include "base/wrapping.h"
 #include "core/collections/count_map.h"
 #include "core/collections/lazy_sequence.h"
 
@@ -314,8 +315,15 @@ ElementOf<Range> Min(Range&& enumerable, Comparison comparison) {
 /// Adds in the selector's own type, so integers wrap and floats stay in single precision.
 template <class Range, class Selector>
 auto Sum(Range&& enumerable, Selector selector) {
-  Detail::ResultOf<Selector, Range> sum{};
-  for (auto&& element : enumerable) sum += std::invoke(selector, element);
+  using Value = Detail::ResultOf<Selector, Range>;
+  Value sum{};
+  for (auto&& element : enumerable) {
+    if constexpr (std::is_integral_v<Value> && std::is_signed_v<Value>) {
+      sum = WrappingAdd(sum, std::invoke(selector, element));
+    } else {
+      sum += std::invoke(selector, element);
+    }
+  }
   return sum;
 }
 

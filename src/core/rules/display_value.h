@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/wrapping.h"
 #include "core/collections/registry.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/scene_change_resettable.h"
@@ -144,11 +145,12 @@ namespace DisplayValueRegistryExtensions {
 std::string GetKeyForCurrencyId(int currencyId);
 void UnregisterDisplayValueForCurrencyId(int currencyId);
 
+// Plain sums that wrap around past the largest value.
 inline int AddInt(int left, int right) {
-  return left + right;
+  return WrappingAdd(left, right);
 }
 inline int64_t AddLong(int64_t left, int64_t right) {
-  return left + right;
+  return WrappingAdd(left, right);
 }
 
 }  // namespace DisplayValueRegistryExtensions

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/object.h"
+#include "base/wrapping.h"
 
 // Hooks let a feature adjust a value that somebody else computes, without that owner knowing the
 // feature. `TObject` is the class that the value belongs to: `IHook<ICurrencyAmount, int64_t>`.
@@ -43,7 +45,8 @@ class HookList : public virtual Object {
   std::vector<Ref<IHook<TObject, TProperty>>> _hooks;
 };
 
-/// Gives every hook the same base value and adds up their changes, so order doesn't matter.
+/// Gives every hook the same base value and adds up their changes, so order doesn't matter. Integer
+/// changes wrap around past the largest value rather than overflow.
 template <class TObject, class TProperty>
 class SummatedHookList : public HookList<TObject, TProperty> {
  public:
@@ -56,8 +59,20 @@ class SummatedHookList : public HookList<TObject, TProperty> {
   }
 
  protected:
-  virtual TProperty Sum(TProperty a, TProperty b) const { return a + b; }
-  virtual TProperty Subtract(TProperty a, TProperty b) const { return a - b; }
+  virtual TProperty Sum(TProperty a, TProperty b) const {
+    if constexpr (std::is_integral_v<TProperty> && std::is_signed_v<TProperty>) {
+      return WrappingAdd(a, b);
+    } else {
+      return a + b;
+    }
+  }
+  virtual TProperty Subtract(TProperty a, TProperty b) const {
+    if constexpr (std::is_integral_v<TProperty> && std::is_signed_v<TProperty>) {
+      return WrappingSubtract(a, b);
+    } else {
+      return a - b;
+    }
+  }
 };
 
 template <class TObject>
