@@ -19,9 +19,10 @@ using ::testing::ElementsAre;
 
 class Reminder final : public ILocalNotification {
  public:
-  Reminder(std::string name, int seconds) : _name(std::move(name)), _seconds(seconds) {}
+  Reminder(std::string name, int seconds, std::string message = "Come back!")
+      : _name(std::move(name)), _seconds(seconds), _message(std::move(message)) {}
 
-  std::string NotificationMessage() const override { return "Come back!"; }
+  std::string NotificationMessage() const override { return _message; }
   int TimeRemaining() const override { return _seconds; }
   std::string Header() const override { return {}; }
   int Type() const override { return 0; }
@@ -32,23 +33,32 @@ class Reminder final : public ILocalNotification {
  private:
   std::string _name;
   int _seconds;
+  std::string _message;
 };
 
 class Reminders final : public ILocalNotificationCollector {
  public:
+  Reminders() = default;
+  explicit Reminders(std::vector<Ref<ILocalNotification>> reminders)
+      : _reminders(std::move(reminders)) {}
+
   bool TrackingEnabled() const override { return true; }
   std::vector<Ref<ILocalNotification>> FetchScheduledLocalNotification() override {
-    return {New<Reminder>("gift", 100), New<Reminder>("lapsed", 7200), New<Reminder>("gift", 300)};
+    return _reminders;
   }
+
+ private:
+  std::vector<Ref<ILocalNotification>> _reminders{
+      New<Reminder>("gift", 100), New<Reminder>("lapsed", 7200), New<Reminder>("gift", 300)};
 };
 
 class DeviceReportsTest : public ClientTest {
  protected:
-  static void StartNotificationManager() {
+  static void StartNotificationManager(Ref<Reminders> reminders = New<Reminders>()) {
     ApplicationLifecycleUtils::Initialize();
     const auto original = SceneObject::Create("Notifications");
     original->SetActive(false);
-    original->AddComponent<LocalNotificationManager>()->SetCollector(New<Reminders>());
+    original->AddComponent<LocalNotificationManager>()->SetCollector(reminders);
     original->SetActive(true);
   }
 
@@ -80,6 +90,23 @@ TEST_F(DeviceReportsTest, PausingSchedulesNotificationsAndResumingCancelsThem) {
   UserInfo::Instance()->SetAllLocalNotificationEnabled(false);
   engine->SetPaused(true);
   EXPECT_TRUE(PendingIds().empty());
+}
+
+TEST_F(DeviceReportsTest, AWrittenCodePointThatNamesNoCharacterLeavesItsReminderAsWritten) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  EditSharedConstants().shouldLNConvertUnicodePointToUTF8 = true;
+  StartNotificationManager(New<Reminders>(
+      std::vector<Ref<ILocalNotification>>{New<Reminder>("broken", 100, "Your gift U+D83D awaits"),
+                                           New<Reminder>("smile", 200, "Come back U+1F600")}));
+
+  engine->SetPaused(true);
+  const auto& pending =
+      Cast<DesktopBridge>(&DeviceBridgeLocator::GetBridge())->PendingNotifications();
+  ASSERT_EQ(pending.size(), 2u);
+  EXPECT_EQ(pending.Values()[0].notification.message, "Your gift U+D83D awaits");
+  EXPECT_EQ(pending.Values()[1].notification.message, "Come back \U0001F600");
+  engine->SetPaused(false);
 }
 
 TEST_F(DeviceReportsTest, PausingBeforeThePlayerIsKnownSchedulesNothing) {

@@ -1,5 +1,6 @@
 #include "client/notifications/local_notification_manager.h"
 
+#include "base/log.h"
 #include "client/change_events/change_events.h"
 #include "client/models/shared_constants.h"
 #include "client/notifications/device_notifications.h"
@@ -17,7 +18,14 @@ Static<LocalNotificationAccelerationForDebug> notificationSpeedupForDebug;
 
 std::string ForDisplay(const std::string& text) {
   if (!SharedConstants::Instance()->ShouldLNConvertUnicodePointToUTF8()) return text;
-  return StringUtils::ConvertUnicodePointToUTF8(text);
+  try {
+    return StringUtils::ConvertUnicodePointToUTF8(text);
+  } catch (const ArgumentError& error) {
+    // A written half of a surrogate pair names no character. The reminder goes out as it was
+    // written rather than stopping every reminder after it, and the pause with them.
+    Log::Warning("The reminder \"{0}\" is shown as written: {1}", text, error.what());
+    return text;
+  }
 }
 
 Ref<LocalNotificationsScheduledChangeEventMessage>
