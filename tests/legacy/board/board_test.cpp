@@ -360,6 +360,15 @@ TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
   const auto block = New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1});
   grid.ObjectPlacedOnGrid(block);
 
+  // Taking away an object that is already gone frees nothing that another has taken since.
+  const auto later = New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1});
+  grid.ObjectRemovedFromGrid(block);
+  grid.ObjectPlacedOnGrid(later);
+  grid.ObjectRemovedFromGrid(block);
+  EXPECT_EQ(grid.GetSlotAtPosition({1, 1})->ObjectInSlot(), Ref<IGridObject>(later));
+  grid.ObjectRemovedFromGrid(later);
+  grid.ObjectPlacedOnGrid(block);
+
   grid.ExpandWithBoundingRect({0, 0, 4, 3});
   EXPECT_EQ(grid.View()->ChildCount(), 12);
   EXPECT_EQ(grid.NumSlotsZ(), 3);

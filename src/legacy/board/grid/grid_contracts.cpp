@@ -18,9 +18,11 @@ void GridOccupancy::Place(const IGrid& grid, const Ref<IGridObject>& gridObject)
 void GridOccupancy::Remove(const Ref<IGridObject>& gridObject) {
   const auto* slots = _slotsOfObject.Find(gridObject);
   if (!slots) return;
+  // A slot that another object has taken since stays that object's.
   for (const Ref<IGridSlot>& slot : *slots) {
-    if (slot) slot->SetObjectInSlot(nullptr);
+    if (slot && slot->ObjectInSlot() == gridObject) slot->SetObjectInSlot(nullptr);
   }
+  _slotsOfObject.Remove(gridObject);
 }
 
 void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {
