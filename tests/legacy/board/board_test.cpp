@@ -692,6 +692,14 @@ TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
   Deliver(BoardOf(6, 4));
   // The item's art carries the marker of entity 2, with a box.
   const Ref<SceneObject> art = SceneObject::Create("art");
+  // Entity 3's marker inside the first part comes before the one beside it: the art is searched
+  // depth first.
+  const Ref<SceneObject> roof = SceneObject::Create("roof", art.Get());
+  for (SceneObject* parent : {roof.Get(), art.Get()}) {
+    const Ref<SceneObject> third = SceneObject::Create("entity_3", parent);
+    third->AddComponent<BoxCollider>();
+    if (parent == roof.Get()) third->SetLocalPosition(Vector3(0, 2, 0));
+  }
   const Ref<SceneObject> marker = SceneObject::Create("entity_2", art.Get());
   marker->SetLocalPosition(Vector3(0.5f, 0, 0.25f));
   const auto box = marker->AddComponent<BoxCollider>();
@@ -710,6 +718,7 @@ TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
   const Ref<EntityBehaviour> dropped = entities->EntityMap().At(3);
   EXPECT_TRUE(kept->Owner().IsWithin(*cell->Pivot()));
   EXPECT_TRUE(entities->AreEntityItemsLoaded());
+  EXPECT_EQ(dropped->Owner().Position().y, 2);
 
   entities->InitializeWithEntities({entity(1), entity(2)});
   Testing::RunFrames(1);

@@ -133,8 +133,6 @@ namespace {
 Ref<SceneObject> FindMarker(SceneObject& root, const std::string& name) {
   for (SceneObject* child : root.Children()) {
     if (child->Name() == name) return child;
-  }
-  for (SceneObject* child : root.Children()) {
     if (Ref<SceneObject> found = FindMarker(*child, name)) return found;
   }
   return nullptr;
