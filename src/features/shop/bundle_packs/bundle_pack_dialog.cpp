@@ -1,12 +1,10 @@
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
-#include "engine/ui/image.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/shop/items/store_packages.h"
 #include "platform/tracking/iap_tracker.h"
@@ -15,6 +13,7 @@
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
+#include "ui/visuals/models/ui_3d_image.h"
 
 namespace Tarnix::BundlePacks::UI {
 namespace {
@@ -150,16 +149,15 @@ REGISTER_TYPE(BundlePackItemView);
 void BundlePackItemView::Configure(const BundlePackItemViewConfig& config) {
   _controller = config.controller;
   const auto& item = config.bundlePackItem;
-  // No item of this game has a model of its own: the sprite stands in for it.
-  const std::string image =
-      item->ImagePrefabName().empty() ? item->FallbackSprite() : item->ImagePrefabName();
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_icon, image, nullptr, true, true);
+  // Without a model of its own, the item shows its icon.
+  _icon->Setup(item->ImagePrefabName(), item->FallbackSprite(), true);
   _quantityLabel->SetText(item->QuantityLabelText());
   _nameLabel->SetText(item->NameLabelText());
 }
 
 void BundlePackItemView::Cleanup() {
   _controller = nullptr;
+  _icon->Cleanup();
 }
 
 void BundlePackItemView::OnItemPressed() {

@@ -12,13 +12,13 @@
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
-class Image;
 namespace Core {
 class IPrefabLoadRequest;
 }
 namespace UI {
 class CountdownLabel;
 class FontController;
+class UI3DImage;
 }  // namespace UI
 }  // namespace Tarnix
 
@@ -90,7 +90,7 @@ class BundlePackItemView final : public Behaviour {
   void OnItemPressed();
 
  private:
-  Ref<Image> _icon;
+  Ref<Tarnix::UI::UI3DImage> _icon;
   Ref<Tarnix::UI::FontController> _quantityLabel;
   Ref<Tarnix::UI::FontController> _nameLabel;
   Ref<BundlePackItemViewController> _controller;
