@@ -1,6 +1,8 @@
+#include "base/format.h"
 #include "base/strings.h"
 #include "engine/display/screen.h"
 #include "engine/runtime/random.h"
+#include "engine/scene/rect_transform.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/visuals/cameras/camera_utils.h"
@@ -10,6 +12,7 @@
 #include "ui/visuals/objects/styles.h"
 #include "ui/visuals/packing/rectangle_packer.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
+#include "ui/visuals/screen/safe_area_adjuster.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -144,6 +147,85 @@ TEST_F(VisualsTest, AStyleIsListedOnlyOnce) {
       styled->InsertStyleAtIndex(each.index, each.style);
     }
     EXPECT_EQ(Join(styled->StyleGuids(), ""), each.expected);
+  }
+}
+
+TEST_F(VisualsTest, ASafeAreaMovesOnlyTheEdgesThatTouchTheScreensBorder) {
+  using Adjustment = SafeAreaAdjuster::AdjustmentType;
+  using Scaling = SafeAreaAdjuster::ScalingType;
+  Screen::SetDisplay({.width = 1080, .height = 1920});
+  const Rect notched{0, 100, 1080, 1700};  // centred 10 pixels below the screen's middle
+  struct Case {
+    Vector2 anchorMin, anchorMax;
+    Adjustment adjustment;
+    Scaling scaling;
+    Vector2 wantMin, wantMax, wantPosition, wantScale;
+  };
+  const Case cases[] = {
+      // Only the x of a width-stretched bar moves, to the safe area's sides.
+      {{0, 0.2f},
+       {1, 0.2f},
+       Adjustment::Default,
+       Scaling::FitSafeArea,
+       {0, 0.2f},
+       {1, 0.2f},
+       {0, 0},
+       {1, 1}},
+      // A top-left corner keeps its right x and bottom y.
+      {{0, 1},
+       {0, 1},
+       Adjustment::Default,
+       Scaling::FitSafeArea,
+       {0, 1},
+       {0, 1800.0f / 1920},
+       {0, 0},
+       {1, 1}},
+      // Half the centres' difference, and the safe area's share of each side.
+      {{0.5f, 0.5f},
+       {0.5f, 0.5f},
+       Adjustment::ScaleAndPosition,
+       Scaling::MatchSafeArea,
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, -5},
+       {1, 1700.0f / 1920}},
+      {{0.5f, 0.5f},
+       {0.5f, 0.5f},
+       Adjustment::ScaleOnly,
+       Scaling::ByHeight,
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {1700.0f / 1920, 1700.0f / 1920}},
+      // Anchors that are no preset are left alone.
+      {{0.5f, 0.5f},
+       {0.5f, 0.5000001f},
+       Adjustment::Default,
+       Scaling::FitSafeArea,
+       {0.5f, 0.5f},
+       {0.5f, 0.5000001f},
+       {0, 0},
+       {1, 1}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(Format("{0},{1} to {2},{3}", each.anchorMin.x, each.anchorMin.y, each.anchorMax.x,
+                        each.anchorMax.y));
+    const Ref<SceneObject> object = SceneObject::Create("Panel");
+    RectTransform& rect = *object->AddComponent<RectTransform>();
+    rect.SetAnchors(each.anchorMin, each.anchorMax);
+    const Ref<SafeAreaAdjuster> adjuster = object->AddComponent<SafeAreaAdjuster>();
+    adjuster->adjustmentType = each.adjustment;
+    adjuster->scalingType = each.scaling;
+    adjuster->HandleSafeAreaUpdate(notched);
+
+    EXPECT_NEAR(rect.AnchorMin().x, each.wantMin.x, 1e-6);
+    EXPECT_NEAR(rect.AnchorMin().y, each.wantMin.y, 1e-6);
+    EXPECT_NEAR(rect.AnchorMax().x, each.wantMax.x, 1e-6);
+    EXPECT_NEAR(rect.AnchorMax().y, each.wantMax.y, 1e-6);
+    EXPECT_NEAR(rect.AnchoredPosition().x, each.wantPosition.x, 1e-4);
+    EXPECT_NEAR(rect.AnchoredPosition().y, each.wantPosition.y, 1e-4);
+    EXPECT_NEAR(object->LocalScale().x, each.wantScale.x, 1e-6);
+    EXPECT_NEAR(object->LocalScale().y, each.wantScale.y, 1e-6);
   }
 }
 
