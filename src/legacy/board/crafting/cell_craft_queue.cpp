@@ -47,11 +47,24 @@ uint64_t CellIdOf(const CraftQueue::IUserCraftQueue& queue) {
   return cell ? cell->CellId() : 0;
 }
 
-Ref<Tarnix::CellChangeEventMessage> Header(const CraftQueue::IUserCraftQueue& queue) {
-  return New<Tarnix::CellChangeEventMessage>(CellIdOf(queue));
+}  // namespace
+
+void FertilizeCellCrafQueueChangeEventMessageExtensions::Initialize(
+    FertilizeCellCraftQueueSlotChangeEventMessage& message, uint64_t cellId, int craftId,
+    int slotIndex, const Currency::ICurrencyCost* fertilizeCost) {
+  message.cellChangeEventMessage = New<Tarnix::CellChangeEventMessage>(cellId);
+  message.craftId = craftId;
+  message.slotIndex = slotIndex;
+  message.fertilizeCost = CellBoardHostLocator::Get()->CurrencyGroupOf(fertilizeCost);
 }
 
-}  // namespace
+void UnlockCellCraftQueueSlotChangeEventMessageExtensions::Initialize(
+    UnlockCellCraftQueueSlotChangeEventMessage& message, uint64_t cellId, int slotIndex,
+    const Currency::ICurrencyCost* unlockCost) {
+  message.cellChangeEventMessage = New<Tarnix::CellChangeEventMessage>(cellId);
+  message.slotIndex = slotIndex;
+  message.unlockCost = CellBoardHostLocator::Get()->CurrencyGroupOf(unlockCost);
+}
 
 // Definitions
 
@@ -222,10 +235,8 @@ Ref<IChangeEvent> DefaultCellCraftQueueChangeEventFactory::MakeFertilizeCraftCha
     const CraftQueue::IUserCraftQueue& userCraftQueue, int craftId, int slotIndex, int,
     const Ref<Currency::ICurrencyCost>& fertilizeCurrencyCost) {
   auto event = New<FertilizeCellCraftQueueSlotChangeEventMessage>();
-  event->cellChangeEventMessage = Header(userCraftQueue);
-  event->craftId = craftId;
-  event->slotIndex = slotIndex;
-  event->fertilizeCost = CellBoardHostLocator::Get()->CurrencyGroupOf(fertilizeCurrencyCost.Get());
+  FertilizeCellCrafQueueChangeEventMessageExtensions::Initialize(
+      *event, CellIdOf(userCraftQueue), craftId, slotIndex, fertilizeCurrencyCost.Get());
   return event;
 }
 
@@ -240,9 +251,8 @@ Ref<IChangeEvent> DefaultCellCraftQueueChangeEventFactory::MakeUnlockSlotChangeE
     const CraftQueue::IUserCraftQueue& userCraftQueue, int nextSlotIndex, int,
     const Ref<Currency::ICurrencyCost>& currencyCost) {
   auto event = New<UnlockCellCraftQueueSlotChangeEventMessage>();
-  event->cellChangeEventMessage = Header(userCraftQueue);
-  event->slotIndex = nextSlotIndex;
-  event->unlockCost = CellBoardHostLocator::Get()->CurrencyGroupOf(currencyCost.Get());
+  UnlockCellCraftQueueSlotChangeEventMessageExtensions::Initialize(
+      *event, CellIdOf(userCraftQueue), nextSlotIndex, currencyCost.Get());
   return event;
 }
 

@@ -71,6 +71,18 @@ CraftQueue::UserCraftStateProgress GetState(const UserCellCraftQueueStateMessage
 void SetState(UserCellCraftQueueStateMessage& message, CraftQueue::UserCraftStateProgress state);
 }  // namespace UserCellCraftStateMessageExtensions
 
+// The cell queue's fertilize and unlock records: a fresh header for the cell, and the price as a
+// currency group (an empty group for the null cost).
+namespace FertilizeCellCrafQueueChangeEventMessageExtensions {
+void Initialize(FertilizeCellCraftQueueSlotChangeEventMessage& message, uint64_t cellId,
+                int craftId, int slotIndex, const Currency::ICurrencyCost* fertilizeCost);
+}  // namespace FertilizeCellCrafQueueChangeEventMessageExtensions
+
+namespace UnlockCellCraftQueueSlotChangeEventMessageExtensions {
+void Initialize(UnlockCellCraftQueueSlotChangeEventMessage& message, uint64_t cellId, int slotIndex,
+                const Currency::ICurrencyCost* unlockCost);
+}  // namespace UnlockCellCraftQueueSlotChangeEventMessageExtensions
+
 class IUserCellCraftQueue : public CraftQueue::IUserCraftQueue {
  public:
   virtual uint64_t CellId() const = 0;
