@@ -1,5 +1,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "features/social/foreign_user_info.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "game_data/collections/i_collectible_manager.h"
 #include "game_data/rooms/room_list.h"
@@ -141,6 +143,25 @@ TEST_F(FriendProfileDataTest, CollectionProgressLeavesOutTheCentreAndCompletesAb
     EXPECT_EQ(profile->GetCollectionLevelBannerImage(kRoom), level->BannerImageName());
     EXPECT_EQ(profile->GetCollectionLevelTitle(kRoom), level->ShortName());
   }
+}
+
+TEST_F(FriendProfileDataTest, TheLocalPlayersEntryFollowsARenameWhileItsRecordKeepsTheStoredName) {
+  StartClient();
+  const auto user = UserInfo::Instance();
+  const Social::ForeignUserInfo self(user);
+  const std::string stored = user->Name();
+  ASSERT_EQ(self.UserId(), user->Id());
+  user->Data()->GetUserInfo()->name = "Renamed Rosa";
+
+  EXPECT_EQ(self.Name(), "Renamed Rosa");
+  EXPECT_EQ(self.Message()->name, stored);
+  EXPECT_EQ(self.Message()->userId, user->Id());
+  const Social::ForeignUserInfo other(self.UserId() + 1, "Mira", "fb-7", 4);
+  EXPECT_EQ(other.Name(), "Mira");
+  EXPECT_EQ(other.Message()->fbuid, "fb-7");
+  const Social::ForeignUserInfo nobody(Ref<ForeignUserInfoMessage>{});
+  EXPECT_EQ(nobody.UserId(), 0);
+  EXPECT_EQ(nobody.Level(), 0);
 }
 
 }  // namespace

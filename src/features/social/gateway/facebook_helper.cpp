@@ -191,6 +191,8 @@ void FacebookHelper::Login(LoginFailed failedAction) {
 
 void FacebookHelper::Logout(LogoutFailed failedAction, bool silentLogOut) {
   _silentLogOut = silentLogOut;
+  // Another player may sign in next: no picture of this one may stay, logged in or not.
+  _cachedProfileImages.Clear();
   if (!IsFacebookSDKConnected()) return;
   New<FacebookLogoutRequest>(std::move(failedAction))->Submit();
 }

@@ -21,7 +21,7 @@ ProfilePictureUtils& ProfilePictureUtils::Instance() {
 }
 
 bool ProfilePictureUtils::ShouldLoadFBPicture(const ForeignUserInfo& userInfo) const {
-  return !userInfo.FacebookId().empty() && userInfo.FacebookId() != "0";
+  return !userInfo.Fbuid().empty() && userInfo.Fbuid() != "0";
 }
 
 void ProfilePictureUtils::SetupProfilePicture(
@@ -51,8 +51,8 @@ void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,
   const uintptr_t identity = IdentityOf(profilePicture);
   const auto helper = Core::CoroutineHelper::StartCoroutine(
       FacebookHelper::Instance()->DownloadProfileImageForFbuid(
-          userInfo.FacebookId(), FacebookImageSizeConstants::kFacebookImageSizeLarge,
-          profilePicture, defaultImage, true),
+          userInfo.Fbuid(), FacebookImageSizeConstants::kFacebookImageSizeLarge, profilePicture,
+          defaultImage, true),
       Bind(profilePicture, [this, identity, image = profilePicture.Get()](bool) {
         _coroutineHelpers.Remove(identity);
         image->SetEnabled(true);

@@ -6,6 +6,7 @@
 #include "game/bingo/pathfinding/pathfinding_helper.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/pathfinding/pathfinding_room.h"
+#include "game/bingo/pathfinding/pathfinding_tile_views.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
@@ -272,6 +273,28 @@ TEST_F(PathfindingModelTest, TheRegistryKeepsOrderAndClears) {
   EXPECT_FALSE(PathfindingRegistry::HasCardTile(2, 17));
   EXPECT_FALSE(
       IPathfindingRoomExtensions::IsValid(PathfindingRegistry::GetCurrentPathfindingRoom()));
+}
+
+TEST_F(PathfindingModelTest, DaubImagesNameTheDaubedNeighboursInAFixedOrder) {
+  using enum DirectionFlag;
+  const InferredAdjacencyBasedDaubTileImageProvider inferred;
+  const struct {
+    DirectionFlag mask;
+    const char* image;
+  } cases[] = {
+      {None, "tile_bg_solo.png"},
+      {Left, "tile_bg_left.png"},
+      {Right | Up, "tile_bg_up_right.png"},
+      {Right | Left | Down | Up, "tile_bg_up_down_left_right.png"},
+  };
+  for (const auto& each : cases)
+    EXPECT_EQ(inferred.GetDaubTileImageWithAdjacencyMask(each.mask), each.image);
+  EXPECT_EQ(InferredAdjacencyBasedDaubTileImageProvider("moss", "_lit")
+                .GetDaubTileImageWithAdjacencyMask(Down),
+            "moss_down_lit.png");
+  EXPECT_EQ(
+      SingleTileDaubTileImageProvider("lane.png").GetDaubTileImageWithAdjacencyMask(Up | Down),
+      "lane.png");
 }
 
 }  // namespace

@@ -26,26 +26,12 @@ constexpr char kGetPotentialBracket[] = "kingOfTheHillGetPotentialBracket";
 constexpr float kEnterWorldDelay = 1.0f;
 
 Ref<ForeignUserInfoMessage> MessageOf(const Ref<Social::ForeignUserInfo>& user) {
-  const auto message = New<ForeignUserInfoMessage>();
-  if (!user) return message;
-  message->userId = user->UserId();
-  message->name = user->Name();
-  message->fbuid = user->FacebookId();
-  message->level = user->Level();
-  return message;
+  return user ? user->Message() : New<ForeignUserInfoMessage>();
 }
 
 /// The local player as the other players see them.
 Ref<Social::ForeignUserInfo> Self() {
-  const auto user = Core::UserInfo::Instance();
-  const auto message = New<ForeignUserInfoMessage>();
-  if (user->HasData()) {
-    message->userId = user->Id();
-    message->name = user->Name();
-    message->fbuid = user->FacebookId();
-    message->level = user->Level();
-  }
-  return New<Social::ForeignUserInfo>(message);
+  return New<Social::ForeignUserInfo>(Core::UserInfo::Instance());
 }
 
 void ApplyAll(const Rewards::RewardList& rewards) {
