@@ -89,7 +89,9 @@ void ObjectPool::RegisterSelf() {
 }
 
 void ObjectPool::UnregisterSelf() {
-  ObjectPoolFactory::RemoveObjectPoolForKey(_objectPoolKey);
+  // A scene loaded again wakes its pool before the old one goes, and that one must stay.
+  if (objectPools->GetOr(_objectPoolKey) == this)
+    ObjectPoolFactory::RemoveObjectPoolForKey(_objectPoolKey);
 }
 
 void ObjectPool::OnAddGameObjectToPool(SceneObject& addedGameObject) {
