@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
@@ -18,6 +19,7 @@
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/behaviours/non_disabling_object_pool.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -147,10 +149,26 @@ TEST_F(LobbyJourney, LeavingARoomComesBackToItsCard) {
   ASSERT_NE(played, first);
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForRoom();
+  // The backdrop waits out of sight, still running, rather than being switched off.
+  const auto parked =
+      Core::ObjectPoolFactory::GetObjectPool(Lobby::LobbyBackgroundViewController::kPoolKey);
+  const Ref<NonDisablingObjectPool> pool = As<NonDisablingObjectPool>(parked);
+  ASSERT_TRUE(pool);
+  EXPECT_EQ(parked->ObjectCount(Lobby::LobbyBackgroundViewController::kViewPrefabName), 1);
+  ASSERT_EQ(pool->Owner().ChildCount(), 1);
+  const SceneObject& backdrop = pool->Owner().Child(0);
+  EXPECT_TRUE(backdrop.IsActiveInHierarchy());
+  EXPECT_GT(backdrop.Position().y, 1000);
+
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
   Settle();
   EXPECT_EQ(player.CentredRoom(), played);
+  player.Screenshot("lobby_back_from_room");
+  EXPECT_LT(std::abs(Lobby()->GetLobbyBackgroundViewController()->View()->Owner().Position().y),
+            100)
+      << "the backdrop is brought back down";
+  EXPECT_EQ(Backdrop(), BackdropOf(Lobby()->Room()));
 }
 
 // The first locked room of the carousel, paged to backwards, opens at the next level up.
