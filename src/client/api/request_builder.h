@@ -5,7 +5,8 @@
 
 namespace Tarnix::Core {
 
-/// How a feature calls the server. The envelope takes the session token when the builder is made.
+/// How a feature calls the server. The envelope takes the session token when the builder is made,
+/// and again each time it is sent.
 ///
 ///     RequestBuilder::WithMessage<GetNewsMessage>().WithObserver(this).Perform();
 class RequestBuilder {

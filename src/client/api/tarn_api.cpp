@@ -50,10 +50,11 @@ void TarnAPI::Send(const Ref<IRequestInternal>& request) {
   if (request->IsBlockingCall())
     _ceController->PiggybackChangeEventsOntoRequestMessage(request->Message());
   // A request made while the login was on its way waited behind it: it goes with the session
-  // that the login opened, not the one there was when it was made.
+  // that the login opened, not the one there was when it was made; and one made before an answer
+  // that ended the session goes with none.
   const Ref<RequestMessage> envelope = request->Message()->GetRequestMessage();
   envelope->requestTime = TimeUtils::Now();
-  if (_sessionToken) envelope->st = *_sessionToken;
+  envelope->st = SessionToken();
 
   // Only the default transport can reach a host through another address.
   const bool usesCustomAddress = AppConfig::Instance()->IsUsingCustomIP();
