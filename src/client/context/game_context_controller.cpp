@@ -1,5 +1,7 @@
 #include "client/context/game_context_controller.h"
 
+#include <set>
+
 #include "base/log.h"
 #include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
@@ -270,38 +272,46 @@ void GameContextController::ApplyPatches(const ResponseMessage& response, Models
   if (!response.patchingMessage) return;
 
   const PatchingMessage& patches = *response.patchingMessage;
-  const auto patched = Paired(patches.patchedModelKeys, patches.patchedModelValues);
-  for (const auto& [key, encodedPatch] : patched) ApplyPatch(patches, key, &encodedPatch, incoming);
+  std::set<std::string> removalsDone;
+  for (const auto& [key, encodedPatch] :
+       Paired(patches.patchedModelKeys, patches.patchedModelValues)) {
+    if (ApplyPatch(patches, key, &encodedPatch, incoming)) removalsDone.insert(key);
+  }
 
-  // A model that only lost elements has no patch record.
+  // A model that only lost elements has no patch record, and one whose record could not be read
+  // still loses them.
   for (const std::string& key :
        Paired(patches.removedIndicesKeys, patches.removedIndicesValues).Keys()) {
-    if (!patched.Contains(key)) ApplyPatch(patches, key, nullptr, incoming);
+    if (!removalsDone.contains(key)) ApplyPatch(patches, key, nullptr, incoming);
   }
 }
 
-void GameContextController::ApplyPatch(const PatchingMessage& patches, const std::string& key,
+bool GameContextController::ApplyPatch(const PatchingMessage& patches, const std::string& key,
                                        const Bytes* encodedPatch, Models& incoming) {
   const Ref<ProtobufMessage> cached = GetCachedMessage(key);
-  if (!cached)
-    return LeaveBreadcrumb(
+  if (!cached) {
+    LeaveBreadcrumb(
         "GameContextController#UpdateGameContext - failed patching model {0}: Tried to patch an "
         "empty model",
         key);
+    return false;
+  }
 
   Ref<ProtobufMessage> patch;
   try {
     if (encodedPatch)
       patch = Open(ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(*encodedPatch));
   } catch (const DecodeError&) {
-    return LeaveBreadcrumb(
+    LeaveBreadcrumb(
         "GameContextController#UpdateGameContext - failed patching model {0}: Couldn't deserialize "
         "message",
         key);
+    return false;
   }
   cached->TryPatch(patch, DescriptorFor(patches, key));
   incoming[key] = cached;
   LeaveBreadcrumb("GameContextController#UpdateGameContext - patched model {0}", key);
+  return true;
 }
 
 void GameContextController::WriteNewGameData(const Models& incoming, bool shouldUseServerUserData) {

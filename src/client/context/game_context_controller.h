@@ -110,7 +110,8 @@ class GameContextController final : public Behaviour, public IGameContextControl
   void KeepOneOffModels(const Models& incoming);
   void PatchBootstrappedUserInfoFromServerData(const Ref<IUserInfoMessage>& receivedUserInfo);
   void ApplyPatches(const ResponseMessage& response, Models& incoming);
-  void ApplyPatch(const PatchingMessage& patches, const std::string& key,
+  /// Whether the patch, and with it the model's removals, was applied.
+  bool ApplyPatch(const PatchingMessage& patches, const std::string& key,
                   const std::vector<uint8_t>* encodedPatch, Models& incoming);
   void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData);
   /// Tells the observers of what the cache held. A model that throws as it reads its record loses

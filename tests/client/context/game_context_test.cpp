@@ -217,6 +217,12 @@ TEST_F(GameContextTest, PatchesEditTheHeldRecordAndRemoveOnce) {
   patches.patchedIndicesValues = {Numbers({0})};
   Context().UpdateGameContext(*answer, false);
   EXPECT_THAT(numbers->Data()->data, ElementsAre(30, 40));
+
+  // A patch record that can't be read still lets the model lose what was removed from it.
+  patches.patchedModelKeys = {"Numbers"};
+  patches.patchedModelValues = {{0xff}};
+  Context().UpdateGameContext(*answer, false);
+  EXPECT_THAT(numbers->Data()->data, ElementsAre(40));
 }
 
 TEST_F(GameContextTest, BootstrapDataPlaysUntilTheLoginBringsAnId) {
