@@ -15,6 +15,7 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/client_state_events.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/behaviours/particle_manager.h"
 
@@ -103,6 +104,33 @@ TEST_F(BootJourney, BackgroundLoginThatFailsLeavesThePlayerOnCachedData) {
   player.WaitForLobby();
   player.Wait(1);
   EXPECT_FALSE(player.SeesConnectionError());
+}
+
+// The game's scene carries the client's own reports of its state; only a tester's timed flushes
+// take them, from the start after the one whose login said that the player is a tester.
+TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
+  const auto currencyReports = [&] {
+    return server.ReceivedEvents<SendClientCurrencyStateChangeEventMessage>().size();
+  };
+  const auto progressReports = [&] {
+    return server.ReceivedEvents<SendClientGlobalEventProgressStateChangeEventMessage>().size();
+  };
+  Boot();
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
+  player.Wait(30);
+  EXPECT_EQ(currencyReports(), 0u);
+  EXPECT_EQ(progressReports(), 0u);
+
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+  for (int start = 0; start < 2; ++start) {
+    RestartEngine();
+    Launch();
+    player.WaitForLobby();
+  }
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(true);
+  player.Wait(30);
+  EXPECT_GE(currencyReports(), 1u);
+  EXPECT_EQ(progressReports(), currencyReports());
 }
 
 TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
