@@ -1,6 +1,7 @@
 #include "assets/cache/asset_bundle_cache_primer.h"
 #include "assets/manager/asset_manager.h"
 #include "base/format.h"
+#include "client/init/boot_events.h"
 #include "game/shell/loading/login_progress.h"
 #include "game/shell/loading/scene_preloaders.h"
 #include "platform/performance/time_trackers.h"
@@ -56,6 +57,42 @@ TEST_F(PreloaderTest, TheCachePrimerIsHeldBackUntilThePreloadSceneHasFailedOrGon
   Destroy(waiting->Owner());
   RunFrames();
   EXPECT_TRUE(gate.IsCriteriaMet());
+}
+
+class ScenePreloadTest : public ContentTest {
+ protected:
+  void SetUp() override { Build({{"a/hall.scene.yaml", "children: {Hall: }"}}); }
+
+  template <class Preloader>
+  Ref<Preloader> Preload(bool connectionErrorFirst = false) {
+    const Ref<Preloader> preloader = Spawn<Preloader>();
+    preloader->resourcesPreloadScene = "hall";
+    preloader->streamingAssetsPreloadScene = "";
+    preloader->Initialize();
+    if (connectionErrorFirst) SharedInitEvents::OnConnectionError().Invoke();
+    AssetManager::OnClientManifestPreloaded()();
+    EXPECT_TRUE(RunUntil([&] { return preloader->IsInitialized(); }, 1));
+    EXPECT_FALSE(preloader->InitializedFailed());
+    return preloader;
+  }
+};
+
+// The scene joins those open; after a connection error the second kind skips it, so that the
+// error scene isn't kept waiting.
+TEST_F(ScenePreloadTest, ThePreloadSceneOpensBesideTheOthersUnlessAConnectionErrorCameFirst) {
+  Preload<PreloginPreloadScenes>();
+  ASSERT_TRUE(SceneObject::Find("Hall"));
+  Destroy(SceneObject::Find("Hall"));
+  RunFrames();
+
+  Preload<PreloginPreloadScenesAsync>();
+  ASSERT_TRUE(SceneObject::Find("Hall"));
+  Destroy(SceneObject::Find("Hall"));
+  RunFrames();
+
+  Preload<PreloginPreloadScenesAsync>(/*connectionErrorFirst=*/true);
+  RunFrames(3);
+  EXPECT_FALSE(SceneObject::Find("Hall"));
 }
 
 class StepBarTest : public ContentTest {
