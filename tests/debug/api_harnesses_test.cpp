@@ -1,0 +1,67 @@
+#include "debug/api_harnesses.h"
+
+#include <gmock/gmock.h>
+
+#include "client/api/http/http_request.h"
+#include "client/api/login_controller.h"
+#include "engine/runtime/random.h"
+#include "platform/diagnostics/integration_test.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+/// The verdicts of a test scene, as "pass" or "fail: why".
+class ApiHarnessTest : public ClientTest {
+ protected:
+  void Listen() {
+    _verdicts = IntegrationTest::OnResult().Subscribe(
+        Bind(&Context(), [this](bool passed, const std::string& reason) {
+          verdicts.push_back(passed ? "pass" : "fail: " + reason);
+        }));
+  }
+  void TearDown() override {
+    HttpRequestFactoryLocator::SetFactory(nullptr);
+    ClientTest::TearDown();
+  }
+
+  std::vector<std::string> verdicts;
+
+ private:
+  Subscription _verdicts;
+};
+
+// The harness waits for every request it sent, of both kinds, and then gives one verdict with the
+// counts of each. The local server has no board, so it refuses the non-blocking ticket update.
+TEST_F(ApiHarnessTest, TheRequestHarnessCountsBothKindsAndGivesOneVerdictWhenAllAreAnswered) {
+  StartClient();
+  Listen();
+  // This seed draws three blocking requests and one other, and no transport that never ends.
+  Random::Seed(26);
+  Spawn<RequestHarness>()->numRequests = 4;
+  RunSeconds(3);
+  EXPECT_THAT(verdicts, ElementsAre("fail: Blocking: Requests Sent: 3. Passed: 3. Failed: 0\n"
+                                    "Non Blocking: Requests Sent: 1. Passed: 0. Failed: 1"));
+}
+
+TEST_F(ApiHarnessTest, TheLoginHarnessPassesOnALoginAndFailsOnAnError) {
+  StartOffline();
+  Listen();
+  Spawn<LoginHarness>();
+  RunFrames();
+  ASSERT_TRUE(LogIn());
+  server.SetFault(Fault::Unavailable);
+  RunSeconds(2);
+  LoginController::Instance()->Login(true);
+  Settle();
+  ASSERT_GE(verdicts.size(), 2u);
+  EXPECT_EQ(verdicts[0], "pass");
+  EXPECT_THAT(verdicts.back(), StartsWith("fail: "));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
