@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/display/screen.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/storage/data_directory.h"
@@ -81,6 +82,15 @@ TEST_F(DeviceTest, TheDesktopGivesRealAnswers) {
   EXPECT_NE(DeviceUtils().GetDiskInfo().At("totalSpace"), "0");
   EXPECT_GT(bridge->GetMemoryStatus().privateDirtyKilobytes, 0);
   EXPECT_GT(bridge->GetHardwareInfo().memoryMegabytes, 0);
+}
+
+TEST_F(DeviceTest, TheDeviceSizeIsThatOfTheResolutionItStartedWith) {
+  const float started = glm::length(Screen::Size()) / Screen::Dpi();
+  EXPECT_FLOAT_EQ(DeviceUtils::DeviceSizeInInches(), started);
+  DeviceUtils::SetStartResolution(Screen::Size());
+  Screen::SetDisplay({.width = 1600, .height = 720});
+  ASSERT_NE(glm::length(Screen::Size()) / Screen::Dpi(), started);
+  EXPECT_FLOAT_EQ(DeviceUtils::DeviceSizeInInches(), started);
 }
 
 TEST_F(DeviceTest, TheOldCacheIsDeletedAndNothingElse) {

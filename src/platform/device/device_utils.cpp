@@ -23,6 +23,7 @@ constexpr char kDebugLanguageKey[] = "DebugLanguage";
 
 Static<Ref<DeviceUtils>> instance;
 Static<Multicast<void()>> memoryWarning;
+Static<std::optional<Vector2>> startResolution;
 
 IDeviceBridge& Bridge() {
   return DeviceBridgeLocator::GetBridge();
@@ -244,7 +245,11 @@ bool DeviceUtils::IsDevice4x3AspectRatio() {
 }
 
 float DeviceUtils::DeviceSizeInInches() {
-  return glm::length(Screen::Size()) / Screen::Dpi();
+  return glm::length(startResolution->value_or(Screen::Size())) / Screen::Dpi();
+}
+
+void DeviceUtils::SetStartResolution(Vector2 resolution) {
+  *startResolution = resolution;
 }
 
 }  // namespace Tarnix::Core

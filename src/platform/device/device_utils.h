@@ -123,7 +123,11 @@ class DeviceUtils final : public Object {
   static float LandscapeAspectRatio();
   static float PortraitAspectRatio();
   static bool IsDevice4x3AspectRatio();
+  /// The diagonal of the resolution that the game started with, in inches; the screen's own until
+  /// that is recorded.
   static float DeviceSizeInInches();
+  /// Recorded once the game knows how it started (the reference resolution's set-up does it).
+  static void SetStartResolution(Vector2 resolution);
 
  private:
   std::optional<bool> _trackingEnabled;

@@ -61,6 +61,7 @@ void Initialize() {
   state->startScreenSize = Screen::Size();
   state->startResolution = DisplaySize();
   state->startedFullScreen = Screen::IsFullScreen();
+  Core::DeviceUtils::SetStartResolution(state->startResolution);
 }
 
 void FinishInitialization() {
