@@ -10,7 +10,6 @@
 #include "core/scene/game_object_registry.h"
 #include "core/scene/layer_masks.h"
 #include "core/scene/transform_extensions.h"
-#include "core/scene/video_player_extensions.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -131,15 +130,6 @@ TEST_F(SceneHelpersTest, ADynamicCurveTakesANewArcEachTimeItIsEnabled) {
     EXPECT_NE(arc->ControlPoint1(), before);
     EXPECT_NEAR(glm::distance(arc->ControlPoint1(), Vector3(5, 0, 0)), 1.5, 0.501);
   }
-}
-
-TEST_F(SceneHelpersTest, AVideoReportsFailureUnlessItWasStopped) {
-  std::vector<bool> heard;
-  const Delegate<void(bool)> note = Closure([&](bool loaded) { heard.push_back(loaded); });
-  VideoPlayerExtensions::AsyncLoadVideo("intro", true, note);
-  VideoPlayerExtensions::AsyncLoadVideo("intro", true, note)->Stop();
-  RunFrames(2);
-  EXPECT_THAT(heard, ElementsAre(false));
 }
 
 }  // namespace

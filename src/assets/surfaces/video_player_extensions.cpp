@@ -1,0 +1,107 @@
+#include "assets/surfaces/video_player_extensions.h"
+
+#include "assets/manager/asset_manager.h"
+#include "engine/ui/image.h"
+
+namespace Tarnix::Core::VideoPlayerExtensions {
+namespace {
+
+/// Keeps a shown target on the player's frame while the video plays in the player's own texture.
+class VideoTargetFeed final : public Behaviour {
+ public:
+  void Feed(Ref<VideoPlayer> player, Ref<RawImage> target) {
+    _player = std::move(player);
+    _target = std::move(target);
+  }
+
+  void OnLateFrame() override {
+    if (!_player || !_target) return;
+    _target->SetTexture(_player->GetTexture());
+  }
+
+ private:
+  Ref<VideoPlayer> _player;
+  Ref<RawImage> _target;
+};
+
+REGISTER_TYPE(VideoTargetFeed);
+
+Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::string& videoName,
+                           const Ref<RawImage>& videoTarget, bool playOnComplete,
+                           Delegate<void(bool)> onComplete) {
+  videoPlayer->Stop();
+  if (videoTarget) {
+    videoPlayer->SetRenderMode(VideoPlayer::RenderMode::APIOnly);
+    videoTarget->SetEnabled(false);
+  }
+  const auto finished = [videoPlayer, videoTarget, playOnComplete, onComplete](bool stopped) {
+    const bool prepared = !stopped && videoPlayer && videoPlayer->IsPrepared();
+    if (!prepared) {
+      if (videoPlayer) videoPlayer->SetClip(nullptr);
+      if (videoTarget) videoTarget->SetTexture(nullptr);
+      if (!stopped && onComplete) onComplete(false);
+      return;
+    }
+    if (videoTarget) {
+      videoTarget->SetTexture(videoPlayer->GetTexture());
+      videoTarget->SetEnabled(true);
+      auto feed = videoTarget->Owner().GetComponent<VideoTargetFeed>();
+      if (!feed) feed = videoTarget->Owner().AddComponent<VideoTargetFeed>();
+      feed->Feed(videoPlayer, videoTarget);
+    }
+    if (playOnComplete) videoPlayer->Play();
+    if (onComplete) onComplete(true);
+  };
+  return CoroutineHelper::StartCoroutine(LoadVideoCoroutine(videoPlayer, videoName),
+                                         Closure(finished));
+}
+
+}  // namespace
+
+Routine LoadVideoCoroutine(Ref<VideoPlayer> videoPlayer, std::string videoName) {
+  const Ref<AssetLoadRequest> request = AssetManager::Load<VideoClip>(videoName);
+  co_await request;
+  const Ref<VideoClip> clip = request->Asset<VideoClip>();
+  if (!clip || !videoPlayer) co_return;
+
+  videoPlayer->SetClip(clip);
+  videoPlayer->Prepare();
+  while (videoPlayer && !videoPlayer->IsPrepared()) co_await NextFrame();
+}
+
+Ref<ICoroutineHelper> AsyncLoadVideo(const Ref<VideoPlayer>& videoPlayer,
+                                     const std::string& videoName, bool playOnComplete,
+                                     Delegate<void(bool)> onComplete) {
+  return Load(videoPlayer, videoName, nullptr, playOnComplete, std::move(onComplete));
+}
+
+Ref<ICoroutineHelper> AsyncLoadVideo(const Ref<VideoPlayer>& videoPlayer,
+                                     const std::string& videoName, const Ref<RawImage>& videoTarget,
+                                     bool playOnComplete, Delegate<void(bool)> onComplete) {
+  return Load(videoPlayer, videoName, videoTarget, playOnComplete, std::move(onComplete));
+}
+
+}  // namespace Tarnix::Core::VideoPlayerExtensions
+
+namespace Tarnix::Core {
+
+void VideoPlayerLoader::Describe(Fields<VideoPlayerLoader>& fields) {
+  fields.Required("videoName", &VideoPlayerLoader::_videoName);
+  fields.Optional("target", &VideoPlayerLoader::_target);
+  fields.Method("Replay", &VideoPlayerLoader::Replay);
+}
+REGISTER_TYPE(VideoPlayerLoader);
+
+void VideoPlayerLoader::Replay() {
+  if (_load) _load->Stop();
+  Ref<VideoPlayer> player = Owner().GetComponent<VideoPlayer>();
+  if (!player) player = Owner().AddComponent<VideoPlayer>();
+  _load = _target ? VideoPlayerExtensions::AsyncLoadVideo(player, _videoName, _target, true)
+                  : VideoPlayerExtensions::AsyncLoadVideo(player, _videoName, true);
+}
+
+void VideoPlayerLoader::OnDestroy() {
+  if (_load) _load->Stop();
+}
+
+}  // namespace Tarnix::Core

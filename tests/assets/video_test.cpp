@@ -1,0 +1,72 @@
+#include "assets/surfaces/video_player_extensions.h"
+#include "engine/ui/image.h"
+#include "tests/assets/assets_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using Core::VideoPlayerExtensions::AsyncLoadVideo;
+using ::testing::ElementsAre;
+
+class VideoTest : public AssetsTest {
+ protected:
+  void SetUp() override {
+    StartAssets();
+    player = Spawn<VideoPlayer>();
+    target = Spawn<RawImage>();
+  }
+
+  Ref<VideoPlayer> player;
+  Ref<RawImage> target;
+  std::vector<bool> results;
+  const Delegate<void(bool)> record = Closure([this](bool loaded) { results.push_back(loaded); });
+};
+
+TEST_F(VideoTest, AClipIsPreparedAndPlaysOnlyWhenAsked) {
+  const auto handle = AsyncLoadVideo(player, "reel", false, record);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_TRUE(player->IsPrepared());
+  EXPECT_FALSE(player->IsPlaying());
+  EXPECT_EQ(player->Clip()->Frames().size(), 3u);
+
+  // Without a listener, and asked to play: the frames follow one another, then it stops at the end.
+  AsyncLoadVideo(player, "reel", true);
+  ASSERT_TRUE(RunUntil([&] { return player->IsPlaying(); }));
+  const Ref<Texture> first = player->GetTexture();
+  ASSERT_TRUE(RunUntil([&] { return player->GetTexture() != first; }));
+  ASSERT_TRUE(RunUntil([&] { return !player->IsPlaying(); }, 5));
+  EXPECT_EQ(player->GetTexture(), player->Clip()->Frames().back());
+}
+
+TEST_F(VideoTest, AShownVideoFeedsItsTargetOnceItIsPrepared) {
+  AsyncLoadVideo(player, "reel", target, true, record);
+  EXPECT_FALSE(target->IsEnabled());
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  EXPECT_TRUE(target->IsEnabled());
+  EXPECT_EQ(player->GetRenderMode(), VideoPlayer::RenderMode::APIOnly);
+  ASSERT_TRUE(RunUntil([&] { return target->GetTexture() == player->Clip()->Frames()[1]; }));
+}
+
+TEST_F(VideoTest, AMissingVideoOrAStoppedLoadLeavesNoClip) {
+  AsyncLoadVideo(player, "no_such_reel", target, true, record);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  EXPECT_THAT(results, ElementsAre(false));
+  EXPECT_FALSE(player->Clip());
+  EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
+
+  // A clip with no frames is never prepared; stopping the wait calls nothing.
+  const auto handle = AsyncLoadVideo(player, "blank_reel", target, true, record);
+  RunFrames(3);
+  ASSERT_TRUE(player->Clip());
+  EXPECT_FALSE(player->IsPrepared());
+  handle->Stop();
+  RunFrames(2);
+  EXPECT_THAT(results, ElementsAre(false));
+  EXPECT_FALSE(player->Clip());
+  EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
