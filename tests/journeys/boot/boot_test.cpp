@@ -1,3 +1,4 @@
+#include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "client/api/login_controller.h"
 #include "client/models/system_data.h"
 #include "client/models/user_info.h"
@@ -16,6 +17,9 @@
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
+#include "protocol/protobuf_cache.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/behaviours/particle_manager.h"
 
@@ -190,6 +194,29 @@ TEST_F(BootJourney, ComeBackRemindersPairTheScheduleWithItsTextsAndStopAtTheShor
                                               reminders[1]->NotificationMessage()}));
   Engine::Current().SetPaused(false);
   EXPECT_TRUE(device.PendingNotifications().empty());
+}
+
+// The server can have every device empty its bundle cache once: the start after the one that saw
+// the new date does it. A device that sees a date for the first time has nothing to catch up on.
+TEST_F(BootJourney, AResetTheServerSchedulesEmptiesTheBundleCacheOnceAtTheNextStart) {
+  using StateFile = ProtobufCache<CleanClientAssetBundleCacheCacheMessage>;
+  using Stamps = std::pair<int64_t, int64_t>;  // the scheduled reset and the last one carried out
+  const auto state = [] {
+    const auto read = StateFile(Core::CleanClientAssetBundleCache::CachePath()).ReadFromCache();
+    return read ? Stamps(read->scheduledCacheResetTimestamp, read->previousCacheResetTimestamp)
+                : Stamps(-1, -1);
+  };
+  auto& shared = *server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants;
+  shared.scheduledClientCacheResetTimestamp = 100;
+  Boot();
+  EXPECT_EQ(state(), Stamps(100, 100));
+
+  shared.scheduledClientCacheResetTimestamp = 200;
+  Restart();
+  EXPECT_EQ(state(), Stamps(200, 100)) << "noted for the next start";
+  Restart();
+  EXPECT_EQ(state(), Stamps(200, 200)) << "emptied, and not again";
+  EXPECT_TRUE(player.IsInLobby());
 }
 
 TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {
