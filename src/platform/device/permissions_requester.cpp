@@ -6,7 +6,7 @@
 namespace Tarnix::Core::PermissionsRequester {
 namespace {
 
-Static<Multicast<void(const Statuses&)>> requestResult;
+Static<Multicast<PermissionsChangedCallback>> requestResult;
 
 void OnRequestPermissionsResult(const PermissionsResult& result) {
   if (result.requested.size() != result.statuses.size()) return;
@@ -20,7 +20,7 @@ void OnRequestPermissionsResult(const PermissionsResult& result) {
 
 }  // namespace
 
-Multicast<void(const Statuses&)>& OnPermissionRequestResult() {
+Multicast<PermissionsChangedCallback>& OnPermissionRequestResult() {
   return *requestResult;
 }
 

@@ -18,8 +18,9 @@ inline constexpr char GET_ACCCOUNTS_PERMISSION[] = "android.permission.GET_ACCOU
 
 /// Whether each permission was granted.
 using Statuses = OrderedMap<std::string, bool>;
+using PermissionsChangedCallback = void(const Statuses& statusesDict);
 
-Multicast<void(const Statuses&)>& OnPermissionRequestResult();
+Multicast<PermissionsChangedCallback>& OnPermissionRequestResult();
 
 bool HasPermission(const std::string& permission);
 bool HasPermissions(const std::vector<std::string>& permissions);

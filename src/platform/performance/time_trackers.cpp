@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kHasLaunchedBeforeKey[] = "HasLaunchedBefore";
 
-Static<Multicast<void(const LoadTimeTracker::LoadTimeOverrideData&)>> stepCompleted;
+Static<Multicast<LoadTimeTracker::GameLoadingStepCompletedCallback>> stepCompleted;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void TimeTracker::EnableTimeTracking(bool enabled) {
   SetEnabled(enabled);
 }
 
-Multicast<void(const LoadTimeTracker::LoadTimeOverrideData&)>&
+Multicast<LoadTimeTracker::GameLoadingStepCompletedCallback>&
 LoadTimeTracker::GameLoadingStepCompleted() {
   return *stepCompleted;
 }

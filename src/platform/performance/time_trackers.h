@@ -79,7 +79,8 @@ class LoadTimeTracker final : public TimeTracker {
     int64_t ElapsedTime;
   };
 
-  static Multicast<void(const LoadTimeOverrideData&)>& GameLoadingStepCompleted();
+  using GameLoadingStepCompletedCallback = void(const LoadTimeOverrideData& trackData);
+  static Multicast<GameLoadingStepCompletedCallback>& GameLoadingStepCompleted();
   /// The name of the component's timer.
   static std::string NameOf(LoadTimeComponents component);
 
