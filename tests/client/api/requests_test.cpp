@@ -146,6 +146,29 @@ TEST_F(RequestsTest, AnAnswerThatCannotBeDecodedIsAnError) {
   EXPECT_FALSE(TarnAPILocator::GetAPI()->IsSessionEstablished());
 }
 
+// A request that waited behind an answer which ended the session goes with none, not with the
+// token that there was when it was made.
+TEST_F(RequestsTest, ARequestBehindAnAnswerThatEndsTheSessionGoesWithout) {
+  const std::string token = TarnAPILocator::GetAPI()->SessionToken();
+  ASSERT_FALSE(token.empty());
+  std::vector<std::string> sent;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+    const Bytes body(request.body.begin(), request.body.end());
+    sent.push_back(
+        ProtobufMessage::Deserialize<ApplyChangesMessage>(body)->GetRequestMessage()->st);
+    const auto answer = New<ResponseMessage>();
+    answer->callResult->success = true;
+    const Bytes reply = answer->Serialize();
+    return HttpResponse::Reply(200, {reply.begin(), reply.end()});
+  }));
+  SendBlocking();
+  SendBlocking();
+  Settle();
+  EXPECT_THAT(sent, ElementsAre(token, ""));
+  EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok"));
+  EXPECT_FALSE(TarnAPILocator::GetAPI()->IsSessionEstablished());
+}
+
 struct ThrowingFactory final : IHttpRequestFactory {
   Ref<IHttpRequest> MakeHttpRequest(const IRequest&, std::string, HttpHeaders) override {
     throw IoError("out of sockets");
