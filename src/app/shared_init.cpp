@@ -137,6 +137,8 @@ void SharedInit::OnStart() {
 }
 
 void SharedInit::OnDestroy() {
+  _loginSuccess.Reset();
+  _loginError.Reset();
   GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
   _changeEventController->Dispose();
 }
