@@ -18,6 +18,8 @@ struct SampleContent {
     EXPECT_THAT(
         content.Build({
             {"lobby/door.yaml", "children: {Knob: {}}"},
+            {"lobby/door_holder.yaml", "PrefabLoaderComponent: {prefabName: door}"},
+            {"lobby/door_adapter.yaml", "LegacyPrefabLoaderAdapter: {prefabName: door}"},
             {"lobby/LoadingSpinner.yaml", ""},
             {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
             {"lobby/sounds.yaml", "daub: {length: 0.01}"},

@@ -74,6 +74,29 @@ TEST_F(TemplatesTest, ASlowLoadIsReportedOnceAndACancelledOneNotAtAll) {
   EXPECT_THAT(events, ElementsAre("reported gate", "gate(Clone)"));
 }
 
+// A holder loads its template when it starts, and once more each time it is switched on again,
+// whether or not the earlier load had ended. The adapter loads as soon as it wakes.
+TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainOnEveryReturn) {
+  const auto doors = [](const SceneObject& holder) {
+    return std::ranges::count_if(holder.Children(), [](const SceneObject* child) {
+      return child->Name().starts_with("door");
+    });
+  };
+  Load("door_holder");
+  const Ref<SceneObject> holder = instance;
+  EXPECT_EQ(doors(*holder), 0) << "not before its start";
+  RunFrames(2);
+  EXPECT_EQ(doors(*holder), 1);
+
+  holder->SetActive(false);
+  holder->SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(doors(*holder), 2);
+
+  Load("door_adapter");
+  EXPECT_EQ(doors(*instance), 1) << "loaded as it woke";
+}
+
 TEST_F(TemplatesTest, TheCollectorForgetsATemplateOnlyWhenNoInstanceIsLeft) {
   const auto request = Assets().LoadAsset<SceneObject>("door");
   Load("door");
