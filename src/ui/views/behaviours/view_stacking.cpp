@@ -37,12 +37,20 @@ void ViewReparentStackBehaviour::PushParentData() {
   const ParentData here{Owner().SiblingIndex(), Owner().Parent()->GetRectTransform(), position};
   _parentDataList.insert(_parentDataList.begin(), _moveTarget.value_or(here));
   _moveTarget = top;
+  StartFollowingFront();
 }
 
 void ViewReparentStackBehaviour::RemoveParentData(int index) {
   const ParentData& removed = At(_parentDataList, index);
   if (index == 0) _moveTarget = removed;
   _parentDataList.erase(_parentDataList.begin() + index);
+  StartFollowingFront();
+}
+
+// From where the followed place is now: without this, the next frame would move the element by
+// the whole way from the last place followed, or from the origin, to the new one.
+void ViewReparentStackBehaviour::StartFollowingFront() {
+  _previousPosition = FollowedCorner().value_or(_previousPosition);
 }
 
 void ViewReparentStackBehaviour::RefreshInHierarchy() {
@@ -51,7 +59,7 @@ void ViewReparentStackBehaviour::RefreshInHierarchy() {
   Owner().SetParent(&target->parent->Owner(), Keep::World);
   Owner().SetSiblingIndex(target->siblingIndex);
   GetRectTransform().SetAnchoredPosition(target->anchoredPosition);
-  _previousPosition = FollowedCorner().value_or(_previousPosition);
+  StartFollowingFront();
 }
 
 void ViewReparentStackBehaviour::OnFrame() {

@@ -44,6 +44,7 @@ class ViewReparentStackBehaviour final : public Behaviour {
   };
 
   std::optional<Vector2> FollowedCorner() const;
+  void StartFollowingFront();
 
   std::vector<ParentData> _parentDataList;  // newest first
   std::optional<ParentData> _moveTarget;
