@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/back_button/android_back_button_manager.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+class BackButtonTest : public ViewTest {
+ protected:
+  void SetUp() override { StartViews(); }
+
+  /// A view whose back button counts, shown to its end.
+  Ref<ViewShowHideHelper> CountingView(const std::string& name, int& presses) {
+    const Ref<SceneObject> view = SceneObject::Create(name);
+    MainViews()->ManageView(view);
+    const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+    view->AddComponent<AndroidBackButtonCallbackBehaviour>()->SetCallback(
+        Closure([&presses] { ++presses; }));
+    return helper;
+  }
+};
+
+// A press is taken at most once every 0.3 s, so that one press can't act on two dialogs; one that
+// comes while the view is still showing acts once the show is over.
+TEST_F(BackButtonTest, ACallbackViewTakesOnePressAtATimeAndOnlyOnceShown) {
+  int presses = 0;
+  const Ref<ViewShowHideHelper> view = CountingView("Counting", presses);
+  RunSeconds(0.35);  // since the start, which counts as a touch
+  view->DoShowView();
+  ASSERT_EQ(view->CurrentState(), ViewState::ViewStateShowing);
+  player.PressKey(KeyCode::Escape);
+  RunFrames(3);
+  ASSERT_EQ(view->CurrentState(), ViewState::ViewStateIdle);
+  EXPECT_EQ(presses, 1) << "the press that came during the show";
+
+  RunSeconds(0.35);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(presses, 2);
+  RunSeconds(0.1);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(presses, 2) << "too soon after the last";
+  RunSeconds(0.35);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(presses, 3);
+
+  AndroidBackButtonManager::Instance()->backButtonEnabled = false;
+  RunSeconds(0.35);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(presses, 3) << "switched off";
+  AndroidBackButtonManager::Instance()->backButtonEnabled = true;
+}
+
+// The newest handler alone takes a press; a view that does nothing with it still keeps it from the
+// ones below, as the spinner does.
+TEST_F(BackButtonTest, OnlyTheNewestHandlerHearsAPress) {
+  int lower = 0;
+  int upper = 0;
+  const Ref<ViewShowHideHelper> below = CountingView("Below", lower);
+  below->DoShowView();
+  RunFrames(3);
+  const Ref<ViewShowHideHelper> over = CountingView("Over", upper);
+  over->DoShowView();
+  RunFrames(3);
+  RunSeconds(0.35);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(upper, 1);
+  EXPECT_EQ(lower, 0);
+
+  const Ref<SceneObject> blocker = SceneObject::Create("Spinner");
+  blocker->AddComponent<AndroidBackNoOpBehavior>();
+  RunFrames(2);
+  RunSeconds(0.35);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(upper, 1);
+  EXPECT_EQ(lower, 0);
+
+  DestroyImmediate(blocker);
+  over->DoHideView();
+  over->ViewDismiss();
+  RunSeconds(0.35);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(lower, 1) << "the one below hears it again once the upper one is dismissed";
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
