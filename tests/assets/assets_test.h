@@ -20,6 +20,16 @@ struct SampleContent {
             {"lobby/door.yaml", "children: {Knob: {}}"},
             {"lobby/door_holder.yaml", "PrefabLoaderComponent: {prefabName: door}"},
             {"lobby/door_adapter.yaml", "LegacyPrefabLoaderAdapter: {prefabName: door}"},
+            {"lobby/door_state.yaml", R"(
+Animator:
+  graph:
+    parameters: {Loaded: bool}
+    states:
+      Only:
+        behaviours:
+          - LoadPrefabStateMachineBehaviour:
+              {prefabName: door, completionBoolParameter: Loaded, noParent: true}
+)"},
             {"lobby/LoadingSpinner.yaml", ""},
             {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
             {"lobby/sounds.yaml", "daub: {length: 0.01}"},

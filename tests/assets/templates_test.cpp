@@ -5,7 +5,9 @@
 #include "assets/templates/prefab_loader.h"
 #include "assets/templates/prefab_merge.h"
 #include "client/init/boot_events.h"
+#include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "tests/assets/assets_test.h"
 
@@ -95,6 +97,15 @@ TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainOnEveryReturn) {
 
   Load("door_adapter");
   EXPECT_EQ(doors(*instance), 1) << "loaded as it woke";
+
+  // A state that loads one says so in its graph, and may leave it at the scene's root.
+  Load("door_state");
+  const Ref<Animator> graph = instance->GetComponent<Animator>();
+  ASSERT_TRUE(RunUntil([&] { return graph->GetBool("Loaded"); }, 2));
+  EXPECT_EQ(doors(*instance), 0);
+  EXPECT_TRUE(std::ranges::any_of(Scenes::AllRoots(), [](const Ref<SceneObject>& root) {
+    return root->Name().starts_with("door(");
+  }));
 }
 
 TEST_F(TemplatesTest, TheCollectorForgetsATemplateOnlyWhenNoInstanceIsLeft) {
