@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/wrapping.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -47,7 +48,7 @@ Ref<RewardedVideoAdsRewardSequenceEntryMessage> NextEntry(
   if (sequence.rewards.empty()) return nullptr;
   const bool pastCooldown =
       progress.startTimestamp == 0 ||
-      static_cast<int64_t>(static_cast<int32_t>(progress.startTimestamp + sequence.cooldown)) < now;
+      static_cast<int64_t>(WrappingAdd(progress.startTimestamp, sequence.cooldown)) < now;
   if (pastCooldown) return sequence.rewards.front();
   for (const auto& entry : sequence.rewards) {
     if (entry && entry->sequenceIndex > progress.lastSequenceIndex) return entry;

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/ordered_map.h"
 #include "base/static.h"
+#include "base/wrapping.h"
 #include "core/time/time_utils.h"
 
 namespace Tarnix::Game::Ads {
@@ -102,7 +103,8 @@ Ref<RewardedVideoAdsRewardSequenceMessage> RewardedVideoAdsConfig::SequenceForPl
 bool RewardedVideoAdsConfig::IsPastCooldown(const SequenceProgress& progress,
                                             const RewardedVideoAdsRewardSequenceMessage& sequence) {
   if (!progress || progress->startTimestamp == 0) return true;
-  const int32_t end = progress->startTimestamp + sequence.cooldown;  // wraps as the server's does
+  // Wraps past the largest second as the server's sum does.
+  const int32_t end = WrappingAdd(progress->startTimestamp, sequence.cooldown);
   return static_cast<int64_t>(end) < Core::TimeUtils::Now();
 }
 

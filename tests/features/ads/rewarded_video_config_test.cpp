@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/time/time_utils.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/support/engine/engine_test.h"
@@ -132,6 +134,11 @@ TEST_F(RewardedVideoConfigTest, ASequenceRepeatsItsLastStepUntilItsCooldownEnds)
   EXPECT_EQ(Pays(3), (std::vector<int>{9, 9, 9}));
   views->UserViewsForSequence(1)->startTimestamp = 0;
   EXPECT_EQ(Pays(1), (std::vector<int>{5})) << "a run never started begins at its first step";
+
+  // The end of a cooldown past the last second a record holds wraps to the past, as the server's.
+  views->UserViewsForSequence(1)->lastSequenceIndex = 7;
+  views->UserViewsForSequence(1)->startTimestamp = std::numeric_limits<int32_t>::max() - 10;
+  EXPECT_EQ(Pays(1), (std::vector<int>{5}));
 }
 
 // A placement's balance, when the player's record has balances at all, lets that many videos pay.
