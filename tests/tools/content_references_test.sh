@@ -24,7 +24,12 @@ void Play() {
   Resources::Load<SceneObject>(kOptionalDebugResource);
   const auto clip = AssetManager::Load<AudioClip>("Sounds/no_such_clip.mp3");
   const char* raw = R"(PlaySFX("inside_raw_text"))";
+  image->SetSprite("no_such_picture.png");
+  image->SetSprite(name + "_tutorial.png");
+  image->SetSprite("icon_coin.png");
+  Download("https://example.invalid/far.png");
 }
+constexpr char kOptionalPicture[] = "maybe_fetched.png";
 CODE
 
 mkdir -p "$tree/content/planted/server"
@@ -54,6 +59,7 @@ TEXT
 diff - <(grep '^src/planted/' <<<"$report") <<'TEXT'
 src/planted/calls.cpp:10: no template 'no_such_template'
 src/planted/calls.cpp:15: no sound 'no_such_clip'
+src/planted/calls.cpp:17: no sprite 'no_such_picture'
 src/planted/calls.cpp:2: no template 'no_such_template'
 src/planted/calls.cpp:5: no sound 'no_such_sound'
 src/planted/calls.cpp:7: no sound key 'noSuchKey' in the round's sound list

@@ -173,7 +173,7 @@ class Lexer {
 
 // ---- What code asks for.
 
-enum class Wanted { Template, Sound, SoundKey, String };
+enum class Wanted { Template, Sound, SoundKey, String, Sprite };
 
 /// A function that takes a name, and which of its arguments that is. A rule with a qualifier
 /// matches only a call written with it.
@@ -249,6 +249,24 @@ bool LooksLikeStringKey(std::string_view text) {
   return part && parts > 1;
 }
 
+/// A picture's file name written out in the code, which content has to bake: a web address or a
+/// path is somebody else's file, and one that starts with '_' or '.' is the end of a name that the
+/// code assembles.
+bool LooksLikeSpriteName(std::string_view text) {
+  if (!text.ends_with(".png") || text.front() == '_' || text.front() == '.') return false;
+  return text.find_first_of("/:\\ ") == std::string_view::npos;
+}
+
+/// The text is the value of a constant named `kOptional...`: a name that content may lack.
+bool IsOptionalConstant(const std::vector<Token>& t, size_t text) {
+  for (size_t back = 1; back <= 4 && back <= text; ++back) {
+    const Token& token = t[text - back];
+    if (token.kind == Token::Kind::Name) return token.text.starts_with("kOptional");
+    if (token.text == ";" || token.text == "{" || token.text == "(") return false;
+  }
+  return false;
+}
+
 /// A constant that holds a template's name, by the house's way of naming it.
 bool NamesTemplate(std::string_view constant) {
   if (constant.find("Prefab") == std::string_view::npos) return false;
@@ -312,6 +330,10 @@ class Finder {
     for (size_t i = 0; i < t.size(); ++i) {
       if (t[i].kind == Token::Kind::Text && LooksLikeStringKey(t[i].text)) {
         Want(Wanted::String, t[i].text, source, t[i].line);
+      }
+      if (t[i].kind == Token::Kind::Text && LooksLikeSpriteName(t[i].text) &&
+          !IsOptionalConstant(t, i)) {
+        Want(Wanted::Sprite, t[i].text, source, t[i].line);
       }
       if (t[i].kind == Token::Kind::Name) CheckCall(source, i);
     }
@@ -438,6 +460,10 @@ class Finder {
         break;
       case Wanted::String:
         if (!_known.strings.contains(bare)) Note(source, line, fmt::format("no string '{}'", bare));
+        break;
+      case Wanted::Sprite:
+        bare.resize(bare.size() - std::string_view(".png").size());
+        if (!_known.sprites.contains(bare)) Note(source, line, fmt::format("no sprite '{}'", bare));
         break;
     }
   }

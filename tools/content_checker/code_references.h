@@ -22,8 +22,9 @@ struct KnownContent {
 KnownContent ReadKnownContent(const std::filesystem::path& content);
 
 /// The names that the code under `root`/src passes as text, or through a constant of text, where
-/// a template, sound, sound key or string is wanted, and that `known` lacks: one
-/// "src/file:line: ..." for each. Text assembled at run time isn't looked at.
+/// a template, sound, sound key or string is wanted, and the pictures that it names as "name.png",
+/// that `known` lacks: one "src/file:line: ..." for each. Text assembled at run time isn't looked
+/// at.
 std::vector<std::string> FindMissingReferences(const std::filesystem::path& root,
                                                const KnownContent& known);
 

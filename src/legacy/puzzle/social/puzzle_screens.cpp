@@ -14,14 +14,18 @@
 namespace Tarnix::Puzzle::Gems {
 namespace {
 
+// Fetched from the promotion's own folder, never baked into content.
+constexpr char kOptionalTitleImage[] = "title.png";
+constexpr char kOptionalIconImage[] = "icon.png";
+
 Ref<OutOfEnergyPromotionMessage> Promotion(int priority, std::string gameName, std::string appId) {
   const auto promotion = New<OutOfEnergyPromotionMessage>();
   promotion->priority = priority;
   promotion->gameName = std::move(gameName);
   // Pictures that the scene can't fetch: the dialog shows its own stand-ins.
   promotion->imagePath = "promotions/" + appId;
-  promotion->titleImage = "title.png";
-  promotion->iconImage = "icon.png";
+  promotion->titleImage = kOptionalTitleImage;
+  promotion->iconImage = kOptionalIconImage;
   promotion->appId = appId;
   promotion->appHandler = appId;
   promotion->installUrl = "market://details?id=" + appId;
