@@ -110,7 +110,9 @@ TEST_F(PostGameResultTest, ARoundIsReportedOnceAndTheServerEndsWhereTheClientDid
   EXPECT_EQ(event.bingoWinRankList, (std::vector<int32_t>{3, 0}));
   EXPECT_EQ(event.superTournamentScore->bracketId, -1);
   EXPECT_TRUE(event.selectedGameOptions.empty());
-  EXPECT_FALSE(event.energyBetPayouts);
+  // Outside energy bets the payouts still travel, as an empty map.
+  ASSERT_TRUE(event.energyBetPayouts);
+  EXPECT_TRUE(event.energyBetPayouts->data.empty());
   EXPECT_TRUE(Queued<CompleteTournamentRoundChangeEventMessage>().empty());
 
   // Granted at once, before the server has heard of it.

@@ -97,12 +97,8 @@ RoundReport MakeReport(const BingoGameResult& result, int roomId, const RewardTo
   report.energyBetPerCard = energyBetPerCard;
   report.gameRewardMultiplier = result.gameRewardMultiplier;
   report.selectedGameOptions = std::move(selectedOptions);
-  // The result holds no entries when the room has no pay table; the wire then carries none.
-  if (result.energyBetPayoutCounts.empty()) {
-    report.energyBetPayouts.reset();
-  } else {
-    report.energyBetPayouts = result.energyBetPayoutCounts;
-  }
+  // Present in every round: outside energy bets, or without a paid tier, it is empty.
+  report.energyBetPayouts = result.energyBetPayoutCounts;
   return report;
 }
 
