@@ -99,13 +99,16 @@ void ScrollableCollectionBase::HandleUpdate() {
   Layout::Settle();
 
   const Rect boundary = GetWorldRect(*_boundaryRect);
+  std::vector<int> arriving;
   for (int index = 0; index < Count(_layoutElements); ++index) {
     if (!GetWorldRect(_layoutElements[index]->GetRectTransform()).Overlaps(boundary)) {
       PoolViewController(index);
     } else if (!_visibleViewControllers.Contains(index)) {
-      PresentViewController(index);
+      arriving.push_back(index);
     }
   }
+  // After those that left, so that a scroll either way reuses them rather than making more.
+  for (const int index : arriving) PresentViewController(index);
 }
 
 void ScrollableCollectionBase::PresentViewController(int index) {

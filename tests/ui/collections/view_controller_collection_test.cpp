@@ -1,0 +1,158 @@
+#include "ui/collections/view_controller_collection.h"
+
+#include <gtest/gtest.h>
+
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "engine/content/resources.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "tests/support/engine/built_content.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/collections/scrollable_view_controller_collection.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// A row that counts what its collection does to it.
+class Row final : public IScrollableViewControllerCollectionElement {
+ public:
+  void Present() override { ++presents; }
+  void Refresh() override { ++refreshes; }
+  void Dismiss() override { ++dismissals; }
+
+  int presents = 0;
+  int refreshes = 0;
+  int dismissals = 0;
+  int configuredFor = -1;
+};
+
+/// Rows 100 high; `count` of them.
+class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
+                   public IScrollableViewControllerCollectionCallbackSubscriber<Row> {
+ public:
+  int PoolCount() override { return count; }
+  Ref<Row> MakeViewController(int index) override {
+    made.push_back(New<Row>());
+    made.back()->configuredFor = index;
+    return made.back();
+  }
+  void ConfigureViewController(Row& row, int index) override { row.configuredFor = index; }
+  std::type_index GetViewControllerType(int) override { return typeid(Row); }
+  LayoutElementConfig GetViewLayoutConfig(int) override {
+    return {.preferredWidth = 300, .preferredHeight = height};
+  }
+  void OnLayoutComplete() override { ++layouts; }
+
+  int count = 10;
+  float height = 100;
+  int layouts = 0;
+  std::vector<Ref<Row>> made;
+};
+
+/// A view 250 high over a column of placeholders, which shows two and a half rows at a time.
+class ViewControllerCollectionTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EXPECT_EQ(_content.Build({{"test/rows.yaml", R"(
+size: [300, 250]
+children:
+  Column:
+    anchor: fill-top
+    height: 1000
+    ColumnLayout: {padding: 0, spacing: 0, stretchWidth: true, align: top}
+)"}}),
+              std::vector<std::string>());
+    engine.emplace(_content.Options());
+    Spawn<Core::EngineLifecycleHelper>();  // which runs the collection's step every frame
+    SceneObject& canvas = Spawn<Canvas>()->Owner();
+    view = Instantiate(*Resources::Load<SceneObject>("rows"), &canvas);
+    column = view->FindChild("Column")->GetRectTransform();
+    collection = New<ScrollableViewControllerCollection<Row>>(column, view->GetRectTransform(),
+                                                              rows, "Task");
+    collection->Subscribe(rows);
+  }
+  void TearDown() override {
+    collection->Dispose();
+    EngineTest::TearDown();
+  }
+
+  std::vector<int> Shown() const {
+    std::vector<int> indices;
+    for (const Ref<Row>& row : collection->Controllers()) indices.push_back(row->Index());
+    std::ranges::sort(indices);
+    return indices;
+  }
+  void ScrollTo(float offset) {
+    column->SetAnchoredPosition({0, offset});
+    RunFrames(2);
+  }
+
+  Ref<Rows> rows = New<Rows>();
+  Ref<SceneObject> view;
+  Ref<RectTransform> column;
+  Ref<ScrollableViewControllerCollection<Row>> collection;
+
+ private:
+  BuiltContent _content;
+};
+
+// Only the rows in view have controllers, and those that leave wait to be used again: scrolling
+// through the list makes no more than the view can hold.
+TEST_F(ViewControllerCollectionTest, OnlyRowsInViewArePresentedAndTheOthersAreReused) {
+  collection->Refresh();
+  RunFrames();
+  EXPECT_TRUE(Shown().empty()) << "not before the placeholders have been laid out";
+  RunFrames(2);
+  EXPECT_EQ(rows->layouts, 1);
+  ASSERT_EQ(collection->LayoutElements().size(), 10u);
+  EXPECT_EQ(collection->LayoutElements()[0]->Owner().Name(), "TaskContainer_1");
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+
+  ScrollTo(350);
+  EXPECT_EQ(Shown(), (std::vector<int>{3, 4, 5})) << "a row that only touches the edge is out";
+  ScrollTo(0);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(rows->made.size(), 3u);
+  for (const Ref<Row>& row : rows->made) {
+    EXPECT_EQ(row->presents, row->dismissals + 1);
+    EXPECT_EQ(row->configuredFor, row->Index());
+  }
+
+  // Unchanged, the layout is not waited for again; the rows shown are refreshed.
+  collection->Refresh();
+  ScrollTo(350);
+  EXPECT_EQ(rows->layouts, 1);
+  EXPECT_EQ(Shown(), (std::vector<int>{3, 4, 5}));
+
+  // Fewer rows: the placeholders beyond go, and with them their controllers.
+  rows->count = 4;
+  collection->Refresh();
+  RunFrames(3);
+  EXPECT_EQ(collection->LayoutElements().size(), 4u);
+  EXPECT_EQ(rows->layouts, 2);
+  EXPECT_EQ(Shown(), (std::vector<int>{3}));
+}
+
+TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
+  ViewControllerCollection<Row> plain(rows);
+  rows->count = 3;
+  plain.Refresh();
+  ASSERT_EQ(plain.Count(), 3);
+  EXPECT_EQ(plain[2]->configuredFor, 2) << "made for its index";
+  EXPECT_FALSE(plain[-1]);
+  EXPECT_FALSE(plain[3]);
+
+  const Ref<Row> last = plain[2];
+  rows->count = 1;
+  plain.Refresh();
+  EXPECT_EQ(plain.Count(), 1);
+  EXPECT_EQ(last->dismissals, 1);
+  EXPECT_EQ(plain[0]->refreshes, 1) << "kept and refreshed";
+  plain.Clear();
+  EXPECT_EQ(rows->made[0]->dismissals, 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
