@@ -1,0 +1,109 @@
+#include "ui/collections/element_selector.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/rect_transform.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/collections/element_recycler.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// A pickable element, which the player taps through `Tap`.
+class Pick final : public Behaviour, public ISelectableElement, public IRecyclable {
+ public:
+  bool Selected() const override { return _selected; }
+  void SetSelected(bool selected) override { _selected = selected; }
+  void Tap(bool selected) { OnElementSelected(*this, selected); }
+
+  void OnReuse() override { ++reuses; }
+  void OnStore() override { ++stores; }
+  int reuses = 0;
+  int stores = 0;
+
+ private:
+  bool _selected = false;
+};
+
+REGISTER_TYPE(Pick);
+
+class ElementSelectorTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    const Ref<RectTransform> container = Spawn<RectTransform>();
+    selector = Spawn<ElementSelector>();
+    selector->SetElementsContainer(container);
+    for (int index = 0; index < 3; ++index) {
+      picks.push_back(Spawn<Pick>(&container->Owner()));
+      picks.back()->SetIndex(index);
+      selector->SetupSelectionObject(*picks.back());
+    }
+  }
+
+  std::vector<bool> Selection() const {
+    std::vector<bool> selected;
+    for (const Ref<Pick>& pick : picks) selected.push_back(pick->Selected());
+    return selected;
+  }
+
+  Ref<ElementSelector> selector;
+  std::vector<Ref<Pick>> picks;
+};
+
+TEST_F(ElementSelectorTest, OnePickAtATimeAndNoUnpickingUnlessAllowed) {
+  picks[0]->Tap(true);
+  picks[2]->Tap(true);
+  EXPECT_EQ(Selection(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(selector->SelectedIndex(), 2);
+  picks[2]->Tap(false);
+  EXPECT_EQ(Selection(), (std::vector<bool>{false, false, true})) << "it stays picked";
+
+  selector->SetAllowDeselection(true);
+  picks[2]->Tap(false);
+  EXPECT_EQ(Selection(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(selector->SelectedIndex(), 2) << "unpicking leaves the index";
+
+  selector->SetAllowMultiselection(true);
+  picks[0]->Tap(true);
+  picks[1]->Tap(true);
+  EXPECT_EQ(Selection(), (std::vector<bool>{true, true, false}));
+}
+
+// The index is what is remembered: an element set up again for it comes back picked, and one that
+// is set up for another index comes up unpicked; a cleaned-up element no longer listens.
+TEST_F(ElementSelectorTest, TheSelectionFollowsTheIndexAcrossReuse) {
+  picks[1]->Tap(true);
+  selector->CleanupSelectionObject(*picks[1]);
+  EXPECT_FALSE(picks[1]->Selected());
+  picks[1]->Tap(true);
+  EXPECT_FALSE(picks[1]->Selected()) << "no longer listened to";
+
+  picks[1]->SetIndex(7);
+  selector->SetupSelectionObject(*picks[1]);
+  EXPECT_FALSE(picks[1]->Selected());
+  picks[1]->SetIndex(1);
+  selector->SetupSelectionObject(*picks[1]);
+  EXPECT_TRUE(picks[1]->Selected());
+}
+
+TEST_F(ElementSelectorTest, TheRecyclerHandsOutTheOldestFirstAndTellsTheParts) {
+  const Ref<ElementRecycler> recycler = Spawn<ElementRecycler>();
+  recycler->SetReusableElementsContainer(ElementRecycler::MakeContainer(&recycler->Owner()));
+  recycler->StoreElementForReuse(picks[0]->Owner(), "row");
+  recycler->StoreElementForReuse(picks[1]->Owner(), "row");
+  EXPECT_EQ(picks[0]->stores, 1);
+  EXPECT_EQ(recycler->GetReusableElement("row"), &picks[0]->Owner());
+  EXPECT_EQ(picks[0]->reuses, 1);
+  EXPECT_EQ(recycler->GetReusableElement("row"), &picks[1]->Owner());
+  EXPECT_FALSE(recycler->GetReusableElement("row"));
+  EXPECT_FALSE(recycler->GetReusableElement("nothing"));
+
+  recycler->StoreElementForReuse(picks[2]->Owner(), "");
+  RunFrames();
+  EXPECT_FALSE(picks[2]) << "no identifier, no reuse";
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
