@@ -110,9 +110,13 @@ float ScratcherEffectManager::GetProgress() {
   return static_cast<float>(scratched * stride) / static_cast<float>(pixels.size());
 }
 
+void ScratcherEffectManager::SetRenderTextureColor(Color color) {
+  if (_renderTexture) _renderTexture->Clear(color);
+}
+
 void ScratcherEffectManager::Fill(Color color) {
   IsScratchingEnabled = false;
-  if (_renderTexture) _renderTexture->Clear(color);
+  SetRenderTextureColor(color);
   TurnOffDrawing();
 }
 

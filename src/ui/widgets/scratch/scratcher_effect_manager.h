@@ -31,6 +31,8 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   void ResetScratcher() { Fill(kClear); }
   /// Uncovers everything.
   void ClearScratcher() { Fill(kBlack); }
+  /// Paints the whole mask in one colour, whose alpha says whether it is scratched.
+  void SetRenderTextureColor(Color color);
 
   /// Only every so manyth pixel is measured.
   int SampleDivider() const { return _sampleDivider; }
