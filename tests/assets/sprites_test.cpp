@@ -2,6 +2,8 @@
 #include "assets/sprites/packed_sprite_codex.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/material_loader.h"
+#include "assets/surfaces/texture_loader.h"
+#include "client/context/game_context_cdn.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/net/http_message.h"
 #include "engine/storage/files.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "platform/device/device_utils.h"
 #include "tests/assets/assets_test.h"
+#include "tests/support/client/shared_constants_editor.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -98,6 +101,21 @@ TEST_F(SpritesTest, MaterialsAreLoadedSavedAndRestored) {
   cache.Save("idle", false);
   cache.Restore("idle");
   EXPECT_EQ(renderer->SharedMaterial()->Name(), "shiny");
+}
+
+// A quest's thumbnail is named by its file; the server's folder and the content version make it an
+// address, once.
+TEST_F(SpritesTest, AQuestThumbnailBecomesAnAddressInTheServersFolderOnce) {
+  using LegacyImageUtils::CrossPromoQuestThumbnailImageUrlWithFileName;
+  EditSharedConstants().crossPromoQuestThumbnailImagePath = "";
+  EXPECT_EQ(CrossPromoQuestThumbnailImageUrlWithFileName("bingo.png"), "bingo.png");
+
+  EditSharedConstants().crossPromoQuestThumbnailImagePath = "https://cdn.example/thumbs/";
+  const Ref<GameContextCdn> cdn = GameContextCdn::Instance();
+  const std::string version = cdn->HasData() ? cdn->ContentCdnVersion() : "1";
+  const std::string url = CrossPromoQuestThumbnailImageUrlWithFileName("bingo.png");
+  EXPECT_EQ(url, "https://cdn.example/thumbs/bingo.png?v=" + version + "&x=1");
+  EXPECT_EQ(CrossPromoQuestThumbnailImageUrlWithFileName(url), url);
 }
 
 }  // namespace
