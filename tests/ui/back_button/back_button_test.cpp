@@ -4,6 +4,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_behaviours.h"
+#include "ui/back_button/android_back_button_callbacks.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -87,6 +88,18 @@ TEST_F(BackButtonTest, OnlyTheNewestHandlerHearsAPress) {
   RunSeconds(0.35);
   player.PressKey(KeyCode::Escape);
   EXPECT_EQ(lower, 1) << "the one below hears it again once the upper one is dismissed";
+}
+
+// The default reaction at the root of a screen asks before quitting, in the game's own words, and
+// back closes the question again.
+TEST_F(BackButtonTest, TheQuitReactionAsksFirst) {
+  AndroidBackButtonCallbackQuit().Invoke();
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("Leaving already?"));
+  EXPECT_TRUE(player.SeesText("Quit"));
+  player.PressBack();
+  player.WaitUntilGone("message_dialog");
 }
 
 }  // namespace
