@@ -11,6 +11,7 @@
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
 #include "server/feature.h"
+#include "server/features/core.h"
 #include "server/features/social_gifts.h"
 #include "server/game_data.h"
 
@@ -29,18 +30,22 @@ const GameModel<LevelsLeaderboardMessage> kLeaderboard{kUnpublished, "levels_lea
 const GameModel<OutOfEnergyPromotionDictionaryMessage> kPromotions{"OutOfEnergyPromoGameList",
                                                                    "out_of_energy_promotions.yaml"};
 
-/// A gate is reached once: the first report stamps it, a later one changes nothing.
+/// A gate is reached once: the first report stamps it, a later one changes nothing. The stamp
+/// starts the gate's maturity, so a reach dated ahead of our clock or before the account would
+/// bring its opening nearer, and is refused.
 void ReachGate(Call& call, const ReachGateChangeEventMessage& event) {
+  const auto time = static_cast<int32_t>(
+      CheckEventTime(call, event.changeEventMessage->time, 0, "A gate's reach"));
   auto& progress = call.Edit(kGateProgress).values;
   const auto found = std::ranges::find_if(
       progress, [&](const auto& each) { return each && each->sourceId == event.sourceId; });
   if (found == progress.end()) {
     const auto reached = New<GateProgressMessage>();
     reached->sourceId = event.sourceId;
-    reached->timeReached = static_cast<int32_t>(event.changeEventMessage->time);
+    reached->timeReached = time;
     progress.push_back(reached);
   } else if ((*found)->timeReached == 0) {
-    (*found)->timeReached = static_cast<int32_t>(event.changeEventMessage->time);
+    (*found)->timeReached = time;
   }
 }
 const EventHandler<ReachGateChangeEventMessage> kReachGate{ReachGate};

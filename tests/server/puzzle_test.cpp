@@ -15,6 +15,7 @@
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
 #include "server/call.h"
+#include "server/features/core.h"
 #include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
@@ -96,6 +97,27 @@ TEST_F(PuzzleServerTest, AGateIsStampedWhenFirstReachedAndNeverAgain) {
   EXPECT_EQ(gates->values[0]->timeReached, first);
   EXPECT_EQ(gates->values[1]->sourceId, 14);
   EXPECT_EQ(gates->values[1]->timeReached, now);
+}
+
+TEST_F(PuzzleServerTest, AReachDatedAheadOfTheClockOrBeforeTheAccountIsRefused) {
+  const int64_t created = Self()->createdTime;
+  for (const int64_t time :
+       {now + Server::kClockTolerance + 1, created - Server::kClockTolerance - 1}) {
+    const auto reach = New<ReachGateChangeEventMessage>(7);
+    reach->changeEventMessage->time = time;
+    EXPECT_FALSE(Apply(reach)) << time;
+  }
+  const auto unreached = Model<GateProgressListMessage>(LogIn(), "GateProgressDictionary");
+  ASSERT_TRUE(unreached);
+  EXPECT_EQ(unreached->values[0]->timeReached, 0);
+
+  // A late report, as from a phone that played offline, keeps its own time.
+  now += 7200;
+  const auto late = New<ReachGateChangeEventMessage>(7);
+  late->changeEventMessage->time = now - 3600;
+  ASSERT_TRUE(Apply(late));
+  const auto gates = Model<GateProgressListMessage>(LogIn(), "GateProgressDictionary");
+  EXPECT_EQ(gates->values[0]->timeReached, now - 3600);
 }
 
 TEST_F(PuzzleServerTest, KingOfTheHillMatchesCrownsAndDethronesThePlayer) {
