@@ -67,9 +67,14 @@ TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
   notice->buttonText = "Retry";
   notice->hasButton = true;
   notice->hideCloseButton = true;
+  notice->headerImage = "icon_star";
   PresentNotice(notice);
   player.WaitFor("mandatory_notice_dialog/Panel/Body/Buttons/Go", 3);
+  player.Wait(0.3);
   player.Screenshot("notice_mandatory");
+  const auto header = player.Find("mandatory_notice_dialog/Panel/Body/Icon")->GetComponent<Image>();
+  ASSERT_TRUE(header->GetSprite());
+  EXPECT_EQ(header->GetSprite()->Name(), "icon_star") << "the notice names its header picture";
   EXPECT_FALSE(player.Sees("mandatory_notice_dialog/Panel/Close"));
   player.PressBack();
   player.Wait(0.5);

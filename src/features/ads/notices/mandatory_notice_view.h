@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/ui/image.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -61,6 +62,9 @@ class MandatoryNoticeView final : public Behaviour {
   Ref<UI::FontController> _buttonText;
   Ref<SceneObject> _mainButton;
   Ref<SceneObject> _exitButton;
+  Ref<Image> _buttonImage;
+  Ref<Image> _headerImage;
+  Ref<Image> _backgroundImage;
   Ref<MandatoryNoticeViewController> _controller;
 };
 

@@ -296,6 +296,9 @@ void MandatoryNoticeView::Describe(Fields<MandatoryNoticeView>& fields) {
   fields.Optional("buttonText", &MandatoryNoticeView::_buttonText);
   fields.Optional("mainButton", &MandatoryNoticeView::_mainButton);
   fields.Optional("exitButton", &MandatoryNoticeView::_exitButton);
+  fields.Optional("buttonImage", &MandatoryNoticeView::_buttonImage);
+  fields.Optional("headerImage", &MandatoryNoticeView::_headerImage);
+  fields.Optional("backgroundImage", &MandatoryNoticeView::_backgroundImage);
   fields.Method("ButtonPressed", &MandatoryNoticeView::ButtonPressed);
   fields.Method("ExitPressed", &MandatoryNoticeView::ExitPressed);
 }
@@ -310,6 +313,13 @@ void MandatoryNoticeView::Configure(const MandatoryNoticeViewConfig& config) {
   if (_buttonText && !notice->buttonText.empty()) _buttonText->SetText(notice->buttonText);
   if (_mainButton) _mainButton->SetActive(notice->hasButton);
   if (_exitButton) _exitButton->SetActive(notice->hasButton && !notice->hideCloseButton);
+  // The pictures are the game's own, named by the notice.
+  for (const auto& [image, spriteName] :
+       {std::pair{_buttonImage, notice->buttonImage}, std::pair{_headerImage, notice->headerImage},
+        std::pair{_backgroundImage, notice->backgroundImage}}) {
+    if (image && !spriteName.empty())
+      SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true);
+  }
 }
 
 void MandatoryNoticeView::ButtonPressed() {
