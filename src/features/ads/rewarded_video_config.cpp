@@ -188,11 +188,9 @@ SequenceProgress RewardedVideoAdsUserViews::UserViewsForSequence(int32_t sequenc
 Ref<UserRewardedVideoAdsRewardPlacementDataMessage>
 RewardedVideoAdsUserViews::UserViewsForPlacement(RewardedVideoAdsPlacement placement) {
   if (!HasData() || !Data()->placements) return nullptr;
+  // A balance that the server never gave is none: no views left, and no placement id either.
   auto& record = Data()->placements->data[static_cast<int32_t>(placement)];
-  if (!record) {
-    record = New<UserRewardedVideoAdsRewardPlacementDataMessage>();
-    record->placementId = static_cast<int32_t>(placement);
-  }
+  if (!record) record = New<UserRewardedVideoAdsRewardPlacementDataMessage>();
   return record;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/time/time_utils.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/protocol/hex.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Game::Ads {
@@ -148,6 +149,9 @@ TEST_F(RewardedVideoConfigTest, ABalanceOrAnUnknownRewardTypeMakesAPlacementUnav
 
   views->Data()->placements = New<UserRewardedVideoAdsRewardPlacementDictionaryMessage>();
   EXPECT_FALSE(config->IsPlacementAvailable(kHUD)) << "a placement that the balances lack";
+  const auto added = views->Data()->placements->data.GetOr(static_cast<int32_t>(kHUD));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(ToHex(added->Serialize()), "08 00 10 00") << "the entry added holds nothing";
   views->UserViewsForPlacement(kHUD)->balance = 2;
   EXPECT_TRUE(config->IsPlacementAvailable(kHUD));
   Pays(1);
