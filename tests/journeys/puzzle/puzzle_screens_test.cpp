@@ -12,11 +12,13 @@
 #include "legacy/puzzle/social/levels_leaderboard.h"
 #include "legacy/puzzle/social/puzzle_inbox.h"
 #include "legacy/puzzle/social/puzzle_social.h"
+#include "platform/device/device_orientation_event_manager.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
 
 namespace Tarnix::Puzzle::Gems {
 namespace {
@@ -188,6 +190,47 @@ TEST_P(PuzzleScreensJourney, AnInboxThatCannotLoadLetsTheNextScreenOpenAndOneOpe
   }
   player.Wait(1);
   EXPECT_EQ(openSelections(), 0) << "the second present of an open selection was ignored";
+}
+
+// A turn of the device hides the inbox at once and opens it again in the layout of the new
+// orientation, rows and all; the reopening polls the news only once the poll's interval has passed.
+TEST_P(PuzzleScreensJourney, ATurnOfTheDeviceReopensTheInboxWithoutASecondPoll) {
+  const auto inbox = New<PuzzleInboxController>();
+  // The game is played in landscape: the portrait names lead nowhere.
+  inbox->prefabName = "no_such_inbox";
+  inbox->rowPrefabName = "no_such_row";
+  inbox->landscapePrefabName = "puzzle_inbox_dialog";
+  inbox->landscapeRowPrefabName = "puzzle_inbox_row";
+  inbox->shouldRotate = true;
+  inbox->maxRowsToDisplay = 20;
+  inbox->newsRefreshInterval = 60;
+  const auto request = New<ReceivedRequestMessage>();
+  request->senderName = "Tobias";
+  request->receivedTime = 100;
+  request->requestId = "tobias";
+  inbox->SetData(PuzzleInboxRowData::ListFromRequestsAndGifts({request}, {}, true, {}));
+
+  // Long enough since the news came for them to count as stale.
+  player.Wait(61);
+  PuzzleInboxController::Present(inbox, UI::ViewPresentation::Immediate);
+  const float polled = PuzzleInboxController::lastPollNewsTime;
+  EXPECT_GT(polled, 60) << "the news were polled";
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  const Ref<UI::Dialog> first = inbox->Dialog();
+  ASSERT_TRUE(first);
+
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged();
+  player.WaitUntil("the inbox has opened again", [&] {
+    const auto dialog = inbox->Dialog();
+    return dialog && dialog != first;
+  });
+  player.Wait(0.6);
+  EXPECT_FALSE(first && first->Owner().IsActiveInHierarchy()) << "the first inbox has gone";
+  EXPECT_TRUE(player.SeesText("Tobias needs your help!"));
+  EXPECT_EQ(PuzzleInboxController::lastPollNewsTime, polled) << "no second poll within a minute";
+  player.Tap("puzzle_inbox_dialog/Panel/Close");
+  player.WaitUntilGone("puzzle_inbox_dialog");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,
