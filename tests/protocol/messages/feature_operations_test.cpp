@@ -70,6 +70,12 @@ TEST(FeatureMessages, TournamentRewardsShareTheCurrenciesAndCopyThePowerUps) {
   EXPECT_EQ(event->GetChangeEventMessage()->time, 1000);
   EXPECT_EQ(event->currencyRewarded, currencies);
   EXPECT_EQ(ToHex(event->powerUpsRewarded->Serialize()), "08 03 08 05 10 02 10 01");
+
+  // A decoded event has no header to stamp, and is not filled.
+  const auto decoded = ProtobufMessage::Deserialize<CollectFlashTournamentRewardChangeEventMessage>(
+      FromHex("10 0C"));
+  decoded->SetRewards(currencies, powerUps, 1000);
+  EXPECT_EQ(ToHex(decoded->Serialize()), "10 0C");
 }
 
 TEST(FeatureMessages, ACopiedGroupSharesItsAmountsAndACloneDoesNot) {
