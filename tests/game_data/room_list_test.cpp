@@ -6,11 +6,13 @@
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/featured_room.h"
 #include "game_data/rooms/room_list_provider.h"
 #include "game_data/rooms/server_room.h"
 #include "game_data/rooms/world.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/client/client_test.h"
 
@@ -161,6 +163,57 @@ TEST_F(RoomListTest, SteppingGoesRoundAndAnIdOutsideTheListGivesTheNullRoom) {
   EXPECT_EQ(IRoomListExtensions::GetNextRoom(rooms, 4)->RoomId(), 7);
   EXPECT_EQ(IRoomListExtensions::GetNextRoom(rooms, 5), NullRoom::Instance());
   EXPECT_EQ(IRoomListExtensions::GetPreviousRoom({}, 4), NullRoom::Instance());
+}
+
+/// A tournament of the tournament world, as the tournaments' manager lists it.
+class ListedTournament final : public Tournament::ITournamentRoomData {
+ public:
+  ListedTournament(int roomId, int minLevel, bool unlocked, bool flash, int displayOrder = 0)
+      : _roomId(roomId),
+        _minLevel(minLevel),
+        _unlocked(unlocked),
+        _flash(flash),
+        _displayOrder(displayOrder) {}
+  Tournament::TournamentId GetTournamentId() const override {
+    return {_roomId, _flash ? std::optional<int>(1) : std::nullopt};
+  }
+  int RoomId() const override { return _roomId; }
+  int MinLevel() const override { return _minLevel; }
+  bool IsUnlocked() const override { return _unlocked; }
+  int DisplayOrder() const override { return _displayOrder; }
+
+ private:
+  int _roomId, _minLevel;
+  bool _unlocked, _flash;
+  int _displayOrder;
+};
+
+class ListedTournaments final : public Tournament::ITournamentManager {
+ public:
+  std::vector<Ref<Tournament::ITournamentRoomData>> active;
+  std::vector<Ref<Tournament::ITournamentRoomData>> GetActiveTournaments() override {
+    return active;
+  }
+};
+
+TEST_F(RoomListTest, TheTournamentWorldListsOpenFlashFirstThenLockedByLevelOrElseTheDummyRoom) {
+  const auto data = New<RoomListMessage>();
+  data->values = {RoomAt(10, 2, 10), RoomAt(11, 2, 3), RoomAt(12, 2, 1), RoomAt(13, 2, 1),
+                  RoomAt(14, 2, 1)};
+  StartClient();
+  DeliverModels({{"RoomList", data}});
+  const auto tournaments = New<ListedTournaments>();
+  const TournamentRoomListProvider provider(tournaments);
+  const int dummy = AppConstants::Instance()->DummyTournamentRoomId();
+  EXPECT_EQ(IdsOf(provider.GetRooms()), (std::vector<int>{dummy})) << "nothing running";
+  EXPECT_EQ(provider.GetDefaultRoom()->RoomId(), dummy);
+
+  tournaments->active = {
+      New<ListedTournament>(10, 10, false, false), New<ListedTournament>(11, 3, false, false),
+      New<ListedTournament>(14, 1, true, false, 2), New<ListedTournament>(12, 1, true, false, 1),
+      New<ListedTournament>(13, 1, true, true, 5)};
+  EXPECT_EQ(IdsOf(provider.GetRooms()), (std::vector<int>{13, 12, 14, 11, 10}));
+  EXPECT_EQ(provider.GetDefaultRoom()->RoomId(), 13);
 }
 
 /// Keeps what each `RoomChangedEvent` says is still open.

@@ -167,6 +167,17 @@ TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
   EXPECT_EQ(Info()->TimeLeft(), 86400);
 }
 
+TEST_F(BundlePacksTest, TheGamesOfferCountsInDaysUntilItsLastDay) {
+  StartClient();
+  BundlePacksManager::Instance()->Initialize(New<Game::AppBundlePackStrategy>());
+  const auto manager = BundlePacksManager::Instance();
+  const std::pair<int, std::string> cases[] = {
+      {3 * 86400 + 5, "3 days"}, {86400 + 3600, "1 day"}, {86399, "23:59:59"}, {0, "00:00:00"}};
+  for (const auto& [seconds, shown] : cases) {
+    EXPECT_EQ(manager->FormatTimeLeftString(seconds), shown) << seconds;
+  }
+}
+
 TEST_F(BundlePacksTest, AServerUpdateOfTheCurrentPackIsWhatTheOfferShows) {
   SetStoredLevel(2);
   StartClient();

@@ -13,12 +13,13 @@ class AppBundlePackItem final : public BundlePacks::BundlePackItem {
   std::string RewardPrefabName() const override { return "bundle_pack_result_item_view"; }
 };
 
-/// The game's way of showing a pack: the server's title as it stands, and the price before the
-/// discount worked out from the offer's own product.
+/// The game's way of showing a pack: the server's title as it stands, the price before the
+/// discount worked out from the offer's own product, and a time left of more than a day in days.
 class AppBundlePackStrategy final : public BundlePacks::BundlePackStrategy {
  public:
   std::string Title() override;
   std::string PriceStringBeforeDiscount() override;
+  std::string FormatTimeLeftString(int remainingSeconds) override;
 
  private:
   Ref<BundlePacks::IBundlePackItem> MakeItem(const BundlePackContentMessage& content,
