@@ -37,6 +37,22 @@ TEST_F(BundlePackJourney, APackShownIsCountedAndTheCountComesBackAtTheNextStart)
   EXPECT_EQ(BundlePacks::UserBundlePackOfferCountManager::Instance()->OfferCountFor(1), 1);
 }
 
+// An offer that runs for days counts them, on the button and in the dialog, until its last day.
+TEST_F(BundlePackJourney, AnOfferOfSeveralDaysCountsItsDays) {
+  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+  catalogue.bundlePacks->data[1]->duration = 3 * 86400 + 43200;
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  EXPECT_EQ(player.Read("BundlePack/Content/Button/Timer/Countdown"), "3 days");
+  player.Screenshot("bundle_pack_hud_button_days");
+  player.Tap("BundlePack/Content/Button");
+  player.WaitFor("bundle_pack_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Timer/Countdown"), "Ends in 3 days");
+  player.Screenshot("bundle_pack_dialog_days");
+}
+
 TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndGoes) {
   // The sample catalogue's first pack is for level 2 on, which the first round reaches.
   SetStoredJustShortOfLevel(2);
