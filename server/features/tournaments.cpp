@@ -18,7 +18,6 @@
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/features/core.h"
 #include "server/features/round.h"
-#include "server/features/wallet.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -250,20 +249,8 @@ UserTournamentRoomDataMessage& EnsureRecord(Call& call, int tournamentId) {
 void Enter(Call& call, const EnterBingoTournamentChangeEventMessage& event) {
   OpenRun(call, event.tournamentId);
   auto& record = EnsureRecord(call, event.tournamentId);
-  const int match = event.matchNumber;
-  const int played = static_cast<int>(record.matchesPlayed.size());
-  if (match < 1 || match > played + 1) throw Refusal("Matches are entered in order.");
-  if (match <= played && record.matchesPlayed[match - 1]->isPaid) {
-    throw Refusal("That match is paid for already.");
-  }
-  const auto cost = CostOfMatch(Template(call).tournamentCostSchedule, match);
-  if (cost && event.cost && !event.cost->currencyAmounts.empty() &&
-      !Wallet::SameAmounts(cost, event.cost)) {
-    throw Refusal("The entry's cost is not the schedule's.");
-  }
-  Wallet::Charge(call, cost);
-  if (match > played) record.matchesPlayed.push_back(New<UserTournamentMatchMessage>());
-  record.matchesPlayed[match - 1]->isPaid = true;
+  PayForMatch(call, record.matchesPlayed, event.matchNumber, Template(call).tournamentCostSchedule,
+              event.cost);
 }
 const EventHandler<EnterBingoTournamentChangeEventMessage> kEnter{Enter};
 

@@ -64,6 +64,12 @@ Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewar
 
 /// A regular or a flash match has this many rounds.
 constexpr int kRoundsPerMatch = 3;
+/// Pays for match `match` of `matches` at `schedule`'s cost for its number, appending it when it
+/// is the next one: matches are paid in order, each once, and a cost that the client names must be
+/// the schedule's.
+void PayForMatch(Call& call, std::vector<Ref<UserTournamentMatchMessage>>& matches, int match,
+                 const Ref<TournamentCostScheduleMessage>& schedule,
+                 const Ref<GameCurrencyAmountGroupMessage>& claimedCost);
 /// Deals a round of match `deal.match` of `matches` (absent: the player has no record), which
 /// must be paid for and have rounds left, with `cards`, and marks the deal as `deal`. `kind`
 /// ("tournament", "flash") names the round in a refusal.

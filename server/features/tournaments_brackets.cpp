@@ -18,7 +18,6 @@
 #include "server/features/core.h"
 #include "server/features/round.h"
 #include "server/features/tournaments.h"
-#include "server/features/wallet.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -316,19 +315,8 @@ void EnterFlash(Call& call, const EnterBingoFlashTournamentChangeEventMessage& e
   RefreshFlash(call);
   CheckBracket(call, event.tournamentId);
   auto& data = call.Edit(kFlash);
-  const int match = event.matchNumber;
-  const int played = static_cast<int>(data.matchesPlayed.size());
-  if (match < 1 || match > played + 1) throw Refusal("Matches are entered in order.");
-  if (match <= played && data.matchesPlayed[match - 1]->isPaid)
-    throw Refusal("That match is paid for already.");
-  const auto cost = CostOfMatch(data.costSchedule, match);
-  if (cost && event.costGroupMessage && !event.costGroupMessage->currencyAmounts.empty() &&
-      !Wallet::SameAmounts(cost, event.costGroupMessage)) {
-    throw Refusal("The entry's cost is not the schedule's.");
-  }
-  Wallet::Charge(call, cost);
-  if (match > played) data.matchesPlayed.push_back(New<UserTournamentMatchMessage>());
-  data.matchesPlayed[match - 1]->isPaid = true;
+  PayForMatch(call, data.matchesPlayed, event.matchNumber, data.costSchedule,
+              event.costGroupMessage);
   data.hasPlayedInEvent = true;
 }
 const EventHandler<EnterBingoFlashTournamentChangeEventMessage> kEnterFlash{EnterFlash};

@@ -217,6 +217,24 @@ UserTournamentMatchMessage& PaidMatch(const std::vector<Ref<UserTournamentMatchM
 
 }  // namespace
 
+void PayForMatch(Call& call, std::vector<Ref<UserTournamentMatchMessage>>& matches, int match,
+                 const Ref<TournamentCostScheduleMessage>& schedule,
+                 const Ref<GameCurrencyAmountGroupMessage>& claimedCost) {
+  const int played = static_cast<int>(matches.size());
+  if (match < 1 || match > played + 1) throw Refusal("Matches are entered in order.");
+  if (match <= played && matches[match - 1]->isPaid) {
+    throw Refusal("That match is paid for already.");
+  }
+  const auto cost = CostOfMatch(schedule, match);
+  if (cost && claimedCost && !claimedCost->currencyAmounts.empty() &&
+      !Wallet::SameAmounts(cost, claimedCost)) {
+    throw Refusal("The entry's cost is not the schedule's.");
+  }
+  Wallet::Charge(call, cost);
+  if (match > played) matches.push_back(New<UserTournamentMatchMessage>());
+  matches[match - 1]->isPaid = true;
+}
+
 void StartMatchRound(Call& call, const std::vector<Ref<UserTournamentMatchMessage>>* matches,
                      const Ref<GenerateAndStartBingoGameMessage>& cards,
                      const RoundStart::TournamentDeal& deal, const char* kind) {
