@@ -5,7 +5,9 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/room_customization.h"
+#include "features/tournaments/data/tournament_room_data_map.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
+#include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_hub_data.h"
@@ -14,7 +16,6 @@
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
-#include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/tournament_entry.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game_data/currency/currency_cost.h"
@@ -40,11 +41,49 @@ void SendEntry(Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserv
 
 }  // namespace
 
+// The one bracket answers every room, group and id, and its record is the player's only one.
+class FlashBracketBook final : public ITournamentRoomDataMap, public IUserTournamentRoomDataMap {
+ public:
+  explicit FlashBracketBook(Ref<UserFlashTournamentDataMap> data) : _data(std::move(data)) {}
+
+  Ref<ITournamentRoomData> LoadTournamentRoomByRoomId(int) override {
+    return _data->TournamentRoomData();
+  }
+  Ref<ITournamentRoomData> LoadTournamentRoomByTournamentId(TournamentId) override {
+    return _data->TournamentRoomData();
+  }
+  Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int) override {
+    return _data->TournamentRoomData();
+  }
+  const std::vector<Ref<ITournamentRoomData>>& GetActiveTournaments() override {
+    _active.clear();
+    if (_data->HasActiveFlashTournament()) _active.push_back(_data->TournamentRoomData());
+    return _active;
+  }
+  std::string CustomUserName() const override { return _data->UserName(); }
+  Ref<IUserTournamentRoomData> LoadRoomDataByTournamentId(TournamentId) override {
+    return _data->UserTournamentRoomData();
+  }
+  void Dispose() override {}
+
+ private:
+  Ref<UserFlashTournamentDataMap> _data;
+  std::vector<Ref<ITournamentRoomData>> _active;
+};
+
 FlashTournamentManager::FlashTournamentManager(
     Ref<UserFlashTournamentDataMap> flashTournamentData,
     Ref<IUserFlashTournamentRewardMap> rewardMap,
     Ref<Core::IChangeEventController> changeEventController)
-    : _flashTournamentData(std::move(flashTournamentData)),
+    : FlashTournamentManager(New<FlashBracketBook>(flashTournamentData), flashTournamentData,
+                             std::move(rewardMap), std::move(changeEventController)) {}
+
+FlashTournamentManager::FlashTournamentManager(
+    const Ref<FlashBracketBook>& book, Ref<UserFlashTournamentDataMap> flashTournamentData,
+    Ref<IUserFlashTournamentRewardMap> rewardMap,
+    Ref<Core::IChangeEventController> changeEventController)
+    : TournamentManagerCore(book, book),
+      _flashTournamentData(std::move(flashTournamentData)),
       _rewardMap(std::move(rewardMap)),
       _changeEventController(std::move(changeEventController)) {}
 
@@ -82,41 +121,10 @@ int64_t FlashTournamentManager::EventTimeLeft() const {
   return EventEndTime() - Core::TimeUtils::Now();
 }
 
-std::string FlashTournamentManager::CustomUserName() const {
-  return _flashTournamentData->UserName();
-}
-
-Ref<ITournamentRoomData> FlashTournamentManager::LoadTournamentDataByRoomId(int) {
-  return _flashTournamentData->TournamentRoomData();
-}
-
-Ref<ITournamentRoomData> FlashTournamentManager::LoadTournamentDataById(TournamentId) {
-  return _flashTournamentData->TournamentRoomData();
-}
-
-Ref<ITournamentRoomData> FlashTournamentManager::LoadTournamentRoomByGroupId(int) {
-  return _flashTournamentData->TournamentRoomData();
-}
-
-std::vector<Ref<ITournamentRoomData>> FlashTournamentManager::GetActiveTournaments() {
-  if (!_flashTournamentData->HasActiveFlashTournament()) return {};
-  return {_flashTournamentData->TournamentRoomData()};
-}
-
 bool FlashTournamentManager::IsRoomIdAnActiveTournament(int roomId) {
   const auto bracket = _flashTournamentData->TournamentRoomData();
   return _flashTournamentData->HasActiveFlashTournament() && Tournament::IsValid(bracket) &&
          bracket->RoomId() == roomId && bracket->IsActive(0);
-}
-
-bool FlashTournamentManager::IsRoomIdAnInactiveTournament(int roomId) {
-  const auto bracket = _flashTournamentData->TournamentRoomData();
-  return Tournament::IsValid(bracket) && bracket->RoomId() == roomId && !bracket->IsActive(0);
-}
-
-Ref<IUserTournamentRoomData> FlashTournamentManager::LoadUserTournamentDataByTournamentId(
-    const TournamentId&) {
-  return _flashTournamentData->UserTournamentRoomData();
 }
 
 bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, int matchId,
@@ -143,28 +151,20 @@ bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, i
   return true;
 }
 
-void FlashTournamentManager::AddRoundResult(const TournamentId&, int score, int cardsPlayed) {
-  const auto record = _flashTournamentData->UserTournamentRoomData();
-  const auto matches = record->MatchData();
-  // A result before any round has no match to land in, nor a board to move.
-  if (matches.empty() || matches.back()->RoundData().empty()) return;
-  record->AddRoundResult(score, cardsPlayed);
+void FlashTournamentManager::MovePlayerOnLeaderboard(
+    const TournamentId&, const std::vector<Ref<TournamentMatchUserData>>& matches) {
   int totalCards = 0;
   for (const auto& match : matches) totalCards += match->GetCardsPlayed();
   FlashTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
       _flashTournamentData->BracketId(), matches.back()->Scores(), totalCards);
 }
 
-void FlashTournamentManager::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
-  Core::QueueEvent(
-      New<MarkFlashTournamentGrandPrizeSeenChangeEventMessage>(tournamentId.FlashBracketId()));
-  _flashTournamentData->UserTournamentRoomData()->SetHasGrandPrizeShown(true);
-}
-
-void FlashTournamentManager::MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {
-  Core::QueueEvent(
-      New<MarkFlashTournamentWinPatternsSeenChangeEventMessage>(tournamentId.FlashBracketId()));
-  _flashTournamentData->UserTournamentRoomData()->SetHasWinPatternsShown(true);
+Ref<IChangeEvent> FlashTournamentManager::SeenEvent(Seen what,
+                                                    const TournamentId& tournamentId) const {
+  if (what == Seen::GrandPrize) {
+    return New<MarkFlashTournamentGrandPrizeSeenChangeEventMessage>(tournamentId.FlashBracketId());
+  }
+  return New<MarkFlashTournamentWinPatternsSeenChangeEventMessage>(tournamentId.FlashBracketId());
 }
 
 void FlashTournamentManager::CollectTournamentRewards(TournamentId tournamentId) {
@@ -187,24 +187,16 @@ void FlashTournamentManager::PresentTournamentLeaderboardDialog(
       UI::ViewPresentation::Immediate);
 }
 
-Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentWorldMapTimerView(
-    const std::string& viewManagerName) {
-  const auto controller = New<TournamentWorldMapTimerViewController>(
-      viewManagerName, TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
-      _flashTournamentData->TournamentRoomData());
-  TournamentWorldMapTimerViewController::Present(controller);
-  return controller;
+const char* FlashTournamentManager::WorldMapTimerPrefabName() const {
+  return TournamentWorldMapTimerViewController::kFlashTimerPrefabName;
 }
 
 Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentHubDialog(
     TournamentId tournamentId, const std::string& roomName, PlayTournamentCallback playTournament,
     bool isHubViewAnimated) {
-  const auto data = New<FlashTournamentHubViewControllerData>(
+  return PresentHub(New<FlashTournamentHubViewControllerData>(
       tournamentId, roomName, std::move(playTournament), isHubViewAnimated, BracketName(),
-      BracketNameInnerShadowColor(), Bind(this, &FlashTournamentManager::PresentRewards));
-  const auto hub = New<TournamentHubViewController>(data, data);
-  TournamentHubViewController::Present(hub, UI::ViewPresentation::Immediate);
-  return hub;
+      BracketNameInnerShadowColor(), Bind(this, &FlashTournamentManager::PresentRewards)));
 }
 
 void FlashTournamentManager::PresentRewards() {

@@ -5,6 +5,7 @@
 #include "base/static.h"
 #include "client/api/request_observer.h"
 #include "client/forward.h"
+#include "features/tournaments/tournament_manager_core.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 
@@ -14,6 +15,7 @@ class IUserTournamentRewardData;
 
 class UserFlashTournamentDataMap;
 class IUserFlashTournamentRewardMap;
+class FlashBracketBook;
 
 /// What only the flash tournaments offer, beside the common contract that the router routes.
 /// Every answer here is the one with no flash event.
@@ -46,6 +48,7 @@ class IFlashTournamentManager : public virtual ITournamentManager {
 /// The flash tournaments: the player's current bracket and the unclaimed bracket rewards. There is
 /// one bracket at a time, so every lookup by room, group or id answers it.
 class FlashTournamentManager final : public IFlashTournamentManager,
+                                     public TournamentManagerCore,
                                      public LimitedTimeEvents::ILimitedTimeEventFilter {
  public:
   /// Without a change-event controller it takes the game's.
@@ -65,15 +68,7 @@ class FlashTournamentManager final : public IFlashTournamentManager,
   int64_t EventEndTime() const override;
   int64_t EventTimeLeft() const override;
 
-  std::string CustomUserName() const override;
-  Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) override;
-  Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) override;
-  Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) override;
-  std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() override;
   bool IsRoomIdAnActiveTournament(int roomId) override;
-  bool IsRoomIdAnInactiveTournament(int roomId) override;
-  Ref<IUserTournamentRoomData> LoadUserTournamentDataByTournamentId(
-      const TournamentId& tournamentId) override;
   bool StartTournament(const TournamentId& tournamentId, int matchId,
                        Ref<Currency::ICurrencyCost> enterTournamentCost) override;
   /// False, with nothing paid, when the cost can't be paid. A first match's entry that comes too
@@ -81,9 +76,6 @@ class FlashTournamentManager final : public IFlashTournamentManager,
   bool StartTournament(const TournamentId& tournamentId, int matchId,
                        Ref<Currency::ICurrencyCost> enterTournamentCost,
                        Ref<Core::IAPIRequestObserver> chainedObserver) override;
-  void AddRoundResult(const TournamentId& tournamentId, int score, int cardsPlayed) override;
-  void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
-  void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) override;
   /// Bracket rewards are shown by `PresentRewards`, never counted with the regular ones: no room
   /// has a regular tournament's reward record here either.
   Ref<IUserTournamentRewardData> LoadUserTournamentRewardDataByRoomId(int roomId);
@@ -95,8 +87,6 @@ class FlashTournamentManager final : public IFlashTournamentManager,
   Ref<Core::IDisposable> PresentTournamentLobbyView(int roomId) override;
   void PresentTournamentLeaderboardDialog(int tournamentGroupId,
                                           Delegate<void()> onDismissCallback) override;
-  Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
-      const std::string& viewManagerName) override;
   Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId tournamentId,
                                                     const std::string& roomName,
                                                     PlayTournamentCallback playTournament,
@@ -108,6 +98,17 @@ class FlashTournamentManager final : public IFlashTournamentManager,
   bool IsValid(const LimitedTimeEvents::ILimitedTimeEvent& limitedTimeEvent) const override;
 
  private:
+  FlashTournamentManager(const Ref<FlashBracketBook>& book,
+                         Ref<UserFlashTournamentDataMap> flashTournamentData,
+                         Ref<IUserFlashTournamentRewardMap> rewardMap,
+                         Ref<Core::IChangeEventController> changeEventController);
+
+  /// A bracket ranks by all the matches' cards.
+  void MovePlayerOnLeaderboard(const TournamentId& tournamentId,
+                               const std::vector<Ref<TournamentMatchUserData>>& matches) override;
+  Ref<IChangeEvent> SeenEvent(Seen what, const TournamentId& tournamentId) const override;
+  const char* WorldMapTimerPrefabName() const override;
+
   Ref<UserFlashTournamentDataMap> _flashTournamentData;
   Ref<IUserFlashTournamentRewardMap> _rewardMap;
   Ref<Core::IChangeEventController> _changeEventController;

@@ -5,13 +5,11 @@
 #include "client/change_events/change_events.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
-#include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
 #include "features/tournaments/lobby/tournament_lobby_view_controller.h"
 #include "features/tournaments/tournament_entry.h"
 #include "features/tournaments/tournament_world_map_timer.h"
-#include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
@@ -24,44 +22,13 @@ namespace Tarnix::Game::Tournament {
 TournamentManager::TournamentManager(Ref<ITournamentRoomDataMap> tournamentMap,
                                      Ref<IUserTournamentRoomDataMap> userTournamentDataMap,
                                      Ref<IUserTournamentRewardMap> rewardMap)
-    : _tournamentMap(std::move(tournamentMap)),
-      _userTournamentDataMap(std::move(userTournamentDataMap)),
+    : TournamentManagerCore(std::move(tournamentMap), std::move(userTournamentDataMap)),
       _userTournamentRewardMap(std::move(rewardMap)) {}
-
-std::string TournamentManager::CustomUserName() const {
-  return _userTournamentDataMap ? _userTournamentDataMap->CustomUserName() : "";
-}
-
-Ref<ITournamentRoomData> TournamentManager::LoadTournamentDataByRoomId(int roomId) {
-  return _tournamentMap->LoadTournamentRoomByRoomId(roomId);
-}
-
-Ref<ITournamentRoomData> TournamentManager::LoadTournamentDataById(TournamentId tournamentId) {
-  return _tournamentMap->LoadTournamentRoomByTournamentId(tournamentId);
-}
-
-Ref<ITournamentRoomData> TournamentManager::LoadTournamentRoomByGroupId(int groupId) {
-  return _tournamentMap->LoadTournamentRoomByGroupId(groupId);
-}
-
-std::vector<Ref<ITournamentRoomData>> TournamentManager::GetActiveTournaments() {
-  return _tournamentMap->GetActiveTournaments();
-}
 
 bool TournamentManager::IsRoomIdAnActiveTournament(int roomId) {
   const auto room = LoadTournamentDataByRoomId(roomId);
-  const auto& active = _tournamentMap->GetActiveTournaments();
+  const auto& active = Tournaments()->GetActiveTournaments();
   return std::find(active.begin(), active.end(), room) != active.end();
-}
-
-bool TournamentManager::IsRoomIdAnInactiveTournament(int roomId) {
-  const auto room = LoadTournamentDataByRoomId(roomId);
-  return IsValid(room) && room->RoomId() == roomId && !room->IsActive(0);
-}
-
-Ref<IUserTournamentRoomData> TournamentManager::LoadUserTournamentDataByTournamentId(
-    const TournamentId& tournamentId) {
-  return _userTournamentDataMap->LoadRoomDataByTournamentId(tournamentId);
 }
 
 bool TournamentManager::StartTournament(const TournamentId& tournamentId, int matchId,
@@ -79,27 +46,19 @@ bool TournamentManager::StartTournament(const TournamentId& tournamentId, int ma
   return true;
 }
 
-void TournamentManager::AddRoundResult(const TournamentId& tournamentId, int score,
-                                       int cardsPlayed) {
-  const auto record = LoadUserTournamentDataByTournamentId(tournamentId);
-  const auto matches = record->MatchData();
-  // A result before any round has no match to land in, nor a board to move.
-  if (matches.empty() || matches.back()->RoundData().empty()) return;
-  record->AddRoundResult(score, cardsPlayed);
+void TournamentManager::MovePlayerOnLeaderboard(
+    const TournamentId& tournamentId, const std::vector<Ref<TournamentMatchUserData>>& matches) {
   const auto& last = matches.back();
   if (const auto leaderboards = TournamentLeaderboardManagerLocator::GetManager()) {
     leaderboards->UpdatePlayerRank(tournamentId.Id(), last->Scores(), last->GetCardsPlayed());
   }
 }
 
-void TournamentManager::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
-  Core::QueueEvent(New<MarkTournamentGrandPrizeSeenChangeEventMessage>(tournamentId.Id()));
-  LoadUserTournamentDataByTournamentId(tournamentId)->SetHasGrandPrizeShown(true);
-}
-
-void TournamentManager::MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {
-  Core::QueueEvent(New<MarkTournamentWinPatternsSeenChangeEventMessage>(tournamentId.Id()));
-  LoadUserTournamentDataByTournamentId(tournamentId)->SetHasWinPatternsShown(true);
+Ref<IChangeEvent> TournamentManager::SeenEvent(Seen what, const TournamentId& tournamentId) const {
+  if (what == Seen::GrandPrize) {
+    return New<MarkTournamentGrandPrizeSeenChangeEventMessage>(tournamentId.Id());
+  }
+  return New<MarkTournamentWinPatternsSeenChangeEventMessage>(tournamentId.Id());
 }
 
 int TournamentManager::GetNumberOfTournamentRewards() {
@@ -137,28 +96,20 @@ void TournamentManager::PresentTournamentLeaderboardDialog(int tournamentGroupId
       UI::ViewPresentation::Immediate);
 }
 
-Ref<Core::IDisposable> TournamentManager::PresentTournamentWorldMapTimerView(
-    const std::string& viewManagerName) {
-  const auto controller = New<TournamentWorldMapTimerViewController>(
-      viewManagerName, TournamentWorldMapTimerViewController::kTimerPrefabName,
-      LoadTournamentRoomByGroupId(AppConstants::Instance()->DefaultTournamentTimerGroupId()));
-  TournamentWorldMapTimerViewController::Present(controller);
-  return controller;
+const char* TournamentManager::WorldMapTimerPrefabName() const {
+  return TournamentWorldMapTimerViewController::kTimerPrefabName;
 }
 
 Ref<Core::IDisposable> TournamentManager::PresentTournamentHubDialog(
     TournamentId tournamentId, const std::string& roomName, PlayTournamentCallback playTournament,
     bool isHubViewAnimated) {
   const auto rewards = GetRewardList(tournamentId);
-  const auto data = New<TournamentHubViewControllerData>(
-      tournamentId, roomName, std::move(playTournament), isHubViewAnimated, rewards);
-  auto hub = New<TournamentHubViewController>(data, data);
-  TournamentHubViewController::Present(hub, UI::ViewPresentation::Immediate);
-  return hub;
+  return PresentHub(New<TournamentHubViewControllerData>(
+      tournamentId, roomName, std::move(playTournament), isHubViewAnimated, rewards));
 }
 
 bool TournamentManager::HasRoomId(int roomId) const {
-  const auto room = _tournamentMap->LoadTournamentRoomByRoomId(roomId);
+  const auto room = Tournaments()->LoadTournamentRoomByRoomId(roomId);
   return !room || room.Get() != NullTournamentRoom::Instance().Get();
 }
 

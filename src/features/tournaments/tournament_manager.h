@@ -3,36 +3,24 @@
 #include "features/tournaments/data/tournament_room_data_map.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
-#include "game_data/tournaments/i_tournament_manager.h"
+#include "features/tournaments/tournament_manager_core.h"
 
 namespace Tarnix::Game::Tournament {
 
 /// The regular tournaments: the catalogue, the player's records and the unclaimed rewards behind
 /// the common contract. Matches are paid for here, round results reach the leaderboard from here,
 /// and the regular tournament screens open from here. It keeps nothing of its own.
-class TournamentManager final : public ITournamentManager {
+class TournamentManager final : public TournamentManagerCore {
  public:
   TournamentManager(Ref<ITournamentRoomDataMap> tournamentMap,
                     Ref<IUserTournamentRoomDataMap> userTournamentDataMap,
                     Ref<IUserTournamentRewardMap> rewardMap);
 
-  std::string CustomUserName() const override;
-  Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) override;
-  Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) override;
-  Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) override;
-  std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() override;
   bool IsRoomIdAnActiveTournament(int roomId) override;
-  bool IsRoomIdAnInactiveTournament(int roomId) override;
-  Ref<IUserTournamentRoomData> LoadUserTournamentDataByTournamentId(
-      const TournamentId& tournamentId) override;
   /// False, with nothing paid or recorded, for an unknown tournament or a cost the player can't
   /// pay.
   bool StartTournament(const TournamentId& tournamentId, int matchId,
                        Ref<Currency::ICurrencyCost> enterTournamentCost) override;
-  /// Ignored while there is no round to take it.
-  void AddRoundResult(const TournamentId& tournamentId, int score, int cardsPlayed) override;
-  void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
-  void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) override;
   int GetNumberOfTournamentRewards() override;
   int GetNumberOfTournamentRewardsForGroupId(int groupId) override;
   bool HasTournamentRewards() override { return GetNumberOfTournamentRewards() > 0; }
@@ -43,8 +31,6 @@ class TournamentManager final : public ITournamentManager {
   Ref<Core::IDisposable> PresentTournamentLobbyView(int roomId) override;
   void PresentTournamentLeaderboardDialog(int tournamentGroupId,
                                           Delegate<void()> onDismissCallback) override;
-  Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
-      const std::string& viewManagerName) override;
   Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId tournamentId,
                                                     const std::string& roomName,
                                                     PlayTournamentCallback playTournament,
@@ -56,8 +42,11 @@ class TournamentManager final : public ITournamentManager {
   std::vector<Ref<IUserTournamentRewardData>> GetRewardList(TournamentId tournamentId);
 
  private:
-  Ref<ITournamentRoomDataMap> _tournamentMap;
-  Ref<IUserTournamentRoomDataMap> _userTournamentDataMap;
+  void MovePlayerOnLeaderboard(const TournamentId& tournamentId,
+                               const std::vector<Ref<TournamentMatchUserData>>& matches) override;
+  Ref<IChangeEvent> SeenEvent(Seen what, const TournamentId& tournamentId) const override;
+  const char* WorldMapTimerPrefabName() const override;
+
   Ref<IUserTournamentRewardMap> _userTournamentRewardMap;
 };
 
