@@ -141,11 +141,6 @@ bool CachedBracketLeaderboard::MayRefresh(bool forceRefresh) const {
   return forceRefresh || Core::TimeUtils::Now() >= _lastUpdateTime + buffer;
 }
 
-Ref<IFlashTournamentLeaderboardManager> BracketLeaderboardSlot::Get() {
-  if (!_instance) _instance = New<NullFlashTournamentLeaderboardManager>();
-  return _instance;
-}
-
 void FlashTournamentLeaderboardManager::UpdatePlayerRank(int bracketId,
                                                          const std::vector<int>& scores,
                                                          int totalCardsPlayed) {
@@ -167,17 +162,5 @@ void FlashTournamentLeaderboardManager::HandleDataUpdated(
   _lastUpdateTime = Core::TimeUtils::Now();
   PlaceRows<UserFlashTournamentLeaderboardData>(*message);
 }
-
-namespace FlashTournamentLeaderboardManagerLocator {
-namespace {
-Static<BracketLeaderboardSlot> flashBoard;
-}
-void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
-  flashBoard->Set(std::move(manager));
-}
-Ref<IFlashTournamentLeaderboardManager> GetManager() {
-  return flashBoard->Get();
-}
-}  // namespace FlashTournamentLeaderboardManagerLocator
 
 }  // namespace Tarnix::Game::Tournament

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/static.h"
 #include "client/api/request_observer.h"
 #include "client/models/game_context_model.h"
 #include "core/collections/ranked_data.h"
@@ -238,14 +239,24 @@ class CachedBracketLeaderboard : public IFlashTournamentLeaderboardManager,
   int64_t _lastUpdateTime = 0;
 };
 
-/// Where a bracket board's locator keeps its board: the null board until one is set.
-class BracketLeaderboardSlot {
+/// The locator of one kind of bracket board, `Board`'s: the flash and the super boards each have
+/// one. It hands out the null board until one is set.
+template <class Board>
+class BracketLeaderboardLocator {
  public:
-  void Set(Ref<IFlashTournamentLeaderboardManager> manager) { _instance = std::move(manager); }
-  Ref<IFlashTournamentLeaderboardManager> Get();
+  static void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
+    *Slot() = std::move(manager);
+  }
+  static Ref<IFlashTournamentLeaderboardManager> GetManager() {
+    if (!*Slot()) *Slot() = New<NullFlashTournamentLeaderboardManager>();
+    return *Slot();
+  }
 
  private:
-  Ref<IFlashTournamentLeaderboardManager> _instance;
+  static Static<Ref<IFlashTournamentLeaderboardManager>>& Slot() {
+    static Static<Ref<IFlashTournamentLeaderboardManager>> board;
+    return board;
+  }
 };
 
 /// The model "UserFlashTournamentLeaderboardData". Each copy replaces every bracket.
@@ -267,11 +278,8 @@ class FlashTournamentLeaderboardManager final
   void HandleDataUpdated(const Ref<FlashTournamentLeaderboardMessage>& message) override;
 };
 
-namespace FlashTournamentLeaderboardManagerLocator {
-void SetManager(Ref<IFlashTournamentLeaderboardManager> manager);
-/// The null board until one is set.
-Ref<IFlashTournamentLeaderboardManager> GetManager();
-}  // namespace FlashTournamentLeaderboardManagerLocator
+using FlashTournamentLeaderboardManagerLocator =
+    BracketLeaderboardLocator<FlashTournamentLeaderboardManager>;
 
 using GetFlashTournamentLeaderboardApiRequestHandler =
     GatedApiRequestHandler<GetFlashTournamentLeaderboardMessage, OnRequestError::LeaveBreadcrumb>;

@@ -1,6 +1,5 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 
-#include "base/static.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/super_tournament_manager.h"
 
@@ -43,17 +42,5 @@ void SuperTournamentLeaderboardManager::HandleDataUpdated(
   }
   PlaceRows<UserSuperTournamentLeaderboardData>(*message);
 }
-
-namespace SuperTournamentLeaderboardManagerLocator {
-namespace {
-Static<BracketLeaderboardSlot> superBoard;
-}
-void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
-  superBoard->Set(std::move(manager));
-}
-Ref<IFlashTournamentLeaderboardManager> GetManager() {
-  return superBoard->Get();
-}
-}  // namespace SuperTournamentLeaderboardManagerLocator
 
 }  // namespace Tarnix::Game::Tournament

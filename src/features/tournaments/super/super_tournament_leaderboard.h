@@ -43,10 +43,7 @@ class SuperTournamentLeaderboardManager final
   void HandleDataUpdated(const Ref<SuperTournamentLeaderboardMessage>& message) override;
 };
 
-namespace SuperTournamentLeaderboardManagerLocator {
-void SetManager(Ref<IFlashTournamentLeaderboardManager> manager);
-/// The null board until one is set.
-Ref<IFlashTournamentLeaderboardManager> GetManager();
-}  // namespace SuperTournamentLeaderboardManagerLocator
+using SuperTournamentLeaderboardManagerLocator =
+    BracketLeaderboardLocator<SuperTournamentLeaderboardManager>;
 
 }  // namespace Tarnix::Game::Tournament
