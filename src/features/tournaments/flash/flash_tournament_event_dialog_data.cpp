@@ -32,12 +32,6 @@ Ref<ITournamentRoomData> SuperRoom(int bracketId) {
 std::string Named(const char* key, const std::string& color, const std::string& name) {
   return Core::AppStrings::Instance()->StringForKey(key, color, name);
 }
-std::string FlashNamed(const char* key) {
-  return Named(key, Flash()->BracketNameInnerShadowColor(), Flash()->BracketName());
-}
-std::string SuperNamed(const char* key, int bracketId) {
-  return Named(key, Super().BracketNameInnerShadowColor(bracketId), Super().BracketName(bracketId));
-}
 std::string Text(const char* key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
@@ -50,21 +44,9 @@ std::vector<Rewards::RewardItemViewDataSource> TopRewards(const Ref<ITournamentR
   return Rewards::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards));
 }
 
-int BracketOf(const Ref<ITournamentRoomData>& room) {
-  return room->GetTournamentId().FlashBracketId();
-}
-
-struct Standing {
-  bool hasPlayed;
-  bool teamOneWinning;
-  bool teamTwoWinning;
-  int teamOneScore;
-  int teamTwoScore;
-};
-
-Standing StandingOf(IFlashTournamentLeaderboardManager& board,
-                    const Ref<ITournamentRoomData>& room) {
-  const int bracket = BracketOf(room);
+BracketStanding StandingOf(IFlashTournamentLeaderboardManager& board,
+                           const Ref<ITournamentRoomData>& room) {
+  const int bracket = room->GetTournamentId().FlashBracketId();
   const int user = board.GetUserTeamId(bracket);
   const int other = board.GetOtherTeamId(bracket);
   const int winner = board.GetWinningTeamId(bracket);
@@ -73,13 +55,6 @@ Standing StandingOf(IFlashTournamentLeaderboardManager& board,
           .teamTwoWinning = other == winner,
           .teamOneScore = board.GetTotalScoreForTeam(bracket, user),
           .teamTwoScore = board.GetTotalScoreForTeam(bracket, other)};
-}
-
-Standing FlashStanding() {
-  return StandingOf(*FlashTournamentLeaderboardManagerLocator::GetManager(), FlashTournamentRoom());
-}
-Standing SuperStanding(int bracketId) {
-  return StandingOf(*SuperTournamentLeaderboardManagerLocator::GetManager(), SuperRoom(bracketId));
 }
 
 bool OnWorldMap() {
@@ -105,152 +80,145 @@ Ref<ITournamentRoomData> FlashTournamentRoom() {
   return room ? room : Ref<ITournamentRoomData>(NullTournamentRoom::Instance());
 }
 
-// The intro.
+// The texts' keys, the flash tournament's and the super tournament's.
 
-std::string FlashTournamentIntroViewDataSource::BracketName() const {
-  return FlashNamed("FLASH_TOURNAMENT:HEADER_NAME");
+constexpr NoticeKey kHeaderName{"FLASH_TOURNAMENT:HEADER_NAME", "SUPER_TOURNAMENT:HEADER_NAME"};
+constexpr NoticeKey kTitle{"FLASH_TOURNAMENT:HEADER:TOURNAMENT",
+                           "SUPER_TOURNAMENT:HEADER:TOURNAMENT"};
+constexpr NoticeKey kIntroBody{"FLASH_TOURNAMENT:INTRO:BODY", "SUPER_TOURNAMENT:INTRO:BODY"};
+constexpr NoticeKey kLeftTeam{"FLASH_TOURNAMENT:LEFT_TEAM", "SUPER_TOURNAMENT:LEFT_TEAM"};
+constexpr NoticeKey kRightTeam{"FLASH_TOURNAMENT:RIGHT_TEAM", "SUPER_TOURNAMENT:RIGHT_TEAM"};
+constexpr NoticeKey kAlmostOverHeader{"FLASH_TOURNAMENT:ALMOST_OVER:HEADER",
+                                      "SUPER_TOURNAMENT:ALMOST_OVER:HEADER"};
+constexpr NoticeKey kAlmostOverBody{"FLASH_TOURNAMENT:ALMOST_OVER:BODY",
+                                    "SUPER_TOURNAMENT:ALMOST_OVER:BODY"};
+constexpr NoticeKey kExpiredHeader{"FLASH_TOURNAMENT:EXPIRED:HEADER",
+                                   "SUPER_TOURNAMENT:EXPIRED:HEADER"};
+constexpr NoticeKey kExpiredPlayedLast{"FLASH_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_LAST",
+                                       "SUPER_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_LAST"};
+constexpr NoticeKey kExpiredPlayedAny{"FLASH_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_ANY",
+                                      "SUPER_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_ANY"};
+constexpr NoticeKey kExpiredNeverPlayed{"FLASH_TOURNAMENT:EXPIRED_EVENT:BODY:NEVER_PLAYED",
+                                        "SUPER_TOURNAMENT:EXPIRED_EVENT:BODY:NEVER_PLAYED"};
+
+// The two kinds of bracket.
+
+std::string FlashNoticeBracket::Named(const NoticeKey& key) const {
+  return Tournament::Named(KeyOf(key), Flash()->BracketNameInnerShadowColor(),
+                           Flash()->BracketName());
 }
-std::string FlashTournamentIntroViewDataSource::Title() const {
-  return Text("FLASH_TOURNAMENT:HEADER:TOURNAMENT");
-}
-std::string FlashTournamentIntroViewDataSource::Body() const {
-  return FlashNamed("FLASH_TOURNAMENT:INTRO:BODY");
-}
-std::string FlashTournamentIntroViewDataSource::TeamLeftName() const {
-  return Text("FLASH_TOURNAMENT:LEFT_TEAM");
-}
-std::string FlashTournamentIntroViewDataSource::TeamRightName() const {
-  return Text("FLASH_TOURNAMENT:RIGHT_TEAM");
-}
-int64_t FlashTournamentIntroViewDataSource::TimeLeft() const {
+int64_t FlashNoticeBracket::EventTimeLeft() const {
   return Flash()->EventTimeLeft();
 }
-std::vector<Rewards::RewardItemViewDataSource>
-FlashTournamentIntroViewDataSource::RewardItemDataSourceList() const {
-  return TopRewards(FlashTournamentRoom());
+bool FlashNoticeBracket::PlayedInEvent() const {
+  return Flash()->HasPlayedInEvent();
+}
+bool FlashNoticeBracket::PlayedInFinalBracket() const {
+  return Flash()->HasPlayedInFinalBracket();
+}
+Ref<ITournamentRoomData> FlashNoticeBracket::NoticeRoom() const {
+  return FlashTournamentRoom();
+}
+BracketStanding FlashNoticeBracket::Standing() const {
+  return StandingOf(*FlashTournamentLeaderboardManagerLocator::GetManager(), NoticeRoom());
 }
 
-std::string SuperTournamentIntroViewDataSource::BracketName() const {
-  return SuperNamed("SUPER_TOURNAMENT:HEADER_NAME", _bracketId);
+std::string SuperNoticeBracket::Named(const NoticeKey& key) const {
+  return Tournament::Named(KeyOf(key), Super().BracketNameInnerShadowColor(_bracketId),
+                           Super().BracketName(_bracketId));
 }
-std::string SuperTournamentIntroViewDataSource::Title() const {
-  return Text("SUPER_TOURNAMENT:HEADER:TOURNAMENT");
-}
-std::string SuperTournamentIntroViewDataSource::Body() const {
-  return SuperNamed("SUPER_TOURNAMENT:INTRO:BODY", _bracketId);
-}
-std::string SuperTournamentIntroViewDataSource::TeamLeftName() const {
-  return Text("SUPER_TOURNAMENT:LEFT_TEAM");
-}
-std::string SuperTournamentIntroViewDataSource::TeamRightName() const {
-  return Text("SUPER_TOURNAMENT:RIGHT_TEAM");
-}
-int64_t SuperTournamentIntroViewDataSource::TimeLeft() const {
+int64_t SuperNoticeBracket::EventTimeLeft() const {
   return Super().EventTimeLeft();
 }
+bool SuperNoticeBracket::PlayedInEvent() const {
+  return Super().HasPlayedInEvent();
+}
+bool SuperNoticeBracket::PlayedInFinalBracket() const {
+  return Super().HasPlayedInFinalBracket();
+}
+Ref<ITournamentRoomData> SuperNoticeBracket::NoticeRoom() const {
+  return SuperRoom(_bracketId);
+}
+BracketStanding SuperNoticeBracket::Standing() const {
+  return StandingOf(*SuperTournamentLeaderboardManagerLocator::GetManager(), NoticeRoom());
+}
+
+// The intro.
+
+template <class Bracket>
+std::string BracketIntroViewDataSource<Bracket>::BracketName() const {
+  return Bracket::Named(kHeaderName);
+}
+template <class Bracket>
+std::string BracketIntroViewDataSource<Bracket>::Title() const {
+  return Text(Bracket::KeyOf(kTitle));
+}
+template <class Bracket>
+std::string BracketIntroViewDataSource<Bracket>::Body() const {
+  return Bracket::Named(kIntroBody);
+}
+template <class Bracket>
+std::string BracketIntroViewDataSource<Bracket>::TeamLeftName() const {
+  return Text(Bracket::KeyOf(kLeftTeam));
+}
+template <class Bracket>
+std::string BracketIntroViewDataSource<Bracket>::TeamRightName() const {
+  return Text(Bracket::KeyOf(kRightTeam));
+}
+template <class Bracket>
 std::vector<Rewards::RewardItemViewDataSource>
-SuperTournamentIntroViewDataSource::RewardItemDataSourceList() const {
-  return TopRewards(SuperRoom(_bracketId));
+BracketIntroViewDataSource<Bracket>::RewardItemDataSourceList() const {
+  return TopRewards(Bracket::NoticeRoom());
 }
 
 // Almost over.
 
-std::string FlashTournamentAlmostExpiredViewDataSource::Header() const {
-  return FlashNamed("FLASH_TOURNAMENT:ALMOST_OVER:HEADER");
+template <class Bracket>
+std::string BracketAlmostExpiredViewDataSource<Bracket>::Header() const {
+  return Bracket::Named(kAlmostOverHeader);
 }
-std::string FlashTournamentAlmostExpiredViewDataSource::Body() const {
-  return FlashNamed("FLASH_TOURNAMENT:ALMOST_OVER:BODY");
+template <class Bracket>
+std::string BracketAlmostExpiredViewDataSource<Bracket>::Body() const {
+  return Bracket::Named(kAlmostOverBody);
 }
-int64_t FlashTournamentAlmostExpiredViewDataSource::TimeLeft() const {
-  return Flash()->EventTimeLeft();
+template <class Bracket>
+std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamOneScore() const {
+  return std::to_string(Bracket::Standing().teamOneScore);
 }
-bool FlashTournamentAlmostExpiredViewDataSource::HasPlayed() const {
-  return FlashStanding().hasPlayed;
+template <class Bracket>
+std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamTwoScore() const {
+  return std::to_string(Bracket::Standing().teamTwoScore);
 }
-bool FlashTournamentAlmostExpiredViewDataSource::IsTeamOneWinning() const {
-  return FlashStanding().teamOneWinning;
-}
-bool FlashTournamentAlmostExpiredViewDataSource::IsTeamTwoWinning() const {
-  return FlashStanding().teamTwoWinning;
-}
-std::string FlashTournamentAlmostExpiredViewDataSource::TeamOneScore() const {
-  return std::to_string(FlashStanding().teamOneScore);
-}
-std::string FlashTournamentAlmostExpiredViewDataSource::TeamTwoScore() const {
-  return std::to_string(FlashStanding().teamTwoScore);
-}
+template <class Bracket>
 std::vector<Rewards::RewardItemViewDataSource>
-FlashTournamentAlmostExpiredViewDataSource::RewardItemDataSourceList() const {
-  return TopRewards(FlashTournamentRoom());
-}
-
-std::string SuperTournamentAlmostExpiredViewDataSource::Header() const {
-  return SuperNamed("SUPER_TOURNAMENT:ALMOST_OVER:HEADER", _bracketId);
-}
-std::string SuperTournamentAlmostExpiredViewDataSource::Body() const {
-  return SuperNamed("SUPER_TOURNAMENT:ALMOST_OVER:BODY", _bracketId);
-}
-int64_t SuperTournamentAlmostExpiredViewDataSource::TimeLeft() const {
-  return Super().EventTimeLeft();
-}
-bool SuperTournamentAlmostExpiredViewDataSource::HasPlayed() const {
-  return SuperStanding(_bracketId).hasPlayed;
-}
-bool SuperTournamentAlmostExpiredViewDataSource::IsTeamOneWinning() const {
-  return SuperStanding(_bracketId).teamOneWinning;
-}
-bool SuperTournamentAlmostExpiredViewDataSource::IsTeamTwoWinning() const {
-  return SuperStanding(_bracketId).teamTwoWinning;
-}
-std::string SuperTournamentAlmostExpiredViewDataSource::TeamOneScore() const {
-  return std::to_string(SuperStanding(_bracketId).teamOneScore);
-}
-std::string SuperTournamentAlmostExpiredViewDataSource::TeamTwoScore() const {
-  return std::to_string(SuperStanding(_bracketId).teamTwoScore);
-}
-std::vector<Rewards::RewardItemViewDataSource>
-SuperTournamentAlmostExpiredViewDataSource::RewardItemDataSourceList() const {
-  return TopRewards(SuperRoom(_bracketId));
+BracketAlmostExpiredViewDataSource<Bracket>::RewardItemDataSourceList() const {
+  return TopRewards(Bracket::NoticeRoom());
 }
 
 // Over.
 
-std::string FlashTournamentExpiredViewDataSource::Header() const {
-  return FlashNamed("FLASH_TOURNAMENT:EXPIRED:HEADER");
+template <class Bracket>
+std::string BracketExpiredViewDataSource<Bracket>::Header() const {
+  return Bracket::Named(kExpiredHeader);
 }
-std::string FlashTournamentExpiredViewDataSource::Body() const {
-  const auto flash = Flash();
-  if (flash->HasPlayedInFinalBracket())
-    return FlashNamed("FLASH_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_LAST");
-  if (flash->HasPlayedInEvent())
-    return FlashNamed("FLASH_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_ANY");
-  return FlashNamed("FLASH_TOURNAMENT:EXPIRED_EVENT:BODY:NEVER_PLAYED");
+template <class Bracket>
+std::string BracketExpiredViewDataSource<Bracket>::Body() const {
+  if (Bracket::PlayedInFinalBracket()) return Bracket::Named(kExpiredPlayedLast);
+  if (Bracket::PlayedInEvent()) return Bracket::Named(kExpiredPlayedAny);
+  return Bracket::Named(kExpiredNeverPlayed);
 }
-bool FlashTournamentExpiredViewDataSource::HasUserPlayedInEvent() const {
-  return Flash()->HasPlayedInEvent();
-}
+template <class Bracket>
 std::vector<Rewards::RewardItemViewDataSource>
-FlashTournamentExpiredViewDataSource::RewardItemDataSourceList() const {
-  return TopRewards(FlashTournamentRoom());
+BracketExpiredViewDataSource<Bracket>::RewardItemDataSourceList() const {
+  return TopRewards(Bracket::NoticeRoom());
 }
 
-std::string SuperTournamentExpiredViewDataSource::Header() const {
-  return SuperNamed("SUPER_TOURNAMENT:EXPIRED:HEADER", _bracketId);
-}
-std::string SuperTournamentExpiredViewDataSource::Body() const {
-  if (Super().HasPlayedInFinalBracket())
-    return SuperNamed("SUPER_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_LAST", _bracketId);
-  if (Super().HasPlayedInEvent())
-    return SuperNamed("SUPER_TOURNAMENT:EXPIRED_EVENT:BODY:PLAYED_ANY", _bracketId);
-  return SuperNamed("SUPER_TOURNAMENT:EXPIRED_EVENT:BODY:NEVER_PLAYED", _bracketId);
-}
-bool SuperTournamentExpiredViewDataSource::HasUserPlayedInEvent() const {
-  return Super().HasPlayedInEvent();
-}
-std::vector<Rewards::RewardItemViewDataSource>
-SuperTournamentExpiredViewDataSource::RewardItemDataSourceList() const {
-  return TopRewards(SuperRoom(_bracketId));
-}
+template class BracketIntroViewDataSource<FlashNoticeBracket>;
+template class BracketIntroViewDataSource<SuperNoticeBracket>;
+template class BracketAlmostExpiredViewDataSource<FlashNoticeBracket>;
+template class BracketAlmostExpiredViewDataSource<SuperNoticeBracket>;
+template class BracketExpiredViewDataSource<FlashNoticeBracket>;
+template class BracketExpiredViewDataSource<SuperNoticeBracket>;
 
 // The delegates.
 

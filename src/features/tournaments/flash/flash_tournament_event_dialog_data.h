@@ -23,83 +23,118 @@ class SuperTournamentBracketChoice {
   int _bracketId;
 };
 
-class FlashTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource {
+/// A notice text's key for either kind of tournament. The texts take the bracket's colour as {0}
+/// and its name as {1} where they name it.
+struct NoticeKey {
+  const char* flash;
+  const char* super;
+};
+
+/// How the bracket stands for the player's team (team one) and the other (team two).
+struct BracketStanding {
+  bool hasPlayed = false;
+  bool teamOneWinning = false;
+  bool teamTwoWinning = false;
+  int teamOneScore = 0;
+  int teamTwoScore = 0;
+};
+
+/// What the flash tournament's notices read: the flash manager's current bracket.
+class FlashNoticeBracket {
  public:
+  bool IsFlash() const { return true; }
+  static const char* KeyOf(const NoticeKey& key) { return key.flash; }
+  /// A text that names the bracket.
+  std::string Named(const NoticeKey& key) const;
+  int64_t EventTimeLeft() const;
+  bool PlayedInEvent() const;
+  bool PlayedInFinalBracket() const;
+  Ref<ITournamentRoomData> NoticeRoom() const;
+  BracketStanding Standing() const;
+};
+
+/// What a super tournament's notices read: the bracket of their id.
+class SuperNoticeBracket : public SuperTournamentBracketChoice {
+ public:
+  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
+  bool IsFlash() const { return false; }
+  static const char* KeyOf(const NoticeKey& key) { return key.super; }
+  std::string Named(const NoticeKey& key) const;
+  int64_t EventTimeLeft() const;
+  bool PlayedInEvent() const;
+  bool PlayedInFinalBracket() const;
+  Ref<ITournamentRoomData> NoticeRoom() const;
+  BracketStanding Standing() const;
+};
+
+/// The three notices' data, written once for both kinds of bracket (`FlashNoticeBracket`,
+/// `SuperNoticeBracket`).
+template <class Bracket>
+class BracketIntroViewDataSource : public IFlashTournamentIntroViewDataSource, public Bracket {
+ public:
+  using Bracket::Bracket;
+
   std::string BracketName() const override;
   std::string Title() const override;
   std::string Body() const override;
   std::string TeamLeftName() const override;
   std::string TeamRightName() const override;
-  bool IsFlashTournament() const override { return true; }
-  int64_t TimeLeft() const override;
+  bool IsFlashTournament() const override { return Bracket::IsFlash(); }
+  int64_t TimeLeft() const override { return Bracket::EventTimeLeft(); }
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
 };
 
-class SuperTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource,
-                                                 public SuperTournamentBracketChoice {
+template <class Bracket>
+class BracketAlmostExpiredViewDataSource : public IFlashTournamentAlmostExpiredViewDataSource,
+                                           public Bracket {
  public:
-  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
+  using Bracket::Bracket;
 
-  std::string BracketName() const override;
-  std::string Title() const override;
+  std::string Header() const override;
   std::string Body() const override;
-  std::string TeamLeftName() const override;
-  std::string TeamRightName() const override;
-  bool IsFlashTournament() const override { return false; }
-  int64_t TimeLeft() const override;
+  int64_t TimeLeft() const override { return Bracket::EventTimeLeft(); }
+  bool HasPlayed() const override { return Bracket::Standing().hasPlayed; }
+  bool IsTeamOneWinning() const override { return Bracket::Standing().teamOneWinning; }
+  bool IsTeamTwoWinning() const override { return Bracket::Standing().teamTwoWinning; }
+  std::string TeamOneScore() const override;
+  std::string TeamTwoScore() const override;
+  bool IsFlashTournament() const override { return Bracket::IsFlash(); }
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+};
+
+template <class Bracket>
+class BracketExpiredViewDataSource : public IFlashTournamentExpiredViewDataSource, public Bracket {
+ public:
+  using Bracket::Bracket;
+
+  std::string Header() const override;
+  std::string Body() const override;
+  bool HasUserPlayedInEvent() const override { return Bracket::PlayedInEvent(); }
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+};
+
+class FlashTournamentIntroViewDataSource final
+    : public BracketIntroViewDataSource<FlashNoticeBracket> {};
+class SuperTournamentIntroViewDataSource final
+    : public BracketIntroViewDataSource<SuperNoticeBracket> {
+ public:
+  using BracketIntroViewDataSource::BracketIntroViewDataSource;
 };
 
 class FlashTournamentAlmostExpiredViewDataSource final
-    : public IFlashTournamentAlmostExpiredViewDataSource {
- public:
-  std::string Header() const override;
-  std::string Body() const override;
-  int64_t TimeLeft() const override;
-  bool HasPlayed() const override;
-  bool IsTeamOneWinning() const override;
-  bool IsTeamTwoWinning() const override;
-  std::string TeamOneScore() const override;
-  std::string TeamTwoScore() const override;
-  bool IsFlashTournament() const override { return true; }
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
-};
-
+    : public BracketAlmostExpiredViewDataSource<FlashNoticeBracket> {};
 class SuperTournamentAlmostExpiredViewDataSource final
-    : public IFlashTournamentAlmostExpiredViewDataSource,
-      public SuperTournamentBracketChoice {
+    : public BracketAlmostExpiredViewDataSource<SuperNoticeBracket> {
  public:
-  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
-
-  std::string Header() const override;
-  std::string Body() const override;
-  int64_t TimeLeft() const override;
-  bool HasPlayed() const override;
-  bool IsTeamOneWinning() const override;
-  bool IsTeamTwoWinning() const override;
-  std::string TeamOneScore() const override;
-  std::string TeamTwoScore() const override;
-  bool IsFlashTournament() const override { return false; }
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+  using BracketAlmostExpiredViewDataSource::BracketAlmostExpiredViewDataSource;
 };
 
-class FlashTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource {
+class FlashTournamentExpiredViewDataSource final
+    : public BracketExpiredViewDataSource<FlashNoticeBracket> {};
+class SuperTournamentExpiredViewDataSource final
+    : public BracketExpiredViewDataSource<SuperNoticeBracket> {
  public:
-  std::string Header() const override;
-  std::string Body() const override;
-  bool HasUserPlayedInEvent() const override;
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
-};
-
-class SuperTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource,
-                                                   public SuperTournamentBracketChoice {
- public:
-  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
-
-  std::string Header() const override;
-  std::string Body() const override;
-  bool HasUserPlayedInEvent() const override;
-  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+  using BracketExpiredViewDataSource::BracketExpiredViewDataSource;
 };
 
 /// Finds its event once: the one it was given, else the running event of its kind.
