@@ -125,18 +125,32 @@ void FlashTournamentExpiredViewController::OnEventExpiredDialogSeen() {
   _delegate->OnEventExpiredDialogSeen();
 }
 
+void FlashTournamentEventParts::Describe(Fields<FlashTournamentEventParts>& fields) {
+  fields.Required("body", &FlashTournamentEventParts::_body);
+  fields.Required("rewardItemList", &FlashTournamentEventParts::_rewardItemList);
+  fields.Method("OnPlayNowPressed", &FlashTournamentEventParts::OnPlayNowPressed);
+}
+
+void FlashTournamentEventParts::ShowBodyAndRewards(
+    const std::string& body, const std::vector<Rewards::RewardItemViewDataSource>& rewards) const {
+  _body->SetText(body);
+  _rewardItemList->Configure(rewards);
+}
+
+void FlashTournamentEventParts::OnPlayNowPressed() {
+  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
+}
+
 void FlashTournamentIntroView::Describe(Fields<FlashTournamentIntroView>& fields) {
   using V = FlashTournamentIntroView;
-  fields.Required("body", &V::_body);
+  fields.Inherit<FlashTournamentEventParts>();
   fields.Required("timer", &V::_timer);
-  fields.Required("rewardItemList", &V::_rewardItemList);
   fields.Optional("titlePrefixLabel", &V::_titlePrefixLabel);
   fields.Optional("titleLabel", &V::_titleLabel);
   fields.Optional("teamLeftLabel", &V::_teamLeftLabel);
   fields.Optional("teamRightLabel", &V::_teamRightLabel);
   fields.Optional("flashTimeContainer", &V::_flashTimeContainer);
   fields.Optional("superTimeContainer", &V::_superTimeContainer);
-  fields.Method("OnPlayNowPressed", &V::OnPlayNowPressed);
 }
 REGISTER_TYPE(FlashTournamentIntroView);
 
@@ -150,30 +164,22 @@ void FlashTournamentIntroView::Configure(const FlashTournamentIntroViewConfig& c
   SetText(_teamRightLabel, data->TeamRightName());
   SetShown(_flashTimeContainer, data->IsFlashTournament());
   SetShown(_superTimeContainer, !data->IsFlashTournament());
-  _body->SetText(data->Body());
+  ShowBodyAndRewards(data->Body(), data->RewardItemDataSourceList());
   _timer->SetupCountdown(data->TimeLeft(), Closure([](int seconds) {
                            return Core::TimeUtils::FormatDayOrHMSString(seconds);
                          }),
                          nullptr, nullptr);
-  _rewardItemList->Configure(data->RewardItemDataSourceList());
-}
-
-void FlashTournamentIntroView::OnPlayNowPressed() {
-  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
 }
 
 void FlashTournamentAlmostExpiredView::Describe(Fields<FlashTournamentAlmostExpiredView>& fields) {
   using V = FlashTournamentAlmostExpiredView;
+  fields.Inherit<FlashTournamentEventParts>();
+  fields.Inherit<BracketLookParts>();
   fields.Required("header", &V::_header);
-  fields.Required("body", &V::_body);
   fields.Required("timer", &V::_timer);
   fields.Required("teamOneScoreLabel", &V::_teamOneScoreLabel);
   fields.Required("teamTwoScoreLabel", &V::_teamTwoScoreLabel);
-  fields.Required("rewardItemList", &V::_rewardItemList);
   fields.Required("animator", &V::_animator);
-  fields.Required("teamContainer", &V::_teamContainer);
-  fields.Required("superTeamContainer", &V::_superTeamContainer);
-  fields.Method("OnPlayNowPressed", &V::OnPlayNowPressed);
 }
 REGISTER_TYPE(FlashTournamentAlmostExpiredView);
 
@@ -183,13 +189,11 @@ void FlashTournamentAlmostExpiredView::Configure(
   _viewDelegate = config.viewDelegate;
   if (!_dataSource) return;
   _header->SetText(_dataSource->Header());
-  _body->SetText(_dataSource->Body());
+  ShowBodyAndRewards(_dataSource->Body(), _dataSource->RewardItemDataSourceList());
   _timer->SetupCountdown(_dataSource->TimeLeft());
   _teamOneScoreLabel->SetText(_dataSource->TeamOneScore());
   _teamTwoScoreLabel->SetText(_dataSource->TeamTwoScore());
-  _rewardItemList->Configure(_dataSource->RewardItemDataSourceList());
-  _teamContainer->SetActive(_dataSource->IsFlashTournament());
-  _superTeamContainer->SetActive(!_dataSource->IsFlashTournament());
+  ShowBracketLook(_dataSource->IsFlashTournament());
 }
 
 void FlashTournamentAlmostExpiredView::ShowStanding() {
@@ -205,18 +209,12 @@ void FlashTournamentAlmostExpiredView::ShowStanding() {
   _animator->Update(0);
 }
 
-void FlashTournamentAlmostExpiredView::OnPlayNowPressed() {
-  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
-}
-
 void FlashTournamentExpiredView::Describe(Fields<FlashTournamentExpiredView>& fields) {
   using V = FlashTournamentExpiredView;
+  fields.Inherit<FlashTournamentEventParts>();
   fields.Required("header", &V::_header);
-  fields.Required("body", &V::_body);
-  fields.Required("rewardItemList", &V::_rewardItemList);
   fields.Required("userPlayedContainer", &V::_userPlayedContainer);
   fields.Required("userNeverPlayedContainer", &V::_userNeverPlayedContainer);
-  fields.Method("OnPlayNowPressed", &V::OnPlayNowPressed);
 }
 REGISTER_TYPE(FlashTournamentExpiredView);
 
@@ -225,14 +223,9 @@ void FlashTournamentExpiredView::Configure(const FlashTournamentExpiredViewConfi
   const auto& data = config.dataSource;
   if (!data) return;
   _header->SetText(data->Header());
-  _body->SetText(data->Body());
+  ShowBodyAndRewards(data->Body(), data->RewardItemDataSourceList());
   _userPlayedContainer->SetActive(data->HasUserPlayedInEvent());
   _userNeverPlayedContainer->SetActive(!data->HasUserPlayedInEvent());
-  _rewardItemList->Configure(data->RewardItemDataSourceList());
-}
-
-void FlashTournamentExpiredView::OnPlayNowPressed() {
-  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
 }
 
 }  // namespace Tarnix::Game::Tournament

@@ -6,6 +6,7 @@
 
 #include "engine/forward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
@@ -15,6 +16,12 @@
 // kinds; what differs comes from the data source and the delegate
 // (flash_tournament_event_dialog_data.h).
 namespace Tarnix::Game::Tournament {
+
+/// What every notice's delegate hears: the player took up the offer.
+class IFlashTournamentEventViewDelegate : public virtual Object {
+ public:
+  virtual void HandlePlayNowPressed() = 0;
+};
 
 class IFlashTournamentIntroViewDataSource : public virtual Object {
  public:
@@ -29,9 +36,8 @@ class IFlashTournamentIntroViewDataSource : public virtual Object {
   virtual std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
 };
 
-class IFlashTournamentIntroViewDelegate : public virtual Object {
+class IFlashTournamentIntroViewDelegate : public IFlashTournamentEventViewDelegate {
  public:
-  virtual void HandlePlayNowPressed() = 0;
   virtual void OnEventIntroDialogSeen() = 0;
 };
 
@@ -50,9 +56,8 @@ class IFlashTournamentAlmostExpiredViewDataSource : public virtual Object {
   virtual std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
 };
 
-class IFlashTournamentAlmostExpiredViewDelegate : public virtual Object {
+class IFlashTournamentAlmostExpiredViewDelegate : public IFlashTournamentEventViewDelegate {
  public:
-  virtual void HandlePlayNowPressed() = 0;
   virtual void OnEventAlmostExpiredDialogSeen() = 0;
 };
 
@@ -64,9 +69,8 @@ class IFlashTournamentExpiredViewDataSource : public virtual Object {
   virtual std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const = 0;
 };
 
-class IFlashTournamentExpiredViewDelegate : public virtual Object {
+class IFlashTournamentExpiredViewDelegate : public IFlashTournamentEventViewDelegate {
  public:
-  virtual void HandlePlayNowPressed() = 0;
   virtual void OnEventExpiredDialogSeen() = 0;
 };
 
@@ -182,30 +186,44 @@ class FlashTournamentExpiredViewController final
   void ReportSeenOnDismiss() override { OnEventExpiredDialogSeen(); }
 };
 
+/// What the three notices' views show alike: the body, the rewards on offer and the Play Now
+/// button, which tells the view's delegate.
+class FlashTournamentEventParts {
+ public:
+  static void Describe(Fields<FlashTournamentEventParts>& fields);
+
+ protected:
+  void ShowBodyAndRewards(const std::string& body,
+                          const std::vector<Rewards::RewardItemViewDataSource>& rewards) const;
+  void OnPlayNowPressed();
+
+  Ref<UI::FontController> _body;
+  Ref<Rewards::RewardItemViewList> _rewardItemList;
+  Ref<IFlashTournamentEventViewDelegate> _viewDelegate;
+};
+
 class FlashTournamentIntroView final : public Behaviour,
-                                       public UI::IConfigurable<FlashTournamentIntroViewConfig> {
+                                       public UI::IConfigurable<FlashTournamentIntroViewConfig>,
+                                       public FlashTournamentEventParts {
  public:
   static void Describe(Fields<FlashTournamentIntroView>& fields);
   void Configure(const FlashTournamentIntroViewConfig& config) override;
 
  private:
-  void OnPlayNowPressed();
-
-  Ref<UI::FontController> _body;
   Ref<UI::CountdownLabel> _timer;
-  Ref<Rewards::RewardItemViewList> _rewardItemList;
   Ref<UI::FontController> _titlePrefixLabel;
   Ref<UI::FontController> _titleLabel;
   Ref<UI::FontController> _teamLeftLabel;
   Ref<UI::FontController> _teamRightLabel;
   Ref<SceneObject> _flashTimeContainer;
   Ref<SceneObject> _superTimeContainer;
-  Ref<IFlashTournamentIntroViewDelegate> _viewDelegate;
 };
 
 class FlashTournamentAlmostExpiredView final
     : public Behaviour,
-      public UI::IConfigurable<FlashTournamentAlmostExpiredViewConfig> {
+      public UI::IConfigurable<FlashTournamentAlmostExpiredViewConfig>,
+      public FlashTournamentEventParts,
+      public BracketLookParts {
  public:
   static constexpr char kAnimationStateNoScore[] = "noScore";
   static constexpr char kAnimationStateTeamOneWin[] = "aWinning";
@@ -217,37 +235,25 @@ class FlashTournamentAlmostExpiredView final
   void ShowStanding();
 
  private:
-  void OnPlayNowPressed();
-
   Ref<UI::FontController> _header;
-  Ref<UI::FontController> _body;
   Ref<UI::CountdownLabel> _timer;
   Ref<UI::FontController> _teamOneScoreLabel;
   Ref<UI::FontController> _teamTwoScoreLabel;
-  Ref<Rewards::RewardItemViewList> _rewardItemList;
   Ref<Animator> _animator;
-  Ref<SceneObject> _teamContainer;
-  Ref<SceneObject> _superTeamContainer;
   Ref<IFlashTournamentAlmostExpiredViewDataSource> _dataSource;
-  Ref<IFlashTournamentAlmostExpiredViewDelegate> _viewDelegate;
 };
 
-class FlashTournamentExpiredView final
-    : public Behaviour,
-      public UI::IConfigurable<FlashTournamentExpiredViewConfig> {
+class FlashTournamentExpiredView final : public Behaviour,
+                                         public UI::IConfigurable<FlashTournamentExpiredViewConfig>,
+                                         public FlashTournamentEventParts {
  public:
   static void Describe(Fields<FlashTournamentExpiredView>& fields);
   void Configure(const FlashTournamentExpiredViewConfig& config) override;
 
  private:
-  void OnPlayNowPressed();
-
   Ref<UI::FontController> _header;
-  Ref<UI::FontController> _body;
-  Ref<Rewards::RewardItemViewList> _rewardItemList;
   Ref<SceneObject> _userPlayedContainer;
   Ref<SceneObject> _userNeverPlayedContainer;
-  Ref<IFlashTournamentExpiredViewDelegate> _viewDelegate;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -131,7 +131,7 @@ void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarV
   fields.Required("avatarImage", &V::_avatarImage);
   fields.Required("rewardImage", &V::_rewardImage);
   fields.Optional("rewardSpriteNames", &V::_rewardSpriteNames);
-  fields.Optional("defaultTournamentAvatarImageName", &V::_defaultTournamentAvatarImageName);
+  fields.Inherit<TournamentAvatarParts>();
   fields.Method("OnTeamPrizePressed", &V::OnTeamPrizePressed);
 }
 REGISTER_TYPE(FlashTournamentHubScoreBarView);

@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -116,7 +117,8 @@ class FlashTournamentHubScoreBarViewController final : public ITournamentHubScor
 class FlashTournamentHubScoreBarView final
     : public Behaviour,
       public UI::IConfigurable<FlashTournamentHubScoreBarViewConfig>,
-      public UI::IViewShowBeginSubscriber {
+      public UI::IViewShowBeginSubscriber,
+      public TournamentAvatarParts {
  public:
   static constexpr char kAnimationLeftWinningName[] = "leftWinning";
   static constexpr char kAnimationRightWinningName[] = "rightWinning";
@@ -138,7 +140,6 @@ class FlashTournamentHubScoreBarView final
   Ref<Image> _avatarImage;
   Ref<Image> _rewardImage;
   std::vector<std::string> _rewardSpriteNames;
-  std::string _defaultTournamentAvatarImageName;
   Ref<IFlashTournamentHubScoreBarViewDataSource> _dataSource;
   Ref<IFlashTournamentHubScoreBarViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _rewardSpriteLoad;

@@ -356,8 +356,7 @@ void FlashTournamentLeaderboardView::Describe(Fields<FlashTournamentLeaderboardV
   fields.Required("animator", &V::_animator);
   fields.Required("loadingContainer", &V::_loadingContainer);
   fields.Required("teamRewardItemViewList", &V::_teamRewardItemViewList);
-  fields.Required("teamContainer", &V::_teamContainer);
-  fields.Required("superTeamContainer", &V::_superTeamContainer);
+  fields.Inherit<BracketLookParts>();
   fields.Optional("leftTeamHatImage", &V::_leftTeamHatImage);
   fields.Optional("rightTeamHatImage", &V::_rightTeamHatImage);
   fields.Method("OnClosePressed", &V::OnClosePressed);
@@ -393,8 +392,7 @@ void FlashTournamentLeaderboardView::Refresh() {
   _timerLabel->SetupCountdown(_dataSource->RemainingTime());
   _loadingContainer->SetActive(_dataSource->IsLoading());
   const bool flash = _dataSource->IsFlashTournament();
-  _teamContainer->SetActive(flash);
-  _superTeamContainer->SetActive(!flash);
+  ShowBracketLook(flash);
   if (_leftTeamHatImage && _rightTeamHatImage) {
     const std::string hat = flash ? kFlashTournamentHatImage : kSuperTournamentHatImage;
     Core::SpriteBehaviourExtensions::AsyncLoadSprite(_leftTeamHatImage, hat);

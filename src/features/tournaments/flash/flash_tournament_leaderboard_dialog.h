@@ -11,6 +11,7 @@
 #include "engine/scene/component.h"
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -234,7 +235,8 @@ class FlashTournamentLeaderboardViewController final
 class FlashTournamentLeaderboardView final
     : public Behaviour,
       public UI::IConfigurable<FlashTournamentLeaderboardViewConfig>,
-      public UI::IViewShowBeginSubscriber {
+      public UI::IViewShowBeginSubscriber,
+      public BracketLookParts {
  public:
   static constexpr char kAnimatorBoolLeftIsWinning[] = "LeftIsWinning";
   static constexpr char kSuperTournamentHatImage[] = "super_tournament_topteam_icon_leaderboard";
@@ -257,8 +259,6 @@ class FlashTournamentLeaderboardView final
   Ref<Animator> _animator;
   Ref<SceneObject> _loadingContainer;
   Ref<Rewards::RewardItemViewList> _teamRewardItemViewList;
-  Ref<SceneObject> _teamContainer;
-  Ref<SceneObject> _superTeamContainer;
   Ref<Image> _leftTeamHatImage;
   Ref<Image> _rightTeamHatImage;
   Ref<IFlashTournamentLeaderboardViewDataSource> _dataSource;

@@ -147,8 +147,7 @@ void FlashTournamentLobbyView::Describe(Fields<FlashTournamentLobbyView>& fields
   fields.Required("remainingTimeCountdownLabel", &V::_remainingTimeCountdownLabel);
   fields.Optional("remainingTimeContainer", &V::_remainingTimeContainer);
   fields.Required("loadingLabel", &V::_loadingLabel);
-  fields.Required("rewardBadgeCountLabel", &V::_rewardBadgeCountLabel);
-  fields.Required("rewardBadgeContainer", &V::_rewardBadgeContainer);
+  fields.Inherit<RewardBadgeParts>();
   fields.Required("userAvatarImage", &V::_userAvatarImage);
   fields.Required("userBestTeammateAvatarImage", &V::_userBestTeammateAvatarImage);
   fields.Optional("otherTeamAvatarImages", &V::_otherTeamAvatarImages);
@@ -159,8 +158,7 @@ REGISTER_TYPE(FlashTournamentLobbyView);
 void FlashTournamentLobbyView::Configure(const FlashTournamentLobbyViewConfig& config) {
   const auto& data = config.dataSource;
   if (!data) return;
-  _rewardBadgeContainer->SetActive(data->ShouldShowReward());
-  _rewardBadgeCountLabel->SetText(data->RewardCount());
+  ShowRewardBadge(data->ShouldShowReward(), data->RewardCount());
   _remainingTimeCountdownLabel->StopCountdown();
   const bool waiting = data->ShouldShowLoadingText();
   _loadingLabel->Owner().SetActive(waiting);
@@ -189,7 +187,7 @@ SceneObject& FlashTournamentLobbyView::TimeContainer() const {
 }
 
 void FlashTournamentLobbyView::OnStore() {
-  _rewardBadgeContainer->SetActive(false);
+  HideRewardBadge();
 }
 
 }  // namespace Tarnix::Game::Tournament

@@ -9,6 +9,7 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
@@ -88,7 +89,8 @@ class FlashTournamentLobbyViewController final : public IFlashTournamentLobbyVie
 
 class FlashTournamentLobbyView final : public Behaviour,
                                        public UI::IConfigurable<FlashTournamentLobbyViewConfig>,
-                                       public UI::IRecyclable {
+                                       public UI::IRecyclable,
+                                       public RewardBadgeParts {
  public:
   static void Describe(Fields<FlashTournamentLobbyView>& fields);
   void Configure(const FlashTournamentLobbyViewConfig& config) override;
@@ -104,8 +106,6 @@ class FlashTournamentLobbyView final : public Behaviour,
   Ref<UI::CountdownLabel> _remainingTimeCountdownLabel;
   Ref<SceneObject> _remainingTimeContainer;
   Ref<UI::FontController> _loadingLabel;
-  Ref<UI::FontController> _rewardBadgeCountLabel;
-  Ref<SceneObject> _rewardBadgeContainer;
   Ref<Image> _userAvatarImage;
   Ref<Image> _userBestTeammateAvatarImage;
   std::vector<Ref<Image>> _otherTeamAvatarImages;

@@ -1,6 +1,5 @@
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
@@ -13,8 +12,6 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/reward.h"
 #include "ui/text/font_controller.h"
-#include "ui/tweens/tween_controller.h"
-#include "ui/tweens/value_tweens.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -147,12 +144,10 @@ void FlashTournamentSummaryView::Describe(Fields<FlashTournamentSummaryView>& fi
   fields.Required("userLevelLabel", &V::_userLevelLabel);
   fields.Required("rewardedVideoButtonContainer", &V::_rewardedVideoButtonContainer);
   fields.Required("animator", &V::_animator);
-  fields.Optional("defaultTournamentAvatarImageName", &V::_defaultTournamentAvatarImageName);
+  fields.Inherit<TournamentAvatarParts>();
   fields.Required("headerViewManager", &V::_headerViewManager);
   fields.Required("facebookProfileImage", &V::_facebookProfileImage);
-  fields.Required("userRewardList", &V::_userRewardList);
-  fields.Required("userScoreTweenController", &V::_userScoreTweenController);
-  fields.Required("userScoreTweenTarget", &V::_userScoreTweenTarget);
+  fields.Inherit<SummaryScoreParts>();
   fields.Method("OnReplayPressed", &V::OnReplayPressed);
   fields.Method("OnRewardedVideoPressed", &V::OnRewardedVideoPressed);
 }
@@ -164,7 +159,7 @@ void FlashTournamentSummaryView::OnWake() {
 }
 
 void FlashTournamentSummaryView::OnDestroy() {
-  if (_profileImageLoad) _profileImageLoad->Stop();
+  StopAvatarDownload();
 }
 
 void FlashTournamentSummaryView::Configure(const FlashTournamentSummaryViewConfig& config) {
@@ -173,21 +168,12 @@ void FlashTournamentSummaryView::Configure(const FlashTournamentSummaryViewConfi
   if (!_dataSource || !_delegate) return;
   _userPlacementLabel->SetText(_dataSource->UserPlacementLabel());
   _userLevelLabel->SetText(_dataSource->UserLevelLabel());
-  _userScoreTweenTarget->textFormatter =
-      Closure([](float value) { return Format("{0:n0}", static_cast<int64_t>(value)); });
-  _userScoreTweenTarget->SetSource(0);
-  _userScoreTweenTarget->SetTarget(_dataSource->UserTeamScore());
-  _userScoreTweenController->ResetController();
-  _userScoreTweenController->SetStyle(UI::TweenStyle::Once);
-  _userScoreTweenController->PlayOneShot(
-      Bind(this, &FlashTournamentSummaryView::OnScoreTweenComplete));
+  PrepareScoreCount(0, _dataSource->UserTeamScore());
+  PlayScoreCount(Bind(this, &FlashTournamentSummaryView::OnScoreTweenComplete));
   _replayCostLabel->SetText(_dataSource->ReplayCostAmount());
   _rewardedVideoButtonContainer->SetActive(_dataSource->ShowRewardedVideo());
   _delegate->ConfigureRewardItemViewList(*_userRewardList);
-  if (_profileImageLoad) _profileImageLoad->Stop();
-  _profileImageLoad = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-      _facebookProfileImage, Social::FacebookManager::Instance()->GetMyUserId(),
-      _defaultTournamentAvatarImageName, "normal");
+  LoadAvatar(_facebookProfileImage, Social::FacebookManager::Instance()->GetMyUserId(), "normal");
 }
 
 void FlashTournamentSummaryView::OnScoreTweenComplete() {

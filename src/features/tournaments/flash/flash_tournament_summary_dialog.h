@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -100,7 +101,9 @@ class FlashTournamentSummaryViewController final : public UI::DialogPresenter<UI
 class FlashTournamentSummaryView final : public Behaviour,
                                          public UI::IConfigurable<FlashTournamentSummaryViewConfig>,
                                          public UI::IViewShowBeginSubscriber,
-                                         public UI::IViewDismissSubscriber {
+                                         public UI::IViewDismissSubscriber,
+                                         public TournamentAvatarParts,
+                                         public SummaryScoreParts {
  public:
   static constexpr char kAnimatorTriggerYourTeamWon[] = "YourTeamWon";
   static constexpr char kAnimatorTriggerYourTeamLost[] = "YourTeamLost";
@@ -122,13 +125,8 @@ class FlashTournamentSummaryView final : public Behaviour,
   Ref<UI::FontController> _userLevelLabel;
   Ref<SceneObject> _rewardedVideoButtonContainer;
   Ref<Animator> _animator;
-  std::string _defaultTournamentAvatarImageName;
   Ref<UI::ViewManager> _headerViewManager;
   Ref<Image> _facebookProfileImage;
-  Ref<Rewards::RewardItemViewList> _userRewardList;
-  Ref<UI::TweenController> _userScoreTweenController;
-  Ref<UI::TweenTextNumber> _userScoreTweenTarget;
-  Ref<Core::ICoroutineHelper> _profileImageLoad;
   Ref<IFlashTournamentSummaryViewDelegate> _delegate;
   Ref<IFlashTournamentSummaryViewDataSource> _dataSource;
   Subscription _viewEvents;

@@ -40,8 +40,7 @@ Ref<ITournamentLeaderboardManager> Leaderboards() {
 
 void TournamentHubScoreBarView::Describe(Fields<TournamentHubScoreBarView>& fields) {
   fields.Required("playerProfilesView", &TournamentHubScoreBarView::_playerProfilesView);
-  fields.Required("defaultTournamentAvatarImageName",
-                  &TournamentHubScoreBarView::_defaultTournamentAvatarImageName);
+  fields.Inherit<TournamentAvatarParts>();
   fields.Required("rankLabel", &TournamentHubScoreBarView::_rankLabel);
   fields.Required("scoreLabel", &TournamentHubScoreBarView::_scoreLabel);
   fields.Required("animator", &TournamentHubScoreBarView::_animator);
@@ -68,15 +67,9 @@ void TournamentHubScoreBarView::Refresh() {
   _hasHighScore = _dataSource->HasPreviousHighScore();
   if (_hasHighScore) _highScoreLabel->SetText(_dataSource->GetPreviousHighScore());
   _currentHighScoreBadgeContainer->SetActive(_dataSource->ShouldShowCurrentHighScoreBadge());
-  StopAvatarDownload();
-  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-      _avatarImage, _dataSource->FacebookUserId(), _defaultTournamentAvatarImageName, "normal");
+  LoadAvatar(_avatarImage, _dataSource->FacebookUserId(), "normal");
   _playerProfilesView->Configure(
       {_dataSource->PlayerProfilesViewDataSource(), _dataSource->PlayerProfilesViewDelegate()});
-}
-
-void TournamentHubScoreBarView::StopAvatarDownload() {
-  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
 }
 
 void TournamentHubScoreBarView::OnViewShowBegin(SceneObject&) {

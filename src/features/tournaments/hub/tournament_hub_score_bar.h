@@ -8,6 +8,7 @@
 #include "engine/forward.h"
 #include "features/tournaments/hub/player_profiles_view.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "ui/forward.h"
 #include "ui/views/view_events.h"
 
@@ -27,7 +28,9 @@ class ITournamentHubScoreBarViewDataSource : public virtual Object {
   virtual std::string FacebookUserId() const = 0;
 };
 
-class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+class TournamentHubScoreBarView final : public Behaviour,
+                                        public UI::IViewShowBeginSubscriber,
+                                        public TournamentAvatarParts {
  public:
   static constexpr char kPlayNewHighScoreAnimationTrigger[] = "PlayNewHighScoreAnimation";
   static constexpr char kShowHighScoreTrigger[] = "ShowHighScore";
@@ -41,14 +44,11 @@ class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBe
   void PlayScoreAnimation(int64_t startScore, int64_t endScore);
   void PlayRankAnimation(int64_t startRank, int64_t endRank);
   const std::string& GetDefaultTournamentAvatarImageName() const {
-    return _defaultTournamentAvatarImageName;
+    return DefaultTournamentAvatarImageName();
   }
-  /// Stops the download of the player's picture: the bar is going.
-  void StopAvatarDownload();
 
  private:
   Ref<PlayerProfilesView> _playerProfilesView;
-  std::string _defaultTournamentAvatarImageName;
   Ref<UI::FontController> _rankLabel;
   Ref<UI::FontController> _scoreLabel;
   Ref<Animator> _animator;
@@ -61,7 +61,6 @@ class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBe
   Ref<Image> _avatarImage;
   bool _hasHighScore = false;
   Ref<ITournamentHubScoreBarViewDataSource> _dataSource;
-  Ref<Core::ICoroutineHelper> _avatarDownload;
 };
 
 class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscriber,

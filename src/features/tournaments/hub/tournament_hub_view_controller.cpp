@@ -68,7 +68,7 @@ Routine Pause(float seconds) {
 
 void TournamentHubView::Describe(Fields<TournamentHubView>& fields) {
   fields.Required("roundsContainer", &TournamentHubView::_roundsContainer);
-  fields.Required("playButtonContainer", &TournamentHubView::_playButtonContainer);
+  fields.Inherit<HubFrameParts>();
   fields.Required("replayButtonContainer", &TournamentHubView::_replayButtonContainer);
   fields.Required("replayTextContainer", &TournamentHubView::_replayTextContainer);
   fields.Required("newTournamentTextContainer", &TournamentHubView::_newTournamentTextContainer);
@@ -81,10 +81,7 @@ void TournamentHubView::Describe(Fields<TournamentHubView>& fields) {
   fields.Required("costLabel", &TournamentHubView::_costLabel);
   fields.Required("currencyIconImage", &TournamentHubView::_currencyIconImage);
   fields.Optional("defaultAvatarImageName", &TournamentHubView::_defaultAvatarImageName);
-  fields.Optional("defaultTournamentAvatarImageName",
-                  &TournamentHubView::_defaultTournamentAvatarImageName);
-  fields.Required("scoreBarViewManager", &TournamentHubView::_scoreBarViewManager);
-  fields.Required("headerViewManager", &TournamentHubView::_headerViewManager);
+  fields.Inherit<TournamentAvatarParts>();
   fields.Required("canvasGroup", &TournamentHubView::_canvasGroup);
   fields.Method("OnPlayPressed", &TournamentHubView::OnPlayPressed);
   fields.Method("OnReplayPressed", &TournamentHubView::OnReplayPressed);
@@ -144,7 +141,7 @@ bool TournamentHubView::RewardedVideoShown() const {
 void TournamentHubView::OnViewShowBegin(SceneObject&) {
   if (!_viewDelegate) return;
   _viewDelegate->PresentTournamentRounds(_roundsContainer);
-  if (_viewDelegate) _viewDelegate->PresentSubViews(_scoreBarViewManager, _headerViewManager);
+  if (_viewDelegate) PresentSubViews(*_viewDelegate);
 }
 
 void TournamentHubView::OnPlayPressed() {

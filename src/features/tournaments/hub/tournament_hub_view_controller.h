@@ -11,6 +11,7 @@
 #include "engine/forward.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
 #include "features/tournaments/hub/tournament_round_item.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -47,7 +48,7 @@ class ITournamentHubViewDataSource : public virtual Object {
 };
 
 /// What the hub's buttons do.
-class ITournamentHubViewDelegate : public virtual Object {
+class ITournamentHubViewDelegate : public ITournamentHubSubViewsDelegate {
  public:
   virtual void OnPlayButtonPressed() = 0;
   virtual void OnReplayButtonPressed() = 0;
@@ -55,12 +56,13 @@ class ITournamentHubViewDelegate : public virtual Object {
   virtual void OnCloseButtonPressed() = 0;
   virtual void OnTournamentLeaderboardButtonPressed() = 0;
   virtual void PresentTournamentRounds(const Ref<SceneObject>& container) = 0;
-  virtual void PresentSubViews(const Ref<UI::ViewManager>& scoreBarViewManager,
-                               const Ref<UI::ViewManager>& headerViewManager) = 0;
 };
 
 /// The hub's dialog. It shows the buttons; the controller decides.
-class TournamentHubView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+class TournamentHubView final : public Behaviour,
+                                public UI::IViewShowBeginSubscriber,
+                                public TournamentAvatarParts,
+                                public HubFrameParts {
  public:
   static void Describe(Fields<TournamentHubView>& fields);
 
@@ -83,7 +85,6 @@ class TournamentHubView final : public Behaviour, public UI::IViewShowBeginSubsc
 
  private:
   Ref<SceneObject> _roundsContainer;
-  Ref<SceneObject> _playButtonContainer;
   Ref<SceneObject> _replayButtonContainer;
   Ref<SceneObject> _replayTextContainer;
   Ref<SceneObject> _newTournamentTextContainer;
@@ -93,10 +94,7 @@ class TournamentHubView final : public Behaviour, public UI::IViewShowBeginSubsc
   Ref<UI::FontController> _costLabel;
   Ref<Image> _currencyIconImage;
   std::string _defaultAvatarImageName;
-  std::string _defaultTournamentAvatarImageName;
   Ref<UI::ViewShowHideHelper> _showHideHelper;
-  Ref<UI::ViewManager> _scoreBarViewManager;
-  Ref<UI::ViewManager> _headerViewManager;
   Ref<SceneObject> _canvasGroup;
   bool _interactable = true;
   Ref<ITournamentHubViewDataSource> _dataSource;

@@ -43,8 +43,7 @@ void TournamentSummaryView::Describe(Fields<TournamentSummaryView>& fields) {
   fields.Required("playerRankLabel", &TournamentSummaryView::_playerRankLabel);
   fields.Required("playerLevelLabel", &TournamentSummaryView::_playerLevelLabel);
   fields.Required("playerAvatarImage", &TournamentSummaryView::_playerAvatarImage);
-  fields.Required("defaultTournamentAvatarImageName",
-                  &TournamentSummaryView::_defaultTournamentAvatarImageName);
+  fields.Inherit<TournamentAvatarParts>();
   fields.Required("headerViewManager", &TournamentSummaryView::_headerViewManager);
   fields.Method("OnReplayPressed", &TournamentSummaryView::OnReplayPressed);
   fields.Method("OnRewardedVideoPressed", &TournamentSummaryView::OnRewardedVideoPressed);
@@ -74,9 +73,7 @@ void TournamentSummaryView::Configure(const TournamentSummaryViewConfig& config)
   if (showPlayer) {
     _playerRankLabel->SetText(data->PlayerRankLabel());
     _playerLevelLabel->SetText(data->PlayerLevelLabel());
-    if (_playerAvatarDownload) _playerAvatarDownload->Stop();
-    _playerAvatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-        _playerAvatarImage, data->PlayerFBUserId(), _defaultTournamentAvatarImageName, "large");
+    LoadAvatar(_playerAvatarImage, data->PlayerFBUserId(), "large");
   }
 }
 
@@ -85,7 +82,7 @@ void TournamentSummaryView::OnViewShowBegin(SceneObject&) {
 }
 
 void TournamentSummaryView::OnViewDismiss(SceneObject&) {
-  if (const auto download = std::exchange(_playerAvatarDownload, nullptr)) download->Stop();
+  StopAvatarDownload();
   _viewDelegate = nullptr;
 }
 

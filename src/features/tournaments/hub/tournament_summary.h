@@ -6,6 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "features/tournaments/hub/player_profiles_view.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -50,7 +51,8 @@ struct TournamentSummaryViewConfig {
 class TournamentSummaryView final : public Behaviour,
                                     public UI::IConfigurable<TournamentSummaryViewConfig>,
                                     public UI::IViewShowBeginSubscriber,
-                                    public UI::IViewDismissSubscriber {
+                                    public UI::IViewDismissSubscriber,
+                                    public TournamentAvatarParts {
  public:
   static void Describe(Fields<TournamentSummaryView>& fields);
 
@@ -63,9 +65,6 @@ class TournamentSummaryView final : public Behaviour,
 
   /// The frame sprite that each rank frame was given.
   const std::vector<std::string>& FrameSpritesShown() const { return _frameSpritesShown; }
-  const std::string& DefaultTournamentAvatarImageName() const {
-    return _defaultTournamentAvatarImageName;
-  }
 
  private:
   Ref<UI::FontController> _costLabel;
@@ -76,12 +75,10 @@ class TournamentSummaryView final : public Behaviour,
   Ref<UI::FontController> _playerRankLabel;
   Ref<UI::FontController> _playerLevelLabel;
   Ref<Image> _playerAvatarImage;
-  std::string _defaultTournamentAvatarImageName;
   Ref<UI::ViewManager> _headerViewManager;
   std::vector<Ref<Core::ICoroutineHelper>> _frameSpriteLoads;
   std::vector<std::string> _frameSpritesShown;
   Ref<ITournamentSummaryViewDelegate> _viewDelegate;
-  Ref<Core::ICoroutineHelper> _playerAvatarDownload;
 };
 
 class TournamentSummaryViewController final

@@ -31,21 +31,17 @@ TournamentLeaderboardRows BoardOf(int groupId) {
 void TournamentLobbyView::Describe(Fields<TournamentLobbyView>& fields) {
   fields.Required("timerContainer", &TournamentLobbyView::_timerContainer);
   fields.Required("countdownLabel", &TournamentLobbyView::_countdownLabel);
-  fields.Required("defaultTournamentAvatarImageName",
-                  &TournamentLobbyView::_defaultTournamentAvatarImageName);
+  fields.Inherit<TournamentAvatarParts>();
   fields.Required("userRankContainer", &TournamentLobbyView::_userRankContainer);
   fields.Required("userRankLabel", &TournamentLobbyView::_userRankLabel);
-  fields.Required("rewardBadgeContainer", &TournamentLobbyView::_rewardBadgeContainer);
-  fields.Required("rewardBadgeCountLabel", &TournamentLobbyView::_rewardBadgeCountLabel);
+  fields.Inherit<RewardBadgeParts>();
   fields.Required("userAvatarImage", &TournamentLobbyView::_userAvatarImage);
   fields.Required("playerProfilesView", &TournamentLobbyView::_playerProfilesView);
 }
 REGISTER_TYPE(TournamentLobbyView);
 
 void TournamentLobbyView::Configure(const Ref<ITournamentLobbyViewDataSource>& dataSource) {
-  const bool reward = dataSource->ShouldShowTournamentReward();
-  _rewardBadgeContainer->SetActive(reward);
-  if (reward) _rewardBadgeCountLabel->SetText(dataSource->TournamentRewardCount());
+  ShowRewardBadge(dataSource->ShouldShowTournamentReward(), dataSource->TournamentRewardCount());
   _timerContainer->SetActive(dataSource->ShouldShowTournamentTimer());
   _countdownLabel->StopCountdown();
   _countdownLabel->SetupCountdown(dataSource->TournamentRemainingTime(), Closure([](int seconds) {
@@ -55,23 +51,13 @@ void TournamentLobbyView::Configure(const Ref<ITournamentLobbyViewDataSource>& d
   const bool ranked = dataSource->ShouldShowUserRankContainer();
   _userRankContainer->SetActive(ranked);
   if (ranked) _userRankLabel->SetText(dataSource->UserRankText());
-  StopAvatarDownload();
-  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-      _userAvatarImage, dataSource->FBUserId(), _defaultTournamentAvatarImageName, "normal");
+  LoadAvatar(_userAvatarImage, dataSource->FBUserId(), "normal");
   _playerProfilesView->Configure(
       {dataSource->PlayerProfilesViewDataSource(), dataSource->PlayerProfilesViewDelegate()});
 }
 
-void TournamentLobbyView::StopAvatarDownload() {
-  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
-}
-
 void TournamentLobbyView::OnStore() {
-  _rewardBadgeContainer->SetActive(false);
-}
-
-const std::string& TournamentLobbyView::DefaultTournamentAvatarImageName() const {
-  return _defaultTournamentAvatarImageName;
+  HideRewardBadge();
 }
 
 TournamentLobbyViewController::TournamentLobbyViewController(int roomId)

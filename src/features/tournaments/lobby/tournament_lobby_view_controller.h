@@ -7,6 +7,7 @@
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/hub/player_profiles_view.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/forward.h"
@@ -31,28 +32,24 @@ class ITournamentLobbyViewDataSource : public virtual Object {
   virtual Ref<IPlayerProfilesViewDelegate> PlayerProfilesViewDelegate() = 0;
 };
 
-class TournamentLobbyView final : public Behaviour, public UI::IRecyclable {
+class TournamentLobbyView final : public Behaviour,
+                                  public UI::IRecyclable,
+                                  public TournamentAvatarParts,
+                                  public RewardBadgeParts {
  public:
   static void Describe(Fields<TournamentLobbyView>& fields);
 
   void Configure(const Ref<ITournamentLobbyViewDataSource>& dataSource);
-  /// Stops the download of the player's picture: the panel is going.
-  void StopAvatarDownload();
   void OnReuse() override {}
   void OnStore() override;
-  const std::string& DefaultTournamentAvatarImageName() const;
 
  private:
   Ref<SceneObject> _timerContainer;
   Ref<UI::CountdownLabel> _countdownLabel;
-  std::string _defaultTournamentAvatarImageName;
   Ref<SceneObject> _userRankContainer;
   Ref<UI::FontController> _userRankLabel;
-  Ref<SceneObject> _rewardBadgeContainer;
-  Ref<UI::FontController> _rewardBadgeCountLabel;
   Ref<Image> _userAvatarImage;
   Ref<PlayerProfilesView> _playerProfilesView;
-  Ref<Core::ICoroutineHelper> _avatarDownload;
 };
 
 /// The lobby's view manager of that name, on the screen. The lobby's HUD is pooled: the name may

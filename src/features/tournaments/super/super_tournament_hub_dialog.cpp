@@ -286,10 +286,8 @@ void SuperTournamentHubViewController::OnBracketExpired() {
 void SuperTournamentHubView::Describe(Fields<SuperTournamentHubView>& fields) {
   using V = SuperTournamentHubView;
   fields.Required("summaryViewContainer", &V::_summaryViewContainer);
-  fields.Required("playButtonContainer", &V::_playButtonContainer);
+  fields.Inherit<HubFrameParts>();
   fields.Required("continueButtonContainer", &V::_continueButtonContainer);
-  fields.Required("scoreBarViewManager", &V::_scoreBarViewManager);
-  fields.Required("headerViewManager", &V::_headerViewManager);
   fields.Method("OnPlayPressed", &V::OnPlayPressed);
   fields.Method("OnContinuePressed", &V::OnContinuePressed);
   fields.Method("OnClosePressed", &V::OnClosePressed);
@@ -316,7 +314,7 @@ void SuperTournamentHubView::Configure(const SuperTournamentHubViewConfig& confi
 void SuperTournamentHubView::OnViewShowBegin(SceneObject&) {
   if (!_viewDelegate) return;
   _viewDelegate->PresentSummaryView(_summaryViewContainer);
-  _viewDelegate->PresentSubViews(_scoreBarViewManager, _headerViewManager);
+  PresentSubViews(*_viewDelegate);
 }
 
 void SuperTournamentHubView::OnPlayPressed() {
@@ -334,14 +332,12 @@ void SuperTournamentHubView::OnLeaderboardPressed() {
 
 void SuperTournamentSummaryHubView::Describe(Fields<SuperTournamentSummaryHubView>& fields) {
   using V = SuperTournamentSummaryHubView;
-  fields.Required("userRewardList", &V::_userRewardList);
+  fields.Inherit<SummaryScoreParts>();
   fields.Required("userGamePlayedLabel", &V::_userGamePlayedLabel);
   fields.Required("userScoreLabel", &V::_userScoreLabel);
   fields.Required("descriptionText", &V::_descriptionText);
   fields.Required("userGamePlayedTweenController", &V::_userGamePlayedTweenController);
   fields.Required("userGamePlayedTweenTarget", &V::_userGamePlayedTweenTarget);
-  fields.Required("userScoreTweenController", &V::_userScoreTweenController);
-  fields.Required("userScoreTweenTarget", &V::_userScoreTweenTarget);
 }
 REGISTER_TYPE(SuperTournamentSummaryHubView);
 
@@ -352,14 +348,12 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
   const int games = _dataSource->UserGamesPlayed();
   const int score = _dataSource->UserScore();
   CleanUp();
-  for (const auto& tween : {_userGamePlayedTweenTarget, _userScoreTweenTarget}) {
-    tween->textFormatter = Closure([](float value) { return Grouped(static_cast<int>(value)); });
-  }
+  _userGamePlayedTweenTarget->textFormatter =
+      Closure([](float value) { return Grouped(static_cast<int>(value)); });
   if (_dataSource->ShowTweenEffect()) {
     _userGamePlayedTweenTarget->SetSource(games - 1);
     _userGamePlayedTweenTarget->SetTarget(games);
-    _userScoreTweenTarget->SetSource(score - _dataSource->ScoreDelta());
-    _userScoreTweenTarget->SetTarget(score);
+    PrepareScoreCount(score - _dataSource->ScoreDelta(), score);
     _userGamePlayedLabel->SetText(Grouped(games - 1));
     _userScoreLabel->SetText(Grouped(score - _dataSource->ScoreDelta()));
     // The panel is often filled before it is in sight: its counters run once it is.
@@ -377,11 +371,10 @@ Routine SuperTournamentSummaryHubView::StartTweensAfterDelay() {
   co_await WaitSeconds(kTweenDelay);
   if (!_tweenPending) co_return;
   _tweenPending = false;
-  for (const auto& controller : {_userGamePlayedTweenController, _userScoreTweenController}) {
-    controller->ResetController();
-    controller->SetStyle(UI::TweenStyle::Once);
-    controller->PlayOneShot();
-  }
+  _userGamePlayedTweenController->ResetController();
+  _userGamePlayedTweenController->SetStyle(UI::TweenStyle::Once);
+  _userGamePlayedTweenController->PlayOneShot();
+  PlayScoreCount();
 }
 
 void SuperTournamentSummaryHubView::OnEnable() {

@@ -10,6 +10,7 @@
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_header.h"
+#include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
@@ -61,15 +62,13 @@ class ISuperTournamentHubViewDataSource : public virtual Object {
   virtual int64_t RemainingTournamentTime() const = 0;
 };
 
-class ISuperTournamentHubViewDelegate : public virtual Object {
+class ISuperTournamentHubViewDelegate : public ITournamentHubSubViewsDelegate {
  public:
   virtual void OnPlayButtonPressed() = 0;
   virtual void OnContinueButtonPressed() = 0;
   virtual void OnCloseButtonPressed() = 0;
   virtual void OnLeaderboardButtonPressed() = 0;
   virtual void PresentSummaryView(const Ref<SceneObject>& container) = 0;
-  virtual void PresentSubViews(const Ref<UI::ViewManager>& scoreBarViewManager,
-                               const Ref<UI::ViewManager>& headerViewManager) = 0;
 };
 
 class ISuperTournamentSummaryHubViewDataSource : public virtual Object {
@@ -189,7 +188,8 @@ struct SuperTournamentHubViewConfig {
 
 class SuperTournamentHubView final : public Behaviour,
                                      public UI::IConfigurable<SuperTournamentHubViewConfig>,
-                                     public UI::IViewShowBeginSubscriber {
+                                     public UI::IViewShowBeginSubscriber,
+                                     public HubFrameParts {
  public:
   static void Describe(Fields<SuperTournamentHubView>& fields);
   void OnWake() override;
@@ -204,17 +204,15 @@ class SuperTournamentHubView final : public Behaviour,
   void OnLeaderboardPressed();
 
   Ref<SceneObject> _summaryViewContainer;
-  Ref<SceneObject> _playButtonContainer;
   Ref<SceneObject> _continueButtonContainer;
-  Ref<UI::ViewManager> _scoreBarViewManager;
-  Ref<UI::ViewManager> _headerViewManager;
   Ref<ISuperTournamentHubViewDelegate> _viewDelegate;
   Subscription _viewEvents;
 };
 
 class SuperTournamentSummaryHubView final
     : public Behaviour,
-      public UI::IConfigurable<SuperTournamentSummaryHubViewConfig> {
+      public UI::IConfigurable<SuperTournamentSummaryHubViewConfig>,
+      public SummaryScoreParts {
  public:
   /// Before the counters run.
   static constexpr float kTweenDelay = 0.5f;
@@ -227,14 +225,11 @@ class SuperTournamentSummaryHubView final
  private:
   Routine StartTweensAfterDelay();
 
-  Ref<Rewards::RewardItemViewList> _userRewardList;
   Ref<UI::FontController> _userGamePlayedLabel;
   Ref<UI::FontController> _userScoreLabel;
   Ref<UI::FontController> _descriptionText;
   Ref<UI::TweenController> _userGamePlayedTweenController;
   Ref<UI::TweenTextNumber> _userGamePlayedTweenTarget;
-  Ref<UI::TweenController> _userScoreTweenController;
-  Ref<UI::TweenTextNumber> _userScoreTweenTarget;
   Ref<ISuperTournamentSummaryHubViewDataSource> _dataSource;
   Ref<ISuperTournamentSummaryHubViewDelegate> _delegate;
   bool _tweenPending = false;
