@@ -169,5 +169,19 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
   EXPECT_FALSE(own->UpdateMatchData(std::vector<int>{1, 2}, 1));
 }
 
+TEST(BracketBoardLocatorTest, TheFlashAndTheSuperBoardEachKeepTheirOwnPlace) {
+  const auto flash = New<FlashTournamentLeaderboardManager>();
+  const auto super = New<SuperTournamentLeaderboardManager>();
+  FlashTournamentLeaderboardManagerLocator::SetManager(flash);
+  SuperTournamentLeaderboardManagerLocator::SetManager(super);
+  EXPECT_EQ(FlashTournamentLeaderboardManagerLocator::GetManager().Get(), flash.Get());
+  EXPECT_EQ(SuperTournamentLeaderboardManagerLocator::GetManager().Get(), super.Get());
+
+  FlashTournamentLeaderboardManagerLocator::SetManager(nullptr);
+  EXPECT_EQ(SuperTournamentLeaderboardManagerLocator::GetManager().Get(), super.Get())
+      << "clearing the flash board leaves the super board";
+  SuperTournamentLeaderboardManagerLocator::SetManager(nullptr);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Tournament
