@@ -6,30 +6,6 @@
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
 namespace Tarnix::Tutorials {
-namespace {
-
-Ref<SceneObject> FindDescendant(const SceneObject& parent, std::string_view name) {
-  for (SceneObject* child : parent.Children()) {
-    if (child->Name() == name) return child;
-    if (Ref<SceneObject> found = FindDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-Ref<SceneObject> FindWithWildcard(std::string_view name) {
-  size_t end = name.find('*');
-  Ref<SceneObject> found = SceneObject::Find(name.substr(0, end));
-  while (found && end != std::string_view::npos) {
-    const size_t begin = end + 1;
-    end = name.find('*', begin);
-    found = FindDescendant(
-        *found,
-        name.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
-  }
-  return found;
-}
 
 TutorialActionGameObjectInfo::TutorialActionGameObjectInfo(const TutorialActionMessage& message,
                                                            ITutorialActionInternal& owner) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/game_object_util.h"
 #include "base/geometry.h"
 #include "base/subscription.h"
 #include "core/time/qz_stopwatch.h"
@@ -179,6 +180,6 @@ class TutorialActionDialogInfo final : public ITutorialActionInfo {
 /// path, each piece after a "*" the first descendant of that name below the last one found, active
 /// or not, depth first with each child before its own children. Empty when any piece matches
 /// nothing.
-Ref<SceneObject> FindWithWildcard(std::string_view name);
+using Core::GameObjectUtil::FindWithWildcard;
 
 }  // namespace Tarnix::Tutorials
