@@ -110,9 +110,18 @@ TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {
   EXPECT_EQ(order, "will pause will resume quitting quit");
 }
 
-TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHolders) {
+struct CountingHolder final : ISceneChangeResettable {
+  CountingHolder() { SceneChangeResettableManager::Register(this); }
+  ~CountingHolder() override { SceneChangeResettableManager::Unregister(this); }
+  void ResetOnSceneChange() override { ++resets; }
+  int resets = 0;
+};
+
+TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHoldersOnce) {
   Spawn<EngineLifecycleHelper>();
   SceneChangeResettableManager::Initialize();
+  SceneChangeResettableManager::Initialize();
+  CountingHolder counted;
   SceneChangeResettableInt number(5);
   SceneChangeResettableDictionary<int, int> map;
   New<SceneChangeResettableBool>(true);
@@ -122,6 +131,7 @@ TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHolders) {
   RunFrames(2);
   EXPECT_EQ(number.Value(), 5);
   EXPECT_TRUE(map.empty());
+  EXPECT_EQ(counted.resets, 1);
 }
 
 TEST_F(LifecycleTest, ARestartKeepsOnlyTheRoutineRunnerAndTheDownloads) {

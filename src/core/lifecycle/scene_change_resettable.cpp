@@ -7,6 +7,8 @@ namespace Tarnix::Core::SceneChangeResettableManager {
 namespace {
 
 Static<OrderedMap<const void*, Weak<ISceneChangeResettable>>> resettables;
+// Set once the scene loads are heard, so that starting up again doesn't reset twice per load.
+Static<bool> initialized;
 
 void HandleSceneLoaded(Scene&, LoadMode) {
   for (const void* key : resettables->Keys()) {
@@ -21,6 +23,8 @@ void HandleSceneLoaded(Scene&, LoadMode) {
 }  // namespace
 
 void Initialize() {
+  if (*initialized) return;
+  *initialized = true;
   EngineLifecycleHelper::RegisterForSceneLoaded(&HandleSceneLoaded);
 }
 
