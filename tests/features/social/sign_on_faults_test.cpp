@@ -4,6 +4,7 @@
 #include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
+#include "features/social/sign_on/social_sign_on_tracking.h"
 #include "platform/social/stand_in_social_sdk.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
@@ -11,6 +12,7 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "server/call.h"
 #include "server/features/social.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
@@ -155,6 +157,33 @@ TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {
   // The sign-in then ends as it would have.
   ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 20));
   EXPECT_FALSE(manager->IsBusy());
+}
+
+TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {
+  using Core::SocialSignOn::QzLogSocialSignOnTrackData;
+  const auto tracker = New<Core::SocialSignOn::QzLogSocialSignOnTracker>();
+  const auto rowOf = [&](std::optional<std::string> channel, bool funnelStart = false) {
+    const auto row = New<QzLogSocialSignOnTrackData>();
+    row->Channel = std::move(channel);
+    row->IsFunnelStart = funnelStart;
+    row->IsGooglePlayConnected = funnelStart;
+    row->Action = "SignInToNetwork";
+    return tracker->ConstructArrayWithTrackData(row.Get());
+  };
+  const QzLog::Columns none{"0", "", "", "SignInToNetwork", "", "0", "0", "0", "0", "", ""};
+
+  // A fresh tracker has no funnel to fall back on.
+  EXPECT_EQ(rowOf(std::nullopt), none);
+  EXPECT_EQ(CountLogged("Channel was not set. A funnel is missing!"), 1);
+
+  const QzLog::Columns start{"1", "loginFlow", "", "SignInToNetwork", "", "0", "0", "1",
+                             "0", "",          ""};
+  EXPECT_EQ(rowOf("loginFlow", true), start);
+  EXPECT_EQ(rowOf(std::nullopt)[1], "loginFlow");
+  // An empty channel is a channel, and the next funnel's.
+  EXPECT_EQ(rowOf("")[1], "");
+  EXPECT_EQ(rowOf(std::nullopt)[1], "");
+  EXPECT_EQ(CountLogged("A funnel is missing"), 1);
 }
 
 }  // namespace
