@@ -60,6 +60,7 @@ void TweenControllerBase::PlayOneShot(Callback onCompleteCallback, Callback onRe
 
 void TweenControllerBase::PlayOneShotWithoutReset(Callback onCompleteCallback,
                                                   Callback onResetCallback) {
+  ++_oneShotPlays;
   _onComplete = std::move(onCompleteCallback);
   _onReset = std::move(onResetCallback);
   Play(TweenStyle::Once);
@@ -68,6 +69,7 @@ void TweenControllerBase::PlayOneShotWithoutReset(Callback onCompleteCallback,
 void TweenControllerBase::PlayOneShotReverse(Callback onCompleteCallback,
                                              Callback onResetCallback) {
   SetClipTime(1);
+  ++_oneShotPlays;
   _onComplete = std::move(onCompleteCallback);
   _onReset = std::move(onResetCallback);
   Play(TweenStyle::OnceReverse);
@@ -94,9 +96,13 @@ void TweenControllerBase::OnFrame() {
   PushClipTime();
   if (!completed) return;
 
+  // The play's own callbacks are spent; one that the completion gives, for a play it starts or
+  // for this one, stays. The reset callback is still there while the completion runs, so that a
+  // play started from it calls it when it resets.
   OnCompleteEvent.Invoke();
-  _onComplete();
-  _onComplete = _onReset = nullptr;
+  const int play = _oneShotPlays;
+  std::exchange(_onComplete, nullptr)();
+  if (_oneShotPlays == play) _onReset = nullptr;
 }
 
 bool TweenControllerBase::Advance(float step) {

@@ -39,7 +39,8 @@ class TweenControllerBase : public Behaviour {
   /// Stops, forgets the one-shot callbacks and goes back to clip time 0.
   void ResetController();
 
-  // Callbacks that are given from within a completion callback are forgotten when it returns.
+  // A completion callback may start the next one-shot play; the callbacks given to that play are
+  // kept.
   void PlayOneShot(Callback onCompleteCallback = nullptr, Callback onResetCallback = nullptr);
   void PlayOneShotWithoutReset(Callback onCompleteCallback = nullptr,
                                Callback onResetCallback = nullptr);
@@ -74,6 +75,7 @@ class TweenControllerBase : public Behaviour {
   Callback _onComplete;
   Callback _onReset;
   Callback _onCompleteCurrentLoop;
+  int _oneShotPlays = 0;  // counts the plays that stored one-shot callbacks
 };
 
 /// Drives the tweens on its object and below.

@@ -56,6 +56,31 @@ TEST_F(TweenTest, OneShotEndsOnItsLastValueAndThenRests) {
   EXPECT_EQ(probe->times.back(), 0);
 }
 
+// A flight in two legs plays its second from the first one's completion; the second leg's
+// callbacks must survive the first's clean-up, or a screen waiting for the end waits for ever.
+TEST_F(TweenTest, ACompletionThatPlaysAgainKeepsTheNewPlaysCallbacks) {
+  std::string heard;
+  const auto note = [&heard](char c) { return Closure([&heard, c] { heard += c; }); };
+  controller->PlayOneShot(Closure([&] {
+                            heard += '1';
+                            controller->PlayOneShot(note('2'), note('r'));
+                          }),
+                          note('R'));
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "1R");  // the nested reset still tells the first play's reset callback
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "1R2");
+  controller->ResetController();
+  EXPECT_EQ(heard, "1R2");  // spent with the completion
+
+  controller->PlayOneShot(Closure([&] { controller->SetOnCompleteCallback(note('3')); }));
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "1R2");
+  controller->Play(TweenStyle::Once);  // from its end: it completes in the next frame
+  RunSeconds(0.1);
+  EXPECT_EQ(heard, "1R23");
+}
+
 TEST_F(TweenTest, LoopCarriesItsOvershootAndPingPongDropsIt) {
   controller->SetClipTime(0.98f);
   controller->Play(TweenStyle::Loop);
