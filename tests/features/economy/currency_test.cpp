@@ -1,11 +1,15 @@
+#include "base/format.h"
 #include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
+#include "engine/scene/scene_object.h"
+#include "features/economy/currency/currency_inventory_label.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Currency {
 namespace {
@@ -161,6 +165,54 @@ TEST_F(CurrencyTest, TheServersWalletRefusesWhatCannotBePaid) {
     Wallet::Charge(call, Group({{kKeys, 2}, {kKeys, 3}}));
     EXPECT_EQ(Wallet::Balance(call, kKeys), 0);
   });
+}
+
+class LabelTaps final : public ICurrencyInventoryLabelViewControllerDelegate {
+ public:
+  void HandleLabelTapped(int index) override { taps.push_back(index); }
+  std::vector<int> taps;
+};
+
+// The label of a row of currencies, as the auto-start confirmation loads it: it follows its own
+// currency's balance and the server's replacement of all balances, and nothing else.
+TEST_F(CurrencyTest, AnInventoryLabelFollowsItsOwnBalanceOnly) {
+  StartClient();
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  const auto taps = New<LabelTaps>();
+  const auto controller = New<CurrencyInventoryLabelViewController>();
+  controller->Configure(
+      {.parentObject = row, .index = 2, .currencyId = kCoins, .controllerDelegate = taps});
+  controller->Present();
+  Testing::RunFrames(3);
+  const Ref<CurrencyInventoryLabel> label = row->GetComponentInChildren<CurrencyInventoryLabel>();
+  ASSERT_TRUE(label);
+  const Ref<UI::FontController> amount = label->GetComponentInChildren<UI::FontController>();
+
+  // Configured with no formatting of its own, it keeps the authored grouping.
+  ASSERT_TRUE(Manager().GainCurrency(GameCurrencyAmount(kCoins, 1'234'567 - Balance(kCoins))));
+  EXPECT_EQ(amount->Text(), "1,234,567");
+
+  amount->SetText("untouched");
+  ASSERT_TRUE(Manager().GainCurrency(GameCurrencyAmount(kGems, 3)));
+  EXPECT_EQ(amount->Text(), "untouched");
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      Core::GameContextData{{CurrencyManager::kUserCurrencyListPropertyName, std::string()}});
+  EXPECT_EQ(amount->Text(), "1,234,567");
+
+  label->OnLabelTapped();
+  EXPECT_EQ(taps->taps, std::vector<int>{2});
+
+  // Given another currency, a started label shows it at once.
+  label->SetCurrencyId(kGems);
+  EXPECT_EQ(amount->Text(), ToText(Balance(kGems), "n0"));
+  label->SetCurrencyId(0);
+  amount->SetText("none");
+  ASSERT_TRUE(Manager().GainCurrency(GameCurrencyAmount(kGems, 3)));
+  EXPECT_EQ(amount->Text(), "none");
+
+  controller->Dismiss();
+  Testing::RunFrames();
+  EXPECT_FALSE(row->GetComponentInChildren<CurrencyInventoryLabel>());
 }
 
 }  // namespace

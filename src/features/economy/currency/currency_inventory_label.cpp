@@ -169,7 +169,7 @@ void CurrencyInventoryLabel::InitModel() {
 void CurrencyInventoryLabel::StartModel() {
   if (!_model) return;
   _model->Initialize();
-  _model->OnValueChanged += Bind(this, &CurrencyInventoryLabel::Refresh);
+  _model->OnValueChanged += Bind(this, &CurrencyInventoryLabel::HandleOnValueChanged);
   Refresh();
 }
 

@@ -75,6 +75,7 @@ class CurrencyInventoryLabel final : public Behaviour,
   void StartModel();
   void DestroyModel();
   void UpdateModel();
+  void HandleOnValueChanged() { Refresh(); }
 
   Ref<UI::FontController> _fontController;
   FormattingType _formattingType = FormattingType::Plain;
