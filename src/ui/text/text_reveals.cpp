@@ -127,7 +127,6 @@ Routine TextScaleInByCharacter::PlayAnimation() {
 }
 
 void TextScaleInByCharacter::UpdateCharacters(float time) {
-  constexpr int kCorners = 4;
   const TextInfo& info = _text->GetTextInfo();
   if (info.vertices.empty()) return;
 
@@ -140,12 +139,16 @@ void TextScaleInByCharacter::UpdateCharacters(float time) {
     if (!info.characters[i].isVisible) continue;
     const float progress =
         _charAnimationDuration > 0 ? Clamp01((time - StartOf(i)) / _charAnimationDuration) : 1;
-    const float scale = _scale.Evaluate(progress);
-    for (Vector3& vertex : std::span(_vertices).subspan(info.characters[i].vertexIndex, kCorners)) {
-      vertex = LerpUnclamped(pivot, vertex, scale);
-    }
+    UpdateCharacterVerts(info.characters[i].vertexIndex, pivot, _scale.Evaluate(progress));
   }
   _text->SetVertices(_vertices);
+}
+
+void TextScaleInByCharacter::UpdateCharacterVerts(int firstVertex, Vector3 pivot, float scale) {
+  constexpr int kCorners = 4;
+  for (Vector3& vertex : std::span(_vertices).subspan(firstVertex, kCorners)) {
+    vertex = LerpUnclamped(pivot, vertex, scale);
+  }
 }
 
 }  // namespace Tarnix::UI

@@ -91,6 +91,8 @@ class TextScaleInByCharacter final : public Behaviour {
  private:
   Routine PlayAnimation();
   void UpdateCharacters(float time);
+  /// Scales one character's quad about the middle of the whole text.
+  void UpdateCharacterVerts(int firstVertex, Vector3 pivot, float scale);
   float StartOf(int character) const;
 
   Ref<TextBlock> _text;
