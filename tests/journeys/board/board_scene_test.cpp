@@ -232,6 +232,30 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   player.Screenshot("board_scene_grown_" + Size());
 }
 
+// A tap on a house makes it wobble, taller and narrower by turns, and it settles back to its own
+// size within a quarter of a second.
+TEST_P(BoardSceneJourney, ATappedHouseWobblesAndSettles) {
+  const Ref<Cell> shed = CellOfItem(102);
+  ASSERT_TRUE(shed);
+  player.Wait(1.5);
+  const Vector3 size = shed->Owner().LocalScale();
+  const Vector3 place = shed->Owner().Position();
+  player.TapAt(ScreenPointOf(shed->PivotWorldPosition()));
+  float widest = size.x;
+  float lowest = size.y;
+  for (int frame = 0; frame < 6; ++frame) {
+    RunFrames();
+    widest = std::max(widest, shed->Owner().LocalScale().x);
+    lowest = std::min(lowest, shed->Owner().LocalScale().y);
+    if (frame == 2) player.Screenshot("board_scene_wobble_" + Size());
+  }
+  EXPECT_GT(widest, size.x + 0.05f);
+  EXPECT_LT(lowest, size.y - 0.05f);
+  player.Wait(0.3);
+  EXPECT_EQ(shed->Owner().LocalScale(), size);
+  EXPECT_EQ(shed->Owner().Position(), place);
+}
+
 // The garden stands in the scenery that the server's constants name, a sign stands over the plot
 // it can grow into, and the lawn's editing ends with a tap on the meadow beyond it.
 TEST_P(BoardSceneJourney, TheGardenStandsInItsSceneryBesideASignAndATapOnTheMeadowEndsEditing) {
