@@ -149,10 +149,8 @@ void FlashTournamentLeaderboardManager::UpdatePlayerRank(int bracketId,
 
 bool FlashTournamentLeaderboardManager::UpdateLeaderboard(Delegate<void()> callback,
                                                           bool forceRefresh) {
-  if (!MayRefresh(forceRefresh)) return false;
-  // A request dropped by the handler's gap brings no answer, so it is no refresh either.
-  return GetFlashTournamentLeaderboardApiRequestHandler::MakeRequest(
-      New<GetFlashTournamentLeaderboardMessage>(), New<CallbackWrapper>(std::move(callback)));
+  return RequestRefresh<GetFlashTournamentLeaderboardApiRequestHandler,
+                        GetFlashTournamentLeaderboardMessage>(std::move(callback), forceRefresh);
 }
 
 void FlashTournamentLeaderboardManager::HandleDataUpdated(

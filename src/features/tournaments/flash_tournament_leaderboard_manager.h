@@ -227,6 +227,14 @@ class CachedBracketLeaderboard : public IFlashTournamentLeaderboardManager,
  protected:
   /// Whether a refresh may ask: always when forced, else once the buffer time has passed.
   bool MayRefresh(bool forceRefresh) const;
+  /// Asks for a fresh board through `Handler` when `MayRefresh` lets it; the callback runs on the
+  /// answer. A request that the handler's gap drops brings no answer, so it is no refresh either.
+  template <class Handler, class Request>
+  bool RequestRefresh(Delegate<void()> callback, bool forceRefresh) {
+    if (!MayRefresh(forceRefresh)) return false;
+    return Handler::MakeRequest(New<Request>(),
+                                New<LeaderboardRefreshObserver>(std::move(callback)));
+  }
   /// Hands the player's row its new match and, when the row takes it, re-ranks it in its team.
   template <class... Match>
   void MovePlayerRow(int bracketId, const Match&... match) {

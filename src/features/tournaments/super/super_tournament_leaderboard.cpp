@@ -26,10 +26,8 @@ void SuperTournamentLeaderboardManager::UpdatePlayerRank(int bracketId, int scor
 
 bool SuperTournamentLeaderboardManager::UpdateLeaderboard(Delegate<void()> callback,
                                                           bool forceRefresh) {
-  if (!MayRefresh(forceRefresh)) return false;
-  // A request dropped by the handler's gap brings no answer, so it is no refresh either.
-  return GetSuperTournamentLeaderboardApiRequestHandler::MakeRequest(
-      New<GetSuperTournamentLeaderboardMessage>(), New<CallbackWrapper>(std::move(callback)));
+  return RequestRefresh<GetSuperTournamentLeaderboardApiRequestHandler,
+                        GetSuperTournamentLeaderboardMessage>(std::move(callback), forceRefresh);
 }
 
 void SuperTournamentLeaderboardManager::HandleDataUpdated(
