@@ -20,7 +20,8 @@ std::optional<Vector3> PointOn(Canvas& canvas, Vector2 screenPoint) {
                                             canvas.WorldCamera().Get());
 }
 
-/// More than a screen beyond an edge.
+/// More than a screen beyond an edge. The screen's size is read as it is now, so a turn of the
+/// device or a resized window needs nothing refreshed.
 bool IsOutsideSafeScreenBounds(Vector2 point) {
   const Vector2 size = Screen::Size();
   return point.x < -size.x || point.x > 2 * size.x || point.y < -size.y || point.y > 2 * size.y;
