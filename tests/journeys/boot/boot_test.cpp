@@ -5,6 +5,7 @@
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "features/social/facebook_manager.h"
@@ -22,6 +23,7 @@
 #include "protocol/protobuf_cache.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/behaviours/particle_manager.h"
+#include "ui/visuals/models/mesh_combiner_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -51,6 +53,13 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
     return application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
   });
   EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+  // The model images' combined mesh, held back during the first load, bakes again.
+  const Ref<SceneObject> baked = SceneObject::Find("/ModelCamera/Baked");
+  ASSERT_TRUE(baked);
+  baked->GetComponent<UI::MeshCombinerManager>()->AddBake(
+      SceneObject::Create("Model")->AddComponent<MeshRenderer>());
+  RunFrames();
+  EXPECT_FALSE(baked->GetComponent<UI::MeshCombinerManager>()->IsDirty());
   // The host greets the player once the lobby is ready; the voice is read as it starts.
   player.WaitUntil("the greeting", [] {
     return static_cast<bool>(

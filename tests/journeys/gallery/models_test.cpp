@@ -1,10 +1,14 @@
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "input/audio/audio_controller.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/visuals/models/ui_3d_camera_controller.h"
 #include "ui/visuals/models/ui_3d_image.h"
 #include "ui/visuals/screen/safe_area_utils.h"
@@ -38,6 +42,13 @@ TEST_F(ModelsJourney, TwoImagesShowDifferentModelsFromOneTexture) {
   EXPECT_GT(ColorOf("Ball").r, ColorOf("Ball").b + 50);
   EXPECT_GT(ColorOf("Die").b, ColorOf("Die").r + 80);
   EXPECT_TRUE(player.Sees("Flat/Fallback"));
+  // The die draws through the model camera's combined mesh, where the packing put it.
+  const Ref<AddToMeshCombiner> baked = Scenes::FindComponent<AddToMeshCombiner>();
+  ASSERT_TRUE(baked);
+  EXPECT_EQ(baked->MeshCombinerManagerKey(), "UI3D");
+  EXPECT_EQ(baked->CurrentManager()->Owner().Name(), "Baked");
+  EXPECT_FALSE(baked->Owner().GetComponent<MeshRenderer>()->IsEnabled());
+  EXPECT_GT(baked->CurrentManager()->SkinnedMesh()->SharedMesh()->VertexCount(), 0);
 
   const Ref<Camera> camera = UI3DCameraController::Find()->TargetCamera();
   player.Find("Shelf")->SetActive(false);

@@ -71,6 +71,14 @@ TEST_F(MeshCombinerTest, ModelsBakeOnceAFrameIntoTheManagerOfTheirKey) {
   RunFrames(3);
   EXPECT_EQ(bakes, 1);  // nothing changed
 
+  // The baked copy follows a model that moves, as a skinned mesh follows its bones.
+  const Vector3 before = main->SkinnedMesh()->SharedMesh()->GetGeometry().vertices[0].position;
+  model->Owner().SetPosition({0, 2, 0});
+  RunFrames(3);
+  EXPECT_EQ(bakes, 2);
+  EXPECT_EQ(main->SkinnedMesh()->SharedMesh()->GetGeometry().vertices[0].position,
+            before + Vector3(0, 2, 0));
+
   // Switched off and on in one frame, it stays baked, and nothing is taken out.
   model->SetEnabled(false);
   model->SetEnabled(true);

@@ -72,6 +72,24 @@ void MeshBaker::Apply() {
     }
   }
   _target->SetSharedMesh(New<Mesh>(std::move(combined), std::move(normals)));
+  _placements = Placements();
+}
+
+std::vector<Matrix4> MeshBaker::Placements() const {
+  std::vector<Matrix4> placements;
+  if (!_target) return placements;
+  const Matrix4 toTarget = glm::inverse(_target->Owner().LocalToWorld());
+  for (const Ref<SceneObject>& source : _sources) {
+    if (!source) continue;
+    for (const Ref<MeshRenderer>& renderer : source->GetComponentsInChildren<MeshRenderer>()) {
+      placements.push_back(toTarget * renderer->Owner().LocalToWorld());
+    }
+  }
+  return placements;
+}
+
+bool MeshBaker::HasMoved() const {
+  return !_sources.empty() && Placements() != _placements;
 }
 
 void MeshBaker::ReleaseMemory() {
@@ -237,6 +255,8 @@ void MeshCombinerManager::UpdateMesh() {
 
 void MeshCombinerManager::OnLateFrame() {
   ProcessMeshUpdate();
+  // Sources that only moved are baked again where they now stand.
+  if (_assetLinked && !_paused && meshcombiner && meshcombiner->HasMoved()) UpdateMesh();
 }
 
 void MeshCombinerManager::ProcessMeshUpdate() {

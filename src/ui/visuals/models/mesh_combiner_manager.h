@@ -35,6 +35,9 @@ class MeshBaker final : public Behaviour {
                             const std::vector<Ref<SceneObject>>& remove);
   /// Writes the combination into the target's mesh.
   void Apply();
+  /// Whether a source's renderer has moved, turned or grown, against the target, since the last
+  /// `Apply`. The baked mesh is a still copy, so it must follow them as a skinned one would.
+  bool HasMoved() const;
   /// The texture-atlas results that the sources' textures were baked into, kept as they come.
   void TakeResults(Ref<Object> results) { _results = std::move(results); }
   const Ref<Object>& Results() const { return _results; }
@@ -42,7 +45,10 @@ class MeshBaker final : public Behaviour {
 
  private:
   Ref<MeshRenderer> _target;
+  std::vector<Matrix4> Placements() const;
+
   std::vector<Ref<SceneObject>> _sources;
+  std::vector<Matrix4> _placements;  // of the sources' renderers, at the last `Apply`
   Ref<Object> _results;
 };
 
