@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/content/resources.h"
 #include "engine/text/text_graphic.h"
 #include "tests/support/engine/engine_test.h"
@@ -71,6 +73,60 @@ TEST_F(TextTest, CountdownThatIsSetToZeroMidwayCallsBackOnce) {
   RunSeconds(6);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(label->Text(), "00:00:00");
+}
+
+TEST_F(TextTest, ACountdownWritesAtOnceEndsOnceAndThenGoes) {
+  const Ref<FontController> label = MakeLabel();
+  const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+  std::vector<int64_t> ticks;
+  int ends = 0;
+  countdown->SetupCountdown(3725, Closure([&](int64_t left) { ticks.push_back(left); }),
+                            Closure([&] { ++ends; }));
+  EXPECT_EQ(label->Text(), "01:02:05");
+  EXPECT_EQ(ticks, std::vector<int64_t>{3725});
+
+  countdown->SetupCountdown(2);  // keeps both callbacks
+  RunSeconds(2.5);
+  EXPECT_EQ(ticks.back(), 0);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(countdown) << "a spent countdown goes";
+  EXPECT_EQ(label->Text(), "00:00:00");
+}
+
+TEST_F(TextTest, ACountdownThatIsAlreadyOverCallsBackOnEveryEnableAndStays) {
+  const Ref<FontController> label = MakeLabel("ready");
+  const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+  countdown->DestroyAfterUse = false;
+  int ends = 0;
+  countdown->SetupCountdown(0, nullptr, Closure([&] { ++ends; }));
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(label->Text(), "00:00:00");
+  countdown->SetEnabled(false);
+  countdown->SetEnabled(true);
+  EXPECT_EQ(ends, 2);
+  ASSERT_TRUE(countdown);
+
+  // Stopped, it neither calls back nor counts when it is enabled again.
+  countdown->StopCountdown();
+  countdown->SetEnabled(false);
+  countdown->SetEnabled(true);
+  RunSeconds(1.5);
+  EXPECT_EQ(ends, 2);
+
+  // Set up while disabled, it starts when it is enabled.
+  label->SetText("");
+  countdown->SetEnabled(false);
+  countdown->SetupCountdown(1, nullptr, Closure([&] { ++ends; }));
+  EXPECT_EQ(label->Text(), "");
+  countdown->SetEnabled(true);
+  EXPECT_EQ(label->Text(), "00:00:01");
+  RunSeconds(1.5);
+  EXPECT_EQ(ends, 3);
+
+  countdown->DestroyAfterUse = true;
+  countdown->SetEnabled(false);
+  RunFrames(1);
+  EXPECT_FALSE(countdown) << "by default a label that is hidden goes";
 }
 
 TEST_F(TextTest, SlowCountStillArrives) {
