@@ -1,6 +1,10 @@
 #include "assets/cache/asset_bundle_cache_primer.h"
+#include "assets/downloads/download.h"
+#include "assets/downloads/downloads_container.h"
 #include "assets/manager/asset_manager.h"
+#include "base/build_config.h"
 #include "base/format.h"
+#include "client/api/login_controller.h"
 #include "client/init/boot_events.h"
 #include "game/shell/loading/login_progress.h"
 #include "game/shell/loading/scene_preloaders.h"
@@ -167,6 +171,30 @@ TEST_F(CreepingBarTest, TheLoginBarSlowsDownAndNeverReachesItsMaximum) {
   EXPECT_EQ(ShownAfter(18), "27%");
   EXPECT_EQ(ShownAfter(120), "29%");
   EXPECT_EQ(ShownAfter(5, "still_bar"), "0%");
+}
+
+TEST_F(ContentTest, TheStatusLineFollowsTheLoginAndOnlyTheDownloadsAfterIt) {
+  Build(
+      {{"test/status_line.yaml", "FontController: {}\nSdfText: {}\nLoginStatusText: {text: .}\n"}});
+  const Ref<SceneObject> line = Make("status_line");
+  const auto shown = [&] { return line->GetComponent<UI::FontController>()->Text(); };
+  const auto startDownload = [](std::string url) {
+    Download download(std::move(url));
+    AssetManagement::DownloadsContainer::DownloadStarted().Invoke(download);
+  };
+
+  LoginController::OnLoginStart()();
+  EXPECT_EQ(shown(), "Connecting to server...");
+  startDownload("bundles/early");
+  EXPECT_EQ(shown(), "Connecting to server...") << "a download before the login says nothing";
+  LoginController::OnLoginSuccess()(nullptr, nullptr);
+  EXPECT_EQ(shown(), "Preparing game assets...");
+
+  LoginController::Instance()->isLoggedIn = true;
+  startDownload("bundles/late");
+  EXPECT_EQ(shown(), kDebugBuild ? "Updating game data...\nbundles/late" : "Updating game data...");
+  LoginController::OnLoginStart()();
+  EXPECT_EQ(shown(), "Connecting to server...") << "a second login is followed too";
 }
 
 }  // namespace
