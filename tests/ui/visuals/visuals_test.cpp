@@ -99,6 +99,48 @@ TEST_F(VisualsTest, TheAutomaticGridFitsAndCentresItsChildren) {
   EXPECT_EQ(grid->Owner().Child(3).LocalPosition(), Vector3(1.5, -1.5, 0));
 }
 
+// Centred, the fixed grid starts as far left as one row of all its children would, whatever its
+// column count, and adds the spacing once; a vertical one fills its columns first.
+TEST_F(VisualsTest, TheFixedGridLaysItsChildrenFromWhereARowOfAllOfThemWouldStart) {
+  struct Case {
+    int children;
+    GridLayout::Flow axis;
+    std::vector<Vector3> positions;
+  };
+  using enum GridLayout::Flow;
+  for (const Case& c : {
+           Case{3, Horizontal, {{-2.25, 0, 0}, {0.25, 0, 0}, {2.75, 0, 0}}},
+           Case{6,
+                Horizontal,
+                {{-5.25, 0, 0},
+                 {-2.75, 0, 0},
+                 {-0.25, 0, 0},
+                 {2.25, 0, 0},
+                 {-5.25, -1.25, 0},
+                 {-2.75, -1.25, 0}}},
+           Case{5,
+                Vertical,
+                {{-4.25, 0, 0},
+                 {-4.25, -1.25, 0},
+                 {-4.25, -2.5, 0},
+                 {-4.25, -3.75, 0},
+                 {-1.75, 0, 0}}},
+       }) {
+    const auto grid = Spawn<QuadGridLayoutGroup>();
+    grid->SetCellSize({2, 1});
+    grid->SetSpacing({0.5f, 0.25f});
+    grid->SetColumns(4);
+    grid->SetStartingAxis(c.axis);
+    grid->SetChildAlignment(ChildAlignment::Center);
+    for (int i = 0; i < c.children; ++i) SceneObject::Create("Tile", &grid->Owner());
+    grid->ExecuteGridLayout();
+    for (int i = 0; i < c.children; ++i) {
+      EXPECT_EQ(grid->Owner().Child(i).LocalPosition(), c.positions[i]) << c.children << " " << i;
+    }
+    Destroy(grid->Owner());
+  }
+}
+
 TEST_F(VisualsTest, AOneShotEffectGoesWhenItsParticlesCanHaveFinished) {
   const auto system = Spawn<ParticleSystem>();
   system->SetDuration(2);

@@ -14,11 +14,14 @@ class QuadGridLayoutGroupSettings final : public Asset {
   static void Describe(Fields<QuadGridLayoutGroupSettings>& fields);
 
   Vector2 CellSize() const { return _cellSize; }
+  void SetCellSize(Vector2 cellSize) { _cellSize = cellSize; }
   Vector2 Spacing() const { return _spacing; }
   void SetSpacing(Vector2 spacing) { _spacing = spacing; }
   GridLayout::Flow StartingAxis() const { return _startingAxis; }
+  void SetStartingAxis(GridLayout::Flow axis) { _startingAxis = axis; }
   /// The cells in one line along the starting axis.
   int Columns() const { return std::max(_columns, 1); }
+  void SetColumns(int columns) { _columns = columns; }
 
  private:
   Vector2 _cellSize{1};
@@ -33,12 +36,15 @@ class QuadGridLayoutGroup final : public LayoutGroup {
  public:
   static void Describe(Fields<QuadGridLayoutGroup>& fields);
 
+  // The setters change every grid that shares the settings.
   Vector2 CellSize() const { return _settings->CellSize(); }
+  void SetCellSize(Vector2 cellSize) { _settings->SetCellSize(cellSize); }
   Vector2 Spacing() const { return _settings->Spacing(); }
-  /// For every grid that shares the settings.
   void SetSpacing(Vector2 spacing) { _settings->SetSpacing(spacing); }
   int Columns() const { return _settings->Columns(); }
+  void SetColumns(int columns) { _settings->SetColumns(columns); }
   GridLayout::Flow StartingAxis() const { return _settings->StartingAxis(); }
+  void SetStartingAxis(GridLayout::Flow axis) { _settings->SetStartingAxis(axis); }
 
   Vector3 CalculateStartingPosition() const;
   Core::IntVector2 ConvertIndexToCoord(int index) const;

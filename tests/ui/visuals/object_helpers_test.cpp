@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/graphics/camera.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/visuals/objects/billboards.h"
+#include "ui/visuals/objects/start_behaviours.h"
+#include "ui/visuals/objects/transform_data.h"
+#include "ui/visuals/objects/transform_keepers.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+using ObjectHelpersTest = EngineTest;
+
+/// Counts its turns.
+class Turner final : public Behaviour, public IBillboard {
+ public:
+  void UpdateBillboard() override { ++turns; }
+  int turns = 0;
+};
+
+// At 60 frames a second the whole set turns in every third frame, the first to end more than
+// 45 ms after the last; a newcomer turns in the frame it comes, and once only if it comes twice.
+TEST_F(ObjectHelpersTest, BillboardsTurnTogetherEveryFewFramesAndANewOneAtOnce) {
+  const auto manager = BillboardManager::Instance();
+  const auto first = Spawn<Turner>();
+  manager->RegisterBillboard(first);
+  RunFrames();
+  EXPECT_EQ(first->turns, 1);
+  RunFrames(6);
+  EXPECT_EQ(first->turns, 3);
+
+  const auto second = Spawn<Turner>();
+  manager->RegisterBillboard(second);
+  manager->RegisterBillboard(second);
+  RunFrames();
+  EXPECT_EQ(second->turns, 1);
+  manager->UnregisterBillboard(first);
+  RunFrames(3);
+  EXPECT_EQ(first->turns, 3);
+  EXPECT_EQ(second->turns, 2);
+}
+
+TEST_F(ObjectHelpersTest, PlacesAreEqualWithinAHundredthAndANullableOneNeedsAPartGiven) {
+  const Quaternion turned = FromEuler({0, 30, 0});
+  const TransformData place({1, 2, 3}, turned);
+  EXPECT_TRUE(place.Equals(TransformData({1.005f, 2, 3}, FromEuler({0, 30.005f, 0}))));
+  EXPECT_FALSE(place.Equals(TransformData({1.02f, 2, 3}, turned)));
+  EXPECT_FALSE(place.Equals(TransformData({1, 2, 3}, FromEuler({0, 30.05f, 0}))));
+  EXPECT_FALSE(place.Equals(TransformData({1, 2, 3}, turned, Vector3(2))));
+
+  EXPECT_FALSE(TransformData::MakeNullable(std::nullopt, std::nullopt));
+  const auto turnOnly = TransformData::MakeNullable(std::nullopt, turned);
+  ASSERT_TRUE(turnOnly);
+  EXPECT_EQ(turnOnly->position, Vector3(0));
+  EXPECT_EQ(turnOnly->scale, Vector3(1));
+  const auto placeOnly = TransformData::MakeNullable(std::optional<Vector3>(Vector3(4, 5, 6)));
+  ASSERT_TRUE(placeOnly);
+  EXPECT_EQ(placeOnly->rotation, Quaternion(0, 0, 0, 0));
+}
+
+TEST_F(ObjectHelpersTest, AnObjectJoinsTheFirstTaggedParentThatExistsKeepingItsLocalPlace) {
+  const Ref<SceneObject> fallback = SceneObject::Create("Fallback");
+  fallback->SetTag("Second");
+  fallback->SetPosition({10, 0, 0});
+  const Ref<SceneObject> child = SceneObject::Create("Child");
+  child->SetLocalPosition({1, 0, 0});
+  child->SetActive(false);
+  child->AddComponent<ParentObjectToTag>()->tags = {"First", "Second"};
+  child->SetActive(true);
+  RunFrames();
+  EXPECT_EQ(child->Parent(), fallback);
+  EXPECT_EQ(child->LocalPosition(), Vector3(1, 0, 0));
+}
+
+TEST_F(ObjectHelpersTest, KeepersUndoTheParentsTurnAndGrowWithTheCamerasDepth) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  parent->SetLocalEulerAngles({0, 90, 0});
+  const auto counter = Spawn<CounterRotation>(parent.Get());
+  const auto scaled = Spawn<ScaleRelativeToCamera>();
+  scaled->cam = camera;
+  scaled->Owner().SetPosition(camera->Owner().Position() + camera->Owner().Forward() * 10.0f);
+  RunFrames();
+  EXPECT_NEAR(std::fmod(counter->Owner().LocalEulerAngles().y + 360, 360.0f), 270, 1e-3);
+  EXPECT_NEAR(scaled->Owner().LocalScale().x, 0.5f, 1e-5);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
