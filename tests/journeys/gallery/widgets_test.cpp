@@ -12,6 +12,7 @@
 #include "ui/widgets/progress/chain_progress_bar.h"
 #include "ui/widgets/progress/progress_bar.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
+#include "ui/widgets/slideshow.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -134,6 +135,39 @@ TEST_F(WidgetsJourney, SlideshowPagesToItsEnd) {
   player.WaitFor("gallery_slide_star");
   EXPECT_FALSE(player.Sees("gallery_slide_ball"));
   EXPECT_FALSE(player.Sees("Slides/Next"));
+}
+
+// Looping, the show wraps at both ends and keeps both buttons; a quick second page loads only the
+// slide it lands on; the automatic playback turns a page every four seconds until a press.
+TEST_F(WidgetsJourney, ALoopingSlideshowWrapsLoadsOnlyWhereItLandsAndPlaysUntilPressed) {
+  const Ref<Slideshow> show = FindComponent<Slideshow>();
+  std::vector<int> pages;
+  const Subscription heard =
+      show->OnIndexChanged.Subscribe(Closure([&pages](int index) { pages.push_back(index); }));
+  show->SetShouldLoop(true);
+  show->Previous();
+  EXPECT_EQ(show->SelectedIndex(), 1);
+  EXPECT_TRUE(player.Sees("Slides/Previous") && player.Sees("Slides/Next"));
+  show->Next();
+  show->Next();
+  player.WaitFor("gallery_slide_star");
+  player.Wait(0.3);
+  EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(player.Find("Slides/Slide")->ChildCount(), 1);
+  EXPECT_FALSE(player.Sees("gallery_slide_ball"));
+
+  pages.clear();
+  show->Play();
+  player.Wait(4.1);
+  EXPECT_EQ(pages, std::vector<int>{0});
+  player.Wait(4);
+  EXPECT_EQ(pages, (std::vector<int>{0, 1}));
+  player.Tap("Slides/Next");
+  player.Wait(4.1);
+  EXPECT_EQ(pages, (std::vector<int>{0, 1, 0}));
+
+  show->SetLeftButtonEnabled(false);
+  EXPECT_FALSE(player.Sees("Slides/Previous"));
 }
 
 TEST_F(WidgetsJourney, FollowingTextLetsGoOfItsTargetBeforeItIsReused) {
