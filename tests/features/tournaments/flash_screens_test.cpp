@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
+#include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
@@ -27,6 +28,7 @@
 #include "features/tournaments/super_tournament_manager.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
@@ -449,6 +451,53 @@ TEST_F(FlashScreensTest, TheSuperSummaryConfiguredOutOfSightCountsUpOnceItShows)
   player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
   EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
   EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
+}
+
+/// The game in a bingo room, as the room's post-game summary and a notice met in a room see it.
+class InARoom final : public IApplicationController {
+ public:
+  int GetCurrentRoomId() const override { return 1; }
+  int GetCurrentWorldId() const override { return 1; }
+  bool IsInWorldMap() const override { return false; }
+  bool IsInRoom() const override { return true; }
+  void GoToLobby(int) override {}
+  void GoToLobby(int, int) override {}
+  void GoToLobby() override {}
+  void GoToBingoRoom(int) override {}
+  void GoToWorldMap() override {}
+  void ResetBingoRoomController() override {}
+  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return nullptr; }
+  void SetBingoRoomController(Ref<Bingo::IBingoRoomController>) override {}
+  Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
+  Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
+};
+
+// The summary thanks the player for a round only when one has scored: a player who joins from the
+// intro while in a room, before any round of the bracket, is told how the bracket scores instead.
+TEST_F(FlashScreensTest, TheSuperSummarySpeaksOfARoundOnlyAfterOneHasScored) {
+  StartWithBrackets();
+  const auto Text = [](const char* key) { return Core::AppStrings::Instance()->StringForKey(key); };
+  const std::string afterGame = Text("SUPER_TOURNAMENT:HUB:DESCRIPTION:AFTER_GAME");
+  const std::string general = Text("SUPER_TOURNAMENT:HUB:DESCRIPTION:GENERAL");
+  const auto Description = [&](int scoreDelta) {
+    return SuperTournamentSummaryHubViewController(nullptr, SuperRoom(), scoreDelta)
+        .DescriptionText();
+  };
+  EXPECT_EQ(Description(300), general) << "outside a room";
+
+  const auto room = New<InARoom>();
+  ApplicationControllerLocator::Set(room);
+  EXPECT_EQ(Description(0), afterGame) << "four games played in the bracket";
+  Deliver(SuperTournamentLeaderboardManager::kPropertyName,
+          MessageYaml::Parse<SuperTournamentLeaderboardMessage>(Format(
+              R"(
+              bracketId: {0}
+              userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, progress: {{score: 0, gamesPlayed: 0}}}}
+            )",
+              kSuperBracket, Core::UserInfo::Instance()->Id())));
+  EXPECT_EQ(Description(0), general) << "no game played yet";
+  EXPECT_EQ(Description(300), afterGame) << "a round that scored, before the board has it";
+  ApplicationControllerLocator::Remove(*room);
 }
 
 TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {

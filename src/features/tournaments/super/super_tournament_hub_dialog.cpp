@@ -100,7 +100,9 @@ SuperTournamentSummaryHubViewController::SuperTournamentSummaryHubViewController
       _userLeaderboardData(
           SuperTournamentLeaderboardManagerLocator::GetManager()->GetUserLeaderboardData(
               BracketOf(_tournamentData))),
-      _afterGamePlay(InRoom()),
+      // In a room, but only once a round of the bracket has scored: a player who joins from the
+      // intro in a room, before playing, would otherwise be thanked for a round never played.
+      _afterGamePlay(InRoom() && (scoreDelta > 0 || _userLeaderboardData->GamesPlayed() > 0)),
       _scoreDelta(scoreDelta) {}
 
 void SuperTournamentSummaryHubViewController::ShowView() {
