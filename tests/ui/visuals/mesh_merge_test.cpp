@@ -8,6 +8,7 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shader.h"
+#include "engine/text/world_sdf_text.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::UI {
@@ -244,6 +245,40 @@ TEST_F(MeshMergeTest, OneReenableOfAControllerPutsBackWhatAnyNumberOfDisablesToo
   EXPECT_FALSE(walls->OriginalMeshRenderer()->IsEnabled());  // not the controller's: untouched
   controller->ReenableMerge();
   EXPECT_FALSE(roofPiece->OriginalMeshRenderer()->IsEnabled());
+}
+
+// A plain controller equips what it is given, but leaves world text and, unless asked, inactive
+// objects alone; once it has taken its pieces out, one re-enable puts them all back.
+TEST_F(MeshMergeTest, APlainControllerSkipsWorldTextAndInactiveObjects) {
+  const Ref<SceneObject> stall = SceneObject::Create("Stall");
+  const auto add = [&](std::string name) {
+    const Ref<SceneObject> part = SceneObject::Create(std::move(name), stall.Get());
+    const auto renderer = part->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(solid);
+    renderer->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+    return part;
+  };
+  const Ref<SceneObject> counter = add("Counter");
+  add("Sign")->AddComponent<WorldSdfText>();
+  const Ref<SceneObject> awning = add("Awning");
+  awning->SetActive(false);
+
+  BingoMeshMergeController controller;
+  controller.ApplyMeshMergeComponent(*stall, false);
+  EXPECT_TRUE(counter->GetComponent<MeshMergeComponent>());
+  EXPECT_FALSE(stall->FindChild("Sign")->GetComponent<MeshMergeComponent>());
+  EXPECT_FALSE(awning->GetComponent<MeshMergeComponent>());
+  controller.ApplyMeshMergeComponent(*stall, true);
+  EXPECT_TRUE(awning->GetComponent<MeshMergeComponent>());
+  RunSeconds(3.1);
+  const auto piece = counter->GetComponent<MeshMergeComponent>();
+  ASSERT_TRUE(piece->IsMerged());
+
+  controller.DisableMerge();
+  controller.DisableMerge();
+  EXPECT_TRUE(piece->OriginalMeshRenderer()->IsEnabled());
+  controller.ReenableMerge();
+  EXPECT_FALSE(piece->OriginalMeshRenderer()->IsEnabled());
 }
 
 }  // namespace
