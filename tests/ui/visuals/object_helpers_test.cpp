@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/authoring/type_info.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/visuals/effects/one_shot_animations.h"
+#include "ui/visuals/effects/parameter_behaviours.h"
 #include "ui/visuals/objects/billboards.h"
 #include "ui/visuals/objects/start_behaviours.h"
 #include "ui/visuals/objects/transform_data.h"
@@ -85,6 +91,60 @@ TEST_F(ObjectHelpersTest, KeepersUndoTheParentsTurnAndGrowWithTheCamerasDepth) {
   RunFrames();
   EXPECT_NEAR(std::fmod(counter->Owner().LocalEulerAngles().y + 360, 360.0f), 270, 1e-3);
   EXPECT_NEAR(scaled->Owner().LocalScale().x, 0.5f, 1e-5);
+}
+
+/// Sets a field of a state behaviour as a graph would.
+template <class Behaviour, class Value>
+void Author(Behaviour& behaviour, std::string_view field, Value value) {
+  *static_cast<Value*>(TypeInfo::Find(typeid(Behaviour))->FindField(field)->Address(behaviour)) =
+      std::move(value);
+}
+
+TEST_F(ObjectHelpersTest, StateHelpersActAtTheirMomentAndOneShotsWithoutTheirMarkerGoAtOnce) {
+  const Ref<SceneObject> object = SceneObject::Create("Item");
+  const auto animator = object->AddComponent<Animator>();
+  animator->SetGraph(Resources::Load<AnimatorGraph>("view"));
+  AnimatorStateInfo state;
+
+  const auto set = New<SetParamaterStateMachineBehaviour>();
+  Author(*set, "parameterName", std::string("ViewIsUnseen"));
+  Author(*set, "timing", SetParameterTiming::OnStateExit);
+  Author(*set, "parameterType", ParameterType::Bool);
+  Author(*set, "boolValue", true);
+  set->OnStateEnter(*animator, state, 0);
+  EXPECT_FALSE(animator->GetBool("ViewIsUnseen"));
+  set->OnStateExit(*animator, state, 0);
+  EXPECT_TRUE(animator->GetBool("ViewIsUnseen"));
+
+  const auto offset = New<OffsetStateMachineBehaviour>();
+  Author(*offset, "offset", Vector3(0, 2, 0));
+  object->SetPosition({1, 0, 0});
+  offset->OnStateEnter(*animator, state, 0);
+  EXPECT_EQ(object->Position(), Vector3(1, 2, 0));
+  offset->OnStateExit(*animator, state, 0);
+  EXPECT_EQ(object->Position(), Vector3(1, 0, 0));
+
+  // The view graph carries no one-shot marker, so nothing could report the end.
+  const auto oneShot = object->AddComponent<OneShotAnimatedObject>();
+  oneShot->shouldPool = true;  // under no key: the pool refuses it
+  oneShot->Play();
+  RunFrames();
+  EXPECT_FALSE(object);
+}
+
+TEST_F(ObjectHelpersTest, AStateThatEndsItsObjectWaitsForTheEndOfItsFirstRound) {
+  const Ref<SceneObject> object = SceneObject::Create("Burst");
+  const auto animator = object->AddComponent<Animator>();
+  SelfDestructWhenAnimationDoneStateMachineBehaviour done;
+  AnimatorStateInfo state{.loop = true};
+  state.normalizedTime = 0.99f;
+  done.OnStateUpdate(*animator, state, 0);
+  RunFrames();
+  EXPECT_TRUE(object);
+  state.normalizedTime = 1;
+  done.OnStateUpdate(*animator, state, 0);
+  RunFrames();
+  EXPECT_FALSE(object);
 }
 
 }  // namespace
