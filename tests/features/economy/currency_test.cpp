@@ -2,7 +2,9 @@
 #include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
+#include "engine/content/resources.h"
 #include "engine/scene/scene_object.h"
+#include "features/economy/currency/currency_display_values.h"
 #include "features/economy/currency/currency_inventory_label.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
@@ -213,6 +215,28 @@ TEST_F(CurrencyTest, AnInventoryLabelFollowsItsOwnBalanceOnly) {
   controller->Dismiss();
   Testing::RunFrames();
   EXPECT_FALSE(row->GetComponentInChildren<CurrencyInventoryLabel>());
+}
+
+// The wallet's counter shows what the player has seen arrive: a reward on its way is held back
+// from it even though the balance already holds it.
+TEST_F(CurrencyTest, ADisplayValueCounterLagsTheBalanceWhileARewardIsOnItsWay) {
+  StartClient();
+  Core::DisplayValueRegistryExtensions::RegisterDisplayValueForCurrencyId(kCoins);
+  const Ref<SceneObject> counter = Instantiate(*Resources::Load<SceneObject>("currency_counter"));
+  Testing::RunFrames();
+  const Ref<UI::FontController> amount = counter->GetComponentInChildren<UI::FontController>();
+  const int64_t before = Balance(kCoins);
+  EXPECT_EQ(amount->Text(), ToText(before, "n0"));
+
+  ASSERT_TRUE(Manager().GainCurrency(GameCurrencyAmount(kCoins, 1000)));
+  Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(
+      Core::DisplayValueRegistryExtensions::GetKeyForCurrencyId(kCoins), -1000);
+  EXPECT_EQ(Balance(kCoins), before + 1000);
+  EXPECT_EQ(amount->Text(), ToText(before, "n0"));
+
+  Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(
+      Core::DisplayValueRegistryExtensions::GetKeyForCurrencyId(kCoins), 1000);
+  EXPECT_EQ(amount->Text(), ToText(before + 1000, "n0"));
 }
 
 }  // namespace
