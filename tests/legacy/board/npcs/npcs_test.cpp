@@ -131,17 +131,26 @@ TEST_F(NPCTest, ACharacterWalksToACounterThroughItsGraphAndFindsNoPathWithoutAnE
   ASSERT_TRUE(npc);
   const auto graph = npc->StateMachine();
   ASSERT_TRUE(graph);
+  // What the character shows over its figure: the parcel at the counter, a question mark when
+  // it is lost.
+  const auto shown = [&](const char* name) {
+    const Ref<SceneObject> object = npc->Owner().FindChild(std::string("Figure/") + name);
+    return object && object->IsActiveSelf();
+  };
   std::vector<std::string> states;
+  std::vector<std::string> signs;
   const auto follow = [&](double seconds) {
     return RunUntil(
         [&] {
           const std::string state(graph->CurrentStatePath());
+          const std::string sign = shown("Parcel") ? "parcel" : shown("Puzzled") ? "?" : "";
           if (states.empty() || states.back() != state) states.push_back(state);
+          if (!sign.empty() && (signs.empty() || signs.back() != sign)) signs.push_back(sign);
           return false;
         },
         seconds);
   };
-  (void)follow(2.5);
+  (void)follow(3.5);
   EXPECT_EQ(
       std::vector<std::string>(states.begin(), states.begin() + std::min<size_t>(3, states.size())),
       (std::vector<std::string>{"Base Layer.Arrive", "Base Layer.WalkingToCounter",
@@ -151,6 +160,7 @@ TEST_F(NPCTest, ACharacterWalksToACounterThroughItsGraphAndFindsNoPathWithoutAnE
   EXPECT_NEAR(npc->Owner().Position().x, 3, 1e-3f);
   EXPECT_EQ(heard, (std::vector<std::string>{"heading", "arrived"}));
   EXPECT_EQ(states.back(), "Base Layer.Lost") << "no exit: no path";
+  EXPECT_EQ(signs, (std::vector<std::string>{"parcel", "?"}));
   EXPECT_EQ(graph->GetInteger("PathLength"), -1);
 
   // An exit where it will stand again: the path service answers for its own place.
