@@ -274,6 +274,22 @@ TEST_P(BoardSceneJourney, TheGardenStandsInItsSceneryBesideASignAndATapOnTheMead
   EXPECT_EQ(sign->ExpansionId(), 7);
   EXPECT_TRUE(sign->IsIdle()) << "waiting for the player to start it";
 
+  // The sign keeps its size on the screen, however close the camera comes, up to a limit.
+  const auto depth = [&] {
+    const SceneObject& eye = BoardCamera().Owner();
+    return glm::dot(sign->Owner().Position() - eye.Position(), eye.Forward());
+  };
+  const auto scale = [&] { return sign->Owner().LocalScale().x; };
+  const float farDepth = depth();
+  EXPECT_NEAR(scale(), 0.082f * std::min(farDepth, 14.0f), 0.01f);
+  for (int step = 0; step < 3; ++step) scene->ZoomIn();
+  player.Wait(1.5);
+  ASSERT_LT(depth(), farDepth - 1);
+  EXPECT_NEAR(scale(), 0.082f * depth(), 0.01f);
+  player.Screenshot("board_scene_sign_close_" + Size());
+  for (int step = 0; step < 3; ++step) scene->ZoomOut();
+  player.Wait(1.5);
+
   using namespace GameModes;
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
   scene->Board()->EnterGroundEditMode(202);
