@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
@@ -104,6 +105,17 @@ TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
   PlayAuroraPeaksWithOneCard();
   player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);
   EXPECT_EQ(CalledBalls(), 42);
+  // A minute away from the game, longer than the offer lasts, leaves it the seconds it had.
+  const auto secondsLeft = [&] {
+    return std::stoi(player.Read("end_of_game_upsell_dialog/Panel/Body/Countdown/Seconds"));
+  };
+  const int before = secondsLeft();
+  engine->SetPaused(true);
+  engine->RunFrame(60);
+  engine->SetPaused(false);
+  player.Wait(0.3);
+  ASSERT_TRUE(player.Sees("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip"));
+  EXPECT_GE(secondsLeft(), before - 1);
   player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
   FinishRound();
   ExpectServerAgrees();
