@@ -3,9 +3,18 @@
 
 #include "legacy/puzzle/scene/puzzle_scene.h"
 
+#include <algorithm>
+
 #include "base/format.h"
+#include "client/models/user_info.h"
 #include "engine/scene/scene.h"
 #include "input/audio/audio_controller.h"
+#include "legacy/puzzle/user/puzzle_inventory_report.h"
+#include "legacy/puzzle/user/puzzle_user_info.h"
+#include "protocol/messages/change_events/client_state_events.gen.h"
+#include "protocol/messages/core/user/puzzle_user_info.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/client/test_server.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 
@@ -74,6 +83,50 @@ TEST_P(PuzzleSceneJourney, TheBotPlaysTheBoardToTheEndOfALevelAndGoesOnToTheNext
   Destroy(scene->Owner());
   RunFrames(2);
   EXPECT_FALSE(Core::AudioController::Instance()->Muted());
+}
+
+class PuzzleSceneReportsJourney : public ViewTest {
+ protected:
+  size_t TimedFlushes() const {
+    return std::ranges::count(server.calls, std::string("applyChanges"),
+                              &TestServer::Received::method);
+  }
+};
+
+// The scene carries the puzzle inventory's report: a tester's timed flushes take what the puzzle
+// player holds at the time, and nobody else's do.
+TEST_F(PuzzleSceneReportsJourney, ATestersTimedFlushesCarryThePuzzleInventory) {
+  const auto reports = [&] {
+    return server.ReceivedEvents<SendClientPuzzleInventoryStateChangeEventMessage>();
+  };
+  for (const bool tester : {false, true}) {
+    SCOPED_TRACE(tester ? "a tester" : "a player");
+    if (tester) {
+      RestartEngine();
+      server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+    }
+    StartViews("puzzle");
+    ASSERT_EQ(Core::UserInfo::Instance()->IsTestingUser(), tester);
+    // The puzzle player, as the puzzle game's server would send it.
+    PuzzleUserInfo::Instance()->SetData(New<PuzzleUserInfoMessage>());
+    PuzzleUserInfo::Instance()->Inventory()->data.Assign(7, tester ? 3 : 1);
+    // Something for the timer to send.
+    const size_t flushes = TimedFlushes();
+    PuzzleUserInfo::Instance()->SetHintsEnabled(!PuzzleUserInfo::Instance()->HintsEnabled());
+    ASSERT_TRUE(RunUntil([&] { return TimedFlushes() > flushes; }, 60));
+    if (tester) {
+      const auto sent = reports();
+      ASSERT_EQ(sent.size(), 1u);
+      const auto reported = sent.front()->clientInventoryStateMessage;
+      ASSERT_TRUE(reported);
+      EXPECT_EQ(reported->data.Keys(), std::vector<int32_t>{7});
+      EXPECT_EQ(reported->data.Values(), std::vector<int32_t>{3});
+    } else {
+      EXPECT_TRUE(reports().empty());
+      EXPECT_FALSE(Scenes::FindComponent<Core::SendClientPuzzleInventoryState>()) << "gone at once";
+    }
+    PuzzleUserInfo::Instance()->Dispose();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleSceneJourney,
