@@ -97,6 +97,30 @@ TEST_F(PathfindingRoundTest, TheCharacterWalksOverDaubsToItsTargetAndTheRoundEnd
   EXPECT_EQ(game->PlayerBingoedDataSource()->GetBingoedCardCount(), 1);
 }
 
+TEST_F(PathfindingRoundTest, AnInstantBingoDaubsAStraightWayFromTheCharacterToItsTarget) {
+  // The bearer on 1 and the lamp on 21 share a row; the instant bingo sits off it, on 12.
+  const auto deal = DealCallingFirst(1, {12});
+  const auto distribution = New<SpecialTileDistributionMessage>();
+  distribution->specialTileId = SpecialTileType::InstantBingo;
+  distribution->positions = {12};
+  deal->cards[0]->specialTileDistributionList.push_back(distribution);
+  const auto game = MakeGame(deal, kPathfindingRoom);
+  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  game->StartGame(true);
+  const int number = card->GetTileDataAtIndex(12)->Number();
+  while (!card->IsNumberCalled(number)) RunSeconds(0.5);
+
+  EXPECT_TRUE(card->DaubTile(number));
+  for (const int tile : {6, 11, 16, 21}) {
+    EXPECT_TRUE(card->GetTileDataAtIndex(tile)->IsCorrectlyDaubed()) << "tile " << tile;
+  }
+  for (const int tile : {2, 7, 17}) {
+    EXPECT_FALSE(card->GetTileDataAtIndex(tile)->IsDaubed()) << "tile " << tile;
+  }
+  EXPECT_EQ(Character(0)->CurrentTileIndex(), 21);
+  EXPECT_EQ(PathfindingGameManager::GetProgress(0), 1);
+}
+
 TEST_F(PathfindingRoundTest, TheTrayHasAnItemPerArrivalNamedAfterTheTargetsAndListensOnce) {
   const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
   const auto card = game->GetCardCollection()->GetCardForIndex(0);
