@@ -70,6 +70,7 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   EXPECT_EQ(player.CentredRoom(), rooms.front()->DisplayName());
   EXPECT_EQ(Backdrop(), BackdropOf(rooms.front()));
   EXPECT_NE(player.Read("FreeTickets/Timer"), "") << "the time until the next free tickets";
+  EXPECT_FALSE(player.Sees("lobby_hud_view/LobbyType/Leaderboard")) << "the tournaments' alone";
   for (const NamedCurrency currency : {Currencies::Coins, Currencies::Gems, Currencies::Tickets})
     EXPECT_EQ(player.Counter(currency), Balance(currency)) << currency.name;
 

@@ -64,6 +64,29 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
     const auto area = Sight::OwnArea(*found.front());
     if (area) EXPECT_FALSE(panel->Overlaps(*area)) << button;
   }
+
+  // The tournaments' world has the way to the centred tournament's leaderboard, clear of the
+  // lobby's other buttons.
+  constexpr char kLeaderboard[] = "lobby_hud_view/LobbyType/Leaderboard";
+  ASSERT_TRUE(player.Sees(kLeaderboard));
+  const auto leaderboard = Sight::OwnArea(*Sight::Named(kLeaderboard).front());
+  ASSERT_TRUE(leaderboard);
+  for (const char* button :
+       {"lobby_hud_view/MoreGames", "lobby_hud_view/News", "lobby_hud_view/Room/Play",
+        "lobby_hud_view/Bottom", "lobby_hud_view/EventTray", "tournament_view"}) {
+    for (const auto& found : Sight::Named(button)) {
+      const auto area = Sight::OwnArea(*found);
+      if (area) EXPECT_FALSE(leaderboard->Overlaps(*area)) << button;
+    }
+  }
+  player.Tap(kLeaderboard);
+  player.WaitFor("leaderboard_dialog", 10);
+  player.WaitUntil(
+      "the board", [&] { return !player.Sees("leaderboard_dialog/Panel/Body/Loading"); }, 10);
+  player.Wait(0.5);
+  player.Screenshot("tournament_lobby_leaderboard");
+  player.Tap("leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("leaderboard_dialog", 5);
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForTournamentHub();
   player.CloseTheStartsNotices();
