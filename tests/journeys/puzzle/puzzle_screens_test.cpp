@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/facebook_friends.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/controls/toggle.h"
@@ -156,6 +158,13 @@ TEST_P(PuzzleScreensJourney, FriendsAreTickedAllAtOnceOrOneByOneAndTheTickedOnes
   EXPECT_TRUE(player.SeesText("You sent a life to 4 friends."));
   player.Wait(0.5);
   player.Screenshot(Shot("friends_sent"));
+
+  // A new list of the friends who play loads them again, with nobody ticked.
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{Core::FacebookFriendsPlayingGame::kGameContextKey, Ref<ProtobufMessage>()}});
+  player.Wait(0.2);
+  ASSERT_GE(ticks().size(), 4u);
+  for (const auto& row : ticks()) EXPECT_FALSE(isOn(row->Owner().FindChild("Tick")));
 }
 
 // The inbox and the friend selection take their turn like any other dialog: one whose template
