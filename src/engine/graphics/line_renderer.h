@@ -16,6 +16,8 @@ class LineRenderer : public Renderer {
   std::vector<Vector3>& Points() { return _points; }
   void SetWorldSpace(bool worldSpace) { _worldSpace = worldSpace; }
   void SetColors(Color start, Color end);
+  Color StartColor() const { return _startColor; }
+  Color EndColor() const { return _endColor; }
 
   Bounds LocalBounds() override;
   void Draw(DrawList& list) override;
