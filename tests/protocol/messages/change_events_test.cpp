@@ -1,11 +1,13 @@
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
+#include "protocol/messages/change_events/board/expansion_events.gen.h"
 #include "protocol/messages/change_events/board/order_events.gen.h"
 #include "protocol/messages/change_events/board/wall_tile_events.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/change_events/puzzle_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/change_events/world_events.gen.h"
@@ -55,6 +57,12 @@ TEST(ChangeEvents, EncodeExactly) {
       {New<AddCellChangeEventMessage>(7, 0, 2, 3, 4),
        "0A 08 0A 04 08 00 10 00 10 07 10 00 18 02 20 03 28 04"},
       {New<StartCraftChangeEventMessage>(5, 7), "0A 08 0A 04 08 00 10 00 10 07 10 05"},
+      {New<StartCraftChangeEventMessage>(0, 7), "0A 08 0A 04 08 00 10 00 10 07 10 00"},
+      {With(New<AddExpansionChangeEventMessage>(), [](auto& m) { m.expansionId = 2; }),
+       "10 02 18 00 20 00"},
+      {New<PassGateChangeEventMessage>(4, 0, New<GatePassOptionsMessage>()),
+       "0A 04 08 00 10 00 10 04 18 00 22 08 08 00 10 00 18 00 20 00"},
+      {New<PassGateChangeEventMessage>(4, 6, nullptr), "0A 04 08 00 10 00 10 04 18 06"},
       {New<TapOnCellChangeEventMessage>(UINT64_MAX),
        "0A 11 0A 04 08 00 10 00 10 FF FF FF FF FF FF FF FF FF 01"},
       {New<PlaceWallTileChangeEventMessage>(6, Vector3(2.9f, 0, -0.5f),
