@@ -6,6 +6,7 @@
 #include "assets/manager/asset_registry.h"
 #include "client/models/shared_constants.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/content/asset_bundle.h"
 #include "engine/content/baked_asset.h"
 #include "engine/content/pack.h"
 #include "engine/display/quality.h"
@@ -230,6 +231,56 @@ TEST_F(AssetManagerTest, DownloadsShareTransfersAndWaitTheirTurn) {
   EXPECT_THAT(TakeDownloads(), ElementsAre("a%20b", "second"));
   DownloadManager::Instance()->ResumeDownloading();
   EXPECT_TRUE(RunUntil([&] { return third->IsFinished(); }));
+}
+
+// A failed transfer names its address and the reason, and gives nothing of any kind; a finished
+// one is let go, so that asking again fetches again.
+TEST_F(AssetManagerTest, AFailedOrRefusedDownloadGivesItsReasonAndNoAsset) {
+  const auto empty = DownloadManager::Instance()->DownloadAssetBundle("", 1);
+  EXPECT_TRUE(empty->IsFinished());
+  EXPECT_EQ(empty->Error(), "Path is empty");
+  EXPECT_FLOAT_EQ(empty->Progress(), 1.0f);
+  EXPECT_FALSE(empty->DownloadAsset());
+
+  Answer("pictures", HttpResponse::Reply(404));
+  const auto fetch = [](const char* name) {
+    return DownloadManager::Instance()->DownloadAsset<BytesAsset>(
+        std::string("http://pictures/") + name, false);
+  };
+  const auto missing = fetch("gone");
+  ASSERT_TRUE(RunUntil([&] { return missing->IsFinished(); }));
+  EXPECT_EQ(missing->Error(), "http://pictures/gone\nHTTP status 404");
+  EXPECT_FALSE(missing->DownloadAsset());
+
+  Answer("pictures", HttpResponse::Reply(200, "body"));
+  const auto asSound =
+      DownloadManager::Instance()->DownloadAsset<AudioClip>("http://pictures/plain", false);
+  ASSERT_TRUE(RunUntil([&] { return asSound->IsFinished(); }));
+  EXPECT_EQ(asSound->Error(), "");
+  EXPECT_FALSE(asSound->DownloadAsset()) << "a body that is no sound gives no sound";
+  RunFrames(3);
+  TakeDownloads();
+  const auto again = fetch("gone");
+  ASSERT_TRUE(RunUntil([&] { return again->IsFinished(); }));
+  EXPECT_EQ(again->DownloadAsset()->Bytes(), "body");
+  EXPECT_THAT(TakeDownloads(), ElementsAre("gone"));
+}
+
+TEST_F(AssetManagerTest, AWaitingLoadTakesItsRealRequestOrItsCancellation) {
+  DelayedAssetLoadRequest waiting("quay", WantedType::Of<SceneObject>());
+  EXPECT_FALSE(waiting.IsFinished());
+  EXPECT_FLOAT_EQ(waiting.Progress(), 0.0f);
+  waiting.DelayedLoadRequest = AssetManager::CreateAssetLoadRequestError("gone");
+  EXPECT_TRUE(waiting.IsFinished());
+  EXPECT_EQ(waiting.Error(), "gone");
+  EXPECT_FLOAT_EQ(waiting.Progress(), 1.0f);
+
+  DelayedAssetLoadRequest canceled("quay", WantedType::Of<SceneObject>());
+  canceled.CancelRequest();
+  EXPECT_TRUE(canceled.IsFinished());
+  EXPECT_FLOAT_EQ(canceled.Progress(), 0.0f);
+  EXPECT_EQ(canceled.Error(), "Error: Canceled before delayed load request started");
+  EXPECT_FALSE(canceled.Asset<SceneObject>());
 }
 
 TEST_F(AssetManagerTest, ANewClientVersionPrimesEvenWhenItStartsFromCachedManifests) {

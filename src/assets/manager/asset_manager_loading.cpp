@@ -142,6 +142,7 @@ void AssetManager::UpdateLastAccessTime(const std::string& loaderName) {
 /// bundle is asked for once.
 Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
                                       LoadingSet currentlyLoadingBundles) {
+  if (loaderName.empty()) co_return;
   if (!currentlyLoadingBundles)
     currentlyLoadingBundles = std::make_shared<OrderedSet<std::string>>();
   currentlyLoadingBundles->Add(loaderName);
