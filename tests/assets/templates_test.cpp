@@ -58,6 +58,33 @@ TEST_F(TemplatesTest, AReturnedInstanceIsUsedAgainUpToTheLimit) {
   EXPECT_TRUE(first->IsActiveInHierarchy() && first->Parent() == parent.Get());
 }
 
+// The prefix names the pool's entry, never the template: the load and its failure name it alone.
+TEST_F(TemplatesTest, APrefixKeepsItsInstancesApartFromThoseOfThePlainName) {
+  const PrefabObjectPoolingConfig big{.objectPoolingPrefix = "big_", .objectPoolingLimit = 2};
+  const auto loadBig = [&](const std::string& name) {
+    return PrefabLoader::InstantiateOnObjectWithConfig(
+        parent, name, Closure([this](const Ref<SceneObject>& loaded) { instance = loaded; }), big);
+  };
+  loadBig("door");
+  const Ref<SceneObject> first = instance;
+  ASSERT_TRUE(first);
+  PrefabLoader::DestroyObject(first, "door", big);
+  EXPECT_TRUE(first) << "kept under big_door";
+
+  Load("door");
+  EXPECT_NE(instance, first) << "the plain name has no instance in the pool";
+  const OrderedMap<std::string, int> limits{{"other", 5}};
+  const Ref<SceneObject> plain = instance;
+  PrefabLoader::DestroyObject(plain, "door", &limits);
+  RunFrames();
+  EXPECT_FALSE(plain) << "a name the limits lack is never kept";
+
+  EXPECT_TRUE(IPrefabLoadRequestExtensions::IsNull(loadBig("door")));
+  EXPECT_EQ(instance, first);
+  loadBig("missing");
+  EXPECT_THAT(events, ElementsAre("door(Clone)", "reported missing"));
+}
+
 TEST_F(TemplatesTest, AFailedLoadStillDeliversSomething) {
   Load("missing", SceneObject::Create("Spare"));
   EXPECT_EQ(instance->Parent(), parent.Get());
