@@ -20,8 +20,10 @@ bool QuestPresentViewAction::Equals(const Ref<UI::IPresentationAction>& other) c
 }
 
 void QuestPresentViewAction::OnWillPushAction(UI::IViewPresentationManager& manager) {
+  // Only the queued one gives way: one for the same quest that is showing stays until its dialog
+  // is dismissed.
   if (const auto queued = manager.Find(this, UI::ViewPresentation::Background)) {
-    manager.Remove(queued);
+    manager.RemoveFrom(queued, UI::ViewPresentation::Background);
   }
 }
 

@@ -77,21 +77,26 @@ void ViewPresentationManager::InsertBackgroundAction(const Ref<IPresentationActi
 Ref<IPresentationAction> ViewPresentationManager::Remove(const Ref<IPresentationAction>& action) {
   TrackPresentationAction(nullptr);
   for (const auto type : {ViewPresentation::Immediate, ViewPresentation::Background}) {
-    Actions& actions = ActionsOf(type);
-    const auto found = FindEqual(actions, action);
-    if (found == actions.end()) continue;
-
-    if (type == ViewPresentation::Background && found == actions.begin()) {
-      StopBackgroundCoroutine();
-    }
-    Ref<IPresentationAction> removed = *found;
-    actions.erase(found);
-    UnsubscribeToOthersIfNecessary(removed);
-    SendRemovingNotifications(*removed, type);
-    ProcessNext();
-    return removed;
+    if (Ref<IPresentationAction> removed = RemoveFrom(action, type)) return removed;
   }
   return nullptr;
+}
+
+Ref<IPresentationAction> ViewPresentationManager::RemoveFrom(const Ref<IPresentationAction>& action,
+                                                             ViewPresentation type) {
+  Actions& actions = ActionsOf(type);
+  const auto found = FindEqual(actions, action);
+  if (found == actions.end()) return nullptr;
+
+  if (type == ViewPresentation::Background && found == actions.begin()) {
+    StopBackgroundCoroutine();
+  }
+  Ref<IPresentationAction> removed = *found;
+  actions.erase(found);
+  UnsubscribeToOthersIfNecessary(removed);
+  SendRemovingNotifications(*removed, type);
+  ProcessNext();
+  return removed;
 }
 
 Ref<IPresentationAction> ViewPresentationManager::Find(const Ref<IPresentationAction>& action,

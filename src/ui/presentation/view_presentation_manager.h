@@ -22,6 +22,8 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
 
   void Push(const Ref<IPresentationAction>& presentViewAction, ViewPresentation type) override;
   Ref<IPresentationAction> Remove(const Ref<IPresentationAction>& action) override;
+  Ref<IPresentationAction> RemoveFrom(const Ref<IPresentationAction>& action,
+                                      ViewPresentation type) override;
   Ref<IPresentationAction> Find(const Ref<IPresentationAction>& action,
                                 ViewPresentation type) override;
   /// Removes the topmost stacked action whose callback belongs to the controller.

@@ -7,6 +7,7 @@
 #include "features/quests/quest_present_view_action.h"
 #include "game_data/events/game_events.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Quests {
 namespace {
@@ -134,6 +135,25 @@ TEST_F(QuestPartsTest, ANewerDialogForAQuestIsEqualToTheOlderAndQuestsKeepTheirO
   EXPECT_FALSE(a->Equals(nullptr));
   EXPECT_EQ(a->CompareTo(nullptr), 0);
   EXPECT_LT(a->CompareTo(c), 0);
+}
+
+// A newer dialog for a quest takes the place of the queued one, never of the one that is showing.
+TEST_F(QuestPartsTest, ANewerDialogForAQuestReplacesOnlyTheQueuedOne) {
+  const auto quest = Quest::Create(Listed(1, 3));
+  const auto manager = UI::ViewPresentationManager::Instance();
+  manager->Initialize();
+  int shown = 0;
+  const auto make = [&] { return New<QuestPresentViewAction>(Closure([&] { ++shown; }), quest); };
+  const auto showing = make();
+  const auto older = make();
+  const auto newer = make();
+  manager->Push(showing, UI::ViewPresentation::Immediate);
+  manager->Push(older, UI::ViewPresentation::Background);
+  manager->Push(newer, UI::ViewPresentation::Background);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(manager->Find(make(), UI::ViewPresentation::Immediate), showing);
+  EXPECT_EQ(manager->Find(make(), UI::ViewPresentation::Background), newer);
+  manager->Reset();
 }
 
 TEST_F(QuestPartsTest, ActionStringsKeepEveryPieceAndSpendCashNeedsAllItsNumbers) {
