@@ -7,6 +7,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/snapshot/snapshotter.h"
@@ -258,6 +259,78 @@ TEST_F(DialogPresenterTest, AUniqueOneIsRefusedWhileATwinIsHeldAndAPooledViewCom
   }
   EXPECT_EQ(pooled->created, 2);
   ExpectIdle();
+}
+
+/// Two ways of showing, told apart by the operation, and the times each ran.
+class Shower final : public Object {
+ public:
+  void Show() { ++shows; }
+  void ShowOther() { ++shows; }
+  int shows = 0;
+};
+
+// What makes two actions equal decides which pushes are refused and what a removal hits; some
+// actions also give way to, or dismiss, those around them.
+TEST_F(DialogPresenterTest, EachStandardActionIsEqualAndGivesWayByItsOwnRule) {
+  const Ref<IViewPresentationManager> manager = ViewPresentationManager::Instance();
+  const auto shower = New<Shower>();
+  const auto held = [&](const Ref<IPresentationAction>& probe, ViewPresentation type) {
+    return manager->Find(probe, type);
+  };
+  constexpr auto kQueue = ViewPresentation::Background;
+  constexpr auto kStack = ViewPresentation::Immediate;
+
+  const auto three = New<UniqueValuePresentViewAction<int>>(Closure([] {}), 3);
+  const auto four = New<UniqueValuePresentViewAction<int>>(Closure([] {}), 4);
+  const auto threeAgain = New<UniqueValuePresentViewAction<int>>(Closure([] {}), 3);
+  for (const auto& each : {three, four, threeAgain}) manager->Push(each, kQueue);
+  EXPECT_EQ(held(threeAgain, kQueue), three);
+  EXPECT_EQ(manager->Remove(threeAgain), three);
+  EXPECT_FALSE(manager->Remove(threeAgain)) << "the second 3 was refused";
+  EXPECT_EQ(manager->Remove(four), four);
+
+  ViewPresentationManagerExtensions::Push(manager, Bind(shower, &Shower::Show), kQueue);
+  ViewPresentationManagerExtensions::PushUnique<Shower>(manager, Bind(shower, &Shower::Show),
+                                                        kQueue);
+  EXPECT_TRUE(ViewPresentationManagerExtensions::Remove(manager, Bind(shower, &Shower::Show)));
+  EXPECT_FALSE(ViewPresentationManagerExtensions::Remove(manager, Bind(shower, &Shower::Show)))
+      << "a unique push is refused while a plain one with its callback is held";
+
+  int dismissed = 0;
+  const auto first = New<ReplaceOnPresentViewAction<Shower>>(Bind(shower, &Shower::Show),
+                                                             Closure([&] { ++dismissed; }));
+  manager->Push(first, kStack);
+  player.Wait(0.3);
+  EXPECT_EQ(shower->shows, 1);
+  const auto second =
+      New<ReplaceOnPresentViewAction<Shower>>(Bind(shower, &Shower::ShowOther), Delegate<void()>());
+  manager->Push(second, kStack);
+  EXPECT_EQ(dismissed, 1) << "the one showing was told to go";
+  manager->Push(New<ReplaceOnPresentViewAction<Shower>>(Closure([] {}), Closure([] {})), kQueue);
+  EXPECT_EQ(dismissed, 1) << "one showing without a dismiss callback is left alone";
+  while (manager->Remove(first)) {
+  }
+
+  const auto waiting = New<InterruptablePresentViewAction>(Closure([] {}));
+  const auto started = New<InterruptablePresentViewAction>(Bind(shower, &Shower::ShowOther));
+  manager->Push(waiting, kQueue);
+  manager->Push(started, kStack);
+  EXPECT_FALSE(held(waiting, kQueue)) << "a later push took its place";
+  player.Wait(0.3);
+  manager->Push(New<PresentViewAction>(Closure([] {})), kQueue);
+  EXPECT_EQ(held(started, kStack), started) << "one that has shown stays";
+  manager->Remove(started);
+
+  const auto empty = New<EmptyPresentationAction>();
+  EXPECT_TRUE(empty->Equals(New<EmptyPresentationAction>()));
+  EXPECT_FALSE(empty->Equals(New<PresentViewAction>(Closure([] {}))));
+  manager->Push(empty, kStack);
+  EXPECT_EQ(manager->Remove(New<EmptyPresentationAction>()), empty);
+  const int shows = shower->shows;
+  const auto plain = New<PresentViewAction>(Bind(shower, &Shower::Show));
+  plain->Process();
+  plain->Process();
+  EXPECT_EQ(shower->shows, shows + 1) << "a started action runs its callback once";
 }
 
 }  // namespace
