@@ -38,6 +38,8 @@ void BezierScrollView::Describe(Fields<BezierScrollView>& fields) {
   fields.Optional("endScale", &BezierScrollView::_endScale);
   fields.Optional("totalElements", &BezierScrollView::_totalElements);
   fields.Required("curve", &BezierScrollView::_curve);
+  fields.Method("NextPage", &BezierScrollView::NextPage);
+  fields.Method("PrevPage", &BezierScrollView::PrevPage);
 }
 REGISTER_TYPE(BezierScrollView);
 

@@ -113,6 +113,7 @@ class BezierScrollFollower final : public Behaviour {
   static void Describe(Fields<BezierScrollFollower>& fields);
 
   void Configure(const Ref<IInfiniteScrollView>& followView);
+  const std::vector<BezierScrollFollowerData>& Data() const { return _data; }
   void DirtyData();
   void UpdateElementPositions(float delta);
   void OnScrollDeltaChanged(float delta);
