@@ -1,5 +1,6 @@
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
+#include "game_data/rooms/room_list.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
 #include "tests/support/engine/sight.h"
@@ -74,9 +75,10 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   ASSERT_TRUE(tag && gift);
   EXPECT_GE(gift->x - (tag->x + tag->width), 12) << "the tag runs into the gift";
   player.Screenshot("bundle_pack_hud_button");
-  // Nor does it touch the top of the room card below it, which on a wide screen lies under it.
-  for (const char* room : {"room_aurora", "room_coral", "room_garden", "room_harbour",
-                           "room_lantern", "room_maze", "room_skyline", "room_sugar"}) {
+  // Nor does it touch the top of the room card below it, which on a wide screen lies under it:
+  // any of the first world's rooms of the data, which the carousel shows.
+  for (const Ref<IRoom>& shown : RoomList::Instance()->GetRoomsInWorld(1)) {
+    const std::string room = shown->LobbyPrefabName();
     for (const auto& card : player.FindAll(room)) {
       const auto area = Sight::OwnArea(*card);
       if (!area || area->x > tag->x + tag->width || area->x + area->width < tag->x) continue;

@@ -295,8 +295,9 @@ TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
     EXPECT_GE(area->x, 0.f) << arrow;
     EXPECT_LE(area->XMax(), screen.width) << arrow;
     int cards = 0;
-    for (const char* room : {"room_garden", "room_harbour", "room_sugar", "room_lantern",
-                             "room_coral", "room_skyline", "room_aurora", "room_maze"}) {
+    // The first world's rooms of the data, which the carousel shows, so that a new one counts too.
+    for (const Ref<IRoom>& shown : RoomList::Instance()->GetRoomsInWorld(1)) {
+      const std::string room = shown->LobbyPrefabName();
       for (const auto& card : Sight::Named(room)) {
         const auto cardArea = Sight::OwnArea(*card);
         if (!cardArea || !cardArea->Overlaps(screen)) continue;
