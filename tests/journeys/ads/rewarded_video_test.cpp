@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "features/ads/mediation.h"
 #include "game/shell/lobby/lobby_hud.h"
 #include "input/audio/audio_controller.h"
@@ -73,6 +74,14 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   EXPECT_TRUE(tray->CurrentStatePath().ends_with(news ? "TwoAds" : "OneAd"))
       << tray->CurrentStatePath() << (news ? " with the news" : " without the news");
   player.Screenshot("lobby_watch_to_earn");
+  {
+    // Beside the amount, the prize's own picture: a scratch card's, not the template's coin.
+    const auto prize = player.Find("lobby_hud_view/Bottom/WatchToEarn/Pill/Prize");
+    ASSERT_TRUE(prize);
+    const auto image = prize->GetComponent<Image>();
+    ASSERT_TRUE(image && image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->Name(), "currency_scratcher");
+  }
   player.Tap(kLobbyButton);
   player.WaitFor(kWatch, 3);
   EXPECT_FALSE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
