@@ -90,6 +90,37 @@ TEST_F(BackButtonTest, OnlyTheNewestHandlerHearsAPress) {
   EXPECT_EQ(lower, 1) << "the one below hears it again once the upper one is dismissed";
 }
 
+// Each press hides the newest dialog alone, and a hidden one keeps the press from those below it
+// until it is dismissed.
+TEST_F(BackButtonTest, DialogsThatHideOnBackGoOneAPressNewestFirst) {
+  const auto hidingView = [&](const std::string& name) {
+    const Ref<SceneObject> view = SceneObject::Create(name);
+    MainViews()->ManageView(view);
+    const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+    view->AddComponent<AndroidBackDefaultHideBehavior>();
+    return helper;
+  };
+  const Ref<ViewShowHideHelper> lower = hidingView("Lower");
+  lower->DoShowView();
+  RunFrames(3);
+  const Ref<ViewShowHideHelper> upper = hidingView("Upper");
+  upper->DoShowView();
+  ASSERT_EQ(upper->CurrentState(), ViewState::ViewStateShowing);
+  player.PressKey(KeyCode::Escape);
+  RunFrames(3);
+  EXPECT_NE(upper->CurrentState(), ViewState::ViewStateIdle);
+  EXPECT_EQ(lower->CurrentState(), ViewState::ViewStateIdle);
+
+  RunFrames(3);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(lower->CurrentState(), ViewState::ViewStateIdle)
+      << "the hidden one holds it until dismissed";
+  upper->ViewDismiss();
+  player.PressKey(KeyCode::Escape);
+  RunFrames(1);
+  EXPECT_NE(lower->CurrentState(), ViewState::ViewStateIdle);
+}
+
 // The default reaction at the root of a screen asks before quitting, in the game's own words, and
 // back closes the question again.
 TEST_F(BackButtonTest, TheQuitReactionAsksFirst) {
