@@ -1,8 +1,13 @@
 #include "engine/content/resources.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_image.h"
 #include "ui/spotlight/spotlight_manager.h"
 
@@ -50,6 +55,56 @@ TEST_F(SpotlightJourney, DimsAllButTheLitButtonAndBall) {
   manager->RemoveSpotlight(ballHole);
   manager->SpotlightViewController()->Dismiss();
   player.WaitUntilGone("SpotlightView");
+}
+
+// A hole over a world object takes the object's share of the screen, centred where the object
+// shows; an object without a collider counts as a square of one unit.
+TEST_F(SpotlightJourney, AWorldObjectsHoleHasItsShareOfTheScreen) {
+  StartViews("views");
+  const Ref<Camera> camera = Camera::Main();
+  Canvas& canvas = *SceneObject::Find("Back")->GetComponent<Canvas>();
+  const float height = 2 * camera->OrthographicSize();
+  const float width = height * camera->Aspect();
+  const auto anchorsOver = [&](Vector3 position, std::optional<Vector3> box) {
+    const Ref<SceneObject> object = SceneObject::Create("Target");
+    object->SetPosition(position);
+    if (box) object->AddComponent<BoxCollider>()->SetSize(*box);
+    const Ref<SceneObject> hole = SceneObject::Create("Hole");
+    RectTransform& rect = *hole->AddComponent<RectTransform>();
+    UI::SpotlightUIUtils::MatchWorldObjectOnCanvas(*object, *camera, rect, canvas);
+    EXPECT_EQ(hole->Parent(), &canvas.Owner());
+    EXPECT_NEAR(hole->Position().x, position.x, 1e-3);
+    EXPECT_NEAR(hole->Position().y, position.y, 1e-3);
+    return std::pair(rect.AnchorMin(), rect.AnchorMax());
+  };
+  const Vector3 camerasCentre{camera->Owner().Position().x, camera->Owner().Position().y, 0};
+
+  const auto [wholeMin, wholeMax] = anchorsOver(camerasCentre, Vector3(width, height, 0));
+  EXPECT_NEAR(wholeMin.x, 0, 1e-3);
+  EXPECT_NEAR(wholeMin.y, 0, 1e-3);
+  EXPECT_NEAR(wholeMax.x, 1, 1e-3);
+  EXPECT_NEAR(wholeMax.y, 1, 1e-3);
+  const auto [halfMin, halfMax] = anchorsOver(camerasCentre, Vector3(width / 2, height, 0));
+  EXPECT_NEAR(halfMin.x, 0.25, 1e-3);
+  EXPECT_NEAR(halfMax.x, 0.75, 1e-3);
+
+  const Vector3 aside = camerasCentre + Vector3(1.5f, -0.5f, 0);
+  const auto plain = anchorsOver(aside, std::nullopt);
+  const auto square = anchorsOver(aside, Vector3(1, 1, 0));
+  EXPECT_NEAR(plain.first.x, square.first.x, 1e-4);
+  EXPECT_NEAR(plain.first.y, square.first.y, 1e-4);
+  EXPECT_NEAR(plain.first.x, 0.5f - 0.5f / width, 1e-3);
+}
+
+TEST_F(SpotlightJourney, AnOverlayDismissedBeforeItArrivesNeverShows) {
+  StartViews("views");
+  const auto controller = SpotlightManagerFactory::GetManager()->SpotlightViewController();
+  controller->Present();
+  controller->Dismiss();
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("SpotlightView"));
+  EXPECT_FALSE(controller->IsViewShown());
+  EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
 }
 
 }  // namespace
