@@ -49,6 +49,8 @@ Animator:
             {"harbour/quay.yaml", "Image: {sprite: wave}"},
             {"garden/bundle.yaml", ""},
             {"garden/gate.yaml", ""},
+            {"garden/tile.asset.yaml",
+             "{type: Mesh, surface: {positions: [[0, 0], [0, 1], [1, 0]], triangles: [0, 1, 2]}}"},
         }),
         ::testing::IsEmpty());
 

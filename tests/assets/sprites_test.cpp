@@ -2,8 +2,13 @@
 #include "assets/sprites/packed_sprite_codex.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/material_loader.h"
+#include "assets/surfaces/mesh_loader.h"
 #include "assets/surfaces/texture_loader.h"
 #include "client/context/game_context_cdn.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/shader.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/net/http_message.h"
 #include "engine/storage/files.h"
@@ -101,6 +106,46 @@ TEST_F(SpritesTest, MaterialsAreLoadedSavedAndRestored) {
   cache.Save("idle", false);
   cache.Restore("idle");
   EXPECT_EQ(renderer->SharedMaterial()->Name(), "shiny");
+}
+
+// A mesh waits for its bundle and then takes the filter's place; the loader stays on the object.
+// One that can't be found leaves the filter's own mesh, and without a filter nothing is asked.
+TEST_F(SpritesTest, AMeshArrivesOnItsFilterOrLeavesItsOwn) {
+  const auto filter = Spawn<MeshRenderer>();
+  const Ref<Mesh> own = filter->SharedMesh();
+  std::vector<int> vertices;
+  const auto count =
+      Closure([&](const Ref<Mesh>& mesh) { vertices.push_back(mesh ? mesh->VertexCount() : -1); });
+  MeshLoader::LoadMeshOnObjectWithMeshFilter(&filter->Owner(), "tile", filter, count);
+  EXPECT_TRUE(vertices.empty()) << "its bundle is still on the way";
+  ASSERT_TRUE(RunUntil([&] { return !vertices.empty(); }));
+  EXPECT_EQ(vertices, std::vector{3});
+  EXPECT_EQ(filter->SharedMesh()->VertexCount(), 3);
+  EXPECT_TRUE(filter->GetComponent<MeshLoader>());
+
+  const auto other = Spawn<MeshRenderer>();
+  MeshLoader::LoadMeshOnObjectWithMeshFilter(&other->Owner(), "nothing", other, count);
+  ASSERT_TRUE(RunUntil([&] { return vertices.size() == 2; }));
+  EXPECT_EQ(vertices.back(), -1);
+  EXPECT_EQ(other->SharedMesh(), own);
+
+  MeshLoader::LoadMeshOnObjectWithMeshFilter(&other->Owner(), "tile", nullptr, count);
+  RunFrames(3);
+  EXPECT_EQ(vertices.size(), 2u);
+}
+
+// The fixer ties a loaded material back to the client's shader of its name, and then goes.
+TEST_F(SpritesTest, TheShaderFixerKeepsTheShaderByNameAndGoes) {
+  const auto renderer = Spawn<SpriteRenderer>();
+  const auto material = New<Material>();
+  material->SetShader(Shader::Find("UI/Spotlight"));
+  renderer->SetSharedMaterial(material);
+  const auto fixer = renderer->Owner().AddComponent<ShaderLinkFixer>();
+  const auto bare = Spawn<ShaderLinkFixer>();
+  RunFrames(2);
+  EXPECT_EQ(material->GetShader().name, "UI/Spotlight");
+  EXPECT_FALSE(fixer);
+  EXPECT_FALSE(bare) << "also without a renderer";
 }
 
 // A quest's thumbnail is named by its file; the server's folder and the content version make it an
