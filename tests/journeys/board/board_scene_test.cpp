@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_effect.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "features/quests/quest_action_list.h"
@@ -15,6 +16,7 @@
 #include "legacy/board/background_scene_manager.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansions/expansion_feature_model.h"
 #include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/expansions/expansion_signs.h"
@@ -254,6 +256,42 @@ TEST_P(BoardSceneJourney, ATappedHouseWobblesAndSettles) {
   player.Wait(0.3);
   EXPECT_EQ(shed->Owner().LocalScale(), size);
   EXPECT_EQ(shed->Owner().Position(), place);
+}
+
+// Focus puts a house alone on the focus layer, which only the focus camera draws, over the board
+// with its image effect on; a second tap gives everything back.
+TEST_P(BoardSceneJourney, AHouseInFocusIsDrawnAloneByTheFocusCameraAndFocusGivesItBack) {
+  Camera& board = BoardCamera();
+  const Ref<SceneObject> focusEye = board.Owner().FindChild("FocusCamera");
+  ASSERT_TRUE(focusEye);
+  const Ref<Camera> focusCamera = focusEye->GetComponent<Camera>();
+  const Ref<BlurEffect> blur = board.Owner().GetComponent<BlurEffect>();
+  ASSERT_TRUE(focusCamera && blur);
+  const LayerMask boardMask = board.CullingMask();
+  EXPECT_FALSE(blur->IsEnabled());
+  EXPECT_FALSE(focusCamera->IsEnabled());
+  const int focus = Layers::FromName("Focus");
+
+  player.Tap("Focus");
+  player.Wait(0.3);
+  ASSERT_TRUE(scene->Focus());
+  const Ref<SceneObject> house = &scene->Focus()->Owner();
+  EXPECT_EQ(house->Layer(), focus);
+  EXPECT_NE(CellOfItem(102)->Owner().Layer(), focus) << "the other houses stay";
+  EXPECT_TRUE(blur->IsEnabled());
+  EXPECT_TRUE(focusCamera->IsEnabled());
+  EXPECT_EQ(focusCamera->CullingMask(), LayerMask::Only(focus));
+  EXPECT_FALSE(board.CullingMask().Contains(focus));
+  EXPECT_TRUE(player.SeesText("In focus: the Rose Cottage"));
+  player.Screenshot("board_scene_focus_" + Size());
+
+  player.Tap("Focus");
+  player.Wait(0.3);
+  EXPECT_FALSE(scene->Focus());
+  EXPECT_EQ(house->Layer(), Layers::kCells);
+  EXPECT_FALSE(blur->IsEnabled());
+  EXPECT_FALSE(focusCamera->IsEnabled());
+  EXPECT_EQ(board.CullingMask(), boardMask);
 }
 
 // The garden stands in the scenery that the server's constants name, a sign stands over the plot

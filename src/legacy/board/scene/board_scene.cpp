@@ -15,6 +15,7 @@
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/cells/cell_registry.h"
+#include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/items/cell_item.h"
@@ -112,12 +113,15 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("decorations", &BoardScene::_decorations);
   fields.Optional("expansions", &BoardScene::_expansions);
   fields.Optional("backgroundPrefab", &BoardScene::_backgroundPrefab);
+  fields.Optional("focusLayer", &BoardScene::_focusLayer);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
+  fields.Method("ToggleFocus", &BoardScene::ToggleFocus);
   fields.Method("ZoomIn", &BoardScene::ZoomIn);
   fields.Method("ZoomOut", &BoardScene::ZoomOut);
 }
 
 void BoardScene::OnStart() {
+  CellFocusMode::focusLayer().layerName = _focusLayer;
   InstallItems();
   // The registry hears of each cell as the board places it: lookups by item, such as a goal's
   // pointer at a house, find the cells through it.
@@ -135,6 +139,8 @@ void BoardScene::OnStart() {
 }
 
 void BoardScene::OnDestroy() {
+  // The camera's culling and its focus camera go back to how they were.
+  if (_focus) _focus->HandleCellFocusLeft();
   _subscriptions.Clear();
   CellBoardHostLocator::Set(nullptr);
 }
@@ -272,6 +278,23 @@ void BoardScene::VisitNextCell() {
   const std::string name = item ? item->name : "the item";
   ShowStatus(Format("Flying to {0}", name));
   FlyToCell(*cell, Bind(this, [this, name] { ShowStatus(Format("Here is {0}", name)); }));
+}
+
+void BoardScene::ToggleFocus() {
+  if (_focus) {
+    _focus->HandleCellFocusLeft();
+    _focus = nullptr;
+    ShowStatus("Drag a house to move it, or drag the lawn");
+    return;
+  }
+  const Ref<SceneObject>& view = _board->BoardView();
+  if (!view) return;
+  const std::vector<Ref<Cell>> cells = view->GetComponentsInChildren<Cell>();
+  if (cells.empty()) return;
+  const Ref<Cell>& cell = cells[std::max(_visited, 0) % static_cast<int>(cells.size())];
+  const ItemData* item = FindItem(cell->ItemId());
+  _focus = cell->Owner().AddComponent<CellFocusMode>();
+  ShowStatus(Format("In focus: {0}", item ? item->name : "the item"));
 }
 
 void BoardScene::ZoomIn() {

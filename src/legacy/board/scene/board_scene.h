@@ -21,6 +21,7 @@ class TouchEventData;
 namespace Tarnix::CellBoard {
 
 class BoardManager;
+class CellFocusMode;
 class Cell;
 class GridHighlight;
 
@@ -79,6 +80,11 @@ class BoardScene final : public Behaviour {
   void FlyToCell(Cell& cell, Delegate<void()> onArrived);
   /// The next cell in the board's order, after the last one visited.
   void VisitNextCell();
+  /// Puts the last cell visited (the first, before any) in focus, alone and sharp over the rest
+  /// of the board; a second time, takes it out again.
+  void ToggleFocus();
+  /// The stay in focus under way; none while no cell is in focus.
+  const Ref<CellFocusMode>& Focus() const { return _focus; }
   void ZoomIn();
   void ZoomOut();
 
@@ -120,6 +126,9 @@ class BoardScene final : public Behaviour {
   Ref<Cell> _carried;
   Vector3 _grabOffset{0};
   int _visited = -1;
+  // The layer that a cell in focus is moved onto, which the camera's focus effect draws alone.
+  std::string _focusLayer = "Focus";
+  Ref<CellFocusMode> _focus;
   Subscriptions _subscriptions;
 };
 
