@@ -10,9 +10,20 @@ namespace Tarnix::Game {
 
 REGISTER_TYPE(PngSequence);
 
+void PngSequence::Describe(Fields<PngSequence>& fields) {
+  fields.Optional("frameRate", &PngSequence::_frameRate);
+  fields.Optional("imageNames", &PngSequence::_imageNames);
+  fields.Optional("image", &PngSequence::_image);
+}
+
+void PngSequence::OnStart() {
+  if (!_initialized && _image && !_imageNames.empty()) Initialize(_frameRate, _imageNames, _image);
+}
+
 void PngSequence::Initialize(float frameRate, std::vector<std::string> imageNames,
                              Ref<Image> image) {
   _loading.Stop();
+  _initialized = true;
   _frameRate = frameRate;
   _imageNames = std::move(imageNames);
   _image = std::move(image);

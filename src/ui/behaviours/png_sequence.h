@@ -8,12 +8,16 @@
 
 namespace Tarnix::Game {
 
-/// Loops separately stored pictures on an image, pausing at one that hasn't arrived yet.
+/// Loops separately stored pictures on an image, pausing at one that hasn't arrived yet. A
+/// template may name the frames itself; the sequence then starts with the object.
 class PngSequence final : public Behaviour {
  public:
+  static void Describe(Fields<PngSequence>& fields);
+
   /// The names are asset keys.
   void Initialize(float frameRate, std::vector<std::string> imageNames, Ref<Image> image);
 
+  void OnStart() override;
   void OnFrame() override;
 
  private:
@@ -22,10 +26,11 @@ class PngSequence final : public Behaviour {
   std::vector<std::string> _imageNames;
   std::vector<Ref<Sprite>> _cachedSprites;  // those that have arrived
   Ref<Image> _image;
-  float _frameRate = 0;
+  float _frameRate = 12;
   size_t _currentImageIndex = 0;
   float _lastFrameTime = 0;
   bool _waitingForFrameToLoad = false;
+  bool _initialized = false;
   RoutineHandle _loading;
 };
 

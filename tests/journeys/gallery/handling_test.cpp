@@ -1,0 +1,86 @@
+// The handling scene: a film looped from separate pictures, a ball that follows the finger over
+// everything and flies back when let go, and a hint that steps aside while its field is written in.
+
+#include "base/format.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "tests/support/engine/scene_at_size_test.h"
+#include "ui/behaviours/drag_ui_object.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// Hears the gesture of the dragged element, in order.
+class Heard final : public IDragUIObjectListener {
+ public:
+  void OnPointerDown(PointerEventData&) override { said.push_back("down"); }
+  void OnUIObjectBeginDrag(PointerEventData&) override { said.push_back("begin"); }
+  void OnUIObjectDrag(PointerEventData&) override {
+    if (said.back() != "drag") said.push_back("drag");
+  }
+  void OnUIObjectEndDrag(PointerEventData&) override { said.push_back("end"); }
+  void OnPointerUp(PointerEventData&) override { said.push_back("up"); }
+
+  std::vector<std::string> said;
+};
+
+class HandlingJourney : public SceneAtSizeTest {
+ protected:
+  void SetUp() override {
+    SceneAtSizeTest::SetUp();
+    Scenes::Load("handling");
+    player.Wait(0.3);
+  }
+
+  std::string Size() const { return Format("{0}x{1}", GetParam().x, GetParam().y); }
+};
+
+TEST_P(HandlingJourney, TheFilmLoopsTheBallComesBackAndTheHintStepsAside) {
+  const Ref<Image> frames = SceneObject::Find("Frames")->GetComponent<Image>();
+  player.Wait(0.5);
+  ASSERT_TRUE(frames->IsEnabled());
+  const Ref<Sprite> first = frames->GetSprite();
+  player.Wait(0.3);
+  EXPECT_NE(frames->GetSprite(), first) << "it moves on at eight pictures a second";
+  player.Screenshot("handling_" + Size());
+
+  const Ref<SceneObject> ball = SceneObject::Find("Ball");
+  SceneObject* const home = ball->Parent();
+  const int place = ball->SiblingIndex();
+  const Vector3 resting = ball->Position();
+  const auto heard = New<Heard>();
+  ball->GetComponent<DragUIObject>()->Listener = heard;
+
+  const Vector2 from = player.PositionOf("Ball");
+  player.PressAt(from);
+  player.MoveTo(from + Vector2(-300, 120), 0.3);
+  EXPECT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner()) << "over all";
+  EXPECT_NEAR(player.PositionOf("Ball").x, from.x - 300, 2);
+  EXPECT_NEAR(player.PositionOf("Ball").y, from.y + 120, 2)
+      << "it keeps its place under the finger";
+  player.Screenshot("handling_drag_" + Size());
+  player.Release();
+  player.Wait(0.1);
+  EXPECT_EQ(ball->Parent(), home);
+  EXPECT_EQ(ball->SiblingIndex(), place);
+  EXPECT_NEAR(ball->Position().x, resting.x, 1e-3);
+  EXPECT_NEAR(ball->Position().y, resting.y, 1e-3);
+  EXPECT_EQ(heard->said, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+
+  EXPECT_TRUE(player.Sees("Bubble"));
+  player.Type("Name", "Robin");
+  EXPECT_FALSE(player.Sees("Bubble")) << "the hint steps aside while the field is written in";
+  player.Screenshot("handling_writing_" + Size());
+  player.TapAt(player.PositionOf("Heading"));
+  player.Wait(0.1);
+  EXPECT_TRUE(player.Sees("Bubble"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HandlingJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
+}  // namespace
+}  // namespace Tarnix::UI
