@@ -297,6 +297,10 @@ void CameraStateLocomotionPlane::OnTriggerEnter(Collider&) {
 
 void CameraStateLocomotionPlane::OnTriggerExit(Collider& other) {
   _exitedCollider = &other;
+  // Near the edge the camera's collider goes in and out of the volume. A gesture that ended while
+  // it was in left the target where the finger took it, outside, and the rebound would carry the
+  // camera there: once let go, it is brought back to the edge instead.
+  if (!_cameraExternallyMoved) _cameraTargetPosition = OnFootprint(other, Owner().Position());
 }
 
 }  // namespace Tarnix::Core
