@@ -1,0 +1,51 @@
+// The meadow's scene: a drag of the grass moves the view with the finger inside its volume; past
+// the edge the view hardly gives, and let go it glides back in.
+
+#include "base/format.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "input/camera/camera_bounds.h"
+#include "tests/support/engine/scene_at_size_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+
+class MeadowJourney : public SceneAtSizeTest {};
+
+TEST_P(MeadowJourney, TheViewFollowsADragInsideItsVolumeAndGlidesBackFromPastTheEdge) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("meadow");
+  player.Wait(0.3);
+  const Ref<CameraStateLocomotionPlane> view = Scenes::FindComponent<CameraStateLocomotionPlane>();
+  ASSERT_TRUE(view);
+  const SceneObject& eye = view->Owner();
+  const Vector3 start = eye.Position();
+  const Vector2 middle = Vector2(GetParam()) / 2.0f;
+
+  // A short drag to the left looks to the right.
+  player.DragAt(middle, middle - Vector2(150, 0), 0.3);
+  player.Wait(1);
+  EXPECT_GT(eye.Position().x, start.x + 0.5f);
+  EXPECT_NEAR(eye.Position().y, start.y, 1e-3f) << "it keeps its height";
+  EXPECT_FALSE(view->CameraOutOfBounds());
+  player.Screenshot("meadow_" + size);
+
+  // A long one leaves the volume, which holds the view close to its edge (5 from its middle).
+  player.PressAt(middle);
+  player.MoveTo(middle - Vector2(GetParam().x * 0.45f, 0), 0.5);
+  player.Wait(0.8);
+  EXPECT_TRUE(view->CameraOutOfBounds());
+  EXPECT_LT(eye.Position().x, 2.5f + 5 + 0.5f);
+  player.Release();
+  player.Wait(2);
+  EXPECT_FALSE(view->CameraOutOfBounds()) << "back inside";
+  EXPECT_LT(eye.Position().x, 2.5f + 5 + 0.2f) << "as far as the camera's own collider reaches";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MeadowJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
+}  // namespace
+}  // namespace Tarnix::Core
