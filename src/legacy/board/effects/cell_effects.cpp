@@ -217,7 +217,9 @@ void CellLiftEffect::OnWake() {
 }
 
 void CellLiftEffect::LiftObject() {
-  StartRoutine(Lift());
+  // Two lifts at once would climb at twice the speed and both say they had finished.
+  _lift.Stop();
+  _lift = StartRoutine(Lift());
 }
 
 Routine CellLiftEffect::Lift() {

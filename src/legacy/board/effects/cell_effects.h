@@ -109,6 +109,7 @@ class CellLiftEffect : public Behaviour {
  public:
   static void Describe(Fields<CellLiftEffect>& fields);
 
+  /// Starts again from the ground; a lift still under way stops first.
   void LiftObject();
   void DropObject();
   float Progress() const { return _lerp; }
@@ -129,6 +130,7 @@ class CellLiftEffect : public Behaviour {
 
   bool _lifting = false;
   float _lerp = 0;
+  RoutineHandle _lift;
 };
 
 /// Turns what the input components and the cell say to the cell's object into shared events.

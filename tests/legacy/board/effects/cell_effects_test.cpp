@@ -144,12 +144,21 @@ TEST_F(CellEffectsTest, ALiftRisesEasedAndSaysSoOnceAndADropPutsItDown) {
   Testing::RunFrames(5);
   EXPECT_EQ(listener->finished, 1);
 
+  // A lift asked for again halfway starts over at the same pace and ends once.
+  lift->LiftObject();
+  Testing::RunFrames(3);
+  lift->LiftObject();
+  Testing::RunFrames(3);
+  EXPECT_LT(lift->Progress(), 1);
+  Testing::RunFrames(8);
+  EXPECT_EQ(listener->finished, 2);
+
   lift->LiftObject();
   Testing::RunFrames(3);
   lift->DropObject();
   Testing::RunFrames(2);
   EXPECT_FLOAT_EQ(object->Position().y, 1);
-  EXPECT_EQ(listener->finished, 1);
+  EXPECT_EQ(listener->finished, 2);
 }
 
 TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayer) {
