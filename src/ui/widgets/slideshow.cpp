@@ -40,12 +40,21 @@ void Slideshow::OnWake() {
 }
 
 void Slideshow::OnStart() {
-  if (_leftButton) _leftButton->onClick += Bind(this, &Slideshow::Previous);
-  if (_rightButton) _rightButton->onClick += Bind(this, &Slideshow::Next);
+  if (_leftButton) _leftButton->onClick += Bind(this, &Slideshow::OnLeftButtonPressed);
+  if (_rightButton) _rightButton->onClick += Bind(this, &Slideshow::OnRightButtonPressed);
 }
 
 void Slideshow::OnDestroy() {
-  if (_loadRequest) _loadRequest->Cancel();
+  // The buttons may be authored outside the show and outlive it.
+  if (_leftButton) _leftButton->onClick -= Bind(this, &Slideshow::OnLeftButtonPressed);
+  if (_rightButton) _rightButton->onClick -= Bind(this, &Slideshow::OnRightButtonPressed);
+  _viewEvents.Reset();
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+}
+
+void Slideshow::Stop() {
+  _playbackCoroutine.Stop();
+  _playbackCoroutine = {};
 }
 
 void Slideshow::OnViewShowBegin(SceneObject&) {
@@ -101,8 +110,10 @@ void Slideshow::LoadSelectedSlide() {
   _currentSlideIndex = _selectedIndex;
   _currentSlideName = _slidePrefabs[_selectedIndex];
   _loadRequest = Core::PrefabLoader::InstantiateOnObject(
-      _slideContainer, _currentSlideName,
-      Bind(this, [this](const Ref<SceneObject>& slide) { _currentSlide = slide; }));
+      _slideContainer, _currentSlideName, Bind(this, [this](const Ref<SceneObject>& slide) {
+        _currentSlide = slide;
+        _loadRequest = nullptr;
+      }));
 }
 
 void Slideshow::SetLeftButtonEnabled(bool enabled) {

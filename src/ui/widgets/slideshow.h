@@ -33,8 +33,13 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   void Reset() { GoTo(0); }
 
   void Play();
-  void Stop() { _playbackCoroutine.Stop(); }
+  /// Stops the automatic playback and forgets it.
+  void Stop();
   void Refresh();
+
+  /// What the left and right buttons do.
+  void OnLeftButtonPressed() { Previous(); }
+  void OnRightButtonPressed() { Next(); }
 
   bool LeftButtonEnabled() const { return _leftButtonEnabled; }
   void SetLeftButtonEnabled(bool enabled);

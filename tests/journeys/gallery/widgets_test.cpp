@@ -131,10 +131,22 @@ TEST_F(WidgetsJourney, BarsShowTheirProgress) {
 
 TEST_F(WidgetsJourney, SlideshowPagesToItsEnd) {
   EXPECT_FALSE(player.Sees("Slides/Previous"));
+  // At the first slide, going back neither says a thing nor loads the slide again.
+  const Ref<Slideshow> show = FindComponent<Slideshow>();
+  std::vector<int> pages;
+  const Subscription heard =
+      show->OnIndexChanged.Subscribe(Closure([&pages](int index) { pages.push_back(index); }));
+  ASSERT_EQ(player.Find("Slides/Slide")->ChildCount(), 1);
+  const SceneObject* first = &player.Find("Slides/Slide")->Child(0);
+  show->OnLeftButtonPressed();
+  player.Wait(0.3);
+  EXPECT_TRUE(pages.empty());
+  EXPECT_EQ(&player.Find("Slides/Slide")->Child(0), first);
   player.Tap("Slides/Next");
   player.WaitFor("gallery_slide_star");
   EXPECT_FALSE(player.Sees("gallery_slide_ball"));
   EXPECT_FALSE(player.Sees("Slides/Next"));
+  EXPECT_EQ(pages, std::vector<int>{1});
 }
 
 // Looping, the show wraps at both ends and keeps both buttons; a quick second page loads only the
