@@ -2,6 +2,7 @@
 // local server: an accepted gift pays once, also after a restart, and item requests go out only
 // within the server's allowance.
 
+#include "client/change_events/change_events.h"
 #include "client/models/app_strings.h"
 #include "features/social/dialogs/gift_choose_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
@@ -144,6 +145,26 @@ TEST_F(GiftingJourney, ItemRequestsGoOutWithinTheAllowance) {
       Tarnix::Social::AppRequestManagerFactory::GetManager()->GetNumAskForHelpSendRequestsAllowed(
           kKeys),
       0);
+}
+
+// A gift to someone who is no known friend playing the game still reaches the network, but the
+// server hears of no gift.
+TEST_F(GiftingJourney, AGiftToNoKnownFriendGoesOutWithoutAChangeEvent) {
+  BootSignedIn();
+  const auto queue = Core::ChangeEventControllerLocator::Get();
+  const uint32_t before = queue->NextChangeEventVersion();
+  int sent = 0;
+  Gifting()->SendGift(
+      {"99999"}, kCoinGift, "", "Send", "", [&](int count) { sent = count; },
+      [] { ADD_FAILURE() << "no gift allowance"; });
+  EXPECT_EQ(sent, 1);
+  player.Wait(0.2);
+  ASSERT_FALSE(sdk->sent.empty());
+  EXPECT_EQ(sdk->sent.back().recipients, std::vector<std::string>{"99999"});
+  EXPECT_EQ(queue->NextChangeEventVersion(), before);
+
+  Gifting()->SendGift({"20002"}, kCoinGift, "", "Send", "", nullptr, nullptr);
+  EXPECT_EQ(queue->NextChangeEventVersion(), before + 1) << "a known friend's gift is told";
 }
 
 // A request whose sender has no network id can't be ignored; accepting one tells its sender on the
