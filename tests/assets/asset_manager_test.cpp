@@ -1,6 +1,7 @@
 #include "assets/cache/asset_bundle_cache_primer.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "assets/downloads/download_manager.h"
+#include "assets/downloads/downloads_container.h"
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manifest.h"
 #include "assets/manager/asset_registry.h"
@@ -264,6 +265,24 @@ TEST_F(AssetManagerTest, AFailedOrRefusedDownloadGivesItsReasonAndNoAsset) {
   ASSERT_TRUE(RunUntil([&] { return again->IsFinished(); }));
   EXPECT_EQ(again->DownloadAsset()->Bytes(), "body");
   EXPECT_THAT(TakeDownloads(), ElementsAre("gone"));
+}
+
+// Files of the device go in a queue of their own, which runs far more at once than the server's.
+TEST_F(AssetManagerTest, LocalFilesRunBesideTheServersTwoTransfers) {
+  server.SetLatency(5);
+  std::vector<std::string> started;
+  const Subscription heard = AssetManagement::DownloadsContainer::DownloadStarted().Subscribe(
+      Closure([&](Download& download) { started.push_back(download.Url()); }));
+  const auto manager = DownloadManager::Instance();
+  for (const char* name : {"a", "b", "c"}) {
+    manager->DownloadAsset<BytesAsset>(std::string("http://pictures/") + name, false);
+    manager->DownloadAssetBundle(std::string("shipped:file:///nowhere/") + name, 1);
+  }
+  RunFrames(2);
+  const auto local = std::ranges::count_if(
+      started, [](const std::string& url) { return url.find("file://") != std::string::npos; });
+  EXPECT_EQ(local, 3) << "even behind another prefix";
+  EXPECT_EQ(std::ssize(started) - local, 2);
 }
 
 TEST_F(AssetManagerTest, AWaitingLoadTakesItsRealRequestOrItsCancellation) {
