@@ -1,3 +1,4 @@
+#include "engine/ui/controls/toggle.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/features/customization.gen.h"
@@ -86,6 +87,31 @@ TEST_F(CustomizationDialogJourney,
 
   Restart();
   EXPECT_EQ(DaubInRoom(1), kHeartDaub) << "the choice outlives the session";
+}
+
+// The tabs come back from a pool with the state of their last use: opened again, after another tab
+// was chosen, the dialog still shows one tab chosen, the first, and its looks.
+TEST_F(CustomizationDialogJourney, OpenedAgainTheDialogShowsItsFirstTabChosen) {
+  Boot();
+  OpenDaubs();
+  player.Tap("game_customization_dialog/Panel/Close");
+  player.WaitUntilGone("game_customization_dialog");
+  for (int opening = 0; opening < 2; ++opening) {
+    player.Tap("lobby_hud_view/Top/Looks");
+    player.WaitFor("game_customization_dialog");
+    player.WaitFor("game_customization_item_view");
+    player.Wait(0.6);
+    std::vector<std::string> chosen;
+    for (const auto& tab :
+         player.FindAll("game_customization_dialog/game_customization_tab_toggle")) {
+      if (tab->GetComponent<Toggle>()->IsOn())
+        chosen.push_back(player.Read(tab->Path() + "/Label"));
+    }
+    EXPECT_EQ(chosen, std::vector<std::string>{"Balls"}) << "opening " << opening + 2;
+    EXPECT_TRUE(Card("Classic Balls")) << "opening " << opening + 2;
+    player.Tap("game_customization_dialog/Panel/Close");
+    player.WaitUntilGone("game_customization_dialog");
+  }
 }
 
 }  // namespace

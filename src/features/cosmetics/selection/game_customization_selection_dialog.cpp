@@ -302,8 +302,10 @@ void GameCustomizationSelectionTabToggleViewController::HandleViewLoaded(
   _view = view->GetComponent<GameCustomizationSelectionTabToggleView>();
   if (!_view) return;
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
-  if (_toggleGroup) _view->GetToggle()->SetGroup(_toggleGroup);
+  // A tab from the pool still holds the state of its last use: it takes its own before it joins
+  // the group, or a tab that was on last time switches off the one that is chosen now.
   Refresh();
+  if (_toggleGroup) _view->GetToggle()->SetGroup(_toggleGroup);
 }
 
 void GameCustomizationSelectionTabToggleViewController::Refresh() {
