@@ -1,12 +1,19 @@
 #include "ui/views/view_show_hide_helper.h"
 
 #include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::UI {
 
 REGISTER_TYPE(ViewShowHideHelper);
+
+void ViewShowHideHelper::Describe(Fields<ViewShowHideHelper>& fields) {
+  // A view that a scene holds from the start can be shown and hidden by its buttons.
+  fields.Method("DoShowView", &ViewShowHideHelper::DoShowView);
+  fields.Method("DoHideView", &ViewShowHideHelper::DoHideView);
+}
 
 Subscription ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber) {
   return _viewEventSubscriptionManager.Subscribe(std::move(subscriber));

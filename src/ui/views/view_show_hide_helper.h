@@ -28,6 +28,8 @@ class ViewShowHideHelper final : public Behaviour {
  public:
   using ViewState = UI::ViewState;
 
+  static void Describe(Fields<ViewShowHideHelper>& fields);
+
   void DoShowView();
   void DoHideView();
 
