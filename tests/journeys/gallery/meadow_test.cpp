@@ -2,10 +2,12 @@
 // the edge the view hardly gives, and let go it glides back in.
 
 #include "base/format.h"
+#include "engine/graphics/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "input/camera/camera_bounds.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "ui/visuals/cameras/camera_utils.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -42,6 +44,30 @@ TEST_P(MeadowJourney, TheViewFollowsADragInsideItsVolumeAndGlidesBackFromPastThe
   player.Wait(2);
   EXPECT_FALSE(view->CameraOutOfBounds()) << "back inside";
   EXPECT_LT(eye.Position().x, 2.5f + 5 + 0.2f) << "as far as the camera's own collider reaches";
+}
+
+// While the note shows, the meadow's camera stands still behind the main canvas's softened picture
+// of it; closing the note lets it go on.
+TEST_P(MeadowJourney, TheNoteFreezesTheViewBehindItWhileItShows) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("meadow");
+  player.Wait(0.3);
+  const Ref<Camera> camera =
+      Scenes::FindComponent<CameraStateLocomotionPlane>()->GetComponent<Camera>();
+  ASSERT_TRUE(camera);
+  EXPECT_FALSE(UI::CameraExtensions::IsPaused(camera));
+
+  player.Tap("About");
+  player.WaitFor("Notes/Panel/Close");
+  player.Wait(0.5);
+  EXPECT_TRUE(UI::CameraExtensions::IsPaused(camera));
+  EXPECT_TRUE(player.Sees("Snapshotter"));
+  player.Screenshot("meadow_notes_" + size);
+
+  player.Tap("Notes/Panel/Close");
+  player.WaitUntilGone("Notes/Panel/Close");
+  EXPECT_FALSE(UI::CameraExtensions::IsPaused(camera));
+  EXPECT_FALSE(player.Sees("Snapshotter"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MeadowJourney,
