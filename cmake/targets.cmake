@@ -27,6 +27,46 @@ function(glimmerhall_wait_for_messages target)
   endif()
 endfunction()
 
+# The players' build compiles a library's sources a few to a file (GLIMMERHALL_UNITY_BATCH of them,
+# 0 for one by one, as the developers' build does): each file's headers are then read once for the
+# few, which takes most of an optimised build's time. The files name the sources relative to the
+# checkout, so that checkouts still share their compiler cache. A source whose file-local names
+# clash with a neighbour's, or that must be compiled alone, is listed in cmake/unity.cmake.
+set(GLIMMERHALL_UNITY_BATCH 0 CACHE STRING "Sources compiled together in one file; 0 for none")
+include(cmake/unity.cmake)
+
+# The batches are cut before the sources compiled alone are taken out, so that taking one out
+# changes no other batch.
+function(glimmerhall_batch result name)
+  set(batches)
+  set(batch)
+  set(index 0)
+  set(position 0)
+  list(LENGTH ARGN left)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST glimmerhall_compiled_alone OR relative MATCHES "^\\.\\.")
+      list(APPEND batches ${source})
+    else()
+      list(APPEND batch "#include \"${relative}\"")
+    endif()
+    math(EXPR position "${position} + 1")
+    math(EXPR left "${left} - 1")
+    if(batch AND (position EQUAL GLIMMERHALL_UNITY_BATCH OR left EQUAL 0))
+      list(JOIN batch "\n" lines)
+      set(file ${PROJECT_BINARY_DIR}/batches/${name}/${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "// Made by the build from the sources below.\n${lines}\n")
+      list(APPEND batches ${file})
+      set(batch)
+    endif()
+    if(position EQUAL GLIMMERHALL_UNITY_BATCH)
+      set(position 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${result} ${batches} PARENT_SCOPE)
+endfunction()
+
 # glimmerhall_library(name [TEST|HELPER] FOLDERS ... [SOURCES ...] [USES ours...] [LINKS theirs...])
 # HELPER is for the tests' helpers, which are compiled as tests are but optimised.
 function(glimmerhall_library name)
@@ -39,6 +79,9 @@ function(glimmerhall_library name)
   if(NOT sources)
     set(sources ${PROJECT_BINARY_DIR}/empty.cpp)
     file(CONFIGURE OUTPUT ${sources} CONTENT "")
+  endif()
+  if(GLIMMERHALL_UNITY_BATCH GREATER 1)
+    glimmerhall_batch(sources ${name} ${sources})
   endif()
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${sources})
   set(options game-options)

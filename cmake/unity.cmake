@@ -1,0 +1,37 @@
+# Sources that the players' build compiles one by one, as each defines a file-local name that
+# another source of its batch defines too, or must not see its neighbours' names.
+set(glimmerhall_compiled_alone
+  server/features/room_mastery.cpp
+  server/features/store.cpp
+  server/features/tournaments_brackets.cpp
+  src/assets/manager/asset_manifest.cpp
+  src/assets/packages/package_manager.cpp
+  src/core/lifecycle/engine_lifecycle_helper.cpp
+  src/debug/device_views.cpp
+  src/features/ads/cross_promotion/promotion_ad_menu.cpp
+  src/features/ads/mediation.cpp
+  src/features/shop/bundle_packs/app_bundle_pack_strategy.cpp
+  src/features/shop/bundle_packs/bundle_pack_button.cpp
+  src/features/shop/store/purchase_completion.cpp
+  src/features/social/gateway/facebook_helper.cpp
+  src/features/social/gifting/fb_gifting_model.cpp
+  src/features/social/lists/social_collection_view_models.cpp
+  src/features/social/sign_on/social_sign_on_manager.cpp
+  src/features/tournaments/flash/flash_tournament_leaderboard_dialog.cpp
+  src/features/tournaments/flash/flash_tournament_lobby_view.cpp
+  src/features/tournaments/flash/flash_tournament_summary_dialog.cpp
+  src/features/tournaments/leaderboard/tournament_leaderboard_view_controller.cpp
+  src/game/bingo/energy_bets/energy_bet_rewards.cpp
+  src/game/bingo/pathfinding/pathfinding_registry.cpp
+  src/game/bingo/post_game/post_game_reward_items.cpp
+  src/game/bingo/post_game/post_game_reward_view_controller.cpp
+  src/game/shell/social/profile_dialog.cpp
+  src/legacy/board/crafting/cell_craft_queue.cpp
+  src/legacy/board/crafting/craft_models.cpp
+  src/legacy/board/expansions/expansion_feature_model.cpp
+  src/legacy/board/walls/wall_decorations.cpp
+  src/legacy/puzzle/events/replay/replay_league.cpp
+  src/platform/device/desktop_bridge.cpp
+  src/platform/device/device_utils.cpp
+  src/platform/social/stand_in_social_sdk.cpp
+)
