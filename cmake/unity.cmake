@@ -1,15 +1,19 @@
 # Sources that the players' build compiles one by one, as each defines a file-local name that
 # another source of its batch defines too, or must not see its neighbours' names.
 set(glimmerhall_compiled_alone
+  server/features/core.cpp
   server/features/room_mastery.cpp
   server/features/store.cpp
   server/features/tournaments_brackets.cpp
+  server/features/tutorials.cpp
   src/assets/manager/asset_manifest.cpp
+  src/assets/manager/asset_registry.cpp
   src/assets/packages/package_manager.cpp
   src/core/lifecycle/engine_lifecycle_helper.cpp
   src/debug/device_views.cpp
   src/features/ads/cross_promotion/promotion_ad_menu.cpp
   src/features/ads/mediation.cpp
+  src/features/events/task_chains/screen/task_chain_dialog.cpp
   src/features/shop/bundle_packs/app_bundle_pack_strategy.cpp
   src/features/shop/bundle_packs/bundle_pack_button.cpp
   src/features/shop/store/purchase_completion.cpp
@@ -26,6 +30,8 @@ set(glimmerhall_compiled_alone
   src/game/bingo/post_game/post_game_reward_items.cpp
   src/game/bingo/post_game/post_game_reward_view_controller.cpp
   src/game/shell/social/profile_dialog.cpp
+  src/game_data/navigation/store_locator.cpp
+  src/legacy/board/cells/cell.cpp
   src/legacy/board/crafting/cell_craft_queue.cpp
   src/legacy/board/crafting/craft_models.cpp
   src/legacy/board/expansions/expansion_feature_model.cpp

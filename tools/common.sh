@@ -30,6 +30,12 @@ build() {
   shift
   [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING >/dev/null ||
     fail "CMake could not configure '$preset': mend the error above, or delete build/$preset."
+  # The players' build compiles sources a few to a file (cmake/targets.cmake).
+  local batched=
+  if [[ $preset == release ]]; then
+    batched=" If it is a redefinition in a file of build/release/batches/, two sources compiled"
+    batched+=" together define one file-local name: list the later in cmake/unity.cmake."
+  fi
   cmake --build --preset "$preset" ${1:+--target "$@"} ||
-    fail "the '$preset' build failed: mend the first error above."
+    fail "the '$preset' build failed: mend the first error above.$batched"
 }
