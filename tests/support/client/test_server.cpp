@@ -16,10 +16,14 @@
 namespace Tarnix::Testing {
 namespace {
 
+/// Empty for a post that names no message type, such as a tracking ping.
 Ref<IAPIRequest> Decode(const HttpRequest& request) {
-  const std::string parameter = Split(Url::Parse(request.url)->query, '&').front();
-  const Ref<ProtobufMessage> message =
-      ProtobufMessage::Model().Find(Split(parameter, '=').back())->make();
+  const auto url = Url::Parse(request.url);
+  if (!url) return nullptr;
+  const std::string parameter = Split(url->query, '&').front();
+  const auto* type = ProtobufMessage::Model().Find(Split(parameter, '=').back());
+  if (!type) return nullptr;
+  const Ref<ProtobufMessage> message = type->make();
   message->Deserialize(Bytes(request.body.begin(), request.body.end()));
   return Cast<IAPIRequest>(message);
 }
@@ -105,6 +109,7 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
   }
 
   const Ref<IAPIRequest> message = Decode(request);
+  if (!message) return PassOn(request);
   const std::string method = message->GetRequestMessage()->method;
   const Fault fault = TakeFault(method);
   if (fault != Fault::Unreachable) calls.push_back({method, message, Time::Real(), request.url});
