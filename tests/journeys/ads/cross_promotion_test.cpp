@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "features/ads/cross_promotion/promotion_ads.h"
+#include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "platform/device/desktop_bridge.h"
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -21,7 +22,9 @@ class PhoneBridge final : public Core::DesktopBridge {
   std::vector<std::string> opened;
   std::vector<std::string> started;
   std::string installed;
+  bool hasStoreApp = false;
 
+  bool HasPlayStoreApp() override { return hasStoreApp; }
   bool CheckAppInstalled(const std::string& package, bool launch) override {
     if (package != installed) return false;
     if (launch) started.push_back(package);
@@ -45,14 +48,15 @@ class CrossPromotionJourney : public JourneyTest {
     player.WaitFor(title, 3);
     for (const auto& button : player.FindAll("QzNetworkDialog/Install")) {
       const auto name = button->Parent() ? button->Parent()->FindChild("Title") : nullptr;
-      const auto label = name ? name->GetComponent<UI::FontController>() : nullptr;
+      const auto label = name ? name->GetComponent<Tarnix::UI::FontController>() : nullptr;
       if (label && label->Text() == title) return button;
     }
     ADD_FAILURE() << "no row of " << title;
     return nullptr;
   }
   static std::string LabelOf(const Ref<SceneObject>& button) {
-    const auto label = button ? button->GetComponentInChildren<UI::FontController>() : nullptr;
+    const auto label =
+        button ? button->GetComponentInChildren<Tarnix::UI::FontController>() : nullptr;
     return label ? label->Text() : std::string();
   }
 
@@ -108,6 +112,24 @@ TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) 
   player.WaitUntilGone("QzNetworkDialog");
   EXPECT_EQ(bridge->started, std::vector<std::string>{"example.glimmer.starbloom"});
   EXPECT_EQ(bridge->opened.size(), 1u);
+}
+
+// The store takes one request at a time: a second while the first pings is refused, and each
+// accepted request opens its own link once, with the store app or without it.
+TEST_F(CrossPromotionJourney, TheStoreTakesOneRequestAtATimeAndOpensEachLinkOnce) {
+  Boot();
+  const auto store = PromotionAdsNativeAppStoreHandler::Instance();
+  for (const bool hasStoreApp : {true, false}) {
+    SCOPED_TRACE(hasStoreApp ? "with the store app" : "without it");
+    bridge->opened.clear();
+    bridge->hasStoreApp = hasStoreApp;
+    EXPECT_TRUE(
+        store->OpenAppInStore("example.glimmer.tiles", "https://track.example/tiles", kTilesPage));
+    EXPECT_FALSE(store->OpenAppInStore("example.glimmer.starbloom", "https://track.example/star",
+                                       "https://glimmerhall.example/games/starbloom"));
+    player.Wait(0.3);
+    EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+  }
 }
 
 }  // namespace

@@ -68,6 +68,22 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
   EXPECT_EQ(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size(), 1u);
 }
 
+// Rounds in quick succession: the start request goes out once, as the start handler spaces them,
+// while every round's grant and report reach the server.
+TEST_F(IntegrationTestsJourney, RepeatedRoundsStartOnceAndReportEveryRound) {
+  BootAsTestingUser();
+  const auto test = MakeTest<Bingo::RepeatedBingoGameIntegrationTests>();
+  test->numTimes = 3;
+  test->StartTest();
+  EXPECT_EQ(WaitForVerdict(*test).outcome, Verdict::Outcome::Passed);
+  player.WaitUntil("the reports", [&] {
+    return server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size() == 3;
+  });
+  player.Wait(1);
+  EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
+  EXPECT_EQ(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size(), 3u);
+}
+
 // With every currency spent and the cost granted exactly, a start leaves nothing of any.
 TEST_F(IntegrationTestsJourney, AStartThatSpendsExactlyWhatWasGrantedLeavesNothing) {
   BootAsTestingUser();
