@@ -1,8 +1,10 @@
 #include "server/features/notices.h"
 
 #include "client/api/login_controller.h"
+#include "features/ads/notices/display_notices.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"
+#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -29,6 +31,18 @@ void PresentNotice(const Ref<INoticeMessage>& notice) {
 }
 
 class NoticesJourney : public JourneyTest {};
+
+/// Keeps the addresses that it is asked to open.
+class LinkBridge final : public Core::DesktopBridge {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
 
 TEST_F(NoticesJourney, AnnouncementsGoInOrderAheadOfTheDialogsThatWait) {
   Boot();
@@ -83,6 +97,50 @@ TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
   player.Wait(0.5);
   // The action merely contains the link's prefix: it is no link, and goes to the quests' actions.
   EXPECT_FALSE(player.Sees("mandatory_notice_dialog"));
+}
+
+// A notice whose dialog the game lacks is skipped, and the sale behind it shows; its link opens
+// and leaves it open for the player's return. The list is taken once.
+TEST_F(NoticesJourney, ANoticeWithoutADialogIsSkippedAndASalesLinkLeavesItOpen) {
+  const auto bridge = New<LinkBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  Boot();
+  player.Wait(0.5);
+
+  auto sale = New<DynamicItemNoticeMessage>();
+  sale->displayNotice = New<DisplayNoticeMessage>();
+  sale->displayNotice->action = "goToUrl:https://glimmerhall.example/sale";
+  sale->headerText = "Weekend sale";
+  sale->bodyText = "Twice the coins in every pack.";
+  sale->mainActionText = "Show me";
+  sale->backgroundImageUrl = "icon_coin";  // a picture of the game's, by name
+  auto valuePack = New<ValuePackNoticeMessage>();
+  valuePack->displayNotice = New<DisplayNoticeMessage>();
+  auto data = New<DisplayNoticesMessage>();
+  data->displayNotices = {valuePack, sale};
+  DisplayNotices::Instance()->SetData(data);
+  const auto manager = Scenes::FindComponent<NoticeManager>();
+  ASSERT_TRUE(manager);
+  manager->ProcessDisplayNotices();
+  manager->ProcessDisplayNotices();  // nothing left to take
+
+  player.WaitFor("dynamic_item_notice_dialog/Panel/Body/Buttons/Go", 3);
+  player.Wait(0.5);
+  player.Screenshot("notice_sale");
+  EXPECT_EQ(player.Read("dynamic_item_notice_dialog/Panel/Body/Header"), "Weekend sale");
+  const auto picture =
+      player.Find("dynamic_item_notice_dialog/Panel/Body/Picture")->GetComponent<Image>();
+  ASSERT_TRUE(picture->GetSprite());
+  EXPECT_EQ(picture->GetSprite()->Name(), "icon_coin");
+  player.Tap("dynamic_item_notice_dialog/Panel/Body/Buttons/Go");
+  player.Wait(0.5);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{"https://glimmerhall.example/sale"});
+  EXPECT_TRUE(player.Sees("dynamic_item_notice_dialog"));
+  player.Tap("dynamic_item_notice_dialog/Panel/Body/Buttons/Later");
+  player.WaitUntilGone("dynamic_item_notice_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("dynamic_item_notice_dialog")) << "the list was taken twice";
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
 // The first start logs in while the player already plays on the built-in data, so that the
