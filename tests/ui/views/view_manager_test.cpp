@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/element_recycler.h"
@@ -27,6 +30,23 @@ class ShowCounter final : public IViewShowBeginSubscriber {
  public:
   void OnViewShowBegin(SceneObject&) override { ++shows; }
   int shows = 0;
+};
+
+/// Writes down every event of a view's life, in order.
+class LifeRecorder final : public IViewShowBeginSubscriber,
+                           public IViewShowEndSubscriber,
+                           public IViewHideBeginSubscriber,
+                           public IViewHideEndSubscriber,
+                           public IViewDismissSubscriber,
+                           public IViewDetachedSubscriber {
+ public:
+  void OnViewShowBegin(SceneObject&) override { events += "show "; }
+  void OnViewShowEnd(SceneObject&) override { events += "shown "; }
+  void OnViewHideBegin(SceneObject&) override { events += "hide "; }
+  void OnViewHideEnd(SceneObject&) override { events += "hidden "; }
+  void OnViewDismiss(SceneObject&) override { events += "dismiss "; }
+  void OnViewDetached() override { events += "detached "; }
+  std::string events;
 };
 
 class ViewManagerTest : public ViewTest {
@@ -128,6 +148,93 @@ TEST_F(ViewManagerTest, ASubscriberThatSubscribesTwiceHearsTwiceUntilOneSubscrip
   once.Reset();
   helper->DoShowView();
   EXPECT_EQ(counter->shows, 3);
+}
+
+// Without a delegate a shown view settles after one frame; a hide ends at once and the view
+// goes when the frame ends; destroying a view that nobody dismissed still ends its life.
+TEST_F(ViewManagerTest, AViewLivesThroughItsStatesAndEndsItsLifeWhenDestroyed) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Life");
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription subscription = helper->Subscribe(recorder);
+
+  helper->DoShowView();
+  EXPECT_TRUE(view->IsActiveSelf());
+  EXPECT_EQ(helper->CurrentState(), ViewStateShowing);
+  RunFrames(3);
+  EXPECT_EQ(helper->CurrentState(), ViewStateIdle);
+  EXPECT_TRUE(helper->HasStateCompleted(ViewStateShowing));
+  EXPECT_FALSE(helper->HasStateCompleted(ViewStateIdle));
+
+  helper->DoHideView();
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+  EXPECT_TRUE(view->IsActiveSelf()) << "until the frame ends";
+  RunFrames(2);
+  EXPECT_FALSE(view->IsActiveSelf());
+  EXPECT_EQ(std::ranges::count(MainViews()->GetAttachedViews(), view), 0);
+
+  // Shown again and hidden before its show step ran: the show never ends.
+  helper->DoShowView();
+  EXPECT_EQ(helper->CurrentState(), ViewStateShowing) << "a reused view does not start again";
+  helper->DoHideView();
+  RunFrames(3);
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+  EXPECT_EQ(recorder->events, "show shown hide hidden show hide hidden ");
+
+  DestroyImmediate(*view);
+  EXPECT_EQ(recorder->events, "show shown hide hidden show hide hidden dismiss detached ");
+}
+
+// Restacking moves a wrapped dialog's container, and does nothing across managers.
+TEST_F(ViewManagerTest, RestackingPutsViewsAboveAndBelowTheirReference) {
+  std::vector<Ref<SceneObject>> views;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    views.push_back(SceneObject::Create(name));
+    MainViews()->ManageView(views.back());
+  }
+  const auto order = [] {
+    std::string names;
+    for (SceneObject* child : MainViews()->Owner().Children()) {
+      if (child->Name() == kContainer) {
+        names += "[" + child->Child(0).Name() + "]";
+      } else if (child->Name().size() == 1) {
+        names += child->Name();  // the stage's own children are left out
+      }
+    }
+    return names;
+  };
+  const Ref<SceneObject> wrapped = MakeWrappedDialog("W");
+  MainViews()->ManageView(wrapped);
+  RunSeconds(0.3);
+  ASSERT_EQ(order(), "ABCD[W]");
+
+  struct Case {
+    std::function<void()> move;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {[&] { MainViews()->MoveAboveView("A", views[2]); }, "BCAD[W]"},
+      {[&] { MainViews()->MoveBelowView(views[3], views[1]); }, "DBCA[W]"},
+      {[&] { MainViews()->MoveBelowView(wrapped, views[1]); }, "D[W]BCA"},
+      {[&] { MainViews()->MoveAboveView(views[0], wrapped); }, "D[W]ABC"},
+      {[&] { MainViews()->MoveToBottom("W"); }, "[W]DABC"},
+      {[&] { MainViews()->MoveToTop(views[3]); }, "[W]ABCD"},
+      {[&] { MainViews()->MoveAboveView(views[0], nullptr); }, "[W]ABCD"},
+      {[&] { MainViews()->MoveAboveView("Nobody", views[0]); }, "[W]ABCD"},
+  };
+  for (const Case& c : cases) {
+    c.move();
+    EXPECT_EQ(order(), c.expected);
+  }
+  EXPECT_FALSE(MainViews()->IsBottomView(wrapped)) << "its container is the child";
+
+  const Ref<ViewManager> side = SceneObject::Create("Side")->AddComponent<ViewManager>();
+  const Ref<SceneObject> stranger = SceneObject::Create("Stranger");
+  side->ManageView(stranger);
+  MainViews()->MoveAboveView(views[0], stranger);
+  EXPECT_EQ(order(), "[W]ABCD") << "the reference lies under another manager";
 }
 
 }  // namespace
