@@ -237,5 +237,61 @@ TEST_F(ViewManagerTest, RestackingPutsViewsAboveAndBelowTheirReference) {
   EXPECT_EQ(order(), "[W]ABCD") << "the reference lies under another manager";
 }
 
+// A made view is called back 0.1 s after it exists, and a cancel before then takes it away; a
+// stored one is called back inside the call, oldest first, under the name it was asked for.
+TEST_F(ViewManagerTest, MadeViewsComeAfterTheirDelayAndStoredOnesAtOnce) {
+  std::vector<std::string> delivered;
+  const auto record = Closure([&](SceneObject& view) { delivered.push_back(view.Name()); });
+
+  const Ref<ViewLoadRequest> cancelled =
+      ViewManagerExtensions::Create(MainViews(), "message_dialog", record);
+  ASSERT_TRUE(
+      RunUntil([&] { return static_cast<bool>(MainViews()->GetChildInstance("message_dialog")); }));
+  const Ref<SceneObject> made = MainViews()->GetChildInstance("message_dialog");
+  EXPECT_FALSE(made->IsActiveSelf());
+  EXPECT_TRUE(cancelled->IsLoading());
+  RunSeconds(0.05);
+  cancelled->Cancel();
+  cancelled->Cancel();
+  RunSeconds(0.2);
+  EXPECT_FALSE(made) << "destroyed by the cancel";
+  EXPECT_TRUE(delivered.empty());
+
+  const Ref<ViewLoadRequest> kept =
+      ViewManagerExtensions::Create(MainViews(), "message_dialog", record);
+  ASSERT_TRUE(RunUntil([&] { return !kept->IsLoading(); }));
+  ASSERT_EQ(delivered, std::vector<std::string>{"message_dialog"});
+  kept->Cancel();
+  ASSERT_TRUE(MainViews()->GetChildInstance("message_dialog")) << "the caller's after its callback";
+
+  const Ref<SceneObject> older = SceneObject::Create("Older");
+  const Ref<SceneObject> newer = SceneObject::Create("Newer");
+  ViewManagerExtensions::StoreForReuse(MainViews(), *older, "Shelf");
+  ViewManagerExtensions::StoreForReuse(MainViews(), *newer, "Shelf");
+  for (const Ref<SceneObject>& expected : {older, newer}) {
+    delivered.clear();
+    const Ref<ViewLoadRequest> reused =
+        ViewManagerExtensions::ReuseOrCreate<SceneObject>(MainViews(), "Asked", "Shelf", record);
+    EXPECT_EQ(delivered, std::vector<std::string>{"Asked"}) << "called back inside the call";
+    EXPECT_FALSE(reused->IsLoading());
+    EXPECT_EQ(expected->Name(), "Asked");
+    EXPECT_EQ(expected->Parent(), &MainViews()->Owner());
+    EXPECT_TRUE(MainViews()->IsTopView(expected));
+  }
+}
+
+// The names of what shows, bottom to top; nothing at all when nothing shows.
+TEST_F(ViewManagerTest, ActiveViewNamesListWhatShowsBottomToTop) {
+  const Ref<ViewManager> side = SceneObject::Create("Side")->AddComponent<ViewManager>();
+  EXPECT_EQ(ViewManagerExtensions::GetAllActiveViewNames(side), std::nullopt);
+  for (const char* name : {"A", "Hidden", "B"}) {
+    const Ref<SceneObject> view = SceneObject::Create(name);
+    side->ManageView(view);
+    if (view->Name() != "Hidden") side->AttachView(view);
+  }
+  EXPECT_EQ(ViewManagerExtensions::GetAllActiveViewNames(side), "A, B");
+  EXPECT_EQ(ViewManagerExtensions::GetAllActiveViewNames(nullptr), std::nullopt);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
