@@ -11,6 +11,8 @@
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/views/behaviours/timed_hiding.h"
+#include "ui/views/touch_eating_view_controller.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -331,6 +333,40 @@ TEST_F(DialogPresenterTest, EachStandardActionIsEqualAndGivesWayByItsOwnRule) {
   plain->Process();
   plain->Process();
   EXPECT_EQ(shower->shows, shows + 1) << "a started action runs its callback once";
+}
+
+// The touch-swallowing view lies where it was asked, goes by itself only when given a delay,
+// and frees the queue however it was hidden.
+TEST_F(DialogPresenterTest, ATouchEatingViewLiesWhereAskedAndFreesTheQueueWhoeverHidesIt) {
+  using Type = TouchEatingViewController::Type;
+  const auto timed = New<TouchEatingViewController>(Type::AboveUI, 0.3f);
+  TouchEatingViewController::Present(timed);
+  player.WaitUntil("it shows", [&] { return timed->IsViewShown(); });
+  const Ref<SceneObject> view = MainViews()->GetChildInstance("TouchEatingView");
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(MainViews()->IsTopView(view));
+  player.WaitUntil("it goes by itself", [&] { return !timed->IsViewShown(); });
+  player.Wait(0.2);
+  EXPECT_FALSE(view->IsActiveInHierarchy());
+
+  const auto queued =
+      New<TouchEatingViewController>(Type::BelowUI, 0, ViewPresentation::Background);
+  TouchEatingViewController::Present(queued);
+  player.WaitUntil("it shows", [&] { return queued->IsViewShown(); });
+  const Ref<SceneObject> again = MainViews()->GetChildInstance("TouchEatingView");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again, view) << "the stored view is taken again";
+  EXPECT_TRUE(MainViews()->IsBottomView(again));
+  EXPECT_FALSE(again->GetComponent<DismissViewAfterDelay>()) << "its old delay went";
+  player.Wait(0.6);
+  EXPECT_TRUE(queued->IsViewShown());
+  EXPECT_TRUE(Presenting());
+
+  again->GetComponent<ReusableView>()->Hide();
+  player.WaitUntil("it is gone", [&] { return !queued->IsViewShown(); });
+  ExpectIdle();
+  queued->Dismiss();
+  ExpectIdle();
 }
 
 }  // namespace
