@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/present_view_actions.h"
@@ -12,6 +13,8 @@
 #include "ui/presentation/view_type_priority.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/views/behaviours/timed_hiding.h"
+#include "ui/views/dialog.h"
+#include "ui/views/dialog_underlay.h"
 #include "ui/views/touch_eating_view_controller.h"
 
 namespace Tarnix::UI {
@@ -367,6 +370,48 @@ TEST_F(DialogPresenterTest, ATouchEatingViewLiesWhereAskedAndFreesTheQueueWhoeve
   ExpectIdle();
   queued->Dismiss();
   ExpectIdle();
+}
+
+// Without the frozen still behind dialogs, the dimming underlay lies directly under the top
+// dialog that is not leaving, moves at the top one's hide-begin, and goes with the last one.
+TEST_F(DialogPresenterTest, TheUnderlayFollowsTheTopDialogThatStays) {
+  EditSharedConstants().shouldSnapshotUI = false;
+  const auto show = [&] {
+    Ref<Dialog> made;
+    ViewManagerExtensions::Create<Dialog>(MainViews(), "notice_dialog",
+                                          Closure([&](Dialog& dialog) { made = &dialog; }));
+    player.WaitUntil("the dialog is made", [&] { return static_cast<bool>(made); });
+    made->Show();
+    player.Wait(0.6);
+    return made;
+  };
+  const auto underlay = [] {
+    return MainViews()->Owner().GetComponentInChildren<DialogUnderlay>(Inactive::Include);
+  };
+  // Whether the underlay shows, and lies right under that dialog (or its container).
+  const auto under = [&](const Ref<Dialog>& dialog) {
+    const Ref<DialogUnderlay> dim = underlay();
+    if (!dim || !dim->Owner().IsActiveSelf()) return false;
+    const SceneObject& outer = dialog->Owner().Parent() == &MainViews()->Owner()
+                                   ? dialog->Owner()
+                                   : *dialog->Owner().Parent();
+    return dim->Owner().SiblingIndex() + 1 == outer.SiblingIndex();
+  };
+
+  const Ref<Dialog> first = show();
+  EXPECT_TRUE(under(first)) << "the content's underlay dims under the bottom dialog too";
+  const Ref<Dialog> second = show();
+  EXPECT_TRUE(under(second));
+  EXPECT_EQ(MainViews()->Owner().GetComponentsInChildren<DialogUnderlay>(Inactive::Include).size(),
+            1u);
+
+  second->Hide();
+  EXPECT_TRUE(under(first)) << "at hide-begin, not after the animation";
+  player.Wait(0.6);
+  first->Hide();
+  player.Wait(0.6);
+  ASSERT_TRUE(underlay());
+  EXPECT_FALSE(underlay()->Owner().IsActiveInHierarchy());
 }
 
 }  // namespace
