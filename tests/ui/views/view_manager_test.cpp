@@ -9,6 +9,7 @@
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/views/dialog.h"
+#include "ui/views/root_view.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -291,6 +292,40 @@ TEST_F(ViewManagerTest, ActiveViewNamesListWhatShowsBottomToTop) {
   }
   EXPECT_EQ(ViewManagerExtensions::GetAllActiveViewNames(side), "A, B");
   EXPECT_EQ(ViewManagerExtensions::GetAllActiveViewNames(nullptr), std::nullopt);
+}
+
+// One root screen at a time: a new one goes right above the current one, which hides and goes;
+// the current one given again is left as it is.
+TEST_F(ViewManagerTest, ReplacingTheRootHidesTheOldOneAndLeavesTheCurrentOneAlone) {
+  const auto root = [](const char* name) {
+    const Ref<SceneObject> view = SceneObject::Create(name);
+    const Ref<RootView> owner = view->AddComponent<RootView>();
+    MainViews()->ManageView(view);
+    return owner;
+  };
+  const Ref<RootView> first = root("First");
+  const Ref<SceneObject> cover = SceneObject::Create("Cover");
+  MainViews()->ManageView(cover);
+  MainViews()->AttachView(cover);
+
+  IRootViewExtensions::ReplaceRoot(*first);
+  EXPECT_TRUE(MainViews()->IsBottomView(&first->Owner()));
+  RunFrames(3);
+  ASSERT_EQ(first->ShowHideHelper()->CurrentState(), ViewState::ViewStateIdle);
+
+  IRootViewExtensions::ReplaceRoot(*first);
+  RunFrames(1);
+  EXPECT_EQ(first->ShowHideHelper()->CurrentState(), ViewState::ViewStateIdle) << "not again";
+
+  const Ref<RootView> second = root("Second");
+  IRootViewExtensions::ReplaceRoot(*second);
+  // Without a hide animation the old one has already been released, leaving the new one lowest.
+  EXPECT_EQ(first->Owner().Parent(), nullptr);
+  EXPECT_TRUE(MainViews()->IsBottomView(&second->Owner()));
+  EXPECT_LT(second->Owner().SiblingIndex(), cover->SiblingIndex());
+  RunFrames(3);
+  EXPECT_FALSE(first) << "a root that is not kept goes once hidden";
+  EXPECT_EQ(MainViews()->GetViewComponent<IRootView>(), second);
 }
 
 }  // namespace
