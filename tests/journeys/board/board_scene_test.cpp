@@ -16,11 +16,13 @@
 #include "legacy/board/background_scene_manager.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/cells/editable_item.h"
 #include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansions/expansion_feature_model.h"
 #include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/expansions/expansion_signs.h"
 #include "legacy/board/grid/grid_highlight.h"
+#include "legacy/board/grid/highlight_grid_on_cell_drag.h"
 #include "legacy/board/ground/board_ground.h"
 #include "legacy/board/items/cell_item.h"
 #include "legacy/board/modes/game_modes.h"
@@ -81,6 +83,13 @@ class BoardSceneJourney : public ViewTest, public ::testing::WithParamInterface<
     const Ref<SceneObject> fill = drawing->Owner().FindChild("Fill");
     if (!fill || !fill->IsActiveInHierarchy()) return std::nullopt;
     return fill->GetComponent<SpriteRenderer>()->GetColor();
+  }
+
+  /// The slots that the board's own highlighter has lit.
+  const GridHighlight& BoardHighlight() const {
+    const auto highlighter = scene->Board()->Owner().GetComponent<HighlightGridOnCellDrag>();
+    EXPECT_TRUE(highlighter && highlighter->Highlight());
+    return *highlighter->Highlight();
   }
 
   Ref<BoardScene> scene;
@@ -173,7 +182,7 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   EXPECT_FALSE(scene->CarriedCell());
   EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(0, 0));
   EXPECT_EQ(cottage->Position(), Vector3(0, 0, 0));
-  EXPECT_TRUE(scene->Highlight().HighlightedSlots().empty());
+  EXPECT_TRUE(BoardHighlight().HighlightedSlots().empty());
   EXPECT_TRUE(player.SeesText("can't stand there"));
 
   // Dropped on free slots, it takes its new place, and its record moves with it.
@@ -186,6 +195,56 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   EXPECT_TRUE(player.SeesText("has a new place"));
   EXPECT_FALSE(drawsItself(cottage));
   EXPECT_FALSE(LitColor(2, 1));
+}
+
+// Picked up, a house rises through its lift effect to its full height in about seven frames,
+// with the slots lit by the board's highlighter as its cell reports the drag; put down, the
+// effect is gone and the house stands on the floor again.
+TEST_P(BoardSceneJourney, ACarriedHouseRisesThroughItsLiftAndTheBoardsHighlighterFollowsIt) {
+  for (const Ref<Cell>& cell : scene->Board()->BoardView()->GetComponentsInChildren<Cell>()) {
+    EXPECT_TRUE(cell->Owner().GetComponent<CellEventManager>()) << cell->ItemId();
+    EXPECT_FALSE(cell->Owner().GetComponent<CellLiftEffect>()) << cell->ItemId();
+  }
+  const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2, at (0, 0)
+  ASSERT_TRUE(cottage);
+  const Core::IntVector2 size{2, 2};
+  int dragUpdates = 0;
+  Subscriptions heard;
+  heard += CellEventManager::OnCellDragUpdated().Subscribe(
+      Closure([&](IEditableGridItem& item, Vector3) {
+        EXPECT_EQ(&item, static_cast<IEditableGridItem*>(cottage.Get()));
+        ++dragUpdates;
+      }));
+
+  player.PressAt(ScreenPointOfFootprint(0, 0, size));
+  const Ref<CellLiftEffect> lift = scene->Lift();
+  ASSERT_TRUE(lift);
+  EXPECT_EQ(&lift->Owner(), &cottage->Owner());
+  EXPECT_EQ(BoardHighlight().HighlightedSlots().size(), 4u);  // lit as it enters the carry
+  RunFrames(3);
+  EXPECT_GT(cottage->Owner().Position().y, 0.0f);
+  EXPECT_LT(cottage->Owner().Position().y, lift->liftAmount);
+  RunFrames(5);
+  EXPECT_FLOAT_EQ(lift->Progress(), 1.0f);
+  EXPECT_FLOAT_EQ(cottage->Owner().Position().y, lift->liftAmount);
+
+  // Carried one slot along, it keeps its height, and the highlighter lights the new footprint.
+  player.MoveTo(ScreenPointOfFootprint(1, 0, size), 0.2);
+  EXPECT_GT(dragUpdates, 0);
+  EXPECT_FLOAT_EQ(cottage->Owner().Position().y, lift->liftAmount);
+  EXPECT_EQ(BoardHighlight().HighlightedSlots().size(), 4u);
+  EXPECT_EQ(LitColor(2, 1), GridHighlight::kValidColor);
+  EXPECT_FALSE(LitColor(0, 0));
+  player.Screenshot("board_scene_lifted_" + Size());
+
+  player.Release();
+  EXPECT_FLOAT_EQ(cottage->Owner().Position().y, 0.0f);
+  RunFrames();
+  EXPECT_FALSE(scene->Lift());
+  EXPECT_FALSE(cottage->Owner().GetComponent<CellLiftEffect>());
+  EXPECT_TRUE(BoardHighlight().HighlightedSlots().empty());
+  EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(1, 0));
+  EXPECT_FLOAT_EQ(cottage->Owner().Position().y, 0.0f);
 }
 
 // The garden grows by two columns to the east: its fence runs on along the longer edge, the new

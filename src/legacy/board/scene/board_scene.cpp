@@ -17,7 +17,6 @@
 #include "legacy/board/cells/cell_registry.h"
 #include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansions/expansion_list.h"
-#include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/items/cell_item.h"
 #include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/cell_message_extensions.h"
@@ -33,8 +32,6 @@ namespace {
 
 using CameraState = Core::CameraStateBehaviour::CameraState;
 
-/// How high a carried item floats over the floor.
-constexpr float kCarryLift = 0.3f;
 /// How far the camera stands from an item it flies to, along its view.
 constexpr float kVisitDistance = 8;
 constexpr float kFlightSeconds = 1.2f;
@@ -127,7 +124,6 @@ void BoardScene::OnStart() {
   // pointer at a house, find the cells through it.
   CellRegistry::Instance();
   DeliverBoard();
-  _highlight = New<GridHighlight>(&_board->Grid());
 
   Core::TouchInput::Instance();
   _subscriptions +=
@@ -332,9 +328,12 @@ void BoardScene::PickUpAt(Vector2 screenPoint) {
   if (cell->MeshMergeController()) cell->MeshMergeController()->DisableMerge();
   // Pans stop while an item is carried; a finger near an edge scrolls the board instead.
   _cameraController->ChangeState(CameraState::DragScroll);
-  const Vector3 at = cell->Owner().Position();
-  cell->Owner().SetPosition({at.x, at.y + kCarryLift, at.z});
-  _highlight->HighlightGridSlot(*cell);
+  // The house rises from where it rests, and the board's highlighter, which hears the cell's
+  // events, lights the slots under it.
+  _lift = cell->Owner().AddComponent<CellLiftEffect>();
+  _lift->baseY = _board->Owner().Position().y;
+  cell->Owner().SendMessage("DidEnterCellEditMode");
+  cell->Owner().SendMessage("OnDragStarted", Ref<Object>(cell));
   const ItemData* item = FindItem(cell->ItemId());
   SetFootprint(*cell, kCarriedShare);
   ShowStatus(Format("Carrying {0}", item ? item->name : "an item"));
@@ -345,17 +344,22 @@ void BoardScene::CarryTo(Vector2 screenPoint) {
   const auto floor = FloorPoint(screenPoint);
   if (!floor) return;
   const Vector3 at = *floor + _grabOffset;
+  // Only across the floor: the lift keeps the height.
   _carried->Owner().SetPosition(
-      {std::round(at.x), _board->Owner().Position().y + kCarryLift, std::round(at.z)});
-  _highlight->HighlightGridSlot(*_carried);
+      {std::round(at.x), _carried->Owner().Position().y, std::round(at.z)});
+  _carried->Owner().SendMessage("OnDragUpdated", Ref<Object>(_carried));
 }
 
 void BoardScene::Drop() {
   if (!_carried) return;
   const Ref<Cell> cell = std::exchange(_carried, nullptr);
-  Vector3 at = cell->Owner().Position();
-  at.y = _board->Owner().Position().y;
-  cell->Owner().SetPosition(at);
+  cell->Owner().SendMessage("OnDragEnded", Ref<Object>(cell));
+  // Down onto the floor at once, where the house is judged; the effect goes with this carry.
+  if (const Ref<CellLiftEffect> lift = std::exchange(_lift, nullptr)) {
+    lift->DropObject();
+    Destroy(*lift);
+  }
+  cell->Owner().SendMessage("WillLeaveCellEditMode");
   SetFootprint(*cell, 1);
   const ItemData* item = FindItem(cell->ItemId());
   std::string name = item ? item->name : "the house";
@@ -368,7 +372,7 @@ void BoardScene::Drop() {
     ShowStatus(Format("{0} can't stand there, so it went back", name));
   }
   if (cell->MeshMergeController()) cell->MeshMergeController()->ReenableMerge();
-  _highlight->ClearAllHighlights();
+  cell->Owner().SendMessage("DidLeaveCellEditMode");
   if (const auto starting = _cameraController->GetStartingState()) {
     _cameraController->ChangeState(starting->StateID());
   }

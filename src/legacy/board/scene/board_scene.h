@@ -22,8 +22,8 @@ namespace Tarnix::CellBoard {
 
 class BoardManager;
 class CellFocusMode;
+class CellLiftEffect;
 class Cell;
-class GridHighlight;
 
 class BoardScene final : public Behaviour {
  public:
@@ -74,7 +74,8 @@ class BoardScene final : public Behaviour {
   const Ref<Core::CameraController>& CameraController() const { return _cameraController; }
   /// The cell being carried; none while nothing is.
   const Ref<Cell>& CarriedCell() const { return _carried; }
-  const GridHighlight& Highlight() const { return *_highlight; }
+  /// What lifts the carried cell; none while nothing is carried.
+  const Ref<CellLiftEffect>& Lift() const { return _lift; }
 
   /// Flies the camera to look down on the cell, and calls back when it has arrived.
   void FlyToCell(Cell& cell, Delegate<void()> onArrived);
@@ -122,8 +123,8 @@ class BoardScene final : public Behaviour {
   std::string _backgroundPrefab;
 
   Ref<Core::GameContextController> _context;
-  Ref<GridHighlight> _highlight;
   Ref<Cell> _carried;
+  Ref<CellLiftEffect> _lift;
   Vector3 _grabOffset{0};
   int _visited = -1;
   // The layer that a cell in focus is moved onto, which the camera's focus effect draws alone.
