@@ -414,5 +414,124 @@ TEST_F(DialogPresenterTest, TheUnderlayFollowsTheTopDialogThatStays) {
   EXPECT_FALSE(underlay()->Owner().IsActiveInHierarchy());
 }
 
+/// Writes its name down when it shows, once, and optionally leaves when another one is pushed.
+class ScriptedAction final : public IPresentationAction, public IOtherPresentationEventSubscriber {
+ public:
+  ScriptedAction(std::string name, int priority, float delay, std::string& log)
+      : _name(std::move(name)), _priority(priority), _delay(delay), _log(log) {}
+
+  int Priority() const override { return _priority; }
+  float BackgroundDelay() const override { return _delay; }
+  const Delegate<void()>& PresentationAction() const override { return _callback; }
+  void Process() override {
+    if (!std::exchange(_shown, true)) _log += _name + " ";
+  }
+  bool ShouldPushAction(IViewPresentationManager&) override { return true; }
+  int CompareTo(const Ref<IPresentationAction>& other) const override {
+    return _priority - other->Priority();
+  }
+  bool Equals(const Ref<IPresentationAction>& other) const override { return other.Get() == this; }
+  void OnWillPushOtherAction(IViewPresentationManager& manager, IPresentationAction&,
+                             ViewPresentation) override {
+    if (!reportsOthers) return;
+    _log += "(" + _name + " heard) ";
+    if (leavesOnOthersPush) manager.Remove(this);
+  }
+  void OnDidRemoveOtherAction(IViewPresentationManager&, IPresentationAction&,
+                              ViewPresentation) override {}
+
+  bool reportsOthers = false;
+  bool leavesOnOthersPush = false;
+
+ private:
+  std::string _name;
+  int _priority;
+  float _delay;
+  std::string& _log;
+  Delegate<void()> _callback;
+  bool _shown = false;
+};
+
+// Background turns go by priority and then push order, each after its own delay once nothing
+// else presents; an immediate push shows inside the push and restarts a waiting delay; pauses
+// are counted.
+TEST_F(DialogPresenterTest, TheQueueOrdersBackgroundTurnsAndImmediateOnesCutInAtOnce) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  const auto action = [&](const char* name, int priority, float delay = 0.5f) {
+    return New<ScriptedAction>(name, priority, delay, log);
+  };
+  constexpr auto kQueue = ViewPresentation::Background;
+  constexpr auto kStack = ViewPresentation::Immediate;
+
+  const auto late = action("late", 5);
+  const auto later = action("later", 5);
+  const auto early = action("early", 1);
+  for (const auto& each : {late, later, early}) manager->Push(each, kQueue);
+  player.Wait(0.3);
+  EXPECT_EQ(log, "") << "each waits its delay";
+
+  const auto cut = action("cut", 9);
+  manager->Push(cut, kStack);
+  EXPECT_EQ(log, "cut ") << "shown inside the push";
+  player.Wait(1);
+  EXPECT_EQ(log, "cut ") << "nothing from the queue while the stack holds one";
+  manager->Remove(cut);
+  player.Wait(0.35);
+  EXPECT_EQ(log, "cut ") << "the waiting one starts its whole delay again";
+  player.Wait(0.3);
+  EXPECT_EQ(log, "cut early ");
+
+  manager->PauseBackgroundViewPresentation();
+  manager->PauseBackgroundViewPresentation();
+  manager->Remove(early);
+  manager->ResumeBackgroundViewPresentation();
+  player.Wait(1);
+  EXPECT_EQ(log, "cut early ") << "one pause is still held";
+  manager->ResumeBackgroundViewPresentation();
+  manager->ResumeBackgroundViewPresentation();
+  player.Wait(0.7);
+  EXPECT_EQ(log, "cut early late ");
+
+  // Taking the first queued one away while it waits lets the next wait its own delay.
+  manager->Remove(late);
+  player.Wait(0.2);
+  manager->Remove(later);
+  const auto last = action("last", 7, 0.3f);
+  manager->Push(last, kQueue);
+  player.Wait(0.6);
+  EXPECT_EQ(log, "cut early late last ");
+  manager->Remove(last);
+  EXPECT_FALSE(Presenting());
+}
+
+// A held one that leaves while it hears of a push does not make the next one miss it; a reset
+// drops everything unheard, and nothing shows until the queue starts again.
+TEST_F(DialogPresenterTest, ListenersThatLeaveMidPushAndAResetLoseNothingElse) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  const auto leaver = New<ScriptedAction>("leaver", 1, 0, log);
+  const auto stayer = New<ScriptedAction>("stayer", 2, 0, log);
+  manager->Push(leaver, ViewPresentation::Immediate);
+  manager->Push(stayer, ViewPresentation::Immediate);
+  leaver->reportsOthers = leaver->leavesOnOthersPush = true;
+  stayer->reportsOthers = true;
+  log.clear();
+  manager->Push(New<ScriptedAction>("third", 3, 0, log), ViewPresentation::Immediate);
+  EXPECT_EQ(log, "(leaver heard) (stayer heard) third ");
+  EXPECT_FALSE(manager->Find(leaver, ViewPresentation::Immediate));
+
+  manager->Reset();
+  EXPECT_FALSE(Presenting());
+  log.clear();
+  manager->Push(New<ScriptedAction>("waiting", 4, 0, log), ViewPresentation::Immediate);
+  player.Wait(0.2);
+  EXPECT_EQ(log, "") << "not started";
+  manager->Initialize();
+  EXPECT_EQ(log, "waiting ");
+  manager->Reset();
+  manager->Initialize();
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
