@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,10 +54,15 @@ class SlotIterator {
   size_t _slot = 0;
 };
 
+/// Serialises the indexing of maps whose entries were appended unindexed, so that two threads
+/// that only read one such map may both be the first to search it.
+std::mutex& PendingIndexLock();
+
 }  // namespace Detail
 
 /// A hash map that walks in insertion order; a new entry takes the place freed last. Entries may
 /// be removed during a walk. Adding one invalidates references to the others, as in a vector.
+/// Threads may read one map at once, as long as none changes it.
 template <class Key, class Value, class Hash = std::hash<Key>>
 class OrderedMap {
  public:
@@ -67,6 +74,31 @@ class OrderedMap {
   OrderedMap() = default;
   OrderedMap(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) Add(key, value);
+  }
+  OrderedMap(const OrderedMap& other) {
+    other.Ready();
+    _index = other._index;
+    _slots = other._slots;
+  }
+  OrderedMap(OrderedMap&& other) noexcept
+      : _index(std::move(other._index)),
+        _slots(std::move(other._slots)),
+        _pendingFrom(std::exchange(other._pendingFrom, kNothingPending)) {
+    _pending.store(other._pending.exchange(false, std::memory_order_relaxed),
+                   std::memory_order_relaxed);
+  }
+  OrderedMap& operator=(const OrderedMap& other) {
+    if (this != &other) *this = OrderedMap(other);
+    return *this;
+  }
+  OrderedMap& operator=(OrderedMap&& other) noexcept {
+    if (this == &other) return *this;
+    _index = std::move(other._index);
+    _slots = std::move(other._slots);
+    _pendingFrom = std::exchange(other._pendingFrom, kNothingPending);
+    _pending.store(other._pending.exchange(false, std::memory_order_relaxed),
+                   std::memory_order_relaxed);
+    return *this;
   }
 
   /// The value under the key, or null.
@@ -92,6 +124,7 @@ class OrderedMap {
 
   /// The value under the key, added as a default value if there is none.
   Value& operator[](const Key& key) {
+    Ready();
     const size_t hash = Hash()(key);
     const int slot = SlotOf(key, hash);
     return slot >= 0 ? _slots[slot]->second : Insert(hash, key, Value());
@@ -102,6 +135,7 @@ class OrderedMap {
     if (!TryAdd(std::move(key), std::move(value))) ThrowDuplicateKey();
   }
   bool TryAdd(Key key, Value value) {
+    Ready();
     const size_t hash = Hash()(key);
     if (SlotOf(key, hash) >= 0) return false;
     Insert(hash, std::move(key), std::move(value));
@@ -110,17 +144,37 @@ class OrderedMap {
 
   /// Puts the value under the key, hashing it once. A key that is there already keeps its place.
   Value& Assign(Key key, Value value) {
+    Ready();
     const size_t hash = Hash()(key);
     const int slot = SlotOf(key, hash);
     if (slot >= 0) return _slots[slot]->second = std::move(value);
     return Insert(hash, std::move(key), std::move(value));
   }
 
+  /// Does what `Assign` does, but leaves the key unhashed until the map is next searched, walked
+  /// or changed: a map read from the wire is often dropped or replaced before anyone looks in it.
+  void AssignLater(Key key, Value value) {
+    if (!_pending.load(std::memory_order_relaxed)) {
+      // A free place would be taken before the end, which the pending entries can't know.
+      if (static_cast<size_t>(_index.Count()) != _slots.size()) {
+        Assign(std::move(key), std::move(value));
+        return;
+      }
+      _pendingFrom = _slots.size();
+      _pending.store(true, std::memory_order_relaxed);
+    }
+    _slots.emplace_back(std::in_place, std::move(key), std::move(value));
+  }
+
   /// Makes room for `count` entries in all, so that adding up to that many grows nothing.
   void Reserve(size_t count) {
+    Ready();
     _index.Reserve(count);
     _slots.reserve(count);
   }
+  /// Makes room for `count` entries in all for `AssignLater`; the index gets its room when it is
+  /// built.
+  void ReserveLater(size_t count) { _slots.reserve(count); }
 
   bool Remove(const Key& key) {
     const int slot = SlotOf(key);
@@ -132,6 +186,17 @@ class OrderedMap {
   void Clear() {
     _index.Clear();
     _slots.clear();
+    _pendingFrom = kNothingPending;
+    _pending.store(false, std::memory_order_relaxed);
+  }
+
+  /// Visits every entry held, without indexing the map: for handing back what entries hold as the
+  /// map goes. An entry whose key a later one repeats may be among them.
+  template <class Visit>
+  void ForEachHeld(Visit&& visit) {
+    for (std::optional<Entry>& entry : _slots) {
+      if (entry) visit(entry->first, entry->second);
+    }
   }
 
   std::vector<Key> Keys() const {
@@ -145,15 +210,29 @@ class OrderedMap {
     return values;
   }
 
-  size_t size() const { return _index.Count(); }
+  size_t size() const {
+    Ready();
+    return _index.Count();
+  }
   bool empty() const { return size() == 0; }
-  iterator begin() { return iterator(_slots); }
+  iterator begin() {
+    Ready();
+    return iterator(_slots);
+  }
   iterator end() { return {}; }
-  const_iterator begin() const { return const_iterator(_slots); }
+  const_iterator begin() const {
+    Ready();
+    return const_iterator(_slots);
+  }
   const_iterator end() const { return {}; }
 
  private:
-  int SlotOf(const Key& key) const { return SlotOf(key, Hash()(key)); }
+  static constexpr size_t kNothingPending = static_cast<size_t>(-1);
+
+  int SlotOf(const Key& key) const {
+    Ready();
+    return SlotOf(key, Hash()(key));
+  }
   int SlotOf(const Key& key, size_t hash) const {
     int slot = _index.First(hash);
     while (slot >= 0 && !(_slots[slot]->first == key)) slot = _index.Next(slot);
@@ -166,8 +245,49 @@ class OrderedMap {
     return _slots[slot].emplace(std::move(key), std::move(value)).second;
   }
 
-  Detail::SlotIndex _index;
-  std::vector<std::optional<Entry>> _slots;
+  /// Indexes the entries that `AssignLater` appended, if there are any.
+  void Ready() const {
+    if (_pending.load(std::memory_order_acquire)) [[unlikely]] {
+      IndexPending();
+    }
+  }
+
+  void IndexPending() const {
+    std::scoped_lock hold(Detail::PendingIndexLock());
+    if (!_pending.load(std::memory_order_relaxed)) return;
+    const size_t from = _pendingFrom;
+    _index.Reserve(_slots.size());
+    size_t at = from;
+    for (; at < _slots.size(); ++at) {
+      const size_t hash = Hash()(_slots[at]->first);
+      if (SlotOf(_slots[at]->first, hash) >= 0) break;
+      _index.Add(hash);  // the place after the others, which is `at`
+    }
+    if (at < _slots.size()) {
+      // A key comes again: from there on, the entries go in as `Assign` puts them.
+      std::vector<std::optional<Entry>> rest(std::make_move_iterator(_slots.begin() + at),
+                                             std::make_move_iterator(_slots.end()));
+      _slots.erase(_slots.begin() + at, _slots.end());
+      for (std::optional<Entry>& entry : rest) {
+        const size_t hash = Hash()(entry->first);
+        const int slot = SlotOf(entry->first, hash);
+        if (slot >= 0) {
+          _slots[slot]->second = std::move(entry->second);
+        } else {
+          const_cast<OrderedMap*>(this)->Insert(hash, std::move(entry->first),
+                                                std::move(entry->second));
+        }
+      }
+    }
+    _pendingFrom = kNothingPending;
+    _pending.store(false, std::memory_order_release);
+  }
+
+  // Mutable for the indexing that a first search does; the rest changes them only when non-const.
+  mutable Detail::SlotIndex _index;
+  mutable std::vector<std::optional<Entry>> _slots;
+  mutable size_t _pendingFrom = kNothingPending;
+  mutable std::atomic<bool> _pending = false;
 };
 
 /// A hash set with the order and the guarantees of `OrderedMap`.

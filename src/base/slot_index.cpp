@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <mutex>
 
 namespace Tarnix::Detail {
 namespace {
@@ -76,6 +77,11 @@ void SlotIndex::Remove(int slot) {
   _slots[slot].next = _lastFreed;
   _lastFreed = slot;
   --_count;
+}
+
+std::mutex& PendingIndexLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 void SlotIndex::Clear() {

@@ -208,10 +208,10 @@ void KeepBuffers(OrderedMap<K, V>& map) noexcept {
   constexpr bool kValues =
       std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<uint8_t>>;
   if constexpr (kKeys || kValues) {
-    for (auto& [key, value] : map) {
+    map.ForEachHeld([](K& key, V& value) {
       if constexpr (kKeys) KeepBuffers(key);
       if constexpr (kValues) KeepBuffers(value);
-    }
+    });
   }
 }
 

@@ -252,12 +252,13 @@ void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
     }
   }
   if (touched) {
-    // As QzDictionaryExtensions::CopyFrom pairs them, but each key is moved and hashed once.
+    // As QzDictionaryExtensions::CopyFrom pairs them, but each key is moved, and hashed only when
+    // the map is first used.
     data.Clear();
     const size_t count = std::min(keys.size(), values.size());
-    data.Reserve(count);
+    data.ReserveLater(count);
     for (size_t i = 0; i < count; ++i) {
-      data.Assign(std::move(keys[i]), std::move(values[i]));
+      data.AssignLater(std::move(keys[i]), std::move(values[i]));
     }
   }
 }

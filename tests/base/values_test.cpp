@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "base/color.h"
 #include "base/date_time.h"
@@ -126,6 +129,52 @@ TEST(OrderedMap, ReservedRoomKeepsEveryEntryFindable) {
   map["a"] = 1;
   EXPECT_THAT(map.Keys(), ElementsAre("a"));
   EXPECT_EQ(moved.size(), 300u);
+}
+
+TEST(OrderedMap, EntriesAssignedLaterReadAsAssignedAtOnce) {
+  using Map = OrderedMap<std::string, int>;
+  // Of equal keys the first keeps its place and the last its value, and the next new key goes
+  // after all the others, however the map is first touched.
+  const std::vector<std::pair<const char*, std::function<void(Map&)>>> kFirstTouches = {
+      {"searched", [](Map& map) { EXPECT_EQ(map.At("b"), 3); }},
+      {"walked", [](Map& map) { EXPECT_EQ(map.begin()->first, "a"); }},
+      {"counted", [](Map& map) { EXPECT_EQ(map.size(), 3u); }},
+      {"added to", [](Map& map) { map["d"] = 4; }},
+      {"copied", [](Map& map) { map = Map(std::as_const(map)); }},
+      {"moved", [](Map& map) { map = Map(std::move(map)); }},
+  };
+  for (const auto& [touch, first] : kFirstTouches) {
+    Map map;
+    map.AssignLater("a", 1);
+    map.AssignLater("b", 2);
+    map.AssignLater("c", 0);
+    map.AssignLater("b", 3);
+    first(map);
+    map["d"] = 4;
+    EXPECT_THAT(map.Keys(), ElementsAre("a", "b", "c", "d")) << touch;
+    EXPECT_THAT(map.Values(), ElementsAre(1, 3, 0, 4)) << touch;
+  }
+
+  // A place freed before goes to the next entry, as Assign gives it.
+  Map holed{{"a", 1}, {"b", 2}};
+  holed.Remove("a");
+  holed.AssignLater("c", 3);
+  holed.AssignLater("b", 4);
+  EXPECT_THAT(holed.Keys(), ElementsAre("c", "b"));
+  EXPECT_EQ(holed.At("b"), 4);
+
+  // Threads that only read may be the first to search it together.
+  Map shared;
+  for (int key = 0; key < 2000; ++key) shared.AssignLater(std::to_string(key % 1500), key);
+  std::vector<std::thread> readers;
+  std::atomic<int> found = 0;
+  for (int reader = 0; reader < 4; ++reader) {
+    readers.emplace_back([&] { found += std::as_const(shared).Find("1499") != nullptr; });
+  }
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(found, 4);
+  EXPECT_EQ(shared.size(), 1500u);
+  EXPECT_EQ(shared.At("10"), 1510);
 }
 
 TEST(Lists, SortKeepsTheOrderOfEqualKeys) {
