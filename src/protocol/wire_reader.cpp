@@ -242,11 +242,13 @@ void WireReader::Append(std::vector<T>& list) {
   if constexpr (std::is_arithmetic_v<T>) {
     CurrentWireType() == WireType::LengthDelimited ? AppendPacked(list) : AppendUnpacked(list);
   } else {
-    // A list lent by the thread has room already, mostly enough.
-    if (list.capacity() == 0) {
+    // Sized for the whole run at once: a list lent by the thread may have room for less.
+    if (list.empty()) {
       const size_t length = RunLength();
-      Detail::SpareBuffers<std::vector<T>>::Fit(list, length);
-      list.reserve(length);
+      if (list.capacity() < length) {
+        Detail::SpareBuffers<std::vector<T>>::Fit(list, length);
+        list.reserve(length);
+      }
     }
     do {
       // Made at its size at once.
