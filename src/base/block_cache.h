@@ -62,6 +62,7 @@ class BlockCache {
   struct Depot {
     std::mutex lock;
     Block* spare[kClasses] = {};
+    size_t classBytes[kClasses] = {};
     size_t bytes = 0;
     std::atomic<size_t> classesHeld[(kClasses + 63) / 64] = {};
   };
@@ -112,15 +113,25 @@ class BlockCache {
     {
       std::scoped_lock hold(_depot.lock);
       Block*& held = _depot.spare[sizeClass];
+      size_t& heldBytes = _depot.classBytes[sizeClass];
       taken = held;
       Block* last = nullptr;
+      if (held && _room >= static_cast<ptrdiff_t>(heldBytes)) {
+        // The whole chain, without walking it.
+        _room -= static_cast<ptrdiff_t>(heldBytes);
+        _depot.bytes -= heldBytes;
+        heldBytes = 0;
+        held = nullptr;
+        last = taken;
+      }
       while (held && _room >= bytes) {
         last = held;
         held = held->next;
         _room -= bytes;
         _depot.bytes -= static_cast<size_t>(bytes);
+        heldBytes -= static_cast<size_t>(bytes);
       }
-      if (last) last->next = nullptr;
+      if (last && held) last->next = nullptr;
       if (!held) {
         _depot.classesHeld[sizeClass / 64].fetch_and(~(size_t{1} << (sizeClass % 64)),
                                                      std::memory_order_relaxed);
@@ -135,6 +146,7 @@ class BlockCache {
   static bool PutInDepot(void* memory, size_t sizeClass) {
     if (_depot.bytes + sizeClass * kStep > kDepotCapacity) return false;
     _depot.spare[sizeClass] = ::new (memory) Block{_depot.spare[sizeClass]};
+    _depot.classBytes[sizeClass] += sizeClass * kStep;
     _depot.bytes += sizeClass * kStep;
     _depot.classesHeld[sizeClass / 64].fetch_or(size_t{1} << (sizeClass % 64),
                                                 std::memory_order_relaxed);
