@@ -28,11 +28,10 @@ namespace {
 /// Made from its type name and filled from `data`, when there is any.
 Ref<ProtobufMessage> MakeContained(std::string_view messageType,
                                    std::optional<std::span<const uint8_t>> data) {
-  // The name doesn't tell the module: one shared change event is called Tarnix.Game.
-  Ref<ProtobufMessage> contained = AppProtobufMessageFactory::MakeMessage(messageType);
-  if (!contained) {
-    contained = ProtobufMessageFactory::MakeMessage(messageType);
-  }
+  // The name doesn't tell the module (one shared change event is called Tarnix.Game), and either
+  // factory makes what it lists, so one search of the registry serves both.
+  const MessageType* type = ProtobufMessage::Model().Find(messageType);
+  Ref<ProtobufMessage> contained = type != nullptr && type->listed ? type->make() : nullptr;
   if (!contained || !data) {
     return contained;
   }
