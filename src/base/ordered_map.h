@@ -190,6 +190,27 @@ class OrderedMap {
     _pending.store(false, std::memory_order_relaxed);
   }
 
+  /// What holds the entries, places freed or keys repeated included.
+  using Storage = std::vector<std::optional<Entry>>;
+
+  /// Empties the map and hands over what held its entries, with the entries still in it, so that
+  /// their buffers can serve another map.
+  Storage ReleaseEntries() {
+    Storage taken = std::move(_slots);
+    Clear();
+    return taken;
+  }
+
+  /// Makes these entries, every one of them engaged, the whole map, as `AssignLater` would add
+  /// them one by one to an empty map.
+  void AdoptEntriesLater(Storage entries) {
+    Clear();
+    _slots = std::move(entries);
+    if (_slots.empty()) return;
+    _pendingFrom = 0;
+    _pending.store(true, std::memory_order_relaxed);
+  }
+
   /// Visits every entry held, without indexing the map: for handing back what entries hold as the
   /// map goes. An entry whose key a later one repeats may be among them.
   template <class Visit>

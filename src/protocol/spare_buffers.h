@@ -74,6 +74,7 @@ class SpareBuffers {
   struct Pool {
     std::vector<Buffer> spares[kClasses];
     uint32_t held = 0;  // a bit for each class that has spares, so that a miss costs little
+    size_t classBytes[kClasses] = {};  // kept up in the depot's pool only
   };
 
   /// What the threads have handed over: what a thread kept when it ended. A thread whose spares
@@ -115,6 +116,23 @@ class SpareBuffers {
     for (size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
       std::vector<Buffer>& theirs = _depot.pool->spares[sizeClass];
       std::vector<Buffer>& mine = pool.spares[sizeClass];
+      if (theirs.empty()) continue;
+      size_t& theirBytes = _depot.pool->classBytes[sizeClass];
+      if (mine.empty() && keptBufferBytes + theirBytes <= kMostKeptBufferBytes) {
+        // The whole class at once, list and all.
+        mine.swap(theirs);
+        pool.held |= uint32_t{1} << sizeClass;
+        keptBufferBytes += theirBytes;
+        _depot.bytes -= theirBytes;
+        theirBytes = 0;
+        took = true;
+        continue;
+      }
+      try {
+        mine.reserve(mine.size() + theirs.size());
+      } catch (...) {
+        break;
+      }
       while (!theirs.empty()) {
         const size_t bytes = theirs.back().capacity() * kElementSize;
         if (keptBufferBytes + bytes > kMostKeptBufferBytes) break;
@@ -127,6 +145,7 @@ class SpareBuffers {
         pool.held |= uint32_t{1} << sizeClass;
         keptBufferBytes += bytes;
         _depot.bytes -= bytes;
+        theirBytes -= bytes;
         took = true;
       }
     }
@@ -140,7 +159,9 @@ class SpareBuffers {
     if (_depot.bytes + bytes > kMostKeptBufferBytes) return;
     try {
       if (!_depot.pool) _depot.pool = new Pool;
-      _depot.pool->spares[ClassOf(buffer.capacity())].push_back(std::move(buffer));
+      const size_t sizeClass = ClassOf(buffer.capacity());
+      _depot.pool->spares[sizeClass].push_back(std::move(buffer));
+      _depot.pool->classBytes[sizeClass] += bytes;
       _depot.bytes += bytes;
       _depot.held.store(true, std::memory_order_relaxed);
     } catch (...) {
@@ -181,6 +202,94 @@ class SpareBuffers {
 template <typename Buffer>
 constinit typename SpareBuffers<Buffer>::Depot SpareBuffers<Buffer>::_depot;
 
+/// Keeps the whole entry lists of a thread's dropped dictionaries of texts, the texts still in
+/// them, so that the next such dictionary that the thread reads writes each text into a buffer
+/// that is already there, instead of handing every text's buffer back and taking one again. A
+/// login's answer holds thousands of such texts, most of them in one dictionary.
+template <typename Entries>
+class SpareEntries {
+ public:
+  /// Takes the list, or hands its texts to `SpareBuffers` when it isn't worth keeping whole.
+  static void Keep(Entries& entries) noexcept {
+    if (entries.size() >= kFewest && entries.size() <= kMost) {
+      size_t bytes = entries.capacity() * sizeof(typename Entries::value_type);
+      for (const auto& entry : entries) {
+        if (entry) bytes += Held(entry->first) + Held(entry->second);
+      }
+      std::vector<Store>& stores = Stores();
+      if (stores.size() < kMostStores && keptBufferBytes + bytes <= kMostKeptBufferBytes) {
+        try {
+          stores.push_back({std::move(entries), bytes});
+          keptBufferBytes += bytes;
+          return;
+        } catch (...) {
+        }
+      }
+    }
+    for (auto& entry : entries) {
+      if (!entry) continue;
+      KeepTextBuffer(entry->first);
+      KeepTextBuffer(entry->second);
+    }
+  }
+
+  /// The kept list that best fits `count` entries: the smallest that holds as many, else the
+  /// largest. Empty when none is kept.
+  static Entries Take(size_t count) noexcept {
+    std::vector<Store>& stores = Stores();
+    if (stores.empty()) return {};
+    size_t best = 0;
+    for (size_t i = 1; i < stores.size(); ++i) {
+      const size_t size = stores[i].entries.size();
+      const size_t bestSize = stores[best].entries.size();
+      if (bestSize >= count ? size >= count && size < bestSize : size > bestSize) best = i;
+    }
+    std::swap(stores[best], stores.back());
+    Entries entries = std::move(stores.back().entries);
+    keptBufferBytes -= stores.back().bytes;
+    stores.pop_back();
+    return entries;
+  }
+
+ private:
+  static constexpr size_t kFewest = 16;
+  static constexpr size_t kMost = 64 * 1024;
+  static constexpr size_t kMostStores = 8;
+
+  struct Store {
+    Entries entries;
+    size_t bytes;
+  };
+
+  static size_t Held(const std::string& text) {
+    return text.capacity() >= 16 ? text.capacity() : 0;
+  }
+
+  static void KeepTextBuffer(std::string& text) noexcept {
+    if (text.capacity() >= 16) SpareBuffers<std::string>::Keep(text);
+  }
+
+  /// When the thread ends, its texts go to the text spares, and with them to the next threads.
+  struct Kept {
+    ~Kept() {
+      for (Store& store : stores) {
+        keptBufferBytes -= store.bytes;
+        for (auto& entry : store.entries) {
+          if (!entry) continue;
+          KeepTextBuffer(entry->first);
+          KeepTextBuffer(entry->second);
+        }
+      }
+    }
+    std::vector<Store> stores;
+  };
+
+  static std::vector<Store>& Stores() {
+    thread_local Kept kept;
+    return kept.stores;
+  }
+};
+
 // Hand the buffers of a member of a message to its thread's spares as the message goes.
 
 inline void KeepBuffers(std::string& text) noexcept {
@@ -204,6 +313,11 @@ void KeepBuffers(std::optional<Buffer>& buffer) noexcept {
 
 template <typename K, typename V>
 void KeepBuffers(OrderedMap<K, V>& map) noexcept {
+  if constexpr (std::is_same_v<K, std::string> && std::is_same_v<V, std::string>) {
+    typename OrderedMap<K, V>::Storage entries = map.ReleaseEntries();
+    SpareEntries<typename OrderedMap<K, V>::Storage>::Keep(entries);
+    return;
+  }
   constexpr bool kKeys = std::is_same_v<K, std::string>;
   constexpr bool kValues =
       std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<uint8_t>>;

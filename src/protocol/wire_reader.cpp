@@ -14,6 +14,7 @@ namespace {
 /// Far beyond any real message, and far short of a worker thread's stack.
 constexpr int kMaxDepth = 100;
 constexpr size_t kBatchSize = 128;
+constexpr size_t kRoomEnoughMostly = 256;
 constexpr uint64_t kMaxFieldNumber = (1 << 29) - 1;
 
 constexpr const char* kTruncated = "The message ends in the middle of a field";
@@ -206,6 +207,50 @@ size_t WireReader::RunLength() {
   return length;
 }
 
+void WireReader::ReadTextDictionary(OrderedMap<std::string, std::string>& data) {
+  using Entries = OrderedMap<std::string, std::string>::Storage;
+  Entries entries;
+  bool touched = false;
+  size_t keys = 0;
+  size_t values = 0;
+  while (NextField()) {
+    const bool isKey = FieldNumber() == kKeyField;
+    if (!isKey && FieldNumber() != kValueField) {
+      SkipField();
+      continue;
+    }
+    if (!std::exchange(touched, true)) entries = Detail::SpareEntries<Entries>::Take(RunLength());
+    // A later run replaces the side's texts, as it replaces a list.
+    size_t& count = isKey ? keys : values;
+    count = 0;
+    do {
+      const std::span<const uint8_t> text = ReadLengthDelimited();
+      if (count == entries.size()) {
+        entries.emplace_back(std::in_place);
+      } else if (!entries[count]) {
+        entries[count].emplace();
+      }
+      std::string& into = isKey ? entries[count]->first : entries[count]->second;
+      if (into.capacity() < text.size()) {
+        Detail::KeepBuffers(into);
+        Detail::SpareBuffers<std::string>::Fit(into, text.size());
+      }
+      into.assign(reinterpret_cast<const char*>(text.data()), text.size());
+      ++count;
+    } while (NextInRun());
+  }
+  if (!touched) return;
+  // The surplus of the longer side goes, and so do the entries of the kept list beyond both.
+  const size_t count = std::min(keys, values);
+  for (size_t i = count; i < entries.size(); ++i) {
+    if (!entries[i]) continue;
+    Detail::KeepBuffers(entries[i]->first);
+    Detail::KeepBuffers(entries[i]->second);
+  }
+  entries.resize(count);
+  data.AdoptEntriesLater(std::move(entries));
+}
+
 template <typename T>
 void WireReader::AppendPacked(std::vector<T>& list) {
   const std::span<const uint8_t> chunk = ReadLengthDelimited();
@@ -242,8 +287,9 @@ void WireReader::Append(std::vector<T>& list) {
   if constexpr (std::is_arithmetic_v<T>) {
     CurrentWireType() == WireType::LengthDelimited ? AppendPacked(list) : AppendUnpacked(list);
   } else {
-    // Sized for the whole run at once: a list lent by the thread may have room for less.
-    if (list.empty()) {
+    // Sized for the whole run at once. A list lent by the thread may have room for less, but one
+    // with room for many has mostly enough, and the run isn't counted for it.
+    if (list.empty() && list.capacity() < kRoomEnoughMostly) {
       const size_t length = RunLength();
       if (list.capacity() < length) {
         Detail::SpareBuffers<std::vector<T>>::Fit(list, length);

@@ -175,6 +175,10 @@ class WireReader {
   /// How many length-delimited fields with this tag follow each other, this one included.
   size_t RunLength();
 
+  /// ReadDictionary for an empty dictionary of texts, into the entries of one that the thread
+  /// dropped.
+  void ReadTextDictionary(OrderedMap<std::string, std::string>& data);
+
   Enclosing BeginRecord();
   void EndRecord(Enclosing enclosing);
   void CloseGroup();
@@ -231,6 +235,12 @@ class ScratchList {
 
 template <typename K, typename V>
 void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
+  if constexpr (std::is_same_v<K, std::string> && std::is_same_v<V, std::string>) {
+    if (data.empty()) {
+      ReadTextDictionary(data);
+      return;
+    }
+  }
   Detail::ScratchList<K> keyList;
   Detail::ScratchList<V> valueList;
   std::vector<K>& keys = *keyList;

@@ -63,6 +63,12 @@ TEST(WireRules, WhatIsReadIsWrittenBackInTheOneForm) {
       {"a repeated key takes its later value", "IntToIntDictionaryMessage",
        "08 01 08 02 08 02 10 0A 10 14 10 15", "08 01 08 02 10 0A 10 15"},
       {"surplus keys go", "IntToIntDictionaryMessage", "08 01 08 02 10 0A", "08 01 10 0A"},
+      {"a repeated text key takes its later value", "StringToStringDictionaryMessage",
+       "0A 01 61 0A 01 62 0A 01 62 12 01 31 12 01 32 12 01 33",
+       "0A 01 61 0A 01 62 12 01 31 12 01 33"},
+      {"a later run of text keys replaces the earlier", "StringToStringDictionaryMessage",
+       "0A 01 61 0A 01 62 12 01 31 12 01 32 0A 01 63", "0A 01 63 12 01 31"},
+      {"text values without keys", "StringToStringDictionaryMessage", "12 01 31", ""},
       {"keys without values", "IntToIntDictionaryMessage", "08 01", ""},
       {"a dictionary is replaced, not merged", "InstalledBinaryListMessage",
        "12 04 08 01 10 02 12 04 08 03 10 04", "12 04 08 03 10 04"},
@@ -144,10 +150,13 @@ TEST(WireRules, LengthsOfEverySizeSurvive) {
 // the next ones into them: whichever buffer a text lands in, it must come out whole.
 TEST(WireRules, TextsAndBytesReadIntoKeptBuffersComeOutWhole) {
   const size_t kSizes[] = {15, 16, 17, 31, 32, 33, 63, 64, 65, 200, 1000, 4095, 4096, 4097, 70'000};
+  // A dictionary's entries are kept whole, texts and all, for the next one: more entries, then
+  // fewer, then more again.
+  const size_t kEntries[] = {15, 40, 17, 60, 16, 33};
   for (int round = 0; round < 6; ++round) {
     auto dictionary = New<StringToStringDictionaryMessage>();
     auto response = New<ResponseMessage>();
-    for (size_t i = 0; i < std::size(kSizes); ++i) {
+    for (size_t i = 0; i < kEntries[round]; ++i) {
       // Each round shifts the sizes, so that a text meets buffers kept for shorter and longer ones.
       const size_t size = kSizes[(i + round) % std::size(kSizes)];
       const char letter = static_cast<char>('a' + (i + round) % 26);
