@@ -216,10 +216,11 @@ class SpareEntries {
       for (const auto& entry : entries) {
         if (entry) bytes += Held(entry->first) + Held(entry->second);
       }
-      std::vector<Store>& stores = Stores();
-      if (stores.size() < kMostStores && keptBufferBytes + bytes <= kMostKeptBufferBytes) {
+      std::vector<Store>* stores = Open();
+      if (stores && stores->size() < kMostStores &&
+          keptBufferBytes + bytes <= kMostKeptBufferBytes) {
         try {
-          stores.push_back({std::move(entries), bytes});
+          stores->push_back({std::move(entries), bytes});
           keptBufferBytes += bytes;
           return;
         } catch (...) {
@@ -236,8 +237,8 @@ class SpareEntries {
   /// The kept list that best fits `count` entries: the smallest that holds as many, else the
   /// largest. Empty when none is kept.
   static Entries Take(size_t count) noexcept {
-    std::vector<Store>& stores = Stores();
-    if (stores.empty()) return {};
+    if (!_stores || _stores->empty()) return {};
+    std::vector<Store>& stores = *_stores;
     size_t best = 0;
     for (size_t i = 1; i < stores.size(); ++i) {
       const size_t size = stores[i].entries.size();
@@ -270,9 +271,13 @@ class SpareEntries {
   }
 
   /// When the thread ends, its texts go to the text spares, and with them to the next threads.
-  struct Kept {
-    ~Kept() {
-      for (Store& store : stores) {
+  /// After that the thread keeps no lists: messages that go later, with the program's statics,
+  /// give their texts back one by one, or to the C library.
+  struct Closer {
+    ~Closer() {
+      std::vector<Store>* stores = std::exchange(_stores, nullptr);
+      if (!stores) return;
+      for (Store& store : *stores) {
         keptBufferBytes -= store.bytes;
         for (auto& entry : store.entries) {
           if (!entry) continue;
@@ -280,14 +285,23 @@ class SpareEntries {
           KeepTextBuffer(entry->second);
         }
       }
+      delete stores;
     }
-    std::vector<Store> stores;
   };
 
-  static std::vector<Store>& Stores() {
-    thread_local Kept kept;
-    return kept.stores;
+  static std::vector<Store>* Open() noexcept {
+    if (_stores || _opened) return _stores;
+    _opened = true;  // once at most
+    try {
+      thread_local const Closer closer;
+      _stores = new std::vector<Store>;
+    } catch (...) {
+    }
+    return _stores;
   }
+
+  static constinit inline thread_local std::vector<Store>* _stores = nullptr;
+  static constinit inline thread_local bool _opened = false;
 };
 
 // Hand the buffers of a member of a message to its thread's spares as the message goes.

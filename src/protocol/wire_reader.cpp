@@ -219,7 +219,11 @@ void WireReader::ReadTextDictionary(OrderedMap<std::string, std::string>& data) 
       SkipField();
       continue;
     }
-    if (!std::exchange(touched, true)) entries = Detail::SpareEntries<Entries>::Take(RunLength());
+    if (!std::exchange(touched, true)) {
+      const size_t length = RunLength();
+      entries = Detail::SpareEntries<Entries>::Take(length);
+      entries.reserve(length);
+    }
     // A later run replaces the side's texts, as it replaces a list.
     size_t& count = isKey ? keys : values;
     count = 0;

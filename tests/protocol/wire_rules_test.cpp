@@ -205,6 +205,27 @@ TEST(WireRules, BuffersKeptByOtherThreadsReadWhole) {
   }
 }
 
+// A message may go after its thread has handed on what it kept, with a thread's or the
+// program's statics: it gives its texts back to nothing that has gone.
+TEST(WireRules, MessagesDroppedAfterTheirThreadsSparesWentGoQuietly) {
+  auto dictionary = New<StringToStringDictionaryMessage>();
+  for (int i = 0; i < 40; ++i) {
+    dictionary->data.Add("a key long enough to need a buffer " + std::to_string(i),
+                         "and a value long enough as well " + std::to_string(i));
+  }
+  const Bytes bytes = dictionary->Serialize();
+  std::thread([&] {
+    // Made before the thread keeps anything, so gone after what it kept.
+    thread_local std::vector<Ref<StringToStringDictionaryMessage>> late;
+    for (int round = 0; round < 3; ++round) {
+      late.push_back(ProtobufMessage::Deserialize<StringToStringDictionaryMessage>(bytes));
+    }
+    late.erase(late.begin());  // kept whole, for the next
+    late.push_back(ProtobufMessage::Deserialize<StringToStringDictionaryMessage>(bytes));
+    EXPECT_EQ(late.back()->data.Values(), dictionary->data.Values());
+  }).join();
+}
+
 TEST(WireRules, WhatTheWireCannotCarryIsRefused) {
   auto dictionary = New<IntToIntArrayDictionaryMessage>();
   dictionary->data = {{1, nullptr}, {2, New<IntArrayMessage>()}};
