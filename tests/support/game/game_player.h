@@ -21,10 +21,10 @@ struct NamedCurrency {
 
 /// The sample data's currencies, which every price and reward of it uses.
 namespace Currencies {
-inline constexpr NamedCurrency Coins{1, "Coins", "currency_coins"};
-inline constexpr NamedCurrency Gems{2, "Gems", "currency_gems"};
-inline constexpr NamedCurrency Tickets{3, "Tickets", "currency_tickets"};
-inline constexpr NamedCurrency Keys{4, "Keys", "currency_keys"};
+inline constexpr NamedCurrency Coins{1, "Coins", "icon_coin"};
+inline constexpr NamedCurrency Gems{2, "Gems", "icon_gem"};
+inline constexpr NamedCurrency Tickets{3, "Tickets", "icon_ticket"};
+inline constexpr NamedCurrency Keys{4, "Keys", "icon_key"};
 inline constexpr NamedCurrency ScratchCards{5, "Scratch Cards", "currency_scratcher"};
 }  // namespace Currencies
 
