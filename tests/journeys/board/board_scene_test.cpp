@@ -185,6 +185,16 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   EXPECT_TRUE(BoardHighlight().HighlightedSlots().empty());
   EXPECT_TRUE(player.SeesText("can't stand there"));
 
+  // A tap picks it up and puts it down where it stood: nothing has moved, and it says so.
+  player.PressAt(ScreenPointOfFootprint(0, 0, size));
+  player.Wait(0.1);
+  player.Release();
+  player.Wait(0.3);
+  EXPECT_FALSE(scene->CarriedCell());
+  EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(0, 0));
+  EXPECT_TRUE(player.SeesText("stays where it was"));
+  EXPECT_FALSE(player.SeesText("has a new place"));
+
   // Dropped on free slots, it takes its new place, and its record moves with it.
   player.PressAt(ScreenPointOfFootprint(0, 0, size));
   player.MoveTo(ScreenPointOfFootprint(2, 1, size), 0.3);

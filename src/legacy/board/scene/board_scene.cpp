@@ -365,8 +365,12 @@ void BoardScene::Drop() {
   std::string name = item ? item->name : "the house";
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   if (cell->IsItemPlacementValid()) {
-    cell->CommitPosition();
-    ShowStatus(Format("{0} has a new place", name));
+    // A tap, or a carry back onto its own slots, commits nothing: the house hasn't moved.
+    if (cell->CommitPosition()) {
+      ShowStatus(Format("{0} has a new place", name));
+    } else {
+      ShowStatus(Format("{0} stays where it was", name));
+    }
   } else {
     cell->ResetPosition();
     ShowStatus(Format("{0} can't stand there, so it went back", name));
