@@ -11,6 +11,10 @@ void ScaleMeshToFitUI::Describe(Fields<ScaleMeshToFitUI>& fields) {
   fields.Optional("targetUI", &ScaleMeshToFitUI::_targetUI);
 }
 
+void ScaleMeshToFitUI::OnWake() {
+  _targetMesh = GetComponent<MeshRenderer>();
+}
+
 Vector3 ScaleMeshToFitUI::UIBoundSize() const {
   if (!_targetUI) return Vector3(0);
   const auto corners = _targetUI->WorldCorners();
@@ -18,8 +22,7 @@ Vector3 ScaleMeshToFitUI::UIBoundSize() const {
 }
 
 Vector3 ScaleMeshToFitUI::MeshBoundSize() const {
-  const auto mesh = GetComponent<MeshRenderer>();
-  return mesh ? mesh->WorldBounds().size : Vector3(0);
+  return _targetMesh ? _targetMesh->WorldBounds().size : Vector3(0);
 }
 
 void ScaleMeshToFitUI::ExecuteScaleMesh() {

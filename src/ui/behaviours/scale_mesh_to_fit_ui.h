@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Game {
@@ -16,7 +17,11 @@ class ScaleMeshToFitUI final : public Behaviour {
   void ExecuteScaleMesh();
 
  private:
+  /// The mesh is the one on this object.
+  void OnWake() override;
+
   Ref<RectTransform> _targetUI;
+  Ref<MeshRenderer> _targetMesh;
 };
 
 }  // namespace Tarnix::Game

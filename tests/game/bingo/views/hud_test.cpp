@@ -28,6 +28,7 @@
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/behaviours/scale_mesh_to_fit_ui.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -236,6 +237,15 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
   EXPECT_EQ(player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab").size(), 6u);
   EXPECT_TRUE(player.Sees("Card (3)"));
+  // The drum under the rail is turned to its resting angle and fitted to the rail.
+  const auto drum = player.Find("wheel_container_single_card/Drum");
+  ASSERT_TRUE(drum);
+  const Ref<ScaleMeshToFitUI> scaler = drum->GetComponent<ScaleMeshToFitUI>();
+  ASSERT_TRUE(scaler);
+  EXPECT_NEAR(drum->LocalEulerAngles().x, 10, 0.01);
+  EXPECT_GT(scaler->UIBoundSize().y, 0);
+  EXPECT_NEAR(scaler->MeshBoundSize().x, scaler->UIBoundSize().x, 0.01);
+  EXPECT_NEAR(scaler->MeshBoundSize().y, scaler->UIBoundSize().y, 0.01);
   player.Screenshot("round_hud_wheel");
   const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
   player.Tap(tabs[5]);

@@ -16,6 +16,7 @@
 #include "input/touch/swipe_handler.h"
 #include "input/touch/touch_input.h"
 #include "ui/behaviours/particle_manager.h"
+#include "ui/behaviours/scale_mesh_to_fit_ui.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"
@@ -27,7 +28,9 @@ namespace Tarnix::Game::Bingo {
 
 void WheelView::Describe(Fields<WheelView>& fields) {
   fields.Required("pageCollectionContainer", &WheelView::_pageCollectionContainer);
+  fields.Optional("scaler", &WheelView::_scaler);
   fields.Optional("tabPrefabName", &WheelView::_tabPrefabName);
+  fields.Optional("wheelStartRotation", &WheelView::_wheelStartRotation);
   fields.Optional("invalidator", &WheelView::_invalidator);
   fields.Method("HandleSwipeUpdate", &WheelView::HandleSwipeUpdate);
   fields.Method("HandleSwipeEndCycle", &WheelView::HandleSwipeEndCycle);
@@ -43,6 +46,10 @@ void WheelView::OnWake() {
 void WheelView::OnDestroy() {}
 
 void WheelView::OnViewShowBegin(SceneObject&) {
+  if (_scaler) {
+    _scaler->Owner().SetLocalEulerAngles(_wheelStartRotation);
+    _scaler->ExecuteScaleMesh();
+  }
   if (!_delegate) return;
   _delegate->PresentCollectionViewController(_pageCollectionContainer, _tabPrefabName);
   // Until it has its action, the invalidator refuses every touch of the screen.

@@ -20,6 +20,10 @@ class Criteria;
 // The tabs at the edge of the cards when a round has more cards than fit on a page: one per card,
 // lit for those on the page. A tap on a tab shows its card's page, a finger drawn along the tabs
 // shows the page of each tab it passes, and a swipe on the pager turns the page.
+namespace Tarnix::Game {
+class ScaleMeshToFitUI;
+}  // namespace Tarnix::Game
+
 namespace Tarnix::Game::Bingo {
 
 class IBingoCardController;
@@ -80,7 +84,10 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   void HandleSwipeEndCycle(Ref<Core::SwipeData> data);
 
   Ref<SceneObject> _pageCollectionContainer;
+  /// A wheel drawn as a mesh: turned to its resting angle and fitted to the rail at every show.
+  Ref<ScaleMeshToFitUI> _scaler;
   std::string _tabPrefabName = "wheel_tab";
+  Vector3 _wheelStartRotation{0};
   Ref<SwipeRectExclusiveAfterTouchInvalidator> _invalidator;
   Ref<IWheelViewDelegate> _delegate;
   Subscription _viewEvents;
