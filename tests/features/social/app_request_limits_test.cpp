@@ -59,6 +59,21 @@ TEST(AppRequestLimitTest, AllowanceCountsAndClamps) {
   }
 }
 
+TEST(AppRequestLimitTest, AnAllowanceFromFiguresOutOfRangeStaysBetweenNoneAndUnlimited) {
+  struct Case {
+    int maxLimit, used, expectedAllowance;
+  };
+  for (const auto& c : std::vector<Case>{{0, -5, INT_MAX},
+                                         {0, INT_MIN, INT_MAX},
+                                         {INT_MIN, 3, 0},
+                                         {INT_MIN, INT_MAX, 0},
+                                         {10, -2, 12}}) {
+    AppRequestLimitAndHistory record;
+    record.InitWithMessage(Info(c.maxLimit, c.used).Get());
+    EXPECT_EQ(record.Allowance(), c.expectedAllowance) << c.maxLimit << "/" << c.used;
+  }
+}
+
 TEST(AppRequestLimitTest, ItemWithoutEntryCountsOnlyOnTheAccount) {
   AppRequestModel model;
   model.InitWithMessage(Group(10, 0, {{7, Info(2, 1)}}).Get());

@@ -31,7 +31,10 @@ void AppRequestLimitAndHistory::SetCurrentAmount(int value) {
 }
 
 int AppRequestLimitAndHistory::Allowance() const {
-  return std::max(0, _limits.MaxLimit - _history.NumOfRequests);
+  // Both figures come from the server as they stand: a negative count against an unlimited
+  // maximum, or a negative maximum, must not wrap. Never more than unlimited, never below none.
+  const int64_t left = int64_t{_limits.MaxLimit} - _history.NumOfRequests;
+  return static_cast<int>(std::clamp<int64_t>(left, 0, AppRequestLimit::kUnlimited));
 }
 
 std::string AppRequestLimitAndHistory::ToString() const {
