@@ -244,7 +244,7 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
       const auto icon = player.Find(std::string(kSummary) + "/Panel/Body/Buttons/Replay/Cost/Icon");
       ASSERT_TRUE(icon);
       const auto& sprite = icon->GetComponent<Image>()->GetSprite();
-      EXPECT_EQ(sprite ? sprite->Name() : "", "icon_ticket");
+      EXPECT_EQ(sprite ? sprite->Name() : "", "currency_tickets");
       player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
       player.WaitUntilGone(kSummary);
       Flush();
