@@ -116,8 +116,9 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
     EndOnce(Ending::Failed);
     throw;
   }
-  // Configuring may have dismissed it.
-  if (_view.Get() != &view) return;
+  // Configuring may have dismissed it. A view that never showed may have gone before it found its
+  // manager, and so before it could let the snapshot go.
+  if (_view.Get() != &view) return ReleaseSnapshot();
   BindBackButton(view);
   ShowLoaded(view);
 }

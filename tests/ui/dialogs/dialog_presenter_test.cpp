@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <source_location>
 #include <stdexcept>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/processing_dialog.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
@@ -98,7 +100,8 @@ class DialogPresenterTest : public ViewTest {
   }
 
   /// Settled: nothing frozen, nothing held by the queue.
-  void ExpectIdle() {
+  void ExpectIdle(std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << "idle at line " << where.line());
     player.Wait(0.5);
     EXPECT_FALSE(Frozen());
     EXPECT_FALSE(Presenting());
@@ -531,6 +534,44 @@ TEST_F(DialogPresenterTest, ListenersThatLeaveMidPushAndAResetLoseNothingElse) {
   EXPECT_EQ(log, "waiting ");
   manager->Reset();
   manager->Initialize();
+}
+
+// One processing spinner at a time: a second is refused while the first holds the place, one
+// dismissed while it waits never shows and frees the place, and a timed one goes by itself.
+TEST_F(DialogPresenterTest, OneProcessingSpinnerAtATimeAndADismissedOneNeverShows) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  const auto hold = New<ScriptedAction>("hold", 0, 0, log);
+  manager->Push(hold, ViewPresentation::Immediate);
+
+  const auto first = New<ProcessingViewController>();
+  const auto second = New<ProcessingViewController>();
+  ProcessingViewController::Present(first, ViewPresentation::Background);
+  ProcessingViewController::Present(second, ViewPresentation::Immediate);
+  EXPECT_TRUE(first->Queued());
+  EXPECT_FALSE(second->Queued()) << "refused while the first holds the place";
+  player.Wait(0.5);
+  EXPECT_FALSE(second->Showing());
+
+  ProcessingViewController::Dismiss();
+  manager->Remove(hold);
+  player.Wait(1.5);
+  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  EXPECT_FALSE(first->Showing());
+  ExpectIdle();
+
+  const auto timed = New<ProcessingViewController>("processing_view_dialog", 5.0f);
+  ProcessingViewController::Present(timed, ViewPresentation::Immediate);
+  player.WaitFor("processing_view_dialog");
+  player.Wait(3);
+  EXPECT_TRUE(timed->Showing());
+  player.WaitUntilGone("processing_view_dialog", 4);
+  ExpectIdle();
+  ProcessingViewController::Present(second, ViewPresentation::Immediate);
+  player.WaitFor("processing_view_dialog");
+  ProcessingViewController::Dismiss();
+  player.WaitUntilGone("processing_view_dialog");
+  ExpectIdle();
 }
 
 }  // namespace
