@@ -25,7 +25,42 @@ class HalfMissing final : public ICollectionViewDataProvider,
   int setUp = 0;
 };
 
-using CollectionViewTest = ViewTest;
+/// Rows of one template, as many as asked, that count their set-ups and the finished layouts.
+class CountedRows final : public ICollectionViewDataProvider,
+                          public ICollectionElementCallbackSubscriber,
+                          public ICollectionViewCallbackSubscriber {
+ public:
+  explicit CountedRows(int count) : count(count) {}
+  int GetElementsCount() override { return count; }
+  std::string GetElementName(int) override { return "label"; }
+  std::string GetStandinName(int) override { return "row_standin"; }
+  Size GetElementSize(int) override { return {300, 40}; }
+  void OnSetupElement(ICollectionViewElement&) override { ++setUp; }
+  void OnCleanupElement(ICollectionViewElement&) override { ++cleanedUp; }
+  void OnCollectionLayoutComplete(ICollectionView&) override { ++layouts; }
+
+  int count;
+  int setUp = 0;
+  int cleanedUp = 0;
+  int layouts = 0;
+};
+
+class CollectionViewTest : public ViewTest {
+ protected:
+  /// A list 300 by 200 on the main canvas, showing the given rows.
+  Ref<CollectionView> MakeList(const Ref<CountedRows>& rows, Subscription& subscription) {
+    StartViews();
+    const Ref<SceneObject> list = Instantiate(*Resources::Load<SceneObject>("collection_list"));
+    list->SetParent(&MainViews()->Owner(), Keep::Local);
+    list->GetRectTransform()->SetSize({300, 200});
+    const Ref<CollectionView> view = list->GetComponent<CollectionView>();
+    view->SetElementFactory(list->AddComponent<RowFactory>());
+    view->SetDataProvider(rows);
+    view->SetElementCallbackSubscriber(rows);
+    subscription = view->Subscribe(rows);
+    return view;
+  }
+};
 
 TEST_F(CollectionViewTest, ARowWhoseTemplateFailsStaysAPlaceholder) {
   StartViews();
@@ -46,6 +81,59 @@ TEST_F(CollectionViewTest, ARowWhoseTemplateFailsStaysAPlaceholder) {
     EXPECT_EQ(CollectionView::IsElementStandin(container.Child(index)), index % 2 == 1) << index;
   }
   EXPECT_EQ(rows->setUp, 10);
+}
+
+// Only the rows in sight are real; scrolled away they go back to the pool under their template's
+// name, and the rows scrolled into sight take them again.
+TEST_F(CollectionViewTest, RowsOutOfSightGoBackToThePoolAndComeBackForOthers) {
+  const auto rows = New<CountedRows>(20);
+  Subscription subscription;
+  const Ref<CollectionView> view = MakeList(rows, subscription);
+  view->ReloadData();
+  EXPECT_EQ(rows->layouts, 0) << "the layout completes when the frame ends";
+  player.Wait(0.5);
+  EXPECT_EQ(rows->layouts, 1);
+
+  SceneObject& container = view->elementsContainer->Owner();
+  const auto realRows = [&] {
+    std::vector<std::string> names;
+    for (SceneObject* child : container.Children()) {
+      if (!CollectionView::IsElementStandin(*child)) names.push_back(child->Name());
+    }
+    return names;
+  };
+  const std::vector<std::string> before = realRows();
+  ASSERT_GE(before.size(), 3u) << "a few rows fit in sight";
+  EXPECT_LT(before.size(), 20u);
+  EXPECT_EQ(before.front(), "label_0");
+  const int loaded = rows->setUp;
+
+  container.SetLocalPosition(container.LocalPosition() + Vector3(0, 400, 0));
+  player.Wait(0.5);
+  const std::vector<std::string> after = realRows();
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(std::ranges::find_first_of(after, before), after.end()) << "a whole view further";
+  EXPECT_EQ(rows->cleanedUp, static_cast<int>(before.size()));
+  EXPECT_EQ(rows->setUp, loaded + static_cast<int>(after.size()));
+  // The rows that left were taken again: none waits in the pool under a numbered name.
+  for (SceneObject* stored : view->reusableElementsContainer->Owner().Children()) {
+    EXPECT_TRUE(stored->Name() == "label" || stored->Name() == "row_standin") << stored->Name();
+  }
+
+  // Emptied, the list still says that its layout is done.
+  rows->count = 0;
+  view->ReloadData();
+  player.Wait(0.5);
+  EXPECT_EQ(container.ChildCount(), 0);
+  EXPECT_EQ(rows->layouts, 2);
+
+  // Hidden, it fills its places but tells nobody.
+  rows->count = 3;
+  view->Owner().SetActive(false);
+  view->ReloadData();
+  player.Wait(0.5);
+  EXPECT_EQ(container.ChildCount(), 3);
+  EXPECT_EQ(rows->layouts, 2);
 }
 
 }  // namespace
