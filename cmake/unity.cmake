@@ -40,4 +40,5 @@ set(glimmerhall_compiled_alone
   src/platform/device/desktop_bridge.cpp
   src/platform/device/device_utils.cpp
   src/platform/social/stand_in_social_sdk.cpp
+  tests/support/protocol/spoiled_message.cpp
 )
