@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/layout_group.h"
@@ -78,6 +80,23 @@ TEST_F(WrapViewTest, PagingRebindsTheObjectThatLeavesToTheDataBeyondTheOtherEnd)
   RunSeconds(3);
   EXPECT_THAT(heard, ElementsAre(-1, 8, -0, 7));
   EXPECT_THAT(Names(), ElementsAre("8", "9", "7"));
+}
+
+// A second page asked for while the first still eases aims one more cell on, not one cell from
+// wherever the first had got to.
+TEST_F(WrapViewTest, PagingTwiceInARowGoesTwoCellsFromWherePagingBegan) {
+  const float start = view->Content()->Owner().Child(0).GetRectTransform()->AnchoredPosition().x;
+  view->PageForward();
+  RunFrames(2);
+  view->PageForward();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-8, 1, -9, 2));
+  EXPECT_THAT(Names(), ElementsAre("1", "2", "0"));
+  // Every object lies on a whole cell again.
+  for (const SceneObject* child : view->Content()->Owner().Children()) {
+    const float x = child->GetRectTransform()->AnchoredPosition().x - start;
+    EXPECT_NEAR(std::remainder(x, 100.0f), 0, 0.5f) << child->Name();
+  }
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
