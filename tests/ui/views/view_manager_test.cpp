@@ -50,6 +50,25 @@ class LifeRecorder final : public IViewShowBeginSubscriber,
   std::string events;
 };
 
+/// An animation that never ends by itself; it counts what it was asked to play.
+class EndlessDelegate final : public Behaviour, public IViewShowHideDelegate {
+ public:
+  Multicast<void()> OnViewDelegateShowComplete() override { return _shown; }
+  void SetOnViewDelegateShowComplete(Delegate<void()> callback) override { _shown += callback; }
+  Multicast<void()> OnViewDelegateHideComplete() override { return _hidden; }
+  void SetOnViewDelegateHideComplete(Delegate<void()> callback) override { _hidden += callback; }
+  void BeginViewDelegateShow() override { ++shows; }
+  void BeginViewDelegateHide(bool cleanupShow) override { hides.push_back(cleanupShow); }
+  void FinishShow() { _shown(); }
+
+  int shows = 0;
+  std::vector<bool> hides;
+
+ private:
+  Multicast<void()> _shown;
+  Multicast<void()> _hidden;
+};
+
 class ViewManagerTest : public ViewTest {
  protected:
   void SetUp() override { StartViews(); }
@@ -326,6 +345,42 @@ TEST_F(ViewManagerTest, ReplacingTheRootHidesTheOldOneAndLeavesTheCurrentOneAlon
   RunFrames(3);
   EXPECT_FALSE(first) << "a root that is not kept goes once hidden";
   EXPECT_EQ(MainViews()->GetViewComponent<IRootView>(), second);
+}
+
+// With an animation, the show ends when the animation says so; a hide whose animation can no
+// longer finish, because the view was switched off, still ends one frame later.
+TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitchedOff) {
+  using enum ViewState;
+  const Ref<SceneObject> view = SceneObject::Create("Animated");
+  const Ref<EndlessDelegate> animation = view->AddComponent<EndlessDelegate>();
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription subscription = helper->Subscribe(recorder);
+
+  helper->DoShowView();
+  RunFrames(3);
+  EXPECT_EQ(animation->shows, 1);
+  EXPECT_EQ(helper->CurrentState(), ViewStateStarted) << "a new view reads as started until shown";
+  animation->FinishShow();
+  EXPECT_EQ(helper->CurrentState(), ViewStateIdle);
+
+  helper->DoHideView();
+  EXPECT_EQ(animation->hides, std::vector<bool>{true}) << "the show is over, so it is cleaned up";
+  RunFrames(2);
+  EXPECT_EQ(helper->CurrentState(), ViewStateHiding) << "waits for the animation";
+  helper->SetEnabled(false);
+  RunFrames(2);
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+  EXPECT_EQ(recorder->events, "show shown hide hidden ");
+
+  // Hidden while its show still plays, the show's cue is dropped too: the hide has begun by then.
+  helper->SetEnabled(true);
+  helper->DoShowView();
+  RunFrames(3);
+  EXPECT_EQ(animation->shows, 2);
+  helper->DoHideView();
+  EXPECT_EQ(animation->hides, (std::vector<bool>{true, true}));
 }
 
 }  // namespace
