@@ -8,7 +8,9 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -572,6 +574,53 @@ TEST_F(DialogPresenterTest, OneProcessingSpinnerAtATimeAndADismissedOneNeverShow
   ProcessingViewController::Dismiss();
   player.WaitUntilGone("processing_view_dialog");
   ExpectIdle();
+}
+
+// The back key presses the close button when it shows, and the negative one when there is one;
+// only a dialog with neither gives it to the positive button.
+TEST_F(DialogPresenterTest, TheBackKeyGoesToTheCloseOrNegativeButtonElseThePositive) {
+  struct Case {
+    bool showClose;
+    const char* negative;
+    bool close, negativeGets, positiveGets;
+    const char* answerOnBack;
+  };
+  const Case cases[] = {
+      // Close and negative both listen; the one that started last answers, and either closes it.
+      {true, "No", true, true, false, nullptr},
+      {false, "No", false, true, false, "no"},
+      {false, "", false, false, true, "yes"},  // the only way out is the positive one
+      {true, "", true, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "close " << c.showClose << ", negative '" << c.negative << "'");
+    std::string answer;
+    const auto controller = MessageViewController::Present(
+        {.header = "Question",
+         .positiveButtonText = "Yes",
+         .negativeButtonText = c.negative,
+         .confirmPositiveCallback = Closure([&] { answer = "yes"; }),
+         .confirmNegativeCallback =
+             *c.negative ? Closure([&] { answer = "no"; }) : Delegate<void()>(),
+         .showCloseButton = c.showClose},
+        ViewPresentation::Immediate);
+    player.WaitFor("message_dialog");
+    player.Wait(0.6);
+    const auto backOn = [&](const char* button) {
+      const Ref<SceneObject> found = player.Find(Format("message_dialog/{0}", button));
+      return found && found->GetComponent<AndroidBackButton>();
+    };
+    EXPECT_EQ(backOn("Close"), c.close);
+    EXPECT_EQ(backOn("Negative"), c.negativeGets);
+    EXPECT_EQ(backOn("Positive"), c.positiveGets);
+
+    player.PressBack();
+    player.WaitUntilGone("message_dialog");
+    if (c.answerOnBack) EXPECT_EQ(answer, c.answerOnBack);
+    if (!c.positiveGets) EXPECT_NE(answer, "yes") << "never the positive beside a way out";
+    ExpectIdle();
+  }
 }
 
 }  // namespace
