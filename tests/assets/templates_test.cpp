@@ -1,3 +1,4 @@
+#include "assets/pools/game_object_util.h"
 #include "assets/pools/move_to_object_pool.h"
 #include "assets/pools/object_pool.h"
 #include "assets/pools/prefab_pooler.h"
@@ -164,6 +165,36 @@ TEST_F(TemplatesTest, LateAddsPassTheLimitAndDestroyedEntriesAreSkipped) {
   Destroy(newer);
   EXPECT_EQ(pool.ObjectCount("key"), 2);
   EXPECT_EQ(pool.InstantiateObject("key"), older);
+}
+
+TEST_F(TemplatesTest, PlainObjectsComeBackBareAndDoomedOnesAreNotFiled) {
+  const auto plain = SceneObject::Create("Label", parent.Get());
+  plain->AddComponent<Image>();
+  SceneObject::Create("Child", plain.Get());
+  plain->SetLocalScale(Vector3(3));
+  GameObjectUtil::DestroyOrAddToObjectPool(plain);
+  const auto doomed = SceneObject::Create("Doomed");
+  Destroy(doomed);
+  GameObjectUtil::DestroyOrAddToObjectPool(doomed);
+  RunFrames();
+  EXPECT_EQ(ObjectPoolFactory::GetObjectPool()->ObjectCount(GameObjectUtil::OBJECT_POOL_NAME), 1);
+
+  const Ref<SceneObject> again = GameObjectUtil::GetGameObject();
+  ASSERT_EQ(again, plain);
+  EXPECT_TRUE(again->IsActiveSelf());
+  EXPECT_FALSE(again->GetComponent<Image>());
+  EXPECT_EQ(again->ChildCount(), 0);
+  EXPECT_EQ(again->LocalScale(), Vector3(1));
+  EXPECT_NE(GameObjectUtil::GetGameObject(), plain);
+}
+
+TEST_F(TemplatesTest, AWildcardPathSearchesBelowEachFoundObject) {
+  const auto deep = SceneObject::Create("Inner", SceneObject::Create("Middle", parent.Get()).Get());
+  SceneObject::Create("Leaf", deep.Get());
+  EXPECT_EQ(GameObjectUtil::FindWithWildcard("Parent*Inner*Leaf")->Name(), "Leaf");
+  EXPECT_EQ(GameObjectUtil::FindWithWildcard("Parent"), parent);
+  EXPECT_FALSE(GameObjectUtil::FindWithWildcard("Parent*Leaf*Inner"));
+  EXPECT_FALSE(GameObjectUtil::FindWithWildcard("Nowhere*Leaf"));
 }
 
 TEST_F(TemplatesTest, PoolsAreFilledFromScenesAndAhead) {

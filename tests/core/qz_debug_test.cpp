@@ -24,5 +24,15 @@ TEST_F(AssertBoxTest, OnlyAFailedAssertionStaysUntilItIsTapped) {
   EXPECT_FALSE(failed);
 }
 
+TEST_F(AssertBoxTest, AShownBoxGoesOnceItsConditionHolds) {
+  const auto helper = Testing::Spawn<QzAssertHelper>();
+  helper->Setup(false, "Waiting for the deal");
+  Testing::RunFrames(2);
+  ASSERT_TRUE(helper);
+  helper->Setup(true, "Waiting for the deal");
+  Testing::RunFrames();
+  EXPECT_FALSE(helper);
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::QzDebug

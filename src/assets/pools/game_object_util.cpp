@@ -25,7 +25,8 @@ Ref<SceneObject> GetGameObjectWithName(std::string name) {
 }
 
 void DestroyOrAddToObjectPool(const Ref<SceneObject>& gameObject) {
-  if (!gameObject) return;
+  // An object already on its way out must not be filed: the pool would hand it out dead.
+  if (!gameObject || gameObject->IsDoomed()) return;
 
   GameObjectExtensions::DestroyAllMonobehaviours(*gameObject);
   TransformExtensions::Reset(*gameObject);

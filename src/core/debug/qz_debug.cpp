@@ -28,6 +28,8 @@ Ref<SceneObject> AddPanel(SceneObject& parent, std::string name, Vector2 share =
 void QzAssertHelper::Setup(bool condition, std::string text) {
   _assertCondition = condition;
   _text = std::move(text);
+  // Once the box is up, a condition that comes to hold takes it down again.
+  if (_shown && _assertCondition) Dismiss();
 }
 
 void QzAssertHelper::OnWake() {
@@ -39,6 +41,7 @@ void QzAssertHelper::OnStart() {
     Dismiss();
   } else {
     ShowBox();
+    _shown = true;
   }
 }
 

@@ -44,6 +44,7 @@ class QzAssertHelper final : public Behaviour {
   void Dismiss() { Destroy(Owner()); }
 
   bool _assertCondition = true;
+  bool _shown = false;
   std::string _text;
 };
 
