@@ -53,6 +53,9 @@ TEST(WeightedSelection, WalksTheCumulativeWeights) {
               prizes[expected[seed]]);
   }
   EXPECT_FALSE(WeightedSelection::SelectRandomElement(std::vector{prizes[0], prizes[2]}));
+  const std::vector huge{New<Prize>(INT32_MAX), New<Prize>(INT32_MAX)};
+  EXPECT_FALSE(WeightedSelection::SelectRandomElement(huge, New<ModSeedRandomProvider>(5)))
+      << "the sum wraps to a negative total";
 }
 
 }  // namespace

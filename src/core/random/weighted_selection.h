@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <type_traits>
 
@@ -22,15 +23,21 @@ namespace WeightedSelection {
 template <class List>
 auto SelectRandomElement(const List& weightedObjects, Ref<IRandomProvider> randomProvider = nullptr)
     -> std::remove_cvref_t<decltype(*std::begin(weightedObjects))> {
+  // The weights add up in 32 bits with wrap-around, as the server adds them: a list whose sum
+  // passes the largest int reads as empty rather than overflowing.
+  const auto add = [](int sum, int weight) {
+    return static_cast<int>(static_cast<uint32_t>(sum) +
+                            static_cast<uint32_t>(std::max(0, weight)));
+  };
   int total = 0;
-  for (const auto& object : weightedObjects) total += std::max(0, object->Weight());
+  for (const auto& object : weightedObjects) total = add(total, object->Weight());
   if (total < 1) return {};
 
   if (!randomProvider) randomProvider = New<UniformlyDistributedRandomProvider>();
   const int roll = randomProvider->GetRandomIntegerInRange(0, total);
   int reached = 0;
   for (const auto& object : weightedObjects) {
-    reached += std::max(0, object->Weight());
+    reached = add(reached, object->Weight());
     if (roll < reached) return object;
   }
   return {};

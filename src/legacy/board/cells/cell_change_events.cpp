@@ -23,6 +23,7 @@ bool RegisterCellWrapper() {
 
 // The change-event factory wraps these records when they are queued. Each registration stands
 // alone: a record that is already wrapped keeps its first wrapper, and the rest still register.
+// Selling from storage names no cell, so its record is queued as it stands, unwrapped.
 [[maybe_unused]] const bool kRegistered = [] {
   RegisterCellWrapper<MoveCellChangeEventMessage>();
   RegisterCellWrapper<SellCellChangeEventMessage>();
