@@ -219,6 +219,7 @@ void AudioPlaySFXOnStateChange::OnStateExit(Animator&, const AnimatorStateInfo&,
 
 void AudioPlaySFXStateMachineBehavior::Describe(Fields<AudioPlaySFXStateMachineBehavior>& fields) {
   fields.Optional("clipName", &AudioPlaySFXStateMachineBehavior::_clipName);
+  fields.Optional("action", &AudioPlaySFXStateMachineBehavior::ActionForAudio);
 }
 
 void AudioPlaySFXStateMachineBehavior::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {

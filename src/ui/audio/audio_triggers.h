@@ -189,6 +189,9 @@ class AudioPlaySFXStateMachineBehavior final : public StateBehaviour {
   void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override;
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { _clipName.clear(); }
 
+  /// Read from the template like the other triggers', though this one plays by file name only.
+  std::string ActionForAudio;
+
  private:
   std::string _clipName;
 };
