@@ -55,8 +55,9 @@ int UserLevel() {
 
 void TrackCardPurchase(const ICurrencyCost& cost, bool success) {
   const auto amount = Currency::GetSingularCurrencyAmount(cost);
+  // A cost of several currencies, or of none, has no single amount to record.
   QzLog::QzLogIAPTracker::TrackPurchase(BingoRoomController::kViewNameForTracking,
-                                        static_cast<int>(amount->Amount()),
+                                        static_cast<int>(amount ? amount->Amount() : 0),
                                         Currency::GetSingularCurrencyName(cost), success, 0);
 }
 
