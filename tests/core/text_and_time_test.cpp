@@ -119,6 +119,7 @@ TEST(TimeUtils, CheckpointsCarryABegunPeriodOverUntilFull) {
   EXPECT_EQ(advance({0, 3}, 10), (Checkpoint{1700, 3}));
   EXPECT_EQ(advance({1800, 3}, 2), (Checkpoint{1700, 2}));
   EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(100, 350, 60).remainder, -10);
+  EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(INT32_MAX, -INT32_MAX, 86400).quotient, 49710);
 }
 
 TEST(TimeUtils, CountsCalendarDays) {

@@ -84,7 +84,7 @@ Checkpoint CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod, int
 
 DivisionResult TimePeriodsBetweenTimes(int time1, int time2, int timePeriod) {
   if (timePeriod == 0) throw DivideByZeroError("A time period cannot be 0.");
-  const int64_t seconds = time1 - time2;
+  const int64_t seconds = int64_t{time1} - time2;  // two far-apart times must not overflow
   return {static_cast<int>(seconds / timePeriod), static_cast<int>(seconds % timePeriod)};
 }
 
