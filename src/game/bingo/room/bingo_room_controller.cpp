@@ -55,9 +55,8 @@ int UserLevel() {
 
 void TrackCardPurchase(const ICurrencyCost& cost, bool success) {
   const auto amount = Currency::GetSingularCurrencyAmount(cost);
-  // A cost of several currencies, or of none, has no single amount to record.
   QzLog::QzLogIAPTracker::TrackPurchase(BingoRoomController::kViewNameForTracking,
-                                        static_cast<int>(amount ? amount->Amount() : 0),
+                                        static_cast<int>(amount->Amount()),
                                         Currency::GetSingularCurrencyName(cost), success, 0);
 }
 
