@@ -23,7 +23,8 @@
 //   std::vector, std::array, std::optional and OrderedMap of these
 //   a struct with `static void Describe(Fields<T>&)`
 //   a class with `void Read(const Data&, ReadContext&)`, and, if it holds references into the
-//   tree, `void CopyFrom(const T&, const CloneMap&)`
+//   tree, `void CopyFrom(const T&, const CloneMap&)`; one that also has `kChannels`, `Channels()`
+//   and `SetChannels(Vector4)` can be driven by animations
 
 namespace Tarnix {
 
@@ -212,6 +213,14 @@ constexpr ValueType MakeValueType() {
       return channels;
     };
     type.setChannels = [](void* value, Vector4 from) { std::memcpy(value, &from.x, sizeof(T)); };
+  } else if constexpr (requires(T& ref, const T& constant) {
+                         T::kChannels;
+                         constant.Channels();
+                         ref.SetChannels(Vector4());
+                       }) {
+    type.channels = T::kChannels;
+    type.getChannels = [](const void* value) { return static_cast<const T*>(value)->Channels(); };
+    type.setChannels = [](void* value, Vector4 from) { static_cast<T*>(value)->SetChannels(from); };
   } else if constexpr (requires(T ref) {
                          ref.Identity();
                          ref.Get();

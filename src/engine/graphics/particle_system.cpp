@@ -147,7 +147,7 @@ void ParticleSystem::Restart() {
   _random.seed(_random() + CreationOrder() * 2654435761u);
   _emitting = true;
   _burstDue = true;
-  _clock = -Between(_delay);
+  _clock = -Draw(_delay, 0);
   _owed = 0;
   _lastPosition = Owner().Position();
   if (!_prewarm) return;
@@ -202,7 +202,7 @@ void ParticleSystem::Emit(int count) {
         .spin = Between(_spin),
         .size = Between(_size),
         .age = 0,
-        .lifetime = std::max(Between(_lifetime), 0.001f),
+        .lifetime = std::max(Draw(_lifetime, CycleProgress()), 0.001f),
         .color = _colors.empty() ? _color : _color * _colors[_random() % _colors.size()],
     });
   }
@@ -219,6 +219,14 @@ void ParticleSystem::LeaveBehind() {
 
 float ParticleSystem::Between(Vector2 range) {
   return Lerp(range.x, range.y, static_cast<double>(_random()) / std::minstd_rand::max());
+}
+
+float ParticleSystem::Draw(const ParticleValue& value, float time) {
+  return value.Evaluate(time, static_cast<double>(_random()) / std::minstd_rand::max());
+}
+
+float ParticleSystem::CycleProgress() const {
+  return _duration > 0 ? Clamp01(_clock / _duration) : 0;
 }
 
 bool ParticleSystem::ShowsSprite() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/draw_list.h"
+#include "engine/graphics/particle_value.h"
 #include "engine/graphics/renderer.h"
 
 namespace Tarnix {
@@ -12,6 +14,7 @@ class Sprite;
 
 /// Throws small sprites about in its object's x-y plane, and draws them. Lengths are in the
 /// object's own units, angles in degrees, and a pair [low, high] is drawn from for each particle.
+/// The start delay and a particle's lifetime may also follow curves over the cycle.
 /// Its draws come from a generator of its own, so effects never disturb the game's.
 class ParticleSystem final : public Renderer {
  public:
@@ -39,8 +42,14 @@ class ParticleSystem final : public Renderer {
   Color StartColor() const { return _color; }
   void SetStartColor(Color color) { _color = color; }
 
-  float MaxStartDelay() const { return _delay.y; }
-  float MaxLifetime() const { return _lifetime.y; }
+  /// Drawn once as the system starts, at the beginning of its cycle.
+  const ParticleValue& StartDelay() const { return _delay; }
+  void SetStartDelay(ParticleValue delay) { _delay = std::move(delay); }
+  /// Drawn for each particle, at the point of the cycle where it is emitted.
+  const ParticleValue& StartLifetime() const { return _lifetime; }
+  void SetStartLifetime(ParticleValue lifetime) { _lifetime = std::move(lifetime); }
+  float MaxStartDelay() const { return _delay.Max(); }
+  float MaxLifetime() const { return _lifetime.Max(); }
 
   /// Hands the drawing over to a canvas, which then asks for `BuildGeometry` and `GetPaint`.
   void SetDrawnByCanvas(bool drawn) { _drawnByCanvas = drawn; }
@@ -76,6 +85,8 @@ class ParticleSystem final : public Renderer {
   void Emit(int count);
   void LeaveBehind();
   float Between(Vector2 range);
+  float Draw(const ParticleValue& value, float time);
+  float CycleProgress() const;  // within the cycle, from 0 to 1
   bool ShowsSprite() const;
 
   Ref<Sprite> _sprite;
@@ -86,7 +97,7 @@ class ParticleSystem final : public Renderer {
   bool _emissionEnabled = true;
   bool _worldSpace = false;  // particles stay behind when the object moves
   float _duration = 1;
-  Vector2 _delay{0};
+  ParticleValue _delay{0};
   int _burst = 0;   // particles at the start of each cycle
   float _rate = 0;  // particles a second
   int _maxParticles = 300;
@@ -97,7 +108,7 @@ class ParticleSystem final : public Renderer {
   Vector2 _speed{1};
   float _gravity = 0;  // downward acceleration
   float _drag = 0;     // per second
-  Vector2 _lifetime{1};
+  ParticleValue _lifetime{1};
   Vector2 _size{0.2f};  // the width
   Vector2 _rotation{0};
   Vector2 _spin{0};

@@ -151,6 +151,51 @@ TEST_F(VisualsTest, AOneShotEffectGoesWhenItsParticlesCanHaveFinished) {
   EXPECT_FALSE(system);
 }
 
+// Constants count as written; a curve counts a tenth more than the highest of its ten samples,
+// which stop at 0.9 of the cycle.
+TEST_F(VisualsTest, AOneShotEffectReadsTheLongestStartOfEachMode) {
+  struct Case {
+    const char* what;
+    ParticleValue value;
+    float longest;
+  };
+  const AnimationCurve plateau({{0, 1}, {0.2f, 2}, {0.4f, 2}, {1, 0}});
+  const std::initializer_list<Case> cases = {
+      {"constant", 0.5f, 0.5f},
+      {"range", {0.5f, 1.5f}, 1.5f},
+      {"curve", ParticleValue::FromCurve(plateau), 2.2f},
+      {"peak after the last sample", ParticleValue::FromCurve(AnimationCurve::Linear(0, 0, 1, 5)),
+       4.95f},
+      {"upper of two curves", ParticleValue::BetweenCurves(AnimationCurve::Constant(9), plateau),
+       2.2f},
+      {"scaled curve", ParticleValue::FromCurve(AnimationCurve::Constant(1), 2), 2.2f},
+      {"curve below zero", ParticleValue::FromCurve(AnimationCurve::Constant(-1)), 0},
+  };
+  const auto system = Spawn<ParticleSystem>();
+  for (const Case& c : cases) {
+    system->SetStartDelay(c.value);
+    system->SetStartLifetime(c.value);
+    EXPECT_NEAR(OneShotParticle::GetMaxStartDelay(*system), c.longest, 1e-5) << c.what;
+    EXPECT_NEAR(OneShotParticle::GetMaxStartLifetime(*system), c.longest, 1e-5) << c.what;
+  }
+}
+
+TEST_F(VisualsTest, AOneShotEffectWaitsForItsLongestCurvedLifetime) {
+  const Ref<SceneObject> object = SceneObject::Create("Effect");
+  object->SetActive(false);
+  const auto system = object->AddComponent<ParticleSystem>();
+  system->SetDuration(1);
+  system->SetStartDelay(0.5f);
+  system->SetStartLifetime(
+      ParticleValue::FromCurve(AnimationCurve({{0, 1}, {0.2f, 2}, {0.4f, 2}, {1, 0}})));
+  object->AddComponent<OneShotParticle>();
+  object->SetActive(true);
+  RunSeconds(3.6);
+  EXPECT_TRUE(system);
+  RunSeconds(0.2);
+  EXPECT_FALSE(system);
+}
+
 TEST_F(VisualsTest, TapEffectsEndWhereTheyBegan) {
   const auto grow = Spawn<TapGrow>();
   const auto bounce = Spawn<TapBounce>();

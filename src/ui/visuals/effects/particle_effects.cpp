@@ -1,8 +1,28 @@
 #include "ui/visuals/effects/particle_effects.h"
 
+#include <algorithm>
+
 #include "assets/pools/object_pool.h"
 
 namespace Tarnix::UI {
+
+namespace {
+
+/// Curves are only sampled, so a little is added for a peak between the samples.
+constexpr float kCurveMargin = 1.1f;
+constexpr float kCurveStep = 0.1f;
+
+float Longest(const ParticleValue& value) {
+  if (!value.IsCurve()) return value.ConstantMax();
+  float longest = 0;
+  // A running sum in single precision passes 1 just before its eleventh step.
+  for (float t = 0; t <= 1; t += kCurveStep) {
+    longest = std::max(longest, value.CurveMax().Evaluate(t));
+  }
+  return longest * value.Multiplier() * kCurveMargin;
+}
+
+}  // namespace
 
 REGISTER_TYPE(OneShotParticle);
 REGISTER_TYPE(ParticleSystemPropertySetter);
@@ -13,6 +33,14 @@ void OneShotParticle::Describe(Fields<OneShotParticle>& fields) {
   fields.Optional("limit", &OneShotParticle::limit);
   fields.Optional("shouldPool", &OneShotParticle::shouldPool);
   fields.Method("DestroyThisObject", &OneShotParticle::DestroyThisObject);
+}
+
+float OneShotParticle::GetMaxStartDelay(const ParticleSystem& system) {
+  return Longest(system.StartDelay());
+}
+
+float OneShotParticle::GetMaxStartLifetime(const ParticleSystem& system) {
+  return Longest(system.StartLifetime());
 }
 
 void OneShotParticle::OnEnable() {

@@ -13,8 +13,10 @@ class OneShotParticle final : public Behaviour, public Core::ISelfPoolingEffect 
  public:
   static void Describe(Fields<OneShotParticle>& fields);
 
-  static float GetMaxStartDelay(const ParticleSystem& system) { return system.MaxStartDelay(); }
-  static float GetMaxStartLifetime(const ParticleSystem& system) { return system.MaxLifetime(); }
+  /// The upper constant, or a tenth more than the upper curve's highest of ten samples over the
+  /// cycle.
+  static float GetMaxStartDelay(const ParticleSystem& system);
+  static float GetMaxStartLifetime(const ParticleSystem& system);
 
   bool ShouldPool() const override { return shouldPool; }
   /// Nothing happens to an inactive object.
