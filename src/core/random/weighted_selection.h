@@ -23,8 +23,8 @@ namespace WeightedSelection {
 template <class List>
 auto SelectRandomElement(const List& weightedObjects, Ref<IRandomProvider> randomProvider = nullptr)
     -> std::remove_cvref_t<decltype(*std::begin(weightedObjects))> {
-  // The weights add up in 32 bits with wrap-around, as the server adds them: a list whose sum
-  // passes the largest int reads as empty rather than overflowing.
+  // The weights add up in 32 bits with wrap-around, so a list whose sum passes the largest int
+  // reads as empty instead of overflowing.
   const auto add = [](int sum, int weight) {
     return static_cast<int>(static_cast<uint32_t>(sum) +
                             static_cast<uint32_t>(std::max(0, weight)));
