@@ -269,6 +269,26 @@ TEST_F(CameraMovesTest, PlaneLocomotionSlowsAtTheVolumesEdgeAndComesBack) {
   EXPECT_THAT(cameraObject->Position(), Near(Vector3(5.0005f, 0, 0)));
 }
 
+TEST_F(CameraMovesTest, PlaneLocomotionPullsBackACameraThatDriftsOutAfterTheGesture) {
+  const auto volume = SceneObject::Create("Volume")->AddComponent<BoxCollider>();
+  volume->SetSize({10, 40, 10});
+  volume->SetIsTrigger(true);
+  cameraObject->SetPosition({0, 0, 0});
+  cameraObject->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  cameraObject->AddComponent<Rigidbody>();
+  const auto plane = cameraObject->AddComponent<CameraStateLocomotionPlane>();
+  RunFrames(2);
+
+  plane->MoveCameraTarget({7, 0, 0});
+  plane->HandleEndMovment();  // let go while still inside, with the target beyond the edge
+  plane->OnFixedUpdateState();
+  RunFrames(2);
+  ASSERT_TRUE(plane->CameraOutOfBounds());
+  EXPECT_THAT(plane->TargetPosition(), Near(Vector3(5, 0, 0)));
+  for (int i = 0; i < 10; ++i) plane->OnFixedUpdateState();
+  EXPECT_THAT(cameraObject->Position(), Near(Vector3(5, 0, 0)));
+}
+
 // Focus zoom.
 
 class FocusZoomTest : public CameraMovesTest {
