@@ -49,10 +49,15 @@ TEST_F(CurrencyConverterTest, ALinearSpeedUpRoundsOnlyTheProductUp) {
     int maturity, base, secondsLeft, interval, cost;
   };
   for (const Case& row : {
-           Case{3600, 30, 1800, 600, 15}, Case{3600, 30, 1801, 600, 16},
+           Case{3600, 30, 1800, 600, 15},
+           Case{3600, 30, 1801, 600, 16},
            Case{10, 10, 5, 0, 5},  // an interval below 1 counts as 1
-           Case{10, 10, 5, -3, 5}, Case{0, 30, 1800, 600, 0},
+           Case{10, 10, 5, -3, 5},
+           Case{0, 30, 1800, 600, 0},
            Case{3600, 30, -600, 600, 0},  // never below nothing
+           // A product past the int range costs the most there is, not a wrapped or free price.
+           Case{1, 2'000'000'000, 2'000'000'000, 1, std::numeric_limits<int>::max()},
+           Case{1, 2'000'000'000, -2'000'000'000, 1, 0},
        }) {
     EXPECT_EQ(
         converter->ProratedFertilizeCost(row.maturity, row.base, row.secondsLeft, row.interval),

@@ -42,7 +42,11 @@ int CurrencyConverter::ProratedFertilizeCost(int maturity, int baseFertilizeCost
   const float steps = std::ceil(static_cast<float>(maturity) / interval);
   const float price = (static_cast<float>(secondsToMaturity) / interval) *
                       (static_cast<float>(baseFertilizeCost) / steps);
-  return std::max(0, static_cast<int>(std::ceil(price)));
+  // A price beyond what an int holds is the most an int holds, not whatever the cast makes of it.
+  const float rounded = std::ceil(price);
+  if (rounded <= 0) return 0;
+  if (!(rounded < 2147483648.0f)) return std::numeric_limits<int>::max();
+  return static_cast<int>(rounded);
 }
 
 int CurrencyConverter::CurvedProratedFertilizeCost(int timeRemaining) {
