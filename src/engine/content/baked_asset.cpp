@@ -74,6 +74,7 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
   });
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
   if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);
+  if (ValueOf<bool>(data, "shownSize", context)) page->SetHalvesOnSmallScreens(false);
   return page;
 }
 

@@ -250,7 +250,7 @@ Texture& Texture::Storage() {
 int Texture::HalvingsOnDevice() const {
   // Art baked at twice its size shows its extra texels only where the screen has more pixels than
   // the design. Elsewhere its first mipmap is all that is ever seen, at a quarter of the memory.
-  if (!IsDeferred() || _filter != TextureFilter::Mipmapped) return 0;
+  if (!IsDeferred() || _filter != TextureFilter::Mipmapped || !_halvesOnSmallScreens) return 0;
   const float scale = std::min(Screen::Width() / kDesignWidth, Screen::Height() / kDesignHeight);
   return scale <= 1 ? 1 : 0;
 }

@@ -57,6 +57,10 @@ class Texture : public Asset {
 
   TextureFilter Filter() const { return _filter; }
   void SetFilter(TextureFilter filter) { _filter = filter; }
+  /// Whether deferred mipmapped art goes to the device at half its size on a screen no larger
+  /// than the design; off for art baked at the size it is shown at, which has no texels to spare.
+  bool HalvesOnSmallScreens() const { return _halvesOnSmallScreens; }
+  void SetHalvesOnSmallScreens(bool halves) { _halvesOnSmallScreens = halves; }
   TextureWrap Wrap() const { return _wrap; }
   void SetWrap(TextureWrap wrap) { _wrap = wrap; }
 
@@ -89,8 +93,8 @@ class Texture : public Asset {
   static Bitmap MipmapBelow(std::span<const Color32> texels, int width, int height);
 
   /// The device's copy, brought up to date. Needs a graphics device. Mipmapped art that is read
-  /// from the content goes there at half its size while the screen is no larger than 1280 by 720,
-  /// and is read again when the screen grows past that.
+  /// from the content goes there at half its size while the screen is no larger than 1280 by 720
+  /// (unless it was baked at its shown size), and is read again when the screen grows past that.
   virtual GlTexture& Uploaded();
 
  protected:
@@ -108,6 +112,7 @@ class Texture : public Asset {
   TextureFormat _format;
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;
+  bool _halvesOnSmallScreens = true;
 
   std::function<Bitmap()> _readPixels;
   RowSource _readRows;

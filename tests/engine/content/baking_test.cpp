@@ -102,6 +102,23 @@ TEST_F(Baking, SpritesNamingASharedPageGoOnItTheSameAsOnTheirFeaturesOwn) {
               ElementsAre(HasSubstr("a sprite of its own page has no shared page")));
 }
 
+TEST_F(Baking, ASharedPageOfArtAtItsShownSizeIsNotHalvedForSmallScreens) {
+  Build({{"a/art.yaml", R"(
+bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="20" fill="#0f0"/>'}
+dot: {size: 16, density: 1, page: start, draw: '<circle cx="8" cy="8" r="8" fill="#fff"/>'}
+gem: {size: 16, page: mixed, draw: '<rect width="16" height="16" fill="#00f"/>'}
+glow: {size: 16, density: 1, page: mixed, draw: '<rect width="16" height="16" fill="#f00"/>'})"}});
+  const auto pageOf = [](std::string_view name) {
+    return Resources::Load<Sprite>(name)->GetTexture();
+  };
+  EXPECT_EQ(pageOf("bar")->Name(), "start-0");
+  EXPECT_EQ(pageOf("bar")->Filter(), TextureFilter::Mipmapped);
+  EXPECT_FALSE(pageOf("bar")->HalvesOnSmallScreens());
+  EXPECT_EQ(Resources::Load<Sprite>("bar")->Area().width, 40);
+  // One denser sprite is enough for the page to be halved, as before.
+  EXPECT_TRUE(pageOf("glow")->HalvesOnSmallScreens());
+}
+
 TEST_F(Baking, BadDrawingsAreReportedByEveryBuild) {
   const Sources files = {
       {"a/art.yaml", "one: {svg: good, replace: {pink: red}}\ntwo: 👩‍🚀"},

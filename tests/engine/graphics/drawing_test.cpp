@@ -156,6 +156,14 @@ TEST_F(DrawingTest, MipmappedArtGoesUpAtHalfSizeUntilTheScreenOutgrowsTheDesign)
   EXPECT_TRUE(Shows(small, {5, 50}, {1, 0.5f, 0.5f, 1}));
   EXPECT_TRUE(Shows(small, {95, 50}, kGreen));
 
+  // Art baked at the size it is shown at goes up whole, with all its mipmaps.
+  const Ref<Texture> shown = Texture::Deferred(4, 2, [&] { return art; });
+  shown->SetFilter(TextureFilter::Mipmapped);
+  shown->SetHalvesOnSmallScreens(false);
+  SpawnBox(kWhite, {200, 0, 10, 10})->SetSprite(New<Sprite>(shown));
+  Capture();
+  EXPECT_EQ(shown->Uploaded().Width(), 4);
+
   Screen::SetDisplay({.width = 1920, .height = 1080});
   Capture();
   EXPECT_EQ(texture->Uploaded().Width(), 4);

@@ -166,6 +166,14 @@ void AddAssets(Page& page, AssetSet& assets) {
   description.Set("height", Node::Number(page.height));
   const bool isDense = page.margin > 0 || first.density > 1;
   description.Set("mipmaps", Node::Scalar(isDense ? "true" : "false"));
+  // A shared page whose every sprite is baked at the size it is shown at has nothing to spare for
+  // a small screen: the device takes it as it is, rather than halved as the denser pages are.
+  const bool atShownSize = page.margin > 0 && std::ranges::all_of(page.cells, [](const Cell& cell) {
+                             return std::ranges::all_of(cell.sprites, [](const auto* sprite) {
+                               return sprite->density <= 1;
+                             });
+                           });
+  if (atShownSize) description.Set("shownSize", Node::Scalar("true"));
   description.Set("wrap", Node::Scalar(first.wraps ? "true" : "false"));
   assets.Add({page.key, first.source->bundle, std::move(description), std::move(page.payload)});
 }
