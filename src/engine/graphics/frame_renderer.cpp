@@ -12,7 +12,9 @@
 #include "base/static.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/geometry.h"
 #include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/texture.h"
 #include "engine/runtime/engine.h"
@@ -116,9 +118,12 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
   const int64_t screen = int64_t{Screen::Width()} * Screen::Height();
   const Cover cover = FindCover();
   // Beneath a cover that stands as it stood, nothing shows, whatever changed there.
-  const bool covered = cover.view >= 0 && FindDamageAboveCover(*device, cover);
-  const bool whole =
-      !covered && (fingerprint == 0 || fingerprint != _shownFingerprint || FindDamage(*device));
+  // An image effect reworks its camera's whole picture, so while one is on the screen is drawn
+  // whole, every frame.
+  const bool effects = _effectCameras > 0;
+  const bool covered = !effects && cover.view >= 0 && FindDamageAboveCover(*device, cover);
+  const bool whole = !covered && (effects || fingerprint == 0 || fingerprint != _shownFingerprint ||
+                                  FindDamage(*device));
   if (whole) {
     PlayViews(*device, true, {}, cover);
     _damagedShare = 1;
@@ -135,7 +140,8 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
   _shownMarks.swap(_marks);
   _shownViewPrints.swap(_viewPrints);
   // What lies beneath a cover is never drawn, so once the cover goes it is all drawn again.
-  _shownFingerprint = cover.view >= 0 ? 0 : fingerprint;
+  // Nor is what an effect reworked known shape by shape.
+  _shownFingerprint = cover.view >= 0 || effects ? 0 : fingerprint;
   _shownCover = cover;
   _shownScreenViews = _views.size() - _firstScreenView;
   _shownRevision = Texture::Revision();
@@ -185,6 +191,75 @@ void FrameRenderer::BeginFrame() {
   // Drawables may ask for cameras, which sorts their list, so the frame walks a copy.
   const std::span<Camera* const> cameras = Camera::Sorted();
   _cameras.assign(cameras.begin(), cameras.end());
+  FindEffects();
+}
+
+void FrameRenderer::FindEffects() {
+  _effectCameras = 0;
+  const std::span<PostEffect* const> enabled = PostEffect::Enabled();
+  // Most frames have none on any camera, and cost no more than this.
+  if (!enabled.empty()) {
+    for (const Camera* camera : _cameras) {
+      const SceneObject& owner = camera->Owner();
+      if (std::ranges::none_of(enabled, [&](PostEffect* effect) {
+            return &effect->Owner() == &owner && effect->IsActiveAndEnabled();
+          })) {
+        continue;
+      }
+      // Keeps a camera's picture from the frame before.
+      auto found = std::find_if(_cameraEffects.begin() + static_cast<ptrdiff_t>(_effectCameras),
+                                _cameraEffects.end(),
+                                [&](const CameraEffects& entry) { return entry.camera == camera; });
+      if (found == _cameraEffects.end()) {
+        _cameraEffects.push_back({.camera = camera});
+        found = _cameraEffects.end() - 1;
+      }
+      std::iter_swap(found, _cameraEffects.begin() + static_cast<ptrdiff_t>(_effectCameras));
+      CameraEffects& entry = _cameraEffects[_effectCameras++];
+      entry.effects.clear();
+      for (Component* component : owner.Components()) {
+        auto* effect = dynamic_cast<PostEffect*>(component);
+        if (effect && std::ranges::find(enabled, effect) != enabled.end()) {
+          entry.effects.push_back(effect);
+        }
+      }
+    }
+  }
+  if (_cameraEffects.size() > _effectCameras) _cameraEffects.resize(_effectCameras);
+}
+
+FrameRenderer::CameraEffects* FrameRenderer::EffectsOf(const Camera& camera) {
+  for (size_t i = 0; i < _effectCameras; ++i) {
+    if (_cameraEffects[i].camera == &camera) return &_cameraEffects[i];
+  }
+  return nullptr;
+}
+
+void FrameRenderer::DrawThroughEffects(GlDevice& device, CameraEffects& effects,
+                                       const DrawList& list, GlTarget& target, float now) {
+  const Camera& camera = *effects.camera;
+  const int width = camera.PixelWidth();
+  const int height = camera.PixelHeight();
+  if (!effects.picture || effects.picture->Width() != width ||
+      effects.picture->Height() != height) {
+    effects.picture = New<RenderTexture>(width, height);
+  }
+  RenderTexture& picture = *effects.picture;
+  // A camera that keeps what lies beneath it has only its own shapes reworked, and they go on
+  // top of that as they would without the effects.
+  picture.Clear(camera.GetClearMode() == ClearMode::SolidColor ? camera.BackgroundColor()
+                                                               : Color{0, 0, 0, 0});
+  device.Draw(list, picture.Target(), now);
+  for (PostEffect* effect : effects.effects) {
+    if (!Log::Guard("an image effect", [&] { effect->Apply(picture, picture); })) break;
+  }
+
+  Geometry quad;
+  quad.AddQuad({-1, -1, 2, 2}, {0, 0, 1, 1});
+  _composite.Begin(Matrix4(1), width, height);
+  _composite.Add(quad, Matrix4(1), {.texture = &picture});
+  _composite.End();
+  device.Draw(_composite, target, now);
 }
 
 void FrameRenderer::DrawTextureCameras() {
@@ -224,6 +299,10 @@ void FrameRenderer::DrawView(const Camera& camera) {
   const Ref<RenderTexture>& texture = camera.TargetTexture();
   GlTarget& target = texture ? texture->Target() : device->ScreenTarget();
   if (camera.GetClearMode() == ClearMode::SolidColor) target.Clear(camera.BackgroundColor());
+  if (CameraEffects* effects = EffectsOf(camera)) {
+    DrawThroughEffects(*device, *effects, _list, target, Time::Now());
+    return;
+  }
   device->Draw(_list, target, Time::Now());
 }
 
@@ -502,7 +581,8 @@ void FrameRenderer::PlayViews(GlDevice& device, bool withTextures,
       const DrawList& list = _views[view++];
       if (toTexture && !withTextures) continue;
       anyScreenCamera |= !toTexture;
-      if (!toTexture && cover.view >= 0) {
+      CameraEffects* effects = EffectsOf(*camera);
+      if (!toTexture && cover.view >= 0 && !effects) {
         const int screenView = static_cast<int>(view - 1 - _firstScreenView);
         if (screenView < cover.view) continue;
         // The cover hides whatever its camera clears to.
@@ -516,7 +596,11 @@ void FrameRenderer::PlayViews(GlDevice& device, bool withTextures,
       if (camera->GetClearMode() == ClearMode::SolidColor) {
         device.Clear(target, camera->BackgroundColor());
       }
-      device.Draw(list, target, now);
+      if (effects) {
+        DrawThroughEffects(device, *effects, list, target, now);
+      } else {
+        device.Draw(list, target, now);
+      }
     }
   }
   if (!anyScreenCamera) device.Clear(device.ScreenTarget(), kBlack);

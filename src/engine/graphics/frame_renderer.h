@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/object.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/drawable.h"
+#include "engine/graphics/render_texture.h"
 
 namespace Tarnix {
 
 class GlDevice;
+class GlTarget;
+class PostEffect;
 
 /// Turns the scene into pictures: for each camera and then for the overlay it sorts what is seen,
 /// has it fill the draw list, and hands that to the graphics device. With a window it does so in
@@ -70,7 +74,23 @@ class FrameRenderer {
     Drawable* drawable;
   };
 
+  /// A camera with image effects on: it draws into a picture of its own, which the effects
+  /// rework before it goes where the camera draws.
+  struct CameraEffects {
+    const Camera* camera = nullptr;
+    std::vector<PostEffect*> effects;  // in the order of its object's components
+    Ref<RenderTexture> picture;
+  };
+
   void BeginFrame();
+  /// Finds the cameras of the frame that have image effects on, into the first
+  /// `_effectCameras` of `_cameraEffects`, and lets go of the pictures of the others.
+  void FindEffects();
+  /// Those of `camera`, or none.
+  CameraEffects* EffectsOf(const Camera& camera);
+  /// Draws `list` through the camera's effects and puts the result on `target`.
+  void DrawThroughEffects(GlDevice& device, CameraEffects& effects, const DrawList& list,
+                          GlTarget& target, float now);
   void DrawTextureCameras();
   void DrawScreen();
   void DrawView(const Camera& camera);
@@ -138,6 +158,9 @@ class FrameRenderer {
   DrawList::PixelBox _shownChanges[kMaxDamage];
   int _shownChangeCount = 0;
   std::vector<const Camera*> _cameras;
+  std::vector<CameraEffects> _cameraEffects;
+  size_t _effectCameras = 0;
+  DrawList _composite;
   std::vector<Entry> _entries;
   Statistics _statistics;
 };

@@ -1,12 +1,34 @@
 #include "engine/graphics/post_effect.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/static.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/render_texture.h"
 
 namespace Tarnix {
 
+namespace {
+
+Static<std::vector<PostEffect*>> enabled;
+
+}  // namespace
+
 REGISTER_TYPE(BlurEffect);
+
+std::span<PostEffect* const> PostEffect::Enabled() {
+  return *enabled;
+}
+
+void PostEffect::OnEnable() {
+  enabled->push_back(this);
+}
+
+void PostEffect::OnDisable() {
+  std::erase(*enabled, this);
+}
 
 void BlurEffect::Describe(Fields<BlurEffect>& fields) {
   fields.Optional("halvings", &BlurEffect::_halvings);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "base/color.h"
 #include "engine/scene/component.h"
 
@@ -7,11 +9,18 @@ namespace Tarnix {
 
 class RenderTexture;
 
-/// Reworks a rendered picture, when its user asks it to.
+/// Reworks a rendered picture, when its user asks it to. One that is enabled on a camera's own
+/// object reworks everything that camera draws, in the order of the object's components.
 class PostEffect : public Behaviour {
  public:
   /// The two may be the same texture.
   virtual void Apply(RenderTexture& source, RenderTexture& destination) = 0;
+
+  /// Those enabled now, wherever they are, in the order they were enabled.
+  static std::span<PostEffect* const> Enabled();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 /// Blurs a picture and tints it. It works on a shrunken copy, so a wide blur costs no more than a

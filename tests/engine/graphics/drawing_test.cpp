@@ -725,6 +725,41 @@ TEST_F(DrawingTest, ASnapshotIsBlurredInPlaceAndShownUpright) {
   EXPECT_LT(screen.At(50, 46).r, 215);
 }
 
+TEST_F(DrawingTest, ACameraWithAnImageEffectOnShowsItsPictureReworkedAndSharpOnceItIsOff) {
+  SpawnBox(kWhite, {0, 0, 100, 50});
+  const Ref<BlurEffect> blur = camera->Owner().AddComponent<BlurEffect>();
+  const auto blurred = [](const Bitmap& screen) {
+    return screen.At(50, 54).r > 40 && screen.At(50, 46).r < 215;
+  };
+  const auto sharp = [](const Bitmap& screen) {
+    return screen.At(50, 54).r == 0 && screen.At(50, 46).r == 255;
+  };
+
+  Bitmap screen = Capture();
+  EXPECT_TRUE(blurred(screen));
+  EXPECT_TRUE(Shows(screen, {50, 5}, kWhite));
+  EXPECT_TRUE(Shows(screen, {50, 95}, kBlack));
+  blur->SetEnabled(false);
+  EXPECT_TRUE(sharp(Capture()));
+
+  // Drawing only what changed: the whole screen while the effect is on, and the sharp picture
+  // again on the frame it goes off, after which nothing is drawn.
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0);
+  blur->SetEnabled(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1) << frame;
+    renderer.DrawChanges();
+    EXPECT_TRUE(blurred(GlDevice::Current()->ScreenTarget().Read())) << frame;
+  }
+  blur->SetEnabled(false);
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.DamagedShare(), 1);
+  EXPECT_TRUE(sharp(GlDevice::Current()->ScreenTarget().Read()));
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0);
+}
+
 TEST_F(DrawingTest, SolidsHideEachOtherByDepthInPerspective) {
   camera->SetOrthographic(false);
   const auto spawnSolid = [](Mesh::Shape shape, Color color, float size) {
