@@ -5,8 +5,10 @@
 
 #include "base/format.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
+#include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "features/quests/quest_action_list.h"
@@ -67,6 +69,24 @@ class BoardSceneJourney : public ViewTest, public ::testing::WithParamInterface<
   /// The middle of the slots that a cell of that size covers from (x, z).
   Vector2 ScreenPointOfFootprint(int x, int z, Core::IntVector2 size) const {
     return ScreenPointOf({x + (size.x - 1) / 2.0f, 0, z + (size.y - 1) / 2.0f});
+  }
+
+  /// How much neighbouring pixels differ, on average, within 60 pixels of a point: a blur lowers
+  /// it.
+  static double Sharpness(const Bitmap& screen, Vector2 around) {
+    double sum = 0;
+    int count = 0;
+    const int cx = static_cast<int>(around.x);
+    const int cy = static_cast<int>(around.y);
+    for (int y = std::max(cy - 60, 0); y < std::min(cy + 60, screen.height); ++y) {
+      for (int x = std::max(cx - 60, 1); x < std::min(cx + 60, screen.width); ++x) {
+        const Color32 a = screen.At(x, y);
+        const Color32 b = screen.At(x - 1, y);
+        sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        ++count;
+      }
+    }
+    return count ? sum / count : 0;
   }
 
   Ref<Cell> CellOfItem(int itemId) const {
@@ -340,6 +360,9 @@ TEST_P(BoardSceneJourney, AHouseInFocusIsDrawnAloneByTheFocusCameraAndFocusGives
   EXPECT_FALSE(blur->IsEnabled());
   EXPECT_FALSE(focusCamera->IsEnabled());
   const int focus = Layers::FromName("Focus");
+  const Ref<Cell> other = CellOfItem(102);
+  ASSERT_TRUE(other);
+  const Bitmap before = FrameRenderer::Instance().CaptureScreen();
 
   player.Tap("Focus");
   player.Wait(0.3);
@@ -353,6 +376,15 @@ TEST_P(BoardSceneJourney, AHouseInFocusIsDrawnAloneByTheFocusCameraAndFocusGives
   EXPECT_FALSE(board.CullingMask().Contains(focus));
   EXPECT_TRUE(player.SeesText("In focus: the Rose Cottage"));
   player.Screenshot("board_scene_focus_" + Size());
+  // The board behind the house is softened.
+  const Bitmap focused = FrameRenderer::Instance().CaptureScreen();
+  const Vector2 behind = ScreenPointOf(other->Owner().Position());
+  EXPECT_LT(Sharpness(focused, behind), Sharpness(before, behind) / 3);
+  // The house leaves the board's combined meshes, so its own parts are what the focus camera
+  // draws.
+  const std::vector<Ref<Renderer>> parts = house->GetComponentsInChildren<Renderer>();
+  EXPECT_FALSE(parts.empty());
+  for (const Ref<Renderer>& part : parts) EXPECT_EQ(part->Owner().Layer(), focus);
 
   player.Tap("Focus");
   player.Wait(0.3);
@@ -361,6 +393,8 @@ TEST_P(BoardSceneJourney, AHouseInFocusIsDrawnAloneByTheFocusCameraAndFocusGives
   EXPECT_FALSE(blur->IsEnabled());
   EXPECT_FALSE(focusCamera->IsEnabled());
   EXPECT_EQ(board.CullingMask(), boardMask);
+  const Bitmap after = FrameRenderer::Instance().CaptureScreen();
+  EXPECT_NEAR(Sharpness(after, behind), Sharpness(before, behind), 0.5) << "sharp again";
 }
 
 // The garden stands in the scenery that the server's constants name, a sign stands over the plot

@@ -279,6 +279,9 @@ void BoardScene::VisitNextCell() {
 void BoardScene::ToggleFocus() {
   if (_focus) {
     _focus->HandleCellFocusLeft();
+    if (const Ref<Cell> cell = _focus->GetComponent<Cell>(); cell && cell->MeshMergeController()) {
+      cell->MeshMergeController()->ReenableMerge();
+    }
     _focus = nullptr;
     ShowStatus("Drag a house to move it, or drag the lawn");
     return;
@@ -289,6 +292,9 @@ void BoardScene::ToggleFocus() {
   if (cells.empty()) return;
   const Ref<Cell>& cell = cells[std::max(_visited, 0) % static_cast<int>(cells.size())];
   const ItemData* item = FindItem(cell->ItemId());
+  // The house in focus leaves the combined meshes, so that its own parts, on the focus layer, are
+  // what the focus camera draws over the softened board.
+  if (cell->MeshMergeController()) cell->MeshMergeController()->DisableMerge();
   _focus = cell->Owner().AddComponent<CellFocusMode>();
   ShowStatus(Format("In focus: {0}", item ? item->name : "the item"));
 }
