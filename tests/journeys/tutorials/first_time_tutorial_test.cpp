@@ -182,6 +182,12 @@ class FirstTimeTutorialJourney : public JourneyTest {
     return tiles;
   }
 
+  /// The room's top-bar buttons, which the guide leaves clear, host and all, while a round is on.
+  static std::vector<std::string> TopBarButtons() {
+    return {"game_hud_root_view/Top/Home", "game_hud_root_view/Top/Info",
+            "game_hud_root_view/Top/Settings"};
+  }
+
   /// A spotlight's hole stands on the tile that the guide asks for.
   void ExpectTheTileLit(int tile) {
     const Ref<SceneObject> square = player.Find(Format("Card (0)/Tiles/Tile{0}", tile));
@@ -278,6 +284,7 @@ class FirstTimeTutorialJourney : public JourneyTest {
     const size_t called = GamePlayer::CalledNumbers().size();
     WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
     ExpectTheGuideClearOf(Tiles());
+    ExpectTheGuideClearOf(TopBarButtons());
     ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
     ExpectTheTileLit(tile);
     player.WaitUntil(Format("ball {0}", ball),
@@ -317,6 +324,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForTheGuide("Here's your card!", "ftue_round_starts");
   ExpectTheGuideClearOf(Tiles());
+  ExpectTheGuideClearOf(TopBarButtons());
   ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "no ball before the script calls one";
   player.Wait(3);
@@ -327,6 +335,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForTheGuide("That's a line!", "ftue_claim");
   ExpectTheGuideClearOf(Tiles());
+  ExpectTheGuideClearOf(TopBarButtons());
   ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
   ExpectTheGuideClearOf({kBingo});
   player.Tap(kBingo);
