@@ -39,6 +39,7 @@ void TextBlock::Describe(Fields<TextBlock>& fields) {
   fields.Optional("italic", &TextBlock::_italic);
   fields.Optional("case", &TextBlock::_case);
   fields.Optional("wrap", &TextBlock::_wrap);
+  fields.Optional("noLoneLastWord", &TextBlock::_noLoneLastWord);
   fields.Optional("overflow", &TextBlock::_overflow);
   fields.Optional("richText", &TextBlock::_richText);
   fields.Optional("lineSpacing", &TextBlock::_lineSpacing);
@@ -80,6 +81,7 @@ TextFormat TextBlock::GetFormat() const {
                    flag(_case == LetterCase::Lower, FontStyle::LowerCase) |
                    flag(_case == LetterCase::Upper, FontStyle::UpperCase),
           .wordWrapping = _wrap,
+          .noLoneLastWord = _noLoneLastWord,
           .overflow = _overflow,
           .richText = _richText,
           .lineSpacing = _lineSpacing,
@@ -96,6 +98,7 @@ void TextBlock::SetFormat(const TextFormat& format) {
   if (HasStyle(format.style, FontStyle::UpperCase)) _case = LetterCase::Upper;
   if (HasStyle(format.style, FontStyle::LowerCase)) _case = LetterCase::Lower;
   _wrap = format.wordWrapping;
+  _noLoneLastWord = format.noLoneLastWord;
   _overflow = format.overflow;
   _richText = format.richText;
   _lineSpacing = format.lineSpacing;

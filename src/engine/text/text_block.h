@@ -120,6 +120,7 @@ class TextBlock : public virtual Object {
   bool _italic = false;
   LetterCase _case = LetterCase::AsWritten;
   bool _wrap = true;
+  bool _noLoneLastWord = false;
   TextOverflow _overflow = TextOverflow::Overflow;
   bool _richText = true;
   float _lineSpacing = 1;

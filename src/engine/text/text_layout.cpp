@@ -126,12 +126,49 @@ Vector2 SizeOf(const std::vector<Line>& lines, const TextFormat& format) {
   return size;
 }
 
+/// The end of a line's visible part, without its trailing blanks.
+size_t VisibleEnd(const std::vector<Cell>& cells, const Line& line) {
+  size_t end = line.end;
+  while (end > line.begin && IsBlank(cells[end - 1].styled.character)) --end;
+  return end;
+}
+
+/// A last line of a single word, below a line that wrapped rather than ended, takes the last word
+/// of that line too, where it has the room: the text keeps its number of lines, and no word hangs
+/// alone at its end.
+void KeepTheLastWordCompany(const std::vector<Cell>& cells, std::vector<Line>& lines, float width) {
+  if (lines.size() < 2) return;
+  Line& last = lines.back();
+  Line& above = lines[lines.size() - 2];
+  if (cells[above.end - 1].styled.character == U'\n') return;
+  const size_t lastEnd = VisibleEnd(cells, last);
+  for (size_t i = last.begin; i + 1 < lastEnd; ++i) {
+    if (AllowsBreakAfter(cells[i].styled.character)) return;
+  }
+  const size_t aboveEnd = VisibleEnd(cells, above);
+  size_t split = 0;
+  for (size_t i = aboveEnd; i > above.begin + 1; --i) {
+    if (AllowsBreakAfter(cells[i - 2].styled.character)) {
+      split = i - 1;
+      break;
+    }
+  }
+  if (split == 0) return;
+  const Line joined = MakeLine(cells, split, last.end);
+  if (joined.width > width + kSlack) return;
+  above = MakeLine(cells, above.begin, split);
+  last = joined;
+}
+
 Block BreakLines(const std::vector<Cell>& cells, const TextFormat& format, float width) {
   if (!format.wordWrapping) width = std::numeric_limits<float>::infinity();
   Block block;
   for (size_t begin = 0; begin < cells.size(); begin = block.lines.back().end) {
     block.lines.push_back(
         MakeLine(cells, begin, FindLineEnd(cells, begin, width, block.brokeWord)));
+  }
+  if (format.wordWrapping && format.noLoneLastWord && !block.brokeWord) {
+    KeepTheLastWordCompany(cells, block.lines, width);
   }
   block.size = SizeOf(block.lines, format);
   return block;

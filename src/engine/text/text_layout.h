@@ -52,6 +52,7 @@ struct TextFormat {
   TextAlignment alignment = TextAlignment::Center;
   FontStyle style = FontStyle::Normal;
   bool wordWrapping = true;
+  bool noLoneLastWord = false;  // a wrapped text's last line takes a word from the line above
   TextOverflow overflow = TextOverflow::Overflow;
   bool richText = true;
   float lineSpacing = 1;    // times the usual distance between lines

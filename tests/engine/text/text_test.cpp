@@ -70,6 +70,31 @@ TEST_F(TextLayoutTest, BreaksAndCutsLines) {
   }
 }
 
+TEST_F(TextLayoutTest, ALastWordAloneTakesTheWordAboveWhereAsked) {
+  const struct {
+    const char* text;
+    bool asked;
+    const char* lines;
+  } kCases[] = {
+      {"aa bb cc dd", false, "aa bb cc |dd"},
+      {"aa bb cc dd", true, "aa bb |cc dd"},
+      {"aa bb cc dd ee", true, "aa bb cc |dd ee"},        // not alone
+      {"aa bb\ncc", true, "aa bb\n|cc"},                  // a line ended by the writer stays so
+      {"abcdefghij k", true, "abcdefghij |k"},            // nothing above to give
+      {"aaaa bbbbb cccccc", true, "aaaa bbbbb |cccccc"},  // no room for two
+      {"one", true, "one"},
+  };
+  const Ref<FontAsset> font = EvenFont();
+  for (const auto& [text, asked, lines] : kCases) {
+    // Ten characters to a line.
+    const TextFormat format{.fontSize = 20, .noLoneLastWord = asked};
+    const auto layout = TextLayout::Arrange(text, *font, format, {0, 0, 100, 200});
+    EXPECT_EQ(LinesOf(layout), lines);
+    EXPECT_TRUE(layout.fits) << lines;
+    EXPECT_EQ(TextLayout::Measure(text, *font, format, 100).y, layout.size.y) << lines;
+  }
+}
+
 TEST_F(TextLayoutTest, AlignsAndKerns) {
   const auto firstPen = [](TextAlignment alignment) {
     const TextFormat format{.fontSize = 20, .alignment = alignment};

@@ -1,6 +1,9 @@
+#include "base/format.h"
 #include "client/change_events/change_events.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_graphic.h"
+#include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -13,6 +16,9 @@ using namespace Testing;
 /// From the lobby into the first room, and four cards for 8 tickets.
 class RoundStartJourney : public JourneyTest {
  protected:
+  RoundStartJourney() = default;
+  explicit RoundStartJourney(EngineOptions options) : JourneyTest(std::move(options)) {}
+
   void PickFourCards(bool expectCountdown = true) {
     Boot();
     player.EnterRoom("Moonlit Garden");
@@ -187,6 +193,55 @@ TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {
       "card selection again",
       [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
 }
+
+/// The countdown at other shapes of screen.
+class CountdownScreensJourney : public RoundStartJourney,
+                                public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  CountdownScreensJourney() : RoundStartJourney(DrawnJourneyOptions(GetParam())) {}
+};
+
+/// The words on the last line of a laid-out text.
+int WordsOnTheLastLine(const TextLayout& layout) {
+  if (layout.characters.empty()) return 0;
+  const float baseline = layout.characters.back().origin.y;
+  int words = 0;
+  bool inWord = false;
+  for (const PlacedCharacter& placed : layout.characters) {
+    if (placed.origin.y != baseline) continue;
+    const bool blank = placed.character <= U' ';
+    if (!blank && !inWord) ++words;
+    inWord = !blank;
+  }
+  return words;
+}
+
+// Every tip that wraps in the countdown's box ends on a line of two words or more.
+TEST_P(CountdownScreensJourney, NoTipEndsOnAWordAlone) {
+  PickFourCards();
+  player.Wait(0.5);
+  const auto view =
+      player.Find("waiting_countdown_dialog")->GetComponent<Bingo::WaitingCountdownView>();
+  const auto text =
+      player.Find("waiting_countdown_dialog/Panel/Tip/Text")->GetComponent<TextGraphic>();
+  ASSERT_TRUE(view && text);
+  const auto& tips = Bingo::WaitingTipList::Instance()->Tips();
+  ASSERT_FALSE(tips.empty());
+  for (const Bingo::WaitingTip& tip : tips) {
+    view->SetTipTextLocalizationKey(tip.LocalizationKey);
+    const TextLayout& layout = text->GetLayout();
+    EXPECT_TRUE(layout.fits) << tip.LocalizationKey;
+    if (layout.lineCount > 1) EXPECT_GE(WordsOnTheLastLine(layout), 2) << tip.LocalizationKey;
+  }
+  // The one that a player saw end on "do!".
+  view->SetTipTextLocalizationKey("TIP:BINGO");
+  player.Wait(0.2);
+  player.Screenshot(Format("round_countdown_tip_{0}x{1}", GetParam().x, GetParam().y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CountdownScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game
