@@ -37,8 +37,9 @@ class IApplicationController : public virtual Object {
   virtual Ref<SceneObject> ApplicationTransform() const = 0;
 };
 
-/// Stands in while the game's scene isn't loaded, and goes nowhere.
-class NullApplicationController final : public IApplicationController {
+/// Stands in while the game's scene isn't loaded, and goes nowhere. A test that needs the game
+/// somewhere in particular overrides only where it is.
+class NullApplicationController : public IApplicationController {
  public:
   int GetCurrentRoomId() const override { return 0; }
   int GetCurrentWorldId() const override { return 0; }

@@ -454,22 +454,11 @@ TEST_F(FlashScreensTest, TheSuperSummaryConfiguredOutOfSightCountsUpOnceItShows)
 }
 
 /// The game in a bingo room, as the room's post-game summary and a notice met in a room see it.
-class InARoom final : public IApplicationController {
+class InARoom final : public NullApplicationController {
  public:
   int GetCurrentRoomId() const override { return 1; }
   int GetCurrentWorldId() const override { return 1; }
-  bool IsInWorldMap() const override { return false; }
   bool IsInRoom() const override { return true; }
-  void GoToLobby(int) override {}
-  void GoToLobby(int, int) override {}
-  void GoToLobby() override {}
-  void GoToBingoRoom(int) override {}
-  void GoToWorldMap() override {}
-  void ResetBingoRoomController() override {}
-  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return nullptr; }
-  void SetBingoRoomController(Ref<Bingo::IBingoRoomController>) override {}
-  Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
-  Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
 };
 
 // The summary thanks the player for a round only when one has scored: a player who joins from the
