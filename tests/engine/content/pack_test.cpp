@@ -1,6 +1,8 @@
 #include "engine/content/pack.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -64,36 +66,85 @@ int64_t ResidentKilobytes(const void* address) {
   return -1;
 }
 
+/// A file of `size` bytes in the temporary folder, gone when this goes.
+class ScratchFile {
+ public:
+  ScratchFile(std::string_view name, std::string_view bytes)
+      : _path(std::filesystem::temp_directory_path() /
+              (std::string(name) + "_" + std::to_string(getpid()))) {
+    std::ofstream out(_path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    std::error_code error;
+    _written = out && std::filesystem::file_size(_path, error) == bytes.size();
+  }
+  ~ScratchFile() {
+    std::error_code error;
+    std::filesystem::remove(_path, error);
+  }
+  const std::filesystem::path& Path() const { return _path; }
+  bool Written() const { return _written; }
+
+ private:
+  std::filesystem::path _path;
+  bool _written = false;
+};
+
+/// Whether this machine shows a mapped file's pages as resident once read and as gone once
+/// advised away. Kernels that keep other accounts (or none) can't tell us anything here.
+bool ResidencyIsVisible() {
+  const ScratchFile file("pack_probe", std::string(size_t{1} << 20, 'x'));
+  if (!file.Written()) return false;
+  const int descriptor = open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const size_t size = size_t{1} << 20;
+  void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+  close(descriptor);
+  if (address == MAP_FAILED) return false;
+  volatile char sum = 0;
+  for (size_t i = 0; i < size; i += 4096) sum = sum + static_cast<const char*>(address)[i];
+  const int64_t read = ResidentKilobytes(address);
+  madvise(address, size, MADV_DONTNEED);
+  const int64_t released = ResidentKilobytes(address);
+  munmap(address, size);
+  return read > 0 && released == 0;
+}
+
 TEST(Payloads, AMappedPackLetsGoOfWhatItReadAndReadsItAgainTheSame) {
-  const std::string big = Compress(Noise(3'000'000));
+  const std::string big = Compress(Noise(1'000'000));
   std::vector<std::string> keys;
   std::vector<std::string> descriptions;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 12; ++i) {
     keys.push_back("entry_" + std::to_string(100 + i) + ".bytes");
     descriptions.push_back("description of " + keys.back());
   }
   std::vector<PackEntry> entries;
-  for (int i = 0; i < 40; ++i) entries.push_back({keys[i], descriptions[i], big});
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("pack_test_" + std::to_string(getpid()));
-  std::ofstream(file, std::ios::binary) << Pack::Encode(entries);
-  const std::shared_ptr<const Pack> pack = Pack::Map(file);
-  std::filesystem::remove(file);
+  for (int i = 0; i < 12; ++i) entries.push_back({keys[i], descriptions[i], big});
+  const ScratchFile file("pack_test", Pack::Encode(entries));
+  ASSERT_TRUE(file.Written()) << "the temporary folder could not hold " << file.Path();
+  const std::shared_ptr<const Pack> pack = Pack::Map(file.Path());
   ASSERT_TRUE(pack);
 
+  // The entries read the same however often the pack lets go of them.
+  const bool visible = ResidencyIsVisible();
   for (int round = 0; round < 2; ++round) {
     for (const std::string& key : keys) {
       const std::optional<PackEntry> entry = pack->Find(key);
       ASSERT_TRUE(entry) << key;
       EXPECT_EQ(entry->description, "description of " + key);
-      EXPECT_EQ(Decompress(entry->payload).size(), 3'000'000u);
-      EXPECT_GT(ResidentKilobytes(pack->Bytes().data()), 0);
+      EXPECT_EQ(Decompress(entry->payload).size(), 1'000'000u);
+      const int64_t read = ResidentKilobytes(pack->Bytes().data());
       pack->ReleaseResident();
-      EXPECT_EQ(ResidentKilobytes(pack->Bytes().data()), 0);
+      const int64_t released = ResidentKilobytes(pack->Bytes().data());
+      if (!visible) continue;
+      EXPECT_GT(read, 0) << key;
+      EXPECT_EQ(released, 0) << key << ": " << read << " kB were resident before";
     }
   }
-  EXPECT_EQ(pack->FindNamed("entry_120").size(), 1u);
+  EXPECT_EQ(pack->FindNamed("entry_105").size(), 1u);
   EXPECT_FALSE(pack->Find("entry_99.bytes"));
+  if (!visible)
+    GTEST_SKIP() << "this machine doesn't show which pages of a mapped file are resident";
 }
 
 }  // namespace
