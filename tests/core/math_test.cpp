@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/math/bit_manipulation_utils.h"
 #include "core/math/color_utils.h"
 #include "core/math/int_percent.h"
@@ -125,6 +127,21 @@ TEST(IntegerTypes, RectanglesTouchOverlapAndGrow) {
   EXPECT_EQ(rect.ToString(), "(x:1, y:-1, width:5, height:3)");
   EXPECT_EQ(IntRect(0.5f, 1.5f, 2.5f, 3.5f), IntRect(0, 2, 2, 4));
   EXPECT_EQ(IntVector2(-7, 0).Direction().ToString(), "(-1,0)");
+}
+
+TEST(IntegerTypes, CoordinatesHashAndWrapAroundIn32Bits) {
+  EXPECT_EQ(IntVector2(0, 0).GetHashCode(), 22103);
+  EXPECT_EQ(IntVector2(1, 2).GetHashCode(), 22136);
+  EXPECT_EQ(IntVector2::Distance({0, 0}, {3, -4}), 5.0);
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  // Past the range they wrap as the server's numbers do, rather than being undefined.
+  EXPECT_EQ(IntVector2(kMax, 0) + IntVector2::One(), IntVector2(kMin, 1));
+  EXPECT_EQ(IntVector2(kMin, 0) - IntVector2::Right(), IntVector2(kMax, 0));
+  EXPECT_EQ(IntVector2(kMax, 1) * 2, IntVector2(-2, 2));
+  EXPECT_EQ(IntVector2(kMax, 0).GetHashCode(), -2147461576);
+  EXPECT_EQ(IntRect(kMax, 0, 1, 1).xMax(), kMin);
+  EXPECT_EQ(IntPercent(kMax) + IntPercent(1), IntPercent(kMin));
 }
 
 TEST(IntegerTypes, PercentagesCountHundredths) {

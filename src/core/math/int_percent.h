@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/numbers.h"
+#include "base/wrapping.h"
 
 namespace Tarnix::Core {
 
@@ -29,10 +30,10 @@ class IntPercent {
 
   // Both operators work on the stored amounts. A plain number counts as a percentage.
   constexpr IntPercent operator+(IntPercent other) const {
-    return IntPercent(_amount + other._amount);
+    return IntPercent(WrappingAdd(_amount, other._amount));
   }
   constexpr IntPercent operator*(IntPercent other) const {
-    return IntPercent(_amount * other._amount);
+    return IntPercent(WrappingMultiply(_amount, other._amount));
   }
   constexpr IntPercent operator+(std::floating_point auto other) const { return *this + Of(other); }
   constexpr IntPercent operator*(std::floating_point auto other) const { return *this * Of(other); }

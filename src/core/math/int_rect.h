@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/geometry.h"
+#include "base/wrapping.h"
 #include "core/math/int_vector2.h"
 
 namespace Tarnix::Core {
@@ -26,13 +27,13 @@ struct IntRect {
   explicit IntRect(const Rect& floatRect);
 
   static constexpr IntRect MinMaxRect(int left, int top, int right, int bottom) {
-    return {left, top, right - left, bottom - top};
+    return {left, top, WrappingSubtract(right, left), WrappingSubtract(bottom, top)};
   }
 
   constexpr int xMin() const { return x; }
   constexpr int yMin() const { return y; }
-  constexpr int xMax() const { return x + width; }
-  constexpr int yMax() const { return y + height; }
+  constexpr int xMax() const { return WrappingAdd(x, width); }
+  constexpr int yMax() const { return WrappingAdd(y, height); }
   constexpr IntVector2 min() const { return {x, y}; }
   constexpr IntVector2 max() const { return {xMax(), yMax()}; }
   constexpr IntVector2 position() const { return {x, y}; }
@@ -41,8 +42,8 @@ struct IntRect {
 
   void SetXMin(int value) { *this = MinMaxRect(value, y, xMax(), yMax()); }
   void SetYMin(int value) { *this = MinMaxRect(x, value, xMax(), yMax()); }
-  void SetXMax(int value) { width = value - x; }
-  void SetYMax(int value) { height = value - y; }
+  void SetXMax(int value) { width = WrappingSubtract(value, x); }
+  void SetYMax(int value) { height = WrappingSubtract(value, y); }
   void SetMin(IntVector2 value) { *this = {value, max() - value}; }
   void SetMax(IntVector2 value) { *this = {min(), value - min()}; }
   void SetPosition(IntVector2 value) { *this = {value, size()}; }

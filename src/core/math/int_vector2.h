@@ -6,10 +6,11 @@
 
 #include "base/format.h"
 #include "base/geometry.h"
+#include "base/wrapping.h"
 
 namespace Tarnix::Core {
 
-/// A grid coordinate.
+/// A grid coordinate. Its arithmetic wraps around in 32 bits, as the server's does.
 struct IntVector2 {
   int x = 0;
   int y = 0;
@@ -22,19 +23,30 @@ struct IntVector2 {
 
   static double Distance(IntVector2 first, IntVector2 second) {
     const IntVector2 delta = first - second;
-    return std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    // The squares are summed in 32 bits before the root, as the server sums them.
+    const int squares =
+        WrappingAdd(WrappingMultiply(delta.x, delta.x), WrappingMultiply(delta.y, delta.y));
+    return std::sqrt(static_cast<double>(squares));
   }
 
   /// The sign of each component.
   constexpr IntVector2 Direction() const { return {(x > 0) - (x < 0), (y > 0) - (y < 0)}; }
   Vector2 floatVector2() const { return Vector2(x, y); }
-  constexpr int GetHashCode() const { return 31 * x + y + 22103; }
+  constexpr int GetHashCode() const {
+    return WrappingAdd(WrappingAdd(WrappingMultiply(31, x), y), 22103);
+  }
   std::string ToString() const { return Format("({0},{1})", x, y); }
 
   constexpr bool operator==(const IntVector2&) const = default;
-  constexpr IntVector2 operator+(IntVector2 other) const { return {x + other.x, y + other.y}; }
-  constexpr IntVector2 operator-(IntVector2 other) const { return {x - other.x, y - other.y}; }
-  constexpr IntVector2 operator*(int factor) const { return {x * factor, y * factor}; }
+  constexpr IntVector2 operator+(IntVector2 other) const {
+    return {WrappingAdd(x, other.x), WrappingAdd(y, other.y)};
+  }
+  constexpr IntVector2 operator-(IntVector2 other) const {
+    return {WrappingSubtract(x, other.x), WrappingSubtract(y, other.y)};
+  }
+  constexpr IntVector2 operator*(int factor) const {
+    return {WrappingMultiply(x, factor), WrappingMultiply(y, factor)};
+  }
   Vector2 operator*(float factor) const { return floatVector2() * factor; }
   friend constexpr IntVector2 operator*(int factor, IntVector2 v) { return v * factor; }
   friend Vector2 operator*(float factor, IntVector2 v) { return v * factor; }

@@ -27,11 +27,15 @@ class ItemRequirement final : public Object {
     return count - taken;
   }
 
-  // Empty for an item that the catalogue lacks.
+  // Empty for an item that the catalogue lacks: the board's items have no null object.
   std::string Thumbnail() const {
-    return Items::ItemFactory::LoadById<Items::ICellBoardItem>(ItemId())->Thumbnail();
+    const auto item = Items::ItemFactory::LoadById<Items::ICellBoardItem>(ItemId());
+    return item ? item->Thumbnail() : std::string();
   }
-  std::string Name() const { return Items::ItemFactory::LoadById<Items::IItem>(ItemId())->Name(); }
+  std::string Name() const {
+    const auto item = Items::ItemFactory::LoadById<Items::IItem>(ItemId());
+    return item ? item->Name() : std::string();
+  }
 
  private:
   Ref<ItemRequirementMessage> _data;

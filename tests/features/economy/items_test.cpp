@@ -30,6 +30,14 @@ TEST_F(ItemsTest, ARequirementTakesWhatItStillNeedsAndGivesTheRestBack) {
   }
 }
 
+TEST_F(ItemsTest, ARequirementForAnItemThatNoCatalogueHoldsHasNoPictureOrName) {
+  const auto record = New<ItemRequirementMessage>();
+  record->itemId = 4242;
+  const ItemRequirement requirement(record);
+  EXPECT_EQ(requirement.Thumbnail(), "");
+  EXPECT_EQ(requirement.Name(), "");
+}
+
 TEST_F(ItemsTest, AListOfPlainItemsHoldsWhatItIsGivenAndLeavesTheLookUpsToTheGame) {
   const auto list = New<Items::ItemList>();
   EXPECT_TRUE(list->Items().empty());
