@@ -52,7 +52,7 @@ Vector3 SpotlightUIUtils::CameraToCameraPoint(const Camera& camera1, const Camer
 void SpotlightUIUtils::MatchWorldObjectOnCanvas(const SceneObject& worldObject,
                                                 const Camera& objectCamera, RectTransform& uiRect,
                                                 Canvas& uiCanvas) {
-  const auto collider = worldObject.GetComponentInChildren<BoxCollider>();
+  const auto collider = worldObject.GetComponentInChildren<Collider>();  // of any shape
   const Bounds bounds =
       collider ? collider->WorldBounds() : Bounds{worldObject.Position(), {1, 1, 0}};
   const Vector2 share = Core::BoundsExtensions::GetScreenRect(bounds, &objectCamera).Size() /

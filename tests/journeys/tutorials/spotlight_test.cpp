@@ -65,10 +65,11 @@ TEST_F(SpotlightJourney, AWorldObjectsHoleHasItsShareOfTheScreen) {
   Canvas& canvas = *SceneObject::Find("Back")->GetComponent<Canvas>();
   const float height = 2 * camera->OrthographicSize();
   const float width = height * camera->Aspect();
-  const auto anchorsOver = [&](Vector3 position, std::optional<Vector3> box) {
+  const auto anchorsOver = [&](Vector3 position, std::optional<Vector3> box, float radius = 0) {
     const Ref<SceneObject> object = SceneObject::Create("Target");
     object->SetPosition(position);
     if (box) object->AddComponent<BoxCollider>()->SetSize(*box);
+    if (radius > 0) object->AddComponent<SphereCollider>()->SetRadius(radius);
     const Ref<SceneObject> hole = SceneObject::Create("Hole");
     RectTransform& rect = *hole->AddComponent<RectTransform>();
     UI::SpotlightUIUtils::MatchWorldObjectOnCanvas(*object, *camera, rect, canvas);
@@ -87,6 +88,10 @@ TEST_F(SpotlightJourney, AWorldObjectsHoleHasItsShareOfTheScreen) {
   const auto [halfMin, halfMax] = anchorsOver(camerasCentre, Vector3(width / 2, height, 0));
   EXPECT_NEAR(halfMin.x, 0.25, 1e-3);
   EXPECT_NEAR(halfMax.x, 0.75, 1e-3);
+  // A round collider counts as well as a box.
+  const auto [ballMin, ballMax] = anchorsOver(camerasCentre, std::nullopt, width / 4);
+  EXPECT_NEAR(ballMin.x, 0.25, 1e-3);
+  EXPECT_NEAR(ballMax.x, 0.75, 1e-3);
 
   const Vector3 aside = camerasCentre + Vector3(1.5f, -0.5f, 0);
   const auto plain = anchorsOver(aside, std::nullopt);
