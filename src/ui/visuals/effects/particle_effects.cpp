@@ -19,6 +19,8 @@ float Longest(const ParticleValue& value) {
   for (float t = 0; t <= 1; t += kCurveStep) {
     longest = std::max(longest, value.CurveMax().Evaluate(t));
   }
+  // The system scales its curve by the multiplier when it emits, so the particles live that long;
+  // leaving the multiplier out would cut a scaled effect off while it still shows.
   return longest * value.Multiplier() * kCurveMargin;
 }
 
