@@ -153,6 +153,8 @@ TEST_F(RoomListTest, TheFeaturedRoomIsTheServersWhileItLastsThenTheNewestAboveTh
   EXPECT_EQ(featuredAt(12), 32) << "a room at the map's own level never counts";
   EXPECT_EQ(featuredAt(13), 32)
       << "nothing opens at 13, so the first of world 3 above the map's level";
+  // The map's featured card shows this under the room's name while it is locked.
+  EXPECT_EQ(list->GetFeaturedRoomInfoForUser()->RoomUnlockMessageText(), "Opens at level 16");
   Core::TimeUtils::SetTimeSkew(0);
 }
 
