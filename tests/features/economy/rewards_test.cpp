@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
@@ -111,6 +113,13 @@ TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
   EXPECT_EQ(Describe(rewards),
             (Texts{"CurrencyReward 9", "CurrencyReward 6", "CashReward 17", "FavorReward 2",
                    "ItemReward 3", "ItemReward 1", "PowerUpReward 3"}));
+
+  // Sums of counts wrap round as 32-bit sums do, rather than overflowing.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  EXPECT_EQ(CashReward(kMost).Add(New<CashReward>(1))->Count(), std::numeric_limits<int>::min());
+  EXPECT_EQ(ItemReward(4, kMost).Add(New<ItemReward>(4, 2))->Count(),
+            std::numeric_limits<int>::min() + 1);
+  EXPECT_EQ(CashReward(1).Add(New<FavorReward>(1)), nullptr);
 }
 
 TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {

@@ -225,8 +225,8 @@ void ItemReward::Apply() {
 Ref<IReward> ItemReward::Add(const Ref<IReward>& otherReward) const {
   const auto other = As<ItemReward>(otherReward);
   if (!other || other->_itemId != _itemId) return nullptr;
-  return New<ItemReward>(_itemId, _itemQuantity + other->_itemQuantity, _applyItemReward,
-                         _checkStorageCapacity);
+  return New<ItemReward>(_itemId, WrappingAdd(_itemQuantity, other->_itemQuantity),
+                         _applyItemReward, _checkStorageCapacity);
 }
 
 std::string ItemReward::DisplayText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "base/wrapping.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/currency/reward.h"
 
@@ -12,7 +13,8 @@ class ICurrency;
 
 namespace Tarnix::Rewards {
 
-/// Base of a reward that is one number, and merges with another `Self` by adding.
+/// Base of a reward that is one number, and merges with another `Self` by adding, wrapping round
+/// as a 32-bit sum does.
 template <class Self>
 class CountedReward : public IReward {
  public:
@@ -22,7 +24,7 @@ class CountedReward : public IReward {
   std::string DisplayText() const override { return std::to_string(_count); }
   Ref<IReward> Add(const Ref<IReward>& otherReward) const final {
     if (!Is<Self>(otherReward)) return nullptr;
-    return New<Self>(_count + otherReward->Count());
+    return New<Self>(WrappingAdd(_count, otherReward->Count()));
   }
 
  private:
