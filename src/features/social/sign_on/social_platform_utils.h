@@ -119,6 +119,7 @@ class SocialPlatformUtilsAndroid final : public SocialPlatformUtils {
 /// For platforms without a game service.
 class SocialPlatformUtilsDefault final : public SocialPlatformUtils {
  public:
+  void Initialize() override {}
   void AuthenticateWithPrompt() override {}
   void AuthenticateWithFirstTimeUser() override {}
   void Authenticate(bool) override {}
