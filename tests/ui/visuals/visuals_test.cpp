@@ -1,3 +1,4 @@
+#include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "base/strings.h"
 #include "engine/display/screen.h"
@@ -194,6 +195,48 @@ TEST_F(VisualsTest, AOneShotEffectWaitsForItsLongestCurvedLifetime) {
   EXPECT_TRUE(system);
   RunSeconds(0.2);
   EXPECT_FALSE(system);
+}
+
+TEST_F(VisualsTest, APooledOneShotEffectReturnsToItsPoolUnlessThePoolIsFull) {
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  for (const bool full : {false, true}) {
+    const std::string key = full ? "sparkle_full" : "sparkle";
+    if (full) ASSERT_TRUE(pool->AddObject(SceneObject::Create("earlier"), key, 1));
+    const auto system = Spawn<ParticleSystem>();
+    system->SetDuration(0.5f);
+    const auto effect = system->Owner().AddComponent<OneShotParticle>();
+    effect->poolKey = key;
+    effect->limit = 1;
+    effect->shouldPool = true;
+    RunSeconds(1.6);  // half a second of emission, and a second for the last particle to fade
+    EXPECT_EQ(static_cast<bool>(system), !full) << key;
+    if (!full) EXPECT_EQ(pool->InstantiateObject(key), &system->Owner());
+  }
+}
+
+TEST_F(VisualsTest, AnIconsEmitterSwitchesItsParticlesAndWithoutThemOnlyRemembers) {
+  const auto icon = Spawn<IconParticleController>();
+  icon->EmitterOn();
+  EXPECT_TRUE(icon->emitterOn);
+
+  const auto system = Spawn<ParticleSystem>();
+  system->SetEmissionEnabled(false);
+  icon->iconParticle = system;
+  icon->EmitterOn();
+  EXPECT_TRUE(system->EmissionEnabled());
+  EXPECT_TRUE(system->IsPlaying());
+  icon->EmitterOff();
+  EXPECT_FALSE(icon->emitterOn);
+  EXPECT_FALSE(system->EmissionEnabled());
+
+  // A setter without a system of its own given takes the one on its object.
+  const auto setter = system->Owner().AddComponent<ParticleSystemPropertySetter>();
+  setter->SetDuration(4);
+  setter->SetLoop(true);
+  setter->SetConstantStartColor(Color{1, 0, 0, 1});
+  EXPECT_EQ(system->Duration(), 4);
+  EXPECT_TRUE(setter->Loop());
+  EXPECT_EQ(setter->ConstantStartColor(), (Color{1, 0, 0, 1}));
 }
 
 TEST_F(VisualsTest, TapEffectsEndWhereTheyBegan) {
