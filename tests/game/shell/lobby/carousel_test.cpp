@@ -5,6 +5,7 @@
 #include "game/shell/lobby/app_arrows_view.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/carousel/clue_scroll_view.h"
+#include "game/shell/lobby/lobby_scroll_locator.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -137,6 +138,46 @@ TEST_F(CarouselTest, AFollowerRepeatsEachPageAlongItsOwnCurveAndGoesWhenToldAnot
   carousel->NextPage();
   RunSeconds(3);
   EXPECT_NEAR(lights->Child(0).Position().x, -1.6f, 1e-2);
+}
+
+// The group's followers take up the lobby's carousel that is there when it starts, and each one
+// that the lobby sets after it.
+TEST_F(CarouselTest, AGroupOfFollowersFollowsWhicheverLobbyCarouselIsCurrent) {
+  carousel->Configure(10, 0);
+  LobbyScrollLocator::SetLobbyScrollView(carousel);
+  const Ref<SceneObject> lights = SceneObject::Create("Lights");
+  for (int i = 0; i < 4; ++i) SceneObject::Create("Light", lights.Get());
+  const auto line = lights->AddComponent<Core::BezierCurve>();
+  line->SetSource({-4, 5, 0});
+  line->SetTarget({4, 5, 0});
+  const auto follower = lights->AddComponent<BezierScrollFollower>();
+  follower->DirtyData();
+  const auto group = Spawn<BezierScrollFollowerGroupPresenter>();
+  *static_cast<std::vector<Ref<BezierScrollFollower>>*>(
+      group->Type().FindField("followers")->Address(*group)) = {follower};
+  RunFrames(1);
+  const auto lightX = [&] { return lights->Child(0).Position().x; };
+
+  carousel->NextPage();
+  RunSeconds(3);
+  EXPECT_NEAR(lightX(), -1.6f, 1e-2);
+
+  // Another carousel, such as the next lobby's: the old one moves the lights no more.
+  const Ref<SceneObject> nextRoot = SceneObject::Create("Next");
+  for (int i = 0; i < 5; ++i) SceneObject::Create("Element", nextRoot.Get());
+  const auto nextCurve = nextRoot->AddComponent<Core::BezierCurve>();
+  nextCurve->SetTarget({10, 0, 0});
+  const auto next = nextRoot->AddComponent<BezierScrollView>();
+  next->SetCurve(nextCurve);
+  next->Configure(10, 0);
+  LobbyScrollLocator::SetLobbyScrollView(next);
+  carousel->NextPage();
+  RunSeconds(3);
+  EXPECT_NEAR(lightX(), -1.6f, 1e-2);
+  next->PrevPage();
+  RunSeconds(3);
+  EXPECT_NEAR(lightX(), 0, 1e-2);
+  LobbyScrollLocator::SetLobbyScrollView(nullptr);
 }
 
 /// Five children round a ring, the first facing the front.
