@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -111,6 +112,19 @@ TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
   const auto play = Sight::OwnArea(*Sight::Named("lobby_hud_view/Room/Play").front());
   ASSERT_TRUE(button && play);
   EXPECT_FALSE(button->Overlaps(*play));
+}
+
+// With a special room that opens at 16, above the map's own level, the map features it while it is
+// still locked, and its card says when it opens.
+TEST_P(WorldMapScreensJourney, ALockedFeaturedRoomSaysAtWhichLevelItOpens) {
+  auto& rooms = server.GameModel<RoomListMessage>("RoomList").values;
+  ASSERT_FALSE(rooms.empty());
+  rooms.back()->worldId = 3;
+  rooms.back()->minLevel = 16;
+  StartOnTheMapAtLevelTen();
+  player.Screenshot(Format("world_map_locked_featured_{0}x{1}", GetParam().x, GetParam().y));
+  ASSERT_TRUE(player.Sees("lobby_hud_view/WorldMap/Featured/Inactive"));
+  EXPECT_EQ(player.Read("lobby_hud_view/WorldMap/Featured/Inactive/Message"), "Opens at level 16");
 }
 
 // At level 10 the bottom bar holds the way back to the map beside the video's reward: each has
