@@ -84,6 +84,23 @@ TEST(QzLinq, LazySequencesStartAfreshOnEveryWalk) {
 
   auto chain = QzLinq::GetSelectEnumerable(QzLinq::Take(Ints{1, 2, 3}, 2), std::negate());
   EXPECT_THAT(QzLinq::ToArray(chain), ElementsAre(-1, -2));
+
+  // The array is counted before it is filled: a lazy filter runs twice, an empty one once.
+  calls = 0;
+  EXPECT_THAT(QzLinq::ToArray(even), ElementsAre(8, 2));
+  EXPECT_EQ(calls, 6);
+  calls = 0;
+  EXPECT_THAT(QzLinq::ToArray(QzLinq::GetWhereEnumerable(source, [&](int) { return !++calls; })),
+              IsEmpty());
+  EXPECT_EQ(calls, 3);
+
+  // A source that grows between the two walks throws instead of writing past the end.
+  int walks = 0;
+  const auto growing = QzLinq::GetWhereEnumerable(source, [&](int n) {
+    if (n == 8) ++walks;
+    return n != 2 || walks > 1;
+  });
+  EXPECT_THROW(QzLinq::ToArray(growing), IndexOutOfRangeError);
 }
 
 TEST(QzLinq, WindowsAndDifferences) {

@@ -151,9 +151,21 @@ std::vector<ElementOf<Range>> ToList(Range&& enumerable) {
   return list;
 }
 
+/// Counts first and then copies, so the array is allocated once; a lazy source therefore runs its
+/// functions twice. Slots that a shorter second walk leaves keep the default value, and a longer
+/// one throws rather than write past the end.
 template <class Range>
 std::vector<ElementOf<Range>> ToArray(Range&& enumerable) {
-  return ToList(enumerable);
+  int64_t count = 0;
+  for (auto it = std::begin(enumerable); it != std::end(enumerable); ++it) ++count;
+  std::vector<ElementOf<Range>> array(static_cast<size_t>(count));
+  if (count == 0) return array;
+  size_t index = 0;
+  for (auto&& element : enumerable) {
+    if (index == array.size()) throw IndexOutOfRangeError("Index was outside the array.");
+    array[index++] = element;
+  }
+  return array;
 }
 
 template <class Range>
