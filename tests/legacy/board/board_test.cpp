@@ -1,5 +1,6 @@
 #include "legacy/board/model/board.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -858,6 +859,61 @@ TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
             (std::vector<std::string>{"FertilizeExpansionChangeEventMessage"}));
   EXPECT_TRUE(sign->IsExpansionTimerFinished());
   EXPECT_FALSE(sign->ExpansionFertilize());
+}
+
+TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEdge) {
+  const struct {
+    int x, y, width, height;
+    std::vector<Vector3> tiles;
+    std::optional<std::pair<Vector3, float>> wall;  // where, and its turn about the up axis
+  } kCases[] = {
+      {0, 3, 2, 2, {{0, 0, 3}, {0, 0, 4}, {1, 0, 3}, {1, 0, 4}}, {{Vector3(-0.5f, 0, 3), 90}}},
+      {4, 0, 2, 1, {{4, 0, 0}, {5, 0, 0}}, {{Vector3(4, 0, -0.5f), 0}}},
+      {4, 3, 2, 2, {{4, 0, 3}, {4, 0, 4}, {5, 0, 3}, {5, 0, 4}}, std::nullopt},
+  };
+  // The display sits on a sign, on its plot's wrapper, on the board: the pieces go on the board.
+  const Ref<SceneObject> board = SceneObject::Create("Board");
+  const Ref<SceneObject> wrapper = SceneObject::Create("Wrapper", board.Get());
+  const auto display = SceneObject::Create("Sign", wrapper.Get())
+                           ->AddComponent<Expansion::ExpansionProgressDisplay>();
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  for (const auto& [x, y, width, height, tiles, wall] : kCases) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    DefineExpansions({ExpansionAt(9, x, y, width, height)});
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      ASSERT_TRUE(pool->AddObject(
+          SceneObject::Create("tile"),
+          Expansion::ExpansionProgressDisplay::EXPANSION_GROUND_TILE_PREFAB_NAME, 4));
+    }
+    ASSERT_TRUE(
+        pool->AddObject(SceneObject::Create("wall"),
+                        Expansion::ExpansionProgressDisplay::EXPANSION_WALL_TILE_PREFAB_NAME, 1));
+    const Expansion::ExpansionModel model(SharedExpansionList::Instance()->GetExpansionById(9),
+                                          nullptr);
+    display->ShowExpansionBlock(model, false);
+    Testing::RunFrames(2);
+
+    const Ref<SceneObject> block = display->ExpansionBlock();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->Parent(), board.Get());
+    std::vector<Vector3> laid;
+    std::vector<std::pair<Vector3, float>> walls;
+    for (SceneObject* piece : block->Children()) {
+      if (piece->Name() == "tile") laid.push_back(piece->LocalPosition());
+      if (piece->Name() == "wall")
+        walls.emplace_back(piece->LocalPosition(), piece->LocalEulerAngles().y);
+    }
+    EXPECT_EQ(laid, tiles);
+    ASSERT_EQ(walls.size(), wall ? 1u : 0u);
+    if (wall) {
+      EXPECT_EQ(walls[0].first, wall->first);
+      EXPECT_NEAR(walls[0].second, wall->second, 0.01f);
+    }
+
+    display->hideExpansionBlock(model);
+    EXPECT_FALSE(display->ExpansionBlock());
+    pool->Clear();
+  }
 }
 
 }  // namespace
