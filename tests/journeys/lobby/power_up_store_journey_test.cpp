@@ -60,6 +60,8 @@ TEST_P(PowerUpStoreJourney, APackageBoughtInTheStoreReachesTheNextRoundsMeter) {
   player.WaitFor("purchase_confirmation_dialog", 5);
   player.Wait(0.8);
   player.Screenshot(Shot("power_up_store_purchase_confirmation"));
+  // The thanks say what was bought and for what, as the currency stores' do.
+  EXPECT_TRUE(player.SeesText("5 Boosts for 500 Coins")) << player.DescribeScreen();
   EXPECT_EQ(Balance(Currencies::Coins), 1500);
   EXPECT_EQ(powerUps->GetTotalUserPowerUpAmount(), stock + 5);
   player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
