@@ -96,6 +96,43 @@ TEST(UserTournamentRoomMapTest, AResultWithoutARoundToTakeItIsIgnored) {
   EXPECT_TRUE(flash->MatchData().empty());
 }
 
+TEST(UserTournamentRewardMapTest, RewardsAreFoundByTournamentAndCountedByGroup) {
+  const auto reward = [](int32_t tournamentId, int32_t groupId, int32_t rank) {
+    auto message = New<UserTournamentRewardMessage>();
+    message->tournamentId = tournamentId;
+    message->tournamentGroupId = groupId;
+    message->rank = rank;
+    return message;
+  };
+  auto data = New<UserTournamentRewardListMessage>();
+  data->values = {reward(1, 7, 3), reward(1, 7, 5), reward(2, 7, 1), reward(4, 8, 2)};
+  const auto map = New<UserTournamentRewardMap>();
+  map->SetData(data);
+  map->HandleDataUpdated(data);
+
+  // A tournament sent twice keeps its later reward, and its group lists it twice.
+  EXPECT_EQ(map->GetNumberOfTournamentRewards(), 3);
+  EXPECT_EQ(map->GetNumberOfTournamentRewardsForGroupId(7), 3);
+  EXPECT_EQ(map->LoadRewardDataByTournamentId(1)->Rank(), 5);
+  EXPECT_EQ(map->LoadRewardDataByTournamentId(3), NullUserTournamentRewardData::Instance());
+  EXPECT_EQ(map->GetNumberOfTournamentRewardsForGroupId(9), 0);
+  EXPECT_TRUE(map->LoadRewardsForGroupId(9).empty());
+
+  // A collected reward leaves the map, its group and the cached message.
+  map->RemoveTournamentReward(map->LoadRewardDataByTournamentId(4));
+  EXPECT_EQ(map->GetNumberOfTournamentRewards(), 2);
+  EXPECT_EQ(map->GetNumberOfTournamentRewardsForGroupId(8), 0);
+  ASSERT_EQ(data->values.size(), 3u);
+  EXPECT_EQ(data->values.back()->tournamentId, 2);
+  const auto group = map->LoadRewardsForGroupId(7);
+  ASSERT_EQ(group.size(), 3u);
+  EXPECT_EQ(group[2]->TournamentId(), 2);
+
+  map->HandleDataUpdated(nullptr);
+  EXPECT_EQ(map->GetNumberOfTournamentRewards(), 0);
+  EXPECT_EQ(map->LoadRewardDataByTournamentId(2), NullUserTournamentRewardData::Instance());
+}
+
 TEST(UserFlashTournamentDataTest, ABracketEndsAtItsLastTimeButExpiresOnlyAfterIt) {
   const int64_t now = 1'700'000'000;
   const UserFlashTournamentData bracket(Fixture::FlashBracket(now, 240));
