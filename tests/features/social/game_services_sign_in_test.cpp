@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "features/social/sign_on/social_platform_utils.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
+#include "platform/social/game_services.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using Core::SocialSignOn::SocialSignOnManager;
+using Social::SocialPlatformUtils;
+using Social::SocialPlatformUtilsAndroid;
+
+constexpr char kGooglePlay[] = "googleplay";
+
+/// A phone's game service whose answers the test gives, one attempt at a time.
+class ScriptedGameServices final : public Core::IGameServices {
+ public:
+  void Initialise() override {}
+  void Authenticate(bool silently, std::function<void(bool)> completion) override {
+    asks.push_back(silently);
+    _pending = std::move(completion);
+  }
+  /// Answers the last attempt; signing the player in when it succeeds.
+  void Answer(bool success) {
+    signedIn = success;
+    if (const auto completion = std::exchange(_pending, nullptr)) completion(success);
+  }
+  void SignOut() override { signedIn = false; }
+  bool IsAuthenticated() override { return signedIn; }
+  std::string LocalUserId() override { return signedIn ? playerId : ""; }
+  std::string LocalUserName() override { return signedIn ? "Robin" : ""; }
+  void ShowLeaderboard(const std::string&) override {}
+  void ReportScore(int64_t, const std::string&, std::function<void(bool)>) override {}
+  void ReportProgress(const std::string&, double, std::function<void(bool)>) override {}
+  void ShowAchievements() override {}
+
+  std::vector<bool> asks;  // silently or not, per attempt
+  bool signedIn = false;
+  std::string playerId = "gp-77";
+
+ private:
+  std::function<void(bool)> _pending;
+};
+
+/// The phone's game service signing in, over the booted game and the local server.
+class GameServicesSignIn : public JourneyTest {
+ protected:
+  void StartService() {
+    Boot();
+    services = New<ScriptedGameServices>();
+    Core::GameServicesLocator::Set(services);
+    utils = New<SocialPlatformUtilsAndroid>();
+    SocialPlatformUtils::SetInstance(utils);
+    utils->Initialize();
+    events += SocialPlatformUtils::OnSocialPlatformAuthenticationStarted().Subscribe(
+        Closure([this] { ++started; }));
+    events += SocialPlatformUtils::OnSocialPlatformAuthenticationSignInStarted().Subscribe(
+        Closure([this] { ++linking; }));
+    events += SocialPlatformUtils::OnSocialPlatformAuthenticationSuccess().Subscribe(
+        Closure([this] { ++successes; }));
+    events += SocialPlatformUtils::OnSocialPlatformAuthenticationFailure().Subscribe(
+        Closure([this](bool userCancelled) { failures.push_back(userCancelled); }));
+  }
+
+  ~GameServicesSignIn() override {
+    events.Clear();
+    SocialPlatformUtils::SetInstance(nullptr);
+    Core::GameServicesLocator::Set(nullptr);
+  }
+
+  SharedConstantsMessage& ServerConstants() {
+    return *server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants;
+  }
+
+  Ref<ScriptedGameServices> services;
+  Ref<SocialPlatformUtilsAndroid> utils;
+  Subscriptions events;
+  int started = 0;
+  int linking = 0;
+  int successes = 0;
+  std::vector<bool> failures;
+};
+
+// A silent attempt that fails is asked once more with the service's dialog, which may go on its
+// own only with the server's leave. Once the player is in, the game asks the server to link the
+// service's id, and this server can't confirm one, so the sign-in ends as a failure that the
+// player didn't choose, and nothing is linked.
+TEST_F(GameServicesSignIn, ASilentFailureAsksAgainAndALinkTheServerRefusesIsAFailure) {
+  ServerConstants().automaticLoginToGameCenter = true;
+  StartService();
+  utils->Authenticate(false);
+  EXPECT_EQ(services->asks, (std::vector<bool>{true}));
+  utils->Authenticate(false);
+  EXPECT_EQ(started, 1) << "one attempt at a time";
+
+  services->Answer(false);
+  EXPECT_EQ(services->asks, (std::vector<bool>{true, false}));
+  EXPECT_EQ(started, 2);
+  EXPECT_TRUE(failures.empty());
+
+  services->Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }, 20));
+  EXPECT_EQ(linking, 1);
+  EXPECT_EQ(failures, (std::vector<bool>{false}));
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kGooglePlay), "");
+  EXPECT_FALSE(utils->Authenticated());
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// Without the server's leave an automatic attempt asks nothing. An attempt that the service never
+// answers times out after the server's limit and ends as a failure; its late answer counts for
+// nothing.
+TEST_F(GameServicesSignIn, AnUnansweredAttemptTimesOutAndItsLateAnswerIsIgnored) {
+  ServerConstants().automaticLoginToGameCenter = false;
+  ServerConstants().socialPlatformAuthenticateTimeOut = 1;
+  StartService();
+  utils->Authenticate(true);
+  EXPECT_TRUE(services->asks.empty());
+  EXPECT_EQ(started, 0);
+
+  utils->Authenticate(false);
+  ASSERT_EQ(services->asks.size(), 1u);
+  player.Wait(1);
+  EXPECT_TRUE(failures.empty()) << "not before the limit has passed";
+  ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }, 5));
+  EXPECT_EQ(failures, (std::vector<bool>{false}));
+
+  services->Answer(true);
+  player.Wait(0.5);
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(services->asks.size(), 1u) << "no second attempt";
+  EXPECT_EQ(linking, 0);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// An id that the player chose to keep apart from the game never links.
+TEST_F(GameServicesSignIn, AnIdTheGameWasToldToForgetNeverLinks) {
+  StartService();
+  SocialSignOnManager::Instance()->DisableSocialSignOn(kGooglePlay, services->playerId);
+  utils->AuthenticateWithPrompt();
+  EXPECT_EQ(services->asks, (std::vector<bool>{false})) << "with the service's dialog at once";
+  services->Answer(true);
+  EXPECT_EQ(failures, (std::vector<bool>{false}));
+  EXPECT_EQ(linking, 0);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
