@@ -128,6 +128,13 @@ TEST(UserTournamentRewardMapTest, RewardsAreFoundByTournamentAndCountedByGroup) 
   ASSERT_EQ(group.size(), 3u);
   EXPECT_EQ(group[2]->TournamentId(), 2);
 
+  // Of a tournament sent twice, the record that was shown and collected is the one that goes.
+  map->RemoveTournamentReward(map->LoadRewardDataByTournamentId(1));
+  ASSERT_EQ(data->values.size(), 2u);
+  EXPECT_EQ(data->values[0]->rank, 3);
+  EXPECT_EQ(data->values[1]->tournamentId, 2);
+  EXPECT_EQ(map->GetNumberOfTournamentRewardsForGroupId(7), 2);
+
   map->HandleDataUpdated(nullptr);
   EXPECT_EQ(map->GetNumberOfTournamentRewards(), 0);
   EXPECT_EQ(map->LoadRewardDataByTournamentId(2), NullUserTournamentRewardData::Instance());

@@ -136,10 +136,16 @@ void UserTournamentRewardMap::RemoveTournamentReward(
   const int tournamentId = rewardData->TournamentId();
   if (const auto& data = Data()) {
     auto& values = data->values;
-    const auto first = std::find_if(values.begin(), values.end(), [&](const auto& value) {
-      return value && value->tournamentId == tournamentId;
-    });
-    if (first != values.end()) values.erase(first);
+    // A tournament sent twice is shown, and collected, by its later record: that is the one that
+    // goes, or a restart would offer the prize that was just collected once more.
+    const auto own = As<UserTournamentRewardData>(rewardData);
+    auto found = own ? std::find(values.begin(), values.end(), own->Message()) : values.end();
+    if (found == values.end()) {
+      found = std::find_if(values.begin(), values.end(), [&](const auto& value) {
+        return value && value->tournamentId == tournamentId;
+      });
+    }
+    if (found != values.end()) values.erase(found);
   }
   if (const auto group = _groupRewardMap.find(rewardData->TournamentGroupId());
       group != _groupRewardMap.end()) {

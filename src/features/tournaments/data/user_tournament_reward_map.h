@@ -83,6 +83,8 @@ class UserTournamentRewardData final : public IUserTournamentRewardData {
   int Rank() const override { return _message->rank; }
   RewardList GetRewardsForDisplay() const override { return _rewardItems->GetRewardsForDisplay(); }
   bool CollectRewards() override;
+  /// The record of the model's data that it wraps.
+  const Ref<UserTournamentRewardMessage>& Message() const { return _message; }
 
  private:
   Ref<UserTournamentRewardMessage> _message;
