@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/layout_group.h"
@@ -97,6 +98,37 @@ TEST_F(WrapViewTest, PagingTwiceInARowGoesTwoCellsFromWherePagingBegan) {
     const float x = child->GetRectTransform()->AnchoredPosition().x - start;
     EXPECT_NEAR(std::remainder(x, 100.0f), 0, 0.5f) << child->Name();
   }
+}
+
+// A drag moves the content with the finger, and an object dragged out of the view comes round to
+// the other end bound to the next item. The wheel scrolls by its larger component, whichever axis
+// that is.
+TEST_F(WrapViewTest, DraggingAndTheWheelRebindWhatLeavesTheView) {
+  int rangeStart = -1;
+  int rangeEnd = -1;
+  wrap->onElementRangeChanged += Closure([&](int start, int end) {
+    rangeStart = start;
+    rangeEnd = end;
+  });
+  const Vector2 from{640, 360};
+  PointerEventData press(from);
+  wrap->OnPotentialDrag(press);
+  wrap->OnBeginDrag(press);
+  PointerEventData move(from - Vector2(130, 0));
+  wrap->OnDrag(move);
+  EXPECT_THAT(heard, ElementsAre(-8, 1));
+  EXPECT_EQ(rangeStart, 9);
+  EXPECT_EQ(rangeEnd, 1);
+  wrap->inertia = false;
+  wrap->OnEndDrag(move);
+
+  heard.clear();
+  PointerEventData wheel(from);
+  wheel.scrollDelta = {-120, 10};  // mostly sideways
+  wrap->OnScroll(wheel);
+  EXPECT_THAT(heard, ElementsAre(-9, 2));
+  EXPECT_EQ(rangeStart, 0);
+  EXPECT_EQ(rangeEnd, 2);
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
