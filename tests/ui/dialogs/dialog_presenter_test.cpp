@@ -10,7 +10,9 @@
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/generic_confirmation_dialog.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/pre_authorization_dialogs.h"
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -573,6 +575,51 @@ TEST_F(DialogPresenterTest, OneProcessingSpinnerAtATimeAndADismissedOneNeverShow
   player.WaitFor("processing_view_dialog");
   ProcessingViewController::Dismiss();
   player.WaitUntilGone("processing_view_dialog");
+  ExpectIdle();
+}
+
+// The confirmation that skips the queue answers its caller first and hides after; the question
+// about notifications, queued, tells its caller how the player answered and frees the queue.
+TEST_F(DialogPresenterTest, AQuestionAnswersItsCallerBeforeItHides) {
+  std::vector<std::string> heard;
+  const auto answer = [&](std::string what) {
+    return Closure([&heard, what] { heard.push_back(what); });
+  };
+  const auto confirmation = New<GenericConfirmationViewController>();
+  confirmation->dialogName = "confirmation_dialog";
+  confirmation->confirmPositive = Closure([&] {
+    heard.push_back(player.Sees("confirmation_dialog") ? "yes, still shown" : "yes, gone");
+  });
+  GenericConfirmationViewController::Present(confirmation);
+  player.WaitFor("confirmation_dialog");
+  EXPECT_FALSE(Presenting()) << "it skips the queue";
+  EXPECT_TRUE(Frozen());
+  player.Wait(0.6);
+  player.Tap("confirmation_dialog/Positive");
+  player.WaitUntilGone("confirmation_dialog");
+  EXPECT_EQ(heard, std::vector<std::string>{"yes, still shown"});
+  ExpectIdle();
+
+  // Without a reaction of the caller's, the back key only hides it.
+  heard.clear();
+  confirmation->confirmPositive = {};
+  GenericConfirmationViewController::Present(confirmation, false);
+  player.WaitFor("confirmation_dialog");
+  player.Wait(0.6);
+  player.PressBack();
+  player.WaitUntilGone("confirmation_dialog");
+  EXPECT_TRUE(heard.empty());
+  ExpectIdle();
+
+  PreAuthorizationViewController::Present(New<PreAuthorizationViewController>(),
+                                          ViewPresentation::Immediate, answer("accepted"),
+                                          answer("declined"));
+  player.WaitFor("PreAuthorizationDialog");
+  EXPECT_TRUE(Presenting());
+  player.Wait(0.6);
+  player.Tap("PreAuthorizationDialog/Decline");
+  player.WaitUntilGone("PreAuthorizationDialog");
+  EXPECT_EQ(heard, std::vector<std::string>{"declined"});
   ExpectIdle();
 }
 
