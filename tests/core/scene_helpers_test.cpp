@@ -115,6 +115,17 @@ TEST_F(SceneHelpersTest, CurvesPassThroughTheirPoints) {
   EXPECT_EQ(arc->GetPoint(1.5f), Vector3(2, 0, 0));
   EXPECT_EQ(arc->GetFirstDerivative(1.5f), Vector3(2, -8, 0));
   EXPECT_NEAR(Spawn<CircleCurve>()->GetPoint(0.25f).z, 1, 1e-6);
+
+  // A mode read from content that neither formula knows draws nothing and moves nothing.
+  const auto unknown = Spawn<BezierCurve>();
+  unknown->SetUseDynamicControlPoints(true);
+  unknown->SetDynamicMin1(1);
+  unknown->SetTarget({2, 0, 0});
+  unknown->SetMode(static_cast<Bezier::BezierMode>(2));
+  unknown->GenerateDynamicControlPoints();
+  EXPECT_EQ(unknown->ControlPoint1(), Vector3(1, 0, 0));
+  EXPECT_EQ(unknown->GetPoint(0.5f), Vector3());
+  EXPECT_EQ(unknown->GetFirstDerivative(0.5f), Vector3());
 }
 
 TEST_F(SceneHelpersTest, ADynamicCurveTakesANewArcEachTimeItIsEnabled) {

@@ -71,7 +71,9 @@ void BezierCurve::SetTarget(Vector3 target) {
 }
 
 void BezierCurve::GenerateDynamicControlPoints() {
-  _currentOffset1 = RandomOffset(_dynamicMin1, _dynamicMax1);
+  // A mode that neither formula knows keeps the offsets it has.
+  if (_mode == BezierMode::Quadratic || _mode == BezierMode::Cubic)
+    _currentOffset1 = RandomOffset(_dynamicMin1, _dynamicMax1);
   if (_mode == BezierMode::Cubic) _currentOffset2 = RandomOffset(_dynamicMin2, _dynamicMax2);
   Refresh();
 }
