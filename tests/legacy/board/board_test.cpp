@@ -705,6 +705,12 @@ TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
   marker->SetLocalPosition(Vector3(0.5f, 0, 0.25f));
   const auto box = marker->AddComponent<BoxCollider>();
   box->SetSize(Vector3(0.5f));
+  // Entity 1's marker is a ball that only senses.
+  const Ref<SceneObject> ballMarker = SceneObject::Create("entity_1", art.Get());
+  ballMarker->SetLocalPosition(Vector3(0, 0, 0.5f));
+  const auto ball = ballMarker->AddComponent<SphereCollider>();
+  ball->SetRadius(0.3f);
+  ball->SetIsTrigger(true);
   ASSERT_TRUE(Core::ObjectPoolFactory::GetObjectPool()->AddObject(art, "item_40", 1));
   const Ref<Cell> cell = manager->CreateCell(40, 0, Vector3(1, 0, 1), Quaternion());
   ASSERT_TRUE(cell->Item()->LoadedItem());
@@ -730,6 +736,14 @@ TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
   ASSERT_TRUE(kept->GetComponent<BoxCollider>());
   EXPECT_EQ(kept->GetComponent<BoxCollider>()->Size(), Vector3(0.5f));
   EXPECT_FALSE(box->IsEnabled());
+
+  const Ref<EntityBehaviour> built = entities->EntityMap().At(1);
+  EXPECT_EQ(built->Owner().Position(), Vector3(1, 0, 1.5f));
+  const auto ballCopy = built->GetComponent<SphereCollider>();
+  ASSERT_TRUE(ballCopy);
+  EXPECT_EQ(ballCopy->Radius(), 0.3f);
+  EXPECT_TRUE(ballCopy->IsTrigger());
+  EXPECT_FALSE(ball->IsEnabled());
 }
 
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {

@@ -138,6 +138,23 @@ Ref<SceneObject> FindMarker(SceneObject& root, const std::string& name) {
   return nullptr;
 }
 
+/// The entity is tapped and hit where its marker was, whatever the marker's shape.
+void CopyCollider(const Collider& collider, SceneObject& entity) {
+  Ref<Collider> copy;
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    const auto boxCopy = entity.AddComponent<BoxCollider>();
+    boxCopy->SetCenter(box->Center());
+    boxCopy->SetSize(box->Size());
+    copy = boxCopy;
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    const auto sphereCopy = entity.AddComponent<SphereCollider>();
+    sphereCopy->SetCenter(sphere->Center());
+    sphereCopy->SetRadius(sphere->Radius());
+    copy = sphereCopy;
+  }
+  if (copy) copy->SetIsTrigger(collider.IsTrigger());
+}
+
 }  // namespace
 
 Ref<Cell> MultiEntityItem::GetCell() {
@@ -202,10 +219,8 @@ void MultiEntityItem::HandleCellItemLoaded(Cell& sender) {
     const Ref<SceneObject> marker = FindMarker(art, "entity_" + std::to_string(entityId));
     if (!marker) continue;
     SceneObject& entity = behaviour->Owner();
-    if (const auto collider = marker->GetComponent<BoxCollider>()) {
-      const auto copy = entity.AddComponent<BoxCollider>();
-      copy->SetCenter(collider->Center());
-      copy->SetSize(collider->Size());
+    if (const auto collider = marker->GetComponent<Collider>()) {
+      CopyCollider(*collider, entity);
       collider->SetEnabled(false);
       entity.SetPosition(marker->Position());
       entity.SetRotation(marker->Rotation());
