@@ -501,20 +501,24 @@ FrameRenderer::Cover FrameRenderer::FindCover() const {
 }
 
 bool FrameRenderer::FindDamageAboveCover(GlDevice& device, const Cover& cover) {
+  // Views that come or go beneath the cover, as a scene is loaded or unloaded under a loading
+  // screen, move it along the list of views without changing what shows: the cover and what lies
+  // above it are compared with what lay above it before, wherever it stands in the list.
   const size_t screenViews = _views.size() - _firstScreenView;
-  if (_shownCover.view != cover.view || screenViews != _shownScreenViews ||
-      _shownDevice != GlDevice::CurrentId()) {
+  if (_shownCover.view < 0 || _shownDevice != GlDevice::CurrentId() ||
+      screenViews - cover.view != _shownScreenViews - _shownCover.view) {
     return false;
   }
+  const auto shownView = [&](size_t view) { return _shownCover.view + (view - cover.view); };
   const DrawList::ShapeMark& standing = _marks[cover.view][cover.shape];
-  const DrawList::ShapeMark& stood = _shownMarks[cover.view][_shownCover.shape];
+  const DrawList::ShapeMark& stood = _shownMarks[_shownCover.view][_shownCover.shape];
   if (standing.hash != stood.hash || standing.bounds != stood.bounds ||
       (standing.texture && standing.texture->ChangedSince(_shownRevision))) {
     return false;
   }
   // The views after the cover's are drawn over it, cameras and all.
   for (size_t view = cover.view + 1; view < screenViews; ++view) {
-    if (_viewPrints[view] != _shownViewPrints[view]) return false;
+    if (_viewPrints[view] != _shownViewPrints[shownView(view)]) return false;
   }
   _damageCount = 0;
   for (size_t view = cover.view; view < screenViews; ++view) {
@@ -522,7 +526,7 @@ bool FrameRenderer::FindDamageAboveCover(GlDevice& device, const Cover& cover) {
     const std::span<const DrawList::ShapeMark> now =
         std::span(_marks[view]).subspan(coverView ? cover.shape + 1 : 0);
     const std::span<const DrawList::ShapeMark> before =
-        std::span(_shownMarks[view]).subspan(coverView ? _shownCover.shape + 1 : 0);
+        std::span(_shownMarks[shownView(view)]).subspan(coverView ? _shownCover.shape + 1 : 0);
     AddChangedShapes(device, before, now);
     for (const DrawList::ShapeMark& shape : now) {
       if (!shape.texture) continue;

@@ -555,6 +555,14 @@ TEST_F(DrawingTest, ACoverInACamerasViewHidesTheViewsBeneathItAndTheirPagesAreNe
   lower->SetBackgroundColor(kBlack);
   renderer.DrawChanges();
   EXPECT_EQ(renderer.ShownFrames(), shown) << "a camera beneath the cover clears to another colour";
+  // As a scene is loaded beneath the loading screen, and the boot scene's camera goes.
+  const Ref<Camera> lowest = SpawnCamera();
+  lowest->SetDepth(-2);
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.ShownFrames(), shown) << "a camera that comes beneath the cover";
+  lower->SetEnabled(false);
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.ShownFrames(), shown) << "a camera that goes beneath the cover";
   EXPECT_EQ(reads, 0);
 
   const struct {
