@@ -62,6 +62,10 @@ class FPSBucketTracker final : public Core::IDisposable {
 
   /// Labels the period after the next send. An empty value clears the label.
   void SetContext(ContextKey key, std::string value);
+  /// The label that the period after the next send carries.
+  const std::string& QueuedContext(ContextKey key) const {
+    return _queuedContext[static_cast<size_t>(key)];
+  }
   /// Reports at the end of the next frame: once, however often it is asked until then.
   void Send();
 

@@ -5,6 +5,9 @@
 #include "engine/text/text_graphic.h"
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game_data/user/app_user_info.h"
+#include "platform/performance/performance_tracker.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -142,6 +145,29 @@ TEST_F(RoundStartJourney, ARoundThatTheOpponentsEndGoesBackToCardSelection) {
       [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
   EXPECT_EQ(graph->GetInteger("CardCount"), 0) << "The next round waits for the player's cards.";
   EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+}
+
+TEST_F(RoundStartJourney, FrameRateSamplesOfARoundNameItsRoomAndItsCards) {
+  using PerformanceTracking::FPSBucketTracker;
+  using enum FPSBucketTracker::ContextKey;
+  Boot();
+  const auto tracker = PerformanceTracking::PerformanceTracker::Instance();
+  const FPSBucketTracker& samples = *tracker->GetFPSBucketTracker();
+  EXPECT_EQ(samples.QueuedContext(ContextKey4), "");
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.ChooseCards(4);
+  player.WaitUntilGone("waiting_countdown_dialog", 12);
+  const auto graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  player.WaitUntil("the race", [&] { return graph->CurrentStatePath() == "Base Layer.Race"; }, 30);
+
+  EXPECT_EQ(samples.QueuedContext(ContextKey2), "bingo_room");
+  EXPECT_EQ(samples.QueuedContext(ContextKey3),
+            ToText(ApplicationController::Instance()->GetCurrentRoomId()));
+  EXPECT_EQ(samples.QueuedContext(ContextKey1), "race_for_bingo");
+  EXPECT_EQ(samples.QueuedContext(ContextKey4), "4");
+  EXPECT_EQ(samples.QueuedContext(ContextKey5),
+            ToText(AppUserInfo::Instance()->CardsShownPerPage()));
 }
 
 TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) {
