@@ -65,3 +65,55 @@ src/planted/calls.cpp:5: no sound 'no_such_sound'
 src/planted/calls.cpp:7: no sound key 'noSuchKey' in the round's sound list
 src/planted/calls.cpp:8: no string 'NO_SUCH:STRING_KEY'
 TEXT
+
+# Each call that formats a text named by its key must pass every argument that the text asks for,
+# whether it names the key itself, through a constant, a helper, a getter or the server's data.
+mkdir -p "$tree/content/placeholders/server"
+cat >"$tree/content/placeholders/strings.yaml" <<'TEXTS'
+"PLANTED:ONE": "Level {0}"
+"PLANTED:TWO": "{0} opens at level {1}"
+"PLANTED:BROKEN": "Level {}"
+"PLANTED:NONE": Ready
+TEXTS
+cat >"$tree/content/placeholders/server/game_types.yaml" <<'DATA'
+- gameTypeId: 1
+  displayInfo: {appStringKeys: {plantedHeader: "PLANTED:TWO", plantedFooter: "PLANTED:ONE"}}
+DATA
+cat >"$tree/src/planted/texts.cpp" <<'CODE'
+namespace {
+std::string Text(std::string_view key) { return AppStrings::Instance()->StringForKey(key); }
+std::string Named(const char* key, int count) {
+  return AppStrings::Instance()->StringForKey(key, count);
+}
+}  // namespace
+constexpr char kTwoKey[] = "PLANTED:TWO";
+inline std::string TwoLabel() { return Text("PLANTED:TWO"); }
+template <class... Args>
+void Show(int level, const Args&... args) {
+  strings->StringForKey("PLANTED:ONE", level);
+  strings->StringForKey(kTwoKey, level);
+  label->SetText(FormatRuntime(TwoLabel(), level));
+  label->SetText(FormatRuntime(Text("PLANTED:TWO"), "Harbour", level));
+  Named(level > 1 ? "PLANTED:ONE" : "PLANTED:TWO", level);
+  strings->StringForKey("PLANTED:BROKEN", level);
+  strings->StringForKey("PLANTED:NONE", level);
+  strings->StringForKey("PLANTED:TWO");
+  strings->StringForKey("PLANTED:TWO", args...);
+  strings->StringForKey(EnergyBetSettings::DisplayInfoKey(room, "plantedHeader"), level);
+  strings->StringForKey(EnergyBetSettings::DisplayInfoKey(room, "plantedFooter"), level);
+}
+CODE
+
+if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
+diff - <(grep '^src/planted/texts' <<<"$report") <<'TEXT'
+src/planted/texts.cpp:12: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:13: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:15: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:16: the string 'PLANTED:BROKEN' has a placeholder that can't be filled in, and the call passes 1 argument (content/placeholders/strings.yaml:3)
+src/planted/texts.cpp:20: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+TEXT
+# A text that leaves an argument out is worth a note, and no failure.
+notes=$("$checker" --notes "$content" --code "$tree" 2>&1 || true)
+diff - <(grep '^note: src/planted/texts' <<<"$notes") <<'TEXT'
+note: src/planted/texts.cpp:17: the string 'PLANTED:NONE' uses 0 of the 1 argument that the call passes (content/placeholders/strings.yaml:4)
+TEXT

@@ -317,6 +317,22 @@ bool SameUnit(const Source& a, const Source& b) {
   return a.file.parent_path() == b.file.parent_path() && a.file.stem() == b.file.stem();
 }
 
+/// The constant of that name: the one defined beside the use, else the only value it has. One
+/// named `kOptional...` holds a name that content may lack, and isn't checked.
+const Constant* ResolveConstant(const std::multimap<std::string, Constant>& constants,
+                                std::string_view name, const Source& use) {
+  if (name.size() < 2 || name[0] != 'k' || name.starts_with("kOptional")) return nullptr;
+  const auto [first, last] = constants.equal_range(std::string(name));
+  const Constant* any = nullptr;
+  bool oneValue = true;
+  for (auto it = first; it != last; ++it) {
+    if (SameUnit(*it->second.source, use)) return &it->second;
+    if (any && any->value != it->second.value) oneValue = false;
+    any = &it->second;
+  }
+  return oneValue ? any : nullptr;
+}
+
 class Finder {
  public:
   Finder(const KnownContent& known, const std::vector<Source>& sources)
@@ -420,19 +436,8 @@ class Finder {
     return index >= wanted ? argument : std::vector<Token>();
   }
 
-  /// The constant of that name: the one defined beside the use, else the only value it has. One
-  /// named `kOptional...` holds a name that content may lack, and isn't checked.
   const Constant* Resolve(std::string_view name, const Source& use) const {
-    if (name.size() < 2 || name[0] != 'k' || name.starts_with("kOptional")) return nullptr;
-    const auto [first, last] = _constants.equal_range(std::string(name));
-    const Constant* any = nullptr;
-    bool oneValue = true;
-    for (auto it = first; it != last; ++it) {
-      if (SameUnit(*it->second.source, use)) return &it->second;
-      if (any && any->value != it->second.value) oneValue = false;
-      any = &it->second;
-    }
-    return oneValue ? any : nullptr;
+    return ResolveConstant(_constants, name, use);
   }
 
   void Want(Wanted wanted, std::string_view name, const Source& source, int line) {
@@ -558,6 +563,9 @@ class DataChecker {
         Check(shown, entry.second);
       } else if (entry.second.IsSequence()) {
         for (const YAML::Node& each : entry.second) Want(shown, field, *wanted, each);
+      } else if (entry.second.IsMap()) {
+        // `appStringKeys: {progressBarHeader: "GAME_TYPE:PROGRESS"}`: keys by the name code asks.
+        for (const auto& named : entry.second) Want(shown, field, *wanted, named.second);
       } else {
         Want(shown, field, *wanted, entry.second);
       }
@@ -597,6 +605,542 @@ class DataChecker {
   std::set<std::tuple<std::string, int, std::string>>& _found;
 };
 
+std::vector<Source> ReadSources(const fs::path& root);
+
+/// The string keys that the server's data names under `appStringKeys`, by the name that code asks
+/// for them with.
+void AddDataStringKeys(const YAML::Node& node, std::map<std::string, std::set<std::string>>& keys) {
+  if (node.IsSequence()) {
+    for (const YAML::Node& each : node) AddDataStringKeys(each, keys);
+    return;
+  }
+  if (!node.IsMap()) return;
+  for (const auto& entry : node) {
+    if (entry.first.IsScalar() && entry.first.Scalar() == "appStringKeys" && entry.second.IsMap()) {
+      for (const auto& named : entry.second) {
+        if (named.first.IsScalar() && named.second.IsScalar())
+          keys[named.first.Scalar()].insert(named.second.Scalar());
+      }
+    } else {
+      AddDataStringKeys(entry.second, keys);
+    }
+  }
+}
+
+// ---- The texts that code formats, against the arguments that it passes them.
+
+/// What a function that takes a string key does with the arguments after it.
+struct KeyFunction {
+  enum class Use {
+    FormatsTheRest,  // formats the text with the arguments after the key; with none, gives it raw
+    Raw,             // gives the text as it stands, placeholders and all
+    Fixed,           // formats the text with `count` arguments of its own
+    FormatsPattern,  // formats its first argument, a text, with the rest
+  };
+
+  Use use;
+  size_t key = 0;
+  size_t count = 0;
+  /// A helper that picks one of two keys that it is given: `played ? playedKey : otherKey`.
+  std::optional<size_t> otherKey;
+};
+
+/// The functions that every source reaches. Each source's own helpers that pass a key on are
+/// found in it.
+constexpr std::pair<std::string_view, KeyFunction> kKeyFunctions[] = {
+    {"StringForKey", {KeyFunction::Use::FormatsTheRest}},
+    {"AppSharedStrings::Text", {KeyFunction::Use::Raw}},
+    {"FormatRuntime", {KeyFunction::Use::FormatsPattern}},
+};
+
+/// The argument list of the call whose '(' is at `open`, each as its tokens, and the index of its
+/// ')'.
+std::vector<std::vector<Token>> Arguments(const std::vector<Token>& t, size_t open,
+                                          size_t* close = nullptr) {
+  std::vector<std::vector<Token>> arguments;
+  std::vector<Token> current;
+  int depth = 0;
+  size_t i = open + 1;
+  for (; i < t.size(); ++i) {
+    const std::string& text = t[i].text;
+    if (t[i].kind == Token::Kind::Punctuation) {
+      if (text == "(" || text == "[" || text == "{") ++depth;
+      if (text == ")" || text == "]" || text == "}") {
+        if (depth-- == 0) break;
+      }
+      if (text == ";") break;
+      if (text == "," && depth == 0) {
+        arguments.push_back(std::move(current));
+        current.clear();
+        continue;
+      }
+    }
+    current.push_back(t[i]);
+  }
+  if (!current.empty() || !arguments.empty()) arguments.push_back(std::move(current));
+  if (close) *close = i;
+  return arguments;
+}
+
+/// `args...`: how many arguments it stands for isn't known here.
+bool ExpandsAPack(const std::vector<Token>& argument) {
+  for (size_t i = 0; i + 2 < argument.size(); ++i) {
+    if (argument[i].text == "." && argument[i + 1].text == "." && argument[i + 2].text == ".")
+      return true;
+  }
+  return false;
+}
+
+/// What a text asks of the arguments that fill it in, read as the formatter reads it.
+struct Placeholders {
+  int highest = -1;
+  std::set<int> used;
+  bool unreadable = false;
+};
+
+Placeholders PlaceholdersOf(std::string_view text) {
+  Placeholders found;
+  const auto number = [](std::string_view digits, int& value) {
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+    if (digits.empty() || digits.size() > 6) return false;
+    value = 0;
+    for (const char digit : digits) {
+      if (digit < '0' || digit > '9') return false;
+      value = value * 10 + (digit - '0');
+    }
+    return true;
+  };
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '{' && c != '}') continue;
+    if (at + 1 < text.size() && text[at + 1] == c) {
+      ++at;
+      continue;
+    }
+    const size_t close = c == '{' ? text.find('}', at) : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      found.unreadable = true;
+      break;
+    }
+    std::string_view head = text.substr(at + 1, close - at - 1);
+    head = head.substr(0, std::min(head.find(':'), head.find(',')));
+    int index = 0;
+    if (!number(head, index)) {
+      found.unreadable = true;
+    } else {
+      found.highest = std::max(found.highest, index);
+      found.used.insert(index);
+    }
+    at = close;
+  }
+  return found;
+}
+
+bool IsStatementWord(std::string_view name) {
+  for (std::string_view word : {"if", "for", "while", "switch", "return", "catch", "sizeof",
+                                "decltype", "alignof", "static_assert", "requires"}) {
+    if (name == word) return true;
+  }
+  return false;
+}
+
+/// A function written out with its body: `Type Name(params) const { ... }`.
+struct Definition {
+  const Source* source;
+  std::string name;
+  std::vector<std::string> parameters;
+  size_t bodyOpen;
+  size_t bodyClose;
+};
+
+/// The index of the token that closes the bracket at `open`.
+size_t Closing(const std::vector<Token>& t, size_t open) {
+  int depth = 0;
+  for (size_t at = open; at < t.size(); ++at) {
+    if (t[at].text == "(" || t[at].text == "[" || t[at].text == "{") ++depth;
+    if ((t[at].text == ")" || t[at].text == "]" || t[at].text == "}") && --depth == 0) return at;
+  }
+  return t.size();
+}
+
+std::vector<Definition> FindDefinitions(const Source& source) {
+  std::vector<Definition> definitions;
+  const auto& t = source.tokens;
+  for (size_t i = 1; i + 1 < t.size(); ++i) {
+    // `const auto add = [&](int count, std::string_view key) { ... }`, called as `add(...)`.
+    const bool lambda = t[i].kind == Token::Kind::Name && t[i + 1].text == "=" &&
+                        i + 2 < t.size() && t[i + 2].text == "[";
+    if (lambda) {
+      const size_t captures = Closing(t, i + 2);
+      if (captures + 1 >= t.size() || t[captures + 1].text != "(") continue;
+      size_t close = 0;
+      const auto parameters = Arguments(t, captures + 1, &close);
+      if (close + 1 >= t.size() || t[close + 1].text != "{") continue;
+      Definition definition{&source, t[i].text, {}, close + 1, Closing(t, close + 1)};
+      for (const auto& parameter : parameters) {
+        std::string name;
+        for (const Token& token : parameter) {
+          if (token.kind == Token::Kind::Name) name = token.text;
+        }
+        definition.parameters.push_back(name);
+      }
+      if (definition.bodyClose < t.size()) definitions.push_back(std::move(definition));
+      continue;
+    }
+    if (t[i].kind != Token::Kind::Name || t[i + 1].text != "(" || IsStatementWord(t[i].text))
+      continue;
+    const Token& before = t[i - 1];
+    const bool typeBefore = before.kind == Token::Kind::Name ||
+                            (before.text == ">" && i >= 2 && t[i - 2].text != "-") ||
+                            before.text == "&" || before.text == "*";
+    if (!typeBefore || before.text == "return" || before.text == "new") continue;
+    size_t close = 0;
+    const auto parameters = Arguments(t, i + 1, &close);
+    size_t open = close + 1;
+    while (open < t.size() && t[open].kind == Token::Kind::Name &&
+           (t[open].text == "const" || t[open].text == "override" || t[open].text == "final" ||
+            t[open].text == "noexcept")) {
+      ++open;
+    }
+    if (open >= t.size() || t[open].text != "{") continue;
+    Definition definition{&source, t[i].text, {}, open, open};
+    for (const auto& parameter : parameters) {
+      std::string name;
+      for (const Token& token : parameter) {
+        if (token.text == "=") break;
+        if (token.kind == Token::Kind::Name) name = token.text;
+      }
+      definition.parameters.push_back(name);
+    }
+    int depth = 0;
+    for (size_t at = open; at < t.size(); ++at) {
+      if (t[at].text == "{") ++depth;
+      if (t[at].text == "}" && --depth == 0) {
+        definition.bodyClose = at;
+        break;
+      }
+    }
+    if (definition.bodyClose == open) continue;
+    definitions.push_back(std::move(definition));
+    i = close;
+  }
+  return definitions;
+}
+
+/// Checks each call that formats a text named by its key, written out or through a constant:
+/// directly (`StringForKey(key, level)`), through a helper of its source that passes the key on,
+/// or by formatting the raw text (`FormatRuntime(Text(key), level)`, or a function that only
+/// returns such a text).
+class PlaceholderChecker {
+ public:
+  PlaceholderChecker(const KnownContent& known, const std::vector<Source>& sources)
+      : _known(known), _constants(FindConstants(sources)) {
+    std::vector<Definition> definitions;
+    for (const Source& source : sources) {
+      for (Definition& definition : FindDefinitions(source))
+        definitions.push_back(std::move(definition));
+    }
+    // A helper may pass its key to another helper; a text may come through two getters.
+    for (int round = 0; round < 3; ++round) {
+      for (const Definition& definition : definitions) FindHelper(definition);
+    }
+    for (int round = 0; round < 3; ++round) {
+      std::map<std::string, std::set<std::string>> getters;
+      for (const Definition& definition : definitions) {
+        if (!definition.parameters.empty()) continue;
+        const auto& t = definition.source->tokens;
+        if (definition.bodyClose == definition.bodyOpen + 4 &&
+            t[definition.bodyOpen + 1].text == "return" &&
+            t[definition.bodyOpen + 2].kind == Token::Kind::Text) {
+          _literalGetters.insert(std::string(LastPart(definition.name)));
+          continue;
+        }
+        const std::optional<std::string> key = ReturnedKey(definition);
+        getters[std::string(LastPart(definition.name))].insert(key.value_or(""));
+      }
+      _getters.clear();
+      for (auto& [name, keys] : getters) {
+        if (keys.size() == 1 && !keys.begin()->empty()) _getters.emplace(name, *keys.begin());
+      }
+    }
+  }
+
+  void Check(const Source& source) {
+    const auto& t = source.tokens;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+      if (t[i].kind != Token::Kind::Name || t[i + 1].text != "(") continue;
+      const std::optional<KeyFunction> function = FunctionFor(t, i, source);
+      if (!function || function->use == KeyFunction::Use::Raw) continue;
+      const auto arguments = Arguments(t, i + 1);
+      if (std::ranges::any_of(arguments, ExpandsAPack) || function->key >= arguments.size())
+        continue;
+      if (_helperCalls.contains({&source, i}) || Declares(t, i)) continue;
+      std::vector<std::string> keys;
+      size_t passed = arguments.size() - function->key - 1;
+      switch (function->use) {
+        case KeyFunction::Use::FormatsTheRest:
+          if (passed == 0) continue;
+          keys = KeysOf(arguments[function->key], source);
+          break;
+        case KeyFunction::Use::Fixed:
+          keys = KeysOf(arguments[function->key], source);
+          if (function->otherKey && *function->otherKey < arguments.size()) {
+            const auto other = KeysOf(arguments[*function->otherKey], source);
+            keys = keys.empty() || other.empty() ? std::vector<std::string>() : keys;
+            keys.insert(keys.end(), other.begin(), other.end());
+          }
+          passed = function->count;
+          break;
+        case KeyFunction::Use::FormatsPattern:
+          if (WrittenInCode(arguments[function->key])) continue;
+          if (const auto key = TextKey(arguments[function->key], source)) keys.push_back(*key);
+          break;
+        case KeyFunction::Use::Raw:
+          break;
+      }
+      if (keys.empty()) _unseen.push_back(fmt::format("{}:{}", source.shown, t[i].line));
+      for (const std::string& key : keys) Compare(key, passed, source, t[i].line);
+    }
+  }
+
+  PlaceholderReport Report() && {
+    PlaceholderReport report;
+    report.calls = _calls;
+    report.keys = _keys.size();
+    report.unseen = std::move(_unseen);
+    for (const auto& [shown, line, what] : _problems)
+      report.problems.push_back(fmt::format("{}:{}: {}", shown, line, what));
+    for (const auto& [shown, line, what] : _notes)
+      report.notes.push_back(fmt::format("{}:{}: {}", shown, line, what));
+    return report;
+  }
+
+ private:
+  using Found = std::set<std::tuple<std::string, int, std::string>>;
+
+  /// The function called at `at`, if it takes a key: a helper of the source first, unless it is
+  /// called on an object.
+  std::optional<KeyFunction> FunctionFor(const std::vector<Token>& t, size_t at,
+                                         const Source& source) const {
+    const std::string& callee = t[at].text;
+    const bool onAnObject = at > 0 && (t[at - 1].text == "." || t[at - 1].text == ">");
+    if (!onAnObject && callee.find("::") == std::string::npos) {
+      const std::pair<fs::path, std::string> name{source.file.parent_path() / source.file.stem(),
+                                                  callee};
+      if (const auto helper = _helpers.find(name); helper != _helpers.end()) {
+        return helper->second;
+      }
+    }
+    const std::string_view last = LastPart(callee);
+    for (const auto& [name, function] : kKeyFunctions) {
+      if (LastPart(name) != last) continue;
+      if (name.size() == last.size() || callee.ends_with(name)) return function;
+    }
+    return std::nullopt;
+  }
+
+  /// A function of one source that hands one of its parameters to a function that takes a key.
+  void FindHelper(const Definition& definition) {
+    const auto& t = definition.source->tokens;
+    const fs::path unit = definition.source->file.parent_path() / definition.source->file.stem();
+    const std::string name(LastPart(definition.name));
+    if (_helpers.contains({unit, name})) return;
+    for (size_t i = definition.bodyOpen + 1; i < definition.bodyClose; ++i) {
+      if (t[i].kind != Token::Kind::Name || t[i + 1].text != "(") continue;
+      const std::optional<KeyFunction> inner = FunctionFor(t, i, *definition.source);
+      if (!inner || inner->use == KeyFunction::Use::FormatsPattern) continue;
+      const auto arguments = Arguments(t, i + 1);
+      if (inner->key >= arguments.size()) continue;
+      const auto& key = arguments[inner->key];
+      const auto parameter = [&definition](const Token& token) -> std::optional<size_t> {
+        const auto found = std::ranges::find(definition.parameters, token.text);
+        if (token.kind != Token::Kind::Name || found == definition.parameters.end())
+          return std::nullopt;
+        return static_cast<size_t>(found - definition.parameters.begin());
+      };
+      KeyFunction helper{inner->use, 0, inner->count};
+      if (key.size() == 1 && parameter(key[0])) {
+        helper.key = *parameter(key[0]);
+      } else if (const auto choice = Choice(key);
+                 choice && parameter(*choice->first) && parameter(*choice->second)) {
+        helper.key = *parameter(*choice->first);
+        helper.otherKey = parameter(*choice->second);
+      } else {
+        continue;
+      }
+      if (inner->use == KeyFunction::Use::FormatsTheRest) {
+        const bool forwards = std::ranges::any_of(arguments, ExpandsAPack);
+        const size_t rest = arguments.size() - inner->key - 1;
+        if (!forwards) {
+          helper.use = rest == 0 ? KeyFunction::Use::Raw : KeyFunction::Use::Fixed;
+          helper.count = rest;
+        }
+      }
+      // A key chosen by a caller can't be told apart inside the helper.
+      if (helper.otherKey && helper.use == KeyFunction::Use::FormatsTheRest) return;
+      _helpers.emplace(std::pair{unit, name}, helper);
+      _helperCalls.emplace(definition.source, i);
+      return;
+    }
+  }
+
+  /// The key of the text that a function with no parameters returns as it stands, when its body
+  /// is only that.
+  std::optional<std::string> ReturnedKey(const Definition& definition) const {
+    const auto& t = definition.source->tokens;
+    if (definition.bodyClose < definition.bodyOpen + 4 ||
+        t[definition.bodyOpen + 1].text != "return" || t[definition.bodyClose - 1].text != ";") {
+      return std::nullopt;
+    }
+    const std::vector<Token> expression(t.begin() + static_cast<long>(definition.bodyOpen) + 2,
+                                        t.begin() + static_cast<long>(definition.bodyClose) - 1);
+    if (std::ranges::any_of(expression, [](const Token& token) { return token.text == ";"; }))
+      return std::nullopt;
+    return TextKey(expression, *definition.source);
+  }
+
+  /// The key of a text that `expression` gives as it stands: `Text(key)`, `StringForKey(key)`
+  /// or a getter that returns one.
+  std::optional<std::string> TextKey(const std::vector<Token>& expression,
+                                     const Source& source) const {
+    if (expression.size() < 3 || expression.back().text != ")") return std::nullopt;
+    int depth = 0;
+    size_t open = expression.size() - 1;
+    for (;; --open) {
+      if (expression[open].text == ")") ++depth;
+      if (expression[open].text == "(" && --depth == 0) break;
+      if (open == 0) return std::nullopt;
+    }
+    if (open == 0 || expression[open - 1].kind != Token::Kind::Name) return std::nullopt;
+    const size_t callee = open - 1;
+    // Only a chain of objects may lead up to the call: `AppStrings::Instance()->StringForKey(..)`.
+    if (callee > 0 && expression[callee - 1].text != "." && expression[callee - 1].text != ">")
+      return std::nullopt;
+    const auto arguments = Arguments(expression, open);
+    if (arguments.empty()) {
+      const auto getter = _getters.find(std::string(LastPart(expression[callee].text)));
+      if (getter == _getters.end()) return std::nullopt;
+      return getter->second;
+    }
+    const std::optional<KeyFunction> function = FunctionFor(expression, callee, source);
+    if (!function || function->key >= arguments.size()) return std::nullopt;
+    const bool raw = function->use == KeyFunction::Use::Raw ||
+                     (function->use == KeyFunction::Use::FormatsTheRest &&
+                      arguments.size() == function->key + 1);
+    return raw ? KeyOf(arguments[function->key], source) : std::nullopt;
+  }
+
+  /// A pattern that the code itself holds, which the compiler checks or no text of content fills:
+  /// "+{0}", or a function that only returns such a text.
+  bool WrittenInCode(const std::vector<Token>& pattern) const {
+    if (pattern.size() == 1 && pattern[0].kind == Token::Kind::Text) return true;
+    return pattern.size() == 3 && pattern[1].text == "(" && pattern[2].text == ")" &&
+           _literalGetters.contains(std::string(LastPart(pattern[0].text)));
+  }
+
+  /// `Type Name(...)`: a declaration or a definition, not a call.
+  static bool Declares(const std::vector<Token>& t, size_t at) {
+    if (at == 0 || t[at - 1].kind != Token::Kind::Name) return false;
+    for (std::string_view word : {"return", "co_return", "throw", "else", "case", "co_yield"}) {
+      if (t[at - 1].text == word) return false;
+    }
+    return true;
+  }
+
+  /// `condition ? a : b`, with one token for each choice.
+  static std::optional<std::pair<const Token*, const Token*>> Choice(
+      const std::vector<Token>& argument) {
+    const size_t size = argument.size();
+    if (size < 5 || argument[size - 4].text != "?" || argument[size - 2].text != ":")
+      return std::nullopt;
+    return std::pair{&argument[size - 3], &argument[size - 1]};
+  }
+
+  /// The keys that an argument gives: one written as a text or held by a constant, or either of
+  /// two chosen by a condition. None when one of them is not known.
+  std::vector<std::string> KeysOf(const std::vector<Token>& argument, const Source& source) const {
+    if (const auto choice = Choice(argument)) {
+      const auto first = KeyOf({*choice->first}, source);
+      const auto second = KeyOf({*choice->second}, source);
+      if (!first || !second) return {};
+      return {*first, *second};
+    }
+    if (const auto key = KeyOf(argument, source)) return {*key};
+    return DataKeys(argument);
+  }
+
+  /// The keys that the server's data gives a game type or a payout under a name:
+  /// `GetAppStringKey("name")` or `DisplayInfoKey(room, "name")`.
+  std::vector<std::string> DataKeys(const std::vector<Token>& argument) const {
+    const size_t size = argument.size();
+    if (size < 4 || argument[size - 1].text != ")" || argument[size - 2].kind != Token::Kind::Text)
+      return {};
+    const std::string_view callee =
+        size >= 4 && argument[size - 3].text == "(" ? LastPart(argument[size - 4].text)
+        : size >= 6 && argument[size - 3].text == "," && argument[size - 5].text == "("
+            ? LastPart(argument[size - 6].text)
+            : std::string_view();
+    if (callee != "GetAppStringKey" && callee != "DisplayInfoKey") return {};
+    const auto keys = _known.dataStringKeys.find(argument[size - 2].text);
+    if (keys == _known.dataStringKeys.end()) return {};
+    return {keys->second.begin(), keys->second.end()};
+  }
+
+  /// A key written as a text or held by a constant.
+  std::optional<std::string> KeyOf(const std::vector<Token>& argument, const Source& source) const {
+    if (argument.size() != 1) return std::nullopt;
+    std::string key;
+    if (argument[0].kind == Token::Kind::Text) {
+      key = argument[0].text;
+    } else if (argument[0].kind == Token::Kind::Name) {
+      const Constant* constant = ResolveConstant(_constants, LastPart(argument[0].text), source);
+      if (!constant) return std::nullopt;
+      key = constant->value;
+    }
+    if (!LooksLikeStringKey(key)) return std::nullopt;
+    return key;
+  }
+
+  void Compare(const std::string& key, size_t passed, const Source& source, int line) {
+    ++_calls;
+    _keys.insert(key);
+    const auto text = _known.texts.find(key);
+    if (text == _known.texts.end()) return;  // the check of names reports a missing one
+    const auto where = _known.textSources.find(key);
+    const std::string in = where == _known.textSources.end() ? "" : " (" + where->second + ")";
+    const Placeholders placeholders = PlaceholdersOf(text->second);
+    const std::string arguments = passed == 1 ? "1 argument" : fmt::format("{} arguments", passed);
+    if (placeholders.unreadable) {
+      _problems.emplace(source.shown, line,
+                        fmt::format("the string '{}' has a placeholder that can't be filled in, "
+                                    "and the call passes {}{}",
+                                    key, arguments, in));
+    } else if (placeholders.highest >= static_cast<int>(passed)) {
+      _problems.emplace(source.shown, line,
+                        fmt::format("the string '{}' asks for {{{}}}, but the call passes {}{}",
+                                    key, placeholders.highest, arguments, in));
+    } else if (placeholders.used.size() < passed) {
+      _notes.emplace(source.shown, line,
+                     fmt::format("the string '{}' uses {} of the {} that the call passes{}", key,
+                                 placeholders.used.size(), arguments, in));
+    }
+  }
+
+  const KnownContent& _known;
+  std::multimap<std::string, Constant> _constants;
+  std::map<std::pair<fs::path, std::string>, KeyFunction> _helpers;
+  /// The calls inside helpers, whose key is the helper's caller's.
+  std::set<std::pair<const Source*, size_t>> _helperCalls;
+  std::map<std::string, std::string> _getters;
+  std::set<std::string> _literalGetters;
+  size_t _calls = 0;
+  std::set<std::string> _keys;
+  std::vector<std::string> _unseen;
+  Found _problems;
+  Found _notes;
+};
+
 }  // namespace
 
 KnownContent ReadKnownContent(const fs::path& content) {
@@ -625,6 +1169,7 @@ KnownContent ReadKnownContent(const fs::path& content) {
   }
   for (const auto& entry : YAML::LoadFile((content / ContentLayout::kStrings).string())) {
     known.strings.insert(entry.first.Scalar());
+    known.texts.emplace(entry.first.Scalar(), entry.second.Scalar());
   }
   const fs::path server = content / "server";
   if (fs::is_directory(server)) {
@@ -637,6 +1182,17 @@ KnownContent ReadKnownContent(const fs::path& content) {
 }
 
 std::vector<std::string> FindMissingReferences(const fs::path& root, const KnownContent& known) {
+  const std::vector<Source> sources = ReadSources(root);
+  Finder finder(known, sources);
+  for (const Source& source : sources) finder.Check(source);
+  finder.CheckTemplateConstants();
+  return finder.Problems();
+}
+
+namespace {
+
+/// Every source under `root`/src, read as tokens, in the order of their names.
+std::vector<Source> ReadSources(const fs::path& root) {
   std::vector<Source> sources;
   for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
     const fs::path& file = entry.path();
@@ -658,12 +1214,10 @@ std::vector<std::string> FindMissingReferences(const fs::path& root, const Known
   }
   for (std::thread& worker : workers) worker.join();
   std::ranges::sort(sources, {}, &Source::shown);
-
-  Finder finder(known, sources);
-  for (const Source& source : sources) finder.Check(source);
-  finder.CheckTemplateConstants();
-  return finder.Problems();
+  return sources;
 }
+
+}  // namespace
 
 std::vector<std::string> FindMissingDataReferences(const fs::path& root,
                                                    const KnownContent& known) {
@@ -683,6 +1237,40 @@ std::vector<std::string> FindMissingDataReferences(const fs::path& root,
   for (const auto& [shown, line, what] : found)
     problems.push_back(fmt::format("{}:{}: {}", shown, line, what));
   return problems;
+}
+
+PlaceholderReport CheckPlaceholders(const fs::path& root, const KnownContent& known) {
+  const std::vector<Source> sources = ReadSources(root);
+  PlaceholderChecker checker(known, sources);
+  for (const Source& source : sources) checker.Check(source);
+  return std::move(checker).Report();
+}
+
+void AddTextsOfCheckout(const fs::path& root, KnownContent& known) {
+  const fs::path content = root / "content";
+  if (!fs::is_directory(content)) return;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(content)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "strings.yaml" || name.ends_with(".strings.yaml")) files.push_back(entry.path());
+    if (entry.path().extension() == ".yaml" && entry.path().parent_path().filename() == "server")
+      AddDataStringKeys(YAML::LoadFile(entry.path().string()), known.dataStringKeys);
+  }
+  std::ranges::sort(files);
+  for (const fs::path& file : files) {
+    std::string shown = file.generic_string();
+    shown.erase(0, root.generic_string().size());
+    while (shown.starts_with('/')) shown.erase(0, 1);
+    const YAML::Node texts = YAML::LoadFile(file.string());
+    if (!texts.IsMap()) continue;
+    for (const auto& entry : texts) {
+      if (!entry.first.IsScalar() || !entry.second.IsScalar()) continue;
+      const std::string& key = entry.first.Scalar();
+      known.strings.insert(key);
+      known.texts.emplace(key, entry.second.Scalar());
+      known.textSources.emplace(key, fmt::format("{}:{}", shown, entry.first.Mark().line + 1));
+    }
+  }
 }
 
 }  // namespace Tarnix::ContentChecker

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@ struct KnownContent {
   std::set<std::string> templates;
   std::set<std::string> sounds;
   std::set<std::string> strings;
+  /// Each string's text, and where its source gives it ("content/lobby/strings.yaml:12").
+  std::map<std::string, std::string> texts;
+  std::map<std::string, std::string> textSources;
+  /// The keys that the server's data names under `appStringKeys`, by the name that code asks with.
+  std::map<std::string, std::set<std::string>> dataStringKeys;
   /// By name, without ".png".
   std::set<std::string> sprites;
   /// The keys of the round's sound list, which turns a key and a voice into a sound.
@@ -33,5 +39,25 @@ std::vector<std::string> FindMissingReferences(const std::filesystem::path& root
 /// "content/.../file.yaml:line: ..." for each that `known` lacks.
 std::vector<std::string> FindMissingDataReferences(const std::filesystem::path& root,
                                                    const KnownContent& known);
+
+/// The texts of the content sources under `root`/content, with where each stands. They are the
+/// built texts, and a checkout may add its own.
+void AddTextsOfCheckout(const std::filesystem::path& root, KnownContent& known);
+
+struct PlaceholderReport {
+  /// A text that asks for an argument that the call doesn't pass, or that can't be filled in.
+  std::vector<std::string> problems;
+  /// A text that leaves out an argument that the call passes, as a plural form may on purpose.
+  std::vector<std::string> notes;
+  size_t calls = 0;
+  size_t keys = 0;
+  /// The calls that format a text whose key isn't known here, "src/file:line" each.
+  std::vector<std::string> unseen;
+};
+
+/// Each call under `root`/src that formats a text named by a key, written out or through a
+/// constant, with a number of arguments known from the call, against that text's placeholders:
+/// "src/file:line: ..." for each that doesn't match. A key chosen at run time isn't looked at.
+PlaceholderReport CheckPlaceholders(const std::filesystem::path& root, const KnownContent& known);
 
 }  // namespace Tarnix::ContentChecker

@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -52,7 +53,8 @@ void LoadBundles(const fs::path& cdn) {
 
 /// A mistake in a base template shows in all that extend it, and is listed once. With a checkout,
 /// the names that its code passes and the graphs that its state behaviours belong on are checked.
-std::set<std::string> FindProblems(const fs::path& content, const std::optional<fs::path>& code) {
+std::set<std::string> FindProblems(const fs::path& content, const std::optional<fs::path>& code,
+                                   bool listNotes, std::vector<std::string>& notes) {
   std::set<std::string> problems;
   Log::SilenceConsole();
   const Log::Listener listener([&](Log::Level level, std::string_view line) {
@@ -67,13 +69,24 @@ std::set<std::string> FindProblems(const fs::path& content, const std::optional<
     for (std::string& line : GraphPlacement::FindUnplaced(GraphPlacement::All(), code->string())) {
       problems.insert(std::move(line));
     }
-    const auto known = ContentChecker::ReadKnownContent(content);
+    auto known = ContentChecker::ReadKnownContent(content);
+    ContentChecker::AddTextsOfCheckout(*code, known);
     for (std::string& line : ContentChecker::FindMissingReferences(*code, known)) {
       problems.insert(std::move(line));
     }
     for (std::string& line : ContentChecker::FindMissingDataReferences(*code, known)) {
       problems.insert(std::move(line));
     }
+    ContentChecker::PlaceholderReport placeholders =
+        ContentChecker::CheckPlaceholders(*code, known);
+    for (std::string& line : placeholders.problems) problems.insert(std::move(line));
+    if (!listNotes) return;
+    notes = std::move(placeholders.notes);
+    for (const std::string& call : placeholders.unseen)
+      notes.push_back(fmt::format("{}: formats a text that no key written here names", call));
+    notes.push_back(
+        fmt::format("{} calls format {} texts by key, and {} a text that no key written here names",
+                    placeholders.calls, placeholders.keys, placeholders.unseen.size()));
   });
   return problems;
 }
@@ -84,6 +97,11 @@ std::set<std::string> FindProblems(const fs::path& content, const std::optional<
 int main(int argc, char** argv) {
   using namespace Tarnix;
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  // What is worth a look but no failure: a text that leaves out an argument (as a plural form may),
+  // and the calls whose texts are chosen at run time, which can't be checked here.
+  const auto notesFlag = std::ranges::find(arguments, "--notes");
+  const bool listNotes = notesFlag != arguments.end();
+  if (listNotes) arguments.erase(notesFlag);
   std::optional<std::filesystem::path> code;
   if (arguments.size() >= 2 && arguments[arguments.size() - 2] == "--code") {
     code = arguments.back();
@@ -91,15 +109,18 @@ int main(int argc, char** argv) {
   }
   if (arguments.size() != 1 && arguments.size() != 2) {
     fmt::print(stderr,
-               "Usage: content-checker BUILT_CONTENT [REPORT_OF_THE_BUILDER] [--code CHECKOUT]\n");
+               "Usage: content-checker [--notes] BUILT_CONTENT [REPORT_OF_THE_BUILDER] [--code "
+               "CHECKOUT]\n");
     return 2;
   }
-  std::set<std::string> problems = FindProblems(arguments[0], code);
+  std::vector<std::string> notes;
+  std::set<std::string> problems = FindProblems(arguments[0], code, listNotes, notes);
   if (arguments.size() == 2) {
     for (const std::string& line : Split(Files::Read(arguments[1]).value_or(""), '\n')) {
       if (!line.empty()) problems.insert(line);
     }
   }
+  for (const std::string& note : notes) fmt::print(stderr, "note: {}\n", note);
   for (const std::string& problem : problems) fmt::print(stderr, "{}\n", problem);
   return problems.empty() ? 0 : 1;
 }
