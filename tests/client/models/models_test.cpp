@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
@@ -118,6 +120,9 @@ TEST_F(ModelTest, ComponentModelHearsUpdatesAndEditsStats) {
   stats->AdjustValueForKeyAndSubkey(4, "PowerUps", "star");
   EXPECT_EQ(stats->ValueForKeyAndSubkey("PowerUps", "star"), 7);
   EXPECT_FALSE(stats->ContainsKey("PowerUps"));
+  stats->SetValueForKey(std::numeric_limits<int64_t>::max(), "Generated");
+  stats->AdjustValueForKey(1, "Generated");
+  EXPECT_EQ(stats->ValueForKey("Generated"), std::numeric_limits<int64_t>::min());
 
   GameContextController::OnGameContextUpdated().Invoke({{"Other", 1u}});
   GameContextController::OnGameContextUpdated().Invoke({{"UserStats", 1u}});
