@@ -104,6 +104,8 @@ float ScratcherEffectManager::GetProgress() {
   if (!_renderTexture) return 0;
 
   const std::vector<Color32> pixels = _renderTexture->ReadPixels().pixels;
+  // A surface with no area on screen has nothing scratched, not a share that is no number.
+  if (pixels.empty()) return 0;
   const size_t stride = std::max(_sampleDivider, 1);
   size_t scratched = 0;
   for (size_t i = 0; i < pixels.size(); i += stride) scratched += pixels[i].a != 0;
