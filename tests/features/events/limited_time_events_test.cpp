@@ -6,6 +6,7 @@
 #include "core/time/time_utils.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/events/bingo_event.h"
+#include "features/events/bingo_event_rewards.h"
 #include "features/events/bingo_events_mystery_chest_payout_modifier.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
@@ -197,6 +198,54 @@ TEST_F(LimitedTimeEventsTest, ThreeChestsDropExactlyWhatTheTaskStillNeeds) {
     EXPECT_EQ(TemplateOf(Cast<MysteryChest::MysteryChestPayoutRewardEvent>(payout)->EventId()),
               kWords);
   }
+}
+
+TEST_F(LimitedTimeEventsTest, ALetterWonJoinsItsTaskAndTheRecentListAndMergesOnlyWithItsKind) {
+  RunOnly({{kWords, 7200}, {kPuzzle, 7200}});
+  Template(kWords).tasks.front()->payoutsNeeded = {"A", "A", "B"};
+  StartEvents();
+  StartClient();
+  Install();
+  Testing::RunSeconds(1);
+  const auto words = Listed(kWords);
+  const auto puzzle = Listed(kPuzzle);
+  ASSERT_TRUE(IsValid(words));
+  ASSERT_TRUE(IsValid(puzzle));
+  EXPECT_TRUE(Is<NullLimitedTimeEventTask>(words->GetTaskAtIndex(-1)));
+  EXPECT_TRUE(Is<NullLimitedTimeEventTask>(words->GetTaskAtIndex(words->GetTaskCount())));
+  BingoEventRecentRewardsRegistry::Init();
+
+  const auto letterB = MakePayoutReward({words->EventId(), 0, "B"});
+  ASSERT_TRUE(Is<WordsOfTheWeekReward>(letterB));
+  EXPECT_TRUE(Is<MysteryPuzzleReward>(MakePayoutReward({puzzle->EventId(), 0, "1"})));
+  const auto letters = letterB->Add(MakePayoutReward({words->EventId(), 0, "A"}));
+  ASSERT_TRUE(letters);
+  EXPECT_EQ(letters->Count(), 2);
+  EXPECT_EQ(letters->DisplayText(), "BA");
+  EXPECT_FALSE(letterB->Add(MakePayoutReward({puzzle->EventId(), 0, "1"})));
+  EXPECT_FALSE(letterB->Add(New<WordsOfTheWeekReward>(BingoEventPayout(words->EventId(), 1, "C"))));
+
+  const auto task = Cast<BingoEventTask>(words->GetTaskAtIndex(0));
+  letters->Apply();
+  EXPECT_EQ(task->PayoutsOwned(), (std::vector<std::string>{"B", "A"}));
+  EXPECT_FALSE(task->CanCompleteTask());
+  // The goal counts names and doesn't match them: a third letter of any kind completes it.
+  New<WordsOfTheWeekReward>(BingoEventPayout(words->EventId(), 0, "C"))->Apply();
+  EXPECT_TRUE(task->CanCompleteTask());
+  // A letter of an event that isn't running, or of a task it lacks, is dropped.
+  New<WordsOfTheWeekReward>(BingoEventPayout(words->EventId() + 1, 0, "D"))->Apply();
+  New<WordsOfTheWeekReward>(BingoEventPayout(words->EventId(), 5, "E"))->Apply();
+  EXPECT_EQ(task->PayoutsOwned().size(), 3u);
+
+  EXPECT_TRUE(BingoEventRecentRewardsRegistry::HasRecentlyRewardedPayouts(words->EventId()));
+  EXPECT_FALSE(BingoEventRecentRewardsRegistry::HasRecentlyRewardedPayouts(puzzle->EventId()));
+  const auto recent = BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(0);
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent[0].payoutRewards, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(recent[1].payoutRewards, (std::vector<std::string>{"C"}));
+  BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts();
+  EXPECT_TRUE(BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(0).empty());
+  BingoEventRecentRewardsRegistry::CleanUp();
 }
 
 TEST_F(LimitedTimeEventsTest, AFinishedTaskIsPaidOnceAndItsEndIsAnnouncedOnce) {
