@@ -154,6 +154,64 @@ TEST_F(TextTest, TypewriterSplitsNoCharacter) {
   }
 }
 
+TEST_F(TextTest, ATypewriterTypesOnItsDelayHoldsWhilePausedAndTypesAgainAfterAReset) {
+  const Ref<FontController> label = MakeLabel("abc");
+  const auto typewriter = label->Owner().AddComponent<TypewriterText>();
+  std::vector<int> reported;
+  int completions = 0;
+  typewriter->OnPlaying = Closure([&](int shown) { reported.push_back(shown); });
+  typewriter->OnComplete = Closure([&] { ++completions; });
+  RunFrames();
+  EXPECT_EQ(label->Text(), "");
+
+  typewriter->Play();
+  for (const char* shown : {"", "a", "ab"}) {
+    EXPECT_EQ(label->Text(), shown);
+    RunSeconds(0.21);
+  }
+  EXPECT_EQ(label->Text(), "abc");
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(reported, (std::vector<int>{0, 1, 2}));
+  typewriter->Play();  // still playing: nothing types again
+  RunSeconds(0.5);
+  EXPECT_EQ(completions, 1);
+
+  typewriter->ResetEffect();
+  EXPECT_EQ(label->Text(), "");
+  typewriter->Play();
+  RunSeconds(0.3);
+  typewriter->SetIsPause(true);  // during the wait after the first character
+  RunSeconds(0.6);
+  EXPECT_EQ(label->Text(), "a");
+  typewriter->SetIsPause(false);
+  RunSeconds(0.05);
+  EXPECT_EQ(label->Text(), "ab");
+  typewriter->SkipToEnd();
+  EXPECT_EQ(label->Text(), "abc");
+  RunSeconds(0.5);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TextTest, ARevealShowsItsShareOfTheCharactersRoundedUpAndItsTweenTakesItOver) {
+  const Ref<SdfText> text = MakeLabel("ABCDEFG")->GetSdfText();
+  const auto reveal = text->Owner().AddComponent<TextReveal>();
+  Author<Ref<TextBlock>>(*reveal, "text", text);
+  for (const auto& [percentage, shown] : {std::pair{50.0f, 4}, {0.0f, 0}, {100.0f, 7}}) {
+    reveal->SetRevealPercentage(percentage);
+    RunFrames();
+    EXPECT_EQ(text->MaxVisibleCharacters(), shown) << percentage;
+  }
+
+  const auto tween = text->Owner().AddComponent<TweenTextReveal>();
+  EXPECT_FALSE(reveal->ShouldAutoUpdate);
+  tween->UpdateTween(0.25f);
+  EXPECT_FLOAT_EQ(reveal->RevealPercentage(), 25);
+  EXPECT_EQ(text->MaxVisibleCharacters(), 2);
+  reveal->SetRevealPercentage(100);
+  RunFrames(3);
+  EXPECT_EQ(text->MaxVisibleCharacters(), 2) << "Only the tween refreshes it now.";
+}
+
 TEST_F(TextTest, ScaleInStartsCollapsedAndEndsWhole) {
   const Ref<SdfText> text = MakeLabel("B I")->GetSdfText();
   const auto width = [&] {
