@@ -1,6 +1,8 @@
 #include "client/api/request_builder.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "game/bingo/cards/card_collection.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
@@ -134,6 +136,38 @@ TEST_F(SetupTest, ABetModeMultipliesEveryCurrencyOfARow) {
   const auto cost = betModes->GetCardCostForCardCount(room, 2, 3);
   EXPECT_EQ(AmountsOf(*cost), (std::map<int, int64_t>{{kCoins, 1500}, {kTickets, 12}}));
   EXPECT_TRUE(cost->RequiresAll());
+}
+
+TEST_F(SetupTest, ABetModeMultipliesTheRoundsCurrencyAndLaysOutTheRewardScreenFromTwo) {
+  SetModes({1, 2, 3});
+  auto& reward = StoredRoom(kBetModeRoom).roomReward;
+  if (!reward) reward = New<RoomRewardMessage>();
+  reward->cashPerGame = 40;
+  for (const bool eventChestsToo : {false, true}) {
+    server.GameModel<BetModesDataMessage>("BetModesData").shouldModifyEventChestAmount =
+        eventChestsToo;
+    eventChestsToo ? RestartClient() : StartClient();
+    const auto room = RoomList::Instance()->LoadById(kBetModeRoom);
+    const BetModes::BetModesBingoGameRewardDataSource rewards(room, 3);
+    CardCollection noCards({}, nullptr, {}, IRoomExtensions::GetGameType(room), nullptr, nullptr);
+    const auto cash = As<Rewards::CurrencyReward>(rewards.GetCashReward(noCards));
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->Amount(), 120);
+    EXPECT_TRUE(Is<Rewards::NullReward>(rewards.GetExperienceReward(noCards)))
+        << "Nothing earned stays nothing.";
+    EXPECT_TRUE(rewards.GetCardCollectionRewards(noCards).empty());
+    EXPECT_EQ(rewards.GetGameRewardMultiplier(), 3);
+    EXPECT_EQ(rewards.GetEventChestMultiplier(), eventChestsToo ? 3 : 1);
+    noCards.Dispose();
+  }
+
+  EXPECT_FALSE(betModes->GetPostGameRewardSpecialInfoDataSource(nullptr, 1));
+  const auto layout = betModes->GetPostGameRewardSpecialInfoDataSource(nullptr, 2);
+  ASSERT_TRUE(layout);
+  EXPECT_TRUE(layout->ShowSpecialPostGameLayout());
+  EXPECT_TRUE(layout->ShowCardsBingoedAsNumberBingos());
+  EXPECT_EQ(layout->RewardAmountText(), "");
+  EXPECT_EQ(layout->RewardImageName(), "");
 }
 
 TEST_F(SetupTest, TheStartingMultiplierIsTheLastUsedThenTheDefaultThenTheHighest) {
