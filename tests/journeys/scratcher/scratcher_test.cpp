@@ -2,6 +2,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
@@ -120,6 +121,12 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   // Then gems: 5 of them. Closing during the pause before the result still shows the prize.
   EXPECT_EQ(player.Read("scratcher_dialog/Panel/Body/Buttons/Paid/Cost"), "5");
   player.Screenshot("scratcher_paid");
+  // The price stands clear of its currency's picture.
+  const auto priceIcon =
+      Sight::OwnArea(*player.Find("scratcher_dialog/Panel/Body/Buttons/Paid/Icon"));
+  const auto price = Sight::OwnArea(*player.Find("scratcher_dialog/Panel/Body/Buttons/Paid/Cost"));
+  ASSERT_TRUE(priceIcon && price);
+  EXPECT_FALSE(priceIcon->Overlaps(*price));
   const int64_t gemsBefore = Balance(Currencies::Gems);
   const int64_t coinsBefore = Balance(Currencies::Coins);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
