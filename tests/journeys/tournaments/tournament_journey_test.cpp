@@ -212,7 +212,34 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
         EXPECT_FALSE(patterns->Overlaps(*cards));
       }
       player.SetGameSpeed(4);
-      player.PlayARound({.cards = 1});
+      if (match == 0 && round == 0) {
+        player.StartRound({.cards = 1});
+        player.WaitForTheRace();
+        player.PlayItOut();
+        // The results name the round and its score above the figures, covering none of them.
+        player.WaitFor("post_bingo_reward_dialog/Panel/Body/Tournament/Score", 30);
+        player.SetGameSpeed(1);
+        player.Wait(1);
+        player.Screenshot("tournament_round_results");
+        EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/Tournament/Round"), "Round 1");
+        const auto area = [&](const std::string& name) {
+          const auto found = player.Find("post_bingo_reward_dialog/Panel/" + name);
+          return found ? Sight::OwnArea(*found) : std::nullopt;
+        };
+        const auto results = area("Body/Results");
+        const auto title = area("Title");
+        ASSERT_TRUE(results && title);
+        for (const char* part : {"Round", "Caption", "Score"}) {
+          const auto shown = area(std::string("Body/Tournament/") + part);
+          ASSERT_TRUE(shown) << part;
+          EXPECT_FALSE(shown->Overlaps(*results)) << part;
+          EXPECT_FALSE(shown->Overlaps(*title)) << part;
+        }
+        player.SetGameSpeed(4);
+        player.CollectRewards();
+      } else {
+        player.PlayARound({.cards = 1});
+      }
       player.SetGameSpeed(1);
       if (round == 2) break;
       player.WaitForTournamentHub();
