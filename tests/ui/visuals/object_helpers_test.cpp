@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_graph.h"
 #include "engine/authoring/type_info.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/camera.h"
+#include "engine/runtime/time.h"
+#include "tests/engine/animation/animation_fixture.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/visuals/effects/one_shot_animations.h"
 #include "ui/visuals/effects/parameter_behaviours.h"
@@ -145,6 +149,79 @@ TEST_F(ObjectHelpersTest, AStateThatEndsItsObjectWaitsForTheEndOfItsFirstRound) 
   done.OnStateUpdate(*animator, state, 0);
   RunFrames();
   EXPECT_FALSE(object);
+}
+
+class RandomParameterTest : public AnimationTest {
+ protected:
+  Ref<Animator> StartGraph() {
+    const auto subject = Load("Animator: {graph: flow}", {{"test/flow.graph.yaml", R"(
+parameters: {Pick: int, Lucky: bool}
+triggers: [Now]
+states:
+  Idle: {}
+)"}});
+    return Instantiate(*subject)->GetComponent<Animator>();
+  }
+  AnimatorStateInfo state;
+};
+
+TEST_F(RandomParameterTest, ARandomNumberCoversBothEndsAtItsOwnMoment) {
+  const auto animator = StartGraph();
+  struct Case {
+    int min, max;
+    RandomIntParameterStateMachineBehaviour::SetParameterTiming timing;
+    std::set<int> seen;
+  };
+  using enum RandomIntParameterStateMachineBehaviour::SetParameterTiming;
+  for (Case c : {Case{2, 4, OnEnter, {2, 3, 4}}, Case{5, 5, OnEnter, {5}},
+                 // Only on leaving: entering leaves the number as it was.
+                 Case{2, 4, OnExit, {0}}}) {
+    animator->SetInteger("Pick", 0);
+    const auto pick = New<RandomIntParameterStateMachineBehaviour>();
+    Author(*pick, "parameterName", std::string("Pick"));
+    Author(*pick, "minValue", c.min);
+    Author(*pick, "maxValue", c.max);
+    Author(*pick, "setTiming", c.timing);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+      pick->OnStateEnter(*animator, state, 0);
+      seen.insert(animator->GetInteger("Pick"));
+    }
+    EXPECT_EQ(seen, c.seen) << c.min << ".." << c.max;
+  }
+}
+
+TEST_F(RandomParameterTest, AChanceIsDrawnOnlyOnceItsIntervalHasPassedAndEnteringClearsTheBool) {
+  const auto animator = StartGraph();
+  const auto sure = New<SetBoolRandomlyStateMachineBehaviour>();
+  Author(*sure, "parameterName", std::string("Lucky"));
+  Author(*sure, "boolChancePercent", 100);
+  const auto never = New<SetTriggerRandomlyStateMachineBehaviour>();
+  Author(*never, "parameterName", std::string("Now"));
+  Author(*never, "triggerChancePercent", 0);
+  Author(*never, "triggerChanceIntervalMs", int64_t{200});
+
+  animator->SetBool("Lucky", true);
+  sure->OnStateEnter(*animator, state, 0);
+  never->OnStateEnter(*animator, state, 0);
+  EXPECT_FALSE(animator->GetBool("Lucky")) << "a new visit starts without luck";
+  Time::Skip(0.9);
+  sure->OnStateUpdate(*animator, state, 0);
+  EXPECT_FALSE(animator->GetBool("Lucky")) << "before the 1000 ms default";
+  Time::Skip(0.2);
+  sure->OnStateUpdate(*animator, state, 0);
+  never->OnStateUpdate(*animator, state, 0);
+  EXPECT_TRUE(animator->GetBool("Lucky"));
+  EXPECT_FALSE(animator->GetBool("Now")) << "a chance of 0 never fires";
+
+  const auto always = New<SetTriggerRandomlyStateMachineBehaviour>();
+  Author(*always, "parameterName", std::string("Now"));
+  Author(*always, "triggerChancePercent", 100);
+  Author(*always, "triggerChanceIntervalMs", int64_t{200});
+  always->OnStateEnter(*animator, state, 0);
+  Time::Skip(0.25);
+  always->OnStateUpdate(*animator, state, 0);
+  EXPECT_TRUE(animator->GetBool("Now"));
 }
 
 }  // namespace
