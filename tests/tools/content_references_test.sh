@@ -102,6 +102,9 @@ void Show(int level, const Args&... args) {
   strings->StringForKey(EnergyBetSettings::DisplayInfoKey(room, "plantedHeader"), level);
   strings->StringForKey(EnergyBetSettings::DisplayInfoKey(room, "plantedFooter"), level);
 }
+const Values kValues{.descriptionKey = "PLANTED:TWO", .icon = "planted"};
+std::string Model::Description() const { return Text(_values.descriptionKey); }
+std::string Describe(int level) { return FormatRuntime(_model->Description(), level); }
 CODE
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
@@ -111,6 +114,7 @@ src/planted/texts.cpp:13: the string 'PLANTED:TWO' asks for {1}, but the call pa
 src/planted/texts.cpp:15: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
 src/planted/texts.cpp:16: the string 'PLANTED:BROKEN' has a placeholder that can't be filled in, and the call passes 1 argument (content/placeholders/strings.yaml:3)
 src/planted/texts.cpp:20: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:25: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
 TEXT
 # A text that leaves an argument out is worth a note, and no failure.
 notes=$("$checker" --notes "$content" --code "$tree" 2>&1 || true)

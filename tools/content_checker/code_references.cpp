@@ -845,8 +845,11 @@ class PlaceholderChecker {
     for (int round = 0; round < 3; ++round) {
       for (const Definition& definition : definitions) FindHelper(definition);
     }
+    for (const Source& source : sources) FindFieldKeys(source);
     for (int round = 0; round < 3; ++round) {
+      // A getter of an interface is known when every definition of it is.
       std::map<std::string, std::set<std::string>> getters;
+      std::set<std::string> unknown;
       for (const Definition& definition : definitions) {
         if (!definition.parameters.empty()) continue;
         const auto& t = definition.source->tokens;
@@ -856,12 +859,14 @@ class PlaceholderChecker {
           _literalGetters.insert(std::string(LastPart(definition.name)));
           continue;
         }
-        const std::optional<std::string> key = ReturnedKey(definition);
-        getters[std::string(LastPart(definition.name))].insert(key.value_or(""));
+        const std::string name(LastPart(definition.name));
+        const std::vector<std::string> keys = ReturnedKeys(definition);
+        if (keys.empty()) unknown.insert(name);
+        getters[name].insert(keys.begin(), keys.end());
       }
       _getters.clear();
       for (auto& [name, keys] : getters) {
-        if (keys.size() == 1 && !keys.begin()->empty()) _getters.emplace(name, *keys.begin());
+        if (!unknown.contains(name)) _getters.emplace(name, std::vector(keys.begin(), keys.end()));
       }
     }
   }
@@ -894,7 +899,7 @@ class PlaceholderChecker {
           break;
         case KeyFunction::Use::FormatsPattern:
           if (WrittenInCode(arguments[function->key])) continue;
-          if (const auto key = TextKey(arguments[function->key], source)) keys.push_back(*key);
+          keys = TextKeys(arguments[function->key], source);
           break;
         case KeyFunction::Use::Raw:
           break;
@@ -985,50 +990,65 @@ class PlaceholderChecker {
     }
   }
 
-  /// The key of the text that a function with no parameters returns as it stands, when its body
-  /// is only that.
-  std::optional<std::string> ReturnedKey(const Definition& definition) const {
+  /// The keys of the texts that a function with no parameters returns as they stand, when its
+  /// body is only that.
+  std::vector<std::string> ReturnedKeys(const Definition& definition) const {
     const auto& t = definition.source->tokens;
     if (definition.bodyClose < definition.bodyOpen + 4 ||
         t[definition.bodyOpen + 1].text != "return" || t[definition.bodyClose - 1].text != ";") {
-      return std::nullopt;
+      return {};
     }
     const std::vector<Token> expression(t.begin() + static_cast<long>(definition.bodyOpen) + 2,
                                         t.begin() + static_cast<long>(definition.bodyClose) - 1);
     if (std::ranges::any_of(expression, [](const Token& token) { return token.text == ";"; }))
-      return std::nullopt;
-    return TextKey(expression, *definition.source);
+      return {};
+    return TextKeys(expression, *definition.source);
   }
 
-  /// The key of a text that `expression` gives as it stands: `Text(key)`, `StringForKey(key)`
-  /// or a getter that returns one.
-  std::optional<std::string> TextKey(const std::vector<Token>& expression,
-                                     const Source& source) const {
-    if (expression.size() < 3 || expression.back().text != ")") return std::nullopt;
+  /// The keys of the texts that `expression` may give as they stand: `Text(key)`,
+  /// `StringForKey(key)` or a getter that returns one. None when that isn't known.
+  std::vector<std::string> TextKeys(const std::vector<Token>& expression,
+                                    const Source& source) const {
+    if (expression.size() < 3 || expression.back().text != ")") return {};
     int depth = 0;
     size_t open = expression.size() - 1;
     for (;; --open) {
       if (expression[open].text == ")") ++depth;
       if (expression[open].text == "(" && --depth == 0) break;
-      if (open == 0) return std::nullopt;
+      if (open == 0) return {};
     }
-    if (open == 0 || expression[open - 1].kind != Token::Kind::Name) return std::nullopt;
+    if (open == 0 || expression[open - 1].kind != Token::Kind::Name) return {};
     const size_t callee = open - 1;
     // Only a chain of objects may lead up to the call: `AppStrings::Instance()->StringForKey(..)`.
     if (callee > 0 && expression[callee - 1].text != "." && expression[callee - 1].text != ">")
-      return std::nullopt;
+      return {};
     const auto arguments = Arguments(expression, open);
     if (arguments.empty()) {
       const auto getter = _getters.find(std::string(LastPart(expression[callee].text)));
-      if (getter == _getters.end()) return std::nullopt;
+      if (getter == _getters.end()) return {};
       return getter->second;
     }
     const std::optional<KeyFunction> function = FunctionFor(expression, callee, source);
-    if (!function || function->key >= arguments.size()) return std::nullopt;
+    if (!function || function->key >= arguments.size()) return {};
     const bool raw = function->use == KeyFunction::Use::Raw ||
                      (function->use == KeyFunction::Use::FormatsTheRest &&
                       arguments.size() == function->key + 1);
-    return raw ? KeyOf(arguments[function->key], source) : std::nullopt;
+    return raw ? KeysOf(arguments[function->key], source) : std::vector<std::string>();
+  }
+
+  /// `{.descriptionKey = "COIN_PURCHASE_DESCRIPTION:TEXT", ...}`: the keys that a source gives a
+  /// field of a record, which it reads back as `_values.descriptionKey`.
+  void FindFieldKeys(const Source& source) {
+    const auto& t = source.tokens;
+    for (size_t i = 1; i + 3 < t.size(); ++i) {
+      if (t[i].text != "." || (t[i - 1].text != "{" && t[i - 1].text != ",") ||
+          t[i + 1].kind != Token::Kind::Name || t[i + 2].text != "=" ||
+          t[i + 3].kind != Token::Kind::Text || !LooksLikeStringKey(t[i + 3].text)) {
+        continue;
+      }
+      _fieldKeys[{source.file.parent_path() / source.file.stem(), t[i + 1].text}].insert(
+          t[i + 3].text);
+    }
   }
 
   /// A pattern that the code itself holds, which the compiler checks or no text of content fills:
@@ -1067,6 +1087,13 @@ class PlaceholderChecker {
       return {*first, *second};
     }
     if (const auto key = KeyOf(argument, source)) return {*key};
+    const size_t size = argument.size();
+    if (size >= 2 && argument[size - 1].kind == Token::Kind::Name &&
+        (argument[size - 2].text == "." || argument[size - 2].text == ">")) {
+      const auto keys = _fieldKeys.find(
+          {source.file.parent_path() / source.file.stem(), argument[size - 1].text});
+      if (keys != _fieldKeys.end()) return {keys->second.begin(), keys->second.end()};
+    }
     return DataKeys(argument);
   }
 
@@ -1132,7 +1159,8 @@ class PlaceholderChecker {
   std::map<std::pair<fs::path, std::string>, KeyFunction> _helpers;
   /// The calls inside helpers, whose key is the helper's caller's.
   std::set<std::pair<const Source*, size_t>> _helperCalls;
-  std::map<std::string, std::string> _getters;
+  std::map<std::string, std::vector<std::string>> _getters;
+  std::map<std::pair<fs::path, std::string>, std::set<std::string>> _fieldKeys;
   std::set<std::string> _literalGetters;
   size_t _calls = 0;
   std::set<std::string> _keys;
@@ -1267,7 +1295,7 @@ void AddTextsOfCheckout(const fs::path& root, KnownContent& known) {
       if (!entry.first.IsScalar() || !entry.second.IsScalar()) continue;
       const std::string& key = entry.first.Scalar();
       known.strings.insert(key);
-      known.texts.emplace(key, entry.second.Scalar());
+      known.texts.insert_or_assign(key, entry.second.Scalar());
       known.textSources.emplace(key, fmt::format("{}:{}", shown, entry.first.Mark().line + 1));
     }
   }
