@@ -107,6 +107,8 @@ class ScrollableViewControllerCollection final : public ScrollableCollectionBase
 
   /// Held weakly: a subscriber that goes stops hearing.
   void Subscribe(Weak<Subscriber> subscriber) { _subscribers.push_back(std::move(subscriber)); }
+  /// Removes one subscription, the first, of a subscriber that subscribed more than once.
+  void Unsubscribe(const Weak<Subscriber>& subscriber) { RemoveFirst(_subscribers, subscriber); }
 
   std::vector<Ref<T>> Controllers() const override {
     std::vector<Ref<T>> controllers;

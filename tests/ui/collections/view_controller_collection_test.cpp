@@ -133,6 +133,19 @@ TEST_F(ViewControllerCollectionTest, OnlyRowsInViewArePresentedAndTheOthersAreRe
   EXPECT_EQ(collection->LayoutElements().size(), 4u);
   EXPECT_EQ(rows->layouts, 2);
   EXPECT_EQ(Shown(), (std::vector<int>{3}));
+
+  // A subscriber that leaves hears no more layouts; one that subscribed twice still hears once.
+  collection->Subscribe(rows);
+  collection->Unsubscribe(rows);
+  rows->count = 5;
+  collection->Refresh();
+  RunFrames(3);
+  EXPECT_EQ(rows->layouts, 3);
+  collection->Unsubscribe(rows);
+  rows->count = 6;
+  collection->Refresh();
+  RunFrames(3);
+  EXPECT_EQ(rows->layouts, 3);
 }
 
 TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
