@@ -67,15 +67,30 @@ void PerformanceOverlay::OnFrame() {
   _slowest = 0;
 }
 
+// A build may choose the overlay's look by defining any of ALIGNMENT, MODE and STYLE as the name
+// of a value (-DMODE=FrameRateOnly); what it leaves out stays as the overlay's own. The game's
+// build defines none of them.
 namespace PerformanceOverlayDefaults {
 std::optional<PerformanceOverlay::Alignment> GetAlignment() {
+#ifdef ALIGNMENT
+  return PerformanceOverlay::Alignment::ALIGNMENT;
+#else
   return std::nullopt;
+#endif
 }
 std::optional<PerformanceOverlay::Mode> GetMode() {
+#ifdef MODE
+  return PerformanceOverlay::Mode::MODE;
+#else
   return std::nullopt;
+#endif
 }
 std::optional<PerformanceOverlay::Style> GetStyle() {
+#ifdef STYLE
+  return PerformanceOverlay::Style::STYLE;
+#else
   return std::nullopt;
+#endif
 }
 }  // namespace PerformanceOverlayDefaults
 

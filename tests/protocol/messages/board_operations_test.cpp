@@ -123,6 +123,7 @@ TEST(BoardMessages, TileSlotsCompareAndHashByValue) {
   EXPECT_EQ(Slot(2, 3)->GetHashCode(), 793);
   EXPECT_EQ(Slot(0, 1, 3)->GetHashCode(), 398);
   EXPECT_EQ(Slot(INT32_MAX, 0)->GetHashCode(), 2147483251);
+  EXPECT_EQ(Slot(INT32_MAX, 0, 5)->GetHashCode(), 2147326034) << "both products wrap";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
@@ -58,7 +59,9 @@ void CollectibleBoardView::Describe(Fields<CollectibleBoardView>& fields) {
 REGISTER_TYPE(CollectibleBoardView);
 
 void CollectibleBoardView::OnWake() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
+  // Without the helper it would never hear that it shows, and would stay blank.
+  _viewEvents =
+      Core::ComponentExtensions::GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
 }
 
 void CollectibleBoardView::OnDestroy() {

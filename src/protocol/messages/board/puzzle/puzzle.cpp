@@ -1,5 +1,7 @@
 #include <functional>
 
+#include "base/wrapping.h"
+
 #include "protocol/messages/board/puzzle/puzzle.gen.h"
 
 namespace Tarnix {
@@ -32,8 +34,9 @@ bool TileSlotMessage::Equals(const ProtobufMessage* other) const {
 }
 
 int32_t TileSlotMessage::GetHashCode() const {
-  const int32_t place = (x * kHashMultiplier) ^ y;
-  return tile ? (place * kHashMultiplier) ^ TileHash(*tile) : place;
+  // The products wrap round, as the hash is meant to, where a plain signed product is undefined.
+  const int32_t place = WrappingMultiply(x, kHashMultiplier) ^ y;
+  return tile ? WrappingMultiply(place, kHashMultiplier) ^ TileHash(*tile) : place;
 }
 
 }  // namespace Tarnix
