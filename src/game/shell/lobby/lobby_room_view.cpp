@@ -34,6 +34,7 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "input/audio/audio_controller.h"
 #include "ui/text/font_controller.h"
+#include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::Game::Lobby {
 namespace {
@@ -69,6 +70,9 @@ void LobbyRoomView::Describe(Fields<LobbyRoomView>& fields) {
   fields.Optional("tutorialArrow", &LobbyRoomView::_tutorialArrow);
   fields.Optional("gameTypeBadgeContainer", &LobbyRoomView::_gameTypeBadgeContainer);
   fields.Optional("gameTypeBadgeImage", &LobbyRoomView::_gameTypeBadgeImage);
+  fields.Optional("characterTweenController", &LobbyRoomView::_characterTweenController);
+  fields.Optional("newTagTweenController", &LobbyRoomView::_newTagTweenController);
+  fields.Optional("playButtonTweenController", &LobbyRoomView::_playButtonTweenController);
   fields.Method("HandlePlayButtonTapped", &LobbyRoomView::HandlePlayButtonTapped);
 }
 REGISTER_TYPE(LobbyRoomView);
@@ -92,6 +96,7 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   if (_timeLeftLabel) _timeLeftLabel->SetText(timeLeft);
 
   LoadInto(_roomCharacterImage, room.CharacterImageName());
+  if (_characterTweenController) _characterTweenController->PlayOneShot();
   const std::string banner = room.CollectiblesProgressBannerImageName();
   if (_collectiblesProgressBanner) _collectiblesProgressBanner->Owner().SetActive(!banner.empty());
   LoadInto(_collectiblesProgressBanner, banner);
@@ -103,7 +108,17 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   _playButton->Owner().SetActive(interactable);
   if (_lockedContainer) _lockedContainer->SetActive(!interactable);
   if (_tutorialArrow) _tutorialArrow->SetActive(room.ShouldShowTutorialArrow());
-  if (_newTagContainer) _newTagContainer->SetActive(room.ShouldShowNewTag());
+  if (_playButtonTweenController) {
+    if (interactable) {
+      _playButtonTweenController->ResetController();
+      _playButtonTweenController->Play();
+    } else {
+      _playButtonTweenController->Stop();
+    }
+  }
+  const bool newTag = room.ShouldShowNewTag();
+  if (_newTagContainer) _newTagContainer->SetActive(newTag);
+  if (newTag && _newTagTweenController) _newTagTweenController->PlayOneShot();
 
   const bool mastery = room.ShouldShowMastery();
   if (_masteryStarsContainer) _masteryStarsContainer->SetActive(mastery);
@@ -131,7 +146,10 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
 
 void LobbyRoomView::AnimateMasterySlider(float fromValue, float toValue) {
   if (!_masterySlider) return;
-  if (!Owner().IsActiveInHierarchy()) return _masterySlider->SetValueWithoutNotify(toValue);
+  // A hidden bar, or one of a room without mastery, takes its value at once.
+  const bool shown = _dataSource && _dataSource->ShouldShowMastery();
+  if (!shown || !Owner().IsActiveInHierarchy())
+    return _masterySlider->SetValueWithoutNotify(toValue);
   StartRoutine(EaseMasterySlider(fromValue, toValue));
 }
 
@@ -306,6 +324,8 @@ float LobbyRoomViewController::MasterySliderRatio() const {
   const auto mastery = Mastery();
   const int roomId = _currentRoom->RoomId();
   const int needed = mastery->GetProgressNeededForNextMasteryLevel(roomId);
+  // Nothing more to earn: full past the last level, but empty for a room that has no mastery
+  // schedule at all, which a full bar over no stars would misreport.
   if (needed <= 0) return mastery->GetMasteryLevel(roomId) > 0 ? 1.0f : 0.0f;
   const float share = static_cast<float>(mastery->GetProgressInCurrentMasteryLevel(roomId)) /
                       static_cast<float>(needed);

@@ -89,6 +89,11 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Ref<SceneObject> _tutorialArrow;
   Ref<SceneObject> _gameTypeBadgeContainer;
   Ref<Image> _gameTypeBadgeImage;
+  // Each may be left out of the template: the room's picture pops in, the tag pops once, and Play
+  // moves while the room can be entered.
+  Ref<UI::TweenControllerBase> _characterTweenController;
+  Ref<UI::TweenControllerBase> _newTagTweenController;
+  Ref<UI::TweenControllerBase> _playButtonTweenController;
 
   Ref<ILobbyRoomViewDelegate> _delegate;
   Ref<ILobbyRoomViewDataSource> _dataSource;

@@ -258,6 +258,23 @@ TEST_F(LobbyTest, PooledCardsGiveTheirSortingStepsBack) {
   EXPECT_LT(highest, 4 * LobbyRoom::kOrderInLayerOffset + 10);
 }
 
+// A room that the player hasn't been in shows its tag, which pops in each time the room comes to
+// the middle and then sits at its own size.
+TEST_F(LobbyTest, AnUnvisitedRoomsTagPopsInWhenItsRoomComesToTheMiddle) {
+  ShowLobby();
+  lobby->OnRightButtonPressed();
+  const Ref<SceneObject> tag = player.Find("lobby_hud_view/Room/New");
+  ASSERT_TRUE(tag) << "a new player has been in no room";
+  float largest = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    player.Wait(1.0 / 60);
+    largest = std::max(largest, tag->LocalScale().x);
+  }
+  EXPECT_GT(largest, 1.05f) << "it overshoots on its way in";
+  EXPECT_FLOAT_EQ(tag->LocalScale().x, 1);
+  player.Screenshot("lobby_new_tag");
+}
+
 TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
   ShowLobby();
   Ref<LobbyRoomViewController> details =
