@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "assets/packages/package_manager.h"
+#include "base/format.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
@@ -8,6 +9,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "features/collections/collectible_manager.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_hud.h"
@@ -273,6 +275,26 @@ TEST_F(LobbyTest, AnUnvisitedRoomsTagPopsInWhenItsRoomComesToTheMiddle) {
   EXPECT_GT(largest, 1.05f) << "it overshoots on its way in";
   EXPECT_FLOAT_EQ(tag->LocalScale().x, 1);
   player.Screenshot("lobby_new_tag");
+}
+
+// The bar's entry to the collection counts the centred room's collectibles at its current level,
+// and follows the carousel.
+TEST_F(LobbyTest, TheCollectionEntryCountsTheCentredRoomsCollectibles) {
+  ShowLobby();
+  const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
+  for (int page = 0; page < 2; ++page) {
+    const int roomId = lobby->Room()->RoomId();
+    const auto level = collectibles->GetCurrentCollectionLevel(roomId);
+    ASSERT_TRUE(level);
+    const std::string count =
+        Format("{0} / {1}", collectibles->GetOwnedCollectiblesCount(roomId, level->Level()),
+               collectibles->GetPossibleCollectiblesCount(roomId, level->Level()));
+    EXPECT_TRUE(player.Read("lobby_hud_view/Collection/Progress").ends_with(count))
+        << player.Read("lobby_hud_view/Collection/Progress") << " in room " << roomId;
+    if (page == 0) player.Screenshot("lobby_collection_progress");
+    lobby->OnRightButtonPressed();
+    player.Wait(0.5);
+  }
 }
 
 TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
