@@ -4,15 +4,20 @@
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
 #include "core/rules/display_value.h"
+#include "engine/content/resources.h"
+#include "engine/ui/image.h"
 #include "features/economy/currency/currency_display_values.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/economy/rewards/reward_item_view_list.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
 #include "tools/message_yaml/message_yaml.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Rewards {
 namespace {
@@ -137,6 +142,48 @@ TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {
   EXPECT_TRUE(Core::UserInfo::Instance()->UnlockedItemIds().empty());
   EXPECT_FALSE(IsValid(Items::ItemFactory::LoadById<Items::IItem>(7)));
   EXPECT_THROW(StarsReward(1).Apply(), NotImplementedError);
+}
+
+/// Sets a field as content would.
+template <class Value>
+void Author(Component& component, std::string_view field, Value value) {
+  *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = value;
+}
+
+TEST_F(RewardsTest, ARowOfRewardPlacesStartsAtItsOffsetWrapsRoundAndHidesWhatIsLeft) {
+  StartClient();
+  std::vector<RewardItemOutlets> places;
+  for (int i = 0; i < 3; ++i) {
+    const Ref<SceneObject> place = SceneObject::Create("Place " + std::to_string(i));
+    const Ref<SceneObject> label = Instantiate(*Resources::Load<SceneObject>("label"), place.Get());
+    places.push_back({place, label->GetComponent<UI::FontController>(),
+                      SceneObject::Create("Picture", place.Get())->AddComponent<Image>()});
+  }
+  const auto row = SceneObject::Create("Row")->AddComponent<RewardItemViewList>();
+  Author(*row, "rewardItemViews", places);
+
+  const std::vector<RewardItemViewDataSource> two{{"5", ""}, {"Daub", ""}};
+  struct Case {
+    int offset;
+    std::vector<std::string> shown;  // per place; "-" for a hidden one
+  };
+  for (const Case& c : {Case{1, {"-", "5", "Daub"}}, Case{-1, {"Daub", "-", "5"}},
+                        Case{4, {"-", "5", "Daub"}}, Case{0, {"5", "Daub", "-"}}}) {
+    row->ItemViewOffset = c.offset;
+    row->Configure(two);
+    for (int i = 0; i < 3; ++i) {
+      const RewardItemOutlets& place = places[i];
+      const std::string shown =
+          place.rewardContainer->IsActiveSelf() ? place.displayTextLabel->Text() : "-";
+      EXPECT_EQ(shown, c.shown[i]) << "offset " << c.offset << ", place " << i;
+    }
+  }
+  row->Configure({});
+  for (const RewardItemOutlets& place : places) EXPECT_FALSE(place.rewardContainer->IsActiveSelf());
+
+  // An amount shows its thousands apart; a list without rewards makes no places.
+  EXPECT_EQ(RewardItemViewDataSource::GetDisplayText(New<CashReward>(12345)), "12,345");
+  EXPECT_TRUE(RewardItemViewDataSource::MakeListFromRewards({}).empty());
 }
 
 }  // namespace
