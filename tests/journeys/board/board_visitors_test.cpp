@@ -1,5 +1,5 @@
-// The board scene's visitors: each walks from waypoint to waypoint on its graph, and a counter
-// that a house covers is one that nobody goes to.
+// The board scene's visitors: each walks from waypoint to waypoint on its graph, by way of the
+// storehouse's pantry, and a counter that a house covers is one that nobody goes to.
 
 #include <algorithm>
 #include <string>
@@ -80,22 +80,28 @@ TEST_F(BoardVisitorsJourney, AHouseCoversACounterAndDestroysAVisitorUnderIt) {
   EXPECT_TRUE(NPCWaypointManager::IsWaypointEnabled(*covered));
 }
 
-TEST_F(BoardVisitorsJourney, AVisitorHeadsForACounterArrivesAndFindsNoPathToAnExit) {
+// A visitor shops at a counter, carries its parcel to the pantry in front of the storehouse and
+// faces it while it puts the parcel away, then looks for an exit.
+TEST_F(BoardVisitorsJourney, AVisitorShopsAtACounterStoresItsParcelInThePantryAndFindsNoExit) {
   const auto counters = NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::Counter);
   ASSERT_FALSE(counters.empty());
+  const auto pantries = NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::Pantry);
+  ASSERT_EQ(pantries.size(), 1u) << "the storehouse's";
   const auto npc = Scenes::FindComponent<NPC>();
   ASSERT_TRUE(npc);
   const Ref<SceneObject> ada(&npc->Owner());
   const auto graph = npc->StateMachine();
   std::vector<std::string> states;
-  const bool waited = RunUntil(
-      [&] {
-        const std::string state(graph->CurrentStatePath());
-        if (states.empty() || states.back() != state) states.push_back(state);
-        return state == "Base Layer.AtCounter";
-      },
-      10);
-  ASSERT_TRUE(waited) << states.back();
+  const auto followUntil = [&](const std::string& wanted, double seconds) {
+    return RunUntil(
+        [&] {
+          const std::string state(graph->CurrentStatePath());
+          if (states.empty() || states.back() != state) states.push_back(state);
+          return state == wanted;
+        },
+        seconds);
+  };
+  ASSERT_TRUE(followUntil("Base Layer.AtCounter", 10)) << states.back();
   EXPECT_NE(std::ranges::find(states, "Base Layer.WalkingToCounter"), states.end());
   const auto at = npc->CurrentWaypoint();
   ASSERT_TRUE(at);
@@ -103,8 +109,19 @@ TEST_F(BoardVisitorsJourney, AVisitorHeadsForACounterArrivesAndFindsNoPathToAnEx
   EXPECT_NEAR(glm::distance(ada->Position(), at->Owner().Position()), 0, 1e-3f);
   player.Screenshot("board_visitors");
 
+  const Ref<SceneObject> parcel = ada->FindChild("Figure/Parcel");
+  ASSERT_TRUE(parcel);
+  ASSERT_TRUE(followUntil("Base Layer.WalkingToPantry", 5)) << states.back();
+  EXPECT_TRUE(parcel->IsActiveSelf()) << "carried to the pantry";
+  ASSERT_TRUE(followUntil("Base Layer.AtPantry", 5)) << states.back();
+  EXPECT_EQ(npc->CurrentWaypoint(), pantries[0]);
+  EXPECT_NEAR(glm::distance(ada->Position(), pantries[0]->Owner().Position()), 0, 1e-3f);
+  EXPECT_GT(ada->Forward().z, 0.99f) << "facing the storehouse's door";
+  EXPECT_FALSE(parcel->IsActiveSelf()) << "put away";
+  player.Screenshot("board_visitors_pantry");
+
   // The board has no exit, so its path request finds none.
-  ASSERT_TRUE(RunUntil([&] { return graph->CurrentStatePath() == "Base Layer.Lost"; }, 5));
+  ASSERT_TRUE(followUntil("Base Layer.Lost", 5)) << states.back();
   EXPECT_EQ(graph->GetInteger("PathLength"), -1);
 }
 

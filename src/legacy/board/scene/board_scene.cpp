@@ -9,17 +9,20 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/layers.h"
 #include "input/camera/camera_controller.h"
 #include "input/touch/touch_input.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/cells/cell_registry.h"
+#include "legacy/board/cta/cta_behaviour.h"
 #include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/items/cell_item.h"
 #include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/storage/storage_cell.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -75,6 +78,16 @@ void BoardScene::ItemData::Describe(Fields<ItemData>& fields) {
   fields.Optional("width", &ItemData::width);
   fields.Optional("depth", &ItemData::depth);
   fields.Required("art", &ItemData::art);
+  fields.Optional("category", &ItemData::category);
+  fields.Optional("subCategory", &ItemData::subCategory);
+  fields.Optional("storage", &ItemData::storage);
+  fields.Optional("capacity", &ItemData::capacity);
+  fields.Optional("behaviours", &ItemData::behaviours);
+}
+
+void BoardScene::CallToActionData::Describe(Fields<CallToActionData>& fields) {
+  fields.Required("state", &CallToActionData::state);
+  fields.Required("template", &CallToActionData::prefab);
 }
 
 void BoardScene::CellData::Describe(Fields<CellData>& fields) {
@@ -110,6 +123,8 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("decorations", &BoardScene::_decorations);
   fields.Optional("expansions", &BoardScene::_expansions);
   fields.Optional("backgroundPrefab", &BoardScene::_backgroundPrefab);
+  fields.Optional("callsToAction", &BoardScene::_callsToAction);
+  fields.Optional("storageCallToAction", &BoardScene::_storageCallToAction);
   fields.Optional("focusLayer", &BoardScene::_focusLayer);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
   fields.Method("ToggleFocus", &BoardScene::ToggleFocus);
@@ -123,6 +138,11 @@ void BoardScene::OnStart() {
   // The registry hears of each cell as the board places it: lookups by item, such as a goal's
   // pointer at a house, find the cells through it.
   CellRegistry::Instance();
+  // A storage building's bubble goes up whenever the board lays its cells out, or places one.
+  _subscriptions += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
+      Bind(this, &BoardScene::ShowStorageBubbles));
+  _subscriptions += BoardManager::OnCellAddedToBoard().Subscribe(
+      Bind(this, [this](Cell& cell) { ShowStorageBubbles({Ref<Cell>(&cell)}); }));
   DeliverBoard();
 
   Core::TouchInput::Instance();
@@ -147,6 +167,11 @@ void BoardScene::InstallItems() {
     const auto item = New<SimpleCellBoardItem>(data.id, Core::IntVector2{data.width, data.depth});
     item->thumbnail = data.name;
     item->prefabName = data.art;
+    item->category = data.category;
+    item->subCategory = data.subCategory;
+    item->storage = data.storage;
+    item->storageCapacity = data.capacity;
+    item->behaviours = data.behaviours;
     host->items[data.id] = item;
   }
   CellBoardHostLocator::Set(host);
@@ -172,6 +197,10 @@ void BoardScene::DeliverBoard() {
     expansions->data[data.id] = expansion;
   }
   SharedExpansionList::Instance()->SetData(expansions);
+  // The bubbles' templates by state, which no server key carries here.
+  const auto callsToAction = New<CTAInfoMessage>();
+  for (const CallToActionData& data : _callsToAction) callsToAction->data[data.state] = data.prefab;
+  CTAInfo::Instance()->SetData(callsToAction);
   const auto board = New<BoardMessage>();
   board->width = _depth * 120;  // the server's x runs along the scene's z
   board->height = _width * 120;
@@ -230,6 +259,15 @@ void BoardScene::DeliverBoard() {
   answer->deserializedModelMessages[Core::SharedConstants::kGameContextKey] = constants;
   // Taken as data that came with the game rather than from a login, which has no user here.
   _context->UpdateGameContext(*answer, true);
+}
+
+void BoardScene::ShowStorageBubbles(const std::vector<Ref<Cell>>& cells) {
+  if (_storageCallToAction.empty()) return;
+  for (const Ref<Cell>& cell : cells) {
+    const Ref<StorageCellBehaviour> storage =
+        cell ? cell->GetComponent<StorageCellBehaviour>() : nullptr;
+    if (storage && storage->IsEnabled()) storage->ShowCTA(_storageCallToAction, storage);
+  }
 }
 
 const BoardScene::ItemData* BoardScene::FindItem(int itemId) const {
@@ -322,8 +360,12 @@ std::optional<Vector3> BoardScene::FloorPoint(Vector2 screenPoint) const {
 void BoardScene::PickUpAt(Vector2 screenPoint) {
   if (_carried) return;
   const Ray ray = _cameraController->ScreenPointToRay(screenPoint);
-  const auto hit = Physics::Raycast(ray, kAnyDistance, LayerMask::Of({Cell::kCellLayerName}));
-  if (!hit) return;
+  // A touch on a shown bubble is the bubble's tap, not a carry of the house behind it.
+  const LayerMask mask = CTABehaviour::CTAsDisabled()
+                             ? LayerMask::Of({Cell::kCellLayerName})
+                             : LayerMask::Of({Cell::kCellLayerName, CTABehaviour::kCTALayerName});
+  const auto hit = Physics::Raycast(ray, kAnyDistance, mask);
+  if (!hit || hit->collider->Owner().Layer() == Layers::kCtas) return;
   const Ref<Cell> cell = hit->collider->GetComponentInParent<Cell>();
   const auto floor = FloorPoint(screenPoint);
   if (!cell || !floor) return;

@@ -18,6 +18,8 @@ class TouchEventData;
 // The board scene (glimmerhall --scene board): a small board built from fixture data, over which
 // a person pans and zooms the camera, picks an item up, sees the slots under it light green where
 // it may stand and red where it may not, and drops it; a button flies the camera from item to item.
+// Its storehouse gives board storage its capacity and shows a bubble, which takes a touch on it
+// before the house behind it can.
 namespace Tarnix::CellBoard {
 
 class BoardManager;
@@ -27,8 +29,9 @@ class Cell;
 
 class BoardScene final : public Behaviour {
  public:
-  /// One item that the board's cells may hold: its footprint in slots, and the template of its
-  /// art.
+  /// One item that the board's cells may hold: its footprint in slots, the template of its art,
+  /// and the behaviours that its cell takes on. A storage building serves the storage type of its
+  /// sub-category and holds `capacity` items of it.
   struct ItemData {
     static void Describe(Fields<ItemData>& fields);
     int id = 0;
@@ -36,6 +39,18 @@ class BoardScene final : public Behaviour {
     int width = 1;
     int depth = 1;
     std::string art;
+    int category = 0;
+    int subCategory = 0;
+    bool storage = false;
+    int capacity = 0;
+    std::vector<std::string> behaviours;
+  };
+
+  /// The bubble template that a state name shows over a cell.
+  struct CallToActionData {
+    static void Describe(Fields<CallToActionData>& fields);
+    std::string state;
+    std::string prefab;
   };
 
   /// One placed cell, at its lowest slot.
@@ -97,6 +112,9 @@ class BoardScene final : public Behaviour {
  private:
   void InstallItems();
   void DeliverBoard();
+  /// Puts the bubble of each storage building among the cells over it; a tap on it goes to the
+  /// building.
+  void ShowStorageBubbles(const std::vector<Ref<Cell>>& cells);
   /// Shrinks the house's art to that share of its size, or gives it back its own.
   static void SetFootprint(Cell& cell, float share);
   void HandleTouchBegin(const Core::TouchEventData& touch);
@@ -121,6 +139,9 @@ class BoardScene final : public Behaviour {
   std::vector<ExpansionData> _expansions;
   // The scenery's template, as the server's constants name it.
   std::string _backgroundPrefab;
+  // The bubbles by state, as the server's list would name them, and the state a storage shows.
+  std::vector<CallToActionData> _callsToAction;
+  std::string _storageCallToAction;
 
   Ref<Core::GameContextController> _context;
   Ref<Cell> _carried;

@@ -114,8 +114,9 @@ TEST_F(NPCTest, WaypointsAreFoundByTypeNearestFirstAndOnlyWhileEnabled) {
   EXPECT_FALSE(far->IsInsideCell());
 }
 
-// The character's graph sends it in a straight line to a counter (heading, then arrived), then
-// asks for a path to an exit: with none it finds no path, and with one where it stands it goes.
+// The character's graph sends it in a straight line to a counter (heading, then arrived), on to a
+// pantry when there is one, then asks for a path to an exit: with none it finds no path, and with
+// one where it stands it goes.
 TEST_F(NPCTest, ACharacterWalksToACounterThroughItsGraphAndFindsNoPathWithoutAnExit) {
   const auto counter = Waypoint(NPCWaypointType::Counter, Vector3(3, 0, 0), "Counter");
   std::vector<std::string> heard;
@@ -158,7 +159,8 @@ TEST_F(NPCTest, ACharacterWalksToACounterThroughItsGraphAndFindsNoPathWithoutAnE
       << "heading, then arrived";
   EXPECT_EQ(npc->CurrentWaypoint(), counter);
   EXPECT_NEAR(npc->Owner().Position().x, 3, 1e-3f);
-  EXPECT_EQ(heard, (std::vector<std::string>{"heading", "arrived"}));
+  // With no pantry to carry its parcel to, it leaves the counter at once for the exit.
+  EXPECT_EQ(heard, (std::vector<std::string>{"heading", "arrived", "left"}));
   EXPECT_EQ(states.back(), "Base Layer.Lost") << "no exit: no path";
   EXPECT_EQ(signs, (std::vector<std::string>{"parcel", "?"}));
   EXPECT_EQ(graph->GetInteger("PathLength"), -1);
