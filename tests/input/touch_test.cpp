@@ -109,6 +109,65 @@ TEST_F(TouchTest, ASecondFingerSpoilsTheTap) {
   EXPECT_FALSE(TouchInput::MultiTouchUntilLifted());
 }
 
+// Validated events are heard only for a touch that began where no active validator vetoes it;
+// the end is heard either way, and every idle frame cancels. A held frame without movement is
+// stationary with no delta, and one with movement moved.
+TEST_F(TouchTest, AVetoedTouchIsHeardUnvalidatedUntilItEndsAndIdleFramesCancel) {
+  std::string heard;
+  Subscriptions subscriptions;
+  const auto listen = [&](TouchInput::TouchEvent& event, char letter) {
+    subscriptions += event.Subscribe(Closure([&heard, letter](const TouchEventData& touch) {
+      heard += letter;
+      if (letter != 'm') return;
+      const bool still = touch.TouchDelta() == Vector2(0);
+      const TouchPhase phase = TouchInput::Phase();
+      if (still && phase == TouchPhase::Stationary)
+        heard += '0';
+      else if (!still && phase == TouchPhase::Moved)
+        heard += '+';
+      else
+        heard += '!';
+    }));
+  };
+  listen(TouchInput::TouchBegin(), 'B');
+  listen(TouchInput::TouchMove(), 'M');
+  listen(TouchInput::TouchEnd(), 'E');
+  listen(TouchInput::UnvalidatedTouchBegin(), 'b');
+  listen(TouchInput::UnvalidatedTouchMove(), 'm');
+  listen(TouchInput::UnvalidatedTouchEnd(), 'e');
+  listen(TouchInput::UnvalidatedTouchCancel(), 'c');
+
+  RunFrames(1);
+  EXPECT_EQ(std::exchange(heard, {}), "c");
+  EXPECT_EQ(TouchInput::Phase(), TouchPhase::Canceled);
+
+  const auto gesture = [&] {
+    player.PressAt(kMiddle);
+    RunFrames(3);
+    player.MoveTo(kMiddle + Vector2(30, 0));
+    RunFrames(3);
+    player.Release();
+    RunFrames(3);
+    return std::exchange(heard, {});
+  };
+  const auto veto = Spawn<NullTouchValidator>();
+  TouchInput::Instance()->touchValidators.push_back(veto);
+  const std::string vetoed = gesture();
+  EXPECT_EQ(vetoed.find_first_of("BM!"), std::string::npos) << vetoed;
+  EXPECT_EQ(vetoed.front(), 'b') << vetoed;
+  EXPECT_NE(vetoed.find("m0"), std::string::npos) << vetoed;
+  EXPECT_NE(vetoed.find("m+"), std::string::npos) << vetoed;
+  EXPECT_NE(vetoed.find("Eec"), std::string::npos) << vetoed;
+  EXPECT_EQ(TouchInput::Phase(), TouchPhase::Canceled);
+
+  // A switched-off validator vetoes nothing.
+  veto->SetEnabled(false);
+  const std::string allowed = gesture();
+  EXPECT_EQ(allowed.substr(0, 2), "Bb") << allowed;
+  EXPECT_NE(allowed.find("Mm+"), std::string::npos) << allowed;
+  EXPECT_NE(allowed.find("Eec"), std::string::npos) << allowed;
+}
+
 TEST_F(TouchTest, ASwipeEndsOnlyWhenFarEnoughAndNotVetoed) {
   const auto handler = Spawn<SwipeHandler>();
   Words ended;
