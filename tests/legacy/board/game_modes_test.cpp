@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "client/context/game_context_controller.h"
+#include "engine/authoring/fields.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
@@ -27,6 +29,21 @@ class StepLog final : public IGameModeListener {
 
   std::vector<std::string> steps;
   bool subscribed = false;
+};
+
+/// Keeps the names that the edit listener on its object sends.
+struct CellEditEar final : Component {
+  static void Describe(Fields<CellEditEar>& fields) {
+    fields.Method("UserWillEnterCellEditMode", &CellEditEar::Hear<'w'>);
+    fields.Method("UserDidEnterCellEditMode", &CellEditEar::Hear<'d'>);
+    fields.Method("UserWillLeaveCellEditMode", &CellEditEar::Hear<'l'>);
+    fields.Method("UserDidLeaveCellEditMode", &CellEditEar::Hear<'g'>);
+  }
+  template <char kLetter>
+  void Hear() {
+    heard += kLetter;
+  }
+  std::string heard;
 };
 
 class GameModesTest : public Testing::EngineTest {
@@ -100,6 +117,31 @@ TEST_F(GameModesTest, ListenerComponentsHearTheirModeUntilTheyGo) {
   DestroyImmediate(*object);
   manager->DisableCurrentGameMode();
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+}
+
+TEST_F(GameModesTest, ItemEditingEndsWithABoardUpdateAndItsListenersHearEachStepByName) {
+  const Ref<SceneObject> object = SceneObject::Create("Editor");
+  object->AddComponent<EditItemListener>();
+  const auto ear = object->AddComponent<CellEditEar>();
+  const auto update = [](std::string key) {
+    Core::GameContextController::OnGameContextUpdated().Invoke(
+        Core::GameContextData{{std::move(key), std::string()}});
+  };
+
+  manager->EnableGameMode<EditableItemEditMode>();
+  EXPECT_EQ(std::exchange(ear->heard, {}), "wd");
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "EditableItemEditMode");
+  update("Quests");
+  EXPECT_TRUE(GameMode::IsActive<EditableItemEditMode>()) << "only the board ends it";
+  update("Board");
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(ear->heard, "lg");
+  EXPECT_TRUE(Core::SelectionManager::Instance()->IsEnabled());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "");
+
+  manager->EnableGameMode<GroundEditMode>();
+  update("Board");
+  EXPECT_TRUE(GameMode::IsActive<GroundEditMode>()) << "item editing no longer listens";
 }
 
 TEST_F(GameModesTest, ACameraFlipsItsLayersWhileAModeItListsIsOnAndOnlyThen) {
