@@ -79,6 +79,11 @@ cat >"$tree/content/placeholders/server/game_types.yaml" <<'DATA'
 - gameTypeId: 1
   displayInfo: {appStringKeys: {plantedHeader: "PLANTED:TWO", plantedFooter: "PLANTED:ONE"}}
 DATA
+echo 'plantedIconFormat: planted_{0}_{1}' >"$tree/content/placeholders/server/app_constants.yaml"
+cat >"$tree/content/placeholders/planted_badge.yaml" <<'TEMPLATE'
+extends: label
+PlantedBadge: {amountFormat: "PLANTED:TWO"}
+TEMPLATE
 cat >"$tree/src/planted/texts.cpp" <<'CODE'
 namespace {
 std::string Text(std::string_view key) { return AppStrings::Instance()->StringForKey(key); }
@@ -105,6 +110,12 @@ void Show(int level, const Args&... args) {
 const Values kValues{.descriptionKey = "PLANTED:TWO", .icon = "planted"};
 std::string Model::Description() const { return Text(_values.descriptionKey); }
 std::string Describe(int level) { return FormatRuntime(_model->Description(), level); }
+void PlantedBadge::Describe(Fields<PlantedBadge>& fields) {
+  fields.Optional("amountFormat", &PlantedBadge::_amountFormat);
+}
+void PlantedBadge::Show(int amount) { _label->SetText(strings->StringForKey(_amountFormat, amount)); }
+std::string PlantedIconFormat() const { return Values().plantedIconFormat; }
+std::string Icon(int id) { return FormatRuntime(AppConstants::Instance()->PlantedIconFormat(), id); }
 CODE
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
@@ -115,6 +126,8 @@ src/planted/texts.cpp:15: the string 'PLANTED:TWO' asks for {1}, but the call pa
 src/planted/texts.cpp:16: the string 'PLANTED:BROKEN' has a placeholder that can't be filled in, and the call passes 1 argument (content/placeholders/strings.yaml:3)
 src/planted/texts.cpp:20: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
 src/planted/texts.cpp:25: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:29: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:31: the server's plantedIconFormat "planted_{0}_{1}" doesn't fit the 1 argument that the call passes (content/placeholders/server/app_constants.yaml:1)
 TEXT
 # A text that leaves an argument out is worth a note, and no failure.
 notes=$("$checker" --notes "$content" --code "$tree" 2>&1 || true)

@@ -609,6 +609,26 @@ std::vector<Source> ReadSources(const fs::path& root);
 
 /// The string keys that the server's data names under `appStringKeys`, by the name that code asks
 /// for them with.
+/// Every value of the server's data that holds a placeholder, by its field, with where it stands.
+void AddDataPatterns(
+    const YAML::Node& node, const std::string& shown,
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>>& found) {
+  if (node.IsSequence()) {
+    for (const YAML::Node& each : node) AddDataPatterns(each, shown, found);
+    return;
+  }
+  if (!node.IsMap()) return;
+  for (const auto& entry : node) {
+    if (entry.first.IsScalar() && entry.second.IsScalar() &&
+        entry.second.Scalar().find('{') != std::string::npos) {
+      found[entry.first.Scalar()].emplace_back(
+          entry.second.Scalar(), fmt::format("{}:{}", shown, entry.second.Mark().line + 1));
+    } else {
+      AddDataPatterns(entry.second, shown, found);
+    }
+  }
+}
+
 void AddDataStringKeys(const YAML::Node& node, std::map<std::string, std::set<std::string>>& keys) {
   if (node.IsSequence()) {
     for (const YAML::Node& each : node) AddDataStringKeys(each, keys);
@@ -624,6 +644,31 @@ void AddDataStringKeys(const YAML::Node& node, std::map<std::string, std::set<st
     } else {
       AddDataStringKeys(entry.second, keys);
     }
+  }
+}
+
+/// `RewardedVideoAdsIcon: {rewardAmountFormat: "REWARDED_VIDEO_ADS:PLUS_AMOUNT"}`: the keys that
+/// templates give the fields of components, by component and field.
+void AddAuthoredStringKeys(
+    const YAML::Node& node,
+    std::map<std::pair<std::string, std::string>, std::set<std::string>>& keys) {
+  if (node.IsSequence()) {
+    for (const YAML::Node& each : node) AddAuthoredStringKeys(each, keys);
+    return;
+  }
+  if (!node.IsMap()) return;
+  for (const auto& entry : node) {
+    const std::string name = entry.first.IsScalar() ? entry.first.Scalar() : "";
+    if (!name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
+        entry.second.IsMap()) {
+      for (const auto& field : entry.second) {
+        if (field.first.IsScalar() && field.second.IsScalar() &&
+            LooksLikeStringKey(field.second.Scalar())) {
+          keys[{name, field.first.Scalar()}].insert(field.second.Scalar());
+        }
+      }
+    }
+    AddAuthoredStringKeys(entry.second, keys);
   }
 }
 
@@ -845,10 +890,15 @@ class PlaceholderChecker {
     for (int round = 0; round < 3; ++round) {
       for (const Definition& definition : definitions) FindHelper(definition);
     }
-    for (const Source& source : sources) FindFieldKeys(source);
+    for (const Source& source : sources) {
+      FindFieldKeys(source);
+      FindAuthoredMembers(source);
+    }
+    std::map<std::string, std::set<std::string>> patternFields;
     for (int round = 0; round < 3; ++round) {
       // A getter of an interface is known when every definition of it is.
       std::map<std::string, std::set<std::string>> getters;
+      if (round == 0) patternFields.clear();
       std::set<std::string> unknown;
       for (const Definition& definition : definitions) {
         if (!definition.parameters.empty()) continue;
@@ -860,6 +910,9 @@ class PlaceholderChecker {
           continue;
         }
         const std::string name(LastPart(definition.name));
+        if (round == 0) {
+          patternFields[name].insert(ReturnedDataField(definition).value_or(""));
+        }
         const std::vector<std::string> keys = ReturnedKeys(definition);
         if (keys.empty()) unknown.insert(name);
         getters[name].insert(keys.begin(), keys.end());
@@ -868,6 +921,10 @@ class PlaceholderChecker {
       for (auto& [name, keys] : getters) {
         if (!unknown.contains(name)) _getters.emplace(name, std::vector(keys.begin(), keys.end()));
       }
+    }
+    for (const auto& [name, fields] : patternFields) {
+      if (fields.size() == 1 && !fields.begin()->empty())
+        _dataPatternGetters[name] = *fields.begin();
     }
   }
 
@@ -900,6 +957,9 @@ class PlaceholderChecker {
         case KeyFunction::Use::FormatsPattern:
           if (WrittenInCode(arguments[function->key])) continue;
           keys = TextKeys(arguments[function->key], source);
+          if (keys.empty() &&
+              CompareDataPatterns(arguments[function->key], passed, source, t[i].line))
+            continue;
           break;
         case KeyFunction::Use::Raw:
           break;
@@ -990,6 +1050,55 @@ class PlaceholderChecker {
     }
   }
 
+  /// The field of the server's data whose value a function with no parameters returns, when its
+  /// body is only that: `return Values().collectionIconFormat;` or
+  /// `return GetDisplayInfo("imageFormat");`.
+  std::optional<std::string> ReturnedDataField(const Definition& definition) const {
+    const auto& t = definition.source->tokens;
+    const size_t open = definition.bodyOpen;
+    const size_t close = definition.bodyClose;
+    if (close < open + 5 || t[open + 1].text != "return" || t[close - 1].text != ";") return {};
+    const auto camel = [](const Token& token) {
+      return !token.text.empty() && std::islower(static_cast<unsigned char>(token.text[0])) &&
+             std::ranges::all_of(token.text, IsNamePart);
+    };
+    const Token& last = t[close - 2];
+    if (last.kind == Token::Kind::Name && camel(last) &&
+        (t[close - 3].text == "." || t[close - 3].text == ">")) {
+      return last.text;
+    }
+    if (last.text == ")" && t[close - 3].kind == Token::Kind::Text && camel(t[close - 3]) &&
+        t[close - 4].text == "(" && close == open + 7) {
+      return t[close - 3].text;
+    }
+    return std::nullopt;
+  }
+
+  /// A pattern from the server's data, `FormatRuntime(AppConstants::Instance()->Format(), ...)`:
+  /// each value that the data gives the getter's field. False when the pattern isn't one.
+  bool CompareDataPatterns(const std::vector<Token>& pattern, size_t passed, const Source& source,
+                           int line) {
+    const size_t size = pattern.size();
+    if (size < 3 || pattern[size - 1].text != ")" || pattern[size - 2].text != "(") return false;
+    const auto field = _dataPatternGetters.find(std::string(LastPart(pattern[size - 3].text)));
+    if (field == _dataPatternGetters.end()) return false;
+    const auto values = _known.dataPatterns.find(field->second);
+    ++_calls;
+    if (values == _known.dataPatterns.end()) return true;
+    for (const auto& [value, where] : values->second) {
+      const Placeholders placeholders = PlaceholdersOf(value);
+      const std::string arguments =
+          passed == 1 ? "1 argument" : fmt::format("{} arguments", passed);
+      if (placeholders.unreadable || placeholders.highest >= static_cast<int>(passed)) {
+        _problems.emplace(source.shown, line,
+                          fmt::format("the server's {} \"{}\" doesn't fit the {} that the call "
+                                      "passes ({})",
+                                      field->second, value, arguments, where));
+      }
+    }
+    return true;
+  }
+
   /// The keys of the texts that a function with no parameters returns as they stand, when its
   /// body is only that.
   std::vector<std::string> ReturnedKeys(const Definition& definition) const {
@@ -1034,6 +1143,43 @@ class PlaceholderChecker {
                      (function->use == KeyFunction::Use::FormatsTheRest &&
                       arguments.size() == function->key + 1);
     return raw ? KeysOf(arguments[function->key], source) : std::vector<std::string>();
+  }
+
+  /// `fields.Optional("rewardAmountFormat", &RewardedVideoAdsIcon::_rewardAmountFormat)`: a member
+  /// that templates set, by the component and the field that they set it with.
+  void FindAuthoredMembers(const Source& source) {
+    const auto& t = source.tokens;
+    for (size_t i = 0; i + 6 < t.size(); ++i) {
+      const std::string_view call = LastPart(t[i].text);
+      if ((call != "Optional" && call != "Required") || t[i + 1].text != "(" ||
+          t[i + 2].kind != Token::Kind::Text || t[i + 3].text != "," || t[i + 4].text != "&" ||
+          t[i + 5].kind != Token::Kind::Name) {
+        continue;
+      }
+      const std::string_view member = t[i + 5].text;
+      const size_t colons = member.rfind("::");
+      if (colons == std::string_view::npos) continue;
+      const std::string component(LastPart(member.substr(0, colons)));
+      _authoredMembers[{source.file.parent_path() / source.file.stem(),
+                        std::string(member.substr(colons + 2))}] = {component, t[i + 2].text};
+    }
+  }
+
+  /// The keys that templates give a member of a component: `_rewardAmountFormat`, or
+  /// `_appStringKey.key` for a field that holds a key.
+  std::vector<std::string> AuthoredKeys(const std::vector<Token>& argument,
+                                        const Source& source) const {
+    if (argument.empty() || argument[0].kind != Token::Kind::Name) return {};
+    if (argument.size() != 1 &&
+        !(argument.size() == 3 && argument[1].text == "." && argument[2].text == "key")) {
+      return {};
+    }
+    const auto member =
+        _authoredMembers.find({source.file.parent_path() / source.file.stem(), argument[0].text});
+    if (member == _authoredMembers.end()) return {};
+    const auto keys = _known.authoredStringKeys.find(member->second);
+    if (keys == _known.authoredStringKeys.end()) return {};
+    return {keys->second.begin(), keys->second.end()};
   }
 
   /// `{.descriptionKey = "COIN_PURCHASE_DESCRIPTION:TEXT", ...}`: the keys that a source gives a
@@ -1094,6 +1240,7 @@ class PlaceholderChecker {
           {source.file.parent_path() / source.file.stem(), argument[size - 1].text});
       if (keys != _fieldKeys.end()) return {keys->second.begin(), keys->second.end()};
     }
+    if (auto keys = AuthoredKeys(argument, source); !keys.empty()) return keys;
     return DataKeys(argument);
   }
 
@@ -1160,7 +1307,9 @@ class PlaceholderChecker {
   /// The calls inside helpers, whose key is the helper's caller's.
   std::set<std::pair<const Source*, size_t>> _helperCalls;
   std::map<std::string, std::vector<std::string>> _getters;
+  std::map<std::string, std::string> _dataPatternGetters;
   std::map<std::pair<fs::path, std::string>, std::set<std::string>> _fieldKeys;
+  std::map<std::pair<fs::path, std::string>, std::pair<std::string, std::string>> _authoredMembers;
   std::set<std::string> _literalGetters;
   size_t _calls = 0;
   std::set<std::string> _keys;
@@ -1281,8 +1430,21 @@ void AddTextsOfCheckout(const fs::path& root, KnownContent& known) {
   for (const auto& entry : fs::recursive_directory_iterator(content)) {
     const std::string name = entry.path().filename().string();
     if (name == "strings.yaml" || name.ends_with(".strings.yaml")) files.push_back(entry.path());
-    if (entry.path().extension() == ".yaml" && entry.path().parent_path().filename() == "server")
-      AddDataStringKeys(YAML::LoadFile(entry.path().string()), known.dataStringKeys);
+    if (entry.path().extension() != ".yaml") continue;
+    if (entry.path().parent_path().filename() == "server") {
+      const YAML::Node data = YAML::LoadFile(entry.path().string());
+      AddDataStringKeys(data, known.dataStringKeys);
+      std::string shown = entry.path().generic_string();
+      shown.erase(0, root.generic_string().size());
+      while (shown.starts_with('/')) shown.erase(0, 1);
+      AddDataPatterns(data, shown, known.dataPatterns);
+    } else if (!name.ends_with("strings.yaml")) {
+      // A template that doesn't read as YAML is the builder's to report.
+      try {
+        AddAuthoredStringKeys(YAML::LoadFile(entry.path().string()), known.authoredStringKeys);
+      } catch (const YAML::Exception&) {
+      }
+    }
   }
   std::ranges::sort(files);
   for (const fs::path& file : files) {

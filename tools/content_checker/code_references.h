@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarnix::ContentChecker {
@@ -18,6 +19,10 @@ struct KnownContent {
   std::map<std::string, std::string> textSources;
   /// The keys that the server's data names under `appStringKeys`, by the name that code asks with.
   std::map<std::string, std::set<std::string>> dataStringKeys;
+  /// The values of the server's data that hold a placeholder, by field, each with where it stands.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> dataPatterns;
+  /// The keys that templates give components' fields, by component and field.
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> authoredStringKeys;
   /// By name, without ".png".
   std::set<std::string> sprites;
   /// The keys of the round's sound list, which turns a key and a voice into a sound.
