@@ -164,6 +164,21 @@ TEST_F(AssetManagerTest, ACachedManifestThatOpensButCantBeReadIsFetchedAgain) {
   }
 }
 
+// A second start reads the manifests from the device's cache, and the start waits for them: the
+// dependency manifest, the location manifest, and one worker that reads the location manifest with
+// the client's, a frame each.
+TEST_F(AssetManagerTest, CachedManifestsAreReadyTheThirdFrameAfterTheyAreAskedFor) {
+  Boot();
+  RestartEngine(1, [] {});
+  StartOffline();
+  Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<AssetManager>()->InitializeBeforeLogin();
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return Assets().IsInitialized() || ++frames > 10; }));
+  EXPECT_TRUE(Assets().HasLoadedServerManifest());
+  EXPECT_EQ(frames, 3);
+}
+
 TEST_F(AssetManagerTest, IdleBundlesGoUnlessKept) {
   Boot();
   Await(Assets().LoadAsset<SceneObject>("quay"));

@@ -104,6 +104,10 @@ struct AssetManager::ManifestFiles {
     return New<Message>();
   }
 
+  /// Set when the caller reads the server's bytes itself, with the client's, on one worker: the
+  /// download then only fetches them, and says whether they came from the device's cache.
+  bool readLater = false;
+  bool locationWasCached = false;
   std::optional<Bytes> serverBytes;
   std::optional<Bytes> resourceBytes;
   std::optional<Bytes> shippedBytes;
@@ -226,7 +230,10 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
   _isInitializing = true;
   _initializeErrorMessage.clear();
 
+  // The server's location manifest is read on the same worker as the client's, not on one of its
+  // own first: a worker's answer is seen a frame after it is asked for, and the start waits for it.
   const auto files = std::make_shared<ManifestFiles>();
+  files->readLater = true;
   co_await DownloadServerManifests(sdvHash, files);
   if (!files->serverBytes) co_return AbandonInitialization(sdvHash);
 
@@ -235,8 +242,26 @@ Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
   files->shipped = _clientStreamingAssetsManifestMessage;
   if (!files->resources) files->resourceBytes = ReadResourceManifest();
   if (!files->shipped) files->shippedBytes = ReadStreamingAssetsManifest();
-  Workers::Run([files] { files->Decode(); },
-               Bind(this, [this, sdvHash, files] { FinishServerManifests(sdvHash, *files); }));
+  Workers::Run(
+      [files] {
+        files->DecodeServer();
+        if (files->server) files->Decode();
+      },
+      Bind(this, [this, sdvHash, files] {
+        if (files->server) return FinishServerManifests(sdvHash, *files);
+        // A cached copy that opens and can't be read goes, and the sequence runs once more to
+        // fetch it afresh; a fresh copy that can't be read, or one that won't go, ends it.
+        for (const std::string& problem : files->problems) Breadcrumb(problem);
+        const std::string locationUrl = ServerLocationManifestUrl();
+        DropUnreadableManifest(locationUrl, sdvHash);
+        if (!files->locationWasCached ||
+            DownloadManager::IsAssetBundleCached(locationUrl, sdvHash)) {
+          ReportManifestDownloadError(kLocationDownloadFailure, "");
+          return AbandonInitialization(sdvHash);
+        }
+        _isInitializing = false;
+        StartRoutine(DownloadOrLoadManifestsFromCache(sdvHash));
+      }));
 }
 
 Routine AssetManager::WaitForInitializationToFinish() {
@@ -278,6 +303,10 @@ Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
     files->serverBytes =
         BytesOf(TakeAsset<BytesAsset>(locations->DownloadAsset(), kAssetMetaInfoProtobufFileName));
     error = locations->Error();
+    if (files->serverBytes && files->readLater) {
+      files->locationWasCached = wasCached;
+      break;
+    }
     if (files->serverBytes) {
       // Read where the manifests are read, off the main thread.
       const auto read = std::make_shared<bool>(false);
