@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "engine/graphics/camera.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/countdown_label.h"
@@ -250,6 +251,21 @@ TEST_F(DrawnWidgetsJourney, ASamplingDelayUnderOneFrameStillLetsTheCardBeScratch
     EXPECT_EQ(reports, "..!");
     EXPECT_FALSE(foil->IsPlaying);
   }
+}
+
+TEST_F(DrawnWidgetsJourney, ASurfaceWithNoAreaOnScreenIsNeverFinishedUnscratched) {
+  const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
+  // Laid out at no size at all. Its mask still has a pixel, which nothing can scratch.
+  RectTransform* const area = foil->Owner().GetRectTransform();
+  area->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  area->SetSizeDelta({0, 0});
+  foil->Initialize();
+  foil->StartScratcher(0.2f, Closure([this](float) { reports += "."; }), 0.45f,
+                       Closure([this] { reports += "!"; }));
+  player.Wait(0.5);
+  EXPECT_EQ(foil->GetProgress(), 0);
+  EXPECT_EQ(reports, "");
+  EXPECT_TRUE(foil->IsPlaying);
 }
 
 }  // namespace
