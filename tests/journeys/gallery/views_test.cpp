@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas_group.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
@@ -11,10 +12,13 @@
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
+#include "ui/pointers/bouncing_arrow.h"
+#include "ui/pointers/tutorial_hand.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
+#include "ui/widgets/floating/follow_ui_object.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -119,6 +123,94 @@ TEST_F(ViewsJourney, EscapeClosesOnlyTheTopDialogAndNothingUnderTheSpinner) {
   player.WaitUntilGone("Ranked1");
   player.Wait(0.5);
   EXPECT_FALSE(Frozen());
+}
+
+TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOneNeverAppears) {
+  const auto hand =
+      New<TutorialHandViewController>(Vector3(-200, 0, 0), Vector3(200, 0, 0), 0.5f, 1.2f);
+  TutorialHandViewController::Present(hand);
+  player.Wait(0.5);
+  EXPECT_TRUE(hand->IsViewShown());
+  EXPECT_FALSE(player.Sees("TutorialHand")) << "still within its delay";
+  player.WaitFor("TutorialHand", 1);
+  const Ref<SceneObject> view = player.Find("TutorialHand");
+  EXPECT_EQ(view->GetComponent<CanvasGroup>()->Alpha(), 1);
+  // Each pass slides from the start to the target and starts again.
+  float furthest = -1000;
+  float nearest = 1000;
+  for (int step = 0; step < 30; ++step) {
+    player.Wait(0.05);
+    furthest = std::max(furthest, view->LocalPosition().x);
+    nearest = std::min(nearest, view->LocalPosition().x);
+  }
+  EXPECT_NEAR(furthest, 200, 20);
+  EXPECT_NEAR(nearest, -200, 20);
+  player.Screenshot("tutorial_hand");
+  hand->Cancel();
+  player.WaitUntilGone("TutorialHand");
+  EXPECT_FALSE(hand->IsViewShown());
+
+  const auto late = New<TutorialHandViewController>(Vector3(0), Vector3(100, 0, 0), 0.5f, 1.2f);
+  TutorialHandViewController::Present(late);
+  player.Wait(0.5);
+  late->Cancel();
+  player.Wait(1.5);
+  EXPECT_FALSE(player.Sees("TutorialHand"));
+}
+
+/// Degrees about the screen's axis, from 0 to 360.
+float Turn(const SceneObject& object) {
+  return std::fmod(object.EulerAngles().z + 360, 360.0f);
+}
+
+TEST_F(ViewsJourney, TheArrowPointsFromItsSideFollowsItsTargetAndGoesWithWhatShowsIt) {
+  const Ref<SceneObject> target = SceneObject::Create("Target", &MainViews()->Owner());
+  target->AddComponent<RectTransform>()->SetSize({120, 60});
+  target->GetRectTransform()->SetAnchoredPosition({-300, 100});
+
+  // Shown for a second by a behaviour on the target that no touch takes away.
+  const Ref<BouncingArrowBehaviour> pointer = target->AddComponent<BouncingArrowBehaviour>();
+  pointer->Direction = Core::Direction::Left;
+  pointer->DismissOnAnyTouch = false;
+  pointer->AutomaticDismissDuration = 1;
+  player.WaitFor("bouncing_arrow");
+  const Ref<SceneObject> arrow = player.Find("bouncing_arrow");
+  player.Wait(0.2);
+  EXPECT_NEAR(Turn(*arrow), 270, 0.5);
+  EXPECT_TRUE(arrow->GetComponent<FollowRectTransformUIObject>());
+  EXPECT_FALSE(arrow->GetComponent<FollowTransformUIObject>());
+  player.Screenshot("bouncing_arrow");
+  player.TapAt({900, 600});
+  player.Wait(0.2);
+  EXPECT_TRUE(player.Sees("bouncing_arrow")) << "a touch doesn't take this one away";
+  player.Wait(1);
+  EXPECT_FALSE(pointer);
+  player.WaitUntilGone("bouncing_arrow");
+
+  // Shown again, the same view turns to point at an object that isn't on a canvas, from above.
+  const Ref<SceneObject> thing = SceneObject::Create("Thing");
+  const auto world =
+      New<BouncingArrowViewController>(thing, Core::Direction::Up, Vector3(0), false, Vector3(0));
+  BouncingArrowViewController::Present(world);
+  player.WaitFor("bouncing_arrow");
+  player.Wait(0.2);
+  EXPECT_NEAR(Turn(*player.Find("bouncing_arrow")), 180, 0.5);
+  EXPECT_TRUE(player.Find("bouncing_arrow")->GetComponent<FollowTransformUIObject>());
+  EXPECT_FALSE(player.Find("bouncing_arrow")->GetComponent<FollowRectTransformUIObject>())
+      << "never both followers";
+  world->Dismiss();
+  player.WaitUntilGone("bouncing_arrow");
+
+  // One placed on a screen shows while it is enabled, pointing down as the template does.
+  const Ref<BouncingArrowLifecycleBehaviour> placed =
+      target->AddComponent<BouncingArrowLifecycleBehaviour>();
+  player.WaitFor("bouncing_arrow");
+  player.Wait(0.2);
+  EXPECT_NEAR(Turn(*player.Find("bouncing_arrow")), 0, 0.5);
+  placed->SetEnabled(false);
+  player.WaitUntilGone("bouncing_arrow");
+  placed->SetEnabled(true);
+  EXPECT_TRUE(player.WaitFor("bouncing_arrow"));
 }
 
 TEST_F(ViewsJourney, ADialogWhoseTemplateFailsLetsTheQueueAndTheSceneGo) {
