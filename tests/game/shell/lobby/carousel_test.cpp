@@ -38,6 +38,17 @@ class CarouselTest : public EngineTest {
     EngineTest::TearDown();
   }
 
+  /// Four lights on a shorter line above the cards, following nothing yet.
+  static Ref<SceneObject> Lights() {
+    const Ref<SceneObject> lights = SceneObject::Create("Lights");
+    for (int i = 0; i < 4; ++i) SceneObject::Create("Light", lights.Get());
+    const auto line = lights->AddComponent<Core::BezierCurve>();
+    line->SetSource({-4, 5, 0});
+    line->SetTarget({4, 5, 0});
+    lights->AddComponent<BezierScrollFollower>()->DirtyData();
+    return lights;
+  }
+
   /// The entry index at each parameter, from the start of the curve.
   std::vector<std::pair<float, int>> Layout() const {
     std::vector<std::pair<float, int>> layout;
@@ -117,14 +128,8 @@ TEST_F(CarouselTest, IndicesWrapRoundAShortList) {
 
 TEST_F(CarouselTest, AFollowerRepeatsEachPageAlongItsOwnCurveAndGoesWhenToldAnother) {
   carousel->Configure(10, 0);
-  // Four lights on a shorter line above the cards.
-  const Ref<SceneObject> lights = SceneObject::Create("Lights");
-  for (int i = 0; i < 4; ++i) SceneObject::Create("Light", lights.Get());
-  const auto line = lights->AddComponent<Core::BezierCurve>();
-  line->SetSource({-4, 5, 0});
-  line->SetTarget({4, 5, 0});
-  const auto follower = lights->AddComponent<BezierScrollFollower>();
-  follower->DirtyData();
+  const Ref<SceneObject> lights = Lights();
+  const auto follower = lights->GetComponent<BezierScrollFollower>();
   // The first light stands at the follower's pivot, halfway along.
   EXPECT_NEAR(lights->Child(0).Position().x, 0, 1e-3);
   follower->Configure(carousel);
@@ -145,13 +150,8 @@ TEST_F(CarouselTest, AFollowerRepeatsEachPageAlongItsOwnCurveAndGoesWhenToldAnot
 TEST_F(CarouselTest, AGroupOfFollowersFollowsWhicheverLobbyCarouselIsCurrent) {
   carousel->Configure(10, 0);
   LobbyScrollLocator::SetLobbyScrollView(carousel);
-  const Ref<SceneObject> lights = SceneObject::Create("Lights");
-  for (int i = 0; i < 4; ++i) SceneObject::Create("Light", lights.Get());
-  const auto line = lights->AddComponent<Core::BezierCurve>();
-  line->SetSource({-4, 5, 0});
-  line->SetTarget({4, 5, 0});
-  const auto follower = lights->AddComponent<BezierScrollFollower>();
-  follower->DirtyData();
+  const Ref<SceneObject> lights = Lights();
+  const auto follower = lights->GetComponent<BezierScrollFollower>();
   const auto group = Spawn<BezierScrollFollowerGroupPresenter>();
   *static_cast<std::vector<Ref<BezierScrollFollower>>*>(
       group->Type().FindField("followers")->Address(*group)) = {follower};
