@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
@@ -15,6 +16,7 @@
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/cta/cta_behaviour.h"
+#include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/modes/game_modes.h"
 #include "legacy/board/npcs/npc_waypoint.h"
 #include "legacy/board/scene/board_scene.h"
@@ -146,6 +148,38 @@ TEST_P(BoardStorageJourney, ThePantrysBubbleTakesATapAndThePlainStorageDoesNothi
   EXPECT_EQ(ear->taps, 2);
   EXPECT_FALSE(scene->CarriedCell());
   EXPECT_TRUE(player.SeesText("The Garden Pantry has a new place")) << "the shed wasn't touched";
+}
+
+// In focus the pantry is drawn alone; back out of it, its pantry and its bubble are on their own
+// layers again, so the visitors can still stand at its door and the bubble still takes taps.
+TEST_P(BoardStorageJourney, AfterFocusThePantrysWaypointAndBubbleKeepTheirLayers) {
+  const Ref<CTATappableBehaviour> cta = storage->CTA();
+  player.WaitUntil("the bubble is up", [&] { return bool(cta->CTAObject()); });
+  const auto pantries = NPCs::NPCWaypointManager::GetWaypointsOfType(NPCs::NPCWaypointType::Pantry);
+  ASSERT_EQ(pantries.size(), 1u);
+  const Ref<NPCs::NPCWaypoint> door = pantries[0];
+
+  // The pantry is the fourth cell that the flights visit.
+  for (int visit = 0; visit < 4; ++visit) {
+    scene->VisitNextCell();
+    player.WaitUntil("the flight has arrived", [&] { return player.SeesText("Here is"); });
+  }
+  EXPECT_TRUE(player.SeesText("Here is the Garden Pantry"));
+  scene->ToggleFocus();
+  ASSERT_TRUE(scene->Focus());
+  EXPECT_EQ(scene->Focus()->GetComponent<Cell>(), pantry);
+  player.Wait(0.3);
+  EXPECT_EQ(pantry->Owner().Layer(), Layers::FromName("Focus"));
+  player.Screenshot("board_storage_focus_" + Size());
+  scene->ToggleFocus();
+  EXPECT_EQ(pantry->Owner().Layer(), Layers::kCells);
+
+  EXPECT_EQ(door->Owner().Layer(), Layers::kWaypoints);
+  EXPECT_FALSE(door->IsInsideCell());
+  EXPECT_EQ(cta->CTAObject()->Layer(), Layers::kCtas);
+  for (const auto& part : cta->CTAObject()->GetComponentsInChildren<SpriteRenderer>()) {
+    EXPECT_EQ(part->Owner().Layer(), Layers::kCtas) << part->Owner().Name();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardStorageJourney,

@@ -126,6 +126,7 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("callsToAction", &BoardScene::_callsToAction);
   fields.Optional("storageCallToAction", &BoardScene::_storageCallToAction);
   fields.Optional("focusLayer", &BoardScene::_focusLayer);
+  fields.Optional("keptLayers", &BoardScene::_keptLayers);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
   fields.Method("ToggleFocus", &BoardScene::ToggleFocus);
   fields.Method("ZoomIn", &BoardScene::ZoomIn);
@@ -134,6 +135,9 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
 
 void BoardScene::OnStart() {
   CellFocusMode::focusLayer().layerName = _focusLayer;
+  for (int layer = 0; layer < Layers::kCount; ++layer) {
+    if (_keptLayers.Contains(layer)) Cell::GameObjectLayerChangeExcludeSet().Add(layer);
+  }
   InstallItems();
   // The registry hears of each cell as the board places it: lookups by item, such as a goal's
   // pointer at a house, find the cells through it.

@@ -8,6 +8,7 @@
 #include "client/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 #include "ui/forward.h"
 
 namespace Tarnix::Core {
@@ -150,6 +151,9 @@ class BoardScene final : public Behaviour {
   int _visited = -1;
   // The layer that a cell in focus is moved onto, which the camera's focus effect draws alone.
   std::string _focusLayer = "Focus";
+  // What a cell carries on layers of its own (its waypoints, its bubble), which keep them when the
+  // cell's layer changes.
+  LayerMask _keptLayers;
   Ref<CellFocusMode> _focus;
   Subscriptions _subscriptions;
 };
