@@ -412,6 +412,7 @@ void LobbyBackgroundView::Describe(Fields<LobbyBackgroundView>& fields) {
   fields.Required("board", &LobbyBackgroundView::_board);
   fields.Optional("tinted", &LobbyBackgroundView::_tinted);
   fields.Optional("tintAlpha", &LobbyBackgroundView::_tintAlpha);
+  fields.Optional("tintSeconds", &LobbyBackgroundView::_tintSeconds);
 }
 REGISTER_TYPE(LobbyBackgroundView);
 
@@ -426,10 +427,13 @@ void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
       _animator->SetBool(parameter, false);
     _animator->SetBool(config.AnimatedParameterName, true);
   }
-  for (const auto& image : _tinted) {
-    Color tint = config.Color.ToColor();
-    tint.a = _tintAlpha;
-    image->SetColor(tint);
+  Color tint = config.Color.ToColor();
+  tint.a = _tintAlpha;
+  _tintFade.Stop();
+  if (_tintSeconds > 0 && Owner().IsActiveInHierarchy()) {
+    _tintFade = StartRoutine(FadeTint(tint));
+  } else {
+    for (const auto& image : _tinted) image->SetColor(tint);
   }
   if (const auto load = std::exchange(_boardLoad, nullptr)) load->Stop();
   std::string board = config.BoardTextureName;
@@ -438,6 +442,21 @@ void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
   if (!board.empty())
     _boardLoad =
         Core::SpriteBehaviourExtensions::AsyncLoadSprite(_board, board, nullptr, false, true);
+}
+
+Routine LobbyBackgroundView::FadeTint(Color tint) {
+  std::vector<Color> from;
+  for (const auto& image : _tinted) from.push_back(image->GetColor());
+  for (float elapsed = 0; elapsed < _tintSeconds; elapsed += Time::Delta()) {
+    const float t = elapsed / _tintSeconds;
+    const float eased = t * t * (3 - 2 * t);
+    for (size_t i = 0; i < _tinted.size(); ++i) {
+      const Color& start = from[i];
+      _tinted[i]->SetColor(start + (tint - start) * eased);
+    }
+    co_await NextFrame();
+  }
+  for (const auto& image : _tinted) image->SetColor(tint);
 }
 
 LobbyBackgroundViewController::LobbyBackgroundViewController(

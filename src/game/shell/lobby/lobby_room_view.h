@@ -176,11 +176,17 @@ class LobbyBackgroundView final : public Behaviour,
   void OnWake() override;
 
  private:
+  /// Moves the tinted lights from their present colours to the new one.
+  Routine FadeTint(Color tint);
+
   Ref<Animator> _animator;
   Ref<SceneObject> _specialLobbyEffect;
   Ref<SpriteRenderer> _board;
   std::vector<Ref<SpriteRenderer>> _tinted;
   float _tintAlpha = 0.6f;
+  /// 0 gives the new colour at once.
+  float _tintSeconds = 0.5f;
+  RoutineHandle _tintFade;
   std::string _startingBoard;
   Ref<Core::ICoroutineHelper> _boardLoad;
 };

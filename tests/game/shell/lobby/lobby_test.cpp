@@ -297,6 +297,34 @@ TEST_F(LobbyTest, TheCollectionEntryCountsTheCentredRoomsCollectibles) {
   }
 }
 
+// Paging to a room of another colour fades the backdrop's lights to it rather than switching.
+TEST_F(LobbyTest, TheBackdropsLightsFadeToTheNextRoomsColour) {
+  const auto apart = [](Color a, Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  ShowLobby();
+  const auto background = lobby->GetLobbyBackgroundViewController();
+  ASSERT_TRUE(background && background->View());
+  const Ref<SpriteRenderer> glow =
+      background->View()->Owner().FindChild("Glow")->GetComponent<SpriteRenderer>();
+  for (int page = 0; page < 8; ++page) {
+    const Color before = glow->GetColor();
+    lobby->OnRightButtonPressed();
+    const Color next = lobby->Room()->Color().ToColor();
+    if (apart(before, next) < 0.01f) {
+      player.Wait(0.8);
+      continue;
+    }
+    player.Wait(0.1);
+    EXPECT_GT(apart(glow->GetColor(), before), 0.001f) << "it has begun";
+    EXPECT_GT(apart(glow->GetColor(), next), 0.01f) << "and not yet arrived";
+    player.Wait(0.8);
+    EXPECT_LT(apart(glow->GetColor(), next), 0.003f);
+    return;
+  }
+  FAIL() << "the sample data has no two neighbouring rooms of different colours";
+}
+
 TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
   ShowLobby();
   Ref<LobbyRoomViewController> details =
