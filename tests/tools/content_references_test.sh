@@ -82,7 +82,7 @@ DATA
 echo 'plantedIconFormat: planted_{0}_{1}' >"$tree/content/placeholders/server/app_constants.yaml"
 cat >"$tree/content/placeholders/planted_badge.yaml" <<'TEMPLATE'
 extends: label
-PlantedBadge: {amountFormat: "PLANTED:TWO"}
+PlantedBadge: {amountFormat: "PLANTED:TWO", countFormat: "{0} of {1}"}
 TEMPLATE
 cat >"$tree/src/planted/texts.cpp" <<'CODE'
 namespace {
@@ -112,8 +112,10 @@ std::string Model::Description() const { return Text(_values.descriptionKey); }
 std::string Describe(int level) { return FormatRuntime(_model->Description(), level); }
 void PlantedBadge::Describe(Fields<PlantedBadge>& fields) {
   fields.Optional("amountFormat", &PlantedBadge::_amountFormat);
+  fields.Optional("countFormat", &PlantedBadge::_countFormat);
 }
 void PlantedBadge::Show(int amount) { _label->SetText(strings->StringForKey(_amountFormat, amount)); }
+void PlantedBadge::Count(int count) { _label->SetText(FormatRuntime(_countFormat, count)); }
 std::string PlantedIconFormat() const { return Values().plantedIconFormat; }
 std::string Icon(int id) { return FormatRuntime(AppConstants::Instance()->PlantedIconFormat(), id); }
 CODE
@@ -126,8 +128,9 @@ src/planted/texts.cpp:15: the string 'PLANTED:TWO' asks for {1}, but the call pa
 src/planted/texts.cpp:16: the string 'PLANTED:BROKEN' has a placeholder that can't be filled in, and the call passes 1 argument (content/placeholders/strings.yaml:3)
 src/planted/texts.cpp:20: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
 src/planted/texts.cpp:25: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
-src/planted/texts.cpp:29: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
-src/planted/texts.cpp:31: the server's plantedIconFormat "planted_{0}_{1}" doesn't fit the 1 argument that the call passes (content/placeholders/server/app_constants.yaml:1)
+src/planted/texts.cpp:30: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
+src/planted/texts.cpp:31: the countFormat of a template's PlantedBadge "{0} of {1}" doesn't fit the 1 argument that the call passes (content/placeholders/planted_badge.yaml:2)
+src/planted/texts.cpp:33: the server's plantedIconFormat "planted_{0}_{1}" doesn't fit the 1 argument that the call passes (content/placeholders/server/app_constants.yaml:1)
 TEXT
 # A text that leaves an argument out is worth a note, and no failure.
 notes=$("$checker" --notes "$content" --code "$tree" 2>&1 || true)

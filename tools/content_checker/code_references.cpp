@@ -649,11 +649,9 @@ void AddDataStringKeys(const YAML::Node& node, std::map<std::string, std::set<st
 
 /// `RewardedVideoAdsIcon: {rewardAmountFormat: "REWARDED_VIDEO_ADS:PLUS_AMOUNT"}`: the keys that
 /// templates give the fields of components, by component and field.
-void AddAuthoredStringKeys(
-    const YAML::Node& node,
-    std::map<std::pair<std::string, std::string>, std::set<std::string>>& keys) {
+void AddAuthoredStringKeys(const YAML::Node& node, const std::string& shown, KnownContent& known) {
   if (node.IsSequence()) {
-    for (const YAML::Node& each : node) AddAuthoredStringKeys(each, keys);
+    for (const YAML::Node& each : node) AddAuthoredStringKeys(each, shown, known);
     return;
   }
   if (!node.IsMap()) return;
@@ -662,13 +660,18 @@ void AddAuthoredStringKeys(
     if (!name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
         entry.second.IsMap()) {
       for (const auto& field : entry.second) {
-        if (field.first.IsScalar() && field.second.IsScalar() &&
-            LooksLikeStringKey(field.second.Scalar())) {
-          keys[{name, field.first.Scalar()}].insert(field.second.Scalar());
+        if (!field.first.IsScalar() || !field.second.IsScalar()) continue;
+        const std::string& value = field.second.Scalar();
+        if (LooksLikeStringKey(value))
+          known.authoredStringKeys[{name, field.first.Scalar()}].insert(value);
+        // A pattern that code fills in, as a progress bar's "{0} / {1}".
+        if (value.find('{') != std::string::npos && !value.starts_with("${")) {
+          known.authoredPatterns[{name, field.first.Scalar()}].emplace_back(
+              value, fmt::format("{}:{}", shown, field.second.Mark().line + 1));
         }
       }
     }
-    AddAuthoredStringKeys(entry.second, keys);
+    AddAuthoredStringKeys(entry.second, shown, known);
   }
 }
 
@@ -1078,22 +1081,36 @@ class PlaceholderChecker {
   /// each value that the data gives the getter's field. False when the pattern isn't one.
   bool CompareDataPatterns(const std::vector<Token>& pattern, size_t passed, const Source& source,
                            int line) {
+    using Patterns = std::vector<std::pair<std::string, std::string>>;
     const size_t size = pattern.size();
-    if (size < 3 || pattern[size - 1].text != ")" || pattern[size - 2].text != "(") return false;
-    const auto field = _dataPatternGetters.find(std::string(LastPart(pattern[size - 3].text)));
-    if (field == _dataPatternGetters.end()) return false;
-    const auto values = _known.dataPatterns.find(field->second);
+    const Patterns* values = nullptr;
+    std::string what;
+    if (size == 1 && pattern[0].kind == Token::Kind::Name) {
+      // A member that templates set: `FormatRuntime(_format, ...)`.
+      const auto member =
+          _authoredMembers.find({source.file.parent_path() / source.file.stem(), pattern[0].text});
+      if (member == _authoredMembers.end()) return false;
+      const auto found = _known.authoredPatterns.find(member->second);
+      if (found != _known.authoredPatterns.end()) values = &found->second;
+      what = fmt::format("{} of a template's {}", member->second.second, member->second.first);
+    } else {
+      if (size < 3 || pattern[size - 1].text != ")" || pattern[size - 2].text != "(") return false;
+      const auto field = _dataPatternGetters.find(std::string(LastPart(pattern[size - 3].text)));
+      if (field == _dataPatternGetters.end()) return false;
+      const auto found = _known.dataPatterns.find(field->second);
+      if (found != _known.dataPatterns.end()) values = &found->second;
+      what = "server's " + field->second;
+    }
     ++_calls;
-    if (values == _known.dataPatterns.end()) return true;
-    for (const auto& [value, where] : values->second) {
+    if (!values) return true;
+    for (const auto& [value, where] : *values) {
       const Placeholders placeholders = PlaceholdersOf(value);
       const std::string arguments =
           passed == 1 ? "1 argument" : fmt::format("{} arguments", passed);
       if (placeholders.unreadable || placeholders.highest >= static_cast<int>(passed)) {
         _problems.emplace(source.shown, line,
-                          fmt::format("the server's {} \"{}\" doesn't fit the {} that the call "
-                                      "passes ({})",
-                                      field->second, value, arguments, where));
+                          fmt::format("the {} \"{}\" doesn't fit the {} that the call passes ({})",
+                                      what, value, arguments, where));
       }
     }
     return true;
@@ -1441,7 +1458,10 @@ void AddTextsOfCheckout(const fs::path& root, KnownContent& known) {
     } else if (!name.ends_with("strings.yaml")) {
       // A template that doesn't read as YAML is the builder's to report.
       try {
-        AddAuthoredStringKeys(YAML::LoadFile(entry.path().string()), known.authoredStringKeys);
+        std::string shown = entry.path().generic_string();
+        shown.erase(0, root.generic_string().size());
+        while (shown.starts_with('/')) shown.erase(0, 1);
+        AddAuthoredStringKeys(YAML::LoadFile(entry.path().string()), shown, known);
       } catch (const YAML::Exception&) {
       }
     }

@@ -21,6 +21,10 @@ struct KnownContent {
   std::map<std::string, std::set<std::string>> dataStringKeys;
   /// The values of the server's data that hold a placeholder, by field, each with where it stands.
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> dataPatterns;
+  /// The patterns that templates give components' fields, by component and field, each with
+  /// where it stands.
+  std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, std::string>>>
+      authoredPatterns;
   /// The keys that templates give components' fields, by component and field.
   std::map<std::pair<std::string, std::string>, std::set<std::string>> authoredStringKeys;
   /// By name, without ".png".
