@@ -80,6 +80,26 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
   player.WaitFor(kMap);
 }
 
+// The tournaments' world offers its leaderboard beside the rooms; back in the classic rooms by way
+// of the map, the way to a tournament's leaderboard has gone with the tournaments.
+TEST_F(WorldMapJourney, TheTournamentsLeaderboardStaysInTheTournamentsWorld) {
+  StartOnTheMapAtLevelTen();
+  player.CloseTheStartsNotices();
+  player.OpenTheTournamentWorld();
+  player.CloseBracketNews();
+  EXPECT_TRUE(player.Sees("lobby_hud_view/LobbyType/Leaderboard"));
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitFor(kMap);
+  player.Wait(0.5);
+  player.CloseBracketNews();
+  EXPECT_FALSE(player.Sees("lobby_hud_view/LobbyType/Leaderboard")) << "on the map";
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  player.CloseBracketNews();
+  EXPECT_FALSE(player.Sees("lobby_hud_view/LobbyType/Leaderboard")) << "in the classic rooms";
+}
+
 /// The map whole at other shapes of screen.
 class WorldMapScreensJourney : public MapJourney, public ::testing::WithParamInterface<Vector2Int> {
  protected:
