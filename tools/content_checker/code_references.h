@@ -49,8 +49,9 @@ std::vector<std::string> FindMissingReferences(const std::filesystem::path& root
 std::vector<std::string> FindMissingDataReferences(const std::filesystem::path& root,
                                                    const KnownContent& known);
 
-/// The texts of the content sources under `root`/content, with where each stands. They are the
-/// built texts, and a checkout may add its own.
+/// What the content sources under `root`/content give code to format: the texts, with where each
+/// stands (they are the built texts, and a checkout may add its own), the keys and patterns that
+/// templates give components, and those of the server's data.
 void AddTextsOfCheckout(const std::filesystem::path& root, KnownContent& known);
 
 struct PlaceholderReport {
@@ -64,9 +65,11 @@ struct PlaceholderReport {
   std::vector<std::string> unseen;
 };
 
-/// Each call under `root`/src that formats a text named by a key, written out or through a
-/// constant, with a number of arguments known from the call, against that text's placeholders:
-/// "src/file:line: ..." for each that doesn't match. A key chosen at run time isn't looked at.
+/// Each call under `root`/src that formats a text named by a key, with a number of arguments known
+/// from the call, against that text's placeholders, and each that formats a pattern of a template
+/// or of the server's data against those: "src/file:line: ..." for each that doesn't fit. The key
+/// may be written out, or held by a constant, a record's field, a helper of the file, a getter, a
+/// component's field or a game type's `appStringKeys`; one chosen otherwise isn't looked at.
 PlaceholderReport CheckPlaceholders(const std::filesystem::path& root, const KnownContent& known);
 
 }  // namespace Tarnix::ContentChecker
