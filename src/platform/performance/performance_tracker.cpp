@@ -155,6 +155,9 @@ void PerformanceTracker::OnWake() {
 void PerformanceTracker::OnDestroy() {
   if (_fpsBucketTracker) _fpsBucketTracker->StopTracking();
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &PerformanceTracker::HandleUpdate));
+  // The last tracker stays reachable after its scene has gone, but hears nothing more.
+  _advancedToGame.Reset();
+  _serverSettingsUpdated.Reset();
 }
 
 void PerformanceTracker::SetFlushInterval(int seconds) {

@@ -14,6 +14,9 @@
 #include "game_data/rooms/room_list.h"
 #include "input/audio/audio_controller.h"
 #include "platform/device/desktop_bridge.h"
+#include "platform/performance/fps_bucket_tracker.h"
+#include "platform/performance/performance_tracker.h"
+#include "platform/performance/period_trackers.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -144,6 +147,80 @@ TEST_F(BootJourney, ATestersTimedFlushesReportTheClientsStateAndNobodyElses) {
   player.Wait(30);
   EXPECT_GE(currencyReports(), 1u);
   EXPECT_EQ(progressReports(), currencyReports());
+}
+
+// The boot scene's performance tracker lives for the whole run. It times the start from its first
+// frame, and every period that the server sets ends with what it measured cleared, though nothing
+// leaves the device.
+TEST_F(BootJourney, TheStartIsTimedAndEachPeriodOfMeasuresEndsOnTheServersInterval) {
+  using namespace PerformanceTracking;
+  server.GameModel<AppConstantsMessage>("AppConstants")
+      .sharedConstants->performanceTrackerFlushInterval = 10;
+  std::vector<std::string> steps;
+  const Subscription stepsHeard = LoadTimeTracker::GameLoadingStepCompleted().Subscribe(
+      Closure([&](const LoadTimeTracker::LoadTimeOverrideData& step) {
+        steps.push_back(step.LoadComponentIdentifier + " " + step.LoadStepIdentifier);
+      }));
+  int flushes = 0;
+  bool leftoversAfterAFlush = false;
+  const Subscription flushesHeard =
+      PerformanceTracker::OnPerformanceDataFlushed().Subscribe(Closure([&] {
+        ++flushes;
+        const auto tracker = PerformanceTracker::PerfTracker();
+        leftoversAfterAFlush |= tracker->GetLoadTimeTracker()->HasData() ||
+                                tracker->GetDialogShowTimeTracker()->HasData();
+      }));
+  Boot();
+  const auto application = As<ApplicationController>(ApplicationController::Instance());
+  player.WaitUntil("the end of the first load", [&] {
+    return application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
+  });
+
+  const auto tracker = PerformanceTracker::PerfTracker();
+  ASSERT_TRUE(tracker) << "The boot scene brings it.";
+  EXPECT_TRUE(tracker->Owner().IsActiveInHierarchy());
+  EXPECT_GT(tracker->ElapsedTimeForKey(TrackingKey::kLoginTrackingKey), 0);
+  EXPECT_GT(tracker->ElapsedTimeForKey(TrackingKey::kLoadTrackingKey), 0);
+  EXPECT_FALSE(tracker->GetLoadTimeTracker()->CanEndTimer(TrackingKey::kGameLoadTimeKey));
+  EXPECT_THAT(steps,
+              testing::IsSupersetOf(
+                  {"InitializeManagers Qz_LOGIN_TIME", "CallLoginAndFinishSharedInit Qz_LOGIN_TIME",
+                   "FeaturePreload GAME_LOAD_TIME", "FeaturesFinishedLoading GAME_LOAD_TIME"}));
+  // Frames count from the end of the first load.
+  EXPECT_TRUE(tracker->GetFPSBucketTracker()->IsTracking());
+
+  player.WaitUntil("a flush", [&] { return flushes > 0; }, 12);
+  const int before = flushes;
+  player.Wait(8.5);
+  EXPECT_EQ(flushes, before) << "The server's ten seconds have not passed.";
+  player.Wait(2);
+  EXPECT_EQ(flushes, before + 1);
+  EXPECT_FALSE(leftoversAfterAFlush);
+  EXPECT_TRUE(tracker->GetFPSBucketTracker()->HasData())
+      << "Frame times wait for a row to carry them, and this game hands out none.";
+}
+
+TEST_F(BootJourney, PerformanceTrackingThatTheServerSwitchesOffMeasuresNothing) {
+  using namespace PerformanceTracking;
+  server.GameModel<AppConstantsMessage>("AppConstants")
+      .sharedConstants->performanceTrackingEnabled = false;
+  // Without the built-in data, whose constants switch it on, the boot waits for the server's.
+  Core::PlayerPrefsX::SetBool(Core::LoginController::kHasLoadedFromBootstrapPlayerPrefsKey, true);
+  int flushes = 0;
+  const Subscription flushesHeard =
+      PerformanceTracker::OnPerformanceDataFlushed().Subscribe(Closure([&] { ++flushes; }));
+  Boot();
+
+  const auto tracker = PerformanceTracker::PerfTracker();
+  ASSERT_TRUE(tracker);
+  EXPECT_FALSE(tracker->Owner().IsActiveSelf());
+  EXPECT_EQ(tracker->ElapsedTimeForKey(TrackingKey::kLoginTrackingKey), -1);
+  EXPECT_FALSE(tracker->GetLoadTimeTracker()->HasData());
+  player.Wait(65);
+  EXPECT_EQ(flushes, 0);
+  EXPECT_EQ(tracker->ElapsedTimeForKey(TrackingKey::kLoadTrackingKey), -1);
+  EXPECT_FALSE(tracker->GetDialogShowTimeTracker()->HasData());
+  EXPECT_FALSE(tracker->GetStallServerTracker()->HasData());
 }
 
 TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {

@@ -151,7 +151,8 @@ TEST_F(RoundStartJourney, FrameRateSamplesOfARoundNameItsRoomAndItsCards) {
   using PerformanceTracking::FPSBucketTracker;
   using enum FPSBucketTracker::ContextKey;
   Boot();
-  const auto tracker = PerformanceTracking::PerformanceTracker::Instance();
+  const auto tracker = PerformanceTracking::PerformanceTracker::PerfTracker();
+  ASSERT_TRUE(tracker) << "The boot scene brings it.";
   const FPSBucketTracker& samples = *tracker->GetFPSBucketTracker();
   EXPECT_EQ(samples.QueuedContext(ContextKey4), "");
   player.EnterRoom("Moonlit Garden");

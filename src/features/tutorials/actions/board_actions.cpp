@@ -128,10 +128,9 @@ class TutorialActionSetFPSContext final : public TutorialAction {
     return subscription;
   }
   static void SetContexts(std::string tutorialId, std::string stepId) {
-    if (!PerformanceTracking::PerformanceTracker::IsInstantiated()) return;
-    const auto& tracker =
-        PerformanceTracking::PerformanceTracker::Instance()->GetFPSBucketTracker();
-    if (!tracker) return;
+    const auto performance = PerformanceTracking::PerformanceTracker::PerfTracker();
+    if (!performance || !performance->GetFPSBucketTracker()) return;
+    const auto& tracker = performance->GetFPSBucketTracker();
     tracker->SetContext(PerformanceTracking::FPSBucketTracker::ContextKey::TutorialId,
                         std::move(tutorialId));
     tracker->SetContext(PerformanceTracking::FPSBucketTracker::ContextKey::TutorialStepId,
