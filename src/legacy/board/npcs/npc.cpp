@@ -109,7 +109,7 @@ class NPC::NavigationHandler final : public Object {
                           const Ref<NPCNavigationCallbacks>& callbacks) {
     _navigationCallbacks = callbacks ? callbacks : New<NPCNavigationCallbacks>();
     _targetWaypoint = waypoint;
-    if (!waypoint) return NotFound(nullptr);
+    if (!waypoint) return Unreachable(nullptr);
     const Weak<NavigationHandler> weak(this);
     _pathfindingAgent->RequestPathToPosition(
         waypoint->Owner().Position(),
@@ -127,7 +127,7 @@ class NPC::NavigationHandler final : public Object {
                                             const Ref<NPCNavigationCallbacks>& callbacks) {
     _navigationCallbacks = callbacks ? callbacks : New<NPCNavigationCallbacks>();
     _targetWaypoint = waypoint;
-    if (!waypoint || waypoint->IsInsideCell()) return NotFound(waypoint);
+    if (!waypoint || waypoint->IsInsideCell()) return Unreachable(waypoint);
     const auto npc = _npc.Lock();
     if (!npc) return;
     const std::vector<Vector3> path{npc->Owner().Position(), waypoint->Owner().Position()};
@@ -183,11 +183,21 @@ class NPC::NavigationHandler final : public Object {
   Ref<NPCWaypoint> CurrentWaypoint() const { return _waypointTracker->Current(); }
 
  private:
+  /// The path service found no way there: the event goes first, then the caller hears.
   void NotFound(const Ref<NPCWaypoint>& waypoint) {
     const auto npc = _npc.Lock();
     const auto callbacks = _navigationCallbacks;
     if (npc) npc->NPCFoundNoPathToWaypoint(*npc, waypoint);
     if (callbacks) callbacks->PathNotFound();
+    Reset();
+  }
+
+  /// No waypoint, or one that can't be stood on, is refused before any search: the caller hears
+  /// first, then the event goes.
+  void Unreachable(const Ref<NPCWaypoint>& waypoint) {
+    const auto npc = _npc.Lock();
+    if (const auto callbacks = _navigationCallbacks) callbacks->PathNotFound();
+    if (npc) npc->NPCFoundNoPathToWaypoint(*npc, waypoint);
     Reset();
   }
 

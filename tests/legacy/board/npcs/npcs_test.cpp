@@ -178,13 +178,24 @@ TEST_F(NPCTest, NavigatingToNothingReportsNoPathAndAFarPathGetsNoAnswer) {
   const auto object = SceneObject::Create("Walker");
   const auto npc = object->AddComponent<NPC>();
   int noPath = 0;
+  std::string order;
   const Subscription heard =
-      npc->NPCFoundNoPathToWaypoint.Subscribe(Closure([&](NPC&, Ref<NPCWaypoint>) { ++noPath; }));
+      npc->NPCFoundNoPathToWaypoint.Subscribe(Closure([&](NPC&, Ref<NPCWaypoint>) {
+        ++noPath;
+        order += "event ";
+      }));
   int notFound = 0;
-  auto callbacks = New<NPCNavigationCallbacks>(nullptr, [&] { ++notFound; }, nullptr);
+  auto callbacks = New<NPCNavigationCallbacks>(
+      nullptr,
+      [&] {
+        ++notFound;
+        order += "caller ";
+      },
+      nullptr);
   npc->NavigateToWaypoint(nullptr, callbacks);
   EXPECT_EQ(noPath, 1);
   EXPECT_EQ(notFound, 1);
+  EXPECT_EQ(order, "caller event ") << "a missing waypoint is refused before any search";
   callbacks->PathNotFound();
   EXPECT_EQ(notFound, 1) << "the reset emptied the caller's callbacks";
 
