@@ -94,7 +94,9 @@ Ref<Asset> ReadSound(const Data& data, const Payload& payload, ReadContext& cont
 }
 
 Ref<Asset> ReadFont(const Data& data, const Payload& payload, ReadContext& context) {
-  const Ref<FontAsset> font = FontAsset::FromBaked("", payload.Read());
+  // The glyphs are unpacked when the font is first asked about: a fallback that no text needs
+  // costs nothing but its description.
+  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([payload] { return payload.Read(); });
   TypeOf<FontAsset>().Read(*font, data, context);
   return font;
 }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "engine/text/font_baker.h"
 #include "engine/text/glyph_atlas.h"
@@ -65,6 +67,23 @@ Ref<FontAsset> FontAsset::FromBaked(std::string name, std::string_view bytes) {
   }
 }
 
+Ref<FontAsset> FontAsset::FromBakedWhenUsed(std::function<std::string()> read) {
+  const Ref<FontAsset> font = New<FontAsset>(FontFile{});
+  font->_read = std::move(read);
+  return font;
+}
+
+FontFile& FontAsset::File() const {
+  if (const std::function<std::string()> read = std::exchange(_read, nullptr)) {
+    try {
+      _file = FontFile::Decode(read());
+    } catch (const std::runtime_error& error) {
+      Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
+    }
+  }
+  return _file;
+}
+
 std::vector<std::string> FontAsset::InstalledFontNames() {
   std::vector<std::string> names;
   for (const auto& [family, path] : installed->paths) names.push_back(family);
@@ -109,14 +128,16 @@ const Glyph& FontAsset::GlyphFor(char32_t character) {
     font = this;
     character = kPlaceholder;
   }
-  std::map<char32_t, Glyph>& glyphs = font->_file.glyphs;
+  std::map<char32_t, Glyph>& glyphs = font->File().glyphs;
   if (const auto found = glyphs.find(character); found != glyphs.end()) return found->second;
+  if (!font->_face && font->_file.face.empty()) return glyphs[character];  // unreadable: a blank
   return glyphs[character] = font->Face().Render(character);
 }
 
 float FontAsset::Kerning(char32_t first, char32_t second) const {
-  const auto found = _file.kerning.find({first, second});
-  return found == _file.kerning.end() ? 0 : found->second;
+  const auto& kerning = File().kerning;
+  const auto found = kerning.find({first, second});
+  return found == kerning.end() ? 0 : found->second;
 }
 
 const TextMaterial* FontAsset::FindMaterial(std::string_view name) const {
@@ -125,13 +146,18 @@ const TextMaterial* FontAsset::FindMaterial(std::string_view name) const {
 }
 
 FontFace& FontAsset::Face() {
-  if (!_face) _face = std::make_unique<FontFace>(std::move(_file.face), _file.embolden);
+  if (!_face) {
+    FontFile& file = File();
+    _face = std::make_unique<FontFace>(std::move(file.face), file.embolden);
+  }
   return *_face;
 }
 
 FontAsset* FontAsset::FindFontWith(char32_t character) {
   const auto has = [character](FontAsset& font) {
-    return font._file.glyphs.contains(character) || font.Face().Has(character);
+    // A font whose bytes could not be read has no face to ask.
+    return font.File().glyphs.contains(character) ||
+           ((font._face || !font._file.face.empty()) && font.Face().Has(character));
   };
   if (has(*this)) return this;
   for (const Ref<FontAsset>& fallback : _fallbacks) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ class FontAsset final : public Asset {
 
   /// From what `BakeFont` made. Throws `FormatError` for anything else.
   static Ref<FontAsset> FromBaked(std::string name, std::string_view bytes);
+  /// The same, from bytes that `read` gives when the font is first asked about: a font that
+  /// stands behind others for the characters they lack is often never needed. Bytes that turn
+  /// out not to be a baked font leave it without characters, and say so in the log.
+  static Ref<FontAsset> FromBakedWhenUsed(std::function<std::string()> read);
 
   /// The family names of the fonts installed on this device.
   static std::vector<std::string> InstalledFontNames();
@@ -52,8 +57,8 @@ class FontAsset final : public Asset {
   /// A character that no font has gives a placeholder.
   const Glyph& GlyphFor(char32_t character);
   float Kerning(char32_t first, char32_t second) const;
-  float LetterSpacing() const { return _file.letterSpacing; }
-  const FontMetrics& Metrics() const { return _file.metrics; }
+  float LetterSpacing() const { return File().letterSpacing; }
+  const FontMetrics& Metrics() const { return File().metrics; }
 
   /// The preset of that name, or null.
   const TextMaterial* FindMaterial(std::string_view name) const;
@@ -62,10 +67,12 @@ class FontAsset final : public Asset {
   std::vector<TextMaterial> uniqueMaterials;
 
  private:
+  FontFile& File() const;
   FontFace& Face();
   FontAsset* FindFontWith(char32_t character);
 
-  FontFile _file;
+  mutable std::function<std::string()> _read;  // until the bytes have been read
+  mutable FontFile _file;
   std::unique_ptr<FontFace> _face;
   std::vector<Ref<FontAsset>> _fallbacks;
 };

@@ -17,14 +17,18 @@ using namespace Testing;
 constexpr char kRoundedFace[] = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 
 /// Every ASCII character, and the ellipsis, is half an em wide; "AV" is kerned.
-Ref<FontAsset> EvenFont() {
+std::string EvenFontBytes() {
   FontFile file{.face = ReadFontFace(kRoundedFace)};
   for (char32_t character = U' '; character <= U'~'; ++character) {
     file.glyphs[character] = {.advance = 0.5f};
   }
   file.glyphs[U'…'] = {.advance = 0.5f};
   file.kerning[{U'A', U'V'}] = -0.1f;
-  return FontAsset::FromBaked("even", file.Encode());
+  return file.Encode();
+}
+
+Ref<FontAsset> EvenFont() {
+  return FontAsset::FromBaked("even", EvenFontBytes());
 }
 
 /// The laid-out characters, with a bar between lines.
@@ -155,6 +159,29 @@ TEST_F(FontTest, RefusesADamagedFile) {
   for (size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_THROW(FontAsset::FromBaked("cut", bytes.substr(0, size)), FormatError);
   }
+}
+
+// As the content's fonts are read: their glyphs are unpacked when the font is first asked about.
+TEST_F(FontTest, AFontReadWhenUsedIsReadOnceWhenFirstAskedAboutAndAnUnreadableOneShowsBlanks) {
+  const std::string bytes = EvenFontBytes();
+  int reads = 0;
+  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([&] {
+    ++reads;
+    return bytes;
+  });
+  EXPECT_EQ(reads, 0);
+  EXPECT_FLOAT_EQ(font->Kerning(U'A', U'V'), -0.1f);
+  EXPECT_FLOAT_EQ(font->GlyphFor(U'A').advance, 0.5f);
+  EXPECT_FALSE(font->GlyphFor(U'ł').field.empty()) << "rendered from its face";
+  EXPECT_EQ(reads, 1);
+
+  ExpectLoggedError("cannot be read");
+  const Ref<FontAsset> cut =
+      FontAsset::FromBakedWhenUsed([&] { return bytes.substr(0, bytes.size() / 2); });
+  EXPECT_FALSE(cut->HasCharacter(U'A'));
+  EXPECT_EQ(cut->GlyphFor(U'A').advance, 0);
+  EXPECT_TRUE(cut->GlyphFor(U'A').field.empty());
+  EXPECT_EQ(CountLogged("cannot be read"), 1);
 }
 
 TEST_F(FontTest, AFullAtlasStartsAfresh) {
