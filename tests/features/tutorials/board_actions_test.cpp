@@ -2,6 +2,7 @@
 
 #include "features/tutorials/tutorial_factory.h"
 #include "features/tutorials/tutorial_manager.h"
+#include "platform/performance/performance_tracker.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/client/client_test.h"
 
@@ -34,6 +35,13 @@ class BoardActionsTest : public ClientTest {
         StepMessage(3, 3, {ActionMessage(5, "WaitOnButtonPressed", 1)}),
     };
     list.push_back(tutorial);
+    const auto labelled = New<TutorialMessage>();
+    labelled->tutorialId = 6;
+    labelled->steps = {
+        StepMessage(1, 1, {ActionMessage(6, "SetFPSContext", 1)}),
+        StepMessage(2, 2, {ActionMessage(7, "WaitOnButtonPressed", 1)}),
+    };
+    list.push_back(labelled);
     StartClient();
     listening += TutorialManager::TutorialSkipped().Subscribe(
         Closure([this](int id) { events.push_back("skipped " + std::to_string(id)); }));
@@ -49,6 +57,16 @@ TEST_F(BoardActionsTest, CraftsEndAtOnceAndAMissingCellSkipsTheTutorialOnce) {
   ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(5));
   RunFrames(30);
   EXPECT_EQ(events, std::vector<std::string>{"skipped 5"});
+}
+
+TEST_F(BoardActionsTest, TheFrameRateSamplesOfATutorialNameItAndTheStepThatPlays) {
+  using enum PerformanceTracking::FPSBucketTracker::ContextKey;
+  const auto tracker = Spawn<PerformanceTracking::PerformanceTracker>();
+  const auto& samples = *tracker->GetFPSBucketTracker();
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(6));
+  RunFrames(30);
+  EXPECT_EQ(samples.QueuedContext(TutorialId), "6");
+  EXPECT_EQ(samples.QueuedContext(TutorialStepId), "2");
 }
 
 }  // namespace
