@@ -235,16 +235,27 @@ class SpareEntries {
   }
 
   /// The kept list that best fits `count` entries: the smallest that holds as many, else the
-  /// largest. Empty when none is kept.
+  /// largest, of those within twice as many or half as many. Empty when none is kept, or when
+  /// `count` is too few for a list to have been kept for it. A list much longer than `count`
+  /// stays for the dictionary that it came from: a small dictionary read before a large one
+  /// would otherwise take the large one's texts and give most of them back one by one, and the
+  /// large one would then find no list of its size.
   static Entries Take(size_t count) noexcept {
-    if (!_stores || _stores->empty()) return {};
+    if (!_stores || _stores->empty() || count < kFewest) return {};
     std::vector<Store>& stores = *_stores;
-    size_t best = 0;
-    for (size_t i = 1; i < stores.size(); ++i) {
+    const auto fits = [count](size_t size) { return size <= 2 * count && 2 * size >= count; };
+    size_t best = stores.size();
+    for (size_t i = 0; i < stores.size(); ++i) {
       const size_t size = stores[i].entries.size();
+      if (!fits(size)) continue;
+      if (best == stores.size()) {
+        best = i;
+        continue;
+      }
       const size_t bestSize = stores[best].entries.size();
       if (bestSize >= count ? size >= count && size < bestSize : size > bestSize) best = i;
     }
+    if (best == stores.size()) return {};
     std::swap(stores[best], stores.back());
     Entries entries = std::move(stores.back().entries);
     keptBufferBytes -= stores.back().bytes;

@@ -26,6 +26,24 @@ constexpr WireType kPackedWireType = std::is_same_v<T, float>    ? WireType::Fix
                                      : std::is_same_v<T, double> ? WireType::Fixed64
                                                                  : WireType::Varint;
 
+/// Writes a text read from the input over what `into` held. Most texts fit the buffer that is
+/// there already (a kept one, or the one that the same text had last time), and then they are
+/// copied in without `assign`'s care for a source that overlaps, which only bytes taken from the
+/// string itself can do.
+void PutText(std::string& into, std::span<const uint8_t> text) {
+  const char* from = reinterpret_cast<const char*>(text.data());
+  const size_t size = text.size();
+  const auto source = reinterpret_cast<uintptr_t>(from);
+  const auto buffer = reinterpret_cast<uintptr_t>(into.data());
+  const bool apart = source + size <= buffer || source > buffer + into.capacity();
+  if (size <= into.capacity() && apart) [[likely]] {
+    into.clear();
+    into.append(from, size);
+  } else {
+    into.assign(from, size);
+  }
+}
+
 }  // namespace
 
 void WireReader::Fail(const char* why) {
@@ -169,7 +187,7 @@ std::span<const uint8_t> WireReader::ReadView() {
 void WireReader::Read(std::string& value) {
   const std::span<const uint8_t> text = ReadLengthDelimited();
   Detail::SpareBuffers<std::string>::Fit(value, text.size());
-  value.assign(reinterpret_cast<const char*>(text.data()), text.size());
+  PutText(value, text);
 }
 
 void WireReader::Read(Bytes& value) {
@@ -239,7 +257,7 @@ void WireReader::ReadTextDictionary(OrderedMap<std::string, std::string>& data) 
         Detail::KeepBuffers(into);
         Detail::SpareBuffers<std::string>::Fit(into, text.size());
       }
-      into.assign(reinterpret_cast<const char*>(text.data()), text.size());
+      PutText(into, text);
       ++count;
     } while (NextInRun());
   }
@@ -306,7 +324,7 @@ void WireReader::Append(std::vector<T>& list) {
       T& element = list.emplace_back();
       Detail::SpareBuffers<T>::Fit(element, contents.size());
       if constexpr (std::is_same_v<T, std::string>) {
-        element.assign(reinterpret_cast<const char*>(contents.data()), contents.size());
+        PutText(element, contents);
       } else {
         element.assign(contents.begin(), contents.end());
       }

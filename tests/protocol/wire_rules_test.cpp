@@ -146,14 +146,30 @@ TEST(WireRules, LengthsOfEverySizeSurvive) {
   }
 }
 
+// Bytes taken from a text of the very record that they are read into overlap the text that they
+// replace: it must still come out as they said.
+TEST(WireRules, ARecordReadFromItsOwnTextComesOutWhole) {
+  for (const size_t size : {3, 15, 40, 1000}) {
+    auto inner = New<SessionMessage>();
+    inner->token = std::string(size, 'q') + "end";
+    const Bytes bytes = inner->Serialize();
+    auto session = New<SessionMessage>();
+    session->token.assign(bytes.begin(), bytes.end());
+    session->token.reserve(4 * bytes.size());
+    session->Deserialize(
+        std::span(reinterpret_cast<const uint8_t*>(session->token.data()), session->token.size()));
+    EXPECT_EQ(session->token, inner->token) << size;
+  }
+}
+
 // A thread keeps the buffers of the texts and byte lists of the messages that it drops, and reads
 // the next ones into them: whichever buffer a text lands in, it must come out whole.
 TEST(WireRules, TextsAndBytesReadIntoKeptBuffersComeOutWhole) {
   const size_t kSizes[] = {15, 16, 17, 31, 32, 33, 63, 64, 65, 200, 1000, 4095, 4096, 4097, 70'000};
   // A dictionary's entries are kept whole, texts and all, for the next one: more entries, then
-  // fewer, then more again.
-  const size_t kEntries[] = {15, 40, 17, 60, 16, 33};
-  for (int round = 0; round < 6; ++round) {
+  // fewer, then more again, and a small one after a large one, which leaves it for the next.
+  const size_t kEntries[] = {15, 40, 17, 60, 16, 33, 900, 20, 500};
+  for (size_t round = 0; round < std::size(kEntries); ++round) {
     auto dictionary = New<StringToStringDictionaryMessage>();
     auto response = New<ResponseMessage>();
     for (size_t i = 0; i < kEntries[round]; ++i) {
