@@ -183,6 +183,46 @@ TEST_P(WorldMapScreensJourney, TheBottomBarFitsTheMapButtonBesideTheVideosReward
           << areas[i].first << " overlaps " << areas[j].first;
 }
 
+// The bar's collection entry names itself in its middle on the map, where no room is centred; in
+// the lobby it counts the centred room's collectibles under its name, both inside the pill.
+TEST_P(WorldMapScreensJourney, TheCollectionEntryCountsOnlyWhereARoomIsCentred) {
+  StartOnTheMapAtLevelTen();
+  const auto area = [](const char* part) {
+    const auto found = Sight::Named(Format("lobby_hud_view/Bottom/Collection{0}", part));
+    return found.empty() ? std::optional<Rect>() : Sight::OwnArea(*found.front());
+  };
+  const auto expectNameInTheMiddle = [&](const char* where) {
+    player.Wait(0.5);
+    EXPECT_FALSE(player.Sees("lobby_hud_view/Bottom/Collection/Progress")) << where;
+    const auto pill = area("");
+    const auto name = area("/Label");
+    ASSERT_TRUE(pill && name) << where;
+    EXPECT_NEAR(name->y + name->height / 2, pill->y + pill->height / 2, 3) << where;
+  };
+  expectNameInTheMiddle("on the map");
+  player.Screenshot(Format("world_map_collection_entry_{0}x{1}", GetParam().x, GetParam().y));
+
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  player.WaitFor("lobby_hud_view/Bottom/Collection/Progress", 3);
+  const auto pill = area("");
+  const auto name = area("/Label");
+  const auto count = area("/Progress");
+  ASSERT_TRUE(pill && name && count);
+  EXPECT_GE(name->y + 1, count->y + count->height) << "the name over the count";
+  for (const Rect& part : {*name, *count}) {
+    EXPECT_GE(part.y, pill->y);
+    EXPECT_LE(part.y + part.height, pill->y + pill->height);
+    EXPECT_LE(part.x + part.width, pill->x + pill->width);
+  }
+
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitFor(kMap);
+  expectNameInTheMiddle("back on the map");
+}
+
 // In the tournament world each room's card has its tournament's panel beside it, on the HUD on
 // the screen: the regular tournament's and the flash bracket's, each under the neighbouring card,
 // covering no room card, and only one at a time.

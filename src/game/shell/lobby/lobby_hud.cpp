@@ -205,7 +205,10 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
 
   const bool worldMap = _lobbyTypeTriggerName == LobbyHUDViewController::worldMapLobbyTriggerName;
   if (_worldMapView) _worldMapView->Owner().SetActive(worldMap);
-  if (_lobbyRoomView) _lobbyRoomView->Owner().SetActive(!worldMap);
+  if (_lobbyRoomView) {
+    _lobbyRoomView->Owner().SetActive(!worldMap);
+    if (worldMap) _lobbyRoomView->HideCollectiblesProgress();
+  }
 
   const bool scrolling = data.IsScrollingEnabled();
   if (_swipeRectHandler) _swipeRectHandler->SetEnabled(scrolling);

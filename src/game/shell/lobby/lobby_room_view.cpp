@@ -100,8 +100,11 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   const std::string banner = room.CollectiblesProgressBannerImageName();
   if (_collectiblesProgressBanner) _collectiblesProgressBanner->Owner().SetActive(!banner.empty());
   LoadInto(_collectiblesProgressBanner, banner);
-  if (_collectiblesProgressLabel)
-    _collectiblesProgressLabel->SetText(room.CollectiblesProgressText());
+  if (_collectiblesProgressLabel) {
+    const std::string progress = room.CollectiblesProgressText();
+    _collectiblesProgressLabel->SetText(progress);
+    _collectiblesProgressLabel->Owner().SetActive(!progress.empty());
+  }
 
   const bool interactable = room.IsRoomInteractable();
   _playButton->SetInteractable(interactable);
@@ -178,6 +181,10 @@ void LobbyRoomView::Release() {
 
 void LobbyRoomView::HandlePlayButtonTapped() {
   if (_delegate) _delegate->HandlePlayButtonTapped();
+}
+
+void LobbyRoomView::HideCollectiblesProgress() {
+  if (_collectiblesProgressLabel) _collectiblesProgressLabel->Owner().SetActive(false);
 }
 
 LobbyRoomViewController::LobbyRoomViewController(Ref<ICurrentRoomDataSource> currentRoomDataSource)

@@ -65,6 +65,8 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Routine EaseMasterySlider(float fromValue, float toValue);
   void AnimateMasterySlider(float fromValue, float toValue);
   void HandlePlayButtonTapped();
+  /// Takes the centred room's count off the bar's collection entry, where no room is centred.
+  void HideCollectiblesProgress();
 
  private:
   void LoadInto(const Ref<Image>& image, const std::string& spriteName);
