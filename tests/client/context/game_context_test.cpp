@@ -53,6 +53,11 @@ class GameContextTest : public ClientTest {
     const auto model = New<UniqueNumbers>();
     model->InitGameContextModel(context, "Numbers", CacheDataType::User, numbersOptional);
     numbers = model;
+    // Two more that hold nothing, and so keep no file, until a test gives them a record.
+    New<GameContextModel<IntArrayMessage>>()->InitGameContextModel(context, "Settled",
+                                                                   CacheDataType::System, true);
+    New<GameContextModel<IntArrayMessage>>()->InitGameContextModel(context, "Versioned",
+                                                                   CacheDataType::SDV, true);
   }
 
   void TearDown() override {
@@ -108,6 +113,32 @@ TEST_F(GameContextTest, TwoLaunchesAreOneUserAndANewDataVersionReplacesTheOldFil
   RestartEngine(SharedConstants::Instance()->OfflineCacheExpirationTime() + 5.0);
   StartOffline();
   EXPECT_TRUE(LoginController::Instance()->IsOfflineCacheExpired());
+}
+
+TEST_F(GameContextTest, ASaveRewritesSystemDataOnlyWhenItChangedAndVersionedDataNever) {
+  StartClient();
+  DeliverModels({{"Settled", Numbers({1})}, {"Versioned", Numbers({1})}});
+  ASSERT_TRUE(Cached().contains("Settled.pb"));
+  ASSERT_TRUE(Cached().contains("sdv77_Versioned.pb"));
+  const auto read = [&](const std::string& name) {
+    return Files::Read(DataFolder() / name).value_or("");
+  };
+  const std::string settled = read("Settled.pb");
+  const std::string versioned = read("sdv77_Versioned.pb");
+  // Left by other versions: the one whose name holds "77" is taken for this version's.
+  for (const char* name : {"sdv76_Versioned.pb", "sdv177_Versioned.pb"})
+    ASSERT_FALSE(Files::WriteAtomically(DataFolder() / name, versioned));
+
+  DeliverModels({{"Versioned", Numbers({2})}});
+  Workers::WaitUntilIdle();
+  EXPECT_EQ(read("Settled.pb"), settled) << "unchanged system data stays as it was";
+  EXPECT_EQ(read("sdv77_Versioned.pb"), versioned) << "a version's file never changes";
+  EXPECT_FALSE(Cached().contains("sdv76_Versioned.pb"));
+  EXPECT_TRUE(Cached().contains("sdv177_Versioned.pb"));
+
+  DeliverModels({{"Settled", Numbers({3})}});
+  Workers::WaitUntilIdle();
+  EXPECT_NE(read("Settled.pb"), settled);
 }
 
 TEST_F(GameContextTest, AGarbageFileIsDroppedAndTheLoginMendsIt) {
