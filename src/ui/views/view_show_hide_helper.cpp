@@ -55,6 +55,8 @@ void ViewShowHideHelper::DoHideView() {
   ViewHideBegin();
   SetInteractable(false);
 
+  // Nothing animates out of sight, and an animation that never ends would leave the view hiding
+  // for ever: a view that can't be seen, on its own or through its canvas, ends its hide at once.
   const auto delegate = ViewShowHideDelegate();
   if (delegate && ParentViewManager() && Owner().IsActiveInHierarchy()) {
     delegate->BeginViewDelegateHide(_currentState != ViewState::ViewStateShowing);

@@ -381,6 +381,16 @@ TEST_F(ViewManagerTest, AnAnimatedViewEndsItsShowOnCueAndItsHideEvenWhenSwitched
   EXPECT_EQ(animation->shows, 2);
   helper->DoHideView();
   EXPECT_EQ(animation->hides, (std::vector<bool>{true, true}));
+
+  // On a canvas that is switched off no animation can play: the hide ends without one.
+  helper->DoShowView();
+  RunFrames(3);
+  animation->FinishShow();
+  MainViews()->Owner().SetActive(false);
+  helper->DoHideView();
+  EXPECT_EQ(animation->hides.size(), 2u);
+  EXPECT_EQ(helper->CurrentState(), ViewStateHidden);
+  MainViews()->Owner().SetActive(true);
 }
 
 }  // namespace
