@@ -264,9 +264,9 @@ class SpareEntries {
   }
 
  private:
-  static constexpr size_t kFewest = 16;
+  static constexpr size_t kFewest = 8;
   static constexpr size_t kMost = 64 * 1024;
-  static constexpr size_t kMostStores = 8;
+  static constexpr size_t kMostStores = 16;
 
   struct Store {
     Entries entries;
