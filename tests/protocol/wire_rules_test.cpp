@@ -168,7 +168,7 @@ TEST(WireRules, TextsAndBytesReadIntoKeptBuffersComeOutWhole) {
   const size_t kSizes[] = {15, 16, 17, 31, 32, 33, 63, 64, 65, 200, 1000, 4095, 4096, 4097, 70'000};
   // A dictionary's entries are kept whole, texts and all, for the next one: more entries, then
   // fewer, then more again, and a small one after a large one, which leaves it for the next.
-  const size_t kEntries[] = {15, 40, 17, 60, 16, 33, 900, 20, 500};
+  const size_t kEntries[] = {5, 15, 40, 7, 17, 60, 16, 33, 900, 20, 500};
   for (size_t round = 0; round < std::size(kEntries); ++round) {
     auto dictionary = New<StringToStringDictionaryMessage>();
     auto response = New<ResponseMessage>();
