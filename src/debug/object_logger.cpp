@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/pools/game_object_util.h"
 #include "base/format.h"
 #include "core/curves/base_curve.h"
 #include "core/scene/game_object_extensions.h"
@@ -61,7 +62,8 @@ CurveContainerPlotter::CurveContainerPlotter(Ref<BaseCurve> curve, int numOfCont
       _startScale(startScale),
       _endScale(endScale) {
   for (int i = 0; i < _numOfContainers; ++i) {
-    const Ref<SceneObject> container = SceneObject::Create(Format("Container {0}", i));
+    const Ref<SceneObject> container =
+        GameObjectUtil::GetGameObjectWithName(Format("Container {0}", i));
     if (_curve) container->SetParent(&_curve->Owner(), Keep::Local);
     _containers.push_back(container);
   }
@@ -87,7 +89,7 @@ void CurveContainerPlotter::RefreshContainerPositions() {
 
 void CurveContainerPlotter::Cleanup() {
   for (const Ref<SceneObject>& container : _containers) {
-    if (container) Destroy(*container);
+    if (container) GameObjectUtil::DestroyOrAddToObjectPool(container);
   }
   _containers.clear();
 }

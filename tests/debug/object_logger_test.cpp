@@ -60,7 +60,8 @@ TEST_F(ObjectLoggerTest, ComponentsAreFoundByTheCallbackTheyTake) {
 }
 
 // Four containers with an offset of a quarter sit at a quarter, a half, three quarters and the
-// start, the last with the start's scale; a new offset places them again.
+// start, the last with the start's scale; a new offset places them again, and the plain objects
+// they were go back to the pool.
 TEST_F(ObjectLoggerTest, TheContainersSitAlongTheCurveWithTheirScales) {
   StartClient();
   const auto curve = SceneObject::Create("Curve")->AddComponent<Core::CircleCurve>();
@@ -80,8 +81,11 @@ TEST_F(ObjectLoggerTest, TheContainersSitAlongTheCurveWithTheirScales) {
   plotter->SetCurveOffset(0);
   const Vector3 first = (*plotter)[0]->LocalPosition();
   EXPECT_NEAR(first.x, curve->GetPoint(0).x, 1e-4f);
+  // The containers came from the shared pool of plain objects, and go back to it.
+  const Ref<SceneObject> container = (*plotter)[0];
   plotter->Cleanup();
   EXPECT_EQ(plotter->Segments(), 0);
+  EXPECT_FALSE(container->IsDoomed());
 }
 
 }  // namespace
