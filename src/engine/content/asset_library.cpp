@@ -100,11 +100,12 @@ Ref<Object> AssetLibrary::LoadReferenced(std::string_view name, const WantedType
 
 std::vector<std::string> AssetLibrary::Keys() const {
   std::vector<std::string> keys;
+  // The keys lie each before its payload, all through the file: reading them there would bring
+  // the whole of a mapped pack into memory for a moment.
   for (size_t i = 0; i < _pack->Size(); ++i) {
-    const std::string_view key = _pack->At(i).key;
+    const std::string_view key = _pack->KeyAt(i);
     if (ExtensionOf(key) != "page") keys.emplace_back(key);
   }
-  _pack->ReleaseResident();
   return keys;
 }
 

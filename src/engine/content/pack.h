@@ -36,6 +36,8 @@ class Pack {
   size_t Size() const { return _size; }
   /// Throws `std::runtime_error` when the entry reaches outside the pack.
   PackEntry At(size_t index) const;
+  /// The key of entry `index`, from memory: unlike `At`, it reads no part of a mapped file.
+  std::string_view KeyAt(size_t index) const { return _keys.at(index); }
   std::optional<PackEntry> Find(std::string_view key) const;
   /// The entries whose key is `name`, or `name` and one extension.
   std::vector<PackEntry> FindNamed(std::string_view name) const;

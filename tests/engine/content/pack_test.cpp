@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/content/asset_library.h"
+
 namespace Tarnix {
 namespace {
 
@@ -152,6 +154,55 @@ TEST(Payloads, AMappedPackLetsGoOfWhatItReadAndReadsItAgainTheSame) {
   EXPECT_FALSE(pack->Find("entry_99.bytes"));
   if (seen == 0)
     GTEST_SKIP() << "this machine doesn't show which pages of a mapped file are resident";
+}
+
+/// The most this process has held, in kilobytes, from /proc/self/status; -1 when it isn't shown.
+int64_t PeakKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6));
+  }
+  return -1;
+}
+
+/// Starts this process's peak again from what it holds now; false where the system won't.
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+TEST(Payloads, ListingAMappedPacksNamesBringsNoneOfItIntoMemory) {
+  // Each name sits before its own page of payload, so reading the names from the file would hold
+  // the whole 16 MB for a moment, even though it lets go of them afterwards.
+  std::vector<std::string> keys;
+  for (int i = 0; i < 4096; ++i) keys.push_back("entry_" + std::to_string(10000 + i) + ".bytes");
+  keys.push_back("atlas.page");
+  const std::string payload = Noise(4096);
+  std::vector<PackEntry> entries;
+  for (const std::string& key : keys) entries.push_back({key, "", payload});
+  const ScratchFile file("pack_names_test", Pack::Encode(entries));
+  ASSERT_TRUE(file.Written()) << "the temporary folder could not hold " << file.Path();
+  const std::shared_ptr<const Pack> pack = Pack::Map(file.Path());
+  ASSERT_TRUE(pack);
+  for (size_t i : {size_t{0}, size_t{17}, pack->Size() - 1})
+    EXPECT_EQ(pack->KeyAt(i), pack->At(i).key);
+  EXPECT_THROW(pack->KeyAt(pack->Size()), std::out_of_range);
+  pack->ReleaseResident();
+
+  const AssetLibrary library(pack);
+  if (!ResidencyIsVisible() || !ResetPeak() || PeakKilobytes() < 0)
+    GTEST_SKIP() << "this machine doesn't show a process's peak or a mapped file's pages";
+  const int64_t before = PeakKilobytes();
+  const std::vector<std::string> listed = library.Keys();
+  const int64_t rise = PeakKilobytes() - before;
+
+  keys.pop_back();  // a texture's page is no asset of its own
+  EXPECT_EQ(listed, keys);
+  EXPECT_EQ(ResidentKilobytes(pack->Bytes().data()), 0);
+  // The names themselves are about 100 kB; the pack is 16 MB.
+  EXPECT_LT(rise, 4 * 1024) << "listing the names raised the peak by " << rise << " kB";
 }
 
 }  // namespace
