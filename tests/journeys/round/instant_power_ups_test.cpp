@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -53,6 +54,41 @@ TEST_F(InstantPowerUpsJourney, TheCalledNumbersHideTheOfferAndAHiddenOfferTakesN
   EXPECT_TRUE(player.CanTap("instant_boost_canvas/Panel/Buy"));
   EXPECT_EQ(Balance(Currencies::Gems), 100);
 }
+
+/// The offer's look at each shape of screen.
+class InstantPowerUpsScreensJourney : public JourneyTest,
+                                      public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  InstantPowerUpsScreensJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+};
+
+// Without the gems for it, the offer says so where its price would stand, clear of its caption
+// and inside its pill.
+TEST_P(InstantPowerUpsScreensJourney, WithoutTheGemsTheOfferSaysSoBesideItsCaption) {
+  SetStoredBalance(Currencies::Gems, 5);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitFor("instant_boost_canvas/Panel/CannotAfford", 30);
+  player.Wait(0.5);
+  player.Screenshot(Format("instant_power_up_cannot_afford_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_FALSE(player.Sees("instant_boost_canvas/Panel/Buy"));
+  EXPECT_EQ(player.Read("instant_boost_canvas/Panel/CannotAfford"), "Need gems");
+  const auto area = [&](const char* part) {
+    const auto found = player.Find(Format("instant_boost_canvas/Panel{0}", part));
+    return found ? Sight::OwnArea(*found) : std::nullopt;
+  };
+  const auto pill = area("");
+  const auto caption = area("/Caption");
+  const auto note = area("/CannotAfford");
+  ASSERT_TRUE(pill && caption && note);
+  EXPECT_FALSE(caption->Overlaps(*note));
+  EXPECT_LE(note->x + note->width, pill->x + pill->width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InstantPowerUpsScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game
