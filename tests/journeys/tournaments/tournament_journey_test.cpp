@@ -8,6 +8,7 @@
 #include "features/tournaments/flash_tournament_manager.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/rooms/visits.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/features/tournaments.h"
@@ -87,11 +88,26 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
   player.Screenshot("tournament_lobby_leaderboard");
   player.Tap("leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("leaderboard_dialog", 5);
+  // Entering the room marks its tournament's group as visited, so the lobby calls it new no more.
+  const auto tournaments =
+      Game::Tournament::TournamentManagerFactory::GetManager()->GetActiveTournaments();
+  ASSERT_FALSE(tournaments.empty());
+  const auto visitedGroups = Game::Bingo::VisitedTournamentGroups::Instance();
+  const auto visitedRooms = Game::Bingo::VisitedRooms::Instance();
+  for (const auto& tournament : tournaments)
+    EXPECT_FALSE(visitedGroups->HasTournamentGroupBeenVisited(tournament->TournamentGroupId()));
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForTournamentHub();
   player.CloseTheStartsNotices();
   player.Wait(0.5);
   player.Screenshot("tournament_hub_entry");
+  int entered = 0;
+  for (const auto& tournament : tournaments) {
+    if (!visitedRooms->HasRoomBeenVisited(tournament->RoomId())) continue;
+    ++entered;
+    EXPECT_TRUE(visitedGroups->HasTournamentGroupBeenVisited(tournament->TournamentGroupId()));
+  }
+  EXPECT_EQ(entered, 1) << "the room entered, and it alone";
   // The hub's Close leaves the room; nothing was paid.
   const int64_t tickets = Balance(Currencies::Tickets);
   player.Tap("tournament_hub_dialog/Panel/Close");
