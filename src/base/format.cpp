@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFloatDigits = 7;
 constexpr int kDoubleDigits = 15;
-constexpr int kMaxWidth = 1000;  // patterns can come from the server
+constexpr int kMaxWidth = Detail::kMaxFormatWidth;  // patterns can come from the server
 
 [[noreturn]] void Refuse(std::string_view pattern) {
   throw FormatError(fmt::format("\"{}\" is not a valid format.", pattern));
@@ -173,20 +173,21 @@ std::string WriteReal(double value, int significant, std::string_view format) {
   return WriteNumber(Decimal::FromReal(value, significant), format, significant);
 }
 
-/// The text for what stands between one pair of braces.
-std::optional<std::string> FillIn(std::string_view placeholder, std::span<const FormatArg> args) {
-  const size_t colon = placeholder.find(':');
-  const std::string_view head = placeholder.substr(0, colon);
-  const size_t comma = head.find(',');
-  const std::optional<int> index = ParseInt(head.substr(0, comma));
-  const std::optional<int> width = comma == head.npos ? 0 : ParseInt(head.substr(comma + 1));
-  if (!index || *index < 0 || *index >= std::ssize(args)) return std::nullopt;
-  if (!width || *width < -kMaxWidth || *width > kMaxWidth) return std::nullopt;
+/// The text for one placeholder, or nothing when its index or width won't do.
+std::optional<std::string> FillIn(const Detail::PlaceholderParts& parts,
+                                  std::span<const FormatArg> args) {
+  int index = 0;
+  int width = 0;
+  if (!Detail::ParsePlaceholderNumber(parts.index, index) || index < 0 || index >= std::ssize(args))
+    return std::nullopt;
+  if (parts.width && (!Detail::ParsePlaceholderNumber(*parts.width, width) || width < -kMaxWidth ||
+                      width > kMaxWidth))
+    return std::nullopt;
 
-  std::string text = args[*index].Text(colon == head.npos ? "" : placeholder.substr(colon + 1));
-  if (*width == 0) return text;
-  const std::string padding(std::max(std::abs(*width) - Utf8::Utf16Length(text), 0), ' ');
-  return *width < 0 ? text + padding : padding + text;
+  std::string text = args[index].Text(parts.format.value_or(""));
+  if (width == 0) return text;
+  const std::string padding(std::max(std::abs(width) - Utf8::Utf16Length(text), 0), ' ');
+  return width < 0 ? text + padding : padding + text;
 }
 
 }  // namespace
@@ -209,23 +210,15 @@ std::string FormatArg::Text(std::string_view format) const {
 
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args) {
   std::string result;
-  std::string_view rest = pattern;
-  for (size_t brace; (brace = rest.find_first_of("{}")) != rest.npos;) {
-    result += rest.substr(0, brace);
-    rest.remove_prefix(brace);
-    if (rest.starts_with("{{") || rest.starts_with("}}")) {
-      result += rest.front();
-      rest.remove_prefix(2);
-      continue;
-    }
-    const size_t close = rest.find('}');
-    if (close == 0 || close == rest.npos) Refuse(pattern);
-    const std::optional<std::string> text = FillIn(rest.substr(1, close - 1), args);
-    if (!text) Refuse(pattern);
-    result += *text;
-    rest.remove_prefix(close + 1);
-  }
-  return result.append(rest);
+  const bool read = ForEachPlaceholder(
+      pattern, [&](std::string_view text) { result += text; },
+      [&](const Detail::PlaceholderParts& parts) {
+        const std::optional<std::string> text = FillIn(parts, args);
+        if (text) result += *text;
+        return text.has_value();
+      });
+  if (!read) Refuse(pattern);
+  return result;
 }
 
 std::string FormatListOrPattern(std::string_view pattern, std::span<const FormatArg> args) {

@@ -89,28 +89,72 @@ consteval FormatKind FormatKindOf() {
     return FormatKind::Other;
 }
 
+/// One placeholder of a pattern, `{index[,width][:format]}`, split at its parts. A part that the
+/// placeholder leaves out is absent, not empty.
+struct PlaceholderParts {
+  std::string_view index;
+  std::optional<std::string_view> width;
+  std::optional<std::string_view> format;
+};
+
+/// A number of a placeholder, as `ParseInt` reads one: spaces around it and a sign are allowed.
+constexpr bool ParsePlaceholderNumber(std::string_view text, int& value) {
+  constexpr std::string_view kSpace = " \t\r\n\f\v";
+  while (!text.empty() && kSpace.find(text.front()) != text.npos) text.remove_prefix(1);
+  while (!text.empty() && kSpace.find(text.back()) != text.npos) text.remove_suffix(1);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return false;
+  int64_t magnitude = 0;
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return false;
+    magnitude = magnitude * 10 + (digit - '0');
+    if (magnitude > INT32_MAX) return false;
+  }
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+}  // namespace Detail
+
+/// Walks `pattern` as `Format` reads it: `literal(text)` for each run of plain text (a doubled
+/// brace comes as one brace) and `placeholder(parts)` for each placeholder, in order. Stops with
+/// false at a lone brace, or where `placeholder` returns false; true once the pattern is read.
+template <class Literal, class Placeholder>
+constexpr bool ForEachPlaceholder(std::string_view pattern, Literal&& literal,
+                                  Placeholder&& placeholder) {
+  std::string_view rest = pattern;
+  for (size_t brace; (brace = rest.find_first_of("{}")) != rest.npos;) {
+    if (brace > 0) literal(rest.substr(0, brace));
+    rest.remove_prefix(brace);
+    if (rest.starts_with("{{") || rest.starts_with("}}")) {
+      literal(rest.substr(0, 1));
+      rest.remove_prefix(2);
+      continue;
+    }
+    const size_t close = rest.find('}');
+    if (close == 0 || close == rest.npos) return false;
+    const std::string_view inside = rest.substr(1, close - 1);
+    const size_t colon = inside.find(':');
+    const std::string_view head = inside.substr(0, colon);
+    const size_t comma = head.find(',');
+    Detail::PlaceholderParts parts{.index = head.substr(0, comma)};
+    if (comma != head.npos) parts.width = head.substr(comma + 1);
+    if (colon != inside.npos) parts.format = inside.substr(colon + 1);
+    if (!placeholder(parts)) return false;
+    rest.remove_prefix(close + 1);
+  }
+  if (!rest.empty()) literal(rest);
+  return true;
+}
+
+namespace Detail {
+
+constexpr int kMaxFormatWidth = 1000;
+
 /// Whether `FormatList` would take `pattern` with arguments of these kinds, read as it reads it.
 constexpr bool IsValidFormat(std::string_view pattern, std::span<const FormatKind> kinds) {
-  constexpr int kMaxWidth = 1000;
-  // As `ParseInt` reads a number: spaces around it and a sign are allowed.
-  const auto number = [](std::string_view text, int& value) {
-    while (!text.empty() && std::string_view(" \t\r\n\f\v").find(text.front()) != text.npos)
-      text.remove_prefix(1);
-    while (!text.empty() && std::string_view(" \t\r\n\f\v").find(text.back()) != text.npos)
-      text.remove_suffix(1);
-    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-    const bool negative = text.starts_with('-');
-    if (negative) text.remove_prefix(1);
-    if (text.empty()) return false;
-    int64_t magnitude = 0;
-    for (char digit : text) {
-      if (digit < '0' || digit > '9') return false;
-      magnitude = magnitude * 10 + (digit - '0');
-      if (magnitude > INT32_MAX) return false;
-    }
-    value = static_cast<int>(negative ? -magnitude : magnitude);
-    return true;
-  };
   const auto validNumberFormat = [](std::string_view format, FormatKind kind) {
     if (format.empty()) return true;
     const char letter = format.front();
@@ -123,34 +167,19 @@ constexpr bool IsValidFormat(std::string_view pattern, std::span<const FormatKin
     if (std::string_view("GRPFN").find(upper) != std::string_view::npos) return true;
     return kind == FormatKind::Integer && (upper == 'D' || upper == 'X');
   };
-
-  for (size_t at = 0; at < pattern.size(); ++at) {
-    const char character = pattern[at];
-    if (character != '{' && character != '}') continue;
-    if (at + 1 < pattern.size() && pattern[at + 1] == character) {
-      ++at;
-      continue;
-    }
-    if (character == '}') return false;
-    const size_t close = pattern.find('}', at);
-    if (close == std::string_view::npos) return false;
-    const std::string_view placeholder = pattern.substr(at + 1, close - at - 1);
-    const size_t colon = placeholder.find(':');
-    const std::string_view head = placeholder.substr(0, colon);
-    const size_t comma = head.find(',');
-    int index = 0;
-    int width = 0;
-    if (!number(head.substr(0, comma), index) || index < 0 || index >= std::ssize(kinds))
-      return false;
-    if (comma != head.npos &&
-        (!number(head.substr(comma + 1), width) || width < -kMaxWidth || width > kMaxWidth))
-      return false;
-    if (colon != placeholder.npos && kinds[index] != FormatKind::Other &&
-        !validNumberFormat(placeholder.substr(colon + 1), kinds[index]))
-      return false;
-    at = close;
-  }
-  return true;
+  return ForEachPlaceholder(
+      pattern, [](std::string_view) {},
+      [&](const PlaceholderParts& parts) {
+        int index = 0;
+        int width = 0;
+        if (!ParsePlaceholderNumber(parts.index, index) || index < 0 || index >= std::ssize(kinds))
+          return false;
+        if (parts.width && (!ParsePlaceholderNumber(*parts.width, width) ||
+                            width < -kMaxFormatWidth || width > kMaxFormatWidth))
+          return false;
+        return !parts.format || kinds[index] == FormatKind::Other ||
+               validNumberFormat(*parts.format, kinds[index]);
+      });
 }
 
 /// Not constant: a pattern that reaches it fails the build, naming it.

@@ -89,6 +89,32 @@ TEST(Format, RefusesBadPlaceholdersAsTheProgramIsBuiltAndAsItRuns) {
   EXPECT_EQ(Testing::CountLogged("\"Level {}\" is not a valid format."), 1);
 }
 
+// Tools that read patterns, such as the content check of texts against their callers, walk them
+// with the formatter's own reader.
+TEST(Format, WalksAPatternsPlaceholdersInParts) {
+  std::string literal;
+  std::vector<std::string> parts;
+  const bool read = ForEachPlaceholder(
+      "a {{b}} {0} {1,-4} {2:N0} { 3 ,2:0.#}!", [&](std::string_view text) { literal += text; },
+      [&](const Detail::PlaceholderParts& placeholder) {
+        parts.push_back(std::string(placeholder.index) + "|" +
+                        std::string(placeholder.width.value_or("-")) + "|" +
+                        std::string(placeholder.format.value_or("-")));
+        return true;
+      });
+  EXPECT_TRUE(read);
+  EXPECT_EQ(literal, "a {b}    !");
+  EXPECT_EQ(parts, (std::vector<std::string>{"0|-|-", "1|-4|-", "2|-|N0", " 3 |2|0.#"}));
+
+  int seen = 0;
+  EXPECT_FALSE(ForEachPlaceholder(
+      "{0} } {1}", [](std::string_view) {},
+      [&](const Detail::PlaceholderParts&) { return ++seen > 0; }));
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(ForEachPlaceholder(
+      "{0} {1}", [](std::string_view) {}, [](const Detail::PlaceholderParts&) { return false; }));
+}
+
 TEST(OrderedMap, ReusesThePlaceFreedLast) {
   OrderedMap<int, int> map;
   for (int key = 0; key < 100; ++key) map.Add(key, key);

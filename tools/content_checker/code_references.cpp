@@ -12,12 +12,12 @@
 #include <thread>
 #include <tuple>
 
+#include "base/format.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/asset_library.h"
 #include "engine/content/content_layout.h"
 
 namespace Tarnix::ContentChecker {
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -31,6 +31,14 @@ struct Token {
   std::string text;
   int line;
 };
+
+struct Source {
+  fs::path file;
+  std::string shown;  // as reported
+  std::vector<Token> tokens;
+};
+
+namespace {
 
 bool IsNameStart(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
@@ -276,12 +284,6 @@ bool NamesTemplate(std::string_view constant) {
   return true;
 }
 
-struct Source {
-  fs::path file;
-  std::string shown;  // as reported
-  std::vector<Token> tokens;
-};
-
 struct Constant {
   std::string value;
   const Source* source;
@@ -331,6 +333,35 @@ const Constant* ResolveConstant(const std::multimap<std::string, Constant>& cons
     any = &it->second;
   }
   return oneValue ? any : nullptr;
+}
+
+/// The argument list of the call whose '(' is at `open`, each as its tokens, and the index of its
+/// ')'.
+std::vector<std::vector<Token>> Arguments(const std::vector<Token>& t, size_t open,
+                                          size_t* close = nullptr) {
+  std::vector<std::vector<Token>> arguments;
+  std::vector<Token> current;
+  int depth = 0;
+  size_t i = open + 1;
+  for (; i < t.size(); ++i) {
+    const std::string& text = t[i].text;
+    if (t[i].kind == Token::Kind::Punctuation) {
+      if (text == "(" || text == "[" || text == "{") ++depth;
+      if (text == ")" || text == "]" || text == "}") {
+        if (depth-- == 0) break;
+      }
+      if (text == ";") break;
+      if (text == "," && depth == 0) {
+        arguments.push_back(std::move(current));
+        current.clear();
+        continue;
+      }
+    }
+    current.push_back(t[i]);
+  }
+  if (!current.empty() || !arguments.empty()) arguments.push_back(std::move(current));
+  if (close) *close = i;
+  return arguments;
 }
 
 class Finder {
@@ -402,8 +433,9 @@ class Finder {
       return;
     }
 
-    const std::vector<Token> tokens = Argument(t, open, argument);
-    if (tokens.size() != 1) return;
+    const std::vector<std::vector<Token>> arguments = Arguments(t, open);
+    if (argument >= arguments.size() || arguments[argument].size() != 1) return;
+    const std::vector<Token>& tokens = arguments[argument];
     if (tokens[0].kind == Token::Kind::Text) {
       Want(*wanted, tokens[0].text, source, tokens[0].line);
     } else if (tokens[0].kind == Token::Kind::Name) {
@@ -411,29 +443,6 @@ class Finder {
         Want(*wanted, constant->value, source, tokens[0].line);
       }
     }
-  }
-
-  /// The tokens of one argument of the call whose '(' is at `open`.
-  static std::vector<Token> Argument(const std::vector<Token>& t, size_t open, size_t wanted) {
-    std::vector<Token> argument;
-    size_t index = 0;
-    int depth = 0;
-    for (size_t i = open + 1; i < t.size(); ++i) {
-      const std::string& text = t[i].text;
-      if (t[i].kind == Token::Kind::Punctuation) {
-        if (text == "(" || text == "[" || text == "{") ++depth;
-        if (text == ")" || text == "]" || text == "}") {
-          if (depth-- == 0) break;
-        }
-        if (text == ";") break;
-        if (text == "," && depth == 0) {
-          if (index++ == wanted) break;
-          continue;
-        }
-      }
-      if (index == wanted) argument.push_back(t[i]);
-    }
-    return index >= wanted ? argument : std::vector<Token>();
   }
 
   const Constant* Resolve(std::string_view name, const Source& use) const {
@@ -701,35 +710,6 @@ constexpr std::pair<std::string_view, KeyFunction> kKeyFunctions[] = {
     {"FormatRuntime", {KeyFunction::Use::FormatsPattern}},
 };
 
-/// The argument list of the call whose '(' is at `open`, each as its tokens, and the index of its
-/// ')'.
-std::vector<std::vector<Token>> Arguments(const std::vector<Token>& t, size_t open,
-                                          size_t* close = nullptr) {
-  std::vector<std::vector<Token>> arguments;
-  std::vector<Token> current;
-  int depth = 0;
-  size_t i = open + 1;
-  for (; i < t.size(); ++i) {
-    const std::string& text = t[i].text;
-    if (t[i].kind == Token::Kind::Punctuation) {
-      if (text == "(" || text == "[" || text == "{") ++depth;
-      if (text == ")" || text == "]" || text == "}") {
-        if (depth-- == 0) break;
-      }
-      if (text == ";") break;
-      if (text == "," && depth == 0) {
-        arguments.push_back(std::move(current));
-        current.clear();
-        continue;
-      }
-    }
-    current.push_back(t[i]);
-  }
-  if (!current.empty() || !arguments.empty()) arguments.push_back(std::move(current));
-  if (close) *close = i;
-  return arguments;
-}
-
 /// `args...`: how many arguments it stands for isn't known here.
 bool ExpandsAPack(const std::vector<Token>& argument) {
   for (size_t i = 0; i + 2 < argument.size(); ++i) {
@@ -748,40 +728,19 @@ struct Placeholders {
 
 Placeholders PlaceholdersOf(std::string_view text) {
   Placeholders found;
-  const auto number = [](std::string_view digits, int& value) {
-    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-    while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
-    if (digits.empty() || digits.size() > 6) return false;
-    value = 0;
-    for (const char digit : digits) {
-      if (digit < '0' || digit > '9') return false;
-      value = value * 10 + (digit - '0');
-    }
-    return true;
-  };
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c != '{' && c != '}') continue;
-    if (at + 1 < text.size() && text[at + 1] == c) {
-      ++at;
-      continue;
-    }
-    const size_t close = c == '{' ? text.find('}', at) : std::string_view::npos;
-    if (close == std::string_view::npos) {
-      found.unreadable = true;
-      break;
-    }
-    std::string_view head = text.substr(at + 1, close - at - 1);
-    head = head.substr(0, std::min(head.find(':'), head.find(',')));
-    int index = 0;
-    if (!number(head, index)) {
-      found.unreadable = true;
-    } else {
-      found.highest = std::max(found.highest, index);
-      found.used.insert(index);
-    }
-    at = close;
-  }
+  const bool read = ForEachPlaceholder(
+      text, [](std::string_view) {},
+      [&](const Detail::PlaceholderParts& parts) {
+        int index = 0;
+        if (Detail::ParsePlaceholderNumber(parts.index, index) && index >= 0) {
+          found.highest = std::max(found.highest, index);
+          found.used.insert(index);
+        } else {
+          found.unreadable = true;
+        }
+        return true;
+      });
+  if (!read) found.unreadable = true;
   return found;
 }
 
@@ -1375,8 +1334,12 @@ KnownContent ReadKnownContent(const fs::path& content) {
   return known;
 }
 
-std::vector<std::string> FindMissingReferences(const fs::path& root, const KnownContent& known) {
-  const std::vector<Source> sources = ReadSources(root);
+Code::Code(const fs::path& root) : _sources(ReadSources(root)) {}
+Code::Code(Code&&) noexcept = default;
+Code::~Code() = default;
+
+std::vector<std::string> FindMissingReferences(const Code& code, const KnownContent& known) {
+  const std::vector<Source>& sources = code.Sources();
   Finder finder(known, sources);
   for (const Source& source : sources) finder.Check(source);
   finder.CheckTemplateConstants();
@@ -1433,8 +1396,8 @@ std::vector<std::string> FindMissingDataReferences(const fs::path& root,
   return problems;
 }
 
-PlaceholderReport CheckPlaceholders(const fs::path& root, const KnownContent& known) {
-  const std::vector<Source> sources = ReadSources(root);
+PlaceholderReport CheckPlaceholders(const Code& code, const KnownContent& known) {
+  const std::vector<Source>& sources = code.Sources();
   PlaceholderChecker checker(known, sources);
   for (const Source& source : sources) checker.Check(source);
   return std::move(checker).Report();

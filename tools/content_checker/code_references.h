@@ -33,15 +33,30 @@ struct KnownContent {
   std::set<std::string> soundDefinitions;
 };
 
+struct Source;
+
+/// The code under a checkout's src, each source read once as tokens, for the checks of code below.
+class Code {
+ public:
+  explicit Code(const std::filesystem::path& root);
+  Code(Code&&) noexcept;
+  ~Code();
+
+  /// In the order of their names.
+  const std::vector<Source>& Sources() const { return _sources; }
+
+ private:
+  std::vector<Source> _sources;
+};
+
 /// Reads them from a built content folder.
 KnownContent ReadKnownContent(const std::filesystem::path& content);
 
-/// The names that the code under `root`/src passes as text, or through a constant of text, where
+/// The names that the code passes as text, or through a constant of text, where
 /// a template, sound, sound key or string is wanted, and the pictures that it names as "name.png",
 /// that `known` lacks: one "src/file:line: ..." for each. Text assembled at run time isn't looked
 /// at.
-std::vector<std::string> FindMissingReferences(const std::filesystem::path& root,
-                                               const KnownContent& known);
+std::vector<std::string> FindMissingReferences(const Code& code, const KnownContent& known);
 
 /// The same for the local server's data, content/<folder>/server/*.yaml under `root`: the fields
 /// that name a template, a string or a sprite (see kDataReferences in the .cpp), one
@@ -65,11 +80,11 @@ struct PlaceholderReport {
   std::vector<std::string> unseen;
 };
 
-/// Each call under `root`/src that formats a text named by a key, with a number of arguments known
+/// Each call of the code that formats a text named by a key, with a number of arguments known
 /// from the call, against that text's placeholders, and each that formats a pattern of a template
 /// or of the server's data against those: "src/file:line: ..." for each that doesn't fit. The key
 /// may be written out, or held by a constant, a record's field, a helper of the file, a getter, a
 /// component's field or a game type's `appStringKeys`; one chosen otherwise isn't looked at.
-PlaceholderReport CheckPlaceholders(const std::filesystem::path& root, const KnownContent& known);
+PlaceholderReport CheckPlaceholders(const Code& code, const KnownContent& known);
 
 }  // namespace Tarnix::ContentChecker

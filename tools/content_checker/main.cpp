@@ -71,14 +71,15 @@ std::set<std::string> FindProblems(const fs::path& content, const std::optional<
     }
     auto known = ContentChecker::ReadKnownContent(content);
     ContentChecker::AddTextsOfCheckout(*code, known);
-    for (std::string& line : ContentChecker::FindMissingReferences(*code, known)) {
+    const ContentChecker::Code sources(*code);
+    for (std::string& line : ContentChecker::FindMissingReferences(sources, known)) {
       problems.insert(std::move(line));
     }
     for (std::string& line : ContentChecker::FindMissingDataReferences(*code, known)) {
       problems.insert(std::move(line));
     }
     ContentChecker::PlaceholderReport placeholders =
-        ContentChecker::CheckPlaceholders(*code, known);
+        ContentChecker::CheckPlaceholders(sources, known);
     for (std::string& line : placeholders.problems) problems.insert(std::move(line));
     if (!listNotes) return;
     notes = std::move(placeholders.notes);
