@@ -15,13 +15,14 @@ Ref<IRoom> CurrentRoom() {
 int64_t ExtraBallsCurrencyAmountHook::GetValue(const Currency::ICurrencyAmount&,
                                                int64_t baseValue) {
   const int repeats = std::max(BingoGameStats::CurrentInstance().ExtraBallsUpsellShowCount - 1, 0);
-  return baseValue + repeats * CurrentRoom()->BuyMoreBallsFavorCostIncrement();
+  // In 64 bits: a repeat count times a step can outgrow an int.
+  return baseValue + int64_t{repeats} * CurrentRoom()->BuyMoreBallsFavorCostIncrement();
 }
 
 int64_t InstantPowerUpCurrencyAmountHook::GetValue(const Currency::ICurrencyAmount&,
                                                    int64_t baseValue) {
   const int repeats = std::max(BingoGameStats::CurrentInstance().InstantBoostPurchaseCount, 0);
-  return baseValue + repeats * CurrentRoom()->BuyInstantBoostCostIncrement();
+  return baseValue + int64_t{repeats} * CurrentRoom()->BuyInstantBoostCostIncrement();
 }
 
 }  // namespace Tarnix::Game::Bingo

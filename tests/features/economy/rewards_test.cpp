@@ -72,6 +72,17 @@ TEST_F(RewardsTest, GroupsCountEqualRewardsWhereTheFirstStood) {
   EXPECT_EQ(GetSingularCurrencyAmount(*prize.GetCurrencyReward())->Amount(), 30);
 }
 
+// The server may send any id or value: the hash wraps as 32 bits rather than overflow.
+TEST(RewardTest, HashesTypeAndValueAndWrapsAtTheEdges) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  const std::hash<Reward> hash;
+  EXPECT_EQ(hash(Reward(2, 5)), size_t{16337 + 31 * 2 + 5});
+  EXPECT_EQ(static_cast<int32_t>(hash(Reward(kMax, kMax))),
+            static_cast<int32_t>(uint32_t{16337} + 31u * uint32_t{kMax} + uint32_t{kMax}));
+  EXPECT_NE(hash(Reward(kMax, 0)), hash(Reward(kMax, 1)));
+  EXPECT_EQ(RewardQuantity::GetKey(Reward(2, 5), 3), "2,5,3");
+}
+
 TEST_F(RewardsTest, GrantingPaysTheCurrencyLastAndTheCounterCanLag) {
   StartClient();
   RewardManager::RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());

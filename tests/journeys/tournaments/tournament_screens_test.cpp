@@ -301,6 +301,13 @@ TEST_F(TournamentScreensJourney, AfterTheFirstRoundANamelessPlayerIsAskedForANam
   player.WaitFor("tournament_enter_name_view", 6.0);
   player.Wait(0.4);
   player.Screenshot("tournament_enter_name");
+  EXPECT_EQ(hub->CurrentRoundNumber(), 1);
+  // A show that begins again, as it does when the hub comes back over the room, marks no other
+  // round as played.
+  hub->PresentTournamentRounds(nullptr);
+  player.Wait(2.5);
+  EXPECT_EQ(hub->CurrentRoundNumber(), 1);
+  EXPECT_EQ(hub->GetAnimationState(1), TournamentRoundAnimationState::RoundAvailableIdle);
   hub->Dispose();
 }
 

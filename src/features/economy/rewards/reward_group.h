@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wrapping.h"
 #include "core/collections/count_map.h"
 #include "game_data/currency/currency_reward.h"
 
@@ -56,7 +57,10 @@ class Reward {
 template <>
 struct std::hash<Tarnix::Rewards::Reward> {
   size_t operator()(const Tarnix::Rewards::Reward& reward) const {
-    return (17 * 31 + reward.GetRewardType()) * 31 + reward.Value();
+    // Wraps as 32 bits, so that a large id or value can't overflow.
+    const int32_t seed = Tarnix::WrappingAdd(17 * 31, static_cast<int32_t>(reward.GetRewardType()));
+    return static_cast<size_t>(
+        Tarnix::WrappingAdd(Tarnix::WrappingMultiply(seed, 31), reward.Value()));
   }
 };
 

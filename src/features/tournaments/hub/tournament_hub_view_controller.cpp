@@ -458,7 +458,9 @@ bool TournamentHubViewController::SetCustomizedNameIfNecessary() {
 void TournamentHubViewController::PresentTournamentRounds(const Ref<SceneObject>& container) {
   _tournamentRoundContainer = container;
   _tournamentRoundViewControllerCollection->Refresh();
-  if (!_isHubViewAnimated) return;
+  // Once the round just played has been marked, a show that begins again, as it does when the hub
+  // comes back over the room, leaves the tiles as the sequence left them.
+  if (!_isHubViewAnimated || _roundCompletionShown) return;
   if (_currentRoundNumber == kTotalTournamentRounds - 1) {
     PauseViewPresentation();
     SetInteractability(false);
@@ -469,6 +471,8 @@ void TournamentHubViewController::PresentTournamentRounds(const Ref<SceneObject>
 }
 
 void TournamentHubViewController::OnRoundCompleteAnimationDone() {
+  // A second request, from a show that began again before the first ended, moves on no further.
+  if (std::exchange(_roundCompletionShown, true)) return;
   if (_scoreBar) _scoreBar->PlayAnimation();
   ++_currentRoundNumber;
   if (_delayedStep) _delayedStep->Stop();
