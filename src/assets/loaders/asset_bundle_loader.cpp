@@ -47,6 +47,7 @@ Routine AssetBundleLoader::PreloadAssets() {
   if (!_bundle) co_return;
   for (const std::string& assetName : _bundle->AssetNames()) {
     if (!_bundle) co_return;
+    if (assetName.empty()) continue;  // nothing to start, so no frame to wait for
     Preload(assetName);
     co_await NextFrame();
   }
