@@ -54,6 +54,19 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   player.Tap(ticks[2]);
   player.Tap(ticks[1]);
   EXPECT_EQ(controller->CollectionViewController()->SelectedIndexes, (std::vector<int>{2, 1}));
+
+  // A row given to a friend with no social id shows the default face, not the one it had before.
+  const Ref<SocialRequestRecipientRowView> row =
+      ticks[0]->Parent()->GetComponent<SocialRequestRecipientRowView>();
+  ASSERT_TRUE(row);
+  const auto face = row->Owner().FindChild("Picture")->GetComponent<Image>();
+  const Ref<Sprite> defaultFace = face->ShownSprite();
+  ASSERT_TRUE(defaultFace);
+  face->SetSprite(picture->GetComponent<Image>()->ShownSprite());
+  row->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
+  player.Wait(0.5);
+  EXPECT_EQ(face->ShownSprite(), defaultFace);
+
   player.Tap("item_request_dialog/Close");
   player.WaitUntilGone("item_request_dialog");
 }

@@ -36,9 +36,15 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   _viewDelegate = config.rowViewDelegate;
   if (_pictureDownload) _pictureDownload->Stop();
   _pictureDownload = nullptr;
-  if (_profileImage && !config.rowViewDataSource.Fbuid.empty())
+  if (!_profileImage) return;
+  if (!config.rowViewDataSource.Fbuid.empty()) {
     _pictureDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
         _profileImage, config.rowViewDataSource.Fbuid, _defaultSpriteName, "square");
+  } else if (!_defaultSpriteName.empty()) {
+    // A reused row would otherwise go on showing the face of the friend it showed before.
+    _pictureDownload =
+        Core::SpriteBehaviourExtensions::AsyncLoadSprite(_profileImage, _defaultSpriteName);
+  }
 }
 
 void SocialRequestRecipientRowView::OnRecipientRowSelected() {
