@@ -1,6 +1,7 @@
 #include "protocol/wire_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/format.h"
 #include "protocol/type_model.h"
@@ -10,6 +11,40 @@ namespace {
 
 /// Only records nested deeper than this are checked for containing themselves.
 constexpr int kUncheckedDepth = 25;
+
+/// The largest buffer that a writer outgrew, kept by its thread for the next long writing. A
+/// buffer of more than 128 kB is a mapping of its own in the C library, at least until the library
+/// has raised that bound, and a new one is given its pages afresh each time: a thread that writes
+/// a login's answer again and again would otherwise fault in a few hundred kilobytes each time.
+/// Plain pointers, so that a writer that goes after its thread's statics still finds them.
+constexpr size_t kMostKeptBytes = 512 * 1024;
+constinit thread_local uint8_t* keptBuffer = nullptr;
+constinit thread_local size_t keptCapacity = 0;
+constinit thread_local bool keepingClosed = false;
+
+struct KeptBufferCloser {
+  ~KeptBufferCloser() {
+    delete[] std::exchange(keptBuffer, nullptr);
+    keptCapacity = 0;
+    keepingClosed = true;
+  }
+};
+
+/// Takes the thread's kept buffer if it has room for `size` bytes.
+std::unique_ptr<uint8_t[]> TakeKept(size_t size, size_t& capacity) {
+  if (keptCapacity < size) return nullptr;
+  capacity = std::exchange(keptCapacity, 0);
+  return std::unique_ptr<uint8_t[]>(std::exchange(keptBuffer, nullptr));
+}
+
+/// Keeps `buffer` for the thread if it is larger than the one kept, and not too large.
+void Keep(std::unique_ptr<uint8_t[]>& buffer, size_t capacity) {
+  if (!buffer || keepingClosed || capacity > kMostKeptBytes || capacity <= keptCapacity) return;
+  thread_local const KeptBufferCloser closer;
+  delete[] keptBuffer;
+  keptBuffer = buffer.release();
+  keptCapacity = capacity;
+}
 
 }  // namespace
 
@@ -25,12 +60,22 @@ void WireWriter::FailOnMissingRecord() {
   throw EncodeError("A list or dictionary holds an empty element, which the wire can't carry");
 }
 
+WireWriter::~WireWriter() {
+  Keep(_grownBuffer, _grownCapacity);
+}
+
 void WireWriter::Grow(size_t size) {
   const size_t used = Position();
-  const size_t capacity = 4 * used + size;
-  auto buffer = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+  size_t capacity = 0;
+  std::unique_ptr<uint8_t[]> buffer = TakeKept(used + size, capacity);
+  if (!buffer) {
+    capacity = 4 * used + size;
+    buffer = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+  }
   std::memcpy(buffer.get(), _begin, used);
+  Keep(_grownBuffer, _grownCapacity);
   _grownBuffer = std::move(buffer);
+  _grownCapacity = capacity;
   _begin = _grownBuffer.get();
   _at = _begin + used;
   _end = _begin + capacity;

@@ -47,6 +47,7 @@ uint8_t* PutField(uint8_t* out, uint32_t number, T value) {
 class WireWriter {
  public:
   WireWriter() = default;
+  ~WireWriter();
   WireWriter(const WireWriter&) = delete;
   WireWriter& operator=(const WireWriter&) = delete;
 
@@ -169,6 +170,7 @@ class WireWriter {
 
   uint8_t _firstBuffer[4096];  // most messages need no other
   std::unique_ptr<uint8_t[]> _grownBuffer;
+  size_t _grownCapacity = 0;
   uint8_t* _begin = _firstBuffer;
   uint8_t* _at = _firstBuffer;
   uint8_t* _end = _firstBuffer + sizeof(_firstBuffer);

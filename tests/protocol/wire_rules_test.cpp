@@ -146,6 +146,29 @@ TEST(WireRules, LengthsOfEverySizeSurvive) {
   }
 }
 
+// A thread keeps the buffer that a long writing outgrew for the next: what lay in it before must
+// not show through, whatever the sizes that follow each other.
+TEST(WireRules, LongWritingsInTheThreadsKeptBufferComeOutAsOnANewThread) {
+  std::vector<Ref<ResponseMessage>> responses;
+  for (const size_t count : {3'000, 200, 5'000, 40, 3'000}) {
+    auto response = New<ResponseMessage>();
+    for (size_t i = 0; i < count; ++i) {
+      response->modelKeys.push_back(std::string(20 + i % 90, static_cast<char>('a' + i % 26)));
+      response->modelValues.push_back(Bytes(10 + i % 70, static_cast<uint8_t>(count + i)));
+    }
+    responses.push_back(response);
+  }
+  std::vector<Bytes> fresh;
+  for (const auto& response : responses) {
+    std::thread([&] { fresh.push_back(response->Serialize()); }).join();
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < responses.size(); ++i) {
+      EXPECT_TRUE(responses[i]->Serialize() == fresh[i]) << round << " " << i;
+    }
+  }
+}
+
 // Bytes taken from a text of the very record that they are read into overlap the text that they
 // replace: it must still come out as they said.
 TEST(WireRules, ARecordReadFromItsOwnTextComesOutWhole) {
