@@ -4,12 +4,15 @@
 #include "base/geometry.h"
 #include "base/subscription.h"
 #include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/canvas_group.h"
 #include "features/tutorials/actions/game_actions_camera.h"
 #include "features/tutorials/actions/game_actions_ui.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_factory.h"
+#include "input/camera/camera_bounds.h"
 #include "input/touch/selection_manager.h"
+#include "platform/device/device_utils.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/engine/engine_test.h"
@@ -234,6 +237,26 @@ TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheSc
   RunSeconds(0.5);
   ExpectNear(camera->Position(), {3, 10, 2});
   EXPECT_EQ(controller->GetCurrentState(), starting);
+}
+
+// The board's bounds sit on its ground: with them the object comes under the given point, counted
+// from the top left of the screen.
+TEST_F(CameraActionsTest, WithTheGroundsBoundsTheObjectComesUnderTheScreenPoint) {
+  camera->SetPosition({0, 10, 0});
+  camera->SetEulerAngles({90, 0, 0});
+  const Ref<SceneObject> ground = SceneObject::Create("Ground");
+  ground->AddComponent<BoxCollider>()->SetSize({40, 0, 40});
+  const auto bounds = ground->AddComponent<Core::CameraBoundaryChecker>();
+  bounds->SetAttachedCamera(camera->GetComponent<Camera>());
+  RunFrames();
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  tile->SetPosition({3, 0, 2});
+  const Vector2 point(100, 80);
+  GameActionCenterCameraOnTransformOnScreenPoint(tile, point).Execute();
+  RunSeconds(0.5);
+  const auto height = static_cast<float>(Core::DeviceUtils::ScreenHeight());
+  ExpectNear(bounds->GroundPositionFromScreenPoint({point.x, height - point.y}), {3, 0, 2});
+  EXPECT_NEAR(camera->Position().y, 10, 1e-3f);
 }
 
 // A cell of several slots stands on its corner slot; the arrow and the zoom aim at its middle.

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/camera.h"
+#include "engine/scene/scene.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_focus_zoom.h"
 #include "platform/device/device_utils.h"
@@ -189,7 +190,8 @@ void GameActionCenterCameraOnTransformOnScreenPoint::Execute() {
   const Ref<CameraController> controller = MainCameraController();
   if (!target || !camera || !controller) return;
   Vector3 offset(0);
-  if (const auto bounds = camera->Owner().GetComponent<Core::CameraBoundaryChecker>()) {
+  // The bounds sit on the ground they guard, not on the camera.
+  if (const auto bounds = Scenes::FindComponent<Core::CameraBoundaryChecker>()) {
     const auto width = static_cast<float>(Core::DeviceUtils::ScreenWidth());
     const auto height = static_cast<float>(Core::DeviceUtils::ScreenHeight());
     // The screen's y runs up from the bottom; the point's from the top.
