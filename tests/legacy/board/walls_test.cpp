@@ -4,7 +4,10 @@
 #include "assets/pools/object_pool.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/scene_object.h"
+#include "input/touch/selectable_object.h"
+#include "input/touch/selection_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansions/expansion_feature_model.h"
@@ -27,6 +30,9 @@
 
 namespace Tarnix::CellBoard {
 namespace {
+
+using Core::DeselectionTrigger;
+using Core::SelectionManager;
 
 constexpr int kTile = 1;
 constexpr int kPicture = 50;
@@ -124,6 +130,16 @@ TEST_F(WallsTest, TilesStandBehindTheirLinesAndAreFoundByPosition) {
   EXPECT_NEAR(at.x, 3, 1e-4f);
   EXPECT_NEAR(at.z, -0.5f, 1e-4f);
   EXPECT_EQ(x3->Orientation(), WallOrientation::Z);
+
+  // A press on a tile lets go of what was selected on the board.
+  const auto selected = SceneObject::Create("Selected");
+  SelectionManager::Instance()->SelectObject(selected);
+  ASSERT_TRUE(SelectionManager::Instance()->IsSelected(selected));
+  const Ref<DeselectionTrigger> trigger = x3->GetComponent<DeselectionTrigger>();
+  ASSERT_TRUE(trigger);
+  PointerEventData press;
+  trigger->OnPointerDown(press);
+  EXPECT_FALSE(SelectionManager::Instance()->IsSelected(selected));
 
   const Ref<WallBlock> z2 = walls->GetWallWithCoordinates(0.0f, 2.0f, FromEuler({0, 90, 0}));
   ASSERT_TRUE(z2);

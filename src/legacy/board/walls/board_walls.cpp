@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
+#include "input/touch/selectable_object.h"
 #include "input/touch/tappable_object.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/expansions/expansion_feature_model.h"
@@ -288,6 +289,8 @@ void WallBlock::OnWake() {
   Ref<Core::TappableObject> tappable = GetComponent<Core::TappableObject>();
   if (!tappable) tappable = Owner().AddComponent<Core::TappableObject>();
   tappable->listener = &Owner();
+  // A press on a tile also clears whatever was selected on the board.
+  if (!GetComponent<Core::DeselectionTrigger>()) Owner().AddComponent<Core::DeselectionTrigger>();
 }
 
 void WallBlock::InitWithData(Ref<WallMessage> wallMessage, Vector3 inPosition, Quaternion rotation,
