@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/collections/dictionary_extensions.h"
 #include "core/collections/listener_stack.h"
 #include "core/collections/object_registry.h"
@@ -186,6 +188,13 @@ TEST(CountMap, OnlyDecrementFromOneRemovesAnEntry) {
   EXPECT_EQ(counts.Decrement('q'), 0);
   EXPECT_EQ(counts.Length(), 2);
   EXPECT_EQ(counts.GetTotalCount(), 1);
+
+  // Counts are 32-bit and wrap, as the sum of them does, rather than overflow.
+  counts.SetCount('m', std::numeric_limits<int>::max());
+  EXPECT_EQ(counts.GetTotalCount(), std::numeric_limits<int>::min());
+  EXPECT_EQ(counts.Increment('m'), std::numeric_limits<int>::min());
+  counts.SetCount('n', std::numeric_limits<int>::min());
+  EXPECT_EQ(counts.Decrement('n'), std::numeric_limits<int>::max());
 }
 
 TEST(Schedule, TheLargestStepReachedIsInForce) {

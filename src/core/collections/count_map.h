@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/wrapping.h"
 
 namespace Tarnix::Core {
 
@@ -22,10 +23,13 @@ class CountMap {
   }
 
   /// These two return the new count.
-  int Increment(const T& item, int amount = 1) { return _counts[item] += amount; }
+  int Increment(const T& item, int amount = 1) {
+    int& count = _counts[item];
+    return count = WrappingAdd(count, amount);
+  }
   int Decrement(const T& item) {
     if (!_counts.Contains(item)) return 0;
-    const int count = --_counts[item];
+    const int count = _counts[item] = WrappingSubtract(_counts[item], 1);
     if (count == 0) _counts.Remove(item);
     return count;
   }
@@ -38,7 +42,7 @@ class CountMap {
 
   int GetTotalCount() const {
     int total = 0;
-    for (const auto& [item, count] : _counts) total += count;
+    for (const auto& [item, count] : _counts) total = WrappingAdd(total, count);
     return total;
   }
 
