@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/api/login_controller.h"
 #include "client/notifications/device_notifications.h"
 #include "client/notifications/local_notification_manager.h"
 #include "client/notifications/push_notification_manager.h"
@@ -126,6 +127,18 @@ TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
   RunFrames(10);
   EXPECT_EQ(server.CountCalls("setDeviceToken"), 1);
   EXPECT_TRUE(PushNotificationManager::DidAcceptDeviceNotifications());
+}
+
+// A manager hears logins from its start until its object goes, and only once however often it is
+// started.
+TEST_F(DeviceReportsTest, APushManagerThatIsGoneHearsNoLogins) {
+  const size_t before = LoginController::OnLoginSuccess().Size();
+  const auto manager = PushNotificationManager::Instance();
+  manager->Initialize();
+  manager->Initialize();
+  EXPECT_EQ(LoginController::OnLoginSuccess().Size(), before + 1);
+  DestroyImmediate(manager->Owner());
+  EXPECT_EQ(LoginController::OnLoginSuccess().Size(), before);
 }
 
 TEST_F(DeviceReportsTest, TemplateFailuresAreReportedOnceOverAThreshold) {

@@ -41,6 +41,10 @@ void PushNotificationManager::Initialize() {
   LoginController::OnLoginSuccess() += handler;
 }
 
+void PushNotificationManager::OnDestroy() {
+  LoginController::OnLoginSuccess() -= Bind(this, &PushNotificationManager::HandleOnLoginSuccess);
+}
+
 void PushNotificationManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&,
                                                    const Ref<ResponseMessage>&) {
   _trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_LOGIN;

@@ -40,6 +40,9 @@ class PushNotificationManager final : public Singleton<PushNotificationManager> 
   static int64_t DeviceNotificationPromptAttempts();
   static void IncrementDeviceNotificationPromptAttempts();
 
+  /// A manager that is gone no longer hears logins.
+  void OnDestroy() override;
+
  private:
   void HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&);
   void SetDeviceTokenInternal();

@@ -48,10 +48,14 @@ class TaskChainGrandPrizeView final : public Behaviour {
       const Ref<Image>& image = _grandPrizeImages[i];
       if (!image) continue;
       image->Owner().SetActive(i < shown);
-      if (i < shown) _sprites.Load(image, names[i]);
+      if (i < shown) {
+        _sprites.Load(image, names[i], Bind(this, [image](bool applied) {
+                        if (applied) image->SetNativeSize();
+                      }));
+      }
     }
     _delegate = config.viewDelegate;
-    DialogSupportShowGrandPrize();
+    _delegate->PresentRewardItemViewList(*_rewardItemViewList);
     if (_tokenContainer) _delegate->PresentTaskChainToken(*_tokenContainer);
   }
 
@@ -79,9 +83,6 @@ class TaskChainGrandPrizeView final : public Behaviour {
   }
 
  private:
-  void DialogSupportShowGrandPrize() {
-    TaskChain::DialogSupport::ShowGrandPrize(*_rewardItemViewList);
-  }
   void OnOkayTapped() {
     if (_delegate) _delegate->HandleOkayButtonPressed();
   }
@@ -140,6 +141,11 @@ void TaskChainGrandPrizeViewController::HandleOkayButtonPressed() {
 
 void TaskChainGrandPrizeViewController::HandleCollectButtonPressed() {
   if (_dialog) _dialog->GetComponent<TaskChainGrandPrizeView>()->PlayAnimation();
+}
+
+void TaskChainGrandPrizeViewController::PresentRewardItemViewList(
+    Rewards::RewardItemViewList& rewardItemViewList) {
+  DialogSupport::ShowGrandPrize(rewardItemViewList);
 }
 
 void TaskChainGrandPrizeViewController::OnViewCreated(UI::Dialog& dialog) {

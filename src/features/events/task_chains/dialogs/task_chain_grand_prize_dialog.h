@@ -7,6 +7,10 @@
 #include "base/delegate.h"
 #include "ui/dialogs/dialog_controller.h"
 
+namespace Tarnix::Rewards {
+class RewardItemViewList;
+}  // namespace Tarnix::Rewards
+
 namespace Tarnix::Game::TaskChain {
 
 class TaskChainTokenViewController;
@@ -23,6 +27,8 @@ class ITaskChainGrandPrizeViewDelegate : public virtual Object {
   virtual void HandleOkayButtonPressed() = 0;
   /// Plays the collect animation; it grants nothing.
   virtual void HandleCollectButtonPressed() = 0;
+  /// Fills the list with the grand prize's rewards.
+  virtual void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) = 0;
 };
 
 /// The chain's grand prize, over the chain screen once the token has reached it. The screen
@@ -42,6 +48,7 @@ class TaskChainGrandPrizeViewController final : public UI::DialogController,
   void PresentTaskChainToken(SceneObject& parent) override;
   void HandleOkayButtonPressed() override;
   void HandleCollectButtonPressed() override;
+  void PresentRewardItemViewList(Rewards::RewardItemViewList& rewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
