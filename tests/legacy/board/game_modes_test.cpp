@@ -5,11 +5,16 @@
 
 #include "client/context/game_context_controller.h"
 #include "engine/authoring/fields.h"
+#include "engine/input/event_system.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "input/touch/raycast_result_filter.h"
 #include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
+#include "input/touch/touch_input.h"
 #include "legacy/board/modes/edit_modes.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/player.h"
 #include "ui/visuals/cameras/camera_behaviours.h"
 
 namespace Tarnix::GameModes {
@@ -160,6 +165,50 @@ TEST_F(GameModesTest, ACameraFlipsItsLayersWhileAModeItListsIsOnAndOnlyThen) {
   EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default"}));
   manager->DisableCurrentGameMode();  // back to board design, leaving the ground's mode
   EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default", "UI"}));
+}
+
+// A tap ends the mode unless it lands on the component's own object or on one whose tag is
+// ignored, or taps are switched off; a tap on empty space ends it.
+TEST_F(GameModesTest, ATapOutsideTheObjectLeavesItsMode) {
+  using Testing::RunSeconds;
+  using Testing::Spawn;
+  Spawn<EventSystem>();
+  Core::TouchInput::Instance();
+  const auto camera = Spawn<Camera>();  // 100 pixels to a unit, centred on the origin
+  camera->SetOrthographicSize(3.6f);
+  camera->Owner().SetPosition({0, 0, -10});
+  camera->Owner().AddComponent<Core::CustomPhysicsRaycaster>();
+  Testing::Player player;
+  player.pace = 0;
+  RunSeconds(0.5);
+
+  SceneObject& garden = Spawn<BoxCollider>()->Owner();
+  const auto tapOutside = garden.AddComponent<CellBoard::TapOutsideObjectToExitGameMode>();
+  tapOutside->gameMode = "GroundEditMode";
+  tapOutside->ignoreTags = {"HUD"};
+  SceneObject& button = Spawn<BoxCollider>()->Owner();
+  button.SetPosition({3, 0, 0});
+  button.SetTag("HUD");
+
+  struct Case {
+    const char* name;
+    Vector2 at;
+    bool enabled;
+    bool leaves;
+  };
+  for (const Case& tap : {Case{"on the garden", {640, 360}, true, false},
+                          Case{"on an ignored tag", {940, 360}, true, false},
+                          Case{"on empty space", {640, 80}, true, true},
+                          Case{"with taps off", {640, 80}, false, false}}) {
+    manager->EnableGameMode<GroundEditMode>();
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(tap.enabled);
+    player.PressAt(tap.at);
+    RunSeconds(0.05);
+    player.Release();
+    RunSeconds(0.4);
+    EXPECT_EQ(GameMode::IsActive<GroundEditMode>(), !tap.leaves) << tap.name;
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(true);
+  }
 }
 
 }  // namespace
