@@ -26,6 +26,8 @@ TEST(MathUtils, WrapsAndRounds) {
   using namespace MathUtils;
   EXPECT_EQ(Wrap(-6, 0, 5), 4);
   EXPECT_EQ(CircularMod(-1, 5), 4);
+  EXPECT_EQ(CircularMod(2147483646, 2147483647), 2147483646) << "no overflow near the limit";
+  EXPECT_EQ(CircularMod(-2147483647 - 1, 2147483647), 2147483646);
   EXPECT_THROW(Wrap(1, 0, 0), DivideByZeroError);
   EXPECT_EQ(RoundDoubleToInt(-2.5), -3);
   EXPECT_THROW(RoundDoubleToInt(2147483647.5), OverflowError);

@@ -42,7 +42,8 @@ int Wrap(int value, int min, int max) {
 }
 
 int CircularMod(int num, int mod) {
-  return Remainder(Remainder(num, mod) + mod, mod);
+  // In 64 bits, so that a remainder near a large `mod` can't overflow on the way.
+  return static_cast<int>((int64_t{Remainder(num, mod)} + mod) % mod);
 }
 
 int RoundDoubleToInt(double num) {

@@ -1,6 +1,7 @@
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "features/economy/rewards/core_rewards.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_chain.h"
@@ -122,6 +123,47 @@ TEST_F(QuestPartsTest, ATimeLimitRunsFromTheStartAndAnEndedGoalIsMarkedOnlyIfItS
   EXPECT_FALSE(ended->CanStart());
   EXPECT_FALSE(progress->HasQuestIdBeenStarted(10));
   Core::TimeUtils::SetTimeSkew(0);
+}
+
+TEST_F(QuestPartsTest, AnEndedGoalStartsOnlyIfItBeganAndStillShowsItsExpiredView) {
+  const auto progress = Core::QuestProgressDictionary::Instance();
+  struct Case {
+    bool started, showsExpiredView, canStart;
+  } cases[] = {
+      {false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+  int id = 20;
+  for (const Case& c : cases) {
+    progress->SetData(New<SharedQuestProgressMapMessage>());
+    auto message = Listed(++id, 0);
+    message->expirationTime = Core::TimeUtils::Now() + 60;
+    if (c.showsExpiredView) {
+      message->expirationView = New<ExpirationViewMessage>();
+      message->expirationView->showExpirationView = true;
+    }
+    if (c.started) progress->StartQuest(id);
+    const auto quest = Quest::Create(message);
+    Core::TimeUtils::SetTimeSkew(61);
+    EXPECT_EQ(quest->CanStart(), c.canStart) << c.started << " " << c.showsExpiredView;
+    EXPECT_EQ(progress->HasQuestIdBeenStarted(id), c.started) << "no record for one never begun";
+    if (c.started) EXPECT_TRUE(progress->GetProgressForQuest(id)->isExpired);
+    EXPECT_EQ(quest->IsVisible(), c.showsExpiredView);
+    Core::TimeUtils::SetTimeSkew(0);
+  }
+}
+
+TEST_F(QuestPartsTest, RewardsPayFavourFirstAndExperienceLast) {
+  auto message = Listed(30, 0);
+  message->rewardFavorPoints = 5;
+  message->rewardExperience = 10;
+  message->rewardCash = 20;
+  std::vector<std::string> order;
+  for (const auto& reward : Quest::Create(message)->Rewards()) {
+    order.push_back(Is<Rewards::FavorReward>(reward)        ? "favour"
+                    : Is<Rewards::ExperienceReward>(reward) ? "experience"
+                    : Is<Rewards::CashReward>(reward)       ? "cash"
+                                                            : "other");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"favour", "cash", "experience"}));
 }
 
 TEST_F(QuestPartsTest, ANewerDialogForAQuestIsEqualToTheOlderAndQuestsKeepTheirOrder) {
