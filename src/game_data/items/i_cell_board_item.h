@@ -121,7 +121,7 @@ class NullCellBoardItem final : public ICellBoardItem {
   std::string InteractiveThumbnail() const override { return ""; }
   int FavorCost() const override { return 0; }
   Ref<RewardItemMessage> RewardItem() const override { return nullptr; }
-  Core::IntVector2 Size() const override { return Core::IntVector2::One(); }
+  Core::IntVector2 Size() const override { return Core::IntVector2::Zero(); }
   std::string PrefabName() const override { return ""; }
   std::vector<std::string> Behaviours() const override { return {}; }
   std::vector<Ref<EntityMessage>> Entities() const override { return {}; }

@@ -140,6 +140,8 @@ TEST_F(BoardItemsTest, AnItemReadsItsFlagsPricesAndSizeFromItsRecord) {
   EXPECT_FALSE(IsValid(none));
   EXPECT_GT(none->MinLevel(), none->MaxLevel());
   EXPECT_TRUE(none->IsNonSellable() && none->IsNonMovable());
+  EXPECT_EQ(none->Size(), Core::IntVector2::Zero()) << "an unknown item covers no ground";
+  EXPECT_EQ(none->TileCount(), 0);
 }
 
 TEST_F(BoardItemsTest, BuyingAnItemPaysOnlyThePriceThatWasChecked) {
