@@ -134,6 +134,12 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
     player.WaitUntilGone("mystery_puzzle_event_dialog");
   }
 
+  // The end over a notice that the back key would close: the key reaches neither.
+  MysteryPuzzleEventViewController::Present(
+      New<MysteryPuzzleEventViewController>(PuzzleEvent(), EventNoticeTypeIntro),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_event_dialog");
+  player.Wait(0.8);
   MysteryPuzzleCompleteViewController::Present(
       New<MysteryPuzzleCompleteViewController>(PuzzleEvent()), UI::ViewPresentation::Immediate);
   player.WaitFor("mystery_puzzle_final_tableau_dialog");
@@ -142,8 +148,12 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
   player.Wait(0.5);
   EXPECT_TRUE(player.Sees("mystery_puzzle_final_tableau_dialog"));
   player.Screenshot("mystery_puzzle_solved");
-  player.Tap("Main");
+  player.Tap("mystery_puzzle_final_tableau_dialog/Main");
   player.WaitUntilGone("mystery_puzzle_final_tableau_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("mystery_puzzle_event_dialog")) << "the key went to the one beneath";
+  player.PressBack();
+  player.WaitUntilGone("mystery_puzzle_event_dialog");
 }
 
 TEST_F(PuzzleScreenJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedItBefore) {

@@ -5,6 +5,7 @@
 #include "assets/surfaces/texture_loader.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -25,6 +26,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_list.h"
+#include "ui/back_button/android_back_behaviours.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -491,6 +493,12 @@ void MysteryPuzzleCompleteViewController::HandleMainButtonPressed() {
 void MysteryPuzzleCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleCompleteView>();
   _view->Configure({this, this});
+}
+
+void MysteryPuzzleCompleteViewController::BindBackButton(UI::ViewOwner& view) {
+  // For as long as it shows: the dialog waits in the pool afterwards.
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(New<UI::AndroidBackButtonCallbackNoOp>());
 }
 
 void MysteryPuzzleCompleteViewController::OnViewShowEnd(SceneObject&) {

@@ -271,7 +271,8 @@ class MysteryPuzzleCompleteViewController final : public UI::DialogPresenter<UI:
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnViewShowEnd(SceneObject& view) override;
-  void BindBackButton(UI::ViewOwner&) override {}
+  /// The back key is kept from what lies beneath, and closes nothing: the button does.
+  void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
 
   Ref<MysteryPuzzleCompleteView> _view;
