@@ -189,6 +189,13 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
   EXPECT_TRUE(player.Sees(kCoinsPage));
   EXPECT_FALSE(player.Sees(kGemsPage));
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+  // An id that is no number opens the favor points' tab, as no id does.
+  CurrencyShop::GoToCurrencyStoreAction().Perform({"goToCurrencyStore", "gems"});
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(kGemsPage));
+  CurrencyShop::GoToCurrencyStoreAction().Perform({"goToCurrencyStore", "1"});
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(kCoinsPage));
 
   // A price short of coins and gems opens the tab of the first that the server's order lists.
   const auto group = New<GameCurrencyAmountGroupMessage>();

@@ -158,9 +158,10 @@ void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId) {
 REGISTER_QUEST_ACTION(GoToCurrencyStoreAction);
 
 bool GoToCurrencyStoreAction::Perform(const std::vector<std::string>& commandComponents) {
+  // Without a currency, or with one that isn't a number, the store opens on favor points.
   int currencyId = Core::SharedConstants::Instance()->FavorCurrencyId();
   if (static_cast<int>(commandComponents.size()) > kCurrencyIdIndex)
-    currencyId = ParseInt(commandComponents[kCurrencyIdIndex]).value_or(0);
+    currencyId = ParseInt(commandComponents[kCurrencyIdIndex]).value_or(currencyId);
   CurrencyStoreViewController::Present(
       CurrencyStoreViewController::ReuseOrMakeViewController(currencyId),
       UI::ViewPresentation::Immediate);
