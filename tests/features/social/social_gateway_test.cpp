@@ -3,6 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/routines/coroutine_helper.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/storage/files.h"
+#include "engine/ui/image.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/gifting_change_events.h"
 #include "features/social/pictures/profile_pictures.h"
@@ -76,6 +85,42 @@ TEST_F(SocialGatewayTest, APictureAnswerGivesTheLinkInsideItsData) {
   EXPECT_EQ(PictureLinkFromAnswer(R"({"data": {"url": 7}})"), std::nullopt);
   EXPECT_EQ(PictureLinkFromAnswer(""), std::nullopt);
   EXPECT_EQ(PictureLinkFromAnswer(R"({"data": {"url": "unterminated)"), std::nullopt);
+}
+
+TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
+  const auto file = std::filesystem::temp_directory_path() / "social_gateway_picture.png";
+  Bitmap(4, 4, {200, 40, 40, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  int downloads = 0;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest&) {
+    ++downloads;
+    return HttpResponse::Reply(200, png);
+  }));
+
+  const auto tinted = New<Material>(Shader::Find("Sprites/Default"));
+  const auto image = SceneObject::Create("Picture")->AddComponent<Image>();
+  image->SetMaterial(tinted);
+  const auto renderer = SceneObject::Create("Avatar")->AddComponent<SpriteRenderer>();
+  renderer->SetSharedMaterial(tinted);
+
+  const auto helper = FacebookHelper::Instance();
+  const std::string url = "https://pictures.example/friend.png";
+  Core::CoroutineHelper::StartCoroutine(helper->DownloadProfileImage(url, image, ""));
+  RunFrames(10);
+  ASSERT_TRUE(image->GetSprite());
+  EXPECT_FALSE(image->GetMaterial());
+
+  // The second comes from the cache.
+  Core::CoroutineHelper::StartCoroutine(helper->DownloadProfileSprite(url, renderer, ""));
+  RunFrames(3);
+  EXPECT_EQ(downloads, 1);
+  ASSERT_TRUE(renderer->GetSprite());
+  ASSERT_TRUE(renderer->SharedMaterial());
+  EXPECT_NE(renderer->SharedMaterial(), tinted);
+  EXPECT_EQ(&renderer->SharedMaterial()->GetShader(), Shader::Find("Sprites/Default"));
+  helper->ClearCachedProfileImages();
 }
 
 TEST_F(SocialGatewayTest, AProfileIsNamedByItsUserNameAtLevelOne) {

@@ -9,6 +9,8 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/models/facebook_friends.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/shader.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"
@@ -254,7 +256,11 @@ Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profile
     co_await Wait(StartRoutine(DownloadImage(url)));
   }
   if (const auto sprite = _cachedProfileImages.GetOr(url)) {
-    if (profileImage) profileImage->SetSprite(sprite);
+    // A picture shows as it is, whatever the image drew with before it.
+    if (profileImage) {
+      profileImage->SetSprite(sprite);
+      profileImage->SetMaterial(nullptr);
+    }
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
@@ -267,7 +273,10 @@ Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRendere
     co_await Wait(StartRoutine(DownloadImage(url)));
   }
   if (const auto sprite = _cachedProfileImages.GetOr(url)) {
-    if (profileSprite) profileSprite->SetSprite(sprite);
+    if (profileSprite) {
+      profileSprite->SetSprite(sprite);
+      profileSprite->SetMaterial(New<Material>(Shader::Find("Sprites/Default")));
+    }
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
