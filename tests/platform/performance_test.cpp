@@ -247,6 +247,29 @@ TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
   EXPECT_THROW(QuestTracker().ConstructArrayWithTrackData(nullptr), NullReferenceError);
 }
 
+TEST_F(PerformanceTest, TheLaunchTimesOnlyItsFirstLoginAndASessionListsItsScenesInOrder) {
+  StartupTimeTrackerV2::LogLoginEnd();
+  EXPECT_EQ(StartupTimeTrackerV2::TrackData().LoginTime, 0) << "an end without a start";
+  RunSeconds(1);
+  StartupTimeTrackerV2::LogLoginStart();
+  RunSeconds(2);
+  EXPECT_LT(StartupTimeTrackerV2::TrackData().LoginTime, 0) << "begun, not ended";
+  StartupTimeTrackerV2::LogLoginEnd();
+  const float login = StartupTimeTrackerV2::TrackData().LoginTime;
+  EXPECT_NEAR(login, 2, 0.1);
+  StartupTimeTrackerV2::LogLoginStart();
+  RunSeconds(1);
+  StartupTimeTrackerV2::LogLoginEnd();
+  EXPECT_EQ(StartupTimeTrackerV2::TrackData().LoginTime, login) << "a later login isn't timed";
+
+  UptimeQzLogTracker uptime;
+  UptimeTrackData session;
+  session.SessionTime = 30;
+  EXPECT_EQ(uptime.Values(session), (Columns{"30", "0", ""}));
+  session.TimeInEachScene = {{"Lobby", 10}, {"BingoRoom", 20}};
+  EXPECT_EQ(uptime.Values(session), (Columns{"30", "0", "Lobby:10,BingoRoom:20"}));
+}
+
 TEST_F(PerformanceTest, APurchaseContinuesTheFunnelOfThePageView) {
   Record<QzLogIAPTracker, QzLogIAPTrackData>(QzLogger::CAT_IAP);
   QzLogIAPTracker::TrackPageView("Market", "BuyPowerups");

@@ -89,6 +89,8 @@ void StartupTimeTrackerV2::LogLoginStart() {
   launch->record->LoginTime = -RealSeconds();
 }
 
+// An end heard without its start would leave the bare clock as the login's length: it is ignored,
+// and the first login that is heard from its start is timed instead.
 void StartupTimeTrackerV2::LogLoginEnd() {
   if (!launch->loginStarted || std::exchange(launch->loginEnded, true)) return;
   launch->record->LoginTime += RealSeconds();
