@@ -156,6 +156,7 @@ class ExtraBallsStateMachineBehaviour final
   using Offer = void (ExtraBallsStateMachineBehaviour::*)();
 
   void HandleStateEntered() override {
+    ++_visit;
     _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
     const auto game = DataSource()->BingoGame();
     _roundEvents += game->BingoedAllCards.Subscribe(
@@ -183,13 +184,15 @@ class ExtraBallsStateMachineBehaviour final
         this, [this] { DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferOutOfBalls); }));
   }
 
-  /// Waits as long as one release of balls takes, on the round's clock.
+  /// Waits as long as one release of balls takes, on the round's clock. A wait that outlasts its
+  /// visit decides nothing, also when the state has been entered again since.
   void AfterRelease(Delegate<void()> then) {
     const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
     const float delay = gameType ? gameType->SecondsPerRelease() : 0;
-    SimulatedTimeUtil::DoAfterDelay(delay, Bind(this, [this, then = std::move(then)](bool) {
-                                      if (_decisionHandler) then();
-                                    }));
+    SimulatedTimeUtil::DoAfterDelay(
+        delay, Bind(this, [this, visit = _visit, then = std::move(then)](bool) {
+          if (_decisionHandler && visit == _visit) then();
+        }));
   }
 
   /// The round's interceptor may hold the end back (a bingo being claimed, say).
@@ -232,6 +235,7 @@ class ExtraBallsStateMachineBehaviour final
   }
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
+  unsigned _visit = 0;
   std::vector<Offer> _pendingOffers;
   Subscriptions _roundEvents;
   Subscription _interceptorWait;  // while offers wait for the round's end to be allowed
