@@ -68,6 +68,20 @@ bool FellBackToInvisibleDriver() {
   return (driver == "offscreen" || driver == "dummy") && (!asked || driver != asked);
 }
 
+/// The parts of `boxes` that lie in a window of `width` by `height` pixels; boxes wholly outside
+/// are left out.
+std::vector<DrawList::PixelBox> ClipToWindow(std::span<const DrawList::PixelBox> boxes, int width,
+                                             int height) {
+  const DrawList::PixelBox window{.right = width, .top = height};
+  std::vector<DrawList::PixelBox> inside;
+  inside.reserve(boxes.size());
+  for (const DrawList::PixelBox& box : boxes) {
+    const DrawList::PixelBox part = box.Intersection(window);
+    if (!part.Empty()) inside.push_back(part);
+  }
+  return inside;
+}
+
 }  // namespace
 
 /// SDL's side of the window, given back in the right order even if opening it fails half-way.
@@ -165,8 +179,16 @@ void Window::Present() {
 
   GlTarget& screen = _device->ScreenTarget();
   if (inParts) {
-    screen.CopyToWindow(changes);
-    if (_platform->subBuffer->Show(changes)) {
+    // The picture can be larger than the window, as when a test or the monkey sets a display
+    // size without resizing the window. The whole present then shows the part that fits, from
+    // the bottom-left corner; the places that changed are cut to that same part, since the
+    // window system rejects a copy that reaches past its window.
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_platform->handle, &width, &height);
+    const std::vector<DrawList::PixelBox> inWindow = ClipToWindow(changes, width, height);
+    screen.CopyToWindow(inWindow);
+    if (_platform->subBuffer->Show(inWindow)) {
       ++_presentsInParts;
       return;
     }

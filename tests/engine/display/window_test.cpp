@@ -164,6 +164,57 @@ TEST_P(WindowTest, PresentingOnlyTheChangesLeavesTheWindowAsPresentingWholeWould
   EXPECT_NE(whole[y * size.x + x], whole[(size.y - 60) * size.x + 60]) << "the box is shown";
 }
 
+int xErrors = 0;
+
+int CountXError(::Display*, XErrorEvent*) {
+  ++xErrors;
+  return 0;
+}
+
+TEST_P(WindowTest, APictureLargerThanTheWindowIsPresentedInPartsWithinTheWindow) {
+  ASSERT_TRUE(RunUntil([] { return WindowIsUp(); })) << "the window never came up";
+  const Vector2Int window = GetParam();
+  // A display size set without resizing the window, as the monkey does.
+  Screen::SetDisplay({.width = 2960, .height = 1440});
+  const Vector2 size = Screen::Size();
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographicSize(size.y / 2);
+  camera->Owner().SetPosition({size / 2.0f, -100});
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  // One box wholly past the window's top-right corner, one across its right edge, one inside.
+  const Ref<SpriteRenderer> beyond = SpawnBox({0.9f, 0.6f, 0.1f, 1}, {2000, 1000, 300, 200});
+  const Ref<SpriteRenderer> across =
+      SpawnBox({0.1f, 0.8f, 0.3f, 1}, {window.x - 50.0f, 100, 200, 150});
+  const Ref<SpriteRenderer> inside = SpawnBox({1, 1, 1, 1}, {100, 100, 80, 80});
+
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  RunFrames(2);
+  const auto handler = XSetErrorHandler(&CountXError);
+  xErrors = 0;
+  const int64_t before = Window::PresentsInParts();
+  for (int frame = 1; frame <= 12; ++frame) {
+    beyond->SetEnabled(frame % 2 == 0);
+    across->SetEnabled(frame % 3 != 0);
+    inside->Owner().SetPosition({140 + frame * 2.0f, 140, 0});
+    renderer.DrawChanges();
+    RunFrames();
+  }
+  const std::vector<uint32_t> inParts = ReadWindow();
+  XSetErrorHandler(handler);
+  EXPECT_EQ(xErrors, 0) << "the window system refused a copy";
+  EXPECT_GE(Window::PresentsInParts() - before, 8) << "most frames go in parts";
+  ASSERT_EQ(inParts.size(), size_t(window.x * window.y));
+
+  renderer.DrawFrame();
+  RunFrames();
+  const std::vector<uint32_t> whole = ReadWindow();
+  ASSERT_EQ(whole.size(), inParts.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != inParts[i];
+  EXPECT_EQ(differing, 0u) << "the parts show other than the whole present does";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowTest,
                          testing::Values(Vector2Int{1280, 720}, Vector2Int{1024, 768}),
                          [](const auto& info) {
