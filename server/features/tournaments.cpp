@@ -18,6 +18,7 @@
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/features/core.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -40,6 +41,9 @@ constexpr size_t kLongestName = 16;
 const GameModel<TournamentDataMessage> kTemplate{kUnpublished, "tournament_catalogue.yaml"};
 const UserModel<UserTournamentDataMessage> kUserTournaments{"UserTournamentData"};
 const UserModel<UserTournamentRewardListMessage> kRewards{"UserTournamentRewardData"};
+/// One more than the id of the tournament whose first round was dealt last, which the lifetime
+/// record has counted; 0 before any.
+constexpr char kLastTournamentCounted[] = "Tournaments.LastCounted";
 
 struct Run {
   int id = 0;
@@ -290,7 +294,9 @@ void Collect(Call& call, const CollectTournamentRewardChangeEventMessage& event)
 }
 const EventHandler<CollectTournamentRewardChangeEventMessage> kCollect{Collect};
 
-/// A round of a paid match, dealt like any other.
+/// A round of a paid match, dealt like any other. Dealing the first round of a tournament's first
+/// match counts the tournament as played, as the client counts it when it asks; a round dealt
+/// again before it has a score (after a refund, say) doesn't count it twice.
 void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& request) {
   OpenRun(call, request.tournamentId);
   const auto* record = RecordOf(call, request.tournamentId);
@@ -298,6 +304,12 @@ void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& re
       call, record ? &record->matchesPlayed : nullptr, request.generateGameRequest,
       {RoundStart::TournamentDeal::Kind::Regular, request.tournamentId, request.matchId},
       "tournament");
+  int64_t& lastCounted = call.Counter(kLastTournamentCounted);
+  if (request.matchId == 1 && record->matchesPlayed.front()->scores.empty() &&
+      lastCounted != request.tournamentId + int64_t{1}) {
+    lastCounted = request.tournamentId + int64_t{1};
+    ++call.Edit(kAchievements).tournamentsPlayedCount;
+  }
 }
 const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{
     "generateAndStartBingoTournamentGame", StartRound};

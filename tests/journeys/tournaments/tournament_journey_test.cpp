@@ -10,6 +10,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/visits.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/features/tournaments.h"
 #include "tests/support/client/test_server.h"
@@ -303,6 +304,48 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
   player.CloseTheStartsNotices();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
+}
+
+// The server counts the tournament as the first round of its first match is dealt, so the count
+// that a new login brings is the same; the match's second round counts nothing more.
+TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfterARestart) {
+  const auto played = [&] {
+    const auto lifetime = server.Stored<BingoUserAchievementsMessage>("BingoUserAchievements");
+    return lifetime ? lifetime->tournamentsPlayedCount : 0;
+  };
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.CloseTheStartsNotices();
+  // One match of three rounds; the name is asked after the first, and sends the player on.
+  for (int round = 1; round <= 3; ++round) {
+    if (round != 2) player.PlayTournament();
+    player.Wait(0.3);
+    player.CloseBracketNews();
+    player.SetGameSpeed(4);
+    player.PlayARound({.cards = 1});
+    player.SetGameSpeed(1);
+    if (round == 3) break;
+    player.WaitForTournamentHub();
+    Flush();
+    EXPECT_EQ(played(), 1) << "after round " << round;
+    if (round == 1) player.ChooseTournamentName("Mabel");
+  }
+  player.WaitFor(kSummary, 30);
+  player.Wait(0.5);
+  player.CloseBracketNews();
+  player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kSummary);
+  Flush();
+  EXPECT_EQ(played(), 1) << "after the match";
+
+  RestartEngine();
+  OpenTheTournamentWorld();
+  player.Tap("lobby_hud_view/Level");
+  player.WaitFor("profile_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.Read("profile_dialog/Tournaments/Value"), "1");
+  player.Screenshot("profile_after_a_tournament");
 }
 
 TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARestart) {
