@@ -127,6 +127,41 @@ TEST_F(FlashBracketJourney, ABracketThatClosedWhileThePlayerWasAwayIsNewsOnceAtT
   EXPECT_EQ(told, 1) << "a new bracket is news once";
 }
 
+TEST_F(FlashBracketJourney, TheNewBracketsNewsWaitsBehindAnOpenDialogAndComesOncePerBracket) {
+  BootOnTheMap();
+  const TournamentId first = ClientBracket();
+  const int64_t left = FlashTournamentManagerFactory::GetManager()
+                           ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+                           ->GetTimeRemaining(Core::TimeUtils::Now());
+  ASSERT_GT(left, 0);
+  player.Tap("lobby_hud_view/Settings");
+  player.WaitFor("settings_dialog");
+
+  // The bracket closes and the next arrives while the settings are open: the news waits.
+  player.Wait(static_cast<double>(left) + 20);
+  ASSERT_GT(ClientBracket().FlashBracketId(), first.FlashBracketId());
+  EXPECT_FALSE(player.Sees(kBracketOver)) << "a background notice waits for the open dialog";
+  player.Screenshot("flash_bracket_news_behind_settings");
+  player.Tap("settings_dialog/Close");
+  player.WaitUntilGone("settings_dialog");
+  player.WaitFor(kBracketOver, 5);
+  player.Wait(0.6);
+  player.Screenshot("flash_bracket_news_after_settings");
+  player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kBracketOver);
+
+  // The rest of that bracket, with the client's refreshes, brings no second notice.
+  const TournamentId next = ClientBracket();
+  const int64_t rest = FlashTournamentManagerFactory::GetManager()
+                           ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+                           ->GetTimeRemaining(Core::TimeUtils::Now());
+  ASSERT_GT(rest, 20);
+  player.Wait(static_cast<double>(rest) - 10);
+  EXPECT_EQ(ClientBracket().FlashBracketId(), next.FlashBracketId());
+  EXPECT_FALSE(player.Sees(kBracketOver)) << "one bracket is news once";
+  ExpectServerAgrees();
+}
+
 TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfTheRoom) {
   BootOnTheMap();
   const TournamentId first = ClientBracket();
@@ -195,6 +230,10 @@ TEST_F(FlashBracketJourney, AFlashRoundThatOutlastsItsBracketIsWarnedOfPlayedOut
   player.FindRoom("Flash Frenzy");
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Wait(0.6);
+  EXPECT_EQ(player.Read("flash_tournament_reward_dialog/Panel/Title/Label"),
+            "Flash prizes: " + FlashTournamentManagerFactory::GetManager()->BracketName());
+  player.Screenshot("flash_prizes_before_the_first_round");
   player.Tap("flash_tournament_reward_dialog/Panel/Close");
   player.PlayTournament();
   player.ChooseCards(1);

@@ -189,6 +189,10 @@ TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseB
                           std::to_string(place) + "/Rank/Label"),
               label);
   }
+  // Its title tells it from the flash table: the kind of tournament, and the bracket.
+  EXPECT_EQ(player.Read("flash_tournament_reward_dialog/Panel/Title/Label"),
+            "Super prizes: " + SuperTournamentManager::Instance()->BracketName(
+                                   SuperTournamentManager::Instance()->BracketId()));
   player.Screenshot("super_tournament_prizes_from_lobby");
   player.Tap("flash_tournament_reward_dialog/Panel/Body/Places/Place2");
   player.WaitFor("flash_tournament_rank_rewards_dialog");
