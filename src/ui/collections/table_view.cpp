@@ -122,6 +122,8 @@ void TableViewBase::NotifyCellDimensionsChanged(int index) {
   At(_cellSizes, index) = _dataSource->GetSizeForCellInTableView(*this, index);
   _cellEnds.resize(std::min(Count(_cellEnds), index));
   if (const auto cell = GetCellAtIndex(index)) SetCellSize(*cell, _cellSizes[index]);
+  // Only the length follows the rows. Across, the content keeps the size that its anchors give it:
+  // adding one row's change there would push a column that fills its viewport past the edge.
   _scrollRect->Content()->SetSizeAlong(_axis, EndOfCell(CellCount() - 1));
   _requiresRefresh = true;
 }

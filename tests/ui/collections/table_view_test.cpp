@@ -1,9 +1,12 @@
 #include "ui/collections/table_view.h"
 
+#include <map>
+
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/layout/layout_element.h"
 #include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -16,7 +19,10 @@ using namespace Testing;
 class Rows final : public ITableViewDataSource {
  public:
   int GetNumberOfCellsForTableView(TableViewBase&) override { return count; }
-  Vector2 GetSizeForCellInTableView(TableViewBase&, int) override { return {300, 50}; }
+  Vector2 GetSizeForCellInTableView(TableViewBase&, int index) override {
+    const auto size = sizes.find(index);
+    return size == sizes.end() ? Vector2(300, 50) : size->second;
+  }
   Ref<SceneObject> GetCellForIndexInTableView(TableViewBase& table, int index) override {
     const std::string kind = index >= tallFrom ? "tall" : index >= otherFrom ? "other" : "row";
     if (Ref<SceneObject> reused = table.GetReusableCell(kind)) {
@@ -29,6 +35,7 @@ class Rows final : public ITableViewDataSource {
     return cell;
   }
 
+  std::map<int, Vector2> sizes;
   int count = 100;
   int otherFrom = 1000;
   int tallFrom = 1000;
@@ -125,6 +132,29 @@ TEST_F(TableViewTest, AThirdKindOfRowDropsTheKindStoredFirst) {
   RunSeconds(0.1);
   EXPECT_FALSE(table->GetReusableCell("row"));
   EXPECT_TRUE(table->GetReusableCell("other"));
+}
+
+TEST_F(TableViewTest, AResizedRowMovesOnlyTheRowsAfterItAndLengthensTheList) {
+  Show();
+  EXPECT_EQ(table->GetScrollYForIndex(6, true), 300);
+  const float width = table->TableContentWidth();
+
+  rows->sizes[2] = {320, 80};
+  table->NotifyCellDimensionsChanged(2);
+  EXPECT_EQ(table->TableContentHeight(), 5030);
+  EXPECT_EQ(table->TableContentWidth(), width) << "the column keeps its own width";
+  EXPECT_EQ(table->GetScrollYForIndex(1, false), 100);
+  EXPECT_EQ(table->GetScrollYForIndex(2, true), 100);
+  EXPECT_EQ(table->GetScrollYForIndex(2, false), 180);
+  EXPECT_EQ(table->GetScrollYForIndex(6, true), 330);
+  const auto element = table->GetCellAtIndex(2)->GetComponent<LayoutElement>();
+  ASSERT_TRUE(element);
+  EXPECT_EQ(element->PreferredHeight(), 80);
+
+  EXPECT_THROW(table->NotifyCellDimensionsChanged(100), IndexOutOfRangeError);
+  table->SetScrollY(150);  // row 2 now ends at 180: rows 2 to 6 show
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{2, 5}));
 }
 
 }  // namespace
