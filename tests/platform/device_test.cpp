@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <set>
 
 #include "base/format.h"
 #include "client/models/user_info.h"
@@ -13,6 +14,7 @@
 #include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/device_utils.h"
+#include "platform/device/permissions_requester.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "platform/diagnostics/tracking_helper.h"
 #include "tests/support/client/shared_constants_editor.h"
@@ -32,8 +34,23 @@ class ScriptedBridge final : public DesktopBridge {
     return true;
   }
 
+  bool HasPermissions(const std::vector<std::string>& permissions) override {
+    return std::ranges::all_of(permissions,
+                               [&](const std::string& name) { return held.contains(name); });
+  }
+  void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason,
+                          Delegate<void(const PermissionsResult&)> onResult) override {
+    requests.push_back(permissions);
+    reasons.push_back(reason);
+    onResult(answer);
+  }
+
   std::string locale;
   std::vector<std::string> opened;
+  std::set<std::string> held;
+  std::vector<std::vector<std::string>> requests;
+  std::vector<std::string> reasons;
+  PermissionsResult answer;
 };
 
 class RecordingReporter final : public CrashReportDelegate {
@@ -151,6 +168,41 @@ TEST_F(DeviceTest, PingsGoOnlyToWebAddressesButTheFollowUpAlwaysRuns) {
   helper->Dispose();
   RunFrames(3);
   EXPECT_EQ(followUps, 2);
+}
+
+TEST_F(DeviceTest, PermissionsAreAskedForOnlyWhenMissingAndEachAnswerIsReportedOnce) {
+  using namespace PermissionsRequester;
+  std::vector<Statuses> reported;
+  const auto subscription = OnPermissionRequestResult().Subscribe(
+      Closure([&](const Statuses& statuses) { reported.push_back(statuses); }));
+
+  // All held: still one request, with nothing in it.
+  bridge->held = {READ_PHONE_STATE_PERMISSION, GET_ACCCOUNTS_PERMISSION};
+  AskForGeneralPermissions({READ_PHONE_STATE_PERMISSION, GET_ACCCOUNTS_PERMISSION});
+  AskForGeneralPermissions({});
+  ASSERT_EQ(bridge->requests.size(), 1u);
+  EXPECT_TRUE(bridge->requests[0].empty());
+  EXPECT_EQ(bridge->reasons[0],
+            "Those permissions are needed to save your user state, and write to external storage");
+
+  // Denied is -1, granted 0; a name answered twice keeps its last answer.
+  bridge->answer = {{READ_EXTERNAL_STORAGE_PERMISSION, WRITE_EXTERNAL_STORAGE_PERMISSION,
+                     READ_EXTERNAL_STORAGE_PERMISSION},
+                    {0, -1, -1}};
+  AskForGeneralPermissions({READ_PHONE_STATE_PERMISSION, WRITE_EXTERNAL_STORAGE_PERMISSION,
+                            READ_EXTERNAL_STORAGE_PERMISSION});
+  EXPECT_THAT(bridge->requests[1],
+              ElementsAre(WRITE_EXTERNAL_STORAGE_PERMISSION, READ_EXTERNAL_STORAGE_PERMISSION));
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_TRUE(reported[0].empty());
+  EXPECT_EQ(reported[1].size(), 2u);
+  EXPECT_FALSE(reported[1].At(READ_EXTERNAL_STORAGE_PERMISSION));
+  EXPECT_FALSE(reported[1].At(WRITE_EXTERNAL_STORAGE_PERMISSION));
+
+  // An answer without its statuses raises nothing.
+  bridge->answer = {{READ_EXTERNAL_STORAGE_PERMISSION}, {}};
+  AskForGeneralPermissions({READ_EXTERNAL_STORAGE_PERMISSION});
+  EXPECT_EQ(reported.size(), 2u);
 }
 
 }  // namespace
