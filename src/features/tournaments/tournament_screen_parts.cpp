@@ -68,7 +68,7 @@ void SummaryScoreParts::Describe(Fields<SummaryScoreParts>& fields) {
 
 void SummaryScoreParts::PrepareScoreCount(int64_t from, int64_t to) const {
   _userScoreTweenTarget->textFormatter =
-      Closure([](float value) { return Format("{0:n0}", static_cast<int64_t>(value)); });
+      Closure([](double value) { return Format("{0:n0}", static_cast<int64_t>(value)); });
   _userScoreTweenTarget->SetSource(static_cast<int>(from));
   _userScoreTweenTarget->SetTarget(static_cast<int>(to));
 }

@@ -71,7 +71,7 @@ void TweenTextNumber::UpdateTween(float clipTime) {
   if (!_text) return;
   // In doubles, so that a score beyond a float's seven digits still ends on its target.
   const int number = RoundToInt(Lerp<double>(_source, _target, _curve.Evaluate(clipTime)));
-  std::string text = textFormatter ? textFormatter(static_cast<float>(number)) : ToText(number);
+  std::string text = textFormatter ? textFormatter(number) : ToText(number);
   if (!_appStringKey.empty()) {
     text = Core::AppStrings::Instance()->StringForKey(_appStringKey.key, text);
   }

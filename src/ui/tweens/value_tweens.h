@@ -59,7 +59,9 @@ class TweenNumericProperty final : public TweenBase, public Core::ITargetable<fl
   const Field* _propertyInfo = nullptr;
 };
 
-using TextFormatterDelegate = Delegate<std::string(float)>;
+/// Takes the number in a double, which holds every count exactly; a float would round any past
+/// seven digits.
+using TextFormatterDelegate = Delegate<std::string(double)>;
 
 /// Shows a whole number on a label, in plain digits unless it has a formatter, and as the {0} of a
 /// localised text if it has a key.

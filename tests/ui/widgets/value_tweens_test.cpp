@@ -53,12 +53,17 @@ TEST_F(ValueTweensTest, ACountedNumberRoundsHalvesToEvenAndNeverPassesItsTarget)
   count->UpdateTween(0.5f);
   EXPECT_EQ(label->Text(), "5") << "the curve overshoots, the count doesn't";
 
-  count->textFormatter = [](float number) {
+  count->textFormatter = [](double number) {
     return "#" + std::to_string(static_cast<int>(number));
   };
   count->SetTarget(-3);
   count->UpdateTween(1);
   EXPECT_EQ(label->Text(), "#-3");
+
+  // A score past a float's seven digits reaches the formatter as it is.
+  count->SetTarget(16777217);
+  count->UpdateTween(1);
+  EXPECT_EQ(label->Text(), "#16777217");
 }
 
 TEST_F(ValueTweensTest, ATextTurnsGreyHalfwayToBlackAndKeepsItsOwnAlpha) {

@@ -84,7 +84,7 @@ void TournamentHubScoreBarView::PlayScoreAnimation(int64_t startScore, int64_t e
   _scoreNumberTween->SetSource(static_cast<int>(startScore));
   _scoreNumberTween->SetTarget(static_cast<int>(endScore));
   _scoreNumberTween->textFormatter =
-      Closure([](float value) { return ToText(static_cast<int64_t>(value), "n0"); });
+      Closure([](double value) { return ToText(static_cast<int64_t>(value), "n0"); });
   _scoreTweenController->PlayOneShotWithoutReset();
 }
 
@@ -92,7 +92,7 @@ void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t end
   _rankNumberTween->SetSource(static_cast<int>(startRank));
   _rankNumberTween->SetTarget(static_cast<int>(endRank));
   _rankNumberTween->textFormatter =
-      Closure([](float value) { return ToText(static_cast<int64_t>(value), "n0"); });
+      Closure([](double value) { return ToText(static_cast<int64_t>(value), "n0"); });
   _rankTweenController->PlayOneShotWithoutReset();
 }
 

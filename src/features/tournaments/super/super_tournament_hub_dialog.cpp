@@ -351,7 +351,7 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
   const int score = _dataSource->UserScore();
   CleanUp();
   _userGamePlayedTweenTarget->textFormatter =
-      Closure([](float value) { return Grouped(static_cast<int>(value)); });
+      Closure([](double value) { return Grouped(static_cast<int>(value)); });
   if (_dataSource->ShowTweenEffect()) {
     _userGamePlayedTweenTarget->SetSource(games - 1);
     _userGamePlayedTweenTarget->SetTarget(games);
