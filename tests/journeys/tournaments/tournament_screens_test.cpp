@@ -483,6 +483,33 @@ TEST_F(TournamentScreensJourney, AFinishedTournamentsPrizeIsCollectedOnceByItsOn
   hub->Dispose();
 }
 
+TEST_F(TournamentScreensJourney, ACollectedPrizeGivesTheBackKeyBackToTheDialogBeneath) {
+  TournamentPayoutViewController::Present(
+      New<TournamentPayoutViewController>(manager->room->RewardSchedule()),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_payout_dialog");
+  player.Wait(0.6);
+  // Twice: the second time the dialog comes from the pool, where the first left it.
+  for (int opening = 0; opening < 2; ++opening) {
+    TournamentRewardViewController::Present(
+        New<TournamentRewardViewController>(New<FixtureReward>(), ""),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("tournament_reward_dialog");
+    player.Wait(0.6);
+    player.PressBack();
+    player.Wait(0.4);
+    EXPECT_TRUE(player.Sees("tournament_reward_dialog")) << "opening " << opening;
+    player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+    player.WaitUntilGone("tournament_reward_dialog");
+    player.Wait(0.4);
+    EXPECT_TRUE(player.Sees("tournament_payout_dialog")) << "the key went to the one beneath";
+  }
+  player.Wait(0.3);
+  player.PressBack();
+  // Swallowed by a handler that the pooled prize dialog kept, it would stay.
+  player.WaitUntilGone("tournament_payout_dialog");
+}
+
 TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {
   TournamentNameConfirmViewController::Present(
       New<TournamentNameConfirmViewController>("Mabel", "", Closure([] {})),

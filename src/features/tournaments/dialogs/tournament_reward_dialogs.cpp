@@ -87,7 +87,10 @@ void TournamentRewardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
 }
 
 void TournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {
-  Core::ComponentExtensions::AddComponentIfMissing<UI::AndroidBackNoOpBehavior>(view);
+  // Held only while it shows: the dialog waits hidden in the pool afterwards, and a handler kept
+  // from its start to its destruction would swallow the key for the hub and lobby beneath.
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(New<UI::AndroidBackButtonCallbackNoOp>());
 }
 
 void TournamentRewardViewController::CollectRewards() {
