@@ -1,5 +1,6 @@
 #include "features/economy/rewards/reward_factory.h"
 
+#include "base/wrapping.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/board/board_item.gen.h"
@@ -18,7 +19,8 @@ void AddIfPositive(RewardList& rewards, int amountOrId) {
 /// Empty for what is no loot.
 Ref<IReward> LootReward(const RewardItemMessage& loot, int quantity) {
   using enum RewardItemMessage::ItemRewardType;
-  const int amount = loot.rewardValue * quantity;
+  // Wraps like the server's 32-bit arithmetic rather than overflowing.
+  const int amount = WrappingMultiply(loot.rewardValue, quantity);
   switch (loot.rewardType) {
     case ITEM_REWARD_TYPE_LOOT_CASH:
       return New<CashReward>(amount);
