@@ -90,11 +90,8 @@ void TournamentHubHeaderViewController::Dismiss() {
   if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
 }
 
-void TournamentHubHeaderViewController::OnViewDismiss(SceneObject& view) {
-  if (const auto owner = view.GetComponent<ReusableView>()) {
-    _viewEvents.Clear();
-    _viewEvents.Clear();
-  }
+void TournamentHubHeaderViewController::OnViewDismiss(SceneObject&) {
+  _viewEvents.Clear();
   _reusableView = nullptr;
   _view = nullptr;
   _headerViewDataSource = nullptr;
