@@ -401,6 +401,8 @@ LobbyHUDViewController::LobbyHUDViewController(
       _subviewControllers(std::move(subviewControllers)) {}
 
 void LobbyHUDViewController::ShowView() {
+  // Showing again after a dismissal wants the view: only a dismissal during the load sends it back.
+  _dismissed = false;
   ViewManagerExtensions::ReuseOrCreate<ReusableRootView>(
       ViewManagerRegistry::MainViewManager(), kViewPrefabName,
       Bind(this, &LobbyHUDViewController::OnViewReady));

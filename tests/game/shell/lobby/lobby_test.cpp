@@ -402,5 +402,20 @@ TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
   EXPECT_FALSE(player.Sees("Friends/Badge"));
 }
 
+TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
+  StartViews("lobby_stage");
+  const auto hud = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
+  const auto level = [] { return Core::UserLevelManager::OnUserLevelChanged().HandlerCount(); };
+  const size_t before = level();
+  for (int round = 0; round < 3; ++round) {
+    hud->ShowView();
+    player.WaitUntil("the hud", [&] { return hud->Progress() >= 1; });
+    EXPECT_EQ(level(), before + 1);
+    hud->Dismiss();
+    player.WaitUntil("the hud to go", [&] { return hud->Progress() < 1; });
+    EXPECT_EQ(level(), before);
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Lobby
