@@ -1,8 +1,16 @@
 #include "legacy/puzzle/social/levels_leaderboard.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/sprite.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/storage/files.h"
+#include "engine/ui/image.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -85,6 +93,58 @@ TEST_F(LevelsLeaderboardTest, ARowWithoutAFriendNeverOffersAGift) {
                            const std::string&) { sentTo = friends; };
   row.SendGift();
   EXPECT_EQ(sentTo, std::vector<std::string>{"A"});
+}
+
+// A friend's picture by a map marker: the stand-in at once, then the friend's own square picture
+// when it comes, or the stand-in for good when it doesn't.
+TEST_F(LevelsLeaderboardTest, AMapMarkerShowsTheStandInUntilTheFriendsPictureComes) {
+  const auto file = std::filesystem::temp_directory_path() / "levels_map_friend.png";
+  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  bool pictureReady = false;
+  std::vector<std::string> asked;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+    asked.push_back(request.url);
+    if (!pictureReady) return HttpResponse::Reply(404, "");
+    if (request.url.find("/picture?") != std::string::npos) {
+      return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/c.png"}})");
+    }
+    return HttpResponse::Reply(200, png);
+  }));
+
+  struct Case {
+    const char* fbuid;
+    bool pictureReady;
+    bool friendsPicture;
+  };
+  for (const Case& test : {Case{"C", false, false}, Case{"", true, false}, Case{"C", true, true}}) {
+    SCOPED_TRACE(test.fbuid + std::string(test.pictureReady ? " with a picture" : " offline"));
+    pictureReady = test.pictureReady;
+    asked.clear();
+    const auto marker = SceneObject::Create("Marker");
+    const auto image = SceneObject::Create("Picture", marker.Get())->AddComponent<Image>();
+    const auto view = marker->AddComponent<LevelsLeaderboardMapItemView>();
+    // As the marker's template would set it.
+    *static_cast<Ref<Image>*>(view->Type().FindField("profileImage")->Address(*view)) = image;
+    view->Configure({.fbuid = test.fbuid, .defaultImage = "profile_avatar_default"});
+    ASSERT_TRUE(RunUntil([&] { return image->GetSprite() != nullptr; }));
+    EXPECT_EQ(image->GetSprite()->Name(), "profile_avatar_default");
+
+    RunSeconds(1);
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->Name() != "profile_avatar_default", test.friendsPicture);
+    if (*test.fbuid) {
+      ASSERT_FALSE(asked.empty());
+      EXPECT_NE(asked.front().find("/C/picture?type=large&width=200&height=200"), std::string::npos)
+          << asked.front();
+    } else {
+      EXPECT_TRUE(asked.empty()) << "no friend, nothing to fetch";
+    }
+    Destroy(marker);
+  }
+  Social::FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
 }  // namespace
