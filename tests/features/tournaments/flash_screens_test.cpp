@@ -390,6 +390,17 @@ TEST_F(FlashScreensTest, TheSummaryCountsTheTeamUpAndReplaysBeforeItCloses) {
   player.Tap("Buttons/Replay");
   player.WaitUntilGone("flash_tournament_final_rank_dialog");
   EXPECT_EQ(*order, "replay;");
+
+  // Again, from the pool: the back key closes it and replays nothing.
+  FlashTournamentSummaryViewController::Present(
+      New<FlashTournamentSummaryViewController>(data, data, id, false,
+                                                Closure([order] { *order += "replay;"; }), nullptr),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_final_rank_dialog");
+  player.Wait(1);
+  player.PressBack();
+  player.WaitUntilGone("flash_tournament_final_rank_dialog");
+  EXPECT_EQ(*order, "replay;");
 }
 
 TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBackOnce) {

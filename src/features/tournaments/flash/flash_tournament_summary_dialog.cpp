@@ -1,6 +1,7 @@
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
 
 #include "base/format.h"
+#include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -11,6 +12,7 @@
 #include "game_data/app_shared_strings.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/reward.h"
+#include "ui/back_button/android_back_behaviours.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager.h"
@@ -59,6 +61,11 @@ void FlashTournamentSummaryViewController::Present(
 
 void FlashTournamentSummaryViewController::Dismiss() {
   ViewPresenter::Dismiss();
+}
+
+void FlashTournamentSummaryViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(Bind(this, &FlashTournamentSummaryViewController::Dismiss));
 }
 
 int FlashTournamentSummaryViewController::BracketId() const {

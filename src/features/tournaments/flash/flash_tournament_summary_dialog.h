@@ -83,6 +83,8 @@ class FlashTournamentSummaryViewController final : public UI::DialogPresenter<UI
  private:
   void OnBracketExpired() override;
   void OnViewCreated(UI::ReusableDialog& dialog) override;
+  /// The back key closes it as its buttons do, though not right after a tap.
+  void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
   int BracketId() const;
 
