@@ -264,6 +264,8 @@ void LobbyHUDView::RefreshMoreTicketTimer(int64_t moreTicketRemainingTime) {
   if (_moreTicketAmount) _moreTicketAmount->Owner().SetActive(moreTicketRemainingTime > 0);
   if (!_moreTicketTimer) return;
   _moreTicketTimer->Owner().SetActive(moreTicketRemainingTime > 0);
+  // A bonus already due shows the ready pill and offers nothing from here: the application's
+  // daily-bonus state offers it, and every refresh of the HUD would offer it once more.
   if (moreTicketRemainingTime <= 0) return;
   _moreTicketTimer->SetupCountdown(moreTicketRemainingTime, Closure([](int seconds) {
                                      return Core::TimeUtils::FormatInHMS(seconds);
