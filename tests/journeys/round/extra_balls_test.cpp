@@ -2,8 +2,10 @@
 #include <string>
 
 #include "base/format.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/balls/ball_train.h"
+#include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "tests/support/game/journey_test.h"
@@ -138,6 +140,31 @@ TEST_F(ExtraBallsJourney, AnOfferThePlayerCantPayOpensTheGemsOfTheStore) {
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone("currency_store_dialog");
   ExpectServerAgrees();
+}
+
+// The wait after the last release of bought balls belongs to its stay with them. When the stay
+// ends another way and the next purchase begins a new stay within that wait, the old wait decides
+// nothing: every ball of the new purchase is called, and only its own wait brings the next offer.
+TEST_F(ExtraBallsJourney, AWaitLeftFromTheLastPurchaseDoesNotEndTheNext) {
+  PlayAuroraPeaksWithOneCard();
+  const int first = BuyOffer(10);
+  const auto graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  ASSERT_TRUE(graph);
+  player.WaitUntil("the last bought release", [&] { return CalledBalls() == first + 6; }, 60);
+  const float lastReleaseAt = Bingo::ScaledRealtimeManager::Time();
+  ASSERT_EQ(graph->CurrentStatePath(), "Base Layer.ExtraBalls");
+  // The stay ends at once, as a decision of its own would end it, with its wait still running.
+  graph->SetTrigger("NoMoreExtraBalls");
+  EXPECT_EQ(BuyOffer(15), first + 6);
+  player.WaitUntil(
+      "the next stay", [&] { return graph->CurrentStatePath() == "Base Layer.ExtraBalls"; }, 10);
+  ASSERT_LT(Bingo::ScaledRealtimeManager::Time() - lastReleaseAt, 3.5f)
+      << "The next stay begins within the last one's wait, a release of 3.5 s.";
+  player.WaitUntil(
+      "the stay's end", [&] { return graph->CurrentStatePath() != "Base Layer.ExtraBalls"; }, 60);
+  EXPECT_EQ(CalledBalls(), first + 12) << "Every ball of the second purchase is called.";
+  EXPECT_EQ(graph->CurrentStatePath(), "Base Layer.ExtraBallsEntrance");
+  EXPECT_EQ(BuyOffer(20), first + 12);
 }
 
 }  // namespace
