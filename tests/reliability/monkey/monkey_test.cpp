@@ -1,5 +1,6 @@
 #include "debug/monkey/monkey.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "base/log.h"
@@ -40,10 +41,17 @@ class MonkeyTrial : public JourneyTest {
   void GoBackToTheLobby() {
     // The practice round can't be left until its rewards lead to the lobby, and its room, round
     // and results play over the lobby's state with balances of their own: a player who wants out
-    // plays it to its end, as a monkey that goes only the ways on does.
+    // plays it to its end, as a monkey that goes only the ways on does. Its guide's waits go by
+    // the clock rather than the frames (the first stays 5 s), and the release build runs
+    // frames so fast that ten minutes of the game's time pass in about a second of the clock: the
+    // round is given both.
     if (player.IsInThePracticeRound()) {
       Debug::Monkey guided(1, 100, true);
-      for (int frame = 0; frame < kPracticeRoundFrames && player.IsInThePracticeRound(); ++frame) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int64_t frame = 0; player.IsInThePracticeRound() &&
+                              (frame < kPracticeRoundFrames ||
+                               std::chrono::steady_clock::now() - start < kPracticeRoundClock);
+           ++frame) {
         guided.Act();
         RunFrames();
       }
@@ -69,6 +77,8 @@ class MonkeyTrial : public JourneyTest {
 
   /// Ten minutes of the game: the practice round's script takes about two.
   static constexpr int kPracticeRoundFrames = 36000;
+  /// And half a minute of the clock, in which its guide's timed waits (9 s in all) go by.
+  static constexpr std::chrono::seconds kPracticeRoundClock{30};
 };
 
 TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
