@@ -277,6 +277,7 @@ class SpendingQuestJourney : public QuestsJourney {
     player.Tap("Goals");
     player.WaitFor("Big Spender", 3);
     player.Wait(0.5);
+    player.Screenshot("quests_spend_goal_" + std::to_string(coins));
     player.Tap(GoButtonOf("Big Spender"));
     player.Wait(1.5);
   }
