@@ -56,6 +56,9 @@ enum class HttpError {
   Unknown,
 };
 
+/// How far an exchange had come. A reply reached `Receiving`.
+enum class HttpStage { Connecting, Sending, AwaitingReply, Receiving };
+
 /// How an exchange ended.
 struct HttpResponse {
   HttpError error = HttpError::None;
@@ -64,6 +67,8 @@ struct HttpResponse {
   /// 0 when no reply arrived.
   int status = 0;
   std::string body;
+  /// Where a network error cut the exchange short, as when the transfer stood still.
+  HttpStage stage = HttpStage::Receiving;
 
   /// A server's reply, which is an error when its status says so.
   static HttpResponse Reply(int status, std::string body = {});

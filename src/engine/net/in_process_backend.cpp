@@ -9,7 +9,10 @@ namespace {
 using Seconds = std::chrono::duration<double>;
 
 HttpResponse TimedOut() {
-  return HttpResponse::Failure(HttpError::Timeout, "No reply in time");
+  // The handler has the whole request as soon as it is sent.
+  HttpResponse response = HttpResponse::Failure(HttpError::Timeout, "No reply in time");
+  response.stage = HttpStage::AwaitingReply;
+  return response;
 }
 
 /// A server that throws answers as a real one would.

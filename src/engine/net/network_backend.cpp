@@ -53,7 +53,9 @@ HttpError ToHttpError(CURLcode code) {
 class Job {
  public:
   explicit Job(const HttpRequest& request)
-      : _stallTimeout(request.stallTimeout), _maxReplyBytes(request.maxReplyBytes) {
+      : _stallTimeout(request.stallTimeout),
+        _maxReplyBytes(request.maxReplyBytes),
+        _bodySize(request.method == HttpMethod::Post ? std::ssize(request.body) : 0) {
     Set(CURLOPT_URL, request.url.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -116,6 +118,7 @@ class Job {
       _response = HttpResponse::Failure(ToHttpError(code),
                                         _errorText[0] ? _errorText : curl_easy_strerror(code));
     }
+    if (_response.IsNetworkError()) _response.stage = StageReached();
     _isDone = true;
   }
 
@@ -153,6 +156,18 @@ class Job {
     return _stallTimeout.count() > 0 && Clock::now() - _lastMovement >= _stallTimeout;
   }
 
+  HttpStage StageReached() const {
+    curl_off_t connectedAt = 0;
+    long status = 0;  // set once the reply's status line has arrived
+    curl_off_t sent = 0;
+    curl_easy_getinfo(_handle, CURLINFO_PRETRANSFER_TIME_T, &connectedAt);
+    curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(_handle, CURLINFO_SIZE_UPLOAD_T, &sent);
+    if (connectedAt == 0) return HttpStage::Connecting;
+    if (status != 0) return HttpStage::Receiving;
+    return sent < _bodySize ? HttpStage::Sending : HttpStage::AwaitingReply;
+  }
+
   template <class Value>
   void Set(CURLoption option, Value value) {
     curl_easy_setopt(_handle, option, value);
@@ -168,6 +183,7 @@ class Job {
 
   const std::chrono::milliseconds _stallTimeout;
   const size_t _maxReplyBytes;
+  const int64_t _bodySize;
   bool _isTooLarge = false;
   int64_t _bytesMoved = -1;
   Clock::time_point _lastMovement;

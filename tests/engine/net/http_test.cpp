@@ -125,6 +125,75 @@ TEST_F(HttpTest, ASilentServerRunsIntoTheStallTimeout) {
   EXPECT_EQ(Fetch({.url = server.Address(), .stallTimeout = 100ms}).error, HttpError::Timeout);
 }
 
+/// Takes one connection and stops: it reads the request only up to its blank line when asked to,
+/// sends `start` and then holds the connection open, silent, until it goes.
+class StallingServer {
+ public:
+  StallingServer(bool readsHeaders, std::string start) {
+    // A small window, so that a body that nobody reads soon fills it.
+    const int window = 4096;
+    setsockopt(_listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    EXPECT_EQ(bind(_listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    listen(_listener, 1);
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
+    _url = Format("http://127.0.0.1:{0}", ntohs(address.sin_port));
+    _thread = std::thread([=, this] {
+      _client = accept(_listener, nullptr, nullptr);
+      if (_client < 0) return;
+      std::string request;
+      for (char c; readsHeaders && !request.ends_with("\r\n\r\n") && read(_client, &c, 1) == 1;) {
+        request += c;
+      }
+      send(_client, start.data(), start.size(), MSG_NOSIGNAL);
+    });
+  }
+
+  ~StallingServer() {
+    shutdown(_listener, SHUT_RDWR);
+    _thread.join();
+    if (_client >= 0) close(_client);
+    close(_listener);
+  }
+
+  const std::string& Address() const { return _url; }
+
+ private:
+  const int _listener = socket(AF_INET, SOCK_STREAM, 0);
+  int _client = -1;
+  std::string _url;
+  std::thread _thread;
+};
+
+TEST_F(HttpTest, AStallSaysWhichStepItCutShort) {
+  const std::string bigBody(8 << 20, 'b');
+  struct Case {
+    const char* name;
+    bool readsHeaders;
+    std::string body;
+    std::string start;
+    HttpStage stage;
+  };
+  const Case cases[] = {
+      {"a body that nobody reads", false, bigBody, "", HttpStage::Sending},
+      {"a request without an answer", true, "", "", HttpStage::AwaitingReply},
+      {"a reply that stops after its head", true, "",
+       "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n", HttpStage::Receiving},
+      {"a reply that stops in its body", true, "",
+       "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nhalf", HttpStage::Receiving},
+  };
+  for (const Case& stall : cases) {
+    const StallingServer server(stall.readsHeaders, stall.start);
+    const HttpResponse response = Fetch({.url = server.Address(),
+                                         .method = HttpMethod::Post,
+                                         .body = stall.body,
+                                         .stallTimeout = 200ms});
+    EXPECT_EQ(response.error, HttpError::Timeout) << stall.name;
+    EXPECT_EQ(response.stage, stall.stage) << stall.name;
+  }
+}
+
 /// Pages of memory that the process holds now.
 int64_t ResidentBytes() {
   int64_t pages = 0;

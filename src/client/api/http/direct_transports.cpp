@@ -88,6 +88,19 @@ TransportStatus HttpRequestState::StatusOf(HttpError error) {
   }
 }
 
+TransportStatus HttpRequestState::StatusOfTimeout(HttpStage stage) {
+  // A time-out reads as the failure of the step that it cut short: waiting for the connection or
+  // for the reply aborts the request, while a write or a read that stands still fails as I/O.
+  switch (stage) {
+    case HttpStage::Sending:
+      return TransportStatus::SendFailure;
+    case HttpStage::Receiving:
+      return TransportStatus::ReceiveFailure;
+    default:
+      return TransportStatus::RequestCanceled;
+  }
+}
+
 void HttpRequestState::Complete(const HttpResponse& response, TransportStatus status) {
   _isCompleted = true;
   _exceptionStatus = status;
@@ -113,11 +126,7 @@ bool HttpAsynchronousRequest::Poll() {
 
   const HttpResponse& response = _transfer->Response();
   TransportStatus status = StatusOf(response.error);
-  if (status == TransportStatus::Timeout) {
-    // This transport reports a time-out as the failure of the step that it cut short.
-    const bool wasReading = response.status != 0 || _transfer->BytesDownloaded() > 0;
-    status = wasReading ? TransportStatus::ReceiveFailure : TransportStatus::RequestCanceled;
-  }
+  if (status == TransportStatus::Timeout) status = StatusOfTimeout(response.stage);
   Complete(response, status);
   return false;
 }

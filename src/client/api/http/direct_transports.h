@@ -51,6 +51,7 @@ class HttpRequestState : public IHttpRequest {
 
  protected:
   static TransportStatus StatusOf(HttpError error);
+  static TransportStatus StatusOfTimeout(HttpStage stage);
   void Complete(const HttpResponse& response, TransportStatus status);
 
   HttpRequest _request;
