@@ -27,6 +27,9 @@ struct HttpRequest {
   std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
   /// How long the transfer may stand still, as while waiting for the reply.
   std::chrono::milliseconds stallTimeout = std::chrono::seconds(60);
+  /// How long the server may take to begin its reply once the whole request is sent. Unset keeps
+  /// the stall timeout.
+  std::optional<std::chrono::milliseconds> replyTimeout;
   std::chrono::milliseconds totalTimeout{0};
 
   /// A longer reply fails as `HttpError::BadReply`, so that an endless one can't fill the memory.

@@ -35,7 +35,9 @@ class InProcessBackend::Exchange final : public HttpExchange {
 
     const Seconds waited(Time::Real() - _sentAt);
     if (_response && waited >= _latency) return std::move(_response);
-    for (const auto limit : {_request.stallTimeout, _request.totalTimeout}) {
+    // The handler has the whole request at once, so all the waiting is for the reply.
+    const auto replyLimit = _request.replyTimeout.value_or(_request.stallTimeout);
+    for (const auto limit : {replyLimit, _request.totalTimeout}) {
       if (limit.count() > 0 && waited >= limit) return TimedOut();
     }
     return std::nullopt;

@@ -54,6 +54,7 @@ class Job {
  public:
   explicit Job(const HttpRequest& request)
       : _stallTimeout(request.stallTimeout),
+        _replyTimeout(request.replyTimeout.value_or(request.stallTimeout)),
         _maxReplyBytes(request.maxReplyBytes),
         _bodySize(request.method == HttpMethod::Post ? std::ssize(request.body) : 0) {
     Set(CURLOPT_URL, request.url.c_str());
@@ -153,7 +154,9 @@ class Job {
       _bytesMoved = bytesMoved;
       _lastMovement = Clock::now();
     }
-    return _stallTimeout.count() > 0 && Clock::now() - _lastMovement >= _stallTimeout;
+    const std::chrono::milliseconds limit =
+        StageReached() == HttpStage::AwaitingReply ? _replyTimeout : _stallTimeout;
+    return limit.count() > 0 && Clock::now() - _lastMovement >= limit;
   }
 
   HttpStage StageReached() const {
@@ -182,6 +185,7 @@ class Job {
   HttpResponse _response;
 
   const std::chrono::milliseconds _stallTimeout;
+  const std::chrono::milliseconds _replyTimeout;
   const size_t _maxReplyBytes;
   const int64_t _bodySize;
   bool _isTooLarge = false;

@@ -192,6 +192,13 @@ TEST_F(HttpTest, AStallSaysWhichStepItCutShort) {
     EXPECT_EQ(response.error, HttpError::Timeout) << stall.name;
     EXPECT_EQ(response.stage, stall.stage) << stall.name;
   }
+
+  // The wait for the reply has a limit of its own.
+  const StallingServer server(true, "");
+  const HttpResponse response =
+      Fetch({.url = server.Address(), .stallTimeout = 60s, .replyTimeout = 200ms});
+  EXPECT_EQ(response.error, HttpError::Timeout);
+  EXPECT_EQ(response.stage, HttpStage::AwaitingReply);
 }
 
 /// Pages of memory that the process holds now.

@@ -40,7 +40,12 @@ HttpRequestState::HttpRequestState(const std::string& url, const std::string& ho
                .headers = std::move(headers),
                .body = std::move(data),
                .proxy = ""} {
-  if (connectionTimeout > 0) _request.connectTimeout = std::chrono::seconds(connectionTimeout);
+  // The connection time-out also bounds the wait for the reply; the stream time-out bounds a write
+  // or a read that stands still.
+  if (connectionTimeout > 0) {
+    _request.connectTimeout = std::chrono::seconds(connectionTimeout);
+    _request.replyTimeout = _request.connectTimeout;
+  }
   if (streamTimeout > 0) _request.stallTimeout = std::chrono::seconds(streamTimeout);
 
   // An address that cannot be parsed is sent as it is, and fails like any other exchange.
