@@ -348,6 +348,51 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
   player.Screenshot("profile_after_a_tournament");
 }
 
+// A restart can come at any moment of the hub's show after the match's last round: while its tile
+// is being marked, or with the summary over it. Neither leaves the hub, its tiles or the summary
+// alive (the harness counts what outlives each test), and the game that starts again brings the
+// hub back without the summary.
+class RestartAfterTheLastRound : public TournamentJourney,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestartAfterTheLastRound, LeavesNothingOfTheHubBehind) {
+  const bool withTheSummary = GetParam();
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.CloseTheStartsNotices();
+  for (int round = 1; round <= 3; ++round) {
+    if (round != 2) player.PlayTournament();
+    player.Wait(0.3);
+    player.CloseBracketNews();
+    player.SetGameSpeed(4);
+    player.PlayARound({.cards = 1});
+    player.SetGameSpeed(1);
+    if (round == 3) break;
+    player.WaitForTournamentHub();
+    if (round == 1) player.ChooseTournamentName("Mabel");
+  }
+  if (withTheSummary) {
+    player.WaitFor(kSummary, 30);
+    player.Wait(0.5);
+    player.Screenshot("tournament_summary_before_restart");
+  } else {
+    player.Wait(0.2);
+    ASSERT_FALSE(player.Sees(kSummary)) << "the summary follows the marked tile";
+  }
+
+  RestartEngine();
+  OpenTheTournamentWorld();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  EXPECT_FALSE(player.Sees(kSummary));
+}
+
+INSTANTIATE_TEST_SUITE_P(TournamentJourney, RestartAfterTheLastRound, ::testing::Bool(),
+                         [](const auto& info) {
+                           return info.param ? "WithTheSummaryOpen" : "WhileTheLastTileIsMarked";
+                         });
+
 TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARestart) {
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);

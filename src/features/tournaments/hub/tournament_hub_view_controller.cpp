@@ -467,7 +467,7 @@ void TournamentHubViewController::PresentTournamentRounds(const Ref<SceneObject>
   }
   if (IsIndexOf(_itemViewControllers, _currentRoundNumber))
     _itemViewControllers[_currentRoundNumber]->PlayCompleteAnimation(
-        Bind(this, &TournamentHubViewController::OnRoundCompleteAnimationDone));
+        BindWeak(this, &TournamentHubViewController::OnRoundCompleteAnimationDone));
 }
 
 void TournamentHubViewController::OnRoundCompleteAnimationDone() {
@@ -500,7 +500,7 @@ void TournamentHubViewController::OnSummaryDelayElapsed() {
   }
   if (IsIndexOf(_itemViewControllers, _currentRoundNumber))
     _itemViewControllers[_currentRoundNumber]->PlayUnlockedAnimation(
-        Bind(this, &TournamentHubViewController::OnRoundUnlockedAnimationDone));
+        BindWeak(this, &TournamentHubViewController::OnRoundUnlockedAnimationDone));
 }
 
 void TournamentHubViewController::OnRoundUnlockedAnimationDone() {
