@@ -237,6 +237,51 @@ TEST_P(TransportTest, SendsNothingToAnUntrustedCertificate) {
   listener.join();
 }
 
+TEST_F(SocketTest, TheDefaultTransportNamesTheStepThatStoodStill) {
+  struct Case {
+    bool readsRequest;
+    std::string body;
+    std::string start;
+    const char* error;
+  };
+  const Case cases[] = {
+      {false, std::string(8 << 20, 'b'), "", "SendFailure"},
+      {true, "", "", "RequestCanceled"},
+      {true, "", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nhalf", "ReceiveFailure"},
+  };
+  for (const Case& stall : cases) {
+    // Takes the connection, reads up to the blank line if asked to, and then holds it in silence.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    listen(listener, 1);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    int client = -1;
+    std::thread server([&] {
+      client = accept(listener, nullptr, nullptr);
+      std::string request;
+      for (char c;
+           stall.readsRequest && !request.ends_with("\r\n\r\n") && read(client, &c, 1) == 1;)
+        request += c;
+      send(client, stall.start.data(), stall.start.size(), MSG_NOSIGNAL);
+    });
+
+    const auto exchange =
+        New<HttpAsynchronousRequest>(Format("http://127.0.0.1:{0}/api", ntohs(address.sin_port)),
+                                     "127.0.0.1", stall.body, HttpHeaders{}, 1, 1);
+    exchange->Start();
+    EXPECT_TRUE(AwaitNetwork([&] { return !exchange->Poll(); }));
+    EXPECT_TRUE(exchange->HasError());
+    EXPECT_EQ(exchange->ErrorMessage(), stall.error);
+    server.join();
+    close(client);
+    close(listener);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, TransportTest,
                          ::testing::Values("Asynchronous", "Synchronous", "Engine", "EngineWeb"),
                          [](const auto& info) { return info.param; });
