@@ -348,37 +348,50 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
   player.Screenshot("profile_after_a_tournament");
 }
 
-// A restart can come at any moment of the hub's show after the match's last round: while its tile
-// is being marked, or with the summary over it. Neither leaves the hub, its tiles or the summary
-// alive (the harness counts what outlives each test), and the game that starts again brings the
-// hub back without the summary.
-class RestartAfterTheLastRound : public TournamentJourney,
-                                 public ::testing::WithParamInterface<bool> {};
+// A restart can come at any moment of the hub's show after a round: while the next round's tile
+// opens, while the last round's tile is being marked, or with the summary over the hub. None leaves
+// the hub, its tiles or the summary alive (the harness counts what outlives each test), and the
+// game that starts again brings the hub back without the summary.
+enum class HubMoment { NextTileOpening, LastTileMarked, SummaryOpen };
 
-TEST_P(RestartAfterTheLastRound, LeavesNothingOfTheHubBehind) {
-  const bool withTheSummary = GetParam();
+class RestartDuringTheHubsShow : public TournamentJourney,
+                                 public ::testing::WithParamInterface<HubMoment> {};
+
+TEST_P(RestartDuringTheHubsShow, LeavesNothingOfTheHubBehind) {
+  const HubMoment moment = GetParam();
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
   player.CloseTheStartsNotices();
-  for (int round = 1; round <= 3; ++round) {
+  const int rounds = moment == HubMoment::NextTileOpening ? 1 : 3;
+  for (int round = 1; round <= rounds; ++round) {
     if (round != 2) player.PlayTournament();
     player.Wait(0.3);
     player.CloseBracketNews();
     player.SetGameSpeed(4);
     player.PlayARound({.cards = 1});
     player.SetGameSpeed(1);
-    if (round == 3) break;
+    if (round == rounds) break;
     player.WaitForTournamentHub();
     if (round == 1) player.ChooseTournamentName("Mabel");
   }
-  if (withTheSummary) {
-    player.WaitFor(kSummary, 30);
-    player.Wait(0.5);
-    player.Screenshot("tournament_summary_before_restart");
-  } else {
-    player.Wait(0.2);
-    ASSERT_FALSE(player.Sees(kSummary)) << "the summary follows the marked tile";
+  switch (moment) {
+    case HubMoment::NextTileOpening:
+      // The round's tile is marked, the pause after it ends, and round 2's tile opens; the name is
+      // asked only once it has opened.
+      player.WaitForTournamentHub();
+      player.Wait(2.3);
+      ASSERT_FALSE(player.Sees("tournament_enter_name_view"));
+      break;
+    case HubMoment::LastTileMarked:
+      player.Wait(0.2);
+      ASSERT_FALSE(player.Sees(kSummary)) << "the summary follows the marked tile";
+      break;
+    case HubMoment::SummaryOpen:
+      player.WaitFor(kSummary, 30);
+      player.Wait(0.5);
+      player.Screenshot("tournament_summary_before_restart");
+      break;
   }
 
   RestartEngine();
@@ -388,9 +401,19 @@ TEST_P(RestartAfterTheLastRound, LeavesNothingOfTheHubBehind) {
   EXPECT_FALSE(player.Sees(kSummary));
 }
 
-INSTANTIATE_TEST_SUITE_P(TournamentJourney, RestartAfterTheLastRound, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(TournamentJourney, RestartDuringTheHubsShow,
+                         ::testing::Values(HubMoment::NextTileOpening, HubMoment::LastTileMarked,
+                                           HubMoment::SummaryOpen),
                          [](const auto& info) {
-                           return info.param ? "WithTheSummaryOpen" : "WhileTheLastTileIsMarked";
+                           switch (info.param) {
+                             case HubMoment::NextTileOpening:
+                               return "WhileTheNextTileOpens";
+                             case HubMoment::LastTileMarked:
+                               return "WhileTheLastTileIsMarked";
+                             case HubMoment::SummaryOpen:
+                               return "WithTheSummaryOpen";
+                           }
+                           return "";
                          });
 
 TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARestart) {
