@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "base/wrapping.h"
-
 #include "protocol/messages/board/puzzle/puzzle.gen.h"
 
 namespace Tarnix {
