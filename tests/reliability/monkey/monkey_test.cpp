@@ -44,11 +44,12 @@ class MonkeyTrial : public JourneyTest {
     // plays it to its end, as a monkey that goes only the ways on does. Its guide's waits go by
     // the clock rather than the frames (the first stays 5 s), and the release build runs
     // frames so fast that ten minutes of the game's time pass in about a second of the clock: the
-    // round is given both.
-    if (player.IsInThePracticeRound()) {
+    // round is given both. It goes on for as long as the round's room is the game's, whatever
+    // covers the lobby or whichever state shows meanwhile, since Back can't leave the round.
+    if (player.HasThePracticeRoom()) {
       Debug::Monkey guided(1, 100, true);
       const auto start = std::chrono::steady_clock::now();
-      for (int64_t frame = 0; player.IsInThePracticeRound() &&
+      for (int64_t frame = 0; player.HasThePracticeRoom() &&
                               (frame < kPracticeRoundFrames ||
                                std::chrono::steady_clock::now() - start < kPracticeRoundClock);
            ++frame) {

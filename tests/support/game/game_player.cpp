@@ -54,6 +54,10 @@ bool GamePlayer::IsInThePracticeRound() const {
   return IsShowing("Lobby") && InThePracticeRoom();
 }
 
+bool GamePlayer::HasThePracticeRoom() const {
+  return InThePracticeRoom();
+}
+
 bool GamePlayer::IsInRoom() const {
   return IsShowing("BingoRoom");
 }

@@ -57,6 +57,8 @@ class GamePlayer : public Player {
   bool IsOnTheWorldMap() const;
   /// The tutorial's practice round: its room, its round and its results.
   bool IsInThePracticeRound() const;
+  /// Whether the practice round's room is still the game's, whatever shows over it.
+  bool HasThePracticeRoom() const;
   void WaitForLobby();
   void WaitForRoom();
   void WaitForTheWorldMap(double seconds = 30);
