@@ -67,6 +67,10 @@ void Snapshotter::EnableSnapshotter() {
   shared->disabled = false;
 }
 
+bool Snapshotter::IsSnapshotterDisabled() {
+  return shared->disabled;
+}
+
 Multicast<void()>& Snapshotter::SnapshotWillActivate() {
   return shared->willActivate;
 }

@@ -28,6 +28,7 @@ class Snapshotter final : public Behaviour {
   // While disabled, no picture is taken; one that shows can still be removed.
   static void DisableSnapshotter();
   static void EnableSnapshotter();
+  static bool IsSnapshotterDisabled();
 
   static Multicast<void()>& SnapshotWillActivate();
   static Multicast<void()>& SnapshotDidActivate();

@@ -1,11 +1,15 @@
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "base/strings.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/display/screen.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "platform/device/screen_rotation.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/snapshot/snapshotter.h"
 #include "ui/visuals/cameras/camera_utils.h"
 #include "ui/visuals/effects/particle_effects.h"
 #include "ui/visuals/effects/tap_effects.h"
@@ -71,22 +75,176 @@ TEST_F(VisualsTest, ALayerShownDuringAPauseAppearsOnResuming) {
   EXPECT_EQ(camera->GetClearMode(), ClearMode::SolidColor);
 }
 
-TEST_F(VisualsTest, ALargeDisplayIsDrawnAtTheReferenceResolution) {
-  Screen::SetDisplay({.width = 2960, .height = 1440});
+namespace Resolution = MatchReferenceResolutionManager;
+
+/// Matches the reference's height, with no floor.
+SharedConstantsMessage& MatchHeight(Vector2Int reference) {
   SharedConstantsMessage& constants = EditSharedConstants();
   constants.matchReferenceResolution = true;
   constants.matchToReferenceResolutionHeight = true;
-  constants.referenceResolutionWidth = 1920;
-  constants.referenceResolutionHeight = 1080;
-  MatchReferenceResolutionManager::Initialize();
-  MatchReferenceResolutionManager::FinishInitialization();
-  EXPECT_EQ(Screen::Size(), Vector2(2220, 1080));
+  constants.referenceResolutionWidth = reference.x;
+  constants.referenceResolutionHeight = reference.y;
+  constants.minDownsizePercentage = 0;
+  return constants;
+}
 
+// A phone that starts full screen, in a game played upright: one side of the start resolution is
+// scaled to the reference's, truncated, and never by less than the floor.
+TEST_F(VisualsTest, AFullScreenPhoneIsDrawnAtTheReferenceResolutionAboveTheFloor) {
+  struct Case {
+    Vector2Int start, reference;
+    bool matchHeight;
+    float floor;
+    Vector2 drawn;
+  };
+  for (const Case& c : {
+           Case{{1440, 2960}, {1080, 1920}, false, 0.5f, {1080, 2220}},
+           Case{{1440, 2960}, {1080, 1920}, false, 0.8f, {1152, 2368}},
+           // 2960 × (1920 ÷ 2960) is 1919.9999 in floats.
+           Case{{1440, 2960}, {1080, 1920}, true, 0.5f, {934, 1919}},
+           // A reference given lying down is matched against the side that it runs along.
+           Case{{1440, 2960}, {1920, 1080}, true, 0.5f, {1080, 2220}},
+           // Held the other way at start, the phone's resolution is turned to the game's.
+           Case{{2960, 1440}, {1080, 1920}, false, 0.5f, {1080, 2220}},
+           Case{{720, 1280}, {1080, 1920}, true, 0.5f, {720, 1280}},
+       }) {
+    engine.emplace(TestEngineOptions());
+    Core::ScreenRotation::Current() = {.mode = Core::ScreenRotation::Mode::Portrait,
+                                       .allowPortrait = true,
+                                       .allowLandscapeLeft = false,
+                                       .allowLandscapeRight = false};
+    Screen::SetDisplay({.width = c.start.x, .height = c.start.y, .fullScreen = true});
+    SharedConstantsMessage& constants = MatchHeight(c.reference);
+    constants.matchToReferenceResolutionHeight = c.matchHeight;
+    constants.minDownsizePercentage = c.floor;
+    Resolution::Initialize();
+    Resolution::FinishInitialization();
+    EXPECT_EQ(Screen::Size(), c.drawn) << c.start.x << "x" << c.start.y;
+
+    // The start is kept, so switching matching off draws it again.
+    Resolution::SetMatchReferenceResolution(false);
+    const Vector2 upright(std::min(c.start.x, c.start.y), std::max(c.start.x, c.start.y));
+    EXPECT_EQ(Screen::Size(), upright) << c.start.x << "x" << c.start.y;
+  }
+}
+
+// A window is neither turned nor held to the size it started at: the player may resize it, and a
+// picture of another shape would be stretched over it.
+TEST_F(VisualsTest, AWindowIsDrawnAtItsPresentSize) {
+  Screen::SetDisplay({.width = 2960, .height = 1440});
+  SharedConstantsMessage& constants = MatchHeight({1920, 1080});
+  Resolution::Initialize();
+  Resolution::FinishInitialization();
+  EXPECT_EQ(Screen::Size(), Vector2(2220, 1080));
   constants.minDownsizePercentage = 0.8f;
-  MatchReferenceResolutionManager::FinishInitialization();
+  Resolution::FinishInitialization();
   EXPECT_EQ(Screen::Size(), Vector2(2368, 1152));
-  MatchReferenceResolutionManager::SetMatchReferenceResolution(false);
-  EXPECT_EQ(Screen::Size(), Vector2(2960, 1440));
+
+  Screen::SetDisplay({.width = 1600, .height = 900});
+  Resolution::SetMatchReferenceResolution(false);
+  EXPECT_EQ(Screen::Size(), Vector2(1600, 900));
+  EXPECT_EQ(Resolution::kStartResolution(), Vector2(2960, 1440));
+}
+
+/// Notes how things stand whenever its canvas fits itself to the screen, once armed.
+class ResizeWitness final : public Behaviour {
+ public:
+  void OnRectChanged() override {
+    if (!armed) return;
+    ++heard;
+    camerasPaused = CameraExtensions::IsPaused(camera);
+    snapshotsOff = Snapshotter::IsSnapshotterDisabled();
+    otherCanvasOn = otherCanvas->IsEnabled();
+    if (doomed) DestroyImmediate(*doomed);
+  }
+
+  bool armed = false;
+  Ref<Camera> camera;
+  Ref<Canvas> otherCanvas;
+  Ref<SceneObject> doomed;
+
+  int heard = 0;
+  bool camerasPaused = false;
+  bool snapshotsOff = false;
+  bool otherCanvasOn = true;
+};
+
+// The canvases come back on only once the resolution has changed, while the cameras and snapshots
+// are still held; a canvas destroyed meanwhile is passed over, and one that was off stays off.
+TEST_F(VisualsTest, AChangeOfResolutionHoldsTheCanvasesAndCamerasUntilItIsMade) {
+  Screen::SetDisplay({.width = 2960, .height = 1440});
+  const auto camera = Spawn<Camera>();
+  const auto first = Spawn<Canvas>();
+  const auto second = Spawn<Canvas>();
+  const auto doomed = Spawn<Canvas>();
+  const auto idle = Spawn<Canvas>();
+  idle->SetEnabled(false);
+  const auto witness = first->Owner().AddComponent<ResizeWitness>();
+  witness->camera = camera;
+  witness->otherCanvas = second;
+  witness->doomed = &doomed->Owner();
+  RunFrames();
+
+  MatchHeight({1920, 1080});
+  Resolution::Initialize();
+  witness->armed = true;
+  Resolution::FinishInitialization();
+
+  ASSERT_EQ(witness->heard, 1);
+  EXPECT_TRUE(witness->camerasPaused);
+  EXPECT_TRUE(witness->snapshotsOff);
+  EXPECT_FALSE(witness->otherCanvasOn);
+  EXPECT_FALSE(doomed);
+  EXPECT_TRUE(first->IsEnabled());
+  EXPECT_TRUE(second->IsEnabled());
+  EXPECT_FALSE(idle->IsEnabled());
+  EXPECT_FALSE(CameraExtensions::IsPaused(camera));
+  EXPECT_FALSE(Snapshotter::IsSnapshotterDisabled());
+  EXPECT_EQ(first->GetRectTransform().Size(), Vector2(2220, 1080));
+}
+
+// A screen that already has the target size is left alone: a camera paused by a dialog stays
+// paused, whether the settings arrive or the same switch is set again.
+TEST_F(VisualsTest, NothingIsHeldWhenTheScreenHasTheTargetSize) {
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  const auto camera = Spawn<Camera>();
+  const auto canvas = Spawn<Canvas>();
+  const auto witness = canvas->Owner().AddComponent<ResizeWitness>();
+  witness->camera = camera;
+  witness->otherCanvas = canvas;
+  RunFrames();
+  CameraExtensions::Pause(camera);
+
+  MatchHeight({1920, 1080});
+  Resolution::Initialize();
+  witness->armed = true;
+  Resolution::FinishInitialization();
+  Resolution::SetMatchReferenceResolution(true);
+  Resolution::RefreshResolution();
+
+  EXPECT_EQ(Screen::Size(), Vector2(1280, 720));
+  EXPECT_EQ(witness->heard, 0);
+  EXPECT_TRUE(CameraExtensions::IsPaused(camera));
+}
+
+TEST_F(VisualsTest, TheDelayedSwitchOnWaitsAFrameUnlessItIsDoneSooner) {
+  const auto camera = Spawn<Camera>();
+  CameraUtils::PauseAllCameras();
+  Snapshotter::DisableSnapshotter();
+  Resolution::EnableAndClearAllCachedBehavioursAfterTwoFrames();
+  EXPECT_TRUE(CameraExtensions::IsPaused(camera));
+  EXPECT_TRUE(Snapshotter::IsSnapshotterDisabled());
+  RunFrames();
+  EXPECT_FALSE(CameraExtensions::IsPaused(camera));
+  EXPECT_FALSE(Snapshotter::IsSnapshotterDisabled());
+
+  // Switched on at once, the waiting run is stopped and doesn't resume a later pause.
+  const auto waiting = Resolution::EnableAndClearAllCachedBehavioursAfterTwoFrames();
+  Resolution::EnableAndClearAllCachedBehaviours();
+  EXPECT_FALSE(waiting->IsRunning());
+  CameraUtils::PauseAllCameras();
+  RunFrames(3);
+  EXPECT_TRUE(CameraExtensions::IsPaused(camera));
 }
 
 TEST_F(VisualsTest, TheAutomaticGridFitsAndCentresItsChildren) {

@@ -2,12 +2,18 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
+#include "base/lists.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/display/screen.h"
+#include "engine/ui/canvas.h"
 #include "platform/device/device_utils.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/visuals/cameras/camera_utils.h"
 
 namespace Tarnix::UI::MatchReferenceResolutionManager {
 namespace {
@@ -24,6 +30,10 @@ struct State {
   bool matchHeight = false;
   float minDownsizePercentage = 0;
   bool match = false;
+
+  /// The canvases that a change switched off, each once.
+  std::vector<Ref<Behaviour>> behavioursToReenable;
+  Ref<Core::CoroutineHelper> clearCoroutine;
 };
 
 Static<State> state;
@@ -36,22 +46,48 @@ bool IsTurnedLikeTheGame(Vector2 size) {
   return (size.x < size.y) == Core::DeviceUtils::IsGamePortraitOrientation();
 }
 
+/// The resolution with nothing downsized, turned the way the game is.
 Vector2 FullResolution() {
-  // A window doesn't turn with the game, and the player may have resized it.
+  // A window neither turns with the game nor keeps its first size: it is drawn in at its present
+  // size. Turned or stretched to the size it started at, the picture would be squashed.
   if (!state->startedFullScreen) return DisplaySize();
   const Vector2 start = state->startResolution;
   return IsTurnedLikeTheGame(start) ? start : Vector2(start.y, start.x);
 }
 
+/// Whole pixels, truncated toward zero.
 Vector2Int TargetResolution() {
   const Vector2 full = FullResolution();
   if (!state->match) return full;
 
-  const Vector2 reference = *state->referenceResolution;
+  // The side of the reference that is matched, against the start side that it runs along.
+  const Vector2 reference = kReferenceResolution();
   const int axis = state->matchHeight ? 1 : 0;
+  const float matched = reference[axis];
   const float side = full[IsTurnedLikeTheGame(reference) ? axis : 1 - axis];
-  if (reference[axis] <= 0 || side <= reference[axis]) return full;
-  return full * std::max(reference[axis] / side, state->minDownsizePercentage);
+  // A side the server left at zero is no reference: it would shrink the picture to the floor, or
+  // to nothing at all with no floor.
+  if (matched <= 0 || side <= matched) return full;
+  return full * std::max(matched / side, state->minDownsizePercentage);
+}
+
+void SwitchOffActiveCanvases() {
+  auto& behaviours = state->behavioursToReenable;
+  for (Canvas* canvas : Canvas::All()) {
+    if (!Contains(behaviours, canvas)) behaviours.emplace_back(canvas);
+  }
+  for (const Ref<Behaviour>& behaviour : behaviours) {
+    if (behaviour) behaviour->SetEnabled(false);
+  }
+}
+
+Routine EnableAfterFrames() {
+  for (int frame = 0; frame < kFramesToWaitBeforeTurningCameraBackOn; ++frame) {
+    co_await NextFrame();
+  }
+  // Done now, so there is nothing left to stop.
+  state->clearCoroutine = nullptr;
+  EnableAndClearAllCachedBehaviours();
 }
 
 }  // namespace
@@ -73,7 +109,7 @@ void FinishInitialization() {
   state->minDownsizePercentage = constants->MinDownsizePercentage();
   state->referenceResolution =
       Vector2(constants->ReferenceResolutionWidth(), constants->ReferenceResolutionHeight());
-  state->match = constants->MatchReferenceResolution();
+  SetMatchReferenceResolution(constants->MatchReferenceResolution());
   RefreshResolution();
 }
 
@@ -101,11 +137,35 @@ void SetMatchReferenceResolution(bool match) {
   if (std::exchange(state->match, match) != match) RefreshResolution();
 }
 
-// The engine changes resolution between two pictures, so no camera or canvas has to be paused.
 void RefreshResolution() {
   if (!state->referenceResolution) return;
   const Vector2Int target = TargetResolution();
-  if (Vector2(target) != Screen::Size()) Screen::SetResolution(target.x, target.y);
+  if (target.x == Screen::Width() && target.y == Screen::Height()) return;
+
+  // Nothing draws or lays itself out at a size between the two.
+  EnableAndClearAllCachedBehaviours();
+  CameraUtils::PauseAllCameras();
+  Snapshotter::DisableSnapshotter();
+  SwitchOffActiveCanvases();
+  Screen::SetResolution(target.x, target.y);
+  // Switched back on, the canvases fit themselves to the new size.
+  EnableAndClearAllCachedBehaviours();
+}
+
+void EnableAndClearAllCachedBehaviours() {
+  if (const auto routine = std::exchange(state->clearCoroutine, nullptr)) routine->Stop();
+  // A canvas that switches another on or off hears of it with the set already empty.
+  for (const Ref<Behaviour>& behaviour : std::exchange(state->behavioursToReenable, {})) {
+    if (behaviour) behaviour->SetEnabled(true);
+  }
+  CameraUtils::ResumeAllCameras();
+  Snapshotter::EnableSnapshotter();
+}
+
+Ref<Core::CoroutineHelper> EnableAndClearAllCachedBehavioursAfterTwoFrames() {
+  if (const auto earlier = std::exchange(state->clearCoroutine, nullptr)) earlier->Stop();
+  state->clearCoroutine = Core::CoroutineHelper::StartCoroutine(EnableAfterFrames());
+  return state->clearCoroutine;
 }
 
 }  // namespace Tarnix::UI::MatchReferenceResolutionManager
