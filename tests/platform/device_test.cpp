@@ -108,6 +108,9 @@ TEST_F(DeviceTest, TheDeviceSizeIsThatOfTheResolutionItStartedWith) {
   Screen::SetDisplay({.width = 1600, .height = 720});
   ASSERT_NE(glm::length(Screen::Size()) / Screen::Dpi(), started);
   EXPECT_FLOAT_EQ(DeviceUtils::DeviceSizeInInches(), started);
+  // Drawing fewer pixels leaves the display as large.
+  Screen::SetResolution(800, 360);
+  EXPECT_FLOAT_EQ(DeviceUtils::DeviceSizeInInches(), started);
 }
 
 TEST_F(DeviceTest, TheOldCacheIsDeletedAndNothingElse) {

@@ -245,7 +245,11 @@ bool DeviceUtils::IsDevice4x3AspectRatio() {
 }
 
 float DeviceUtils::DeviceSizeInInches() {
-  return glm::length(startResolution->value_or(Screen::Size())) / Screen::Dpi();
+  if (!startResolution->has_value()) return glm::length(Screen::Size()) / Screen::Dpi();
+  // The start is in the display's own pixels, and the screen's dots per inch are the picture's,
+  // which are fewer once the game draws fewer pixels than the display has.
+  const float displayDpi = Screen::Dpi() * Screen::DisplayHeight() / Screen::Height();
+  return glm::length(**startResolution) / displayDpi;
 }
 
 void DeviceUtils::SetStartResolution(Vector2 resolution) {

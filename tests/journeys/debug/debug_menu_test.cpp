@@ -5,13 +5,18 @@
 #include "client/models/user_info.h"
 #include "debug/debug_settings.h"
 #include "debug/rendering_views.h"
+#include "engine/display/screen.h"
 #include "engine/ui/controls/toggle.h"
+#include "platform/device/device_utils.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "server/features/player.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/visuals/screen/match_reference_resolution_manager.h"
 
 namespace Tarnix::Game::Debug {
 namespace {
@@ -287,6 +292,39 @@ TEST_F(DebugMenuJourney, ADeveloperOpensEveryViewOfTheMenu) {
   player.Tap("InGameDebugMenu/Items/Debug Crash Reporter");
   player.Tap("DebugCrashReporter/Body/Send");
   player.Screenshot("debug_menu_crash_reporter");
+}
+
+// With the server's reference half the window's height, the switch draws the game at that height
+// and stretches it over the window; the menu comes back whole, and switching off draws every pixel.
+TEST_F(DebugMenuJourney, TheResolutionSwitchDrawsTheGameAtTheReferenceAndBack) {
+  auto& shared = *server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants;
+  shared.matchToReferenceResolutionHeight = true;
+  shared.referenceResolutionWidth = Screen::DisplayWidth() / 2;
+  shared.referenceResolutionHeight = Screen::DisplayHeight() / 2;
+  shared.minDownsizePercentage = 0.25f;
+  Boot();
+  const Vector2 window(Screen::DisplayWidth(), Screen::DisplayHeight());
+  EXPECT_EQ(Screen::Size(), window);
+  const float inches = Core::DeviceUtils::DeviceSizeInInches();
+  OpenMenu();
+  player.ScrollTo("InGameDebugMenu/Items/Match Resolution");
+  player.Tap("InGameDebugMenu/Items/Match Resolution");
+
+  player.Tap("DebugMatchReferenceResolution/Body/Match/Switch");
+  EXPECT_TRUE(UI::MatchReferenceResolutionManager::MatchReferenceResolution());
+  EXPECT_EQ(Screen::Size(), window / 2.0f);
+  EXPECT_FLOAT_EQ(Core::DeviceUtils::DeviceSizeInInches(), inches) << "the display is as large";
+  player.Wait(0.2);
+  EXPECT_TRUE(player.SeesText(Format("Current Resolution {0}x{1}", window.x / 2, window.y / 2)));
+  EXPECT_TRUE(player.Sees("InGameDebugMenu/Panel/Close"));
+  player.Screenshot("debug_menu_resolution_matched");
+
+  player.Tap("DebugMatchReferenceResolution/Body/Match/Switch");
+  EXPECT_EQ(Screen::Size(), window);
+  player.Wait(0.2);
+  EXPECT_TRUE(player.SeesText(Format("Current Resolution {0}x{1}", window.x, window.y)));
+  player.Tap("InGameDebugMenu/Panel/Close");
+  EXPECT_FALSE(SeesMenu());
 }
 
 TEST_F(DebugMenuJourney, InAPlayersBuildATesterGetsOnlyTheConsole) {
