@@ -1,11 +1,16 @@
+#include <gmock/gmock.h>
+
 #include "client/context/game_context_controller.h"
 #include "client/models/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "features/shop/memberships/membership_package_manager.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "server/feature.h"
 #include "tests/support/client/client_test.h"
 #include "tools/message_yaml/message_yaml.h"
 
@@ -123,6 +128,69 @@ TEST_F(MembershipsTest, OfTwoCollectableMembershipsOfAKindTheLaterInTheListIsGiv
   EXPECT_EQ(_manager->CollectableMembershipWithType(MembershipType::Favor, now)->MembershipId(), 5);
   EXPECT_FALSE(_manager->CollectableMembershipWithType(MembershipType::Energy, now)->IsValid());
   EXPECT_EQ(_manager->NumberOfActiveMemberships(), 1);
+}
+
+// This game's server offers no memberships; here it takes a collection as the real one would.
+const Server::Method<CollectMembershipMessage> kCollect{
+    "collectMembership", [](Server::Call&, const CollectMembershipMessage&) {}};
+
+TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnds) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+               now + 7200));
+  std::vector<int> expired;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  int successes = 0;
+  std::vector<std::string> errors;
+  const auto collect = [&] {
+    _manager->CollectMembership(
+        Package(1), Core::TimeUtils::Now(), Closure([&] { ++successes; }),
+        Closure([&](const std::string& error) { errors.push_back(error); }));
+    Settle();
+  };
+
+  collect();
+  EXPECT_EQ(successes, 1);
+  EXPECT_THAT(expired, ::testing::IsEmpty()) << "one interval is still to come";
+
+  // This answer brings the membership collected to its end, with the game context and the user's
+  // own record as the server sends them: it is over, and that is told.
+  const std::string last =
+      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: {0}}}]", now);
+  server.alterReply = [users = MessageYaml::Parse<UserMembershipListMessage>(last),
+                       user = Context().GetCachedMessage("UserInfo")](ResponseMessage& reply) {
+    if (!reply.gameContext) reply.gameContext = New<GameContextMessage>()->Serialize();
+    for (const auto& [key, model] : {std::pair<std::string, Ref<ProtobufMessage>>("UserInfo", user),
+                                     {"UserMembershipList", users}}) {
+      reply.modelKeys.push_back(key);
+      reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*model)->Serialize());
+    }
+  };
+  collect();
+  server.alterReply = nullptr;
+  EXPECT_EQ(successes, 2);
+  EXPECT_FALSE(_manager->IsMembershipPackageActive(*Package(1), Core::TimeUtils::Now()));
+  EXPECT_THAT(expired, ::testing::ElementsAre(1));
+
+  server.FailNext(Testing::Fault::Refuse, "collectMembership");
+  collect();
+  EXPECT_EQ(successes, 2);
+  EXPECT_THAT(errors, ::testing::ElementsAre("Refused by the test."));
+}
+
+TEST_F(MembershipsTest, AnActiveMembershipIsAnnouncedWhenItsTimeRunsOut) {
+  // Hourly, ended an hour ago less 30 seconds: it runs for one interval past its end.
+  const int64_t now = Core::TimeUtils::Now();
+  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+               now - 3600 + 30));
+  std::vector<int> expired;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  Testing::RunSeconds(15);
+  EXPECT_THAT(expired, ::testing::IsEmpty());
+  Testing::RunSeconds(30);
+  EXPECT_THAT(expired, ::testing::ElementsAre(1));
 }
 
 TEST_F(MembershipsTest, WithoutAManagerNothingIsOffered) {

@@ -9,7 +9,7 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-/// "Tarnix.Game.MoveCellChangeEventMessage" gives "MoveCellChangeEventMessage".
+/// "Tarnix.Core.ChangeEvents.MoveCellChangeEventMessage" gives "MoveCellChangeEventMessage".
 std::string ClassNameOf(const ISerializableByteArray& record) {
   const std::string key = record.GetSerializationKey();
   const size_t dot = key.rfind('.');
