@@ -197,7 +197,10 @@ TEST_F(RequestsTest, AnAddressThatCannotBeParsedIsAnHttpError) {
         .Perform();
     Settle();
   }
-  EXPECT_THAT(outcomes.heard, ElementsAre("0 1 UnknownError", "0 1 UnknownError"));
+  // The synchronous transport raises what the engine refuses once it has ended, and the request
+  // ends as the invalid exchange that stands in for it.
+  ExpectLoggedError("cannot be sent");
+  EXPECT_THAT(outcomes.heard, ElementsAre("0 1 UnknownError", "0 1 Invalid HTTP Request"));
 }
 
 TEST_F(RequestsTest, ABanIsRememberedUntilALoginSucceeds) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/errors.h"
 #include "base/format.h"
 #include "client/api/http/direct_transports.h"
 #include "client/api/http/engine_transports.h"
@@ -280,6 +281,155 @@ TEST_F(SocketTest, TheDefaultTransportNamesTheStepThatStoodStill) {
     close(client);
     close(listener);
   }
+}
+
+/// One loopback peer for one exchange: it reads the request whole, sends `reply`, and then hangs
+/// up or, when it `holds`, keeps the connection in silence until the client lets go. Without a
+/// reply to give it only takes the port, and refuses every connection.
+class ScriptedPeer {
+ public:
+  enum class Ending { Refuses, HangsUp, Holds };
+
+  ScriptedPeer(Ending ending, std::string reply = {}) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    bind(_listener, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
+    port = ntohs(address.sin_port);
+    if (ending == Ending::Refuses) return;
+    listen(_listener, 1);
+    _thread = std::thread([this, ending, reply = std::move(reply)] {
+      const int client = accept(_listener, nullptr, nullptr);
+      if (client < 0) return;
+      // Never longer than a whole test, whatever the client does.
+      const timeval limit{.tv_sec = 60};
+      setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      ReadRequest(client);
+      for (size_t sent = 0; sent < reply.size();) {
+        const ssize_t step = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+        if (step <= 0) break;
+        sent += static_cast<size_t>(step);
+      }
+      for (char byte; ending == Ending::Holds && recv(client, &byte, 1, 0) > 0;) {
+      }
+      close(client);
+    });
+  }
+
+  ~ScriptedPeer() {
+    shutdown(_listener, SHUT_RDWR);  // which ends a wait for a connection that never came
+    if (_thread.joinable()) _thread.join();
+    close(_listener);
+  }
+
+  std::string Url() const { return Format("http://127.0.0.1:{0}/unity_api.php", port); }
+
+  int port = 0;
+
+ private:
+  static void ReadRequest(int client) {
+    std::string head;
+    for (char c; !head.ends_with("\r\n\r\n") && recv(client, &c, 1, 0) == 1;) head += c;
+    const size_t at = head.find("Content-Length: ");
+    size_t left = at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
+    for (char bytes[4096]; left > 0;) {
+      const ssize_t read = recv(client, bytes, std::min(left, sizeof bytes), 0);
+      if (read <= 0) break;
+      left -= static_cast<size_t>(read);
+    }
+  }
+
+  const int _listener = socket(AF_INET, SOCK_STREAM, 0);
+  std::thread _thread;
+};
+
+TEST_F(SocketTest, ADirectTransportStartsAtSuccessAndSendsNothingUntilStarted) {
+  const HttpSynchronousRequest exchange("http://127.0.0.1:1/unity_api.php", "127.0.0.1", "body",
+                                        {{"Accept", "application/x-protobuf"}}, 3, 0);
+  EXPECT_EQ(exchange.RequestData(), "body");
+  EXPECT_EQ(exchange.ConnectionTimeout(), std::chrono::milliseconds(3000));
+  EXPECT_EQ(exchange.StreamTimeout(), std::chrono::milliseconds(0));
+  EXPECT_FALSE(exchange.HasError());
+  EXPECT_EQ(exchange.ErrorMessage(), "Success");
+  EXPECT_EQ(exchange.StatusCode(), 200);
+  ASSERT_NE(exchange.ByteStream(), nullptr);
+  EXPECT_EQ(*exchange.ByteStream(), "");
+  EXPECT_EQ(exchange.Bytes(), nullptr);
+  EXPECT_EQ(exchange.Progress(), 0);
+  EXPECT_EQ(exchange.RequestStats(), nullptr);
+}
+
+TEST_F(SocketTest, BothDirectTransportsEndEachFailureAlikeButWhereAStepStoodStill) {
+  using enum ScriptedPeer::Ending;
+  const std::string body(3 * HttpRequestState::BUFFER_SIZE + 100, 'b');
+  const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: ";
+  struct Case {
+    const char* name;
+    ScriptedPeer::Ending ending;
+    std::string reply;
+    /// Seconds, for the connection and the reply, and for a stream that stands still.
+    int connectionTimeout, streamTimeout;
+    const char* synchronous;
+    const char* asynchronous;
+    int statusCode;
+    std::string received;
+  };
+  const Case cases[] = {
+      {"refused", Refuses, "", 30, 30, "ConnectFailure", "ConnectFailure", 0, ""},
+      {"unknown host", Refuses, "", 30, 30, "NameResolutionFailure", "NameResolutionFailure", 0,
+       ""},
+      {"no reply", Holds, "", 2, 30, "Timeout", "RequestCanceled", 0, ""},
+      {"error status", HangsUp, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy",
+       30, 30, "ProtocolError", "ProtocolError", 503, ""},
+      {"dropped mid-body", HangsUp, ok + "50\r\n\r\nhalf", 30, 30, "SendFailure", "ReceiveFailure",
+       0, ""},
+      {"stalled mid-body", Holds, ok + "50\r\n\r\nhalf", 30, 2, "Timeout", "ReceiveFailure", 0, ""},
+      {"empty body", HangsUp, ok + "0\r\n\r\n", 30, 30, "Success", "Success", 200, ""},
+      {"several pieces", HangsUp, Format("{0}{1}\r\n\r\n{2}", ok, body.size(), body), 30, 30,
+       "Success", "Success", 200, body},
+  };
+  for (const Case& test : cases) {
+    for (const bool synchronous : {true, false}) {
+      SCOPED_TRACE(Format("{0}, {1}", test.name, synchronous ? "synchronous" : "asynchronous"));
+      const ScriptedPeer peer(test.ending, test.reply);
+      const std::string host =
+          test.name == std::string("unknown host") ? "no-such-host.invalid" : "127.0.0.1";
+      const std::string url = Format(
+          "http://{0}:{1}/unity_api.php?messageType=Tarnix.Core.LoginMessage", host, peer.port);
+      const HttpHeaders headers{{"Content-Type", "application/x-protobuf"},
+                                {"Accept", "application/x-protobuf"}};
+      Ref<IHttpRequest> exchange;
+      if (synchronous) {
+        exchange = New<HttpSynchronousRequest>(url, host, "request", headers,
+                                               test.connectionTimeout, test.streamTimeout);
+        exchange->Start();
+        EXPECT_FALSE(exchange->Poll()) << "Ended by the time it returns.";
+      } else {
+        exchange = New<HttpAsynchronousRequest>(url, host, "request", headers,
+                                                test.connectionTimeout, test.streamTimeout);
+        exchange->Start();
+        EXPECT_TRUE(AwaitNetwork([&] { return !exchange->Poll(); }));
+      }
+      EXPECT_EQ(exchange->ErrorMessage(), synchronous ? test.synchronous : test.asynchronous);
+      EXPECT_EQ(exchange->HasError(), test.statusCode != 200);
+      EXPECT_EQ(exchange->StatusCode(), test.statusCode);
+      EXPECT_EQ(exchange->Progress(), 1);
+      ASSERT_NE(exchange->ByteStream(), nullptr);
+      EXPECT_EQ(*exchange->ByteStream(), test.received);
+      EXPECT_EQ(IHttpRequestExtensions::ResponseLength(*exchange), std::ssize(test.received));
+      exchange->Dispose();
+      EXPECT_EQ(exchange->ByteStream(), nullptr);
+    }
+  }
+}
+
+TEST_F(SocketTest, TheSynchronousTransportEndsBeforeItRaisesWhatTheEngineRefuses) {
+  HttpSynchronousRequest exchange("http://127.0.0.1:1/unity_api.php", "127.0.0.1", "body",
+                                  {{"X-Note", "one\r\nX-Injected: two"}}, 30, 30);
+  EXPECT_THROW(exchange.Start(), ArgumentError);
+  EXPECT_FALSE(exchange.Poll());
+  EXPECT_TRUE(exchange.HasError());
+  EXPECT_EQ(exchange.StatusCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, TransportTest,

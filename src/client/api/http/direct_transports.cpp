@@ -1,5 +1,8 @@
 #include "client/api/http/direct_transports.h"
 
+#include <algorithm>
+
+#include "base/errors.h"
 #include "base/log.h"
 #include "engine/net/http.h"
 
@@ -39,16 +42,11 @@ HttpRequestState::HttpRequestState(const std::string& url, const std::string& ho
                .method = HttpMethod::Post,
                .headers = std::move(headers),
                .body = std::move(data),
-               .proxy = ""} {
-  // The connection time-out also bounds the wait for the reply; the stream time-out bounds a write
-  // or a read that stands still.
-  if (connectionTimeout > 0) {
-    _request.connectTimeout = std::chrono::seconds(connectionTimeout);
-    _request.replyTimeout = _request.connectTimeout;
-  }
-  if (streamTimeout > 0) _request.stallTimeout = std::chrono::seconds(streamTimeout);
-
-  // An address that cannot be parsed is sent as it is, and fails like any other exchange.
+               .proxy = ""},
+      _connectionTimeout(std::chrono::seconds(connectionTimeout)),
+      _streamTimeout(std::chrono::seconds(streamTimeout)) {
+  // An address that cannot be parsed is sent as it is: the engine refuses it, and the exchange
+  // ends like any other.
   std::optional<Url> address = Url::Parse(url);
   if (!address || address->host == host) return;
   _request.proxy = Format("{0}://{1}:{2}", address->scheme, address->host, address->port);
@@ -58,6 +56,11 @@ HttpRequestState::HttpRequestState(const std::string& url, const std::string& ho
 
 std::string HttpRequestState::ErrorMessage() const {
   return kStatusNames.at(static_cast<size_t>(_exceptionStatus));
+}
+
+bool HttpRequestState::IsWebError(HttpError error) {
+  return error != HttpError::None && error != HttpError::BadRequest &&
+         error != HttpError::FileNotFound && !IsIOError(error);
 }
 
 TransportStatus HttpRequestState::StatusOf(HttpError error) {
@@ -93,35 +96,52 @@ TransportStatus HttpRequestState::StatusOf(HttpError error) {
   }
 }
 
-TransportStatus HttpRequestState::StatusOfTimeout(HttpStage stage) {
-  // A time-out reads as the failure of the step that it cut short: waiting for the connection or
-  // for the reply aborts the request, while a write or a read that stands still fails as I/O.
-  switch (stage) {
-    case HttpStage::Sending:
-      return TransportStatus::SendFailure;
-    case HttpStage::Receiving:
-      return TransportStatus::ReceiveFailure;
-    default:
-      return TransportStatus::RequestCanceled;
+void HttpRequestState::ApplyTimeouts() {
+  // The connection time-out bounds both the connection and the wait for the reply; the stream
+  // time-out, a write or a read that stands still.
+  if (_connectionTimeout.count() > 0) {
+    _request.connectTimeout = _connectionTimeout;
+    _request.replyTimeout = _connectionTimeout;
+  }
+  if (_streamTimeout.count() > 0) _request.stallTimeout = _streamTimeout;
+}
+
+void HttpRequestState::ReadResponse(const std::string& body) {
+  // The engine hands the reply over whole; it still goes through the one buffer, as a stream is
+  // read, so that both transports fill `ByteStream` alike. After `Dispose` there is none to fill.
+  if (!_byteStream) return;
+  for (size_t offset = 0;;) {
+    const size_t read = std::min(BUFFER_SIZE, body.size() - offset);
+    std::copy_n(body.data() + offset, read, _responseBuffer.data());
+    _byteStream->append(_responseBuffer.data(), read);
+    offset += read;
+    if (read < 1) break;
   }
 }
 
-void HttpRequestState::Complete(const HttpResponse& response, TransportStatus status) {
-  _isCompleted = true;
+void HttpRequestState::HandleWebException(const HttpResponse& error) {
+  HandleWebException(error, StatusOf(error.error));
+}
+
+void HttpRequestState::HandleWebException(const HttpResponse& error, TransportStatus status) {
+  Log::Warning("Web exception: {0}", error.errorText);
   _exceptionStatus = status;
-  if (status == TransportStatus::Success) {
-    _body = response.body;
-    return;
-  }
-  const bool isIoError =
-      status == TransportStatus::SendFailure || status == TransportStatus::ReceiveFailure;
-  Log::Warning("{0} exception: {1}", isIoError ? "I/O" : "Web", response.errorText);
-  // A failure before any reply, such as a refused connection, has no HTTP status: it reads 0, not
-  // the 200 that the state starts with.
-  _statusCode = response.status;
+  // The status of the reply that the error carries. A failure that got no reply, such as a refused
+  // connection, has none: it reads 0, not the 200 that the state starts with.
+  _statusCode = error.status;
+  _isCompleted = true;
+}
+
+void HttpRequestState::HandleIOException(const HttpResponse& error, bool isSend) {
+  Log::Warning("I/O exception: {0}", error.errorText);
+  _exceptionStatus = isSend ? TransportStatus::SendFailure : TransportStatus::ReceiveFailure;
+  // As for a web error: what broke mid-body had no whole reply.
+  _statusCode = error.status;
+  _isCompleted = true;
 }
 
 void HttpAsynchronousRequest::Start() {
+  ApplyTimeouts();
   _transfer = Http::Send(_request);
 }
 
@@ -130,9 +150,29 @@ bool HttpAsynchronousRequest::Poll() {
   if (!_transfer || !_transfer->IsDone()) return true;
 
   const HttpResponse& response = _transfer->Response();
-  TransportStatus status = StatusOf(response.error);
-  if (status == TransportStatus::Timeout) status = StatusOfTimeout(response.stage);
-  Complete(response, status);
+  if (response.Succeeded()) {
+    ReadResponse(response.body);
+    _isCompleted = true;
+  } else if (response.error == HttpError::Timeout) {
+    // A time-out reads as the failure of the step that it cut short: waiting for the connection or
+    // for the reply aborts the request, while a write or a read that stands still has its stream
+    // closed under it.
+    switch (response.stage) {
+      case HttpStage::Sending:
+        HandleIOException(response, true);
+        break;
+      case HttpStage::Receiving:
+        HandleIOException(response, false);
+        break;
+      default:
+        HandleWebException(response, TransportStatus::RequestCanceled);
+    }
+  } else if (IsIOError(response.error)) {
+    HandleIOException(response, response.error == HttpError::Send);
+  } else {
+    // A refused address or header ends it too, as an unknown web error.
+    HandleWebException(response);
+  }
   return false;
 }
 
@@ -142,11 +182,30 @@ void HttpAsynchronousRequest::Dispose() {
 }
 
 void HttpSynchronousRequest::Start() {
+  ApplyTimeouts();
+  // The engine opens the connection, writes the whole body and waits for the reply in one blocking
+  // exchange, and has closed its streams by the time it returns.
   const HttpResponse response = Http::SendBlocking(_request);
-  const TransportStatus status = StatusOf(response.error);
-  Complete(response,
-           status == TransportStatus::ReceiveFailure ? TransportStatus::SendFailure : status);
-  if (response.Succeeded()) _statusCode = response.status;
+  if (response.Succeeded()) {
+    ReadResponse(response.body);
+    _exceptionStatus = TransportStatus::Success;
+    _statusCode = response.status;
+  } else if (IsWebError(response.error)) {
+    // A time-out of any step is the web error "Timeout" here.
+    HandleWebException(response);
+  } else if (IsIOError(response.error)) {
+    // Whichever stream broke, also while reading the reply.
+    HandleIOException(response, true);
+  } else {
+    // Neither: the engine refused the address or a header. The exchange has ended as an error for
+    // whoever reads it, and the caller hears why.
+    _exceptionStatus = TransportStatus::UnknownError;
+    _statusCode = 0;
+    _isCompleted = true;
+    throw ArgumentError(
+        Format("The request to {0} cannot be sent: {1}", _request.url, response.errorText));
+  }
+  _isCompleted = true;
 }
 
 }  // namespace Tarnix::Core
