@@ -45,8 +45,8 @@ HttpRequestState::HttpRequestState(const std::string& url, const std::string& ho
                .proxy = ""},
       _connectionTimeout(std::chrono::seconds(connectionTimeout)),
       _streamTimeout(std::chrono::seconds(streamTimeout)) {
-  // An address that cannot be parsed is sent as it is: the engine refuses it, and the exchange
-  // ends like any other.
+  // An address that cannot be parsed is sent as it is, for the engine to refuse: the default
+  // transport then ends as an unknown error, and the synchronous one raises once it has ended.
   std::optional<Url> address = Url::Parse(url);
   if (!address || address->host == host) return;
   _request.proxy = Format("{0}://{1}:{2}", address->scheme, address->host, address->port);
