@@ -32,8 +32,21 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
 # tests, and one that relocated itself spent a third of its start on it, and linked slower. The
 # players' build stays position-independent; the thread sanitizer needs it.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GLIMMERHALL_SANITIZERS MATCHES "thread")
-  add_link_options(-no-pie)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
+
+# The developers' build links each layer once, as a shared library that all its programs load: the
+# game's code is then one copy on disk rather than one in each of some fifty test programs (over
+# 20 GB of them), and a change in a layer relinks that layer, not every program above it. The
+# players' build links each program whole, as it ships.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(shared_by_default OFF)
+else()
+  set(shared_by_default ON)
+endif()
+option(GLIMMERHALL_SHARED_LAYERS "Link the layers as shared libraries" ${shared_by_default})
+# Programs don't relink when only a library that they load has changed.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(game_flags -O2 -DNDEBUG)
@@ -50,6 +63,10 @@ if(GLIMMERHALL_SANITIZERS)
   # The two checks left out double the size of the code and find nothing that the others don't.
   set(sanitizer_flags -fsanitize=${GLIMMERHALL_SANITIZERS} -fno-sanitize=vptr,function
     -fno-sanitize-recover=all -fsanitize-undefined-strip-path-components=${checkout_depth})
+endif()
+if(GLIMMERHALL_SHARED_LAYERS)
+  # The layers' objects go into shared libraries, and all share the precompiled headers.
+  list(APPEND game_flags -fPIC)
 endif()
 list(APPEND game_flags ${sanitizer_flags} -pthread -DGLM_FORCE_CTOR_INIT
   -DGLIMMERHALL_DEBUG_BUILD=$<BOOL:${GLIMMERHALL_DEBUG_BUILD}>)

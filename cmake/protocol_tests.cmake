@@ -9,7 +9,7 @@ target_compile_definitions(test-protocol-reference PRIVATE
 # failed on; ./check runs them for half a minute, and docs/reliability.md says how to run them for
 # longer.
 if(GLIMMERHALL_SANITIZERS MATCHES "address")
-  glimmerhall_library(protocol-fuzzing FOLDERS src/protocol SOURCES ${message_sources} USES base)
+  glimmerhall_library(protocol-fuzzing OBJECTS FOLDERS src/protocol SOURCES ${message_sources} USES base)
   add_dependencies(protocol-fuzzing messages)
   target_compile_options(protocol-fuzzing PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
 
@@ -21,7 +21,7 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   add_test(NAME WireFuzzer COMMAND fuzz-wire -seed=1 -runs=10000 -timeout=60 -verbosity=0)
   set_tests_properties(WireFuzzer PROPERTIES LABELS unit COST 10)
 
-  glimmerhall_library(server-fuzzing FOLDERS server USES message-yaml
+  glimmerhall_library(server-fuzzing OBJECTS FOLDERS server USES message-yaml
     LINKS PkgConfig::HTTPLIB PkgConfig::SQLITE OpenSSL::Crypto yaml-cpp)
   target_compile_options(server-fuzzing PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
   glimmerhall_program(fuzz-server USES server-fuzzing

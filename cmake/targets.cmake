@@ -84,10 +84,13 @@ function(glimmerhall_batch result name)
   set(${result} ${batches} PARENT_SCOPE)
 endfunction()
 
-# glimmerhall_library(name [TEST|HELPER] FOLDERS ... [SOURCES ...] [USES ours...] [LINKS theirs...])
-# HELPER is for the tests' helpers, which are compiled as tests are but optimised.
+# glimmerhall_library(name [TEST|HELPER|OBJECTS] FOLDERS ... [SOURCES ...] [USES ours...]
+#                     [LINKS theirs...])
+# HELPER is for the tests' helpers, which are compiled as tests are but optimised. They, TEST
+# libraries and those marked OBJECTS (a build of a layer for one program) are linked into each
+# program that uses them; the layers themselves go by GLIMMERHALL_SHARED_LAYERS.
 function(glimmerhall_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "TEST;HELPER" "" "FOLDERS;SOURCES;USES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "TEST;HELPER;OBJECTS" "" "FOLDERS;SOURCES;USES;LINKS")
   set(sources ${arg_SOURCES})
   if(arg_FOLDERS)
     glimmerhall_glob(found ${arg_FOLDERS})
@@ -111,6 +114,14 @@ function(glimmerhall_library name)
   glimmerhall_closure(used ${arg_USES})
   set_target_properties(${name} PROPERTIES GLIMMERHALL_USES "${used}" GLIMMERHALL_LINKS "${arg_LINKS}")
   glimmerhall_wait_for_messages(${name} ${name} ${used})
+
+  if(GLIMMERHALL_SHARED_LAYERS AND NOT (arg_TEST OR arg_HELPER OR arg_OBJECTS))
+    add_library(${name}-shared SHARED EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}>)
+    set_target_properties(${name}-shared PROPERTIES OUTPUT_NAME glimmerhall-${name}
+      LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+    list(TRANSFORM arg_USES APPEND -shared OUTPUT_VARIABLE below)
+    target_link_libraries(${name}-shared PRIVATE game-options ${below} ${arg_LINKS})
+  endif()
 endfunction()
 
 # glimmerhall_program(name [TEST] SOURCES ... USES ours... [LINKS theirs...])
@@ -121,7 +132,11 @@ function(glimmerhall_program name)
     ${arg_LINKS})
   glimmerhall_closure(used ${arg_USES})
   foreach(library IN LISTS used)
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${library}>)
+    if(TARGET ${library}-shared)
+      target_link_libraries(${name} PRIVATE ${library}-shared)
+    else()
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${library}>)
+    endif()
     get_property(links TARGET ${library} PROPERTY GLIMMERHALL_LINKS)
     list(TRANSFORM links REPLACE ".+" "$<LINK_ONLY:\\0>")
     target_link_libraries(${name} PRIVATE ${links})
