@@ -4,6 +4,7 @@
 #include "base/static.h"
 #include "client/models/shared_constants.h"
 #include "core/scene/game_object_extensions.h"
+#include "engine/display/screen.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/ui/canvas.h"
@@ -110,6 +111,7 @@ int Snapshotter::RenderTextureHeight() {
 
 void Snapshotter::SetupTexture() {
   _resized = false;
+  _screenSize = Screen::Size();
   CanvasImage()->SetTexture(New<RenderTexture>(RenderTextureWidth(), RenderTextureHeight()));
   CanvasImage()->SetEnabled(false);
 }
@@ -134,12 +136,14 @@ void Snapshotter::OnWake() {
 }
 
 void Snapshotter::OnStart() {
+  _screenSize = Screen::Size();
   if (!CanvasImage()->GetTexture()) SetupTexture();
 }
 
 void Snapshotter::OnLateFrame() {
   // While snapshots are disabled, a stretched picture is better than none.
-  if (!_resized || shared->disabled) return;
+  const bool resized = _resized || Screen::Size() != _screenSize;
+  if (!resized || shared->disabled) return;
   SetupTexture();
   if (_camerasPaused) PauseAndDisplay(true);
 }

@@ -80,6 +80,9 @@ class Snapshotter final : public Behaviour {
   Ref<SnapshotterCanvasRegistry> _canvasRegistry;
   bool _camerasPaused = false;
   bool _resized = false;
+  /// The screen's size in pixels when the texture was made. The rectangle can keep its size in
+  /// the canvas's units while the screen gets more or fewer pixels.
+  Vector2 _screenSize{0};
 };
 
 }  // namespace Tarnix::UI
