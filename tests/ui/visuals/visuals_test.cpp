@@ -107,6 +107,8 @@ TEST_F(VisualsTest, AFullScreenPhoneIsDrawnAtTheReferenceResolutionAboveTheFloor
            // Held the other way at start, the phone's resolution is turned to the game's.
            Case{{2960, 1440}, {1080, 1920}, false, 0.5f, {1080, 2220}},
            Case{{720, 1280}, {1080, 1920}, true, 0.5f, {720, 1280}},
+           // A server that sends no reference downsizes nothing.
+           Case{{1440, 2960}, {0, 0}, true, 0.5f, {1440, 2960}},
        }) {
     engine.emplace(TestEngineOptions());
     Core::ScreenRotation::Current() = {.mode = Core::ScreenRotation::Mode::Portrait,

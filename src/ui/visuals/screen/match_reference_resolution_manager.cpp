@@ -76,7 +76,8 @@ void SwitchOffActiveCanvases() {
   for (Canvas* canvas : Canvas::All()) {
     if (!Contains(behaviours, canvas)) behaviours.emplace_back(canvas);
   }
-  for (const Ref<Behaviour>& behaviour : behaviours) {
+  // A canvas's hooks may change the set meanwhile.
+  for (const Ref<Behaviour>& behaviour : std::vector(behaviours)) {
     if (behaviour) behaviour->SetEnabled(false);
   }
 }
