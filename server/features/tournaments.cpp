@@ -296,7 +296,10 @@ const EventHandler<CollectTournamentRewardChangeEventMessage> kCollect{Collect};
 
 /// A round of a paid match, dealt like any other. Dealing the first round of a tournament's first
 /// match counts the tournament as played, as the client counts it when it asks; a round dealt
-/// again before it has a score (after a refund, say) doesn't count it twice.
+/// again before it has a score (after a refund, say) doesn't count it twice. The deal brings the
+/// boards as they stand: the client moves the player on them after the round, and its match's
+/// summary names the leaders from them, so a board kept since the login (from a tournament's first
+/// moments, before any rival had scored, or of the hour before) would show the player alone.
 void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& request) {
   OpenRun(call, request.tournamentId);
   const auto* record = RecordOf(call, request.tournamentId);
@@ -310,6 +313,7 @@ void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& re
     lastCounted = request.tournamentId + int64_t{1};
     ++call.Edit(kAchievements).tournamentsPlayedCount;
   }
+  call.Send(kLeaderboards);
 }
 const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{
     "generateAndStartBingoTournamentGame", StartRound};

@@ -85,7 +85,9 @@ class TournamentServerTest : public LocalServerTest {
   }
 
   /// Deals the round of a paid match, as the room asks before each one.
-  bool StartRound(int match, int round) {
+  bool StartRound(int match, int round) { return !Deal(match, round)->HasError(); }
+
+  Ref<ResponseMessage> Deal(int match, int round) {
     auto start =
         Request<GenerateAndStartBingoTournamentGameMessage>("generateAndStartBingoTournamentGame");
     start->tournamentId = TournamentId();
@@ -95,7 +97,7 @@ class TournamentServerTest : public LocalServerTest {
     start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
     start->generateGameRequest->roomId = 101;
     start->generateGameRequest->cardCount = 1;
-    return !Send(start)->HasError();
+    return Send(start);
   }
 
   Ref<CompleteTournamentRoundChangeEventMessage> Round(int match, int round, int score) {
@@ -308,6 +310,22 @@ TEST_F(TournamentServerTest, ATournamentJustOpenedShowsNoLeadersTiedAtFirstPlace
     firsts += row->rank == 1;
   }
   EXPECT_EQ(firsts, 1);
+
+  // A round dealt later brings the board as it then stands, with the rivals who have scored since
+  // the player last asked, so that the match ends on leaders with names.
+  now += 120;
+  ASSERT_TRUE(Apply(Entry(2, 20)));
+  const auto dealt = Model<TournamentLeaderboardListMessage>(Deal(2, 1), "TournamentLeaderboards");
+  ASSERT_TRUE(dealt);
+  const auto board = std::ranges::find_if(
+      dealt->values, [&](const auto& each) { return each->tournamentId == TournamentId(); });
+  ASSERT_NE(board, dealt->values.end());
+  const auto leader = [](const auto& rows) {
+    return rows.empty() ? 0 : std::accumulate(rows[0]->scores.begin(), rows[0]->scores.end(), 0);
+  };
+  EXPECT_GT(leader((*board)->globalLeaderboard), leader(later->globalLeaderboard));
+  EXPECT_GE((*board)->globalLeaderboard.size(), later->globalLeaderboard.size());
+  for (const auto& row : (*board)->globalLeaderboard) EXPECT_FALSE(row->userName.empty());
 }
 
 TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidOnceAcrossRestarts) {

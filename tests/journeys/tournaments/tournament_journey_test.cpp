@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
+#include "base/format.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
@@ -43,6 +47,33 @@ class TournamentJourney : public JourneyTest {
     Settle();
     player.CloseTheStartsNotices();
     player.OpenTheTournamentWorld();
+  }
+
+  /// From the tournament's open hub, the first `rounds` rounds of the player's first match, one
+  /// card each. The name is asked after the first round, and the name sent plays the second;
+  /// `atTheHub` runs as the hub comes back between two rounds, before that.
+  void PlayTheFirstMatch(int rounds = 3, const std::function<void(int round)>& atTheHub = {}) {
+    for (int round = 1; round <= rounds; ++round) {
+      if (round != 2) player.PlayTournament();
+      player.Wait(0.3);
+      player.CloseBracketNews();
+      player.SetGameSpeed(4);
+      player.PlayARound({.cards = 1});
+      player.SetGameSpeed(1);
+      if (round == rounds) return;
+      player.WaitForTournamentHub();
+      if (atTheHub) atTheHub(round);
+      if (round == 1) player.ChooseTournamentName("Mabel");
+    }
+  }
+
+  /// The summary that follows a match's last round, closed.
+  void CloseTheSummary() {
+    player.WaitFor(kSummary, 30);
+    player.Wait(0.5);
+    player.CloseBracketNews();
+    player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
+    player.WaitUntilGone(kSummary);
   }
 };
 
@@ -317,25 +348,11 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
   player.CloseTheStartsNotices();
-  // One match of three rounds; the name is asked after the first, and sends the player on.
-  for (int round = 1; round <= 3; ++round) {
-    if (round != 2) player.PlayTournament();
-    player.Wait(0.3);
-    player.CloseBracketNews();
-    player.SetGameSpeed(4);
-    player.PlayARound({.cards = 1});
-    player.SetGameSpeed(1);
-    if (round == 3) break;
-    player.WaitForTournamentHub();
+  PlayTheFirstMatch(3, [&](int round) {
     Flush();
     EXPECT_EQ(played(), 1) << "after round " << round;
-    if (round == 1) player.ChooseTournamentName("Mabel");
-  }
-  player.WaitFor(kSummary, 30);
-  player.Wait(0.5);
-  player.CloseBracketNews();
-  player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
-  player.WaitUntilGone(kSummary);
+  });
+  CloseTheSummary();
   Flush();
   EXPECT_EQ(played(), 1) << "after the match";
 
@@ -346,6 +363,43 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
   player.Wait(1);
   EXPECT_EQ(player.Read("profile_dialog/Tournaments/Value"), "1");
   player.Screenshot("profile_after_a_tournament");
+}
+
+// The tournament opens as the player logs in, before any rival has scored; by the end of the match
+// they have, and its summary names the three leaders, each with its level.
+TEST_F(TournamentJourney, AMatchsSummaryNamesItsTopThreeWithTheirLevels) {
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.CloseTheStartsNotices();
+  const int tournamentId = Game::Tournament::TournamentManagerFactory::GetManager()
+                               ->LoadTournamentDataByRoomId(101)
+                               ->GetTournamentId()
+                               .Id();
+  PlayTheFirstMatch();
+  player.WaitFor(kSummary, 30);
+  player.Wait(0.5);
+  player.CloseBracketNews();
+  player.Screenshot("tournament_summary_top_three");
+
+  const auto rivals = Server::Tournaments::RegularTournamentRivals(tournamentId);
+  std::set<std::string> named;
+  for (int slot = 0; slot < 3; ++slot) {
+    const std::string leader = Format("{0}/Panel/Body/Standing/Leaders/Slot{1}/", kSummary, slot);
+    const std::string name = player.Read(leader + "Name");
+    const std::string level = player.Read(leader + "Badge/Label");
+    named.insert(name);
+    if (name == "Me") {
+      EXPECT_EQ(level, "Lv 10") << "slot " << slot;
+      continue;
+    }
+    const auto rival =
+        std::ranges::find_if(rivals, [&](const auto& each) { return each.name == name; });
+    ASSERT_NE(rival, rivals.end()) << "slot " << slot << " names \"" << name << "\"";
+    EXPECT_EQ(level, Format("Lv {0}", rival->level)) << name;
+  }
+  EXPECT_EQ(named.size(), 3u) << "three different leaders";
+  CloseTheSummary();
 }
 
 // A restart can come at any moment of the hub's show after a round: while the next round's tile
@@ -363,18 +417,7 @@ TEST_P(RestartDuringTheHubsShow, LeavesNothingOfTheHubBehind) {
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
   player.CloseTheStartsNotices();
-  const int rounds = moment == HubMoment::NextTileOpening ? 1 : 3;
-  for (int round = 1; round <= rounds; ++round) {
-    if (round != 2) player.PlayTournament();
-    player.Wait(0.3);
-    player.CloseBracketNews();
-    player.SetGameSpeed(4);
-    player.PlayARound({.cards = 1});
-    player.SetGameSpeed(1);
-    if (round == rounds) break;
-    player.WaitForTournamentHub();
-    if (round == 1) player.ChooseTournamentName("Mabel");
-  }
+  PlayTheFirstMatch(moment == HubMoment::NextTileOpening ? 1 : 3);
   switch (moment) {
     case HubMoment::NextTileOpening:
       // The round's tile is marked, the pause after it ends, and round 2's tile opens; the name is
@@ -425,23 +468,8 @@ TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARest
                                ->LoadTournamentDataByRoomId(101)
                                ->GetTournamentId()
                                .Id();
-  // One match of three rounds; the name is asked after the first, and sends the player on.
-  for (int round = 0; round < 3; ++round) {
-    if (round != 1) player.PlayTournament();
-    player.Wait(0.3);
-    player.CloseBracketNews();
-    player.SetGameSpeed(4);
-    player.PlayARound({.cards = 1});
-    player.SetGameSpeed(1);
-    if (round == 2) break;
-    player.WaitForTournamentHub();
-    if (round == 0) player.ChooseTournamentName("Mabel");
-  }
-  player.WaitFor(kSummary, 30);
-  player.Wait(0.5);
-  player.CloseBracketNews();
-  player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
-  player.WaitUntilGone(kSummary);
+  PlayTheFirstMatch();
+  CloseTheSummary();
   Flush();
 
   // The match's score lies between the sixth and the seventh rival's end scores: the player
