@@ -9,6 +9,7 @@
 #include "base/static.h"
 #include "core/collections/schedule.h"
 #include "core/lifecycle/disposable.h"
+#include "game_data/app_constants.h"
 #include "game_data/game_types/game_type_display_info.h"
 #include "game_data/tournaments/tournament_id.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
@@ -192,8 +193,10 @@ class ITournamentManager : public virtual Object {
   };
 };
 
-/// The group that holds the flash tournament.
-inline constexpr int kFlashTournamentGroupId = 100;
+/// The group that holds the flash tournament, as the server's constants name it.
+inline int FlashTournamentGroupId() {
+  return AppConstants::Instance()->FlashTournamentGroupId();
+}
 
 /// Sends every call to the regular or the flash manager: by the id's kind where there is one,
 /// otherwise by who knows the room or group. It decides nothing else.
@@ -219,8 +222,8 @@ class RoutingTournamentManager final : public ITournamentManager {
     return ByKind(id).LoadTournamentDataById(id);
   }
   Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) override {
-    return groupId == kFlashTournamentGroupId ? Flash().LoadTournamentRoomByGroupId(groupId)
-                                              : Regular().LoadTournamentRoomByGroupId(groupId);
+    return groupId == FlashTournamentGroupId() ? Flash().LoadTournamentRoomByGroupId(groupId)
+                                               : Regular().LoadTournamentRoomByGroupId(groupId);
   }
   std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() override {
     auto active = Regular().GetActiveTournaments();

@@ -180,7 +180,7 @@ class FlashScreensTest : public Testing::ViewTest {
 
   static Ref<ITournamentRoomData> FlashRoom() {
     return FlashTournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(
-        kFlashTournamentGroupId);
+        FlashTournamentGroupId());
   }
   static Ref<ITournamentRoomData> SuperRoom() {
     return SuperTournamentManager::Instance()->LoadTournamentRoomData(kSuperBracket);

@@ -5,6 +5,7 @@
 
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "game_data/tournaments/tournament_id.h"
+#include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -119,9 +120,13 @@ class Flash final : public Side<ITournamentManager> {
   using Side::Side;
 };
 
-class RouterTest : public testing::Test {
+// An engine, for the server's constants that the router reads.
+class RouterTest : public Testing::EngineTest {
  protected:
-  void TearDown() override { TournamentManagerFactory::Reset(); }
+  void TearDown() override {
+    TournamentManagerFactory::Reset();
+    EngineTest::TearDown();
+  }
 
   void Install(int regularRooms, int flashRooms, int regularRewards = 0, int flashRewards = 0) {
     TournamentManagerFactory::SetRegularManager(
@@ -148,9 +153,21 @@ TEST_F(RouterTest, IdsGoByKindAndRoomsToWhoeverHasThem) {
   EXPECT_FALSE(router->StartTournament({4, std::nullopt}, 1, nullptr));
   router->LoadTournamentDataByRoomId(21);
   router->LoadTournamentDataByRoomId(22);
-  router->LoadTournamentRoomByGroupId(kFlashTournamentGroupId);
+  router->LoadTournamentRoomByGroupId(FlashTournamentGroupId());
   router->LoadTournamentRoomByGroupId(3);
   EXPECT_EQ(log, "flash:start regular:start regular:room flash:room flash:group regular:group ");
+}
+
+TEST_F(RouterTest, TheFlashGroupIsTheOneThatTheServersConstantsName) {
+  const auto router = TournamentManagerFactory::GetManager();
+  Install(1, 1);
+  auto constants = New<AppConstantsMessage>();
+  constants->flashTournamentGroupId = 42;
+  AppConstants::Instance()->SetData(constants);
+  router->LoadTournamentRoomByGroupId(42);
+  router->LoadTournamentRoomByGroupId(100);
+  AppConstants::Instance()->SetData(nullptr);
+  EXPECT_EQ(log, "flash:group regular:group ");
 }
 
 TEST_F(RouterTest, ListsAndCountsJoinBothSides) {
@@ -203,7 +220,9 @@ TEST_F(RouterTest, WithoutManagersItAnswersAsWithNoTournament) {
 namespace Tarnix::Game::Tournament {
 namespace {
 
-TEST(NullTournamentRoomTest, NamesNoTournamentAndIsNeverValid) {
+using NullTournamentRoomTest = Testing::EngineTest;
+
+TEST_F(NullTournamentRoomTest, NamesNoTournamentAndIsNeverValid) {
   const auto none = NullTournamentRoom::Instance();
   EXPECT_EQ(NullTournamentRoom::Instance(), none);
   EXPECT_FALSE(none->GetTournamentId().IsValid());

@@ -49,7 +49,7 @@ class FlashBracketJourney : public JourneyTest {
 
   static TournamentId ClientBracket() {
     return FlashTournamentManagerFactory::GetManager()
-        ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+        ->LoadTournamentRoomByGroupId(FlashTournamentGroupId())
         ->GetTournamentId();
   }
   int ServerBracket() {
@@ -63,7 +63,7 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   ASSERT_TRUE(first.IsFlashTournament());
   EXPECT_EQ(first.FlashBracketId(), ServerBracket());
   const auto room = FlashTournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(
-      kFlashTournamentGroupId);
+      FlashTournamentGroupId());
   const int64_t left = room->GetTimeRemaining(Core::TimeUtils::Now());
   ASSERT_GT(left, 0);
 
@@ -80,7 +80,7 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   EXPECT_TRUE(player.SeesText(flash->MostRecentBracketName() + " has ended"));
   EXPECT_TRUE(player.SeesText(flash->BracketName() + " has just begun"));
   EXPECT_GT(FlashTournamentManagerFactory::GetManager()
-                ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+                ->LoadTournamentRoomByGroupId(FlashTournamentGroupId())
                 ->GetTimeRemaining(Core::TimeUtils::Now()),
             0);
 
@@ -131,7 +131,7 @@ TEST_F(FlashBracketJourney, TheNewBracketsNewsWaitsBehindAnOpenDialogAndComesOnc
   BootOnTheMap();
   const TournamentId first = ClientBracket();
   const int64_t left = FlashTournamentManagerFactory::GetManager()
-                           ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+                           ->LoadTournamentRoomByGroupId(FlashTournamentGroupId())
                            ->GetTimeRemaining(Core::TimeUtils::Now());
   ASSERT_GT(left, 0);
   player.Tap("lobby_hud_view/Settings");
@@ -153,7 +153,7 @@ TEST_F(FlashBracketJourney, TheNewBracketsNewsWaitsBehindAnOpenDialogAndComesOnc
   // The rest of that bracket, with the client's refreshes, brings no second notice.
   const TournamentId next = ClientBracket();
   const int64_t rest = FlashTournamentManagerFactory::GetManager()
-                           ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+                           ->LoadTournamentRoomByGroupId(FlashTournamentGroupId())
                            ->GetTimeRemaining(Core::TimeUtils::Now());
   ASSERT_GT(rest, 20);
   player.Wait(static_cast<double>(rest) - 10);
@@ -171,7 +171,7 @@ TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfT
   // The round's race begins a few seconds before the bracket closes.
   const auto left = [] {
     return FlashTournamentManagerFactory::GetManager()
-        ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+        ->LoadTournamentRoomByGroupId(FlashTournamentGroupId())
         ->GetTimeRemaining(Core::TimeUtils::Now());
   };
   player.WaitUntil("the bracket's last seconds", [&] { return left() <= 15; }, 400);
@@ -272,7 +272,7 @@ TEST_F(FlashBracketJourney, PlayNowOnTheNextBracketOpensItsHubWithItsHeaderAndSc
   BootOnTheMap();
   player.OpenTheTournamentWorld();
   const auto room = FlashTournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(
-      kFlashTournamentGroupId);
+      FlashTournamentGroupId());
   const int64_t left = room->GetTimeRemaining(Core::TimeUtils::Now());
   player.WaitFor(kBracketOver, static_cast<double>(left) + 30);
   player.Wait(0.8);

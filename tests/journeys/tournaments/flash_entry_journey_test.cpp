@@ -49,7 +49,7 @@ TEST_F(FlashEntryJourney, AMatchEnteredAfterThePlayerLeftStaysPaidAndStartsNoRou
   EXPECT_EQ(server.CountCalls(kStartFlashRound), 0) << "Nobody is there to play it.";
   const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
   const auto bracket =
-      flash->LoadTournamentRoomByGroupId(Game::Tournament::kFlashTournamentGroupId);
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
   const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
   ASSERT_EQ(record->MatchData().size(), 1u);
   EXPECT_TRUE(record->MatchData().back()->IsPaid());

@@ -535,7 +535,7 @@ TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
   // An event still in the queue goes with the name.
   const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
   flash->MarkTournamentWinPatternsAsSeen(
-      flash->LoadTournamentRoomByGroupId(Game::Tournament::kFlashTournamentGroupId)
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId())
           ->GetTournamentId());
   entry->HandleSubmitName("", Closure([&](const std::string& text) { failures.push_back(text); }));
   player.WaitUntil("the refusal", [&] { return !failures.empty(); });
@@ -559,7 +559,7 @@ TEST_F(TournamentJourney, AFlashRoundInsideItsBracketEndsBackAtItsHub) {
   EXPECT_TRUE(player.IsInRoom());
   const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
   const auto bracket =
-      flash->LoadTournamentRoomByGroupId(Game::Tournament::kFlashTournamentGroupId);
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
   const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
   ASSERT_FALSE(record->MatchData().empty());
   EXPECT_EQ(record->MatchData().back()->RoundData().size(), 1u);

@@ -76,7 +76,7 @@ Ref<ILimitedTimeEventFilter> SuperFilter() {
 }  // namespace
 
 Ref<ITournamentRoomData> FlashTournamentRoom() {
-  const auto room = Flash()->LoadTournamentRoomByGroupId(kFlashTournamentGroupId);
+  const auto room = Flash()->LoadTournamentRoomByGroupId(FlashTournamentGroupId());
   return room ? room : Ref<ITournamentRoomData>(NullTournamentRoom::Instance());
 }
 

@@ -121,7 +121,7 @@ class LeaveAClosedFlashBracketAfterTheRoundStateMachineBehaviour final
     if (!source || !source->IsFlashTournament()) return;
     const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
     const int current =
-        tournaments->LoadTournamentRoomByGroupId(Tournament::kFlashTournamentGroupId)
+        tournaments->LoadTournamentRoomByGroupId(Tournament::FlashTournamentGroupId())
             ->GetTournamentId()
             .FlashBracketId();
     const Tournament::TournamentId mine = source->GetTournamentId();
