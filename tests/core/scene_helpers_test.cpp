@@ -2,6 +2,7 @@
 
 #include "core/curves/bezier_curve.h"
 #include "core/curves/circle_curve.h"
+#include "core/math/rect_extensions.h"
 #include "core/scene/animator_extensions.h"
 #include "core/scene/bounds_extensions.h"
 #include "core/scene/collider_extensions.h"
@@ -10,6 +11,7 @@
 #include "core/scene/game_object_registry.h"
 #include "core/scene/layer_masks.h"
 #include "core/scene/transform_extensions.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -105,6 +107,17 @@ TEST_F(SceneHelpersTest, ATurnedBoxCoversTheSquareAroundItsTips) {
   EXPECT_NEAR(flat.size.x, 2.828, 1e-3);
   EXPECT_NEAR(flat.size.y, 2.828, 1e-3);
   EXPECT_EQ(flat.size.z, 0);
+}
+
+TEST_F(SceneHelpersTest, AScreenRectWithoutAnyCameraIsNoRect) {
+  const Bounds box({}, Vector3(2));
+  EXPECT_TRUE(RectExtensions::IsNullRect(BoundsExtensions::GetScreenRect(box)));
+
+  root->SetTag("MainCamera");
+  const Ref<Camera> camera = root->AddComponent<Camera>();
+  EXPECT_FALSE(RectExtensions::IsNullRect(BoundsExtensions::GetScreenRect(box)));
+  camera->SetEnabled(false);
+  EXPECT_TRUE(RectExtensions::IsNullRect(BoundsExtensions::GetScreenRect(box)));
 }
 
 TEST_F(SceneHelpersTest, CurvesPassThroughTheirPoints) {

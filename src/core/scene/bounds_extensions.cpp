@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/math/rect_extensions.h"
 #include "engine/graphics/camera.h"
 
 namespace Tarnix::Core::BoundsExtensions {
@@ -27,7 +28,9 @@ std::array<Vector3, 8> GetWorldCorners(const Bounds& localBounds, const SceneObj
 }
 
 Rect GetScreenRect(const Bounds& bounds, const Camera* camera) {
-  const Camera& viewer = camera ? *camera : *Camera::Main();
+  const Ref<Camera> main = camera ? nullptr : Camera::Main();
+  if (!camera && !main) return RectExtensions::NullRect;
+  const Camera& viewer = camera ? *camera : *main;
   Vector2 min(std::numeric_limits<float>::max());
   Vector2 max = -min;
   for (const Vector3& corner : GetWorldCorners(bounds)) {

@@ -12,7 +12,7 @@ namespace Tarnix::Core::BoundsExtensions {
 std::array<Vector3, 8> GetWorldCorners(const Bounds& bounds);
 std::array<Vector3, 8> GetWorldCorners(const Bounds& localBounds, const SceneObject& t);
 
-/// In pixels. Without a camera it uses the main one.
+/// In pixels. Without a camera it uses the main one, and without that it is `NullRect`.
 Rect GetScreenRect(const Bounds& bounds, const Camera* camera = nullptr);
 
 /// The topmost, rightmost, lowest and leftmost corner.
