@@ -95,13 +95,17 @@ void PostGameCollectibleItemViewController::Configure(const PostGameCollectibleI
 }
 
 void PostGameCollectibleItemViewController::Present() {
-  if (_shouldHide) return;
-  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+  if (_shouldHide || _itemView || _loadRequest) return;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
       _parent, kPrefabName, Bind(this, &PostGameCollectibleItemViewController::HandleViewLoaded),
       PoolOf(kMaxPoolCount));
+  // A pooled view arrives before the call returns.
+  if (_loadRequest && !_loadRequest->IsLoading()) _loadRequest = nullptr;
 }
 
 void PostGameCollectibleItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
+  _loadRequest = nullptr;
+  if (!view) return;
   _itemView = view->GetComponent<PostGameCollectibleItemView>();
   Refresh();
 }
@@ -111,6 +115,9 @@ void PostGameCollectibleItemViewController::Refresh() {
 }
 
 void PostGameCollectibleItemViewController::Dismiss() {
+  // A view still on its way would otherwise land in the dialog's container after the dialog has
+  // gone, and show again, stale, the next time that the dialog is reused.
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_itemView, nullptr))
     Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName, PoolOf(kMaxPoolCount));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "features/collections/board/collectible_board_view_controller.h"
@@ -92,6 +93,7 @@ class PostGameCollectibleItemViewController final
   bool _hasAnimated = false;
   bool _shouldHide = false;
   Ref<PostGameCollectibleItemView> _itemView;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
   Ref<SceneObject> _viewTransform;
 };
 
