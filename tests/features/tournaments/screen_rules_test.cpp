@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "client/models/app_strings.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/data/tournament_room_data.h"
+#include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
+#include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "features/tournaments/hub/tournament_hub_score_bar.h"
+#include "game_data/tournaments/tournament_match_user_data.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -36,6 +47,211 @@ TEST(TournamentRankBrowserTest, FewerThanTwoBracketsLeaveTheIndexWhereItIs) {
   }
   EXPECT_EQ(FlashTournamentRankRewardsViewController::RewardIndexForRank({1}, 0), 0);
   EXPECT_EQ(FlashTournamentRankRewardsViewController::RewardIndexForRank({}, 5), 0);
+}
+
+namespace Fixture = Testing::TournamentFixture;
+
+/// The hub's answers for the player's record in tournament 7.
+class ScoreBarHub final : public ITournamentHubViewControllerDataSource {
+ public:
+  ScoreBarHub(Ref<IUserTournamentRoomData> user, bool animated)
+      : _user(std::move(user)), _animated(animated) {
+    auto room = New<TournamentRoomDataMessage>();
+    room->tournamentId = Fixture::kTournamentId;
+    room->tournamentGroupId = Fixture::kGroupId;
+    _room = New<Tournament::TournamentRoomData>(room, nullptr);
+  }
+
+  TournamentId GetTournamentId() const override { return _room->GetTournamentId(); }
+  int RoomdId() const override { return Fixture::kRoomId; }
+  std::string RoomName() const override { return "Nebula"; }
+  bool IsHubViewAnimated() const override { return _animated; }
+  PlayTournamentCallback PlayTournament() const override { return {}; }
+  Ref<ITournamentRoomData> TournamentRoomData() const override { return _room; }
+  Ref<IUserTournamentRoomData> UserTournamentRoomData() const override { return _user; }
+  std::vector<Ref<TournamentRoundUserData>> RoundUserDataList() const override {
+    const auto matches = _user->MatchData();
+    return matches.empty() ? std::vector<Ref<TournamentRoundUserData>>{}
+                           : matches.back()->RoundData();
+  }
+  std::string RewardedVideoViewName() const override { return {}; }
+  std::string RewardedVideoPlayChannelName() const override { return {}; }
+  std::string RewardedVideoReplayChannelName() const override { return {}; }
+  bool ShowPlayRewardedVideo() const override { return false; }
+  bool ShowReplayRewardedVideo() const override { return false; }
+
+ private:
+  Ref<IUserTournamentRoomData> _user;
+  Ref<ITournamentRoomData> _room;
+  bool _animated;
+};
+
+/// The player's row and the rows above it, as the boards last had them.
+class ScoreBarBoards final : public ITournamentLeaderboardManager {
+ public:
+  bool UpdateLeaderboards(Delegate<void()>, bool) override { return false; }
+  void UpdatePlayerRank(int, const std::vector<int>&, int) override {}
+  int GetPreviousRankForTournament(int tournamentId) override {
+    return tournamentId == Fixture::kTournamentId ? previousRank : 0;
+  }
+  bool HasCurrentLeaderboardForTournamentGroup(int) override { return true; }
+  bool HasPreviousLeaderboardForTournamentGroup(int) override { return false; }
+  TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int group,
+                                                                    bool friends) override {
+    return group == Fixture::kGroupId && !friends ? rows : TournamentLeaderboardRows{};
+  }
+  TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int, bool) override {
+    return {};
+  }
+  Ref<UserTournamentLeaderboardData> GetCurrentLeaderboardPlayerData(int group,
+                                                                     bool friends) override {
+    return group == Fixture::kGroupId && !friends ? player : nullptr;
+  }
+  Ref<UserTournamentLeaderboardData> GetPreviousLeaderboardPlayerData(int, bool) override {
+    return nullptr;
+  }
+
+  int previousRank = 0;
+  Ref<UserTournamentLeaderboardData> player;
+  TournamentLeaderboardRows rows;
+};
+
+class ScoreBarTest : public Testing::EngineTest {
+ protected:
+  ScoreBarTest() {
+    auto strings = New<AppStringsMessage>();
+    strings->data = {{"TOURNAMENT:NO_RANK:LABEL", "No rank"}};
+    Core::AppStrings::Instance()->SetData(strings);
+    TournamentLeaderboardManagerLocator::SetManager(_boards);
+  }
+  void TearDown() override {
+    TournamentLeaderboardManagerLocator::SetManager(nullptr);
+    Core::AppStrings::Instance()->SetData(nullptr);
+    EngineTest::TearDown();
+  }
+
+  /// A score bar over these matches, by round, the last being the one in play.
+  Ref<TournamentHubScoreBarViewController> Bar(std::vector<std::vector<int>> matches,
+                                               bool animated) {
+    auto record = New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId);
+    for (const auto& scores : matches) {
+      auto match = New<UserTournamentMatchMessage>();
+      match->isPaid = true;
+      match->scores = {scores.begin(), scores.end()};
+      match->cardsPlayed.assign(scores.size(), 2);
+      record->matchesPlayed.push_back(match);
+    }
+    return New<TournamentHubScoreBarViewController>(
+        nullptr, New<ScoreBarHub>(New<UserTournamentRoomData>(record), animated));
+  }
+
+  void PlayerRow(std::vector<int32_t> best, int rank) {
+    _boards->player =
+        New<UserTournamentLeaderboardData>(Fixture::Row(1, std::move(best), rank, "Me"));
+  }
+
+  Ref<ScoreBarBoards> _boards = New<ScoreBarBoards>();
+};
+
+// What the bar says before and after the count that follows a round: while it is to come, the
+// score leaves out the round just played and the rank is the one before it.
+TEST_F(ScoreBarTest, TheBarHoldsBackTheRoundJustPlayedUntilItHasCountedIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> matches;
+    bool animated;
+    std::vector<int32_t> best;
+    int rank, previousRank;
+    const char *rankLabel, *score;
+    bool hasHighScore;
+    const char* highScore;
+    bool badge;
+  };
+  const Case kCases[] = {
+      {"a first match's first round", {{300}}, false, {300}, 4, 6, "4", "300", false, "0", true},
+      {"after the second round of a second match",
+       {{1500, 700, 600}, {1200, 900}},
+       true,
+       {1500, 700, 600},
+       12,
+       15,
+       "15",
+       "1,200",
+       true,
+       "2,800",
+       false},
+      {"with no rank before it, the rank counts from itself",
+       {{1500, 700, 600}, {1200, 900}},
+       true,
+       {1500, 700, 600},
+       12,
+       0,
+       "12",
+       "1,200",
+       true,
+       "2,800",
+       false},
+      {"a player without a rank", {{200}}, true, {}, 0, 9, "No rank", "0", false, "0", true},
+      {"a match that beats the earlier best",
+       {{100, 100, 100}, {2000, 900, 800}},
+       false,
+       {2000, 900, 800},
+       1,
+       3,
+       "1",
+       "3,700",
+       false,
+       "300",
+       true},
+      {"an animated opening without a round is a plain one",
+       {},
+       true,
+       {},
+       5,
+       8,
+       "5",
+       "0",
+       false,
+       "0",
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PlayerRow(c.best, c.rank);
+    _boards->previousRank = c.previousRank;
+    const auto bar = Bar(c.matches, c.animated);
+    EXPECT_EQ(bar->RankLabel(), c.rankLabel);
+    EXPECT_EQ(bar->GetMatchScore(), c.score);
+    EXPECT_EQ(bar->HasPreviousHighScore(), c.hasHighScore);
+    EXPECT_EQ(bar->GetPreviousHighScore(), c.highScore);
+    EXPECT_EQ(bar->ShouldShowCurrentHighScoreBadge(), c.badge);
+  }
+}
+
+TEST_F(ScoreBarTest, ARefreshShowsTheWholeMatchAndTheRankItHasNow) {
+  PlayerRow({1500, 700, 600}, 12);
+  _boards->previousRank = 15;
+  const auto bar = Bar({{1500, 700, 600}, {1200, 900}}, true);
+  ASSERT_TRUE(bar->IsAnimated());
+  bar->Refresh();
+  EXPECT_FALSE(bar->IsAnimated());
+  EXPECT_EQ(bar->RankLabel(), "12");
+  EXPECT_EQ(bar->GetMatchScore(), "2,100");
+  EXPECT_TRUE(bar->HasPreviousHighScore());
+}
+
+TEST_F(ScoreBarTest, TheStripsBadgesAreTheRowsRanksOrElseTheirPlaces) {
+  _boards->rows = {New<UserTournamentLeaderboardData>(Fixture::Row(7, {900}, 1)),
+                   New<UserTournamentLeaderboardData>(Fixture::Row(8, {800}, 2)),
+                   New<UserTournamentLeaderboardData>(Fixture::Row(9, {100}, 11))};
+  const auto bar = Bar({{300}}, false);
+  EXPECT_EQ(bar->GetBadgeText(0), "1st");
+  EXPECT_EQ(bar->GetBadgeText(1), "2nd");
+  EXPECT_EQ(bar->GetBadgeText(2), "11th");
+  EXPECT_EQ(bar->GetBadgeText(3), "4th");
+  EXPECT_EQ(bar->GetBadgeText(22), "23rd");
+  EXPECT_TRUE(bar->ShouldShowBadge(3));
+  EXPECT_EQ(bar->GetName(0), "");
 }
 
 }  // namespace
