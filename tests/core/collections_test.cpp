@@ -28,6 +28,7 @@ class Line final : public IRankedData {
   int Score() const override { return _score; }
   int Rank() const override { return _rank; }
   void SetRank(int rank) override { _rank = rank; }
+  void SetScore(int score) { _score = score; }
 
  private:
   int _id, _score, _rank;
@@ -266,6 +267,30 @@ TEST(RankedData, KeepsCompetitionRanks) {
   EXPECT_THAT(update(4, 50), ElementsAre(Pair(1, 1), Pair(4, 2), Pair(2, 2), Pair(3, 4)));
   EXPECT_THAT(update(4, 80), ElementsAre(Pair(1, 1), Pair(4, 2), Pair(2, 3), Pair(3, 4)));
   EXPECT_THAT(update(3, 100), ElementsAre(Pair(3, 1), Pair(1, 1), Pair(4, 3), Pair(2, 4)));
+}
+
+// A super tournament sets its totals, so the player's own line can fall: it lands behind those
+// that now score more, and those it falls behind or ties with move up.
+TEST(RankedData, ALineWhoseScoreFallsMovesDown) {
+  std::vector<Ref<Line>> board;
+  const auto lines = [&] {
+    return QzLinq::Select(board, [](auto& line) { return std::pair(line->Id(), line->Rank()); });
+  };
+  for (const auto& [id, score] : {std::pair(1, 100), {2, 90}, {3, 80}, {4, 80}, {5, 50}}) {
+    IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(id, score));
+  }
+  const Ref<Line> own = board[0];
+  own->SetScore(80);
+  EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, own), 2);
+  EXPECT_THAT(lines(), ElementsAre(Pair(2, 1), Pair(1, 2), Pair(4, 2), Pair(3, 2), Pair(5, 5)));
+
+  own->SetScore(10);
+  EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, own), 5);
+  EXPECT_THAT(lines(), ElementsAre(Pair(2, 1), Pair(4, 2), Pair(3, 2), Pair(5, 4), Pair(1, 5)));
+
+  // A new line of a known id does the same.
+  EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(2, 60)), 3);
+  EXPECT_THAT(lines(), ElementsAre(Pair(4, 1), Pair(3, 1), Pair(2, 3), Pair(5, 4), Pair(1, 5)));
 }
 
 }  // namespace

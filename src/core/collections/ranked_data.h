@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -23,36 +22,44 @@ namespace IRankedDataExtensions {
 
 /// Adds `entry` to a leaderboard, or replaces the line with its id, and returns its rank. The list
 /// is sorted by score, highest first; equal scores share a rank, and the entry goes ahead of those
-/// that it ties with. A score may not fall.
+/// that it ties with. A score may also fall (a super tournament's total is set, not raised): the
+/// old line is taken out first, so the entry lands behind those that now score more.
 template <class Entry>
 int UpdateRankedEntry(std::vector<Ref<Entry>>& rankedList, std::type_identity_t<Ref<Entry>> entry) {
   const auto indexWhere = [&](auto matches) -> size_t {
     return std::find_if(rankedList.begin(), rankedList.end(), matches) - rankedList.begin();
   };
-  const size_t old = indexWhere([&](const auto& line) { return line->Id() == entry->Id(); });
+  if (const size_t old = indexWhere([&](const auto& line) { return line->Id() == entry->Id(); });
+      old < rankedList.size()) {
+    // Those that it was ahead of, and didn't tie with, move up a place.
+    const int oldRank = rankedList[old]->Rank();
+    rankedList.erase(rankedList.begin() + old);
+    for (size_t i = old; i < rankedList.size(); ++i) {
+      if (rankedList[i]->Rank() > oldRank) rankedList[i]->SetRank(rankedList[i]->Rank() - 1);
+    }
+  }
+
   const size_t place =
       indexWhere([&](const auto& line) { return entry->Score() >= line->Score(); });
   if (place == rankedList.size()) {
-    entry->SetRank(rankedList.empty() ? 1 : rankedList.back()->Rank() + 1);
+    // Last: behind the last rank and all who share it.
+    int rank = 1;
+    if (!rankedList.empty()) {
+      const int lastRank = rankedList.back()->Rank();
+      rank = lastRank + static_cast<int>(std::count_if(
+                            rankedList.begin(), rankedList.end(),
+                            [&](const auto& line) { return line->Rank() == lastRank; }));
+    }
+    entry->SetRank(rank);
     rankedList.push_back(entry);
-    return entry->Rank();
+    return rank;
   }
 
+  // It takes the rank of the line that it displaces; those behind it that score less move down.
   const int rank = rankedList[place]->Rank();
-  std::optional<int> oldRank;
-  if (old < rankedList.size()) {
-    oldRank = rankedList[old]->Rank();
-    rankedList.erase(rankedList.begin() + old);
-  }
   rankedList.insert(rankedList.begin() + place, entry);
-
-  // Those that it overtook, and those that it used to tie with, move down.
-  const auto moveDown = [&](const Ref<Entry>& line) {
-    if (line->Score() != entry->Score()) line->SetRank(line->Rank() + 1);
-  };
-  for (size_t i = place; i <= old; ++i) moveDown(rankedList[i]);
-  for (size_t i = old + 1; i < rankedList.size() && rankedList[i]->Rank() == oldRank; ++i) {
-    moveDown(rankedList[i]);
+  for (size_t i = place + 1; i < rankedList.size(); ++i) {
+    if (rankedList[i]->Score() != entry->Score()) rankedList[i]->SetRank(rankedList[i]->Rank() + 1);
   }
   entry->SetRank(rank);
   return rank;
