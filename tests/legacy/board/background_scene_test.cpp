@@ -1,6 +1,8 @@
 #include "engine/scene/scene_object.h"
 #include "legacy/board/background_scene_manager.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -25,6 +27,37 @@ TEST_F(BackgroundSceneTest, AnUnknownSceneryFallsBackToTheDefaultUnderItsOwnName
   manager->InstantiateBackgroundScenePrefab("no_such_scenery.prefab");
   ASSERT_TRUE(Testing::RunUntil([&] { return manager->BackgroundSceneObject() != shown; }));
   EXPECT_EQ(manager->BackgroundSceneObject()->Name(), "bg_ground.prefab");
+}
+
+// The server's scenery comes with its constants: an update that names something else leaves what is
+// shown. When neither the server's scenery nor the default can be loaded, the scene stays as it
+// was.
+TEST_F(BackgroundSceneTest, TheServersSceneryComesWithItsConstantsAndAMissingDefaultKeepsTheScene) {
+  const auto manager = SceneObject::Create("Scenery")->AddComponent<BackgroundSceneManager>();
+  Testing::EditSharedConstants().backgroundPrefab = "bg_ground.prefab";
+  Testing::AnnounceSharedConstants();
+  ASSERT_TRUE(Testing::RunUntil([&] { return bool(manager->BackgroundSceneObject()); }));
+  const Ref<SceneObject> shown = manager->BackgroundSceneObject();
+  EXPECT_EQ(shown->Name(), "bg_ground.prefab");
+
+  Testing::EditSharedConstants().backgroundPrefab = "no_such_scenery.prefab";
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{"UserInfo", Ref<ProtobufMessage>()}});
+  Testing::RunFrames(5);
+  EXPECT_EQ(manager->BackgroundSceneObject(), shown);
+  EXPECT_EQ(Testing::CountLogged("no_such_scenery.prefab"), 0) << "nothing was asked for";
+
+  manager->defaultBackgroundScenePrefabName = "no_such_ground.prefab";
+  Testing::ExpectLoggedError(
+      "BackgroundSceneManager - Default background scene was invalid: no_such_ground.prefab");
+  Testing::AnnounceSharedConstants();
+  ASSERT_TRUE(Testing::RunUntil(
+      [] { return Testing::CountLogged("Default background scene was invalid") > 0; }));
+  EXPECT_EQ(Testing::CountLogged("AppConstant background scene name was invalid or missing: "
+                                 "\"no_such_scenery.prefab\""),
+            1);
+  EXPECT_EQ(manager->BackgroundSceneObject(), shown);
+  EXPECT_FALSE(shown->IsDoomed());
 }
 
 }  // namespace
