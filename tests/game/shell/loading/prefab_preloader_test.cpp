@@ -2,6 +2,7 @@
 
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
+#include "protocol/messages/core/assets/prefab_preload.gen.h"
 #include "tests/engine/animation/animation_fixture.h"
 
 namespace Tarnix::Core::Initialization {
@@ -57,6 +58,68 @@ states:
   Testing::RunFrames(2);
   EXPECT_FALSE(subject->GetComponent<PrefabPreloader>());
   EXPECT_FALSE(animator->GetBool("Preloaded"));
+}
+
+// The requests are spread over the budget by each entry's share of the copies: of 5 s, 10 copies
+// and then 30 wait 1.25 s and 3.75 s. Every copy is counted once, and the end is told once.
+TEST_F(PrefabPreloaderTest, TheRequestsAreSpreadOverTheBudgetByEachEntrysShare) {
+  const auto subject = Instantiate(*Load(R"(
+PrefabPreloader:
+  preloadData:
+    amortizeOverMiliseconds: 5000
+    preloadedPrefabs:
+      - {name: tile, preloadedAmount: 10, poolKey: first_}
+      - {name: tile, preloadedAmount: 30, poolKey: second_}
+)",
+                                         {{"test/tile.yaml", ""}}));
+  const auto preloader = subject->GetComponent<PrefabPreloader>();
+  int completions = 0;
+  const auto subscription = preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+
+  Testing::RunSeconds(1.15);
+  EXPECT_FLOAT_EQ(preloader->Progress(), 0.25f) << "only the first entry has been asked for";
+  Testing::RunSeconds(0.2);
+  ASSERT_TRUE(Testing::RunUntil([&] { return preloader->Progress() >= 1; }, 2));
+  EXPECT_FLOAT_EQ(preloader->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+}
+
+// Nothing to do completes at once, and the routine says so again a frame later. The server's
+// settings for the key take the place of the template's.
+TEST_F(PrefabPreloaderTest, AnEmptyListCompletesAtOnceAndTheServersSettingsWinForTheirKey) {
+  const auto original = Load(R"(
+active: false
+PrefabPreloader:
+  preloadData:
+    gcPreloadKey: warmup
+    preloadedPrefabs: [{name: tile, preloadedAmount: 3}]
+)",
+                             {{"test/tile.yaml", ""}});
+  const auto info = New<PrefabPreloadInfoMessage>();
+  info->amortizeOverMiliseconds = 0;
+  const auto map = New<PrefabPreloadMapMessage>();
+  map->data["warmup"] = info;
+  PrefabPreloadInfoMap::Instance()->SetData(map);
+  const auto subject = Instantiate(*original);
+  const auto preloader = subject->GetComponent<PrefabPreloader>();
+  int updates = 0;
+  int completions = 0;
+  const auto updated =
+      preloader->ProgressUpdatedEvent.Subscribe(Closure([&](IProgressNotifier&) { ++updates; }));
+  const auto completed = preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  EXPECT_EQ(preloader->Progress(), 0) << "nothing before it has started";
+
+  subject->SetActive(true);
+  Testing::RunFrames(1);
+  EXPECT_EQ(preloader->GetTotalPreloadCount(), 0) << "the server's empty list replaced the three";
+  EXPECT_EQ(preloader->PreloadData.amortizeOverMiliseconds, 0);
+  EXPECT_EQ(preloader->Progress(), 1);
+  EXPECT_GE(completions, 1);
+  Testing::RunFrames(2);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(completions, 2);
 }
 
 }  // namespace
