@@ -153,6 +153,13 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
     own->progress = New<UserSuperTournamentProgressMessage>();
     own->progress->score = 100;
     message->userLeaderboardInfo = own;
+    auto teammate = New<UserSuperTournamentLeaderboardMessage>();
+    teammate->userId = 801;
+    teammate->bracketId = bracketId;
+    teammate->teamId = 1;
+    teammate->progress = New<UserSuperTournamentProgressMessage>();
+    teammate->progress->score = 80;
+    message->leaderboardInfo.push_back(teammate);
     boards->SetData(message);
     boards->HandleDataUpdated(message);
   };
@@ -166,6 +173,11 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
   EXPECT_EQ(own->Score(), 50) << "a lower total is taken too";
   EXPECT_EQ(own->GamesPlayed(), 3);
   EXPECT_EQ(own->GetRoundScore(2), 50);
+  const auto& team = boards->GetLeaderboardData(7, 1);
+  ASSERT_EQ(team.size(), 2u);
+  EXPECT_EQ(team[0]->UserId(), 801) << "the teammate's 80 now leads";
+  EXPECT_EQ(team[0]->Rank(), 1);
+  EXPECT_EQ(team[1]->Rank(), 2);
   EXPECT_FALSE(own->UpdateMatchData(std::vector<int>{1, 2}, 1));
 }
 
