@@ -427,15 +427,16 @@ TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewar
   player.WaitFor("tournament_payout_dialog");
   player.Wait(0.4);
   player.Screenshot("tournament_payout");
-  // The catalogue's coins and gems show as the tournament's own, larger prize pictures.
+  // A table of what could be won shows the catalogue's own pictures; the large ones are for a
+  // prize handed over.
   const auto iconOf = [&](const std::string& reward) {
     const auto icon =
         player.Find("tournament_payout_dialog/Panel/Body/Place0/Rewards/" + reward + "/Icon");
     const auto image = icon ? icon->GetComponent<Image>() : nullptr;
     return image && image->GetSprite() ? image->GetSprite()->Name() : std::string();
   };
-  EXPECT_EQ(iconOf("Reward0"), "icon_coins__tournament_reward");
-  EXPECT_EQ(iconOf("Reward1"), "raffle_reward_icon_gem__tournament_reward");
+  EXPECT_EQ(iconOf("Reward0"), "icon_coin");
+  EXPECT_EQ(iconOf("Reward1"), "icon_gem");
   player.Tap("tournament_payout_dialog/Panel/Close");
   player.WaitUntilGone("tournament_payout_dialog");
 

@@ -28,6 +28,8 @@ std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
+// Only the dialogs that hand a prize over show it with the large icons; the tables that list what
+// could be won show the plain ones.
 RewardRows RowsOf(const Rewards::RewardList& rewards, bool upscaled) {
   auto rows = RewardItemViewDataSource::MakeListFromRewards(rewards);
   if (upscaled) TournamentRewardListExtensions::SwapToUpscaledTournamentIcons(rows);
@@ -109,7 +111,7 @@ REGISTER_TYPE(TournamentPayoutView);
 TournamentPayoutViewController::TournamentPayoutViewController(const RewardSchedule& rewardSchedule)
     : DialogController(kPrefabName) {
   for (int rank = 1; rank <= kPlaces; ++rank)
-    _placeRows.push_back(RowsOf(rewardSchedule.GetCurrentValue(rank), true));
+    _placeRows.push_back(RowsOf(rewardSchedule.GetCurrentValue(rank), false));
 }
 
 void TournamentPayoutViewController::OnViewCreated(UI::Dialog& dialog) {
@@ -124,7 +126,7 @@ void TournamentPayoutViewController::OnViewCreated(UI::Dialog& dialog) {
 // The flash and super prize table
 
 RewardRows FlashTournamentPayoutViewDataSource::TeamRewardItemDataSourceList() const {
-  return RowsOf(_roomData ? _roomData->GrandPrizeReward() : Rewards::RewardList{}, true);
+  return RowsOf(_roomData ? _roomData->GrandPrizeReward() : Rewards::RewardList{}, false);
 }
 
 std::vector<RewardRows> FlashTournamentPayoutViewDataSource::PlaceRewardItemDataSourceLists()
@@ -133,7 +135,7 @@ std::vector<RewardRows> FlashTournamentPayoutViewDataSource::PlaceRewardItemData
   std::vector<RewardRows> lists;
   for (int index = 0; index < 3; ++index) {
     const int key = index < static_cast<int>(keys.size()) ? keys[index] : 1;
-    lists.push_back(RowsOf(RewardsAt(_roomData, key), true));
+    lists.push_back(RowsOf(RewardsAt(_roomData, key), false));
   }
   return lists;
 }
@@ -345,7 +347,7 @@ void FlashTournamentRankRewardsViewController::ConfigureRewardItemViewList(
   const int key = _currentRewardIndex >= 0 && _currentRewardIndex < static_cast<int>(keys.size())
                       ? keys[_currentRewardIndex]
                       : 0;
-  list.Configure(RowsOf(RewardsAt(_tournamentData, key), true));
+  list.Configure(RowsOf(RewardsAt(_tournamentData, key), false));
 }
 
 void FlashTournamentRankRewardsViewController::HandlePreviousButtonPressed() {
