@@ -26,6 +26,7 @@
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
 #include "features/shop/store/currency_shop_utils.h"
+#include "features/shop/store/keys_store_view_controller.h"
 #include "features/shop/store/store_product_manager.h"
 #include "features/social/dialogs/social_dialog.h"
 #include "features/social/facebook_manager.h"
@@ -527,12 +528,12 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.scratcherHUDViewController->Dismiss();
   if (_subviewControllers.gameCustomizationHUDViewController)
     _subviewControllers.gameCustomizationHUDViewController->Dismiss();
+  if (_subviewControllers.limitedTimeEventsTrayViewController)
+    _subviewControllers.limitedTimeEventsTrayViewController->Dismiss();
   if (_subviewControllers.slotsHUDViewController)
     _subviewControllers.slotsHUDViewController->Dismiss();
   if (_subviewControllers.worldMapViewController)
     _subviewControllers.worldMapViewController->Dismiss();
-  if (_subviewControllers.limitedTimeEventsTrayViewController)
-    _subviewControllers.limitedTimeEventsTrayViewController->Dismiss();
   _rootView = nullptr;
   _viewEvents.Reset();
   _lobbyHUDView = nullptr;
@@ -659,18 +660,22 @@ void LobbyHUDViewController::OpenPowerUpStoreDialog() {
                                                 ViewPresentation::Immediate);
 }
 void LobbyHUDViewController::OpenKeysStoreDialog() {
-  Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->KeysCurrencyId());
+  Shop::KeysStoreViewController::Present(New<Shop::KeysStoreViewController>(),
+                                         ViewPresentation::Immediate);
 }
 void LobbyHUDViewController::OpenCoinsStoreDialog() {
-  Shop::CurrencyShopUtils::OpenCurrencyStore(Core::SharedConstants::Instance()->CashCurrencyId());
+  ::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+      Core::SharedConstants::Instance()->CashCurrencyId());
 }
 void LobbyHUDViewController::OpenGemsStoreDialog() {
-  Shop::CurrencyShopUtils::OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId());
+  ::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+      Core::SharedConstants::Instance()->FavorCurrencyId());
   QzLog::QzLogIAPTracker::TrackPageView("HomeViewController (Room): " + Room()->DisplayName(),
                                         "HUDDirectIAP", "GemHUDClicked");
 }
 void LobbyHUDViewController::OpenTicketsStoreDialog() {
-  Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->TicketsCurrencyId());
+  ::Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+      AppConstants::Instance()->TicketsCurrencyId());
 }
 void LobbyHUDViewController::OpenAchievementsDialog() {
   ::Tarnix::Quests::QuestViewController::Present(New<::Tarnix::Quests::QuestViewController>(),
@@ -715,15 +720,15 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
     looks->Present();
     looks->Refresh();
   }
-  if (_subviewControllers.slotsHUDViewController && subViews.slotsHUDView)
-    _subviewControllers.slotsHUDViewController->Present(subViews.slotsHUDView);
-  if (_subviewControllers.worldMapViewController && subViews.worldMapView)
-    _subviewControllers.worldMapViewController->Present(subViews.worldMapView);
   if (const auto& tray = _subviewControllers.limitedTimeEventsTrayViewController;
       tray && subViews.limitedTimeEventsTrayView) {
     tray->Configure(subViews.limitedTimeEventsTrayView);
     tray->Present();
   }
+  if (_subviewControllers.slotsHUDViewController && subViews.slotsHUDView)
+    _subviewControllers.slotsHUDViewController->Present(subViews.slotsHUDView);
+  if (_subviewControllers.worldMapViewController && subViews.worldMapView)
+    _subviewControllers.worldMapViewController->Present(subViews.worldMapView);
 }
 
 }  // namespace Tarnix::Game
