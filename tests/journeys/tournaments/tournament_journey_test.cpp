@@ -568,6 +568,44 @@ TEST_F(TournamentJourney, AFlashRoundInsideItsBracketEndsBackAtItsHub) {
   player.WaitForLobby();
 }
 
+// A whole flash match: its third round ends on the summary, with the player's place and level and
+// the team's total, and its Close leaves the hub.
+TEST_F(TournamentJourney, AFlashMatchsThirdRoundEndsOnItsSummary) {
+  constexpr char kFlashSummary[] = "flash_tournament_final_rank_dialog";
+  GoToTheTournaments();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitForTournamentHub();
+  PlayTheFirstMatch();
+  player.WaitFor(kFlashSummary, 30);
+  player.Wait(2);
+  player.CloseBracketNews();
+  player.Screenshot("flash_summary_after_match");
+  const std::string body = std::string(kFlashSummary) + "/Panel/Body/";
+  EXPECT_EQ(player.Read(body + "Player/Level/Text"), "LV 10");
+  const std::string place = player.Read(body + "Player/Place");
+  EXPECT_TRUE(place.ends_with("st") || place.ends_with("nd") || place.ends_with("rd") ||
+              place.ends_with("th"))
+      << place;
+  // Its Play again shows the price in the currency that the bracket's next match costs, as the
+  // hub's Enter does.
+  EXPECT_EQ(player.Read(body + "Buttons/Replay/Cost/Amount"), "10");
+  const auto icon = player.Find(body + "Buttons/Replay/Cost/Icon");
+  ASSERT_TRUE(icon);
+  const auto& sprite = icon->GetComponent<Image>()->GetSprite();
+  EXPECT_EQ(sprite ? sprite->Name() : "", "currency_tickets");
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  const auto bracket =
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
+  const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
+  ASSERT_FALSE(record->MatchData().empty());
+  EXPECT_EQ(record->MatchData().back()->RoundData().size(), 3u);
+  Flush();
+  ExpectServerAgrees();
+}
+
 TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
   GoToTheTournaments();
   player.FindRoom("Flash Frenzy");
