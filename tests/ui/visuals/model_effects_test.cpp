@@ -6,6 +6,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/ui/image.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -94,6 +95,53 @@ TEST_F(ModelEffectsTest, OffsetsByIndexNeedTheirMaterials) {
   EXPECT_EQ(offsets->materials[0]->MainTextureOffset(), Vector2(0.5f, 0.5f));
   ExpectLoggedError("Please assign a material to mtl 2!");
   offsets->OffsetUVSecondMtl(0);
+}
+
+// Each sweep starts at a phase of its own, on copies, so that the others that share its materials
+// keep theirs.
+TEST_F(ModelEffectsTest, ASweepTakesARandomPhaseOnItsOwnMaterials) {
+  const Ref<Material> shared = New<Material>();
+  const Ref<SceneObject> object = SceneObject::Create("Shine");
+  object->SetActive(false);
+  const auto renderer = object->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(shared);
+  const auto image = object->AddComponent<Image>();
+  image->SetMaterial(shared);
+  const auto sweep = object->AddComponent<HighlightSweepRandomTimeOffset>();
+  sweep->minDelay = 0.25f;
+  sweep->maxDelay = 0.5f;
+  object->SetActive(true);
+  RunFrames();
+
+  EXPECT_GE(sweep->TimeOffset(), 0.25f);
+  EXPECT_LE(sweep->TimeOffset(), 0.5f);
+  ASSERT_NE(renderer->SharedMaterial(), shared);
+  ASSERT_NE(image->GetMaterial(), shared);
+  EXPECT_EQ(renderer->SharedMaterial()->GetFloat("_Offset"), sweep->TimeOffset());
+  EXPECT_EQ(image->GetMaterial()->GetFloat("_Offset"), sweep->TimeOffset());
+  EXPECT_EQ(shared->GetFloat("_Offset"), 0);
+}
+
+TEST_F(ModelEffectsTest, VertexPositionsAreKeptInTheSharedMeshsColours) {
+  Geometry geometry;
+  geometry.vertices = {
+      {.position = {0, 0, 0}}, {.position = {1, 0.5f, 0}}, {.position = {0, 1, 1}}};
+  geometry.AddTriangle(0, 1, 2);
+  const Ref<Mesh> mesh = New<Mesh>();
+  mesh->SetGeometry(geometry);
+  const Ref<SceneObject> object = SceneObject::Create("Wave");
+  object->SetActive(false);
+  object->AddComponent<MeshRenderer>()->SetSharedMesh(mesh);
+  object->AddComponent<StoreVertPositions>();
+  object->SetActive(true);
+  RunFrames();
+
+  const auto& vertices = mesh->GetGeometry().vertices;
+  ASSERT_EQ(vertices.size(), 3u);
+  EXPECT_EQ(vertices[0].color, Color32(0, 0, 0, 255));
+  EXPECT_EQ(vertices[1].color, Color32::From({1, 0.5f, 0, 1}));
+  EXPECT_EQ(vertices[2].color, Color32(0, 255, 255, 255));
+  EXPECT_EQ(vertices[1].position, Vector3(1, 0.5f, 0));
 }
 
 }  // namespace
