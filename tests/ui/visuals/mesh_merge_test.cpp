@@ -182,6 +182,26 @@ TEST_F(MeshMergeTest, ASetIsCombinedAfreshOnlyWhenDeadPiecesMakeUpEnoughOfALarge
   EXPECT_EQ(set->CombinedMesh()->VertexCount(), a->OriginalMesh()->VertexCount());
 }
 
+TEST_F(MeshMergeTest, AHiddenPieceStaysHiddenWhenItsSetIsCombinedAfresh) {
+  const auto a = Cube({1, 0, 1});
+  const auto b = Cube({3, 0, 1});
+  RunSeconds(3.1);
+  const Ref<MeshMergeSet>& set = manager->Groups().begin()->second->MergeSets.front();
+  b->SetEnabled(false);
+  b->Owner().SetPosition({5, 0, 1});
+
+  set->TotalVertexCount = 13107;
+  set->DeletedVertexCount = 13107 - 2 * a->OriginalMesh()->VertexCount();
+  RunFrames(MeshMergeManager::NUMBER_OF_FRAMES_TO_SKIP_BETWEEN_DELETION_CHECK);
+  ASSERT_EQ(set->DeletedVertexCount, 0) << "the set was combined afresh";
+  EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 12) << "only the piece that is shown";
+  EXPECT_TRUE(b->OriginalMeshRenderer()->IsEnabled());
+
+  b->SetEnabled(true);
+  EXPECT_EQ(TrianglesDrawn(*set->CombinedMesh()), 24);
+  EXPECT_FALSE(b->OriginalMeshRenderer()->IsEnabled());
+}
+
 TEST_F(MeshMergeTest, AManagerDestroyedDuringTheWaitLeavesEverythingDrawingItself) {
   const auto a = Cube({1, 0, 1});
   RunSeconds(1);

@@ -408,7 +408,14 @@ void MeshMergeManager::RemakeMergeSetInMergeGroup(MeshMergeGroup& group, int mer
       records[component] = record;
     }
   }
-  group.MergeSets[mergeSetIndex]->RecreateFromMergedDatas(records);
+  MeshMergeSet& set = *group.MergeSets[mergeSetIndex];
+  set.RecreateFromMergedDatas(records);
+  // A hidden piece draws itself meanwhile, perhaps somewhere else by now: combined afresh it
+  // would show twice, and stay behind where it stood when the set was rebuilt.
+  for (const auto& [component, record] : records) {
+    const Ref<MeshRenderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
+    if (renderer && renderer->IsEnabled()) set.DisableMerge(*record);
+  }
 }
 
 // A component.
