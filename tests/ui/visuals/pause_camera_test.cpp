@@ -72,5 +72,48 @@ TEST_F(PauseCameraTest, AWorldFrozenBehindADialogStaysFrozenThroughAChangeOfReso
   EXPECT_EQ(paused(), frozen);
 }
 
+// A second picture asked for while the world is frozen takes it down and puts it up again, in that
+// order; one not forced changes nothing. A camera that runs on through the pause and clears nothing
+// clears its depth while the picture shows, and gets its own setting back afterwards.
+TEST_F(PauseCameraTest, ARedrawTakesThePictureDownFirstAndARunningCameraKeepsItsOwnClearing) {
+  const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
+  ASSERT_TRUE(snapshotter);
+  Ref<Camera> running;
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (camera->Owner().Name() == "UICamera") running = camera;
+  }
+  ASSERT_TRUE(running);
+  running->SetClearMode(ClearMode::Nothing);
+
+  std::vector<std::string> heard;
+  Subscriptions listening;
+  const auto note = [&](Multicast<void()>& event, std::string name) {
+    listening += event.Subscribe(Closure([&heard, name] { heard.push_back(name); }));
+  };
+  note(UI::Snapshotter::SnapshotWillActivate(), "will show");
+  note(UI::Snapshotter::SnapshotDidActivate(), "shown");
+  note(UI::Snapshotter::SnapshotWillRemove(), "will remove");
+  note(UI::Snapshotter::SnapshotDidRemove(), "removed");
+
+  snapshotter->ResumeAndHide();
+  snapshotter->PauseAndDisplay(false);
+  EXPECT_EQ(running->GetClearMode(), ClearMode::Depth);
+  heard.clear();
+  snapshotter->PauseAndDisplay(false);
+  EXPECT_TRUE(heard.empty());
+
+  snapshotter->PauseAndDisplay(true);
+  EXPECT_EQ(heard, (std::vector<std::string>{"will remove", "removed", "will show", "shown"}));
+  EXPECT_TRUE(snapshotter->CamerasPaused());
+  EXPECT_EQ(running->GetClearMode(), ClearMode::Depth);
+  EXPECT_FALSE(UI::CameraExtensions::IsPaused(running));
+
+  snapshotter->ResumeAndHide();
+  EXPECT_EQ(running->GetClearMode(), ClearMode::Nothing);
+  heard.clear();
+  snapshotter->ResumeAndHide();
+  EXPECT_TRUE(heard.empty());
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
