@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "engine/ui/canvas.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
@@ -419,6 +420,44 @@ TEST_F(DialogPresenterTest, TheUnderlayFollowsTheTopDialogThatStays) {
   player.Wait(0.6);
   ASSERT_TRUE(underlay());
   EXPECT_FALSE(underlay()->Owner().IsActiveInHierarchy());
+}
+
+// With the interface frozen too, the picture behind two dialogs holds the lower one, and only the
+// top one draws and takes touches; when the top one goes, the lower one is live again under a new
+// picture, and when that goes too nothing stays frozen.
+TEST_F(DialogPresenterTest, OnlyTheTopDialogIsLiveOverAPictureOfTheOnesUnderIt) {
+  ASSERT_TRUE(Snapshotter::FreezesInterface());
+  const auto live = [](const std::string& name) {
+    const Ref<SceneObject> view = MainViews()->GetChildInstance(name);
+    const Ref<Canvas> canvas = view ? view->GetComponent<Canvas>() : nullptr;
+    return canvas && canvas->IsEnabled();
+  };
+  const auto first = New<CountingDialog<1>>();
+  const auto second = New<CountingDialog<2>>();
+  DialogController::Present(first, ViewPresentation::Immediate);
+  player.WaitFor(first->Name());
+  player.Wait(0.6);
+  EXPECT_TRUE(live(first->Name()));
+
+  int pictures = 0;
+  const Subscription pictured =
+      Snapshotter::SnapshotDidActivate().Subscribe(Closure([&] { ++pictures; }));
+  DialogController::Present(second, ViewPresentation::Immediate);
+  player.WaitFor(second->Name());
+  player.Wait(0.6);
+  EXPECT_GE(pictures, 1) << "the picture was taken again with the first dialog in it";
+  EXPECT_FALSE(live(first->Name()));
+  EXPECT_TRUE(live(second->Name()));
+
+  pictures = 0;
+  Close(second->Name());
+  player.Wait(0.6);
+  EXPECT_TRUE(Frozen());
+  EXPECT_GE(pictures, 1);
+  EXPECT_TRUE(live(first->Name()));
+
+  Close(first->Name());
+  ExpectIdle();
 }
 
 /// Writes its name down when it shows, once, and optionally leaves when another one is pushed.
