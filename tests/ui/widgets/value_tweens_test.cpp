@@ -6,6 +6,8 @@
 #include "engine/graphics/shader.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/color_tweens.h"
@@ -156,6 +158,42 @@ TEST_F(ValueTweensTest, ParticlesStartOnceAtTheirMomentAndAgainAfterAReset) {
   trigger->UpdateTween(0);
   trigger->UpdateTween(0.5f);
   EXPECT_TRUE(sparks->IsPlaying()) << "the pass from 0 arms it again";
+}
+
+void ExpectColor(Color shown, Color wanted, const char* what) {
+  EXPECT_NEAR(shown.r, wanted.r, 1e-4) << what;
+  EXPECT_NEAR(shown.g, wanted.g, 1e-4) << what;
+  EXPECT_NEAR(shown.b, wanted.b, 1e-4) << what;
+  EXPECT_NEAR(shown.a, wanted.a, 1e-4) << what;
+}
+
+TEST_F(ValueTweensTest, FadesKeepTheColourAndATintTakesTheAlphaAlongButNoFurtherThanItsTarget) {
+  const Ref<SceneObject> badge = SceneObject::Create("Badge");
+  const Ref<Image> image = badge->AddComponent<Image>();
+  image->SetColor({1, 0.5f, 0, 1});
+  badge->AddComponent<TweenImageAlpha>()->UpdateTween(0.25f);
+  ExpectColor(image->GetColor(), {1, 0.5f, 0, 0.25f}, "an image's fade");
+
+  // The tint starts from the colour that the image has when the tint wakes.
+  const Ref<TweenImageColor> tint = badge->AddComponent<TweenImageColor>();
+  tint->TargetColor = {0, 0.5f, 1, 1};
+  tint->imageColorCurve = Overshoot();
+  tint->UpdateTween(0.5f);
+  ExpectColor(image->GetColor(), {0, 0.5f, 1, 1}, "an overshooting tint stops at its target");
+  tint->UpdateTween(0);
+  ExpectColor(image->GetColor(), {1, 0.5f, 0, 0.25f}, "a tint at its start");
+
+  const Ref<SpriteRenderer> sprite = SceneObject::Create("Star")->AddComponent<SpriteRenderer>();
+  sprite->SetColor({0.2f, 0.4f, 0.6f, 1});
+  sprite->Owner().AddComponent<TweenSpriteAlpha>()->UpdateTween(0.5f);
+  ExpectColor(sprite->GetColor(), {0.2f, 0.4f, 0.6f, 0.5f}, "a sprite's fade");
+
+  // The shader fade writes the shared material, so every user of it fades along.
+  sprite->SetSharedMaterial(New<Material>(&Shader::Default()));
+  sprite->Owner().AddComponent<TweenShaderAlphaFade>()->UpdateTween(0.3f);
+  EXPECT_NEAR(sprite->SharedMaterial()->GetFloat("_Alpha"), 0.3f, 1e-4);
+  ExpectLoggedError("Trying to get missing component of type Tarnix.Renderer");
+  SceneObject::Create("Bare")->AddComponent<TweenShaderAlphaFade>();
 }
 
 }  // namespace
