@@ -1,0 +1,89 @@
+#include "ui/views/tab_navigated_view.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/controls/toggle.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+class Tabs final : public ITabNavigatedViewDataSource, public ITabNavigatedViewDelegate {
+ public:
+  int ActiveIndex() const override { return active; }
+  void SetActiveIndex(int index) override { chosen.push_back(index); }
+
+  int active = 0;
+  std::vector<int> chosen;
+};
+
+class TabNavigatedViewTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    const Ref<SceneObject> bar = SceneObject::Create("Tabs");
+    view = bar->AddComponent<TabNavigatedView>();
+    for (int i = 0; i < 3; ++i) {
+      toggles.push_back(SceneObject::Create("Tab", bar.Get())->AddComponent<Toggle>());
+      pages.push_back(SceneObject::Create("Page", bar.Get()));
+    }
+    Author("toggles", toggles);
+    Author("gameObjectContainers", pages);
+    view->Configure({.viewDelegate = tabs, .viewDataSource = tabs});
+  }
+
+  void TearDown() override {
+    view = nullptr;
+    toggles.clear();
+    pages.clear();
+    EngineTest::TearDown();
+  }
+
+  /// Sets a list as the template would.
+  template <class Value>
+  void Author(std::string_view field, const Value& value) {
+    *static_cast<Value*>(view->Type().FindField(field)->Address(*view)) = value;
+  }
+
+  std::vector<bool> Shown() const {
+    std::vector<bool> shown;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_EQ(toggles[i]->IsOn(), pages[i]->IsActiveSelf()) << "tab " << i;
+      shown.push_back(pages[i]->IsActiveSelf());
+    }
+    return shown;
+  }
+
+  Ref<Tabs> tabs = New<Tabs>();
+  Ref<TabNavigatedView> view;
+  std::vector<Ref<Toggle>> toggles;
+  std::vector<Ref<SceneObject>> pages;
+};
+
+TEST_F(TabNavigatedViewTest, OnlyTheActiveTabShowsAndOneOutOfRangeShowsNone) {
+  tabs->active = 1;
+  view->Refresh();
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
+  tabs->active = 2;
+  view->Refresh();
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
+  tabs->active = 5;
+  view->Refresh();
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(tabs->chosen.empty()) << "switched from code, so nobody is told";
+}
+
+TEST_F(TabNavigatedViewTest, ATabTurnedOnIsReportedAndOneTurnedOffIsNot) {
+  tabs->active = 0;
+  view->Refresh();
+  toggles[2]->SetIsOn(true);
+  view->OnToggleValueChanged(2);
+  toggles[0]->SetIsOn(false);
+  view->OnToggleValueChanged(0);
+  EXPECT_EQ(tabs->chosen, std::vector<int>{2});
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
