@@ -49,6 +49,22 @@ class TournamentJourney : public JourneyTest {
     player.OpenTheTournamentWorld();
   }
 
+  /// At level 10, into the running tournament's room, to its hub with the start's notices closed.
+  void OpenTheTournamentsHub() {
+    GoToTheTournaments();
+    player.EnterRoom(kTournamentRoom);
+    player.WaitForTournamentHub();
+    player.CloseTheStartsNotices();
+  }
+
+  /// The id of the tournament that the room runs now.
+  static int RunningTournamentId() {
+    return Game::Tournament::TournamentManagerFactory::GetManager()
+        ->LoadTournamentDataByRoomId(101)
+        ->GetTournamentId()
+        .Id();
+  }
+
   /// From the tournament's open hub, the first `rounds` rounds of the player's first match, one
   /// card each. The name is asked after the first round, and the name sent plays the second;
   /// `atTheHub` runs as the hub comes back between two rounds, before that.
@@ -67,11 +83,16 @@ class TournamentJourney : public JourneyTest {
     }
   }
 
-  /// The summary that follows a match's last round, closed.
-  void CloseTheSummary() {
+  /// The summary that follows a match's last round, settled.
+  void WaitForTheSummary() {
     player.WaitFor(kSummary, 30);
     player.Wait(0.5);
     player.CloseBracketNews();
+  }
+
+  /// The same summary, closed.
+  void CloseTheSummary() {
+    WaitForTheSummary();
     player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
     player.WaitUntilGone(kSummary);
   }
@@ -160,10 +181,7 @@ class TournamentEndingJourney : public TournamentJourney {
 };
 
 TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAndNothingElse) {
-  GoToTheTournaments();
-  player.EnterRoom(kTournamentRoom);
-  player.WaitForTournamentHub();
-  player.CloseTheStartsNotices();
+  OpenTheTournamentsHub();
   const int64_t tickets = Balance(Currencies::Tickets);
   const auto manager = Game::Tournament::TournamentManagerFactory::GetManager();
   const auto room = manager->LoadTournamentDataByRoomId(101);
@@ -224,10 +242,7 @@ TEST_F(TournamentEndingJourney, TheNextHoursLeadersAreOnItsLeaderboard) {
 }
 
 TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond) {
-  GoToTheTournaments();
-  player.EnterRoom(kTournamentRoom);
-  player.WaitForTournamentHub();
-  player.CloseTheStartsNotices();
+  OpenTheTournamentsHub();
   EXPECT_FALSE(player.Sees("tournament_enter_name_view")) << "the name is asked after round 1";
   // The local server's costs: 20 tickets for matches 1 and 2, 40 from match 3.
   const int64_t costs[] = {20, 20, 40};
@@ -344,10 +359,7 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
     const auto lifetime = server.Stored<BingoUserAchievementsMessage>("BingoUserAchievements");
     return lifetime ? lifetime->tournamentsPlayedCount : 0;
   };
-  GoToTheTournaments();
-  player.EnterRoom(kTournamentRoom);
-  player.WaitForTournamentHub();
-  player.CloseTheStartsNotices();
+  OpenTheTournamentsHub();
   PlayTheFirstMatch(3, [&](int round) {
     Flush();
     EXPECT_EQ(played(), 1) << "after round " << round;
@@ -368,18 +380,10 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
 // The tournament opens as the player logs in, before any rival has scored; by the end of the match
 // they have, and its summary names the three leaders, each with its level.
 TEST_F(TournamentJourney, AMatchsSummaryNamesItsTopThreeWithTheirLevels) {
-  GoToTheTournaments();
-  player.EnterRoom(kTournamentRoom);
-  player.WaitForTournamentHub();
-  player.CloseTheStartsNotices();
-  const int tournamentId = Game::Tournament::TournamentManagerFactory::GetManager()
-                               ->LoadTournamentDataByRoomId(101)
-                               ->GetTournamentId()
-                               .Id();
+  OpenTheTournamentsHub();
+  const int tournamentId = RunningTournamentId();
   PlayTheFirstMatch();
-  player.WaitFor(kSummary, 30);
-  player.Wait(0.5);
-  player.CloseBracketNews();
+  WaitForTheSummary();
   player.Screenshot("tournament_summary_top_three");
 
   const auto rivals = Server::Tournaments::RegularTournamentRivals(tournamentId);
@@ -413,10 +417,7 @@ class RestartDuringTheHubsShow : public TournamentJourney,
 
 TEST_P(RestartDuringTheHubsShow, LeavesNothingOfTheHubBehind) {
   const HubMoment moment = GetParam();
-  GoToTheTournaments();
-  player.EnterRoom(kTournamentRoom);
-  player.WaitForTournamentHub();
-  player.CloseTheStartsNotices();
+  OpenTheTournamentsHub();
   PlayTheFirstMatch(moment == HubMoment::NextTileOpening ? 1 : 3);
   switch (moment) {
     case HubMoment::NextTileOpening:
@@ -460,14 +461,8 @@ INSTANTIATE_TEST_SUITE_P(TournamentJourney, RestartDuringTheHubsShow,
                          });
 
 TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARestart) {
-  GoToTheTournaments();
-  player.EnterRoom(kTournamentRoom);
-  player.WaitForTournamentHub();
-  player.CloseTheStartsNotices();
-  const int tournamentId = Game::Tournament::TournamentManagerFactory::GetManager()
-                               ->LoadTournamentDataByRoomId(101)
-                               ->GetTournamentId()
-                               .Id();
+  OpenTheTournamentsHub();
+  const int tournamentId = RunningTournamentId();
   PlayTheFirstMatch();
   CloseTheSummary();
   Flush();
