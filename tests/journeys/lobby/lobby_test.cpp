@@ -339,6 +339,8 @@ TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
           << areas[i].first << " overlaps " << areas[j].first;
   player.Tap("lobby_hud_view/Top/Keys");
   player.WaitFor("keys_store_dialog");
+  player.Wait(1);
+  player.Screenshot(Format("lobby_keys_store_{0}x{1}", GetParam().x, GetParam().y));
 }
 
 // The tag that points a new player at Play stands beside it, clear of the bottom bar's buttons,
