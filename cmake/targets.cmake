@@ -121,6 +121,9 @@ function(glimmerhall_library name)
       LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
     list(TRANSFORM arg_USES APPEND -shared OUTPUT_VARIABLE below)
     target_link_libraries(${name}-shared PRIVATE game-options ${below} ${arg_LINKS})
+    # Packed, its millions of relocations against its own addresses are a few megabytes for each
+    # program to read as it starts, not a hundred.
+    target_link_options(${name}-shared PRIVATE -Wl,-z,pack-relative-relocs)
   endif()
 endfunction()
 
