@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_input_handler.h"
+#include "input/touch/debounce_manager.h"
 #include "input/touch/draggable_object.h"
 #include "input/touch/event_system_setup.h"
 #include "input/touch/pointer_up_button.h"
@@ -92,6 +93,38 @@ TEST_F(TouchTest, ASecondTapMustWaitForTheDebounce) {
   EXPECT_EQ(ear->Take(), "dt");
   Gesture(kMiddle, 0);
   EXPECT_EQ(ear->Take(), "dt");
+}
+
+// A tap that gets through makes every debouncer bounce, but only from the end of its frame, and
+// for the debounce delay from then. One switched off while it bounces waits the whole delay again
+// once it is back, since its wait stopped with it.
+TEST_F(TouchTest, ATapDebouncerBouncesFromTheEndOfTheFrameForTheDelay) {
+  const auto debouncer = Spawn<TapDebouncer>();
+  const auto other = Spawn<TapDebouncer>();
+  int taps = 0;
+  const auto tap = Closure([&] { ++taps; });
+  debouncer->TryTap(tap);
+  debouncer->TryTap(tap);
+  EXPECT_EQ(taps, 2);
+  RunFrames(1);
+  debouncer->TryTap(tap);
+  other->TryTap(tap);
+  EXPECT_EQ(taps, 2);
+  RunSeconds(0.35);
+  debouncer->TryTap(tap);
+  EXPECT_EQ(taps, 3);
+
+  RunFrames(1);
+  debouncer->SetEnabled(false);
+  RunSeconds(0.5);
+  debouncer->SetEnabled(true);
+  debouncer->TryTap(tap);
+  RunSeconds(0.2);
+  debouncer->TryTap(tap);
+  EXPECT_EQ(taps, 3);
+  RunSeconds(0.15);
+  debouncer->TryTap(tap);
+  EXPECT_EQ(taps, 4);
 }
 
 TEST_F(TouchTest, ASecondFingerSpoilsTheTap) {
