@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "game/bingo/quests/quest_room_mastery_schedule.h"
+#include "tests/game/bingo/quests/quest_map_test.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Game::RoomMastery {
@@ -114,6 +116,72 @@ TEST_F(RoomMasteryTest, BeforeAManagerIsInstalledEveryRoomIsUnmastered) {
       RoomMasteryManagerFactory::GetRoomMasteryManager()->GetProgressNeededForNextMasteryLevel(
           kRoom),
       2147483647);
+}
+
+TEST_F(RoomMasteryTest, TotalsWrapAroundRatherThanOverflow) {
+  SetTotal(2147483647);
+  totals->AddUserMasteryAmount(kRoom, 1);
+  EXPECT_EQ(totals->GetUserMasteryAmount(kRoom), -2147483647 - 1);
+}
+
+constexpr int kMasteryTask = 290;
+
+/// A quest of one room-mastery task for the room named by `room`, as the server words it.
+Ref<QuestMessage> MasteryQuest(int questId, std::string room, int target,
+                               std::vector<int> parents = {}, std::vector<int> children = {}) {
+  auto quest = MakeQuest(questId, kMasteryTask, target, std::move(parents), std::move(children));
+  auto criterion = New<QuestCriterionMessage>();
+  criterion->exactTarget = std::move(room);
+  quest->tasks.front()->criteria.push_back(criterion);
+  return quest;
+}
+
+class QuestMasteryScheduleTest : public QuestMapTest {
+ protected:
+  /// Room 7's steps as the schedule reads them from the quests.
+  std::vector<std::pair<int, int>> StepsOf(QuestBasedRoomMasterySchedule& schedule, int room) {
+    std::vector<std::pair<int, int>> steps;
+    for (const auto& [level, threshold] : schedule.GetRoomMasterySchedule(room)) {
+      steps.emplace_back(level, threshold);
+    }
+    return steps;
+  }
+};
+
+TEST_F(QuestMasteryScheduleTest, AChainsDepthIsTheLevelAndItsTargetsTheThresholds) {
+  using Steps = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    std::vector<Ref<QuestMessage>> quests;
+    Steps room7;
+  } kCases[] = {
+      {"a chain of three",
+       {MasteryQuest(1, "7", 100, {}, {2}), MasteryQuest(2, "7", 250, {1}, {3}),
+        MasteryQuest(3, "7", 500, {2})},
+       {{1, 100}, {2, 250}, {3, 500}}},
+      {"a quest without a mastery task ends the levels",
+       {MasteryQuest(1, "7", 100, {}, {2}), MakeQuest(2, 1, 5, {1}, {3}),
+        MasteryQuest(3, "7", 500, {2})},
+       {{1, 100}}},
+      {"a task naming no room adds nothing, but its children count",
+       {MasteryQuest(1, "seven", 100, {}, {2}), MasteryQuest(2, "7", 250, {1})},
+       {{2, 250}}},
+      {"a quest under two roots is entered once, at the first visit's level",
+       {MasteryQuest(1, "7", 100, {}, {3}), MasteryQuest(2, "8", 40, {}, {4}),
+        MasteryQuest(4, "8", 80, {2}, {3}), MasteryQuest(3, "7", 300, {1, 4})},
+       {{1, 100}, {2, 300}}},
+  };
+  for (const auto& c : kCases) {
+    manager->PreQuestMapUpdate();
+    for (const auto& quest : c.quests) {
+      manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
+    }
+    const auto schedule = QuestBasedRoomMasterySchedule::Create(manager);
+    manager->ResetQuestMaps();
+    EXPECT_EQ(StepsOf(*schedule, kRoom), c.room7) << c.what;
+    EXPECT_TRUE(StepsOf(*schedule, 9).empty()) << c.what;
+    schedule->Dispose();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/static.h"
+#include "base/wrapping.h"
 
 namespace Tarnix::Game::RoomMastery {
 
@@ -30,7 +31,8 @@ int UserRoomMasteryMap::GetUserMasteryAmount(int roomId) const {
 }
 
 void UserRoomMasteryMap::AddUserMasteryAmount(int roomId, int amount) {
-  _masteryMap[roomId] = GetUserMasteryAmount(roomId) + amount;
+  // A total past the largest number wraps around rather than overflowing.
+  _masteryMap[roomId] = WrappingAdd(GetUserMasteryAmount(roomId), amount);
 }
 
 void UserRoomMasteryMap::HandleDataUpdated(const Ref<UserRoomMasteryListMessage>& data) {
