@@ -10,6 +10,7 @@
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
 #include "engine/storage/settings.h"
+#include "platform/device/desktop_bridge.h"
 #include "platform/device/reachability.h"
 #include "platform/performance/fps_tracker.h"
 #include "platform/performance/performance_tiers.h"
@@ -211,6 +212,43 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
   const auto sample = sampler->FlushData();
   EXPECT_THAT(sample->fpsBuckets, ElementsAre(20, 25, 30, 35, 40, 45, 1000));
   EXPECT_EQ(sample->fpsBucketCounts[0], 9);
+}
+
+/// A device whose memory and install path the test chooses.
+class FixedDevice final : public Core::DesktopBridge {
+ public:
+  Core::MemoryStatus GetMemoryStatus() override { return memory; }
+  Core::HardwareInfo GetHardwareInfo() override { return hardware; }
+
+  Core::MemoryStatus memory;
+  Core::HardwareInfo hardware;
+};
+
+// Memory counts in whole megabytes, cut down, and a sample replaces the warning that came before
+// it. The install location is the path's first folder, or the whole path when it has none below.
+TEST_F(PerformanceTest, DeviceRowsKeepWholeMegabytesAndThePathsFirstFolder) {
+  const auto device = New<FixedDevice>();
+  Core::DeviceBridgeLocator::SetBridge(device);
+  ResidentMemoryTracker memory;
+  constexpr size_t kWarning = 3;
+  ResidentMemoryTracker::DidReceiveMemoryWarning();
+  EXPECT_EQ(memory.ConstructArrayWithTrackData(nullptr).at(kWarning), "True");
+  device->memory.privateDirtyKilobytes = 2047;
+  EXPECT_EQ(ResidentMemoryTracker::LogMemoryUsage(), 1);
+  EXPECT_EQ(memory.ConstructArrayWithTrackData(nullptr).at(kWarning), "False");
+  device->memory.privateDirtyKilobytes = 1023;
+  EXPECT_EQ(ResidentMemoryTracker::LogMemoryUsage(), 0);
+
+  Record<QzLogHardwareTracker, QzLogHardwareTrackData>(QzLogHardwareTracker::CAT_HARDWARE);
+  for (const auto& [path, location] : {std::pair{"/storage/emulated/0/game", "/storage"},
+                                       {"/data/app", "/data"},
+                                       {"/", "/"},
+                                       {"games", "games"}}) {
+    device->hardware.installPath = path;
+    ASSERT_TRUE(QzLogHardwareTracker::TrackHardwareConfig());
+    EXPECT_EQ(rows.back().at("InstallLocation"), location) << path;
+  }
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
 TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
