@@ -3,6 +3,9 @@
 #include "features/tutorials/tutorial_factory.h"
 #include "game_data/events/bingo_room_events.h"
 #include "input/touch/raycast_result_filter.h"
+#include "input/touch/tappable_object.h"
+#include "input/touch/touch_input.h"
+#include "input/touch/touch_validators.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
@@ -171,6 +174,51 @@ TEST_F(ActionKindsTest, GatingKindsPutBackWhatTheyFound) {
   End(*kept);
   EXPECT_FALSE(back->backButtonEnabled);
   back->backButtonEnabled = true;
+}
+
+// Two touch gates in force each add the rejecting validator, so touches stay off until the last
+// has ended. The tap gates differ: one switches taps on at its end whatever it found, the other
+// puts back what it found. A black list gives up at its end even what another had listed first.
+TEST_F(ActionKindsTest, GatesHoldUntilTheLastEndsAndTakeOffWhatTheyListed) {
+  StartViews();
+  const auto rejecting = [] {
+    return std::ranges::count_if(
+        Core::TouchInput::Instance()->touchValidators, [](const auto& validator) {
+          return Is<Core::NullTouchValidator>(validator) && validator->IsActiveAndEnabled();
+        });
+  };
+  const auto first = Make("DisableTouchInput");
+  const auto second = Make("DisableTouchInput");
+  first->OnActionStarted();
+  second->OnActionStarted();
+  EXPECT_EQ(rejecting(), 2);
+  End(*first);
+  EXPECT_EQ(rejecting(), 1);
+  End(*second);
+  EXPECT_EQ(rejecting(), 0);
+
+  Core::TappableObject::SetDisabled(true);
+  const auto noTaps = Make("DisableTappableObjects");
+  noTaps->OnActionStarted();
+  End(*noTaps);
+  EXPECT_FALSE(Core::TappableObject::Disabled());
+  Core::TappableObject::SetDisabled(true);
+  const auto taps = Make("EnableTappableObjects");
+  taps->OnActionStarted();
+  EXPECT_FALSE(Core::TappableObject::Disabled());
+  End(*taps);
+  EXPECT_TRUE(Core::TappableObject::Disabled());
+  Core::TappableObject::SetDisabled(false);
+
+  const auto filter = Core::RaycastResultFilter::Instance();
+  const Ref<SceneObject> plate = SceneObject::Create("Plate");
+  filter->AddToBlackList(plate);
+  const auto blackList = Make("SetBlackListFilteredRaycaster", {"Plate"});
+  blackList->OnActionStarted();
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::ALL_BUT_BLACK_LISTED);
+  End(*blackList);
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NORMAL);
+  EXPECT_FALSE(filter->RemoveFromBlackList(plate)) << "still black-listed";
 }
 
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have
