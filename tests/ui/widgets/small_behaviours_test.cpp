@@ -4,11 +4,17 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/text/text_graphic.h"
+#include "engine/ui/image.h"
+#include "platform/device/device_orientation_event_manager.h"
+#include "platform/device/screen_rotation.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/font_controller.h"
 #include "ui/text/score_effect.h"
+#include "ui/widgets/behaviours/device_orientation_game_object_switcher.h"
 #include "ui/widgets/behaviours/fps_counter.h"
 #include "ui/widgets/behaviours/rotate_towards_rect_transform.h"
+#include "ui/widgets/behaviours/sprite_loading_behaviour.h"
+#include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -18,6 +24,12 @@ using SmallBehavioursTest = EngineTest;
 
 void RunFramesOf(double seconds, int count) {
   for (int frame = 0; frame < count; ++frame) Engine::Current().RunFrame(seconds);
+}
+
+/// The authored field `name` of `component`, which must hold a T.
+template <class T>
+T& FieldOf(Component& component, const char* name) {
+  return *static_cast<T*>(component.Type().FindField(name)->Address(component));
 }
 
 TEST_F(SmallBehavioursTest, ThePointerTurnsTheChosenSideTowardsItsTarget) {
@@ -78,6 +90,72 @@ TEST_F(SmallBehavioursTest, TheFrameRateShowsEveryHalfSecondInItsColour) {
     EXPECT_EQ(counter->GetComponent<TextGraphic>()->GetColor(), c.color);
     Destroy(counter->Owner());
   }
+}
+
+TEST_F(SmallBehavioursTest, ASpriteNamedInTheTemplateLoadsWhenItWakesAndItsModeAtOnce) {
+  const struct {
+    const char* name;
+    std::optional<Image::DrawMode> mode;
+    Image::DrawMode modeAtWake;
+    bool loads;
+  } kCases[] = {
+      {"icon_star", Image::DrawMode::Tiled, Image::DrawMode::Tiled, true},
+      {"icon_star", {}, Image::DrawMode::Simple, true},
+      {"", Image::DrawMode::Tiled, Image::DrawMode::Simple, false},
+  };
+  for (const auto& c : kCases) {
+    const Ref<SceneObject> object = SceneObject::Create("Picture");
+    object->SetActive(false);
+    const auto image = object->AddComponent<Image>();
+    const auto loader = object->AddComponent<SpriteLoadingBehaviour>();
+    FieldOf<Ref<Image>>(*loader, "image") = image;
+    FieldOf<std::string>(*loader, "imageName") = c.name;
+    FieldOf<std::optional<Image::DrawMode>>(*loader, "mode") = c.mode;
+    object->SetActive(true);
+    EXPECT_EQ(image->GetDrawMode(), c.modeAtWake) << c.name;
+    RunFrames(3);
+    EXPECT_EQ(static_cast<bool>(image->GetSprite()), c.loads) << c.name;
+    Destroy(object);
+  }
+}
+
+TEST_F(SmallBehavioursTest, TheSwitcherShowsTheObjectOfTheGamesOrientation) {
+  Core::ScreenRotation& rotation = Core::ScreenRotation::Current();
+  const Core::ScreenRotation before = rotation;
+  const Ref<SceneObject> object = SceneObject::Create("Switcher");
+  object->SetActive(false);
+  const Ref<SceneObject> landscape = SceneObject::Create("Landscape", object.Get());
+  const Ref<SceneObject> portrait = SceneObject::Create("Portrait", object.Get());
+  const auto switcher = object->AddComponent<DeviceOrientationGameObjectSwitcher>();
+  FieldOf<Ref<SceneObject>>(*switcher, "landscape") = landscape;
+  FieldOf<Ref<SceneObject>>(*switcher, "portrait") = portrait;
+  object->SetActive(true);
+  EXPECT_TRUE(landscape->IsActiveSelf());
+  EXPECT_FALSE(portrait->IsActiveSelf());
+
+  rotation.allowPortrait = true;
+  rotation.allowLandscapeLeft = rotation.allowLandscapeRight = false;
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged();
+  EXPECT_FALSE(landscape->IsActiveSelf());
+  EXPECT_TRUE(portrait->IsActiveSelf());
+
+  Destroy(object);
+  rotation = before;
+}
+
+TEST_F(SmallBehavioursTest, ATriggerRunsItsQuestActionUnlessItNamesNone) {
+  std::vector<std::string> performed;
+  auto& hook = UIStringToQuestAction::PerformActionHook();
+  const auto before = hook;
+  hook = Closure([&](const std::string& action) { performed.push_back(action); });
+  for (const char* action : {"", "openStore:coins"}) {
+    const auto trigger = Spawn<UIStringToQuestAction>();
+    FieldOf<std::string>(*trigger, "action") = action;
+    trigger->OnTrigger();
+    Destroy(trigger->Owner());
+  }
+  hook = before;
+  EXPECT_EQ(performed, std::vector<std::string>{"openStore:coins"});
 }
 
 }  // namespace
