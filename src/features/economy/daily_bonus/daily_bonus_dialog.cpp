@@ -91,22 +91,29 @@ std::string DailyBonusViewController::RewardAmount() const {
 
 void DailyBonusViewController::ClaimBonus(const Ref<SceneObject>& container,
                                           const Ref<SceneObject>& target, int count) {
+  Claim(container, target, count, false);
+}
+
+void DailyBonusViewController::ClaimBonusWatchToEarn(const Ref<SceneObject>& container,
+                                                     const Ref<SceneObject>& target, int count) {
+  Claim(container, target, count, true);
+}
+
+void DailyBonusViewController::Claim(const Ref<SceneObject>& container,
+                                     const Ref<SceneObject>& target, int count,
+                                     bool openWatchToEarn) {
   if (_hasClaimed) return;  // a second tap while the tickets fly is no failed claim
   if (!_dailyBonusModel->ClaimBonus()) {
     ShowClaimError();
     return;
   }
   _hasClaimed = true;
+  // Set before the tickets fly: the last one to land reads it.
+  if (openWatchToEarn) _openWatchToEarnDialogAfterAnimation = true;
   _collectionContainer = container;
   _rewardAnimationTarget = target;
   _rewardAnimationCount = count;
   _itemViewControllerCollection.Refresh();
-}
-
-void DailyBonusViewController::ClaimBonusWatchToEarn(const Ref<SceneObject>& container,
-                                                     const Ref<SceneObject>& target, int count) {
-  ClaimBonus(container, target, count);
-  _openWatchToEarnDialogAfterAnimation = _hasClaimed;
 }
 
 void DailyBonusViewController::ShowClaimError() {

@@ -84,6 +84,8 @@ class DailyBonusViewController final
   // The template takes the back key itself.
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
+  void Claim(const Ref<SceneObject>& container, const Ref<SceneObject>& target, int count,
+             bool openWatchToEarn);
   void ShowClaimError();
   void HandleLastItemAnimateComplete();
 
