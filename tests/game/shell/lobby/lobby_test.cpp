@@ -221,6 +221,37 @@ TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
                                                       })->displayName);
 }
 
+// The server's featured room of a level comes first when it opens at that level, in a frame of its
+// own; one that opened earlier leaves the offer to the level's own room.
+TEST_F(LobbyTest, AFeaturedRoomOpeningAtTheNewLevelIsOfferedInItsOwnFrame) {
+  ShowLobby();
+  const auto opensAt = [this](int level) {
+    return RoomOfData([level](const RoomMessage& r) { return r.minLevel == level; });
+  };
+  const auto ofLevel = opensAt(4);
+  const struct {
+    Ref<RoomMessage> featured;
+    Ref<RoomMessage> offered;
+    bool inFeaturedFrame;
+  } kCases[] = {{ofLevel, ofLevel, true}, {opensAt(3), ofLevel, false}};
+  for (const auto& c : kCases) {
+    const auto featured = New<FeaturedRoomInfoMapMessage>();
+    featured->data[4] = New<FeaturedRoomInfoMessage>();
+    featured->data[4]->roomId = c.featured->roomId;
+    DeliverModels({{"FeaturedRoomInfoMap", featured}});
+    SetLevel(4);
+    Core::UserLevelManager::TriggerOnUserLevelChanged(4);
+    player.WaitFor("level_up_dialog");
+    player.Wait(0.6);
+    if (c.inFeaturedFrame) player.Screenshot("level_up_dialog_featured");
+    EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), c.offered->displayName);
+    EXPECT_EQ(player.Sees("level_up_dialog/Room/Featured"), c.inFeaturedFrame);
+    EXPECT_EQ(player.Sees("level_up_dialog/Room/Heading"), !c.inFeaturedFrame);
+    player.Tap("level_up_dialog/Close");
+    player.WaitUntilGone("level_up_dialog");
+  }
+}
+
 TEST_F(LobbyTest, AWorldWithoutRoomsRedirectsOnceAndThenSaysSo) {
   server.GameModel<RoomListMessage>("RoomList").values.clear();
   StartViews("lobby_stage");
