@@ -6,6 +6,7 @@
 #include "game/shell/lobby/lobby_hud.h"
 #include "input/audio/audio_controller.h"
 #include "platform/ads/house_ad_network.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -28,6 +29,15 @@ class RewardedVideoJourney : public JourneyTest {
   }
 
   static float Music() { return Core::AudioController::Instance()->MasterVolumeMusic(); }
+
+  /// The values of the tracking events under `key` that the server has received, in order.
+  std::vector<std::string> Tracked(std::string_view key) const {
+    std::vector<std::string> values;
+    for (const auto& event : server.ReceivedEvents<TrackerChangeEventMessage>()) {
+      if (event->key == key) values.push_back(event->value);
+    }
+    return values;
+  }
 
   /// Watches the house ad to its end and closes it, with its Close or with Back.
   void WatchToTheEnd(bool screenshot = false, bool withBack = false) {
@@ -108,6 +118,12 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   Flush();
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards + paid);
   ExpectServerAgrees();
+  // Each video is counted for the server at its start and at its end, by the lobby's placement.
+  EXPECT_THAT(Tracked("rewardedVideoPlayStart"), testing::Each("1"));
+  EXPECT_EQ(Tracked("rewardedVideoPlayStart").size(), 4u);
+  EXPECT_THAT(
+      Tracked("rewardedVideoPlayEndReason"),
+      testing::ElementsAre("1#UserEngaged", "1#UserEngaged", "1#UserEngaged", "1#UserEngaged"));
 }
 
 TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
@@ -124,10 +140,13 @@ TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
   EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
   Flush();
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards);
+  EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"), testing::ElementsAre("1#Aborted"));
 }
 
+// With the server's tracking switch off, the videos pay as before and nothing is counted.
 TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   PayScratchCardsInTheLobby();
+  server.GameModel<MediationConstantsMessage>("MediationConstants").trackingEnabled = false;
   Boot();
   const int64_t cards = Balance(Currencies::ScratchCards);
   player.Tap(kLobbyButton);
@@ -142,6 +161,9 @@ TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   EXPECT_FALSE(player.Sees("processing_view_dialog"));
   EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
+  Flush();
+  EXPECT_TRUE(Tracked("rewardedVideoPlayStart").empty());
+  EXPECT_TRUE(Tracked("rewardedVideoPlayEndReason").empty());
 }
 
 }  // namespace
