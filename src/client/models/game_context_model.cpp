@@ -36,6 +36,7 @@ void GameContextBinding::Dispose() {
 }
 
 void GameContextBinding::Observe(IGameContextController& gcController) {
+  // A model bound again, as at each start-up, hears each update once: from its latest binding.
   if (_observer) _observer->Dispose();
   _observer = New<GameContextObserver>();
   _observer->propertyName = _propertyName;
