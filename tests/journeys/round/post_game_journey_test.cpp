@@ -36,8 +36,8 @@ class PostGameJourney : public JourneyTest {
   }
 
   /// Aurora Peaks played to its results with two chests bought ahead, every chest holding a
-  /// collectible, up to the offer to open them with keys.
-  void ToTheKeyOffer() {
+  /// collectible, up to the chests waiting under the rewards.
+  void ToTheChestsWon() {
     // Every chest holds a collectible.
     for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
       if (model->file != "chest_pool.yaml") continue;
@@ -66,7 +66,13 @@ class PostGameJourney : public JourneyTest {
     player.WaitForTheRace();
     player.PlayItOut();
     player.WaitFor("post_bingo_reward_dialog", 60);
-    player.Wait(1.5);
+    player.WaitFor("Chests/Won", 10);
+    player.Wait(0.5);
+  }
+
+  /// The same, on to the offer to open them with keys.
+  void ToTheKeyOffer() {
+    ToTheChestsWon();
     player.Tap("Buttons/Continue");
     player.WaitFor("Chests/KeyOffer/Open", 10);
     player.Wait(0.8);
@@ -184,6 +190,46 @@ class PostGameScreensJourney : public PostGameJourney,
     return options;
   }
 };
+
+// The chests won wait in the middle of the results, under the rewards, with their count and a word
+// on them; going on, they step aside for the offer to open them.
+TEST_P(PostGameScreensJourney, TheChestsWonWaitInTheMiddleAndStepAsideForTheOffer) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 5);
+  ToTheChestsWon();
+  player.Screenshot(Format("post_game_chests_won_{0}x{1}", GetParam().x, GetParam().y));
+  const Sight sight;
+  const auto seen = [&](const char* name) {
+    const Ref<SceneObject> found = player.Find(std::string("post_bingo_reward_dialog/") + name);
+    return found ? sight.SeenArea(*found) : std::nullopt;
+  };
+  const auto panel = seen("Panel");
+  const auto chest = seen("Panel/Body/Chests/Chest/Closed");
+  const auto count = seen("Panel/Body/Chests/Earned");
+  const auto word = seen("Panel/Body/Chests/Won");
+  const auto rewards = seen("Panel/Body/Rewards");
+  const auto next = seen("Panel/Body/Buttons/Continue");
+  ASSERT_TRUE(panel && chest && count && word && rewards && next);
+  EXPECT_TRUE(player.Read("Chests/Earned").starts_with("x")) << "the count beside the chest";
+  for (const Rect* each : {&*chest, &*count, &*word}) {
+    EXPECT_FALSE(each->Overlaps(*rewards));
+    EXPECT_FALSE(each->Overlaps(*next));
+  }
+  EXPECT_FALSE(chest->Overlaps(*count));
+  EXPECT_FALSE(count->Overlaps(*word));
+  const float middle = (chest->x + word->XMax()) / 2;
+  EXPECT_NEAR(middle, panel->x + panel->width / 2, panel->width / 12) << "about the middle";
+
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  const Sight offered;
+  EXPECT_FALSE(player.Sees("Chests/Won"));
+  const auto moved = offered.SeenArea(*player.Find("Chests/Chest/Closed"));
+  const auto offer = offered.SeenArea(*player.Find("Chests/KeyOffer"));
+  ASSERT_TRUE(moved && offer);
+  EXPECT_LT(moved->XMax(), offer->x) << "the chest at the left of the offer";
+}
 
 // What the chests opened with gems held lands beside them, where what the key's chest held
 // already stands: the row doesn't move off to the middle of the dialog once the offer has gone.
