@@ -67,6 +67,7 @@ TEST_F(CurrencyStoreJourney, ACoinPackageCutFrom60To45GemsIsBoughtAndSurvivesARe
   EXPECT_EQ(player.Read(sack + "/Discount/Label"), "25% off");
   EXPECT_EQ(player.Read(sack + "/BuyDiscounted/Label"), "45");
   EXPECT_EQ(player.Read(sack + "/BuyDiscounted/Was/Text"), "60");
+  EXPECT_TRUE(player.Sees(sack + "/BuyDiscounted/Was/Icon")) << "the old price is in gems too";
   player.Screenshot("currency_store_coins");
 
   const int64_t coins = Balance(Currencies::Coins);
@@ -106,6 +107,7 @@ TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheRe
   const std::string pouch = SlotOf(kGemsPage, "Pouch of Gems");
   EXPECT_EQ(player.Read(pouch + "/BuyDiscounted/Label"), "$1.99");
   EXPECT_EQ(player.Read(pouch + "/BuyDiscounted/Was/Text"), "$3.98");
+  EXPECT_FALSE(player.Sees(pouch + "/BuyDiscounted/Was/Icon")) << "a price in money has no picture";
   player.Screenshot("currency_store_gems");
 
   // The test card asks; this time the server's reply is lost.
