@@ -1,10 +1,12 @@
 #include <cstdio>
 
+#include "base/format.h"
 #include "core/time/time_utils.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/runtime/engine.h"
 #include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
+#include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "server/features/core.h"
 #include "tests/support/game/journey_test.h"
 
@@ -65,6 +67,46 @@ TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
   player.Wait(3);
   EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
 }
+
+/// Drawn at the width of a phone and at that of a tablet.
+class DailyBonusVideoJourney : public JourneyTest,
+                               public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  DailyBonusVideoJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+};
+
+// When the server pays a video at the daily bonus, the dialog says so, and the video's offer opens
+// once the claimed tickets have landed and the dialog has closed.
+TEST_P(DailyBonusVideoJourney, TheVideoFormOpensTheVideoOfferOnceItsTicketsLand) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  offerDailyBonus = true;
+  offerVideos = true;
+  constexpr int kDailyBonusPlacement = 7;
+  const auto placement = New<RewardedVideoAdsRewardPlacementToSequenceMessage>();
+  placement->bucketId = 1;
+  placement->placementId = kDailyBonusPlacement;
+  placement->sequenceId = 4;
+  server.GameModel<RewardedVideoAdsConfigMessage>("RewardedVideoAdsConfig")
+      .placements->data[kDailyBonusPlacement] = placement;
+  server.GameModel<MediationConstantsMessage>("MediationConstants")
+      .rewardedVideoPlacementMap->data[kDailyBonusPlacement] = "DailyBonus";
+  Boot();
+  const int64_t before = Balance(Currencies::Tickets);
+  player.WaitFor("daily_bonus_watch_to_earn_dialog", 5);
+  player.Wait(1);
+  player.Screenshot("daily_bonus_with_a_video_" + size);
+
+  player.Tap("daily_bonus_watch_to_earn_dialog/Claim");
+  player.WaitUntilGone("daily_bonus_watch_to_earn_dialog", 8);
+  EXPECT_EQ(Balance(Currencies::Tickets), before + AppConstants::Instance()->InitialDailyBonus());
+  player.WaitFor("watch_to_earn_dialog", 3);
+  player.Wait(1);
+  player.Screenshot("daily_bonus_video_offer_" + size);
+  ExpectServerAgrees();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DailyBonusVideoJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
 /// A new player sits on the offer for a while: its rays and sparkles stay alive, but only where
 /// they are, so that the screen around the dialog is not drawn again every frame.
