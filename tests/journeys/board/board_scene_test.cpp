@@ -10,6 +10,8 @@
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "features/quests/quest_action_list.h"
 #include "features/quests/quest_actions.h"
@@ -321,6 +323,62 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   scene->ZoomOut();
   player.Wait(0.6);
   player.Screenshot("board_scene_grown_" + Size());
+}
+
+// Every decoration on the fence is built in the scene's wrapper, whose event manager passes on
+// what the decoration is dragged and edited by: the fence's grid lights the slots under the flower
+// box, the box turns to face the other fence once dragged over it, and the editing's end puts the
+// slots out.
+TEST_P(BoardSceneJourney, ADecorationOnTheFencePassesItsDragOnAndTheFenceLightsItsSlots) {
+  const Ref<BoardWallFeature> walls = Scenes::FindComponent<BoardWallFeature>();
+  ASSERT_TRUE(walls);
+  const auto decorations = walls->View()->GetComponentsInChildren<WallDecoBlock>();
+  ASSERT_EQ(decorations.size(), 2u);
+  for (const Ref<WallDecoBlock>& deco : decorations) {
+    EXPECT_TRUE(deco->GetComponent<WallDecoEventManager>()) << deco->Owner().Name();
+    EXPECT_EQ(deco->Owner().Layer(), Layers::kWallDeco);
+  }
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(1.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile && tile->HasDecoration());
+  const Ref<WallDecoBlock> box = tile->GetDecoration();
+  SceneObject& wrapper = box->Owner();
+  // Its touch box is as long as the flower box: two slots.
+  const Ref<BoxCollider> touch = wrapper.GetComponent<BoxCollider>();
+  ASSERT_TRUE(touch);
+  EXPECT_EQ(touch->Size().x, 2);
+
+  std::vector<Vector3> heard;
+  const Subscription listening = WallDecoEventManager::OnWallDecoDragUpdated().Subscribe(
+      Closure([&](const Ref<IEditableGridItem>& item, Vector3 at) {
+        EXPECT_EQ(item, Ref<IEditableGridItem>(box));
+        heard.push_back(at);
+      }));
+  const Ref<HighlightGridOnWallDecoDrag> highlight =
+      walls->DecoGrid()->GetComponent<HighlightGridOnWallDecoDrag>();
+  ASSERT_TRUE(highlight);
+  wrapper.SendMessage("DidEnterCellEditMode");
+  EXPECT_EQ(highlight->HighlightZ()->HighlightedSlots().size(), 2u);
+  EXPECT_TRUE(highlight->HighlightX()->HighlightedSlots().empty());
+  wrapper.SendMessage("OnDragStarted");
+  wrapper.SendMessage("OnDragUpdated");
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], wrapper.Position());
+
+  // Over the fence along the z axis it turns to face it, and that fence's grid lights instead.
+  wrapper.SetPosition({-0.5f, wrapper.Position().y, 2});
+  wrapper.SendMessage("OnDragUpdated");
+  EXPECT_EQ(box->GridRotation(), 90);
+  EXPECT_EQ(box->Size(), Core::IntVector2(1, 2));
+  EXPECT_EQ(highlight->HighlightX()->HighlightedSlots().size(), 2u);
+  EXPECT_TRUE(highlight->HighlightZ()->HighlightedSlots().empty());
+  wrapper.SendMessage("OnDragEnded");
+  wrapper.SendMessage("DidLeaveCellEditMode");
+  EXPECT_TRUE(highlight->HighlightX()->HighlightedSlots().empty());
+  EXPECT_TRUE(highlight->HighlightZ()->HighlightedSlots().empty());
+  EXPECT_EQ(heard.size(), 2u);
+  box->ResetPosition();
+  EXPECT_EQ(box->Wall(), tile);
+  EXPECT_EQ(box->GridRotation(), 0);
 }
 
 // A tap on a house makes it wobble, taller and narrower by turns, and it settles back to its own
