@@ -36,15 +36,14 @@ class PostGameJourney : public JourneyTest {
   }
 
   /// Aurora Peaks played to its results with two chests bought ahead, every chest holding a
-  /// collectible, up to the chests waiting under the rewards.
-  void ToTheChestsWon() {
-    // Every chest holds a collectible.
+  /// collectible (or none holding one), up to the chests waiting under the rewards.
+  void ToTheChestsWon(bool collectibles = true) {
     for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
       if (model->file != "chest_pool.yaml") continue;
       auto& pool = *Cast<MysteryChestPayoutListMessage>(&server.Game().Data().Model(*model));
-      std::erase_if(pool.values, [](const Ref<MysteryChestPayoutMessage>& entry) {
+      std::erase_if(pool.values, [&](const Ref<MysteryChestPayoutMessage>& entry) {
         return !entry || !entry->rewardMessage ||
-               entry->rewardMessage->rewardedCollectibleQuantity < 1;
+               (entry->rewardMessage->rewardedCollectibleQuantity > 0) != collectibles;
       });
       ASSERT_FALSE(pool.values.empty());
     }
@@ -229,6 +228,29 @@ TEST_P(PostGameScreensJourney, TheChestsWonWaitInTheMiddleAndStepAsideForTheOffe
   const auto offer = offered.SeenArea(*player.Find("Chests/KeyOffer"));
   ASSERT_TRUE(moved && offer);
   EXPECT_LT(moved->XMax(), offer->x) << "the chest at the left of the offer";
+}
+
+// The keys open every chest and none held a collectible: the open chest, with nothing to stand
+// beside, ends in the middle under the rewards it filled.
+TEST_P(PostGameScreensJourney, ChestsThatHeldNoCollectibleEndInTheMiddle) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 5);
+  ToTheChestsWon(false);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitFor("Buttons/Continue", 10);
+  player.Wait(1);
+  player.Screenshot(Format("post_game_chests_opened_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_TRUE(Collectibles().empty());
+  const Sight sight;
+  const auto panel = sight.SeenArea(*player.Find("post_bingo_reward_dialog/Panel"));
+  const auto chest = sight.SeenArea(*player.Find("Chests/Chest/Open"));
+  const auto next = sight.SeenArea(*player.Find("Buttons/Continue"));
+  ASSERT_TRUE(panel && chest && next);
+  EXPECT_NEAR(chest->x + chest->width / 2, panel->x + panel->width / 2, 4);
+  EXPECT_FALSE(chest->Overlaps(*next));
 }
 
 // What the chests opened with gems held lands beside them, where what the key's chest held
