@@ -298,6 +298,23 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
           EXPECT_FALSE(shown->Overlaps(*results)) << part;
           EXPECT_FALSE(shown->Overlaps(*title)) << part;
         }
+        // The chests that the round won wait under its rewards, clear of them and of the way on.
+        if (player.Sees("Chests/Won")) {
+          const Sight sight;
+          const auto seen = [&](const std::string& name) {
+            const auto found = player.Find("post_bingo_reward_dialog/Panel/Body/" + name);
+            return found ? sight.SeenArea(*found) : std::nullopt;
+          };
+          const auto rewards = seen("Rewards");
+          const auto next = seen("Buttons/Continue");
+          ASSERT_TRUE(rewards && next);
+          for (const char* part : {"Chests/Chest/Closed", "Chests/Earned", "Chests/Won"}) {
+            const auto shown = seen(part);
+            ASSERT_TRUE(shown) << part;
+            EXPECT_FALSE(shown->Overlaps(*rewards)) << part;
+            EXPECT_FALSE(shown->Overlaps(*next)) << part;
+          }
+        }
         player.SetGameSpeed(4);
         player.CollectRewards();
       } else {
