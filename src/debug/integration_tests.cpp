@@ -249,6 +249,7 @@ void CompleteBingoGameIntegrationTests::StartTest() {
 
 void RepeatedBingoGameIntegrationTests::Describe(
     Fields<RepeatedBingoGameIntegrationTests>& fields) {
+  fields.Inherit<CompleteBingoGameIntegrationTests>();
   fields.Optional("numTimes", &RepeatedBingoGameIntegrationTests::numTimes);
   fields.Method("StartTest", &RepeatedBingoGameIntegrationTests::StartTest);
 }

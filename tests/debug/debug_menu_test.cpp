@@ -18,6 +18,7 @@
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
+#include "engine/text/text_graphic.h"
 #include "engine/ui/canvas.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
@@ -138,6 +139,14 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   EXPECT_FALSE(Settings::HasKey("anything"));
   actions->ResetPlayerPrefs();
   EXPECT_FALSE(Settings::HasKey(DebugActions::kDebugLanguageKey));
+
+  // A user id label shows the player's id from its first frame on.
+  const Ref<SceneObject> idLabel = SceneObject::Create("UserIdLabel");
+  const Ref<PlainText> idText = idLabel->AddComponent<PlainText>();
+  idLabel->AddComponent<DebugUserInfoLabel>();
+  RunFrames(1);
+  ASSERT_TRUE(UserInfo::Instance()->HasData());
+  EXPECT_EQ(idText->GetText(), std::to_string(UserInfo::Instance()->Id()));
 }
 
 // Placements read as words, a run of capitals kept together.

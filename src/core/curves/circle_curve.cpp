@@ -12,6 +12,8 @@ REGISTER_TYPE(CircleCurve);
 void CircleCurve::Describe(Fields<CircleCurve>& fields) {
   fields.Optional("radius", &CircleCurve::_radius);
   fields.Optional("center", &CircleCurve::_center);
+  fields.Optional("source", &CircleCurve::_source);
+  fields.Optional("target", &CircleCurve::_target);
 }
 
 Vector3 CircleCurve::GetPoint(float t) const {

@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "client/models/user_info.h"
+#include "engine/authoring/type_info.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_manager.h"
@@ -71,6 +72,13 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
 // Rounds in quick succession: the start request goes out once, as the start handler spaces them,
 // while every round's grant and report reach the server.
 TEST_F(IntegrationTestsJourney, RepeatedRoundsStartOnceAndReportEveryRound) {
+  // A test scene sets the room and the round's figures on it as on the single report.
+  const TypeInfo* type = TypeInfo::Find(typeid(Bingo::RepeatedBingoGameIntegrationTests));
+  ASSERT_NE(type, nullptr);
+  for (const char* field : {"roomId", "cardCount", "rewardedExp", "numberOfDaubs", "numTimes"}) {
+    EXPECT_NE(type->FindField(field), nullptr) << field;
+  }
+
   BootAsTestingUser();
   const auto test = MakeTest<Bingo::RepeatedBingoGameIntegrationTests>();
   test->numTimes = 3;

@@ -79,7 +79,8 @@ void BoardDesignMode::WillEnterGameMode() {
 void BoardDesignMode::DidEnterGameMode() {
   GameMode::DidEnterGameMode();
   Core::SelectionManager::Instance()->Deselect();
-  DisableSelection();
+  // A disabler still held would be dropped without giving selection back.
+  if (!HoldsSelectionDisabler()) DisableSelection();
   OnBoardDesignModeEntered().Invoke();
   Tell(classWide->boardDesignListeners, &IGameModeListener::DidEnterGameMode);
 }

@@ -13,6 +13,7 @@ class EditModeBase : public GameMode, public Core::ISelectionMode {
  protected:
   void DisableSelection();
   void RestoreSelection();
+  bool HoldsSelectionDisabler() const { return _selectionDisabler != nullptr; }
 
  private:
   Ref<Core::SelectionDisabler> _selectionDisabler;
