@@ -35,6 +35,7 @@
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/widgets/behaviours/fps_counter.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Core {
 
@@ -257,7 +258,7 @@ void DebugActions::OnStart() {
     const std::string stored = Settings::GetString(kDebugLanguageKey);
     for (const Ref<Toggle>& toggle : languageToggles->Owner().GetComponentsInChildren<Toggle>()) {
       const auto label = toggle->Owner().GetComponentInChildren<TextGraphic>();
-      toggle->SetIsOn(label && label->GetText() == stored);
+      UI::ToggleExtensions::SetIsOn(*toggle, label && label->GetText() == stored);
     }
   }
   if (_userIdLabel) _userIdLabel->SetText("User Id:\n" + UserIdText());
