@@ -138,6 +138,34 @@ TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
   EXPECT_EQ(CashReward(1).Add(New<FavorReward>(1)), nullptr);
 }
 
+// A bundle's amounts become single rewards that share them, and single rewards go to the wire
+// and back: a group keeps only the currency rewards, in order, and needs them all.
+TEST_F(RewardsTest, CurrencyRewardsConvertToBundlesAndGroupsAndBack) {
+  StartClient();
+  const auto message = New<GameCurrencyAmountGroupMessage>();
+  message->currencyAmounts = {New<GameCurrencyAmountMessage>(1, 10),
+                              New<GameCurrencyAmountMessage>(3, 5)};
+  const GameCurrencyReward bundle(message);
+  const auto singles = ConvertToCurrencyRewards(bundle);
+  ASSERT_EQ(singles.size(), 2u);
+  EXPECT_EQ(singles[0]->CurrencyId(), 1);
+  EXPECT_EQ(singles[1]->CurrencyId(), 3);
+  message->currencyAmounts[1]->amount = 8;
+  EXPECT_EQ(singles[1]->Amount(), 8) << "the bundle's own amounts";
+
+  const RewardList mixed = {New<CurrencyReward>(3, 5), New<ItemReward>(4),
+                            New<CurrencyReward>(1, 2)};
+  const auto group = CurrencyRewardFactory::MakeCurrencyAmountGroupMessage(mixed);
+  EXPECT_TRUE(group->requireAll);
+  ASSERT_EQ(group->currencyAmounts.size(), 2u);
+  EXPECT_EQ(group->currencyAmounts[0]->currencyId, 3);
+  EXPECT_EQ(group->currencyAmounts[0]->amount, 5);
+  EXPECT_EQ(group->currencyAmounts[1]->currencyId, 1);
+  EXPECT_EQ(Describe(CurrencyRewardFactory::MakeCurrencyRewards(*group)),
+            (Texts{"CurrencyReward 5", "CurrencyReward 2"}));
+  EXPECT_TRUE(CurrencyRewardFactory::MakeCurrencyRewards(GameCurrencyAmountGroupMessage()).empty());
+}
+
 TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {
   StartClient();
   const RewardList rewards{
