@@ -1,6 +1,7 @@
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/format.h"
 #include "client/models/app_strings.h"
@@ -185,8 +186,12 @@ int EnergyBetPayTableDataSource::GetEnergyBetPerCardStartingValue() const {
   if (cardsNeeded < 1) return defaultBet;
   const int64_t tickets =
       currencies->GetUserCurrency(AppConstants::Instance()->TicketsCurrencyId())->Amount();
-  const int perCard =
-      static_cast<int>(std::floor(static_cast<float>(tickets) / static_cast<float>(cardsNeeded)));
+  // A balance too large for a bet is held at the largest one, which the maximum then cuts.
+  const float share = std::floor(static_cast<float>(tickets) / static_cast<float>(cardsNeeded));
+  constexpr float kLargestBet = static_cast<float>(std::numeric_limits<int>::max());
+  const int perCard = share >= kLargestBet    ? std::numeric_limits<int>::max()
+                      : share <= -kLargestBet ? -std::numeric_limits<int>::max()
+                                              : static_cast<int>(share);
   const int bet = Core::MathUtils::FloorToValidIncrement(perCard, step, minimum);
   if (bet < minimum) return defaultBet;
   return std::clamp(bet, minimum, std::max(minimum, maximum));

@@ -150,9 +150,10 @@ TEST_F(EnergyBetsTest, TheStartingBetLeavesTicketsForSeveralRoundsOfTheMostCards
   type.energyBetPerCardDefault = 10;
   StartClient();
   // 90 tickets give 4 a card, which lies below the minimum: the default, since the grid is
-  // walked down from the minimum rather than cut toward it.
+  // walked down from the minimum rather than cut toward it. A balance of more bets per card than
+  // a bet can hold still starts at the maximum.
   for (const auto& [tickets, bet] : std::vector<std::pair<int64_t, int>>{
-           {1000, 50}, {990, 45}, {90, 10}, {0, 10}, {100000, 100}}) {
+           {1000, 50}, {990, 45}, {90, 10}, {0, 10}, {100000, 100}, {int64_t{1} << 40, 100}}) {
     SetTickets(tickets);
     RestartClient();
     SCOPED_TRACE(Format("{0} tickets", tickets));
