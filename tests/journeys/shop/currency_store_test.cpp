@@ -214,6 +214,20 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
       player.Sees(gems < tickets ? kGemsPage : "currency_store_dialog/Panel/Body/Pages/Tickets"));
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone(kStore);
+
+  // An id below 1 at the head of the server's order names no currency: the price's own order
+  // decides, rather than nothing opening.
+  AppConstants::Instance()->Data()->currencyIdPriorityList = {0, 2, 3};
+  group->currencyAmounts = {New<GameCurrencyAmountMessage>(3, 1000000),
+                            New<GameCurrencyAmountMessage>(0, 5),
+                            New<GameCurrencyAmountMessage>(2, 1000000)};
+  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(
+      *New<Currency::GameCurrencyCost>(group));
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees("currency_store_dialog/Panel/Body/Pages/Tickets"));
+  EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
 }
 
 class CurrencyStoreScreensJourney : public CurrencyStoreJourney,

@@ -17,15 +17,22 @@ bool CanSpend(int currencyId, int64_t amount) {
              ->Amount() >= amount;
 }
 
-/// The currency of the cost that the player lacks, the server's order first; 0 when none.
-int LackedCurrency(const Currency::ICurrencyCost& cost) {
+/// The first currency of the server's order that the cost needs and the player lacks; 0 when none.
+int LackedPriorityCurrency(const Currency::ICurrencyCost& cost) {
   const auto amounts = cost.CurrencyAmounts();
   for (const int id : Game::AppConstants::Instance()->CurrencyIdPriorityList()) {
     for (const auto& amount : amounts) {
       if (amount->CurrencyId() == id && !CanSpend(id, amount->Amount())) return id;
     }
   }
-  for (const auto& amount : amounts) {
+  return 0;
+}
+
+/// The currency of the cost that the player lacks, the server's order first; 0 when none. An id
+/// below 1 that the server's order puts first names no currency, so the cost's own order decides.
+int LackedCurrency(const Currency::ICurrencyCost& cost) {
+  if (const int id = LackedPriorityCurrency(cost); id >= 1) return id;
+  for (const auto& amount : cost.CurrencyAmounts()) {
     if (!CanSpend(amount->CurrencyId(), amount->Amount())) return amount->CurrencyId();
   }
   return 0;
