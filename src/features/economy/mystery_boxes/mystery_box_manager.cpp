@@ -74,6 +74,8 @@ bool MysteryBoxManager::IsFreePlayAvailable() const {
   return SupportsPeriodicFreePlay() && TimeToNextFreePlay() == 0;
 }
 
+// Made anew for each question rather than kept: the favour currency's id is the shared
+// constants', which a later update of the game context may change.
 Ref<ICurrencyCost> MysteryBoxManager::FreeCost() const {
   return New<Currency::GameCurrencyCost>(_sharedConstantsDataSource->FavorCurrencyId(), 0, true);
 }

@@ -169,6 +169,7 @@ void CardCollection::Dispose() {
   }
   _subscriptions.Clear();
   for (const auto& card : _cards) card->Dispose();
+  _pagingModel = nullptr;
 }
 
 }  // namespace Tarnix::Game::Bingo
