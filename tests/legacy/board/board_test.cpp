@@ -28,6 +28,7 @@
 #include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/cell_board_utils.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/scene/garden_cell.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "legacy/board/storage/board_storage_manager.h"
 #include "legacy/board/storage/storage_cell.h"
@@ -45,6 +46,20 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Fixtures
+
+/// An item's behaviour that a cell carries even while it is being built.
+struct WhileBuildingBehaviour final : Behaviour {
+  static void Describe(Fields<WhileBuildingBehaviour>& fields) {
+    fields.Attribute(kShouldAttachWhileBuildingAttribute);
+  }
+};
+REGISTER_TYPE(WhileBuildingBehaviour);
+
+/// One that waits until the building is done.
+struct OnceBuiltBehaviour final : Behaviour {
+  static void Describe(Fields<OnceBuiltBehaviour>& fields) {}
+};
+REGISTER_TYPE(OnceBuiltBehaviour);
 
 /// Draws nothing; puts slot (x, y) at (x, 0, y) under its object and remembers which are valid.
 class TestSlotView final : public Behaviour, public IGridSlotView {
@@ -155,7 +170,8 @@ class BoardTest : public Testing::BoardClientTest<TestHost> {
     BoardClientTest::SetUp();
 
     cellTemplate = SceneObject::CreateTemplate("Cell");
-    const Ref<Cell> cell = cellTemplate->AddComponent<Cell>();
+    // The garden's own cell, as its board scene has.
+    const Ref<Cell> cell = cellTemplate->AddComponent<GardenCell>();
     cell->SetItem(cellTemplate->AddComponent<CellItem>());
     cell->SetPivot(SceneObject::CreateTemplate("Pivot"));
     cell->Pivot()->SetParent(cellTemplate);
@@ -759,6 +775,34 @@ TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
   EXPECT_EQ(
       CellBoardUtilsFactory::Instance()->GetCellBoardUtils()->GetOnAndOffBoardItemCounts().GetOr(8),
       3);
+}
+
+TEST_F(BoardTest, ABuildingCarriesOnlyWhatMayAttachWhileBuiltAndTakesTheRestOnceDone) {
+  const auto item = host->Add(8, {1, 1});
+  item->buildMaturity = 600;
+  item->behaviours = {"OnceBuiltBehaviour", "NoSuchBehaviour", "WhileBuildingBehaviour"};
+  auto building = Record(4, 8, 0, 0);
+  building->startTime = Core::TimeUtils::Now() + 30;
+  Deliver(BoardOf(6, 4, {building}));
+  const Ref<Cell> cell = CellOf(4);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->FilteredItemBehaviours(item->behaviours),
+            (std::vector<std::string>{"CellBuildingBehaviour", "WhileBuildingBehaviour"}));
+  EXPECT_EQ(cell->CellItemPrefabName(8), GardenCell::kBuildingSitePrefabName);
+  EXPECT_TRUE(cell->GetComponent<CellBuildingBehaviour>());
+  const Ref<WhileBuildingBehaviour> kept = cell->GetComponent<WhileBuildingBehaviour>();
+  EXPECT_TRUE(kept);
+  EXPECT_FALSE(cell->GetComponent<OnceBuiltBehaviour>());
+
+  // Done: the item's own list comes back as it stands, and the building goes.
+  SharedBoard::Instance()->GetCellById(4)->BaseCell().startTime = Core::TimeUtils::Now() - 1;
+  EXPECT_EQ(cell->FilteredItemBehaviours(item->behaviours), item->behaviours);
+  EXPECT_EQ(cell->CellItemPrefabName(8), "item_8");
+  cell->RefreshCellItem(false);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(cell->GetComponent<CellBuildingBehaviour>());
+  EXPECT_EQ(cell->GetComponent<WhileBuildingBehaviour>(), kept);
+  EXPECT_TRUE(cell->GetComponent<OnceBuiltBehaviour>());
 }
 
 /// An expansion whose scene rectangle is (x, y, width, height).

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/shared_constants.h"
+#include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
@@ -83,6 +84,7 @@ void BoardScene::ItemData::Describe(Fields<ItemData>& fields) {
   fields.Optional("storage", &ItemData::storage);
   fields.Optional("capacity", &ItemData::capacity);
   fields.Optional("behaviours", &ItemData::behaviours);
+  fields.Optional("buildMaturity", &ItemData::buildMaturity);
 }
 
 void BoardScene::CallToActionData::Describe(Fields<CallToActionData>& fields) {
@@ -94,6 +96,7 @@ void BoardScene::CellData::Describe(Fields<CellData>& fields) {
   fields.Required("item", &CellData::itemId);
   fields.Required("x", &CellData::x);
   fields.Required("z", &CellData::z);
+  fields.Optional("buildingLeft", &CellData::buildingLeft);
 }
 
 void BoardScene::DecorationData::Describe(Fields<DecorationData>& fields) {
@@ -176,6 +179,7 @@ void BoardScene::InstallItems() {
     item->storage = data.storage;
     item->storageCapacity = data.capacity;
     item->behaviours = data.behaviours;
+    item->buildMaturity = data.buildMaturity;
     host->items[data.id] = item;
   }
   CellBoardHostLocator::Set(host);
@@ -216,6 +220,7 @@ void BoardScene::DeliverBoard() {
     record->itemId = data.itemId;
     CellMessageExtensions::SetPosition(*record,
                                        {static_cast<float>(data.x), 0, static_cast<float>(data.z)});
+    if (data.buildingLeft > 0) record->startTime = Core::TimeUtils::Now() + data.buildingLeft;
     board->cells.push_back(record);
   }
   // The ground: one block over the board, its tiles in turn; record x runs along the scene's z.

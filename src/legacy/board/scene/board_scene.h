@@ -45,6 +45,8 @@ class BoardScene final : public Behaviour {
     bool storage = false;
     int capacity = 0;
     std::vector<std::string> behaviours;
+    /// Seconds that building one takes; none for an item that stands at once.
+    int buildMaturity = 0;
   };
 
   /// The bubble template that a state name shows over a cell.
@@ -54,12 +56,13 @@ class BoardScene final : public Behaviour {
     std::string prefab;
   };
 
-  /// One placed cell, at its lowest slot.
+  /// One placed cell, at its lowest slot, and still being built for `buildingLeft` seconds.
   struct CellData {
     static void Describe(Fields<CellData>& fields);
     int itemId = 0;
     int x = 0;
     int z = 0;
+    int buildingLeft = 0;
   };
 
   /// A decoration hung on the wall along the x axis, from that place along it.
