@@ -9,6 +9,7 @@
 namespace Tarnix::Testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -134,6 +135,35 @@ TEST_F(Baking, BadDrawingsAreReportedByEveryBuild) {
   }
   EXPECT_EQ(ColorOf("good", {0.5, 0.5}), 0x000000FF);
   EXPECT_EQ(ColorOf("torn", {0.5, 0.5}), 0xFF00FFFF);
+}
+
+TEST_F(Baking, AReplacementThatLeavesTwoDefinitionsWithOneIdIsAMistake) {
+  const Sources files = {
+      {"kit/defs.svg", R"(<svg><defs>
+  <linearGradient id="wood"><stop stop-color="#ff0000"/></linearGradient>
+  <linearGradient id="velvet"><stop stop-color="#0000ff"/></linearGradient>
+</defs></svg>)"},
+      {"a/_box.svg",
+       R"svg(<svg viewBox="0 0 8 8"><rect width="8" height="8" fill="url(#wood)"/></svg>)svg"},
+      {"a/_pair.svg", R"svg(<svg viewBox="0 0 8 8"><defs>
+  <linearGradient id="light"><stop stop-color="#ffffff"/></linearGradient>
+  <linearGradient id="dark"><stop stop-color="#000000"/></linearGradient>
+</defs><rect width="8" height="8" fill="url(#light)"/></svg>)svg"},
+      {"a/art.yaml", R"yaml(by_reference: {svg: _box, replace: {"url(#wood)": "url(#velvet)"}}
+renamed: {svg: _box, replace: {wood: oak}}
+bare: {svg: _box, replace: {wood: velvet}}
+own: {svg: _pair, replace: {light: dark}})yaml"}};
+  EXPECT_THAT(
+      BuildWithMistakes(files),
+      ElementsAre(AllOf(StartsWith("content/a/art.yaml:3: bare: replacing 'wood' with 'velvet' "
+                                   "leaves two definitions with the id 'velvet'"),
+                        HasSubstr("replace the reference, \"url(#wood)\"")),
+                  StartsWith("content/a/art.yaml:4: own: replacing 'light' with 'dark' leaves "
+                             "two definitions with the id 'dark'")));
+  // Swapping the reference, or renaming a definition to an id that nothing else has, draws as
+  // asked.
+  EXPECT_EQ(ColorOf("by_reference", {0.5, 0.5}), 0x0000FFFF);
+  EXPECT_EQ(ColorOf("renamed", {0.5, 0.5}), 0xFF0000FF);
 }
 
 TEST_F(Baking, SoundsHaveTheirPitchAndLength) {

@@ -97,7 +97,7 @@ class RecipeReader {
         options.where);
   }
 
-  void Finish(Svg& svg, const Node& options) const {
+  void Finish(const std::string& name, Svg& svg, const Node& options) const {
     if (const Node* emoji = options.Find("emoji")) {
       const auto [x, y, width, height] = svg.ViewBox();
       const Node* inset = options.Find("inset");
@@ -114,13 +114,44 @@ class RecipeReader {
         _definitions.Complete(svg);
       } catch (const Problem&) {
       }
+      const std::map<std::string, int> idsBefore = svg.IdCounts();
       const std::vector<std::string> met = svg.Replace(*replacements);
       for (const Node& entry : replacements->items) {
         if (std::ranges::count(met, entry.key) > 0) continue;
         _problems.Add(entry.where, fmt::format("the drawing has no '{}' to replace", entry.key));
       }
+      ReportClashes(name, idsBefore, svg, *replacements);
     }
     _definitions.Complete(svg);
+  }
+
+  /// A replacement that renames a definition, or writes one, can leave two with one id. The
+  /// renderer would quietly draw with the first, and the drawing would not look as asked.
+  void ReportClashes(const std::string& name, const std::map<std::string, int>& idsBefore,
+                     const Svg& svg, const Node& replacements) const {
+    for (const auto& [id, count] : svg.IdCounts()) {
+      const auto before = idsBefore.find(id);
+      const int was = before == idsBefore.end() ? 0 : before->second;
+      const bool doubled = count > std::max(was, 1);
+      const bool shadows = was == 0 && _definitions.Defines(id);
+      if (!doubled && !shadows) continue;
+
+      const auto& entries = replacements.items;
+      auto culprit = std::ranges::find_if(entries, [&](const Node& entry) {
+        return entry.IsScalar() && entry.text.find(id) != std::string::npos;
+      });
+      if (culprit == entries.end()) culprit = entries.begin();
+      if (culprit == entries.end()) return;
+      std::string problem = fmt::format(
+          "{}: replacing '{}' with '{}' leaves two definitions with the id '{}', and the drawing "
+          "would quietly use only one of them",
+          name, culprit->key, culprit->AsText(), id);
+      if (idsBefore.contains(culprit->key)) {
+        problem += fmt::format(
+            "; to draw with another definition, replace the reference, \"url(#{})\"", culprit->key);
+      }
+      _problems.Add(culprit->where, problem);
+    }
   }
 
   SpriteRecipe Read(const Entry& entry) const {
@@ -130,7 +161,7 @@ class RecipeReader {
     options.Merge(authored);
     options.RejectKeysOtherThan({"svg", "draw", "emoji", "inset", "replace", "border", "size",
                                  "pivot", "density", "pixelsPerUnit", "atlas", "wrap", "page"});
-    Finish(recipe.svg, options);
+    Finish(recipe.name, recipe.svg, options);
 
     const Node* size = options.Find("size");
     const auto [width, height] = size ? ReadPair(*size) : recipe.svg.Size();

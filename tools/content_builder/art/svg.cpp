@@ -157,6 +157,12 @@ std::vector<std::string> Svg::Replace(const Node& replacements) {
   return met;
 }
 
+std::map<std::string, int> Svg::IdCounts() const {
+  std::map<std::string, int> counts;
+  for (const auto& [offset, id] : IdsIn(_text)) ++counts[id];
+  return counts;
+}
+
 std::string Svg::Render(int width, int height) const {
   constexpr std::string_view kEmoji = "<emoji";
   std::string text = _text;

@@ -30,6 +30,8 @@ class Svg {
   void Append(std::string_view elements);
   /// Applies all the replacements of a map in one pass. Returns the keys that were met.
   std::vector<std::string> Replace(const Node& replacements);
+  /// How many elements have each id.
+  std::map<std::string, int> IdCounts() const;
 
   /// PNG bytes. Throws a `Problem`.
   std::string Render(int width, int height) const;
@@ -49,6 +51,7 @@ class SharedDefinitions {
   /// Appends what `svg` refers to and lacks, and only that, so that changing one definition bakes
   /// few sprites again. Throws a `Problem` for an id that nobody defines.
   void Complete(Svg& svg) const;
+  bool Defines(const std::string& id) const { return _byId.contains(id); }
 
  private:
   struct Definition {
