@@ -93,11 +93,11 @@ REGISTER_TYPE(DebugMatchReferenceResolutionView);
 std::string DebugMatchReferenceResolutionView::InfoText() {
   const Vector2 start = Resolution::kStartResolution();
   const Vector2 reference = Resolution::kReferenceResolution();
-  return Format(
-      "| Start Resolution {0}x{1} |\n| Reference Resolution {2}x{3} |\n| Current Resolution "
-      "{4}x{5} |\n| DPI {6} |\n| Screen Size in Inches: {7} |",
-      Whole(start.x), Whole(start.y), Whole(reference.x), Whole(reference.y), Screen::Width(),
-      Screen::Height(), Screen::Dpi(), DeviceUtils::DeviceSizeInInches());
+  return Format("| Start Resolution {0}x{1} |", Whole(start.x), Whole(start.y)) + "\n" +
+         Format("| Reference Resolution {0}x{1} |", Whole(reference.x), Whole(reference.y)) + "\n" +
+         Format("| Current Resolution {0}x{1} |", Screen::Width(), Screen::Height()) + "\n" +
+         Format("| DPI {0} |", Screen::Dpi()) + "\n" +
+         Format("| Screen Size in Inches: {0} |", DeviceUtils::DeviceSizeInInches());
 }
 
 void DebugMatchReferenceResolutionView::OnEnable() {
