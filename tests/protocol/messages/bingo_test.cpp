@@ -64,6 +64,25 @@ TEST(BingoMessages, EncodeExactly) {
       {New<BingoUserAchievementsMessage>(), "08 00 10 00 18 00 20 00 58 00 60 00 68 00 70 00"},
       {New<WaitingTipMessage>(), "08 00 25 00 00 00 00"},
       {New<BetModesDataMessage>(), "08 00 10 00 28 00 30 00"},
+      // A room's overrides send every number, the nine that mean "not overridden" at -1 included.
+      {New<GameTypeOverridesMessage>(),
+       "08 00 10 00 18 00 20 00 28 00 30 00 40 00 50 FF FF FF FF FF FF FF FF FF 01 58 00 "
+       "60 FF FF FF FF FF FF FF FF FF 01 68 FF FF FF FF FF FF FF FF FF 01 "
+       "78 FF FF FF FF FF FF FF FF FF 01 80 01 FF FF FF FF FF FF FF FF FF 01 "
+       "90 01 FF FF FF FF FF FF FF FF FF 01 98 01 FF FF FF FF FF FF FF FF FF 01 "
+       "A0 01 FF FF FF FF FF FF FF FF FF 01 A8 01 FF FF FF FF FF FF FF FF FF 01 B8 01 00"},
+      {With(New<GameOptionCostMessage>(),
+            [](auto& m) { m.currencyAmountGroup = New<GameCurrencyAmountGroupMessage>(); }),
+       "08 00 10 00 1A 02 10 00"},
+      {With(New<EnergyBetPayoutDictionaryMessage>(),
+            [](auto& m) {
+              m.data[1] = New<EnergyBetPayoutMessage>();
+              m.data[3] = With(New<EnergyBetPayoutMessage>(), [](auto& p) {
+                p.unlockThreshold = 4;
+                p.betPayoutMultiplier = 2.0f;
+              });
+            }),
+       "08 01 08 03 12 07 10 00 1D 00 00 00 00 12 07 10 04 1D 00 00 00 40"},
       {With(New<SetTournamentUserNameMessage>(""), [](auto& m) { m.requestMessage = nullptr; }),
        "12 00"},
       {With(StartRequest(), [](auto& m) { m.requestMessage = nullptr; }),
@@ -80,6 +99,16 @@ TEST(BingoMessages, WhatTheBytesLeaveOutKeepsItsDefault) {
   EXPECT_EQ(overrides->preGamePowerUpId, 5);
   EXPECT_EQ(overrides->preGamePowerUpLevel, -1);
   EXPECT_EQ(overrides->energyBetPerCardMin, 0);
+  const auto empty = Decode<GameTypeOverridesMessage>("");
+  for (const auto unset :
+       {empty->extraBallsCountForExtraBallsCurrency,
+        empty->extraBallsCountForFreePreGameExtraBallsCurrency,
+        empty->extraBallsCountForPreGameExtraBallsCurrency,
+        empty->extraChestsCountForFreePreGameExtraChestsCurrency,
+        empty->extraChestsCountForPreGameExtraChestsCurrency, empty->freePreGamePowerUpId,
+        empty->freePreGamePowerUpLevel, empty->preGamePowerUpId, empty->preGamePowerUpLevel}) {
+    EXPECT_EQ(unset, -1);
+  }
   EXPECT_TRUE(Decode<GenerateAndStartBingoGameMessage>("10 01")->allowFreeRetry);
 }
 
