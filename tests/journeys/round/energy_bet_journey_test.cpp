@@ -346,6 +346,16 @@ TEST_P(EnergyBetScreensJourney, TheAutoDaubOfferSitsClearOfThePayTable) {
   if (GetParam().x == 1600) EXPECT_TRUE(centred) << "the wide screen has room for it";
 }
 
+TEST_P(EnergyBetScreensJourney, TheStakePickerLeavesTheCalledButtonBelowItWhole) {
+  SetStoredLevel(2);
+  EnterSugarLane();
+  const auto panel = AreaOf(Format("{0}/Panel", kPicker));
+  const auto called = AreaOf("game_hud_root_view/Left/Table");
+  ASSERT_TRUE(panel && called);
+  EXPECT_FALSE(panel->Overlaps(*called)) << "the picker covers the button";
+  EXPECT_GE(panel->y, 0.f) << "and still on the screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, EnergyBetScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
