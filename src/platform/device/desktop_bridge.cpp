@@ -192,6 +192,10 @@ bool DesktopBridge::OpenUrl(const std::string& url) {
   return LaunchForPlayer("xdg-open", {StorePageOnTheWeb(url)});
 }
 
+void DesktopBridge::OpenAppInPlayStore(const std::string& url) {
+  OpenExternalUrl(url);
+}
+
 void DesktopBridge::OpenDeviceSettings() {
   for (const char* program : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
     if (LaunchForPlayer(program, {})) return;

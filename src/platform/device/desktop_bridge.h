@@ -44,6 +44,8 @@ class DesktopBridge : public IDeviceBridge {
   void UnregisterForSafeAreaUpdate(const std::string& objectName) override;
 
   bool HasPlayStoreApp() override { return false; }
+  /// Without a store app the address opens like any other link.
+  void OpenAppInPlayStore(const std::string& url) override;
   /// The desktop runs none of the phone apps that the game may promote.
   bool CheckAppInstalled(const std::string&, bool) override { return false; }
   void OpenDeviceSettings() override;

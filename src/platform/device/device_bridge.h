@@ -85,6 +85,8 @@ class IDeviceBridge : public virtual Object {
   virtual void UnregisterForSafeAreaUpdate(const std::string& objectName) = 0;
 
   virtual bool HasPlayStoreApp() = 0;
+  /// Hands a store address to the device's store app. Only asked once `HasPlayStoreApp` says yes.
+  virtual void OpenAppInPlayStore(const std::string& url) = 0;
   /// Whether the app of that package is installed; with `launch`, it is also started. A failure
   /// to start it leaves the answer true.
   virtual bool CheckAppInstalled(const std::string& package, bool launch) = 0;

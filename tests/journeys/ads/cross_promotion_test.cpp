@@ -20,11 +20,17 @@ constexpr char kTilesPage[] = "https://glimmerhall.example/games/harbour-lights-
 class PhoneBridge final : public Core::DesktopBridge {
  public:
   std::vector<std::string> opened;
+  std::vector<std::string> inStoreApp;
   std::vector<std::string> started;
   std::string installed;
   bool hasStoreApp = false;
 
   bool HasPlayStoreApp() override { return hasStoreApp; }
+  void OpenAppInPlayStore(const std::string& url) override {
+    inStoreApp.push_back(url);
+    if (storeAppFails) throw std::runtime_error("the store app stopped");
+  }
+  bool storeAppFails = false;
   bool CheckAppInstalled(const std::string& package, bool launch) override {
     if (package != installed) return false;
     if (launch) started.push_back(package);
@@ -115,20 +121,32 @@ TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) 
 }
 
 // The store takes one request at a time: a second while the first pings is refused, and each
-// accepted request opens its own link once, with the store app or without it.
+// accepted request opens its own link once, in the store app when there is one, else as a link. A
+// store app that fails still ends its request.
 TEST_F(CrossPromotionJourney, TheStoreTakesOneRequestAtATimeAndOpensEachLinkOnce) {
   Boot();
   const auto store = PromotionAdsNativeAppStoreHandler::Instance();
-  for (const bool hasStoreApp : {true, false}) {
-    SCOPED_TRACE(hasStoreApp ? "with the store app" : "without it");
+  const struct {
+    const char* name;
+    bool hasStoreApp;
+    bool storeAppFails;
+  } cases[] = {{"with the store app", true, false},
+               {"with a failing store app", true, true},
+               {"without it", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     bridge->opened.clear();
-    bridge->hasStoreApp = hasStoreApp;
+    bridge->inStoreApp.clear();
+    bridge->hasStoreApp = c.hasStoreApp;
+    bridge->storeAppFails = c.storeAppFails;
     EXPECT_TRUE(
         store->OpenAppInStore("example.glimmer.tiles", "https://track.example/tiles", kTilesPage));
     EXPECT_FALSE(store->OpenAppInStore("example.glimmer.starbloom", "https://track.example/star",
                                        "https://glimmerhall.example/games/starbloom"));
     player.Wait(0.3);
-    EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+    const std::vector<std::string> once{kTilesPage};
+    EXPECT_EQ(bridge->inStoreApp, c.hasStoreApp ? once : std::vector<std::string>{});
+    EXPECT_EQ(bridge->opened, c.hasStoreApp ? std::vector<std::string>{} : once);
   }
 }
 

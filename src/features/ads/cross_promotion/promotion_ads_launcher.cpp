@@ -28,8 +28,12 @@ bool PromotionAdsNativeAppStoreHandler::OpenAppInStore(const std::string& appId,
 }
 
 void PromotionAdsNativeAppStoreHandler::OpenInStoreApp() {
-  // The store app takes its own links: the opener hands a store address to it.
-  Core::OpenExternalUrl(_fallbackUrl);
+  // A store app that fails still ends the request, or every later one would be refused.
+  try {
+    Core::DeviceBridgeLocator::GetBridge().OpenAppInPlayStore(_fallbackUrl);
+  } catch (const std::exception& error) {
+    Log::Warning("The store app could not open {0}: {1}", _fallbackUrl, error.what());
+  }
   ClearData();
 }
 
