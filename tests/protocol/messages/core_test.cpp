@@ -57,6 +57,8 @@ TEST(CoreMessages, EncodeExactly) {
        "0A 01 78 10 01"},
       {New<Vector3Message>(), "0D 00 00 00 00 15 00 00 00 00 1D 00 00 00 00"},
       {New<PackageMessage>(), "18 00 20 00 28 00"},
+      {New<AssetLODDeviceTierCacheMessage>(), "10 00"},
+      {New<CleanClientAssetBundleCacheCacheMessage>(), "08 00 10 00"},
       {New<GlobalEventClientLevelBeatenCountMessage>(), "08 00"},
       {New<GlobalEventClientLevelBeatenCountMessage>(5), "08 05 12 00"},
       {New<AssetMetaInfoMessage>("a", "b", "c", "d", "2.0", Bytes{9}),
