@@ -4,6 +4,7 @@
 #include "legacy/board/scene/board_scene.h"
 
 #include "base/format.h"
+#include "core/events/event_manager.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -29,6 +30,7 @@
 #include "legacy/board/grid/highlight_grid_on_cell_drag.h"
 #include "legacy/board/ground/board_ground.h"
 #include "legacy/board/items/cell_item.h"
+#include "legacy/board/modes/edit_modes.h"
 #include "legacy/board/modes/game_modes.h"
 #include "legacy/board/walls/board_walls.h"
 #include "legacy/board/walls/wall_decorations.h"
@@ -379,6 +381,30 @@ TEST_P(BoardSceneJourney, ADecorationOnTheFencePassesItsDragOnAndTheFenceLightsI
   box->ResetPosition();
   EXPECT_EQ(box->Wall(), tile);
   EXPECT_EQ(box->GridRotation(), 0);
+}
+
+// What the game-event bus asks of the fence: a new decoration, built in the scene's wrapper under
+// the fence and handed back unhung, and the fence's edit mode with the tile to paint with.
+TEST_P(BoardSceneJourney, TheFenceBuildsADecorationAndEntersItsEditModeWhenTheBusAsks) {
+  const Ref<BoardWallFeature> walls = Scenes::FindComponent<BoardWallFeature>();
+  ASSERT_TRUE(walls);
+  Ref<WallDecoBlock> made;
+  Events::EventManager::Broadcast(Events::InstantiateWallDecoItemEvent{
+      222, Closure([&](Ref<Object> deco) { made = As<WallDecoBlock>(deco); })});
+  player.Wait(0.2);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->ItemId(), 222);
+  EXPECT_EQ(made->Owner().Parent(), &walls->Owner());
+  EXPECT_FALSE(made->IsPlacedInWorld());
+  EXPECT_TRUE(made->GetComponent<WallDecoEventManager>());
+  made->RemoveItem();
+
+  Events::EventManager::Broadcast(Events::EnterWallEditModeEvent{211});
+  EXPECT_TRUE(GameModes::GameMode::IsActive<GameModes::WallEditMode>());
+  EXPECT_EQ(GameModes::WallEditMode::tileId, 211);
+  GameModes::GameModeManager::Instance()->DisableCurrentGameMode();
+  GameModes::WallEditMode::tileId = 0;
+  EXPECT_FALSE(GameModes::GameMode::IsActive<GameModes::WallEditMode>());
 }
 
 // A tap on a house makes it wobble, taller and narrower by turns, and it settles back to its own

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/change_events/change_events.h"
+#include "core/events/event_manager.h"
 #include "engine/authoring/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
@@ -63,12 +64,35 @@ void BoardWallFeature::HandleAwake() {
   if (!wallDecoGrid->GetComponent<HighlightGridOnWallDecoDrag>()) {
     wallDecoGrid->Owner().AddComponent<HighlightGridOnWallDecoDrag>();
   }
-  _expansionAdded = BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
-      Bind(this, &BoardWallFeature::HandleOnExpansionAdded));
+  AttachToEvents();
 }
 
 void BoardWallFeature::HandleOnDestroy() {
+  DetachFromEvents();
+}
+
+void BoardWallFeature::AttachToEvents() {
+  _expansionAdded = BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
+      Bind(this, &BoardWallFeature::HandleOnExpansionAdded));
+  Events::EventManager::AttachListener<Events::InstantiateWallDecoItemEvent>(this);
+  Events::EventManager::AttachListener<Events::EnterWallEditModeEvent>(this);
+}
+
+void BoardWallFeature::DetachFromEvents() {
   _expansionAdded.Reset();
+  Events::EventManager::DetachListener<Events::InstantiateWallDecoItemEvent>(this);
+  Events::EventManager::DetachListener<Events::EnterWallEditModeEvent>(this);
+}
+
+void BoardWallFeature::OnEventReceived(const Events::InstantiateWallDecoItemEvent& evt) {
+  const Delegate<void(Ref<Object>)> callback = evt.CreationCallback;
+  InstantiateWallDecoItem(&Owner(), evt.ItemId, Closure([callback](const Ref<WallDecoBlock>& deco) {
+    if (callback) callback(Ref<Object>(deco));
+  }));
+}
+
+void BoardWallFeature::OnEventReceived(const Events::EnterWallEditModeEvent& evt) {
+  EnterWallEditMode(evt.ItemId);
 }
 
 float BoardWallFeature::WallTileLoadProgress() const {

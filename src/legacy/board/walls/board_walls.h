@@ -9,8 +9,10 @@
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
+#include "core/events/event_manager.h"
 #include "core/math/int_vector2.h"
 #include "engine/scene/component.h"
+#include "game_data/events/game_events.h"
 #include "legacy/board/cells/editable_item.h"
 #include "legacy/board/model/board.h"
 #include "protocol/messages/board/wall_orientation.gen.h"
@@ -68,6 +70,8 @@ class BoardWallFeature final : public BoardFeature,
                                public IWallListener,
                                public IWallDataSource,
                                public IWallDecoDataSource,
+                               public Events::IEventListener<Events::InstantiateWallDecoItemEvent>,
+                               public Events::IEventListener<Events::EnterWallEditModeEvent>,
                                public Core::IProgressNotifier {
  public:
   static constexpr char kFeatureName[] = "BoardWallFeature";
@@ -85,6 +89,13 @@ class BoardWallFeature final : public BoardFeature,
                                Delegate<void(const Ref<WallDecoBlock>&)> creationCallback);
   /// Chooses the tile to paint with and enters the wall edit mode.
   void EnterWallEditMode(int itemId);
+
+  // The game-event bus asks for a new decoration, built under the feature, and for the wall edit
+  // mode with a tile.
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::InstantiateWallDecoItemEvent& evt) override;
+  void OnEventReceived(const Events::EnterWallEditModeEvent& evt) override;
 
   float Progress() const override { return WallTileLoadProgress(); }
   float WallTileLoadProgress() const;
