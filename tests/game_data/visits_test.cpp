@@ -1,7 +1,9 @@
 #include "game_data/rooms/visits.h"
 
+#include <utility>
 #include <vector>
 
+#include "game_data/chained_observer.h"
 #include "game_data/rooms/room_entered.h"
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
@@ -55,6 +57,26 @@ TEST_F(VisitsTest, ARoomIsMarkedOnceAndTheServersListWins) {
   DeliverModels({{"VisitedRoomIdList", fromServer}});
   EXPECT_FALSE(visited->HasRoomBeenVisited(1));
   EXPECT_TRUE(visited->HasRoomBeenVisited(3));
+}
+
+// The observer passes a request's outcome to the one callback of that outcome, and an absent
+// callback is no fault.
+TEST(ChainedObserverTest, EachOutcomeRunsItsOwnCallback) {
+  int succeeded = 0;
+  int failed = 0;
+  ChainedObserver both(Closure([&] { ++succeeded; }), Closure([&] { ++failed; }));
+  both.OnAPIRequestSuccess(nullptr, nullptr);
+  EXPECT_EQ(std::pair(succeeded, failed), std::pair(1, 0));
+  both.OnAPIRequestError(nullptr, nullptr);
+  EXPECT_EQ(std::pair(succeeded, failed), std::pair(1, 1));
+
+  ChainedObserver none(nullptr, nullptr);
+  none.OnAPIRequestSuccess(nullptr, nullptr);
+  none.OnAPIRequestError(nullptr, nullptr);
+  ChainedObserver onlyFailure(nullptr, Closure([&] { ++failed; }));
+  onlyFailure.OnAPIRequestSuccess(nullptr, nullptr);
+  onlyFailure.OnAPIRequestError(nullptr, nullptr);
+  EXPECT_EQ(std::pair(succeeded, failed), std::pair(1, 2));
 }
 
 }  // namespace

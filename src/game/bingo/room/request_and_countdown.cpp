@@ -23,6 +23,7 @@
 #include "game/bingo/setup/start_round_requests.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
+#include "game_data/chained_observer.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
@@ -242,8 +243,23 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     const bool mustEnter =
         matches.empty() || (matches.back()->RoundData().empty() && !matches.back()->IsPaid());
     if (!mustEnter) return ExecuteFlashTournamentRequest(choices);
-    // The match is entered first; its answer, or at once for a later match, starts the round.
-    _entry = New<EntryObserver>(Ref<RequestAndCountdownStateMachineBehaviour>(this), choices);
+    // The match is entered first; its answer, or at once for a later match, starts the round. An
+    // answer that comes after the state was left reaches nobody: the match stays entered and paid,
+    // and its first round is asked for when the player next starts one.
+    const Weak<RequestAndCountdownStateMachineBehaviour> state = this;
+    const int entry = ++_entryNumber;
+    _entry = New<ChainedObserver>(Closure([state, entry, choices] {
+                                    const auto self = state.Lock();
+                                    if (self && self->TakeEntry(entry)) {
+                                      self->ExecuteFlashTournamentRequest(choices);
+                                    }
+                                  }),
+                                  Closure([state, entry] {
+                                    const auto self = state.Lock();
+                                    if (self && self->TakeEntry(entry)) {
+                                      self->OnAPIRequestError(nullptr, nullptr);
+                                    }
+                                  }));
     const bool entered =
         flash->StartTournament(tournament->GetTournamentId(), record->CurrentMatchNumber(),
                                DataSource()->EnterTournamentCost(), _entry);
@@ -291,32 +307,12 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     return true;
   }
 
-  /// Hears the first match's entry: success starts the round, failure ends as a failed start.
-  /// An answer that comes after the state was left reaches nobody: the match stays entered and
-  /// paid, and its first round is asked for when the player next starts one.
-  class EntryObserver final : public Core::IAPIRequestObserver {
-   public:
-    EntryObserver(Ref<RequestAndCountdownStateMachineBehaviour> state, RoundChoices choices)
-        : _state(std::move(state)), _choices(std::move(choices)) {}
-    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (const auto state = std::exchange(_state, nullptr)) {
-        state->_entry = nullptr;
-        state->ExecuteFlashTournamentRequest(_choices);
-      }
-    }
-    void OnAPIRequestError(const Ref<IAPIRequest>& request,
-                           const Ref<ResponseMessage>& response) override {
-      if (const auto state = std::exchange(_state, nullptr)) {
-        state->_entry = nullptr;
-        state->OnAPIRequestError(request, response);
-      }
-    }
-    void Detach() { _state = nullptr; }
-
-   private:
-    Ref<RequestAndCountdownStateMachineBehaviour> _state;
-    RoundChoices _choices;
-  };
+  /// Whether the entry's answer is still awaited, which it no longer is after this.
+  bool TakeEntry(int entry) {
+    if (!_entry || entry != _entryNumber) return false;
+    _entry = nullptr;
+    return true;
+  }
 
   /// The handler refused to send so soon after the last one: no answer would ever come.
   bool DropRequest(const RoundChoices&) {
@@ -363,13 +359,14 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _waitingCountdown = New<NullWaitingCountdown>();
     UI::ProcessingViewController::Dismiss();
     if (const auto handler = std::exchange(_handler, nullptr)) handler->CancelRequest();
-    if (const auto entry = std::exchange(_entry, nullptr)) entry->Detach();
+    _entry = nullptr;
   }
 
   Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
   Ref<IGenerateAndStartBingoGameApiRequestHandler> _handler;
-  /// The first match's entry while its answer is awaited.
-  Ref<EntryObserver> _entry;
+  /// The first match's entry while its answer is awaited, and the number of the latest one.
+  Ref<ChainedObserver> _entry;
+  int _entryNumber = 0;
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
   Subscriptions _countdownEvents;
