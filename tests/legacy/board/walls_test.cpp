@@ -247,6 +247,40 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   EXPECT_EQ(sold->orientation, WallOrientation::Z);
 }
 
+// A picture hung on a tile that holds another takes its place: the other one is destroyed and
+// leaves the wall's grid, and the tile's record names the new one.
+TEST_F(WallsTest, APictureHungOverAnotherDestroysItAndTakesItsSlots) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile && tile->HasDecoration());
+  const Ref<WallDecoBlock> old = tile->GetDecoration();
+  std::vector<Ref<IEditableGridItem>> removed;
+  const Subscription listening = BoardWallFeature::OnWallDecoRemovedFromBoard().Subscribe(
+      Closure([&](const Ref<IEditableGridItem>& deco) { removed.push_back(deco); }));
+
+  Ref<WallDecoBlock> fresh;
+  walls->InstantiateWallDecoItem(&walls->Owner(), kPicture,
+                                 Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(fresh->IsPlacedInWorld());
+  tile->AddDecoration(fresh);
+  Testing::RunFrames(1);
+
+  EXPECT_FALSE(old) << "the other picture is destroyed";
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(tile->GetDecoration(), fresh);
+  EXPECT_EQ(fresh->Wall(), tile);
+  for (const int x : {3, 4}) {
+    EXPECT_EQ(walls->DecoGrid()->ZGrid().GetSlotAtPosition({x, 0})->ObjectInSlot(),
+              Ref<IGridObject>(fresh))
+        << x;
+  }
+  EXPECT_EQ(tile->Message()->decoration, fresh->WallDecorationMessage());
+}
+
 // A picture dragged on the x-axis wall lights its two slots on that wall's grid, green while they
 // are free; the same events for a cell light the board grid; leaving the edit mode puts them out.
 TEST_F(WallsTest, DraggedPicturesAndCellsLightTheSlotsUnderThem) {
