@@ -304,6 +304,32 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
   EXPECT_EQ(player.Read("Standing/A/Score"), "4200");
   EXPECT_EQ(player.Read("Standing/B/Score"), "5200");
   EXPECT_TRUE(player.SeesText("Nova is almost over"));
+  EXPECT_FALSE(player.SeesText("add your own score"));
+  player.PressBack();
+  player.WaitUntilGone("flash_tournament_almost_over_dialog");
+
+  // A player who has yet to play is asked to add a score, not told the team has none: the
+  // team's total stands beside the line.
+  Deliver(SuperTournamentLeaderboardManager::kPropertyName,
+          MessageYaml::Parse<SuperTournamentLeaderboardMessage>(
+              Format(R"(
+            bracketId: {0}
+            leaderboardInfo:
+              - {{userId: 701, userName: Tansy, userLevel: 20, bracketId: {0}, teamId: 2, progress: {{score: 5200, gamesPlayed: 9}}}}
+              - {{userId: 702, userName: Wren, userLevel: 17, bracketId: {0}, teamId: 1, progress: {{score: 2400, gamesPlayed: 5}}}}
+            userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, progress: {{score: 0, gamesPlayed: 0}}}}
+          )",
+                     kSuperBracket, Core::UserInfo::Instance()->Id())));
+  FlashTournamentAlmostExpiredViewController::Present(
+      New<FlashTournamentAlmostExpiredViewController>(
+          New<SuperTournamentAlmostExpiredViewDataSource>(kSuperBracket),
+          New<SuperTournamentAlmostExpiredViewDelegate>(nullptr, kSuperBracket), 9),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_almost_over_dialog");
+  player.Wait(0.6);
+  player.Screenshot("super_tournament_almost_over_no_score");
+  EXPECT_EQ(player.Read("Standing/A/Score"), "2400");
+  EXPECT_TRUE(player.SeesText("Play a round to add your own score to your team's!"));
   player.PressBack();
   player.WaitUntilGone("flash_tournament_almost_over_dialog");
 
