@@ -57,6 +57,24 @@ class TournamentJourney : public JourneyTest {
     player.CloseTheStartsNotices();
   }
 
+  /// At level 10, Flash Frenzy's Play from the tournaments' world, past the prizes that a first
+  /// visit shows with the prize table's `way` (Close or Body/Continue).
+  void OpenFlashFrenzy(const std::string& way = "Close") {
+    GoToTheTournaments();
+    player.FindRoom("Flash Frenzy");
+    player.Tap("lobby_hud_view/Room/Play");
+    player.WaitFor("flash_tournament_reward_dialog", 30);
+    player.Tap("flash_tournament_reward_dialog/Panel/" + way);
+  }
+
+  /// The matches that the player's record of the running flash bracket holds.
+  static auto FlashBracketMatches() {
+    const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+    const auto bracket =
+        flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
+    return flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId())->MatchData();
+  }
+
   /// The id of the tournament that the room runs now.
   static int RunningTournamentId() {
     return Game::Tournament::TournamentManagerFactory::GetManager()
@@ -528,12 +546,8 @@ TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARest
 }
 
 TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
-  GoToTheTournaments();
-  player.FindRoom("Flash Frenzy");
-  player.Tap("lobby_hud_view/Room/Play");
   // A first visit shows the prizes before the hub.
-  player.WaitFor("flash_tournament_reward_dialog", 30);
-  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  OpenFlashFrenzy();
   player.WaitForTournamentHub();
   EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_from_the_lobby"));
 
@@ -558,23 +572,16 @@ TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
 // A flash round inside its bracket ends back at the bracket's hub, its score on the board; only a
 // bracket that closed during the round sends the player on to the lobby.
 TEST_F(TournamentJourney, AFlashRoundInsideItsBracketEndsBackAtItsHub) {
-  GoToTheTournaments();
-  player.FindRoom("Flash Frenzy");
-  player.Tap("lobby_hud_view/Room/Play");
-  player.WaitFor("flash_tournament_reward_dialog", 30);
-  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  OpenFlashFrenzy();
   player.PlayTournament();
   player.SetGameSpeed(4);
   player.PlayARound({.cards = 1});
   player.SetGameSpeed(1);
   player.WaitForTournamentHub();
   EXPECT_TRUE(player.IsInRoom());
-  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
-  const auto bracket =
-      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
-  const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
-  ASSERT_FALSE(record->MatchData().empty());
-  EXPECT_EQ(record->MatchData().back()->RoundData().size(), 1u);
+  const auto matches = FlashBracketMatches();
+  ASSERT_FALSE(matches.empty());
+  EXPECT_EQ(matches.back()->RoundData().size(), 1u);
   ExpectServerAgrees();
   player.Tap("tournament_hub_dialog/Panel/Close");
   player.WaitForLobby();
@@ -584,11 +591,7 @@ TEST_F(TournamentJourney, AFlashRoundInsideItsBracketEndsBackAtItsHub) {
 // the team's total, and its Close leaves the hub.
 TEST_F(TournamentJourney, AFlashMatchsThirdRoundEndsOnItsSummary) {
   constexpr char kFlashSummary[] = "flash_tournament_final_rank_dialog";
-  GoToTheTournaments();
-  player.FindRoom("Flash Frenzy");
-  player.Tap("lobby_hud_view/Room/Play");
-  player.WaitFor("flash_tournament_reward_dialog", 30);
-  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  OpenFlashFrenzy();
   player.WaitForTournamentHub();
   PlayTheFirstMatch();
   player.WaitFor(kFlashSummary, 30);
@@ -608,22 +611,15 @@ TEST_F(TournamentJourney, AFlashMatchsThirdRoundEndsOnItsSummary) {
   ASSERT_TRUE(icon);
   const auto& sprite = icon->GetComponent<Image>()->GetSprite();
   EXPECT_EQ(sprite ? sprite->Name() : "", "currency_tickets");
-  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
-  const auto bracket =
-      flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());
-  const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
-  ASSERT_FALSE(record->MatchData().empty());
-  EXPECT_EQ(record->MatchData().back()->RoundData().size(), 3u);
+  const auto matches = FlashBracketMatches();
+  ASSERT_FALSE(matches.empty());
+  EXPECT_EQ(matches.back()->RoundData().size(), 3u);
   Flush();
   ExpectServerAgrees();
 }
 
 TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
-  GoToTheTournaments();
-  player.FindRoom("Flash Frenzy");
-  player.Tap("lobby_hud_view/Room/Play");
-  player.WaitFor("flash_tournament_reward_dialog", 30);
-  player.Tap("flash_tournament_reward_dialog/Panel/Body/Continue");
+  OpenFlashFrenzy("Body/Continue");
   player.WaitForTournamentHub();
   player.Tap("tournament_hub_dialog/Panel/Body/Actions/Replay");
   player.WaitFor("card_picker_dialog/Back", 20);
