@@ -449,14 +449,37 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   EXPECT_TRUE(player.Sees("Buttons/Play"));
   EXPECT_FALSE(player.Sees("Buttons/Continue"));
 
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "2nd");
+  EXPECT_EQ(player.Read("Prizes/List/Item0/Amount"), "3,000");
+
   player.Tap("Buttons/Leaderboard");
   player.WaitFor("flash_tournament_leaderboard_dialog");
   player.Wait(1);
   player.Screenshot("super_tournament_leaderboard");
   EXPECT_TRUE(player.Sees("Prize/Super"));
   EXPECT_FALSE(player.Sees("Prize/Flash"));
+  // The board the dialog fetched: two team-mates have passed the player, now 4th.
+  Deliver(SuperTournamentLeaderboardManager::kPropertyName,
+          MessageYaml::Parse<SuperTournamentLeaderboardMessage>(
+              Format(R"(
+            bracketId: {0}
+            leaderboardInfo:
+              - {{userId: 701, userName: Tansy, userLevel: 20, bracketId: {0}, teamId: 2, progress: {{score: 5200, gamesPlayed: 9}}}}
+              - {{userId: 702, userName: Wren, userLevel: 17, bracketId: {0}, teamId: 1, progress: {{score: 2400, gamesPlayed: 5}}}}
+              - {{userId: 703, userName: Quill, userLevel: 21, bracketId: {0}, teamId: 1, progress: {{score: 3000, gamesPlayed: 6}}}}
+              - {{userId: 704, userName: Lark, userLevel: 9, bracketId: {0}, teamId: 1, progress: {{score: 2600, gamesPlayed: 5}}}}
+            userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, rank: 4, progress: {{score: 1800, gamesPlayed: 4}}}}
+          )",
+                     kSuperBracket, Core::UserInfo::Instance()->Id())));
   player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+  player.Wait(0.3);
+  // The rank and the prize it pays move together, beside the same score.
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "4th");
+  EXPECT_EQ(player.Read("Prizes/List/Item0/Amount"), "600");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "9800");
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
+  player.Screenshot("super_tournament_hub_after_leaderboard");
 
   player.Tap("super_tournament_hub_dialog/Panel/Close");
   player.WaitUntilGone("super_tournament_hub_dialog");

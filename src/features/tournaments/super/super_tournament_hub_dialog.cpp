@@ -123,6 +123,13 @@ void SuperTournamentSummaryHubViewController::Refresh() {
   if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
 }
 
+void SuperTournamentSummaryHubViewController::RefreshStanding() {
+  _userLeaderboardData =
+      SuperTournamentLeaderboardManagerLocator::GetManager()->GetUserLeaderboardData(
+          BracketOf(_tournamentData));
+  if (_view) _view->RefreshRewards();
+}
+
 void SuperTournamentSummaryHubViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
@@ -195,12 +202,19 @@ void SuperTournamentHubViewController::OnLeaderboardButtonPressed() {
   FlashTournamentLeaderboardViewController::Present(
       New<FlashTournamentLeaderboardViewController>(
           RoomData(), SuperTournamentLeaderboardManagerLocator::GetManager(),
-          Bind(this, &SuperTournamentHubViewController::RefreshScoreBar)),
+          Bind(this, &SuperTournamentHubViewController::HandleLeaderboardDismissed)),
       UI::ViewPresentation::Immediate);
 }
 
 void SuperTournamentHubViewController::RefreshScoreBar() {
   if (_scoreBar) _scoreBar->Refresh();
+}
+
+// The leaderboard fetched a fresh board: the rank beside the bar and the prize it pays move
+// together, or the panel would go on offering the prize of a rank the player no longer holds.
+void SuperTournamentHubViewController::HandleLeaderboardDismissed() {
+  RefreshScoreBar();
+  if (_summaryHubViewController) _summaryHubViewController->RefreshStanding();
 }
 
 void SuperTournamentHubViewController::PresentSummaryView(const Ref<SceneObject>& container) {
@@ -381,6 +395,10 @@ Routine SuperTournamentSummaryHubView::StartTweensAfterDelay() {
 
 void SuperTournamentSummaryHubView::OnEnable() {
   if (_tweenPending) StartRoutine(StartTweensAfterDelay());
+}
+
+void SuperTournamentSummaryHubView::RefreshRewards() {
+  if (_delegate) _delegate->ConfigureRewardItemViewList(*_userRewardList);
 }
 
 void SuperTournamentSummaryHubView::CleanUp() {

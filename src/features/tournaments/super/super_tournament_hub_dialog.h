@@ -104,6 +104,9 @@ class SuperTournamentSummaryHubViewController final
   }
   void ShowView();
   void Refresh();
+  /// After a fresh board: the player's row as it now stands (a new copy replaces the row) and
+  /// the prize that its rank pays. The counters keep their values.
+  void RefreshStanding();
   void Dismiss();
   void Dispose() override { Dismiss(); }
 
@@ -169,6 +172,7 @@ class SuperTournamentHubViewController final : public UI::DialogPresenter<UI::Re
   void OnDismissed() override;
   void BindBackButton(UI::ViewOwner& view) override;
   void RefreshScoreBar();
+  void HandleLeaderboardDismissed();
   Ref<ITournamentRoomData> RoomData() const;
 
   Ref<class SuperTournamentHubView> _view;
@@ -220,6 +224,8 @@ class SuperTournamentSummaryHubView final
   static void Describe(Fields<SuperTournamentSummaryHubView>& fields);
   void Configure(const SuperTournamentSummaryHubViewConfig& config) override;
   void CleanUp();
+  /// Fills the prize list again from the delegate.
+  void RefreshRewards();
   void OnEnable() override;
 
  private:
