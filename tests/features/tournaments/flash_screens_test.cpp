@@ -450,6 +450,8 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   EXPECT_FALSE(player.Sees("Buttons/Continue"));
 
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "2nd");
+  EXPECT_TRUE(player.Sees("teams_info_canvas/Bar/Theirs/Crown"));
+  EXPECT_FALSE(player.Sees("teams_info_canvas/Bar/Mine/Crown"));
   EXPECT_EQ(player.Read("Prizes/List/Item0/Amount"), "3,000");
 
   player.Tap("Buttons/Leaderboard");
@@ -478,6 +480,10 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "4th");
   EXPECT_EQ(player.Read("Prizes/List/Item0/Amount"), "600");
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "9800");
+  // The lead changed hands on the fresh board: the crown follows it.
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("teams_info_canvas/Bar/Mine/Crown"));
+  EXPECT_FALSE(player.Sees("teams_info_canvas/Bar/Theirs/Crown"));
   EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
   player.Screenshot("super_tournament_hub_after_leaderboard");
 

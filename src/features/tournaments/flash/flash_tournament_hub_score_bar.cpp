@@ -164,12 +164,21 @@ void FlashTournamentHubScoreBarView::Refresh() {
         _rewardImage, _rewardSpriteNames[index], nullptr, true, true);
   }
   _delegate->ConfigureAvatarImage(_avatarImage, _defaultTournamentAvatarImageName);
+  // A fresh board may hand the lead to the other team while the bar is in sight: the crown
+  // moves with it, and stays put (without playing again) when the lead holds.
+  if (_userTeamShownWinning && *_userTeamShownWinning != _dataSource->IsUserTeamWinning())
+    ShowLeader();
 }
 
 void FlashTournamentHubScoreBarView::OnViewShowBegin(SceneObject&) {
   if (!_dataSource) return;
-  _animator->SetTrigger(_dataSource->IsUserTeamWinning() ? kAnimationLeftWinningName
-                                                         : kAnimationRightWinningName);
+  ShowLeader();
+}
+
+void FlashTournamentHubScoreBarView::ShowLeader() {
+  const bool userTeamWinning = _dataSource->IsUserTeamWinning();
+  _userTeamShownWinning = userTeamWinning;
+  _animator->SetTrigger(userTeamWinning ? kAnimationLeftWinningName : kAnimationRightWinningName);
 }
 
 void FlashTournamentHubScoreBarView::OnTeamPrizePressed() {

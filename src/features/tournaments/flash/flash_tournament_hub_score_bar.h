@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,7 @@ class FlashTournamentHubScoreBarView final
 
  private:
   void OnTeamPrizePressed();
+  void ShowLeader();
 
   Ref<Animator> _animator;
   Ref<UI::FontController> _userTeamScoreLabel;
@@ -144,6 +146,8 @@ class FlashTournamentHubScoreBarView final
   Ref<IFlashTournamentHubScoreBarViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _rewardSpriteLoad;
   Subscription _viewEvents;
+  /// The side the crown stands on since the bar began to show: none before.
+  std::optional<bool> _userTeamShownWinning;
 };
 
 }  // namespace Tarnix::Game::Tournament
