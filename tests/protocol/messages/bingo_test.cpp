@@ -6,9 +6,11 @@
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
+#include "protocol/messages/bingo/round/special_tile.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/bet_modes.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
@@ -92,6 +94,54 @@ TEST(BingoMessages, EncodeExactly) {
        "68 0A 70 1E 78 0B 90 01 0C 98 01 01 AA 01 00"},
   });
   EXPECT_EQ(New<AppConstantsMessage>()->Serialize().size(), 229u);
+}
+
+// The field numbers of a record's bytes, in order; every field here is a varint or four bytes.
+std::vector<int> FieldNumbers(const Bytes& bytes) {
+  std::vector<int> numbers;
+  const auto varint = [&](size_t& at) {
+    uint64_t value = 0;
+    for (int shift = 0; at < bytes.size(); shift += 7) {
+      const uint8_t byte = bytes[at++];
+      value |= uint64_t{byte & 0x7Fu} << shift;
+      if (!(byte & 0x80)) break;
+    }
+    return value;
+  };
+  for (size_t at = 0; at < bytes.size();) {
+    const uint64_t tag = varint(at);
+    numbers.push_back(static_cast<int>(tag >> 3));
+    if ((tag & 7) == 5) {
+      at += 4;
+    } else {
+      varint(at);
+    }
+  }
+  return numbers;
+}
+
+TEST(BingoMessages, AGameTypeWritesItsValuesAndSkipsNumber32) {
+  std::vector<int> values = {1, 3, 4, 5, 6, 9, 10, 12, 13, 15, 16, 17, 18, 24, 25, 27, 28, 30, 31};
+  for (int number = 33; number <= 57; ++number) {
+    if (number != 36 && number != 38 && number != 42 && number != 48 && number != 51 &&
+        number != 56)
+      values.push_back(number);
+  }
+  ASSERT_EQ(values.size(), 38u);
+  const auto empty = New<GameTypeMessage>();
+  EXPECT_EQ(empty->cardWidth, 0) << "The server's defaults are the server's, not the record's.";
+  EXPECT_EQ(FieldNumbers(empty->Serialize()), values);
+
+  const auto timed = New<GameTypeMessage>();
+  timed->secondsPerRelease = 1.5f;
+  EXPECT_NE(ToHex(timed->Serialize()).find("20 00 2D 00 00 C0 3F 30 00"), std::string::npos);
+
+  const auto runs = Decode<GameTypeMessage>("3A 01 61 08 06 3A 01 62");
+  EXPECT_EQ(runs->ballImageNames, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(runs->gameTypeId, 6);
+
+  EXPECT_EQ(ToHex(New<SpecialTileListMessage>()->Serialize()), "");
+  EXPECT_TRUE(Decode<SpecialTileListMessage>("")->values.empty());
 }
 
 TEST(BingoMessages, WhatTheBytesLeaveOutKeepsItsDefault) {
