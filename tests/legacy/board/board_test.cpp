@@ -660,6 +660,16 @@ TEST_F(BoardTest, NeighboursShareAnEdgeAndFreeSlotsLieAround) {
   EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)), Vector3(2, 0, 0));
 }
 
+TEST_F(BoardTest, ACellWhoseFarSideMeetsTheBoardsFarEdgeIsOutside) {
+  host->Add(2, {2, 2});
+  // Scene (7, 7) and (2, 8) on a board of 10 by 10.
+  Deliver(BoardOf(10, 10, {Record(1, 2, 7 * 120, 7 * 120), Record(2, 2, 8 * 120, 2 * 120)}));
+  ASSERT_TRUE(CellOf(1) && CellOf(2));
+  EXPECT_TRUE(manager->IsCellInsideModelBoundaries(*CellOf(1)));
+  EXPECT_FALSE(manager->IsCellInsideModelBoundaries(*CellOf(2)))
+      << "It lies on the last two rows, but its far side is the board's far edge.";
+}
+
 TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
   host->Add(7, {1, 1});
   Deliver(BoardOf(6, 4));
