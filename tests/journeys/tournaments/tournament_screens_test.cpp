@@ -366,6 +366,22 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   player.Screenshot("tournament_leaderboard");
 }
 
+TEST_F(TournamentScreensJourney, ThePreviousTabShowsTheLastTournamentAndTheCurrentTabComesBack) {
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  // The last tournament of the fixture group has no board.
+  player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Previous");
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("leaderboard_dialog/Panel/Body/Unavailable"));
+  EXPECT_TRUE(player.FindAll("leaderboard_others_row").empty());
+  player.Screenshot("tournament_leaderboard_previous");
+  player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Current");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("leaderboard_dialog/Panel/Body/Unavailable"));
+  EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+}
+
 // Counts the avatar downloads that end, finished or stopped, by the end of their frames.
 struct DownloadEnd {
   int* ended;

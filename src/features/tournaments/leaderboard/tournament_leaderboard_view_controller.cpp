@@ -392,9 +392,10 @@ void TournamentLeaderboardView::OnCurrentToggleChanged(bool isOn) {
 
 void TournamentLeaderboardView::OnPreviousToggleChanged(bool isOn) {
   if (!UI::ToggleExtensions::WasTouched(*_previousLeaderboardToggle)) return;
-  // The pair shares one value: previous on is current off.
-  if (!isOn == _currentToggleValue) return;
-  _currentToggleValue = !isOn;
+  // The pair shares one value, the state of the last change: a tap on one tab first turns the
+  // other off, which the shared value takes, and then turns this one on.
+  if (isOn == _currentToggleValue) return;
+  _currentToggleValue = isOn;
   if (isOn) _delegate->HandleLeaderboardSelected(false);
 }
 
@@ -435,6 +436,8 @@ void TournamentLeaderboardViewController::OnDismissed() {
   _facebookEvents.Clear();
   DismissItemViews();
   if (const auto list = std::exchange(_viewControllerCollection, nullptr)) list->Dispose();
+  // The pooled dialog outlives this controller: the next one subscribes its view afresh.
+  _viewEvents.Reset();
   _view = nullptr;
   auto callback = std::exchange(_onDismissCallback, Closure([] {}));
   callback();
