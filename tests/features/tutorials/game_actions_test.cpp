@@ -208,6 +208,17 @@ TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {
   RunSeconds(1.1);
   EXPECT_EQ(heard,
             (std::vector<std::string>{"started", "finished", "undo started", "undo finished"}));
+
+  // Once the camera has left the animate-to state, there is nothing to take back.
+  heard.clear();
+  zoom.Execute();
+  RunSeconds(1.1);
+  controller->ChangeState(Core::CameraController::CameraState::CenterPosition);
+  const Vector3 settled = camera->Position();
+  zoom.Undo();
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"started", "finished"}));
+  ExpectNear(camera->Position(), settled);
 }
 
 TEST_F(CameraActionsTest, AZoomToAnObjectStopsFiveBeforeItAndWithoutOneStaysPut) {
