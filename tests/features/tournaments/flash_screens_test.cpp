@@ -280,6 +280,17 @@ TEST_F(FlashScreensTest, ThePrizeTableAndItsRankBrowserCloseWhenABracketEnds) {
 }
 
 TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
+  // The super event's almost-over notice, shown over the board as it stands and pictured.
+  const auto showTheAlmostOverNotice = [&](const std::string& picture) {
+    FlashTournamentAlmostExpiredViewController::Present(
+        New<FlashTournamentAlmostExpiredViewController>(
+            New<SuperTournamentAlmostExpiredViewDataSource>(kSuperBracket),
+            New<SuperTournamentAlmostExpiredViewDelegate>(nullptr, kSuperBracket), 9),
+        ViewPresentation::Immediate);
+    player.WaitFor("flash_tournament_almost_over_dialog");
+    player.Wait(0.6);
+    player.Screenshot(picture);
+  };
   StartWithBrackets();
   FlashTournamentIntroViewController::Present(
       New<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
@@ -293,14 +304,7 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
   player.Tap("flash_tournament_event_intro_dialog/Panel/Body/Play");
   player.WaitUntilGone("flash_tournament_event_intro_dialog");
 
-  FlashTournamentAlmostExpiredViewController::Present(
-      New<FlashTournamentAlmostExpiredViewController>(
-          New<SuperTournamentAlmostExpiredViewDataSource>(kSuperBracket),
-          New<SuperTournamentAlmostExpiredViewDelegate>(nullptr, kSuperBracket), 9),
-      ViewPresentation::Immediate);
-  player.WaitFor("flash_tournament_almost_over_dialog");
-  player.Wait(0.6);
-  player.Screenshot("super_tournament_almost_over");
+  showTheAlmostOverNotice("super_tournament_almost_over");
   EXPECT_EQ(player.Read("Standing/A/Score"), "4200");
   EXPECT_EQ(player.Read("Standing/B/Score"), "5200");
   EXPECT_TRUE(player.SeesText("Nova is almost over"));
@@ -320,14 +324,7 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
             userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, progress: {{score: 0, gamesPlayed: 0}}}}
           )",
                      kSuperBracket, Core::UserInfo::Instance()->Id())));
-  FlashTournamentAlmostExpiredViewController::Present(
-      New<FlashTournamentAlmostExpiredViewController>(
-          New<SuperTournamentAlmostExpiredViewDataSource>(kSuperBracket),
-          New<SuperTournamentAlmostExpiredViewDelegate>(nullptr, kSuperBracket), 9),
-      ViewPresentation::Immediate);
-  player.WaitFor("flash_tournament_almost_over_dialog");
-  player.Wait(0.6);
-  player.Screenshot("super_tournament_almost_over_no_score");
+  showTheAlmostOverNotice("super_tournament_almost_over_no_score");
   EXPECT_EQ(player.Read("Standing/A/Score"), "2400");
   EXPECT_TRUE(player.SeesText("Play a round to add your own score to your team's!"));
   player.PressBack();
