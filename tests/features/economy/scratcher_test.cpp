@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_group.h"
 #include "features/economy/scratcher/scratcher_payouts.h"
 
@@ -76,6 +78,57 @@ TEST(ScratcherCells, NullAndWorthlessPayoutsAreNoWin) {
   EXPECT_FALSE(IsValidWinningPayout(Payouts::NullPayout::Instance()));
   EXPECT_FALSE(IsValidWinningPayout(New<Prize>(4, 0)));
   EXPECT_TRUE(IsValidWinningPayout(New<Prize>(4, 1)));
+}
+
+Ref<Game::MysteryBox::AppMysteryBoxPayout> GamePayout(int64_t coins, int powerUps) {
+  const auto message = New<MysteryBoxPayoutMessage>();
+  message->payoutId = 7;
+  message->weight = 1;
+  if (coins) {
+    message->rewardedCurrencyAmountGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    message->rewardedCurrencyAmountGroupMessage->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(1, coins));
+  }
+  message->powerupRewardQuantity = powerUps;
+  return New<Game::MysteryBox::AppMysteryBoxPayout>(message,
+                                                    Game::MysteryBox::AppMysteryBoxType::Slots);
+}
+
+TEST(AppMysteryBoxPayouts, ShowPowerUpsOverCurrenciesAndKeepTheRewardsTheyMake) {
+  struct Case {
+    int64_t coins;
+    int powerUps;
+    int amount;
+    const char* text;
+  };
+  for (const auto [coins, powerUps, amount, text] : {
+           Case{1500, 3, 3, "3"},
+           Case{1500, 0, 1500, "1,500"},
+           Case{0, 0, 0, "0"},
+       }) {
+    SCOPED_TRACE(testing::Message() << coins << " coins, " << powerUps << " power-ups");
+    const auto payout = GamePayout(coins, powerUps);
+    EXPECT_EQ(payout->RewardDisplayAmount(), amount);
+    EXPECT_EQ(payout->RewardDisplayText(), text);
+    if (powerUps)
+      EXPECT_EQ(payout->RewardDisplayImage(), "mystery_box_payout_reward_power_ups.png");
+
+    // Made once: every caller sees the same reward.
+    const auto currency = payout->GetCurrencyReward();
+    EXPECT_EQ(payout->GetCurrencyReward().Get(), currency.Get());
+    EXPECT_EQ(Currency::IsValid(currency), coins > 0);
+
+    const auto group = payout->GetRewardGroup();
+    EXPECT_EQ(payout->GetRewardGroup().RewardQuantities(), group.RewardQuantities());
+    EXPECT_EQ(Currency::IsValid(group.GetCurrencyReward()), coins > 0);
+    std::vector<Rewards::RewardQuantity> wanted;
+    if (powerUps) {
+      wanted.emplace_back(Rewards::Reward(Rewards::AppRewardType::RandomMysteryBoxPowerUp,
+                                          Game::MysteryBox::AppMysteryBoxType::Slots),
+                          powerUps);
+    }
+    EXPECT_EQ(group.RewardQuantities(), wanted);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
 namespace Tarnix::Game::MysteryBox {
@@ -23,8 +24,12 @@ class ScratcherJourney : public JourneyTest {
 
   /// One stroke across the card, at a height from -1 (bottom) to 1 (top).
   void Stroke(float height) {
-    const Vector2 middle = player.PositionOf("scratcher_dialog/Panel/Body/Card");
-    player.DragAt(middle + Vector2(-310, 120 * height), middle + Vector2(310, 120 * height), 0.35);
+    // Nearly its width, and the same share of it at any screen size.
+    const auto card = Sight::OwnArea(*player.Find("scratcher_dialog/Panel/Body/Card"));
+    ASSERT_TRUE(card);
+    const Vector2 middle = card->Center();
+    const Vector2 reach(card->width * 0.484375f, card->height * 0.4f * height);
+    player.DragAt(middle + Vector2(-reach.x, reach.y), middle + Vector2(reach.x, reach.y), 0.35);
     player.Wait(0.2);
   }
 
@@ -43,6 +48,28 @@ class ScratcherJourney : public JourneyTest {
 
   bool Result() const {
     return player.Sees("scratcher_win_dialog") || player.Sees("scratcher_lose_dialog");
+  }
+
+  /// How many of the card's cells are marked as the win, as losers, and as neither. A cell's
+  /// marks and its animator's state must agree.
+  struct Marks {
+    int rewarded = 0, losers = 0, plain = 0;
+    bool operator==(const Marks&) const = default;
+  };
+  Marks CellMarks() const {
+    Marks marks;
+    const auto prizes = player.Find("scratcher_dialog/Panel/Body/Card/Prizes");
+    if (!prizes) return marks;
+    for (SceneObject* cell : prizes->ActiveChildren()) {
+      const bool rewarded = cell->FindChild("Rewarded")->IsActiveSelf();
+      const bool loser = cell->FindChild("Loser")->IsActiveSelf();
+      const auto animator = cell->GetComponent<UI::AnimatorStateMachineAdapter>();
+      const char* state = rewarded ? "Rewarded" : loser ? "Loser" : "Default";
+      EXPECT_TRUE(animator && animator->IsInState(state)) << state;
+      EXPECT_FALSE(rewarded && loser);
+      ++(rewarded ? marks.rewarded : loser ? marks.losers : marks.plain);
+    }
+    return marks;
   }
 
   /// What the coins counters show, or would show: the dialog hides the lobby's.
@@ -84,12 +111,17 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   Stroke(0.75f);
   Stroke(-0.75f);
   player.Screenshot("scratcher_scratching");
+  EXPECT_EQ(CellMarks(), (Marks{0, 0, 8})) << "the card's cells start plain";
   EXPECT_LT(foil->GetProgress(), 0.75f);
   EXPECT_TRUE(foil->IsPlaying);
   EXPECT_FALSE(player.Sees("scratcher_win_dialog"));
   Stroke(0.25f);
   Stroke(-0.25f);
   EXPECT_GE(foil->GetProgress(), 0.75f);
+  // The reveal lights up the two cells of the prize and dims the rest.
+  player.Wait(0.5);
+  EXPECT_EQ(CellMarks(), (Marks{2, 6, 0}));
+  player.Screenshot("scratcher_won_cells");
   EXPECT_TRUE(player.WaitFor("scratcher_win_dialog", 5));
   player.Wait(0.6);
   player.Screenshot("scratcher_win");
@@ -102,6 +134,7 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   player.Tap("scratcher_win_dialog/Panel/Body/Collect");
   player.WaitUntilGone("scratcher_win_dialog");
   player.Wait(0.4);
+  EXPECT_EQ(CellMarks(), (Marks{0, 0, 8})) << "the next card starts plain";
   EXPECT_EQ(prize->ChildCount(), 0);
   EXPECT_EQ(ShownCoins(), shownBefore + 500);
 
@@ -113,6 +146,8 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   EXPECT_EQ(Balance(Currencies::ScratchCards), 0);
   EXPECT_EQ(Balance(Currencies::Gems) >= gems, true) << "no gems while a ticket pays";
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  player.Wait(0.3);
+  EXPECT_EQ(CellMarks(), (Marks{0, 8, 0})) << "a loss dims every cell";
   EXPECT_TRUE(player.WaitFor("scratcher_lose_dialog", 3));
   player.Wait(0.5);
   player.Screenshot("scratcher_lose");

@@ -22,15 +22,23 @@ void AppMysteryBoxDataModel::HandleDataUpdated(const Ref<MysteryBoxDataMessage>&
 }
 
 Ref<Currency::ICurrencyReward> AppMysteryBoxPayout::GetCurrencyReward() const {
-  return Currency::GameCurrencyReward::CreateGameCurrencyReward(
-      _message->rewardedCurrencyAmountGroupMessage);
+  if (!_currencyReward) {
+    _currencyReward = Currency::GameCurrencyReward::CreateGameCurrencyReward(
+        _message->rewardedCurrencyAmountGroupMessage);
+  }
+  return _currencyReward;
 }
 
 Rewards::RewardGroup AppMysteryBoxPayout::GetRewardGroup() const {
-  const Rewards::RewardGroup currencies(_message->rewardedCurrencyAmountGroupMessage);
-  if (_message->powerupRewardQuantity <= 0) return currencies;
-  return currencies.CombineRewardQuantity(Rewards::AppRewardType::RandomMysteryBoxPowerUp, _boxType,
-                                          _message->powerupRewardQuantity);
+  if (!_rewardGroup) {
+    _rewardGroup.emplace(_message->rewardedCurrencyAmountGroupMessage);
+    if (_message->powerupRewardQuantity > 0) {
+      _rewardGroup =
+          _rewardGroup->CombineRewardQuantity(Rewards::AppRewardType::RandomMysteryBoxPowerUp,
+                                              _boxType, _message->powerupRewardQuantity);
+    }
+  }
+  return *_rewardGroup;
 }
 
 std::string AppMysteryBoxPayout::RewardDisplayImage() const {
@@ -90,7 +98,7 @@ void AppMysteryBoxes::AddBox(Core::IGameContextController& gcController, Mystery
                                     Core::SharedConstants::Instance(),
                                     Currency::CurrencyManagerFactory::GetCurrencyManager(),
                                     Core::ChangeEventControllerLocator::Get());
-  manager->AddChangeEventModifier(New<AppMysteryBoxChangeEventModifier>());
+  manager->AddChangeEventModifier(_changeEventModifier);
   MysteryBoxManagerFactory::RegisterManager(manager);
 
   _modelsAndManagers.push_back(model);

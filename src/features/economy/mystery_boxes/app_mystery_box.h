@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "features/economy/mystery_boxes/mystery_box_data.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "game_data/currency/currency_reward.h"
@@ -35,7 +37,9 @@ class AppMysteryBoxDataModel final
   MysteryBoxType _mysteryBoxType;
 };
 
-/// A prize of currencies, random power-ups or both. With both, it shows as the power-ups.
+/// A prize of currencies, random power-ups or both. With both, it shows as the power-ups. Its
+/// message never changes after it arrives (an update brings new payouts), so the rewards made from
+/// it are made once and kept.
 class AppMysteryBoxPayout final : public Payouts::IPayout {
  public:
   static constexpr char kPowerUpRewardImage[] = "mystery_box_payout_reward_power_ups.png";
@@ -55,6 +59,8 @@ class AppMysteryBoxPayout final : public Payouts::IPayout {
  private:
   Ref<MysteryBoxPayoutMessage> _message;
   MysteryBoxType _boxType;
+  mutable Ref<Currency::ICurrencyReward> _currencyReward;
+  mutable std::optional<Rewards::RewardGroup> _rewardGroup;
 };
 
 /// Replaces the general event of a play by the game's own, which lists the power-ups drawn.
@@ -87,6 +93,9 @@ class AppMysteryBoxes final : public Core::IGameContextModel, public virtual Cor
   void AddBox(Core::IGameContextController& gcController, MysteryBoxType type, std::string key);
 
   std::vector<Ref<Core::IDisposable>> _modelsAndManagers;
+  // It keeps nothing of a play, so both boxes share it.
+  Ref<AppMysteryBoxChangeEventModifier> _changeEventModifier =
+      New<AppMysteryBoxChangeEventModifier>();
 };
 
 }  // namespace Tarnix::Game::MysteryBox

@@ -171,8 +171,7 @@ void ScratcherView::OnAutoScratchPressed() {
 void ScratcherItemView::Describe(Fields<ScratcherItemView>& fields) {
   fields.Required("rewardImage", &ScratcherItemView::_rewardImage);
   fields.Required("rewardQuantityLabel", &ScratcherItemView::_rewardQuantityLabel);
-  fields.Required("loserOverlay", &ScratcherItemView::_loserOverlay);
-  fields.Required("rewardedHighlight", &ScratcherItemView::_rewardedHighlight);
+  fields.Required("animator", &ScratcherItemView::_animator);
   fields.Optional("particleContainer", &ScratcherItemView::_particleContainer);
   fields.Optional("particlePrefabName", &ScratcherItemView::_particlePrefabName);
   fields.Method("PlayParticleEffect", &ScratcherItemView::PlayParticleEffect);
@@ -191,9 +190,17 @@ void ScratcherItemView::Refresh() {
 }
 
 void ScratcherItemView::SetAnimationState(AnimationState state) {
-  _loserOverlay->SetActive(state == AnimationState::Loser);
-  _rewardedHighlight->SetActive(state == AnimationState::Rewarded);
-  if (state == AnimationState::Rewarded) PlayParticleEffect();
+  switch (state) {
+    case AnimationState::Default:
+      _animator->SetTrigger("Default");
+      break;
+    case AnimationState::Loser:
+      _animator->SetTrigger("Loser");
+      break;
+    case AnimationState::Rewarded:
+      _animator->SetTrigger("Rewarded");
+      break;
+  }
 }
 
 void ScratcherItemView::PlayParticleEffect() {

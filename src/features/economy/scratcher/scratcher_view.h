@@ -104,7 +104,8 @@ class IScratcherItemViewDataSource : public virtual Object {
   virtual std::string RewardDisplayAmount() const = 0;
 };
 
-/// One prize cell. Under the cover it looks plain; the reveal marks it a winner or a loser.
+/// One prize cell. Under the cover it looks plain; the reveal marks it a winner or a loser. Its
+/// animator has a trigger named after each state, and its graph sets the marks and the sparkle.
 class ScratcherItemView final : public Behaviour,
                                 public UI::IConfigurable<Ref<IScratcherItemViewDataSource>> {
  public:
@@ -122,8 +123,7 @@ class ScratcherItemView final : public Behaviour,
  private:
   Ref<Image> _rewardImage;
   Ref<UI::FontController> _rewardQuantityLabel;
-  Ref<SceneObject> _loserOverlay;
-  Ref<SceneObject> _rewardedHighlight;
+  Ref<UI::AnimatorStateMachineAdapter> _animator;
   Ref<SceneObject> _particleContainer;
   std::string _particlePrefabName;
   std::string _shownImage;
