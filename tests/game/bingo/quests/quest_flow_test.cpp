@@ -5,6 +5,7 @@
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_chain.h"
+#include "features/quests/quest_group_matcher.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "features/social/facebook_manager.h"
@@ -88,6 +89,31 @@ TEST_F(QuestFlowTest, AQuestWithoutTasksOrOfAnUnknownTypeStartsAsItShould) {
   // A type that the client can't run never completes.
   EXPECT_TRUE(manager->IsActiveQuest(6));
   EXPECT_FALSE(manager->LoadQuestById(6)->CanComplete());
+}
+
+TEST_F(QuestFlowTest, OneStartedQuestOfAnExclusiveGroupKeepsTheOthersWaiting) {
+  auto a = MakeQuest(1, 285, 99);
+  auto b = MakeQuest(2, 285, 99);
+  auto c = MakeQuest(3, 285, 99);
+  for (const auto& quest : {a, b, c}) quest->mutuallyExclusiveGroupId = 7;
+  Rebuild({a, b, c});
+  std::vector<int> active;
+  for (const int id : {1, 2, 3}) {
+    if (manager->IsActiveQuest(id)) active.push_back(id);
+  }
+  ASSERT_EQ(active.size(), 1u) << "the whole group started";
+
+  Core::MutuallyExclusiveQuestGroupMatcher matcher;
+  matcher.SetGroupId(7);
+  for (const int id : {1, 2, 3}) {
+    matcher.SetQuestId(id);
+    EXPECT_EQ(matcher.Matches(), id == active.front()) << id;
+  }
+  // Without a group nothing stands in the way.
+  matcher.SetGroupId(0);
+  EXPECT_TRUE(matcher.Matches());
+  matcher.SetGroupId(8);
+  EXPECT_TRUE(matcher.Matches());
 }
 
 TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
