@@ -9,6 +9,7 @@
 #include "game_data/currency/currency_manager.h"
 #include "game_data/events/game_events.h"
 #include "game_data/items/item_factory.h"
+#include "game_data/items/item_matchers.h"
 #include "game_data/items/item_upgrade_manager.h"
 #include "legacy/board/items/cell_board_item.h"
 #include "legacy/board/items/cell_board_item_manager.h"
@@ -235,6 +236,22 @@ TEST_F(BoardItemsTest, UpgradeChainsFollowTheFirstItemToNameARequirement) {
     EXPECT_EQ(upgrades->TotalUpgradeLevels(c.item), c.total) << c.item;
   }
   EXPECT_EQ(upgrades->NextLevelItemId(99), 5);
+
+  // A quest that asks for an item takes its higher levels when it says so, never its lower ones.
+  struct Gained final : Core::IItemMatchable {
+    explicit Gained(int id) : id(id) {}
+    int ItemId() const override { return id; }
+    int id;
+  };
+  Core::ItemMatcher matcher;
+  for (const bool checkUpgrades : {true, false}) {
+    matcher.SetValueToCompare(2, checkUpgrades);
+    EXPECT_FALSE(matcher.Matches(Gained(1))) << checkUpgrades;
+    EXPECT_TRUE(matcher.Matches(Gained(2))) << checkUpgrades;
+    EXPECT_EQ(matcher.Matches(Gained(3)), checkUpgrades);
+    EXPECT_FALSE(matcher.Matches(Gained(4))) << checkUpgrades;
+    EXPECT_FALSE(matcher.Matches()) << "it asks about events, not the state";
+  }
 }
 
 TEST_F(BoardItemsTest, PartsCountProgressTowardWhatIsMissingButSpendTheirWholeQuantity) {
