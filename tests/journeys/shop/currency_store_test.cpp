@@ -1,4 +1,8 @@
+#include <array>
+#include <string_view>
+
 #include "base/format.h"
+#include "engine/ui/controls/toggle.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/currency_store_view_controller.h"
@@ -228,6 +232,26 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone(kStore);
+}
+
+// The tabs are one group: a tap lights the tab tapped and puts out the others, and a tap on the
+// lit tab leaves it lit, so one tab is always lit and its page shown.
+TEST_F(CurrencyStoreJourney, ExactlyOneTabIsLitAndItsPageShown) {
+  Boot();
+  OpenStoreFromTheLobby("Tickets");
+  constexpr std::array<const char*, 3> kTabs = {"Coins", "Gems", "Tickets"};
+  for (const char* tapped : {"Coins", "Gems", "Tickets", "Tickets", "Gems", "Gems", "Coins"}) {
+    SCOPED_TRACE(tapped);
+    player.Tap(Format("{0}/Panel/Body/Tabs/{1}", kStore, tapped));
+    player.Wait(0.6);
+    for (const char* tab : kTabs) {
+      const std::string path = Format("{0}/Panel/Body/Tabs/{1}", kStore, tab);
+      const bool chosen = std::string_view(tab) == tapped;
+      EXPECT_EQ(player.Find(path)->GetComponent<Toggle>()->IsOn(), chosen) << tab;
+      EXPECT_EQ(player.Sees(path + "/Selected"), chosen) << tab;
+      EXPECT_EQ(player.Sees(Format("{0}/Panel/Body/Pages/{1}", kStore, tab)), chosen) << tab;
+    }
+  }
 }
 
 class CurrencyStoreScreensJourney : public CurrencyStoreJourney,
