@@ -136,9 +136,11 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
   const auto tabs = player.FindAll("collectibles_dialog/Levels/collection_level_tab_toggle");
   ASSERT_EQ(tabs.size(), 2u);
   std::map<std::string, Ref<Toggle>> byTitle;
+  std::map<std::string, Ref<SceneObject>> tabByTitle;
   for (const auto& tab : tabs) {
-    byTitle[tab->FindChild("Label")->GetComponent<UI::FontController>()->Text()] =
-        tab->GetComponent<Toggle>();
+    const std::string title = tab->FindChild("Label")->GetComponent<UI::FontController>()->Text();
+    byTitle[title] = tab->GetComponent<Toggle>();
+    tabByTitle[title] = tab;
   }
   ASSERT_TRUE(byTitle.contains("Bronze Collection") && byTitle.contains("Gold Collection"));
   EXPECT_TRUE(byTitle["Bronze Collection"]->IsOn()) << "the room's own level is shown";
@@ -146,6 +148,11 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
   EXPECT_FALSE(byTitle["Gold Collection"]->IsInteractable())
       << "the Gold level waits for a complete Bronze card";
   EXPECT_FALSE(player.Sees("collectibles_dialog/LevelsOff"));
+  // The levels are one group: a tap on the lit level keeps it lit, and the other out.
+  player.Tap(tabByTitle["Bronze Collection"]);
+  player.Wait(0.6);
+  EXPECT_TRUE(byTitle["Bronze Collection"]->IsOn());
+  EXPECT_FALSE(byTitle["Gold Collection"]->IsOn());
   player.Tap("collectibles_dialog/Panel/Close");
   player.WaitUntilGone("collectibles_dialog");
   ExpectServerAgrees();

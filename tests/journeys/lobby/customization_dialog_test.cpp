@@ -114,5 +114,34 @@ TEST_F(CustomizationDialogJourney, OpenedAgainTheDialogShowsItsFirstTabChosen) {
   }
 }
 
+// The tabs are one group: a tap lights the tab tapped and puts out the others, and a tap on the lit
+// tab keeps it lit, with its looks shown.
+TEST_F(CustomizationDialogJourney, ExactlyOneTabIsLitWithItsLooks) {
+  Boot();
+  player.Tap("lobby_hud_view/Top/Looks");
+  player.WaitFor("game_customization_dialog");
+  player.WaitFor("game_customization_item_view");
+  player.Wait(0.6);
+  const auto tabs = player.FindAll("game_customization_dialog/game_customization_tab_toggle");
+  ASSERT_GE(tabs.size(), 2u);
+  std::vector<Ref<SceneObject>> taps(tabs.begin(), tabs.end());
+  taps.push_back(tabs.back());  // the lit one again
+  taps.push_back(tabs.front());
+  taps.push_back(tabs.front());
+  for (const auto& tapped : taps) {
+    const std::string label = player.Read(tapped->Path() + "/Label");
+    SCOPED_TRACE(label);
+    player.Tap(tapped);
+    player.Wait(0.6);
+    std::vector<std::string> lit;
+    for (const auto& tab : tabs) {
+      if (tab->GetComponent<Toggle>()->IsOn()) lit.push_back(player.Read(tab->Path() + "/Label"));
+      EXPECT_EQ(player.Sees(tab->Path() + "/Selected"), tab == tapped);
+    }
+    EXPECT_EQ(lit, std::vector<std::string>{label});
+    EXPECT_TRUE(player.Sees("game_customization_dialog/game_customization_item_view"));
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

@@ -4,6 +4,7 @@
 
 #include "client/change_events/change_events.h"
 #include "client/models/app_strings.h"
+#include "engine/ui/controls/toggle.h"
 #include "features/social/dialogs/gift_choose_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
@@ -230,6 +231,18 @@ TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
   player.Screenshot("social_gift_choose");
   EXPECT_EQ(player.Read("gift_choose_dialog/Gift0/Description"), "1 Bag of Coins");
   EXPECT_EQ(player.Read("gift_choose_dialog/Gift2/Description"), "1 Pair of Tickets");
+  // One gift is chosen at a time: a tap on another moves the tick, a tap on the ticked one keeps
+  // it.
+  for (const int tapped : {1, 2, 2, 0, 0}) {
+    SCOPED_TRACE(tapped);
+    player.Tap(Format("gift_choose_dialog/Gift{0}/Choice", tapped));
+    player.Wait(0.3);
+    for (int gift = 0; gift < 3; ++gift) {
+      const std::string choice = Format("gift_choose_dialog/Gift{0}/Choice", gift);
+      EXPECT_EQ(player.Find(choice)->GetComponent<Toggle>()->IsOn(), gift == tapped) << gift;
+      EXPECT_EQ(player.Sees(choice + "/Check"), gift == tapped) << gift;
+    }
+  }
   player.Tap("gift_choose_dialog/Close");
   player.WaitUntilGone("gift_choose_dialog");
   player.Wait(0.2);

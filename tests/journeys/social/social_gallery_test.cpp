@@ -1,7 +1,11 @@
 #include "game/shell/social/social_gallery.h"
 
+#include <array>
+#include <string_view>
+
 #include "base/format.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/controls/toggle.h"
 #include "tests/support/engine/scene_at_size_test.h"
 
 namespace Tarnix {
@@ -9,7 +13,26 @@ namespace {
 
 using namespace Testing;
 
-class SocialGalleryJourney : public SceneAtSizeTest {};
+class SocialGalleryJourney : public SceneAtSizeTest {
+ protected:
+  // The tabs are one group: a tap lights the tab tapped and puts out the others, a tap on the lit
+  // tab keeps it lit, and the page shown is the lit tab's. Ends on the friends, where it began.
+  void ExpectOneTabLitAtATime() {
+    constexpr std::array<const char*, 3> kTabs = {"Friends", "Requests", "Gifts"};
+    for (const char* tapped : {"Requests", "Gifts", "Gifts", "Friends", "Friends"}) {
+      SCOPED_TRACE(tapped);
+      player.Tap(Format("social_dialog/Tabbed/Tabs/{0}", tapped));
+      player.Wait(0.6);
+      for (const char* tab : kTabs) {
+        const std::string path = Format("social_dialog/Tabbed/Tabs/{0}", tab);
+        const bool chosen = std::string_view(tab) == tapped;
+        EXPECT_EQ(player.Find(path)->GetComponent<Toggle>()->IsOn(), chosen) << tab;
+        EXPECT_EQ(player.Sees(path + "/Selected"), chosen) << tab;
+        EXPECT_EQ(player.Sees(Format("social_dialog/Tabbed/Pages/{0}", tab)), chosen) << tab;
+      }
+    }
+  }
+};
 
 // Every social screen, those that the game never opens too, over the gallery's own friends.
 TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
@@ -42,6 +65,7 @@ TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
     player.Wait(1);
     if (*screen.words) EXPECT_TRUE(player.SeesText(screen.words)) << index << ": " << screen.words;
     player.Screenshot(Format("social_gallery_{0}_{1}", index, size));
+    if (index == 1) ExpectOneTabLitAtATime();
     ++index;
   }
   player.Tap("Gallery/Strip/Bar/Next");
