@@ -1,5 +1,6 @@
 #include "core/time/time_utils.h"
 #include "engine/ui/canvas_mesh.h"
+#include "engine/ui/controls/toggle.h"
 #include "features/events/puzzle/mystery_puzzle_collection_controller.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
 #include "protocol/messages/features/bingo_event.gen.h"
@@ -97,6 +98,14 @@ TEST_F(PuzzleScreenJourney, TheMainDialogShowsThePictureOfEachTabThatIsOpen) {
   player.Screenshot("mystery_puzzle_main");
 
   EXPECT_FALSE(player.CanTap("Tab1"));  // locked until the first picture is done
+  EXPECT_EQ(controller->CurrentTaskIndex(), 0);
+  // A tap on the lit tab keeps it lit, with its picture.
+  player.Tap("Tab0");
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Find("Tab0")->GetComponent<Toggle>()->IsOn());
+  EXPECT_TRUE(player.Sees("Tab0/Selected"));
+  EXPECT_FALSE(player.Sees("Tab1/Selected"));
+  EXPECT_TRUE(player.Sees("Picture/Incomplete"));
   EXPECT_EQ(controller->CurrentTaskIndex(), 0);
   player.Tap("Main");
   player.WaitUntilGone("mystery_puzzle_dialog");
