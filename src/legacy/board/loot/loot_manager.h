@@ -82,7 +82,7 @@ class ILootManager : public virtual Object {
 };
 
 /// The loot tables and their draws. Nothing in the game starts it; whatever hosts a board does
-/// the wiring shown above.
+/// the wiring shown above, as the loot scene (legacy/board/scene/board_loot_scene) does.
 class LootManager final : public Core::Singleton<LootManager>,
                           public virtual Core::IGameContextModel,
                           public ILootManager {
