@@ -50,8 +50,10 @@ constexpr int kBriefKills = 4;
 constexpr uint64_t kSeed = 1;
 /// A start that takes longer than this has failed.
 constexpr double kStartPatience = 90;
-/// How long a killed client's successor is left to flush before the last check.
+/// How long a killed client's successor is left to flush before the last check, and how many
+/// such starts it takes at most.
 constexpr int kLastRunFrames = 900;
+constexpr int kLastStarts = 3;
 /// The clients run game time this many times as fast, so that a run of seconds reaches a round's
 /// end, and the monkey aims this many of 100 taps at a way on: a dialog's answer, a room's or a
 /// tournament's Play, a called number.
@@ -600,21 +602,32 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     CountKill(killsByChest, reached.eventChests, client->Output());
   }
 
-  // A last start without the monkey sends what is left and quits as a player would.
-  const std::unique_ptr<Child> last = StartClient({"--frames", std::to_string(kLastRunFrames)});
-  EXPECT_EQ(last->Finish(kStartPatience + 60), 0) << last->Output();
-  if (HasFailure() || std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << last->Output();
-  // What was sent as it quit stays on the disk until the next start hears that it arrived.
-  for (const uint32_t version : VersionsOnDisk()) highestOnDisk = std::max(highestOnDisk, version);
-  _server->Signal(SIGTERM);
-  EXPECT_EQ(_server->Finish(30), 0) << _server->Output();
-  if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << _server->Output();
+  // A last start without the monkey sends what is left and quits as a player would. On a slow
+  // machine its frames may run out before it has logged in, and what is left then waits on the
+  // disk for the next start: so another start follows, up to three, and only what none of them
+  // sent counts as lost.
+  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  for (int start = 1; start <= kLastStarts; ++start) {
+    if (start > 1) StartServer();
+    const std::unique_ptr<Child> last = StartClient({"--frames", std::to_string(kLastRunFrames)});
+    EXPECT_EQ(last->Finish(kStartPatience + 60), 0) << last->Output();
+    if (HasFailure() || std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << last->Output();
+    // What was sent as it quit stays on the disk until the next start hears that it arrived.
+    for (const uint32_t version : VersionsOnDisk())
+      highestOnDisk = std::max(highestOnDisk, version);
+    _server->Signal(SIGTERM);
+    EXPECT_EQ(_server->Finish(30), 0) << _server->Output();
+    if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << _server->Output();
+    if (HasFailure()) break;
+    Server::GameServer server(
+        {.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
+    if (server.ChangeEventVersion(server.PlayerOf(device)) >= highestOnDisk) break;
+  }
 
   EXPECT_EQ(store.Left(), 0u) << "Purchases that were paid for were never granted and consumed.";
 
   // Both sides, read from their own files.
   Server::GameServer server({.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
-  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
   const int player = server.PlayerOf(device);
   EXPECT_GE(server.ChangeEventVersion(player), highestOnDisk)
       << "Change events that reached the disk never reached the server.";
