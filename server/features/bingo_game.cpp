@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <string>
 
 #include "base/format.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
@@ -48,17 +50,138 @@ constexpr int kShadowCardCount = 4;
 constexpr int kFirstSeasonedLevel = 3;
 constexpr int kLearnersShadowCardCount = 3;
 
-// What the last start charged, so that a refund can give back exactly that, once.
-constexpr char kLastStartTime[] = "BingoGame.LastStartRequestTime";
-constexpr char kLastStartCharge[] = "BingoGame.LastStartCharge";
-constexpr char kBetModeMultiplier[] = "BingoGame.BetModeMultiplier";
-constexpr char kDealtRoom[] = "BingoGame.DealtRoom";
-constexpr char kDealtTournamentKind[] = "BingoGame.DealtTournamentKind";
-constexpr char kDealtTournamentId[] = "BingoGame.DealtTournamentId";
-constexpr char kDealtTournamentMatch[] = "BingoGame.DealtTournamentMatch";
-/// The rounds that were paid for and may be completed; the completion takes one.
-constexpr char kRoundsInPlay[] = "RoundsInPlay";
+/// The deals that are open, each in a slot of its own; a slot whose number is 0 is free. When all
+/// are taken, a new deal takes the slot of the oldest, which a client that honestly plays its
+/// rounds one after another never comes back to.
+constexpr int kDealSlots = 8;
 constexpr char kDealsMade[] = "BingoGame.DealsMade";
+/// A start repeated within this long of its deal is taken for a retry of the same request: a lost
+/// answer is sent again at once, and the transport gives up within a few minutes.
+constexpr int64_t kRetryWindowSeconds = 600;
+/// What a player dealt before every open deal was kept may still have open: the one last deal.
+constexpr char kLegacyRoundsInPlay[] = "RoundsInPlay";
+constexpr char kLegacyDealtRoom[] = "BingoGame.DealtRoom";
+constexpr char kLegacyBetModeMultiplier[] = "BingoGame.BetModeMultiplier";
+constexpr char kLegacyStartTime[] = "BingoGame.LastStartRequestTime";
+constexpr char kLegacyStartCharge[] = "BingoGame.LastStartCharge";
+constexpr char kLegacyBet[] = "EnergyBets.RoundBetPerCard";
+
+enum PreGameOption {
+  kPreGameExtraBalls = 3,
+  kFreePreGameExtraBalls = 4,
+  kPreGamePowerUp = 7,
+  kFreePreGamePowerUp = 8
+};
+
+/// One slot's state, by name.
+struct Slot {
+  int index;
+
+  std::string Name(const char* field) const {
+    return Format("BingoGame.Deal{0}.{1}", index, field);
+  }
+  int64_t& Number(Call& call) const { return call.Counter(Name("Number")); }
+  int64_t& Field(Call& call, const char* field) const { return call.Counter(Name(field)); }
+  GameDataMessage& Game(Call& call) const {
+    return call.Record<GameDataMessage>(Format("BingoGame.Deal{0}", index));
+  }
+  GameCurrencyAmountGroupMessage& Charge(Call& call) const {
+    return call.Record<GameCurrencyAmountGroupMessage>(Name("Charge"));
+  }
+};
+
+uint64_t Fingerprint(const ProtobufMessage& request, const RoundStart::TournamentDeal& tournament) {
+  const Bytes bytes = request.Serialize();
+  uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&](uint8_t byte) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  };
+  for (const uint8_t byte : bytes) mix(byte);
+  for (const int64_t part :
+       {static_cast<int64_t>(tournament.kind), int64_t{tournament.id}, int64_t{tournament.match}}) {
+    for (int shift = 0; shift < 64; shift += 8) mix(static_cast<uint8_t>(part >> shift));
+  }
+  return hash;
+}
+
+void Free(Call& call, const Slot& slot) {
+  for (const char* field : {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId",
+                            "TournamentMatch", "DealtAt", "Print", "RequestTime", "RetryTime",
+                            "ExtraBalls", "InstantPowerUps", "PreGamePowerUps"}) {
+    slot.Field(call, field) = 0;
+  }
+  slot.Game(call) = GameDataMessage();
+  slot.Charge(call) = GameCurrencyAmountGroupMessage();
+}
+
+RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
+  RoundStart::OpenDeal deal;
+  deal.number = slot.Number(call);
+  deal.roomId = static_cast<int>(slot.Field(call, "Room"));
+  deal.betPerCard = static_cast<int>(slot.Field(call, "Bet"));
+  deal.betModeMultiplier = static_cast<int>(std::max<int64_t>(slot.Field(call, "BetMode"), 1));
+  deal.tournament = {
+      static_cast<RoundStart::TournamentDeal::Kind>(slot.Field(call, "TournamentKind")),
+      static_cast<int>(slot.Field(call, "TournamentId")),
+      static_cast<int>(slot.Field(call, "TournamentMatch"))};
+  deal.dealtAt = slot.Field(call, "DealtAt");
+  deal.extraBalls = slot.Field(call, "ExtraBalls") != 0;
+  deal.instantPowerUps = slot.Field(call, "InstantPowerUps");
+  deal.preGamePowerUps = slot.Field(call, "PreGamePowerUps");
+  deal.game = CopyOf(slot.Game(call));
+  return deal;
+}
+
+/// A free slot, or the oldest deal's.
+Slot TakeSlot(Call& call) {
+  Slot oldest{0};
+  for (int i = 0; i < kDealSlots; ++i) {
+    const Slot slot{i};
+    if (slot.Number(call) == 0) return slot;
+    if (slot.Number(call) < oldest.Number(call)) oldest = slot;
+  }
+  Free(call, oldest);
+  return oldest;
+}
+
+std::optional<Slot> SlotOf(Call& call, int64_t number) {
+  if (number == 0) return std::nullopt;
+  for (int i = 0; i < kDealSlots; ++i) {
+    if (Slot{i}.Number(call) == number) return Slot{i};
+  }
+  return std::nullopt;
+}
+
+/// The open deal made last.
+std::optional<Slot> LatestSlot(Call& call) {
+  std::optional<Slot> latest;
+  for (int i = 0; i < kDealSlots; ++i) {
+    const Slot slot{i};
+    if (slot.Number(call) != 0 && (!latest || slot.Number(call) > latest->Number(call)))
+      latest = slot;
+  }
+  return latest;
+}
+
+/// The one round that a player's record may hold from before the deals were kept each in a slot:
+/// its deal is the player's last, in the room and at the bet that were noted for it.
+void MoveLegacyRound(Call& call) {
+  int64_t& inPlay = call.Counter(kLegacyRoundsInPlay);
+  if (inPlay <= 0) return;
+  inPlay = 0;
+  const GameDataMessage& last = call.Edit(kBingoGameData);
+  if (last.cards.empty()) return;
+  const Slot slot = TakeSlot(call);
+  slot.Number(call) = ++call.Counter(kDealsMade);
+  slot.Game(call) = last;
+  slot.Field(call, "Room") = call.Counter(kLegacyDealtRoom);
+  slot.Field(call, "Bet") = call.Counter(kLegacyBet);
+  slot.Field(call, "BetMode") = std::max<int64_t>(call.Counter(kLegacyBetModeMultiplier), 1);
+  slot.Field(call, "DealtAt") = call.Now();
+  slot.Field(call, "RequestTime") = call.Counter(kLegacyStartTime);
+  slot.Charge(call) = call.Record<GameCurrencyAmountGroupMessage>(kLegacyStartCharge);
+}
 
 int CardCap(Call& call) {
   const auto& schedule = call.Get(kCardCaps).cardCapSchedule;
@@ -222,14 +345,49 @@ Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMes
   return deal;
 }
 
-void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessage& request) {
+/// The open deal that this request made already, if it is a retry of that request: the same
+/// request (its envelope aside, which is stamped again at each send), for the same match, while
+/// the deal it made is the last one and still open.
+std::optional<Slot> RepeatedStart(Call& call, const GenerateAndStartBingoGameMessage& request,
+                                  uint64_t print) {
+  // The balances that the client held after paying tell a retry (the same ones) from a new start
+  // of the same round (lower by the price again); a request without them is never taken for one.
+  if (!request.clientCurrency || request.clientCurrency->currencyAmounts.empty())
+    return std::nullopt;
+  const std::optional<Slot> latest = LatestSlot(call);
+  if (!latest || static_cast<uint64_t>(latest->Field(call, "Print")) != print) return std::nullopt;
+  if (call.Now() - latest->Field(call, "DealtAt") > kRetryWindowSeconds) return std::nullopt;
+  return latest;
+}
+
+int CountOf(const std::vector<int32_t>& options, std::initializer_list<int> wanted) {
+  return static_cast<int>(std::ranges::count_if(
+      options, [&](int option) { return std::ranges::find(wanted, option) != wanted.end(); }));
+}
+
+void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessage& request,
+                               const RoundStart::TournamentDeal& tournament) {
+  MoveLegacyRound(call);
+  auto bare = CopyOf(request);
+  bare->requestMessage = nullptr;
+  const uint64_t print = Fingerprint(*bare, tournament);
+  const int64_t requestTime = request.requestMessage ? request.requestMessage->requestTime : 0;
+  if (const std::optional<Slot> repeated = RepeatedStart(call, request, print)) {
+    // Its answer was lost: the same deal goes again, charged once. The refund may name this send.
+    repeated->Field(call, "RetryTime") = requestTime;
+    call.Edit(kBingoGameData) = repeated->Game(call);
+    call.Send(kBingoGameData);
+    call.Send(kBalances);
+    return;
+  }
+
   const RoomMessage& room = FindRoom(call, request.roomId);
   const GameTypeMessage& gameType = FindGameType(call, room.gameTypeId);
   if (call.User().level < room.minLevel) throw Refusal("The room isn't open to the player yet.");
   if (request.cardCount < 1 || request.cardCount > CardCap(call)) {
     throw Refusal(Format("{0} cards are more than the player may play.", request.cardCount));
   }
-  EnergyBets::OpenRound(call, room, gameType, request.energyBetPerCard);
+  const int bet = EnergyBets::BetOfRound(room, gameType, request.energyBetPerCard);
   // The price is the server's own; what the client says it spent must agree with it.
   const auto price = PriceOfCards(call, room, gameType, request);
   AutoDaub::AddPrice(call, room, request, *price);
@@ -241,51 +399,102 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   }
   Wallet::Charge(call, price);
 
-  call.Counter(kLastStartTime) = request.requestMessage ? request.requestMessage->requestTime : 0;
-  call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge) = *price;
-  ++call.Counter(kRoundsInPlay);
-
-  const int chestMultiplier = gameType.betModesEnabled && IsBetMode(call, request.betModeMultiplier)
-                                  ? request.betModeMultiplier
-                                  : 1;
-  call.Counter(kBetModeMultiplier) = chestMultiplier;
-  call.Counter(kDealtRoom) = room.roomId;
-  ++call.Counter(kDealsMade);
-  RoundStart::ForgetTournamentDeal(call);
-  call.Edit(kBingoGameData) = *Deal(call, room, gameType, request.cardCount, chestMultiplier);
+  const int multiplier = gameType.betModesEnabled && IsBetMode(call, request.betModeMultiplier)
+                             ? request.betModeMultiplier
+                             : 1;
+  const Ref<GameDataMessage> game = Deal(call, room, gameType, request.cardCount, multiplier);
+  RoundStart::Open(call, *game, room.roomId, bet, multiplier, tournament);
+  const Slot slot = *LatestSlot(call);
+  slot.Field(call, "Print") = static_cast<int64_t>(print);
+  slot.Field(call, "RequestTime") = requestTime;
+  slot.Charge(call) = *price;
+  slot.Field(call, "ExtraBalls") =
+      CountOf(request.selectedGameOptions, {kPreGameExtraBalls, kFreePreGameExtraBalls});
+  slot.Field(call, "PreGamePowerUps") =
+      CountOf(request.selectedGameOptions, {kPreGamePowerUp, kFreePreGamePowerUp});
   call.Send(kBingoGameData);
   call.Send(kBalances);
 }
-const Method<GenerateAndStartBingoGameMessage> kStart{"generateAndStartBingoGame",
-                                                      GenerateAndStartBingoGame};
+const Method<GenerateAndStartBingoGameMessage> kStart{
+    "generateAndStartBingoGame", [](Call& call, const GenerateAndStartBingoGameMessage& request) {
+      GenerateAndStartBingoGame(call, request, {});
+    }};
 
-/// A start that the client paid for and never got: given back once, and only the one that was
-/// charged under that request's time. The event names no amount, so the charge is the server's.
+/// The open deal that a refund names: the start sent at that time, or, when the send that the
+/// client gave up on never reached the server, the last open deal of the same room and cards
+/// that began at most the retry window before it.
+std::optional<Slot> RefundedSlot(Call& call,
+                                 const BingoGameConnectionErrorRefundChangeEventMessage& event) {
+  if (event.gameRequestTime == 0) return std::nullopt;
+  std::optional<Slot> near;
+  for (int i = 0; i < kDealSlots; ++i) {
+    const Slot slot{i};
+    if (slot.Number(call) == 0) continue;
+    if (slot.Field(call, "RequestTime") == event.gameRequestTime ||
+        slot.Field(call, "RetryTime") == event.gameRequestTime) {
+      return slot;
+    }
+    const int64_t sent = slot.Field(call, "RequestTime");
+    if (sent == 0 || sent > event.gameRequestTime ||
+        event.gameRequestTime - sent > kRetryWindowSeconds ||
+        slot.Field(call, "Room") != event.roomId ||
+        std::ssize(slot.Game(call).cards) != event.cardCount) {
+      continue;
+    }
+    if (!near || slot.Number(call) > near->Number(call)) near = slot;
+  }
+  return near;
+}
+
+/// A start that the client paid for and never got: given back once, the whole charge of its deal,
+/// and the deal can't be completed any more. The event names no amount, so the charge is the
+/// server's.
 void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& event) {
-  auto& startTime = call.Counter(kLastStartTime);
-  auto& charge = call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge);
-  if (startTime == 0 || event.gameRequestTime != startTime || charge.currencyAmounts.empty())
-    return;
-  Wallet::Grant(call, CopyOf(charge));
-  charge.currencyAmounts.clear();
-  startTime = 0;
-  // The round that was dealt can't be completed any more.
-  auto& inPlay = call.Counter(kRoundsInPlay);
-  if (inPlay > 0) --inPlay;
-  call.Edit(kBingoGameData) = GameDataMessage();
-  call.Counter(kDealtRoom) = 0;
-  RoundStart::ForgetTournamentDeal(call);
+  MoveLegacyRound(call);
+  const std::optional<Slot> slot = RefundedSlot(call, event);
+  if (!slot) return;
+  const bool last = LatestSlot(call)->index == slot->index;
+  Wallet::Grant(call, CopyOf(slot->Charge(call)));
+  Free(call, *slot);
+  if (last) call.Edit(kBingoGameData) = GameDataMessage();
 }
 const EventHandler<BingoGameConnectionErrorRefundChangeEventMessage> kRefund{Refund};
 
 }  // namespace
 
-int RoundStart::BetModeMultiplier(Call& call) {
-  return static_cast<int>(std::max<int64_t>(call.Counter(kBetModeMultiplier), 1));
+std::vector<RoundStart::OpenDeal> RoundStart::OpenDeals(Call& call) {
+  MoveLegacyRound(call);
+  std::vector<OpenDeal> deals;
+  for (int i = 0; i < kDealSlots; ++i) {
+    if (Slot{i}.Number(call) != 0) deals.push_back(Read(call, Slot{i}));
+  }
+  std::ranges::sort(deals, {}, &OpenDeal::number);
+  return deals;
 }
 
-void RoundStart::Start(Call& call, const GenerateAndStartBingoGameMessage& request) {
-  GenerateAndStartBingoGame(call, request);
+void RoundStart::Close(Call& call, int64_t number) {
+  if (const std::optional<Slot> slot = SlotOf(call, number)) Free(call, *slot);
+}
+
+void RoundStart::Open(Call& call, const GameDataMessage& game, int roomId, int betPerCard,
+                      int betModeMultiplier, const TournamentDeal& tournament) {
+  MoveLegacyRound(call);
+  const Slot slot = TakeSlot(call);
+  slot.Number(call) = ++call.Counter(kDealsMade);
+  slot.Game(call) = game;
+  slot.Field(call, "Room") = roomId;
+  slot.Field(call, "Bet") = betPerCard;
+  slot.Field(call, "BetMode") = std::max(betModeMultiplier, 1);
+  slot.Field(call, "TournamentKind") = static_cast<int64_t>(tournament.kind);
+  slot.Field(call, "TournamentId") = tournament.id;
+  slot.Field(call, "TournamentMatch") = tournament.match;
+  slot.Field(call, "DealtAt") = call.Now();
+  call.Edit(kBingoGameData) = game;
+}
+
+void RoundStart::Start(Call& call, const GenerateAndStartBingoGameMessage& request,
+                       const TournamentDeal& tournament) {
+  GenerateAndStartBingoGame(call, request, tournament);
 }
 
 int64_t RoundStart::DealNumber(Call& call) {
@@ -293,28 +502,16 @@ int64_t RoundStart::DealNumber(Call& call) {
 }
 
 int RoundStart::DealtRoom(Call& call) {
-  return static_cast<int>(call.Counter(kDealtRoom));
+  const std::optional<Slot> latest = LatestSlot(call);
+  return latest ? static_cast<int>(latest->Field(call, "Room")) : 0;
 }
 
-void RoundStart::MarkTournamentDeal(Call& call, const TournamentDeal& deal) {
-  call.Counter(kDealtTournamentKind) = static_cast<int64_t>(deal.kind);
-  call.Counter(kDealtTournamentId) = deal.id;
-  call.Counter(kDealtTournamentMatch) = deal.match;
+void RoundStart::NoteInstantPowerUp(Call& call) {
+  if (const std::optional<Slot> latest = LatestSlot(call)) ++latest->Field(call, "InstantPowerUps");
 }
 
-RoundStart::TournamentDeal RoundStart::DealtTournament(Call& call) {
-  return {static_cast<TournamentDeal::Kind>(call.Counter(kDealtTournamentKind)),
-          static_cast<int>(call.Counter(kDealtTournamentId)),
-          static_cast<int>(call.Counter(kDealtTournamentMatch))};
-}
-
-void RoundStart::ForgetTournamentDeal(Call& call) {
-  MarkTournamentDeal(call, {});
-}
-
-void RoundStart::ForgetCharge(Call& call) {
-  call.Counter(kLastStartTime) = 0;
-  call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge).currencyAmounts.clear();
+void RoundStart::NoteExtraBalls(Call& call) {
+  if (const std::optional<Slot> latest = LatestSlot(call)) latest->Field(call, "ExtraBalls") = 1;
 }
 
 }  // namespace Tarnix::Server

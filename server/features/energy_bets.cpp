@@ -1,15 +1,14 @@
 #include "server/features/energy_bets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "base/format.h"
 #include "server/features/rooms.h"
 
 namespace Tarnix::Server::EnergyBets {
 namespace {
-
-/// The bet on each card of the round that was dealt last; 0 for a round without one.
-constexpr char kRoundBet[] = "EnergyBets.RoundBetPerCard";
 
 int Setting(int overrideValue, int gameTypeValue) {
   return overrideValue >= 1 ? overrideValue : gameTypeValue;
@@ -33,10 +32,8 @@ bool CanBet(const GameTypeMessage& gameType) {
   return gameType.energyBetPerCardMin >= 1 && gameType.energyBetPerCardMax > 0;
 }
 
-void OpenRound(Call& call, const RoomMessage& room, const GameTypeMessage& gameType,
-               int betPerCard) {
-  call.Counter(kRoundBet) = 0;
-  if (!CanBet(gameType) || betPerCard < 1) return;
+int BetOfRound(const RoomMessage& room, const GameTypeMessage& gameType, int betPerCard) {
+  if (!CanBet(gameType) || betPerCard < 1) return 0;
   const auto& overrides = room.gameTypeOverrides;
   const int minimum =
       Setting(overrides ? overrides->energyBetPerCardMin : 0, gameType.energyBetPerCardMin);
@@ -48,11 +45,33 @@ void OpenRound(Call& call, const RoomMessage& room, const GameTypeMessage& gameT
       (step > 0 && (betPerCard - minimum) % step != 0)) {
     throw Refusal(Format("A bet of {0} a card isn't one of room {1}'s.", betPerCard, room.roomId));
   }
-  call.Counter(kRoundBet) = betPerCard;
+  return betPerCard;
 }
 
-void CheckCompletion(Call& call, const CompleteBingoGameChangeEventMessage& round) {
-  const int bet = static_cast<int>(call.Counter(kRoundBet));
+int64_t Payout(const RoomMessage& room, int count, int betPerCard) {
+  const int key = OpenTierKey(room, count, betPerCard);
+  if (key == 0) return 0;
+  const auto& payout = *room.roomReward->energyBetPayouts->data.Find(key);
+  // In single precision, as the client works it out.
+  return static_cast<int64_t>(
+      std::trunc(payout->betPayoutMultiplier * static_cast<float>(betPerCard)));
+}
+
+int64_t RewardMultiplier(const RoomMessage& room, int betPerCard) {
+  if (!room.roomReward || !room.roomReward->energyBetGameRewardMultipliers) return 1;
+  int found = std::numeric_limits<int>::min();
+  int64_t multiplier = 1;
+  for (const auto& [threshold, value] : room.roomReward->energyBetGameRewardMultipliers->data) {
+    if (threshold <= betPerCard && threshold > found) {
+      found = threshold;
+      multiplier = value;
+    }
+  }
+  return multiplier;
+}
+
+void CheckCompletion(Call& call, const CompleteBingoGameChangeEventMessage& round, int dealtBet) {
+  const int bet = dealtBet;
   const bool paysOut = round.energyBetPayouts && !round.energyBetPayouts->data.empty();
   if (bet < 1) {
     if (paysOut) throw Refusal("A round without a bet has no pay-table payouts.");

@@ -61,6 +61,7 @@ void BuyExtraBalls(Call& call, const BuyExtraBallsChangeEventMessage& event) {
   if (dealt != 0 && event.roomId != dealt)
     throw Refusal(Format("The round was dealt in room {0}, not {1}.", dealt, event.roomId));
   TakeOffer(call, event.promptCount);
+  RoundStart::NoteExtraBalls(call);
   const RoomMessage& room = FindRoom(call, event.roomId);
   if (event.chargedExtraBallsCurrency) {
     Wallet::Charge(call, call.Get(kAppConstants).extraBallsCurrencyId, 1);

@@ -65,12 +65,9 @@ int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& r
     for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts)
       if (amount) score += std::max<int64_t>(amount->amount, 0);
   }
-  const int64_t perCard = CompletedRound::MostBingosOnACard(call);
-  const int64_t reported =
-      std::max<int64_t>({int64_t{round.numberBingos}, std::ssize(round.bingoWinRankList),
-                         std::ssize(round.bingosByBallsCalledList)});
-  const int64_t bingos = std::clamp<int64_t>(reported, 0, CompletedRound::Cards(call) * perCard);
-  return (score + bingos * perCard) * RoundMultiplier(event);
+  // Each bingo counts the bingos of its card: no more, over the deal's cards, than each card's
+  // most bingos squared.
+  return (score + CompletedRound::MostBingoScore(call)) * RoundMultiplier(event);
 }
 
 /// A `Refusal` unless the client could have scored the round in the event: the round ended, by

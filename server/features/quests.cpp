@@ -129,7 +129,7 @@ int64_t TotalBingos(const BingoUserAchievementsMessage& lifetime) {
 constexpr char kBingosCounter[] = "questBingos";
 
 void CountBingos(Call& call, const CompleteBingoGameChangeEventMessage& round) {
-  const int64_t most = CompletedRound::Cards(call) * CompletedRound::MostBingosOnACard(call);
+  const int64_t most = CompletedRound::MostBingos(call);
   call.Counter(kBingosCounter) += std::clamp<int64_t>(round.numberBingos, 0, most);
 }
 const EventHandler<CompleteBingoGameChangeEventMessage> kCountBingos{CountBingos, 6};

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/feature.h"
 
-// The round that the player was last dealt, which the start of a round fills and sends.
+// The rounds that the player was dealt: the last one is the model that the start fills and sends,
+// and every open one is kept for its completion and its refund.
 namespace Tarnix::Server {
 
 extern const UserModel<GameDataMessage> kBingoGameData;
@@ -15,22 +18,8 @@ extern const GameModel<SpecialTileListMessage> kSpecialTiles;
 /// What the start of the round remembers for its completion and its refund.
 namespace RoundStart {
 
-/// The bet-mode multiplier that the round was dealt at, 1 without one.
-int BetModeMultiplier(Call& call);
-/// The round was completed, so its start can no longer be refunded.
-void ForgetCharge(Call& call);
-/// Charges and deals a round as "generateAndStartBingoGame" does; a tournament's start asks it
-/// after its own checks.
-void Start(Call& call, const GenerateAndStartBingoGameMessage& request);
-/// Counts every round dealt, so that what is counted within one round starts again at the next.
-int64_t DealNumber(Call& call);
-/// The room that the last round was dealt in, 0 when none is: the completion is paid by its table,
-/// whichever room it names.
-int DealtRoom(Call& call);
-
-/// A tournament's round, which its start marks the deal with once `Start` has dealt it; an
-/// ordinary start clears the mark. The tournament's completion is taken only for a round of the
-/// same tournament and match, once.
+/// A tournament's round, which its start marks the deal with; an ordinary start leaves it unmarked.
+/// The tournament's completion is taken only for a round of the same tournament and match, once.
 struct TournamentDeal {
   enum class Kind { None, Regular, Flash };
   Kind kind = Kind::None;
@@ -40,10 +29,48 @@ struct TournamentDeal {
 
   bool operator==(const TournamentDeal&) const = default;
 };
-void MarkTournamentDeal(Call& call, const TournamentDeal& deal);
-TournamentDeal DealtTournament(Call& call);
-/// The tournament has recorded the round, so the deal counts for it no more.
-void ForgetTournamentDeal(Call& call);
+
+/// A round that was dealt and is not yet completed or refunded. Several may be open at once (a
+/// start whose answer was lost and then given up, a round cut short by a crash), and each is
+/// completed by its own report, once.
+struct OpenDeal {
+  /// Counts every deal made; the deal's own id.
+  int64_t number = 0;
+  int roomId = 0;
+  /// The tickets staked on each card, 0 without a bet.
+  int betPerCard = 0;
+  /// The bet-mode multiplier, 1 without one.
+  int betModeMultiplier = 1;
+  TournamentDeal tournament;
+  /// The server's time of the deal.
+  int64_t dealtAt = 0;
+  /// What the round may add to its balls and power-ups, as the server sold them in this deal.
+  bool extraBalls = false;
+  int64_t instantPowerUps = 0;
+  int64_t preGamePowerUps = 0;
+  Ref<GameDataMessage> game;
+};
+
+/// The open deals, oldest first.
+std::vector<OpenDeal> OpenDeals(Call& call);
+/// The deal was completed, so it can be neither completed again nor refunded.
+void Close(Call& call, int64_t number);
+/// Opens a deal that the caller has made and paid for, as the start does after charging.
+void Open(Call& call, const GameDataMessage& game, int roomId, int betPerCard = 0,
+          int betModeMultiplier = 1, const TournamentDeal& tournament = {});
+
+/// Charges and deals a round as "generateAndStartBingoGame" does; a tournament's start asks it
+/// after its own checks, with the mark of its match. The same request sent again while its deal is
+/// open is that deal again, charged once.
+void Start(Call& call, const GenerateAndStartBingoGameMessage& request,
+           const TournamentDeal& tournament = {});
+/// The number of the last deal, so that what is counted within one round starts again at the next.
+int64_t DealNumber(Call& call);
+/// The room that the last open round was dealt in, 0 when none is.
+int DealtRoom(Call& call);
+/// The last deal bought an instant power-up, or more balls.
+void NoteInstantPowerUp(Call& call);
+void NoteExtraBalls(Call& call);
 
 }  // namespace RoundStart
 }  // namespace Tarnix::Server

@@ -1,13 +1,20 @@
 #include "server/features/round_completion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "base/format.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/round/special_tile.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
@@ -25,12 +32,6 @@ namespace Tarnix::Server {
 const UserModel<BingoUserAchievementsMessage> kAchievements{"BingoUserAchievements"};
 
 namespace {
-
-constexpr char kRoundsInPlay[] = "RoundsInPlay";
-/// The deal of the round that was completed last, for the scores that later handlers bound by it.
-constexpr char kCompletedCards[] = "BingoGame.CompletedCards";
-constexpr char kCompletedCardTiles[] = "BingoGame.CompletedCardTiles";
-constexpr char kCompletedRoom[] = "BingoGame.CompletedRoom";
 
 void AddTo(Ref<IntToIntDictionaryMessage>& record, int key, int amount) {
   if (!record) record = New<IntToIntDictionaryMessage>();
@@ -87,74 +88,289 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
   lifetime.maxCashPerGame = std::max(lifetime.maxCashPerGame, cash);
 }
 
-/// The most that one round of the deal can pay, in each currency and in experience.
-struct RoundBound {
-  std::map<int, int64_t> currencies;
-  int64_t experience = 0;
-};
-
 int64_t Positive(int64_t value) {
   return std::max<int64_t>(value, 0);
 }
 
-/// The client scores the round, so the server can't know its sum; but it knows the deal, the room's
-/// table and the tiles. This bound is every tile of every card daubed and paying the most that a
-/// special tile pays, every pattern bingoed on every card, at the largest multiplier that the
-/// round's bet can carry: far above any real round, far below what a forged one asks.
-RoundBound BoundOfRound(Call& call, const GameDataMessage& deal, const RoomMessage& room,
-                        int betPerCard) {
-  const auto cards = static_cast<int64_t>(deal.cards.size());
-  int64_t tiles = 0;
-  for (const auto& card : deal.cards) tiles += card ? std::ssize(card->numbers) : 0;
-  const auto patterns = static_cast<int64_t>(room.winPatternIds.size());
+/// What the server knows of the round that a completion may report: its deal and what it sold in
+/// it.
+struct DealFacts {
+  const GameDataMessage& game;
+  int betPerCard = 0;
+  int betModeMultiplier = 1;
+  bool extraBalls = false;
+  /// Power-ups that the round was given besides the stock: instant purchases and pre-game options.
+  int64_t extraPowerUps = 0;
+  int64_t dealtAt = 0;
+};
+
+/// The most that an honest client can report of a round of that deal: what its cards can reach
+/// with the balls that the deal calls and the power-ups that the player could use in it.
+struct RoundBound {
+  std::map<int, int64_t> currencies;
+  int64_t experience = 0;
+  /// The most patterns that each card can bingo.
+  std::vector<int64_t> bingosOnCard;
+  int64_t bingoedCards = 0;
+  int64_t daubs = 0;
+  int64_t specialTiles = 0;
+  int64_t uses = 0;
+};
+
+const SpecialTileMessage* FindTile(Call& call, const GameDataMessage& game, int id) {
+  const auto find = [id](const SpecialTileListMessage& list) -> const SpecialTileMessage* {
+    for (const auto& tile : list.values) {
+      if (tile && tile->specialTileId == id) return tile.Get();
+    }
+    return nullptr;
+  };
+  if (game.specialTileOverrideList) {
+    if (const auto* tile = find(*game.specialTileOverrideList)) return tile;
+  }
+  return find(call.Get(kSpecialTiles));
+}
+
+void AddReward(std::map<int, int64_t>& currencies, const SpecialTileMessage* tile, int64_t times) {
+  if (!tile || !tile->rewardCurrencyAmountGroup || times <= 0) return;
+  for (const auto& amount : tile->rewardCurrencyAmountGroup->currencyAmounts) {
+    if (amount) currencies[amount->currencyId] += Positive(amount->amount) * times;
+  }
+}
+
+/// What the power-ups of the round can add: daubs that no ball called, instant bingos, balls seen
+/// ahead, and special tiles put on the cards.
+struct PowerUpEffects {
+  int64_t freeDaubs = 0;
+  int64_t instantBingos = 0;
+  int64_t revealedBalls = 0;
+  std::map<int, int64_t> placedTiles;
+};
+
+/// The behaviour of that charge level: the entry of the highest level at or below it, else the
+/// lowest.
+const PowerUpBehaviourMessage* BehaviourAt(Call& call, int powerUpId, int level) {
+  for (const auto& powerUp : call.Get(kPowerUps).values) {
+    if (!powerUp || powerUp->powerUpId != powerUpId || !powerUp->powerUpBehavioursPerLevel)
+      continue;
+    const PowerUpBehaviourMessage* below = nullptr;
+    const PowerUpBehaviourMessage* lowest = nullptr;
+    int belowLevel = std::numeric_limits<int>::min();
+    int lowestLevel = std::numeric_limits<int>::max();
+    for (const auto& [from, behaviour] : powerUp->powerUpBehavioursPerLevel->data) {
+      if (!behaviour) continue;
+      if (from <= level && from > belowLevel) {
+        below = behaviour.Get();
+        belowLevel = from;
+      }
+      if (from < lowestLevel) {
+        lowest = behaviour.Get();
+        lowestLevel = from;
+      }
+    }
+    return below ? below : lowest;
+  }
+  return nullptr;
+}
+
+/// The reported uses, each counted only as far as the player could have made it: a paid use from
+/// the stock held, a free one while the round's game type or the calendar gives power-ups free (at
+/// most one a ball), and either from what the deal sold besides.
+PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeMessage& gameType,
+                             const CompleteBingoGameChangeEventMessage& round, int64_t cards,
+                             int64_t balls, int64_t& counted) {
+  PowerUpEffects effects;
+  if (!round.usedPowerUpMessage) return effects;
+  const AppConstantsMessage& constants = call.Get(kAppConstants);
+  const bool freeTime = constants.freePowerUpStartTime > 0 &&
+                        constants.freePowerUpStartTime < facts.dealtAt &&
+                        facts.dealtAt < constants.freePowerUpEndTime;
+  int64_t freeLeft = gameType.freePowerUpsEnabled || freeTime ? balls : 0;
+  int64_t extraLeft = facts.extraPowerUps;
+  std::map<int, int64_t> heldLeft;
+  for (const auto& use : round.usedPowerUpMessage->values) {
+    if (!use || use->useCount <= 0) continue;
+    int64_t count = use->useCount;
+    int64_t taken = 0;
+    if (use->free) {
+      taken = std::min(count, freeLeft);
+      freeLeft -= taken;
+    } else {
+      if (!heldLeft.contains(use->powerUpId))
+        heldLeft[use->powerUpId] = PowerUpStock::Held(call, use->powerUpId);
+      taken = std::min(count, heldLeft[use->powerUpId]);
+      heldLeft[use->powerUpId] -= taken;
+    }
+    const int64_t extra = std::min(count - taken, extraLeft);
+    extraLeft -= extra;
+    taken += extra;
+    counted += taken;
+    const PowerUpBehaviourMessage* behaviour = BehaviourAt(call, use->powerUpId, use->level);
+    if (!behaviour || taken == 0) continue;
+    const int64_t amount = Positive(behaviour->amount) * taken;
+    int64_t reached = cards;
+    if (behaviour->cardCount > 0) {
+      reached = std::min<int64_t>(behaviour->cardCount, cards);
+    } else if (behaviour->cardMultiplier > 0) {
+      reached = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(behaviour->cardMultiplier *
+                                                                    static_cast<float>(cards))));
+    }
+    const std::string& kind = behaviour->behaviour;
+    if (kind == "FreeDaub") {
+      effects.freeDaubs += amount;
+    } else if (kind == "Bomb") {
+      const SpecialTileMessage* tile = FindTile(call, facts.game, behaviour->specialTileId);
+      effects.freeDaubs += amount * Positive(tile ? tile->effectAmount : 0);
+    } else if (kind == "InstantBingo") {
+      effects.instantBingos += amount;
+      effects.freeDaubs += amount;
+    } else if (kind == "CrystalBall") {
+      effects.revealedBalls += amount;
+    } else {
+      effects.placedTiles[behaviour->specialTileId] += amount * std::min(reached, cards);
+    }
+  }
+  return effects;
+}
+
+/// The balls that the round calls: a fixed count for a round of few balls, else those released
+/// before the opponents' last claim ends the calling (with one release to spare); every ball of
+/// the train once the deal sold more.
+int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
+  const GameDataMessage& game = facts.game;
+  const int64_t train = std::ssize(game.ballTrain);
+  if (facts.extraBalls) return train;
+  if (game.finiteBallCount > 0) return std::min<int64_t>(train, game.finiteBallCount);
+  const auto& opponents = game.simulatedPlayersInformation;
+  if (!opponents || opponents->estimatedGameEndTime <= 0 || gameType.secondsPerRelease <= 0)
+    return train;
+  const int64_t releases =
+      static_cast<int64_t>(std::floor(static_cast<float>(opponents->estimatedGameEndTime) /
+                                      gameType.secondsPerRelease)) +
+      2;
+  return std::min(train, releases * std::max(gameType.ballsPerRelease, 1));
+}
+
+std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
+  std::vector<uint32_t> masks;
+  for (const auto& pattern : call.Get(kWinPatterns).bingoStandardWinPatterns) {
+    if (!pattern ||
+        std::ranges::find(room.winPatternIds, pattern->winPatternId) == room.winPatternIds.end()) {
+      continue;
+    }
+    uint32_t mask = 0;
+    for (const int32_t tile : pattern->tileIndices) {
+      if (tile >= 0 && tile < 32) mask |= 1u << tile;
+    }
+    if (mask != 0) masks.push_back(mask);
+  }
+  return masks;
+}
+
+/// The client scores the round, so the server can't know its sum; but it dealt the cards, the
+/// balls and the special tiles, and knows the bet and the room's table. Each card daubs at most its
+/// tiles that the round's balls call, and as many more as the power-ups daub for nothing; it
+/// bingos the room's patterns that those daubs can complete; its special tiles pay where they can
+/// be daubed. The room's table pays that at the deal's own bet.
+RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& room,
+                        const CompleteBingoGameChangeEventMessage& round) {
+  const GameDataMessage& game = facts.game;
+  const GameTypeMessage& gameType = FindGameType(call, room.gameTypeId);
+  const auto cards = std::ssize(game.cards);
+  const int64_t balls = BallsCalled(facts, gameType);
+  RoundBound bound;
+  const PowerUpEffects effects =
+      EffectsOfUses(call, facts, gameType, round, cards, balls, bound.uses);
+  const int64_t calledCount =
+      std::min<int64_t>(std::ssize(game.ballTrain), balls + effects.revealedBalls);
+  const std::set<int32_t> called(game.ballTrain.begin(), game.ballTrain.begin() + calledCount);
+  const std::vector<uint32_t> masks = PatternMasks(call, room);
+
+  int64_t bingos = 0;
+  for (const auto& card : game.cards) {
+    if (!card) {
+      bound.bingosOnCard.push_back(0);
+      continue;
+    }
+    const int64_t tiles = std::ssize(card->numbers);
+    uint32_t daubed = 0;
+    for (int64_t i = 0; i < tiles && i < 32; ++i) {
+      if (called.contains(card->numbers[i])) daubed |= 1u << i;
+    }
+    // A tile that the deal daubs from the start (the free centre) counts as daubed.
+    for (const auto& special : card->specialTileDistributionList) {
+      const SpecialTileMessage* tile =
+          special ? FindTile(call, game, special->specialTileId) : nullptr;
+      if (!tile || !tile->hidesNumber) continue;
+      for (const int32_t position : special->positions) {
+        if (position >= 0 && position < 32) daubed |= 1u << position;
+      }
+    }
+    const int64_t daubs = std::min<int64_t>(tiles, std::popcount(daubed) + effects.freeDaubs);
+    bound.daubs += daubs;
+
+    int64_t patterns = 0;
+    if (masks.empty()) {
+      // A room without standard patterns (the paths' rooms) bingos as its own rules say, which
+      // the server doesn't repeat: no more than an instant bingo on every tile.
+      patterns = tiles;
+    } else {
+      for (const uint32_t mask : masks) {
+        if (std::popcount(mask & ~daubed) <= effects.freeDaubs) ++patterns;
+      }
+      patterns = std::min<int64_t>(patterns + effects.instantBingos, std::ssize(masks));
+    }
+    bound.bingosOnCard.push_back(patterns);
+    bingos += patterns;
+    if (patterns > 0) ++bound.bingoedCards;
+
+    for (const auto& special : card->specialTileDistributionList) {
+      if (!special) continue;
+      const SpecialTileMessage* tile = FindTile(call, game, special->specialTileId);
+      for (const int32_t position : special->positions) {
+        ++bound.specialTiles;
+        const bool reachable =
+            effects.freeDaubs > 0 || (position >= 0 && position < 32 && (daubed >> position & 1u));
+        if (reachable) AddReward(bound.currencies, tile, 1);
+      }
+    }
+  }
+  for (const auto& [tileId, count] : effects.placedTiles) {
+    bound.specialTiles += count;
+    AddReward(bound.currencies, FindTile(call, game, tileId), count);
+  }
+  bound.specialTiles += effects.freeDaubs * cards + effects.instantBingos * cards;
+
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const int cash = constants.sharedConstants->cashCurrencyId;
   const int tickets = constants.ticketsCurrencyId;
-
-  RoundBound bound;
-  for (const auto& tile : call.Get(kSpecialTiles).values) {
-    if (!tile || !tile->rewardCurrencyAmountGroup) continue;
-    for (const auto& amount : tile->rewardCurrencyAmountGroup->currencyAmounts) {
-      int64_t& most = bound.currencies[amount->currencyId];
-      most = std::max(most, Positive(amount->amount));
-    }
-  }
-  for (auto& [currency, most] : bound.currencies) most *= tiles;
-
-  int64_t multiplier = RoundStart::BetModeMultiplier(call);
+  int64_t payTable = 0;
   if (const auto& reward = room.roomReward) {
-    int64_t energyMultiplier = 1;
-    if (reward->energyBetGameRewardMultipliers) {
-      for (const auto& [bet, value] : reward->energyBetGameRewardMultipliers->data)
-        energyMultiplier = std::max<int64_t>(energyMultiplier, value);
-    }
-    multiplier *= energyMultiplier;
     bound.currencies[cash] += Positive(reward->cashPerGame) +
-                              tiles * Positive(reward->cashPerValidDaub) +
-                              cards * patterns * Positive(reward->cashPerBingoedWinPattern) +
-                              cards * Positive(reward->roomSpecificAddCashBonusAmount);
-    bound.currencies[tickets] += cards * Positive(reward->energyPerBingoedCard);
-    bound.experience = tiles * Positive(reward->experiencePerValidDaub) +
+                              bound.daubs * Positive(reward->cashPerValidDaub) +
+                              bingos * Positive(reward->cashPerBingoedWinPattern);
+    bound.experience = bound.daubs * Positive(reward->experiencePerValidDaub) +
                        cards * Positive(reward->experiencePerGame);
-    if (reward->energyBetPayouts && betPerCard > 0) {
-      float most = 0;
-      for (const auto& [key, payout] : reward->energyBetPayouts->data) {
-        if (payout) most = std::max(most, payout->betPayoutMultiplier);
-      }
-      // Not multiplied: the pay table's tickets are the round's stake, not its reward.
-      bound.currencies[tickets] +=
-          cards * static_cast<int64_t>(std::ceil(most)) * betPerCard / multiplier + 1;
+    if (!EnergyBets::CanBet(gameType)) {
+      bound.currencies[tickets] += bound.bingoedCards * Positive(reward->energyPerBingoedCard);
+    } else if (gameType.energyBetPayoutType == 2) {
+      for (const int64_t patterns : bound.bingosOnCard)
+        payTable += EnergyBets::Payout(room, static_cast<int>(patterns), facts.betPerCard);
+    } else {
+      payTable = EnergyBets::Payout(room, static_cast<int>(bound.bingoedCards), facts.betPerCard);
     }
   }
-  for (auto& [currency, most] : bound.currencies) most *= multiplier;
-  bound.experience *= multiplier;
+  // A betting room multiplies all but its pay table by the bet's multiplier; a bet mode, all.
+  const int64_t multiplier = EnergyBets::CanBet(gameType)
+                                 ? EnergyBets::RewardMultiplier(room, facts.betPerCard)
+                                 : facts.betModeMultiplier;
+  for (auto& [currency, most] : bound.currencies) most *= std::max<int64_t>(multiplier, 1);
+  bound.experience *= std::max<int64_t>(multiplier, 1);
+  bound.currencies[tickets] += Positive(payTable);
   return bound;
 }
 
 /// A `Refusal` for a round that reports more than its deal could pay.
-void CheckRewards(Call& call, const GameDataMessage& deal, const RoomMessage& room,
-                  const CompleteBingoGameChangeEventMessage& round) {
-  const RoundBound bound = BoundOfRound(call, deal, room, round.energyBetPerCard);
+void CheckRewards(const RoundBound& bound, const CompleteBingoGameChangeEventMessage& round) {
   if (round.rewardedExperience > bound.experience) {
     throw Refusal(Format("A round of this deal pays at most {0} experience, not {1}.",
                          bound.experience, round.rewardedExperience));
@@ -186,21 +402,15 @@ int64_t SumOf(const Ref<IntToIntDictionaryMessage>& counts, const char* what) {
 }
 
 /// A `Refusal` for counts that the deal can't hold. They are the lifetime figures that quests are
-/// bounded by, so a round may report no more cards than were dealt, no more daubs of any kind than
-/// the cards have tiles, no more bingos than each card can make (every pattern of the room and an
-/// instant bingo on every tile), and no more uses of power-ups than a use at every call of every
+/// bounded by, so a round may report no more cards than were dealt, no more daubs than its cards
+/// can make, no more daubs of special tiles than the deal and the power-ups put on them, no more
+/// bingos than its cards can make, and no more uses of power-ups than a use at every call of every
 /// ball on every card.
-void CheckCounts(const GameDataMessage& deal, const RoomMessage& room,
+void CheckCounts(const GameDataMessage& deal, const RoundBound& bound,
                  const CompleteBingoGameChangeEventMessage& round) {
   const int64_t cards = std::ssize(deal.cards);
-  int64_t tiles = 0;
-  int64_t mostTiles = 0;
-  for (const auto& card : deal.cards) {
-    const int64_t numbers = card ? std::ssize(card->numbers) : 0;
-    tiles += numbers;
-    mostTiles = std::max(mostTiles, numbers);
-  }
-  const int64_t bingos = cards * (std::ssize(room.winPatternIds) + mostTiles);
+  int64_t bingos = 0;
+  for (const int64_t patterns : bound.bingosOnCard) bingos += patterns;
   constexpr int64_t kFullBallCount = 75;
   const int64_t uses = cards * std::max<int64_t>(std::ssize(deal.ballTrain), kFullBallCount);
 
@@ -219,8 +429,10 @@ void CheckCounts(const GameDataMessage& deal, const RoomMessage& room,
     int64_t most;
   } kCounts[] = {
       {"cards played", round.cardsPlayed, cards},
-      {"daubs", round.userDaubs, tiles},
-      {"daubs of special tiles", SumOf(round.bonusDaubByType, "count of special daubs"), tiles},
+      {"bingoed cards", round.cardsBingoed, bound.bingoedCards},
+      {"daubs", round.userDaubs, bound.daubs},
+      {"daubs of special tiles", SumOf(round.bonusDaubByType, "count of special daubs"),
+       bound.specialTiles},
       {"bingos", round.numberBingos, bingos},
       {"bingos by pattern", SumOf(round.bingoWinPatternList, "count of patterns"), bingos},
       {"bingos by rank", std::ssize(round.bingoWinRankList), bingos},
@@ -246,12 +458,17 @@ void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& ro
   }
 }
 
-/// The room whose table bounds the round: the one it was dealt in, whatever the completion names.
-/// The tutorial's round is played on the game's own deal in a room of the client's choosing, which
-/// must be open to the player; so must the room of a round dealt before the server kept the room.
+constexpr char kCompletedCards[] = "BingoGame.CompletedCards";
+constexpr char kCompletedBingos[] = "BingoGame.CompletedBingosOnCards";
+constexpr char kCompletedTournamentKind[] = "BingoGame.CompletedTournamentKind";
+constexpr char kCompletedTournamentId[] = "BingoGame.CompletedTournamentId";
+constexpr char kCompletedTournamentMatch[] = "BingoGame.CompletedTournamentMatch";
+
+/// The room whose table bounds the round: the one it was dealt in. The tutorial's round is played
+/// on the game's own deal in a room of the client's choosing, which must be open to the player; so
+/// must the room of a round dealt before the server kept the room.
 const RoomMessage& RoomOfRound(Call& call, const CompleteBingoGameChangeEventMessage& round,
-                               bool isTutorialRound) {
-  const int dealtRoom = isTutorialRound ? 0 : RoundStart::DealtRoom(call);
+                               int dealtRoom) {
   if (dealtRoom != 0 && round.roomId != dealtRoom) {
     throw Refusal(
         Format("The round was dealt in room {0}, not in room {1}.", dealtRoom, round.roomId));
@@ -262,34 +479,98 @@ const RoomMessage& RoomOfRound(Call& call, const CompleteBingoGameChangeEventMes
   return room;
 }
 
-/// Pays the round once, and only a round that was dealt, or the first-time tutorial's round, which
-/// is played on the game's own deal and paid once.
-void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
-  int64_t& inPlay = call.Counter(kRoundsInPlay);
-  const bool isTutorialRound = inPlay < 1 && FirstTutorial::TakeRound(call);
-  if (inPlay < 1 && !isTutorialRound) throw Refusal("No round is in play to complete.");
-  const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
-  if (isTutorialRound && !tutorialDeal) throw Refusal("The tutorial has no round to complete.");
-  const GameDataMessage& deal = isTutorialRound ? *tutorialDeal : call.Edit(kBingoGameData);
-  const RoomMessage& room = RoomOfRound(call, round, isTutorialRound);
+/// Every check of a completion against one deal; a `Refusal` if the deal can't have been this
+/// round.
+RoundBound CheckAgainst(Call& call, const DealFacts& facts, const RoomMessage& room,
+                        const CompleteBingoGameChangeEventMessage& round) {
   CheckCount(round.rewardedExperience, "experience");
   CheckCount(round.cardsPlayed, "card count");
   CheckCount(round.cardsBingoed, "count of bingoed cards");
   CheckCount(round.userDaubs, "daub count");
   if (round.cardsBingoed > round.cardsPlayed) throw Refusal("More cards bingoed than played.");
-  CheckCounts(deal, room, round);
-  EnergyBets::CheckCompletion(call, round);
-  CheckRewards(call, deal, room, round);
-  if (!isTutorialRound) {
-    --inPlay;
-    RoundStart::ForgetCharge(call);
+  const RoundBound bound = BoundOfRound(call, facts, room, round);
+  CheckCounts(facts.game, bound, round);
+  EnergyBets::CheckCompletion(call, round, facts.betPerCard);
+  CheckRewards(bound, round);
+  return bound;
+}
+
+/// Which open deals a completion may be: those of its room and card count, and for a tournament's
+/// completion those of its tournament and match. An ordinary completion takes an unmarked deal
+/// before a tournament's, which it ends as a tournament round. Oldest first.
+std::vector<RoundStart::OpenDeal> Candidates(Call& call,
+                                             const CompleteBingoGameChangeEventMessage& round,
+                                             const RoundStart::TournamentDeal& tournament) {
+  std::vector<RoundStart::OpenDeal> unmarked;
+  std::vector<RoundStart::OpenDeal> marked;
+  for (auto& deal : RoundStart::OpenDeals(call)) {
+    if (deal.roomId != 0 && deal.roomId != round.roomId) continue;
+    if (std::ssize(deal.game->cards) != round.cardsPlayed) continue;
+    if (tournament.kind != RoundStart::TournamentDeal::Kind::None) {
+      if (deal.tournament == tournament) marked.push_back(std::move(deal));
+      continue;
+    }
+    (deal.tournament.kind == RoundStart::TournamentDeal::Kind::None ? unmarked : marked)
+        .push_back(std::move(deal));
   }
-  call.Counter(kCompletedCards) = std::ssize(deal.cards);
-  int64_t& cardTiles = call.Counter(kCompletedCardTiles);
-  cardTiles = 0;
-  for (const auto& card : deal.cards)
-    cardTiles = std::max<int64_t>(cardTiles, card ? std::ssize(card->numbers) : 0);
-  call.Counter(kCompletedRoom) = room.roomId;
+  unmarked.insert(unmarked.end(), std::make_move_iterator(marked.begin()),
+                  std::make_move_iterator(marked.end()));
+  return unmarked;
+}
+
+void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bound,
+                   const RoundStart::TournamentDeal& tournament) {
+  call.Counter(kCompletedCards) = std::ssize(game.cards);
+  auto& bingos = call.Record<IntToIntDictionaryMessage>(kCompletedBingos);
+  bingos.data.Clear();
+  for (size_t card = 0; card < bound.bingosOnCard.size(); ++card)
+    bingos.data[static_cast<int>(card)] = static_cast<int>(bound.bingosOnCard[card]);
+  call.Counter(kCompletedTournamentKind) = static_cast<int64_t>(tournament.kind);
+  call.Counter(kCompletedTournamentId) = tournament.id;
+  call.Counter(kCompletedTournamentMatch) = tournament.match;
+}
+
+/// Pays the round once, and only a round that was dealt, by that deal's own bound; or the first
+/// tutorial's round, which is played on the game's own deal and paid once.
+void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
+              const RoundStart::TournamentDeal& tournament) {
+  const std::vector<RoundStart::OpenDeal> open = RoundStart::OpenDeals(call);
+  const bool isTutorialRound = open.empty() && FirstTutorial::TakeRound(call);
+  if (open.empty() && !isTutorialRound) throw Refusal("No round is in play to complete.");
+  if (isTutorialRound) {
+    const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
+    if (!tutorialDeal) throw Refusal("The tutorial has no round to complete.");
+    const RoomMessage& room = RoomOfRound(call, round, 0);
+    const RoundBound bound = CheckAgainst(call, DealFacts{.game = *tutorialDeal}, room, round);
+    NoteCompleted(call, *tutorialDeal, bound, {});
+  } else {
+    const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
+    if (candidates.empty()) {
+      throw Refusal(Format("No open round of {0} cards was dealt in room {1}.", round.cardsPlayed,
+                           round.roomId));
+    }
+    std::optional<Refusal> refusal;
+    bool taken = false;
+    for (const auto& deal : candidates) {
+      try {
+        const RoomMessage& room = RoomOfRound(call, round, deal.roomId);
+        const DealFacts facts{.game = *deal.game,
+                              .betPerCard = deal.betPerCard,
+                              .betModeMultiplier = deal.betModeMultiplier,
+                              .extraBalls = deal.extraBalls,
+                              .extraPowerUps = deal.instantPowerUps + deal.preGamePowerUps,
+                              .dealtAt = deal.dealtAt};
+        const RoundBound bound = CheckAgainst(call, facts, room, round);
+        RoundStart::Close(call, deal.number);
+        NoteCompleted(call, *deal.game, bound, deal.tournament);
+        taken = true;
+        break;
+      } catch (const Refusal& reason) {
+        refusal.emplace(reason);
+      }
+    }
+    if (!taken) throw *refusal;
+  }
 
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
   SpendUsedPowerUps(call, round);
@@ -298,19 +579,19 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
 }
 
 void CompleteGame(Call& call, const CompleteBingoGameChangeEventMessage& event) {
-  Complete(call, event);
-  // A tournament's deal completed as an ordinary round is no longer a round of that tournament.
-  RoundStart::ForgetTournamentDeal(call);
+  Complete(call, event, {});
 }
 
 void CompleteTournamentRound(Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
   if (!event.completeGameMessage) throw Refusal("A tournament round reports its game.");
-  Complete(call, *event.completeGameMessage);
+  Complete(call, *event.completeGameMessage,
+           {RoundStart::TournamentDeal::Kind::Regular, event.tournamentId, event.matchNumber});
 }
 
 void CompleteFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
   if (!event.completeGameMessage) throw Refusal("A flash tournament round reports its game.");
-  Complete(call, *event.completeGameMessage);
+  Complete(call, *event.completeGameMessage,
+           {RoundStart::TournamentDeal::Kind::Flash, event.bracketId, event.matchNumber});
 }
 
 /// Runs after the chests' own handler has charged and paid.
@@ -332,14 +613,13 @@ const EventHandler<OpenChestsChangeEventMessage> kCountChests{CountOpenedChests,
 
 namespace RoundsInPlay {
 
-void Open(Call& call) {
-  ++call.Counter(kRoundsInPlay);
-}
 int64_t Count(Call& call) {
-  return call.Counter(kRoundsInPlay);
+  return std::ssize(RoundStart::OpenDeals(call));
 }
 int64_t CardsInPlay(Call& call) {
-  return std::max<int64_t>(Count(call), 0) * std::ssize(call.Edit(kBingoGameData).cards);
+  int64_t cards = 0;
+  for (const auto& deal : RoundStart::OpenDeals(call)) cards += std::ssize(deal.game->cards);
+  return cards;
 }
 
 }  // namespace RoundsInPlay
@@ -349,10 +629,27 @@ namespace CompletedRound {
 int64_t Cards(Call& call) {
   return call.Counter(kCompletedCards);
 }
-int64_t MostBingosOnACard(Call& call) {
-  const int room = static_cast<int>(call.Counter(kCompletedRoom));
-  const int64_t patterns = room == 0 ? 0 : std::ssize(FindRoom(call, room).winPatternIds);
-  return patterns + call.Counter(kCompletedCardTiles);
+int64_t MostBingos(Call& call) {
+  int64_t sum = 0;
+  for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
+    sum += bingos;
+  return sum;
+}
+int64_t MostBingoScore(Call& call) {
+  int64_t sum = 0;
+  for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
+    sum += int64_t{bingos} * bingos;
+  return sum;
+}
+RoundStart::TournamentDeal Tournament(Call& call) {
+  return {static_cast<RoundStart::TournamentDeal::Kind>(call.Counter(kCompletedTournamentKind)),
+          static_cast<int>(call.Counter(kCompletedTournamentId)),
+          static_cast<int>(call.Counter(kCompletedTournamentMatch))};
+}
+void ForgetTournament(Call& call) {
+  call.Counter(kCompletedTournamentKind) = 0;
+  call.Counter(kCompletedTournamentId) = 0;
+  call.Counter(kCompletedTournamentMatch) = 0;
 }
 
 }  // namespace CompletedRound

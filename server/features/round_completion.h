@@ -2,6 +2,7 @@
 
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "server/feature.h"
+#include "server/features/round.h"
 
 // The end of a round: the client grants its rewards itself and reports them in one completion
 // event, which is paid only for a round that the server dealt.
@@ -14,11 +15,10 @@ extern const UserModel<BingoUserAchievementsMessage> kAchievements;
 
 namespace Tarnix::Server::RoundsInPlay {
 
-/// A round has been dealt and charged; its completion may now be reported once.
-void Open(Call& call);
+/// The rounds that were dealt and are neither completed nor refunded.
 int64_t Count(Call& call);
-/// The cards of the dealt rounds that are not yet completed: a client counts a round's cards once
-/// it starts, and may say so, and complete a goal by them, before the round's completion arrives.
+/// The cards of those rounds: a client counts a round's cards once it starts, and may say so, and
+/// complete a goal by them, before the round's completion arrives.
 int64_t CardsInPlay(Call& call);
 
 }  // namespace Tarnix::Server::RoundsInPlay
@@ -28,8 +28,15 @@ int64_t CardsInPlay(Call& call);
 namespace Tarnix::Server::CompletedRound {
 
 int64_t Cards(Call& call);
-/// The most bingos that a card of the deal can count: each pattern of the room that the round was
-/// dealt in once, and an instant bingo on every tile.
-int64_t MostBingosOnACard(Call& call);
+/// The most bingos that the deal's cards can make, together: each card the room's patterns that
+/// the deal's balls and the round's power-ups can complete.
+int64_t MostBingos(Call& call);
+/// The most that a score counting, for each bingo, the bingos of its card can reach: the sum over
+/// the cards of the square of each one's most bingos.
+int64_t MostBingoScore(Call& call);
+/// The tournament and match that the deal was dealt for; none for an ordinary round.
+RoundStart::TournamentDeal Tournament(Call& call);
+/// The tournament has recorded the round.
+void ForgetTournament(Call& call);
 
 }  // namespace Tarnix::Server::CompletedRound

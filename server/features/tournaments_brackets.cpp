@@ -17,6 +17,7 @@
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "server/features/core.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/tournaments.h"
 
 namespace Tarnix::Server {
@@ -346,7 +347,7 @@ void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventM
   // A round that outlasted its bracket has been paid by the round's own handler; its score counts
   // for no bracket. Refusing it would take the round's pay with it.
   if (!IsPlayersFlashBracket(call, event.bracketId)) {
-    RoundStart::ForgetTournamentDeal(call);
+    CompletedRound::ForgetTournament(call);
     return;
   }
   auto& data = call.Edit(kFlash);

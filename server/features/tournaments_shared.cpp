@@ -146,10 +146,9 @@ void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& roun
     for (const auto& [rank, factor] : factors.rankMultiplierSchedule->data)
       topRank = std::max<int64_t>(topRank, factor);
   }
-  // A card counts its bingos once for each of them that is called.
-  const int64_t bingos = CompletedRound::MostBingosOnACard(call);
-  most = plus(most, times(times(times(CompletedRound::Cards(call), bingos * bingos), factors.bingo),
-                          topRank));
+  // A card counts its bingos once for each of them that is called: the deal's own cards, each
+  // with the patterns that its balls and the round's power-ups can complete.
+  most = plus(most, times(times(CompletedRound::MostBingoScore(call), factors.bingo), topRank));
   if (score > most) {
     throw Refusal(Format("A round of this deal scores at most {0} here, not {1}.", most, score));
   }
@@ -241,8 +240,7 @@ void StartMatchRound(Call& call, const std::vector<Ref<UserTournamentMatchMessag
   if (std::ssize(PaidMatch(matches, deal.match, kind).scores) >= kRoundsPerMatch)
     throw Refusal("That match has had its three rounds.");
   if (!cards) throw Refusal(Format("A {0} round names its cards.", kind));
-  RoundStart::Start(call, *cards);
-  RoundStart::MarkTournamentDeal(call, deal);
+  RoundStart::Start(call, *cards, deal);
 }
 
 void RecordMatchRound(Call& call, std::vector<Ref<UserTournamentMatchMessage>>* matches, int round,
@@ -251,7 +249,7 @@ void RecordMatchRound(Call& call, std::vector<Ref<UserTournamentMatchMessage>>* 
                       const Ref<TournamentScoreMultiplierDataMessage>& multipliers, int score,
                       const char* kind) {
   auto& played = PaidMatch(matches, deal.match, kind);
-  if (RoundStart::DealtTournament(call) != deal)
+  if (CompletedRound::Tournament(call) != deal)
     throw Refusal("That round was not dealt as a round of this match.");
   if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
     throw Refusal(round >= 1 && round <= std::ssize(played.scores)
@@ -261,7 +259,7 @@ void RecordMatchRound(Call& call, std::vector<Ref<UserTournamentMatchMessage>>* 
   CheckRoundScore(call, completion, multipliers, score);
   played.scores.push_back(score);
   played.cardsPlayed.push_back(completion.cardsPlayed);
-  RoundStart::ForgetTournamentDeal(call);
+  CompletedRound::ForgetTournament(call);
 }
 
 }  // namespace Tarnix::Server::Tournaments

@@ -45,6 +45,7 @@ class EventsServerTest : public LocalServerTest {
     start->cardCount = 1;
     start->requestMessage->requestTime = ++requestTime;
     ASSERT_FALSE(Send(start)->HasError());
+    CallEveryBall();
   }
 
   int Id(const Ref<BingoEventMessage>& event) const { return event->eventMessage->eventId; }

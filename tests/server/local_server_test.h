@@ -12,6 +12,7 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "server/features/round.h"
 #include "server/game_server.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -72,6 +73,23 @@ class LocalServerTest : public EngineTest {
     const bool applied = !response->callResult || !response->callResult->clearLocalData;
     if (!applied) --version;
     return applied;
+  }
+
+  /// The last open deal calls every ball of its train, whatever its opponents' timing or its count
+  /// of balls, so that a round may report what its cards make with all of them.
+  void CallEveryBall() {
+    server->WithPlayer(server->PlayerOf("phone"), [](Server::Call& call) {
+      const auto deals = Server::RoundStart::OpenDeals(call);
+      if (deals.empty()) return;
+      const Server::RoundStart::OpenDeal& last = deals.back();
+      auto game = Server::CopyOf(*last.game);
+      game->finiteBallCount = 0;
+      if (game->simulatedPlayersInformation)
+        game->simulatedPlayersInformation->estimatedGameEndTime = 0;
+      Server::RoundStart::Close(call, last.number);
+      Server::RoundStart::Open(call, *game, last.roomId, last.betPerCard, last.betModeMultiplier,
+                               last.tournament);
+    });
   }
 
   /// The model that the answer carries under that key, if it carries one.

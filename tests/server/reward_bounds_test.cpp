@@ -18,8 +18,10 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/features/core.h"
 #include "server/features/power_ups.h"
+#include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
 #include "tests/server/local_server_test.h"
@@ -124,28 +126,187 @@ class RewardBoundsTest : public LocalServerTest {
   }
 };
 
-TEST_F(RewardBoundsTest, ARoundPaysWhatItsDealCanAndNothingMore) {
+/// One card of 1 to 25, with the free centre and a chest on tile 3, on a deal that calls five
+/// balls, 1 to 5: the top row and the centre are daubed, which makes one pattern.
+GameDataMessage FiveBallDeal() {
+  GameDataMessage deal;
+  auto card = New<GameCardMessage>();
+  for (int number = 1; number <= 25; ++number) card->numbers.push_back(number);
+  for (const auto& [id, position] : {std::pair{12, 12}, std::pair{2, 3}}) {
+    auto special = New<SpecialTileDistributionMessage>();
+    special->specialTileId = id;
+    special->positions = {position};
+    card->specialTileDistributionList.push_back(special);
+  }
+  deal.cards.push_back(card);
+  for (int ball = 1; ball <= 75; ++ball) deal.ballTrain.push_back(ball);
+  deal.finiteBallCount = 5;
+  return deal;
+}
+
+// The most that an honest client can report of a deal is taken, and one more of anything is not:
+// six daubs and one pattern, by each room's table at the deal's own bet. The tutorial's deal
+// calls every ball, so its card daubs all 25 tiles and makes all twelve patterns.
+TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
   const struct {
     const char* what;
+    int room;
+    int bet;
+    bool tutorial;
     int64_t experience;
-    std::vector<std::pair<int, int64_t>> paid;
-    bool paysOut;
+    int64_t coins;
+    int64_t tickets;
   } kCases[] = {
-      {"a good round", 60, {{kCoins, 1200}, {kTickets, 3}, {kGems, 1}}, true},
-      {"gems no round pays", 0, {{kGems, 1'000'000'000'000'000}}, false},
-      {"level 50 in one round", 2'147'483'647, {}, false},
-      {"coins to the top", 0, {{kCoins, INT64_MAX - 2'600}}, false},
-      {"a currency no round pays", 0, {{kKeys, 1}}, false},
+      // 25 + 6 x 5 + 100 coins, 6 x 2 + 20 experience, 3 tickets for the bingoed card.
+      {"the first room", kRoom, 0, false, 32, 155, 3},
+      // Sugar Lane bets: its pay table replaces the tickets, and pays nothing at no bet.
+      {"Sugar Lane without a bet", kSugarLane, 0, false, 32, 235, 0},
+      {"Sugar Lane at 20 a card", kSugarLane, 20, false, 32, 235, 40},
+      {"Sugar Lane at 50 a card, which doubles all but the table", kSugarLane, 50, false, 64, 470,
+       100},
+      {"the tutorial in the first room", kRoom, 0, true, 70, 1350, 3},
+      {"the tutorial in Sugar Lane", kSugarLane, 0, true, 70, 2310, 0},
   };
-  for (const auto& round : kCases) {
-    SCOPED_TRACE(round.what);
-    StartRound();
+  // The player is in the middle of the first tutorial, whose round is paid without a start.
+  int tutorialId = 0;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { tutorialId = call.Get(kAppConstants).ftueTutorialId; });
+  auto step = New<TutorialProgressUpdatedChangeEventMessage>();
+  step->progressMessage->tutorialId = tutorialId;
+  step->progressMessage->stepId = 1;
+  ASSERT_TRUE(Apply(step));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto open = [&] {
+      server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+        if (c.tutorial) {
+          call.Counter("FirstTutorialRoundsPaid") = 0;
+          for (const auto& deal : RoundStart::OpenDeals(call)) RoundStart::Close(call, deal.number);
+        } else {
+          RoundStart::Open(call, FiveBallDeal(), c.room, c.bet);
+        }
+      });
+    };
+    const auto round = [&](int64_t experience, int64_t coins, int64_t tickets, int64_t gems) {
+      auto completion =
+          Completion(experience, Amounts({{kCoins, coins}, {kTickets, tickets}, {kGems, gems}}));
+      completion->roomId = c.room;
+      // What a forged report may say of its bet changes nothing.
+      completion->energyBetPerCard = c.bet > 0 ? c.bet : 2'147'483'647;
+      return completion;
+    };
+    const struct {
+      const char* what;
+      int64_t experience, coins, tickets, gems;
+    } kMore[] = {
+        {"an experience more", c.experience + 1, c.coins, c.tickets, 0},
+        {"a coin more", c.experience, c.coins + 1, c.tickets, 0},
+        {"a ticket more", c.experience, c.coins, c.tickets + 1, 0},
+        {"a gem", c.experience, c.coins, c.tickets, 1},
+    };
+    for (const auto& more : kMore) {
+      SCOPED_TRACE(more.what);
+      open();
+      EXPECT_FALSE(Apply(round(more.experience, more.coins, more.tickets, more.gems)));
+      server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+        for (const auto& deal : RoundStart::OpenDeals(call)) RoundStart::Close(call, deal.number);
+      });
+    }
+    open();
     const int64_t coins = Balance(kCoins);
-    const int64_t experience = Experience();
-    EXPECT_EQ(Apply(Completion(round.experience, Amounts(round.paid))), round.paysOut);
-    EXPECT_EQ(Balance(kCoins) > coins, round.paysOut);
-    EXPECT_EQ(Experience() > experience, round.paysOut);
+    EXPECT_TRUE(Apply(round(c.experience, c.coins, c.tickets, 0)));
+    EXPECT_EQ(Balance(kCoins), coins + c.coins);
   }
+}
+
+// A round's bet is the one that it was dealt at: a round dealt without one, completed as if it had
+// staked two billion tickets a card, pays no ticket.
+TEST_F(RewardBoundsTest, ARoundWithoutABetPaysNoTicketsWhateverBetItNames) {
+  const auto start = New<GenerateAndStartBingoGameMessage>();
+  start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+  start->requestMessage->ct = "b";
+  start->roomId = kSugarLane;
+  start->cardCount = 1;
+  ASSERT_FALSE(Send(start)->HasError());
+  CallEveryBall();
+  auto round = Completion(0, Amounts({{kTickets, 21'474'836'480}}));
+  round->roomId = kSugarLane;
+  round->cardsBingoed = 1;
+  round->energyBetPerCard = 2'147'483'647;
+  round->energyBetPayouts = New<IntToIntDictionaryMessage>();
+  EXPECT_FALSE(Apply(round));
+  round->rewardedCurrencyAmountGroup = Amounts({{kTickets, 1}});
+  EXPECT_FALSE(Apply(round));
+  round->rewardedCurrencyAmountGroup = Amounts({{kCoins, 100}});
+  EXPECT_TRUE(Apply(round));
+}
+
+// No deal of the sample data puts a gem on a card, so a round without power-ups pays none: four
+// cards bought for eight tickets don't make a hundred gems.
+TEST_F(RewardBoundsTest, ARoundPaysGemsOnlyWhereItsDealPutsThem) {
+  StartRound(4);
+  CallEveryBall();
+  auto round = Completion(0, Amounts({{kGems, 100}}));
+  round->cardsPlayed = 4;
+  EXPECT_FALSE(Apply(round));
+  round->rewardedCurrencyAmountGroup = Amounts({{kGems, 1}});
+  EXPECT_FALSE(Apply(round));
+  round->rewardedCurrencyAmountGroup = Amounts({{kCoins, 1000}});
+  EXPECT_TRUE(Apply(round));
+}
+
+// Every open deal is its own: ten one-card rounds and one of four cards pay the four cards' most
+// once, and each one-card round no more than its own card makes.
+TEST_F(RewardBoundsTest, EachOpenDealBoundsOnlyItsOwnCompletion) {
+  for (int i = 0; i < 10; ++i) StartRound(1);
+  StartRound(4);
+  CallEveryBall();
+  // Four cards that daub every tile and make all twelve patterns: 25 + 100 x 5 + 48 x 100 coins,
+  // 100 x 2 + 4 x 20 experience.
+  const auto fourCards = [&](int cards) {
+    auto round = Completion(280, Amounts({{kCoins, 5325}}));
+    round->cardsPlayed = cards;
+    return round;
+  };
+  const int64_t coins = Balance(kCoins);
+  EXPECT_TRUE(Apply(fourCards(4)));
+  EXPECT_FALSE(Apply(fourCards(4)));
+  EXPECT_FALSE(Apply(fourCards(1)));
+  EXPECT_EQ(Balance(kCoins), coins + 5325);
+  // A one-card deal makes at most 25 + 25 x 5 + 12 x 100 coins, whichever it is.
+  EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1351}}))));
+  EXPECT_TRUE(Apply(Completion(0, Amounts({{kCoins, 25}}))));
+}
+
+// A start whose answer was lost comes again with the same request: it is the same deal, charged
+// once, and the refund of the start that the client gave up on gives that one charge back.
+TEST_F(RewardBoundsTest, AStartSentAgainIsTheSameDealChargedOnce) {
+  const auto start = New<GenerateAndStartBingoGameMessage>();
+  start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+  start->requestMessage->ct = "b";
+  start->roomId = kRoom;
+  start->cardCount = 4;
+  start->clientCurrency = Amounts({{kTickets, Balance(kTickets) - 8}});
+  const int64_t tickets = Balance(kTickets);
+  start->requestMessage->requestTime = ++requestTime;
+  const auto first = Model<GameDataMessage>(Send(start), "BingoGameData");
+  start->requestMessage->requestTime = ++requestTime;
+  const auto again = Model<GameDataMessage>(Send(start), "BingoGameData");
+  ASSERT_TRUE(first && again);
+  EXPECT_EQ(first->ballTrain, again->ballTrain);
+  EXPECT_EQ(Balance(kTickets), tickets - 8);
+
+  auto refund = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+  refund->gameRequestTime = requestTime + 1;  // a third send, which never arrived
+  refund->roomId = kRoom;
+  refund->cardCount = 4;
+  EXPECT_TRUE(Apply(refund));
+  EXPECT_EQ(Balance(kTickets), tickets);
+  EXPECT_TRUE(Apply(refund));
+  EXPECT_EQ(Balance(kTickets), tickets) << "given back once";
+  auto round = Completion(0, Amounts({{kCoins, 25}}));
+  round->cardsPlayed = 4;
+  EXPECT_FALSE(Apply(round)) << "a refunded deal is not completed";
 }
 
 // The counts go into the lifetime record that quests are bounded by: a round's word on them can't
@@ -200,6 +361,7 @@ TEST_F(RewardBoundsTest, ARoundCountsNoMoreThanItsDealHolds) {
   for (const auto& round : kCases) {
     SCOPED_TRACE(round.what);
     StartRound();
+    CallEveryBall();
     const auto completion = Completion(10, Amounts({{kCoins, 100}}));
     round.report(*completion);
     EXPECT_EQ(Apply(completion), round.taken);
@@ -317,20 +479,21 @@ TEST_F(RewardBoundsTest, ALateEventIsTakenButNotOneBeforeTheLastOfItsKind) {
 }
 
 TEST_F(RewardBoundsTest, ARoundIsBoundByTheRoomItWasDealtIn) {
-  // A one-card deal in the first room pays at most 1,975 coins there; Sugar Lane's table allows
-  // 5,870, and Aurora Peaks isn't open at level 1.
+  // A one-card deal that calls every ball pays at most 1,350 coins in the first room; Sugar Lane's
+  // table would allow 2,310, and Aurora Peaks isn't open at level 1.
   const auto asRoom = [&](int room, int64_t coins, int64_t experience) {
     auto round = Completion(experience, Amounts({{kCoins, coins}}));
     round->roomId = room;
     return round;
   };
   StartRound();
-  EXPECT_FALSE(Apply(asRoom(kSugarLane, 5870, 0)));
+  CallEveryBall();
+  EXPECT_FALSE(Apply(asRoom(kSugarLane, 2310, 0)));
   EXPECT_FALSE(Apply(asRoom(kAuroraPeaks, 100, 0)));
-  EXPECT_FALSE(Apply(asRoom(kRoom, 5870, 0)));
+  EXPECT_FALSE(Apply(asRoom(kRoom, 1351, 0)));
   const int64_t coins = Balance(kCoins);
-  EXPECT_TRUE(Apply(asRoom(kRoom, 1975, 0)));
-  EXPECT_EQ(Balance(kCoins), coins + 1975);
+  EXPECT_TRUE(Apply(asRoom(kRoom, 1350, 0)));
+  EXPECT_EQ(Balance(kCoins), coins + 1350);
 }
 
 TEST_F(RewardBoundsTest, TheFreeOpeningIsTheTutorialsOneChest) {

@@ -97,7 +97,9 @@ class TournamentServerTest : public LocalServerTest {
     start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
     start->generateGameRequest->roomId = 101;
     start->generateGameRequest->cardCount = 1;
-    return Send(start);
+    const auto response = Send(start);
+    CallEveryBall();
+    return response;
   }
 
   Ref<CompleteTournamentRoundChangeEventMessage> Round(int match, int round, int score) {
@@ -146,7 +148,9 @@ class TournamentServerTest : public LocalServerTest {
     start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
     start->generateGameRequest->roomId = 102;
     start->generateGameRequest->cardCount = 1;
-    return !Send(start)->HasError();
+    const bool dealt = !Send(start)->HasError();
+    CallEveryBall();
+    return dealt;
   }
 
   Ref<CompleteFlashTournamentRoundChangeEventMessage> FlashRound(int bracket, int round,
@@ -167,7 +171,9 @@ class TournamentServerTest : public LocalServerTest {
     start->roomId = room;
     start->cardCount = 1;
     start->requestMessage->requestTime = ++requestTime;
-    return !Send(start)->HasError();
+    const bool dealt = !Send(start)->HasError();
+    CallEveryBall();
+    return dealt;
   }
 
   /// The three rounds of a match, recorded as the rounds' own completions would.
@@ -402,6 +408,7 @@ TEST_F(TournamentServerTest, AClosedFlashBracketGivesItsRewardOnceAndTheNextOneO
   start->generateGameRequest->roomId = 102;
   start->generateGameRequest->cardCount = 1;
   ASSERT_FALSE(Send(start)->HasError());
+  CallEveryBall();
   auto round = New<CompleteFlashTournamentRoundChangeEventMessage>();
   round->changeEventMessage = New<ChangeEventMessage>();
   round->completeGameMessage = New<CompleteBingoGameChangeEventMessage>();
@@ -458,6 +465,7 @@ TEST_F(TournamentServerTest, ARoundThatOutlastsItsFlashBracketIsPaidAndScoresNow
   start->generateGameRequest->roomId = 102;
   start->generateGameRequest->cardCount = 1;
   ASSERT_FALSE(Send(start)->HasError());
+  CallEveryBall();
 
   now = bracket->bracketEndTimes.back() + 90;
   const auto update = [&] {

@@ -57,14 +57,21 @@ class PostGameResultTest : public Testing::ClientTest {
 
   void OpenRound() {
     server.WithPlayer([](Server::Call& call) {
-      Server::RoundsInPlay::Open(call);
-      // The deal of two cards that a start leaves: the server pays no more than it allows.
-      auto& deal = call.Edit(Server::kBingoGameData);
-      deal.cards.clear();
+      // A deal of two cards on which every ball is called: the server pays no more than it allows.
+      GameDataMessage deal;
       for (int card = 0; card < 2; ++card) {
         deal.cards.push_back(New<GameCardMessage>());
-        deal.cards.back()->numbers.assign(25, card + 1);
+        for (int tile = 0; tile < 25; ++tile)
+          deal.cards.back()->numbers.push_back(card * 25 + tile + 1);
+        for (const auto& [id, position] : {std::pair{12, 12}, std::pair{2, 3}}) {
+          auto special = New<SpecialTileDistributionMessage>();
+          special->specialTileId = id;
+          special->positions = {position};
+          deal.cards.back()->specialTileDistributionList.push_back(special);
+        }
       }
+      for (int ball = 1; ball <= 75; ++ball) deal.ballTrain.push_back(ball);
+      Server::RoundStart::Open(call, deal, kRoom);
     });
   }
 

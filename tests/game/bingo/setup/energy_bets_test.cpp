@@ -377,9 +377,10 @@ TEST_F(EnergyBetsTest, TheServerTakesOnlyPayoutsThatTheRoundsBetOpened) {
   for (const auto& c : cases) {
     server.WithPlayer([&](Server::Call& call) {
       if (c.accepted) {
-        EXPECT_NO_THROW(Server::EnergyBets::CheckCompletion(call, c.round)) << c.why;
+        EXPECT_NO_THROW(Server::EnergyBets::CheckCompletion(call, c.round, 20)) << c.why;
       } else {
-        EXPECT_THROW(Server::EnergyBets::CheckCompletion(call, c.round), Server::Refusal) << c.why;
+        EXPECT_THROW(Server::EnergyBets::CheckCompletion(call, c.round, 20), Server::Refusal)
+            << c.why;
       }
     });
   }
