@@ -52,6 +52,7 @@ class QuestsServerTest : public LocalServerTest {
     start->cardCount = 1;
     start->requestMessage->requestTime = ++requestTime;
     ASSERT_FALSE(Send(start)->HasError());
+    CallEveryBall();
     auto round = New<CompleteBingoGameChangeEventMessage>();
     round->changeEventMessage = New<ChangeEventMessage>();
     round->roomId = 1;
