@@ -92,6 +92,7 @@ endif()
 target_link_libraries(test-client-api PRIVATE PkgConfig::HTTPLIB)
 
 add_test(NAME LayerRule COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/check_layers_test.sh)
+add_test(NAME OrderingsDontSubtract COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/check_comparators_test.sh)
 add_test(NAME FormatPatternsAreChecked COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/format_check_test.sh
   ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/src)
 add_test(NAME ContentReferences COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/content_references_test.sh

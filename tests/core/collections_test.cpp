@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "core/collections/dictionary_extensions.h"
 #include "core/collections/listener_stack.h"
@@ -106,6 +107,32 @@ TEST(QzLinq, LazySequencesStartAfreshOnEveryWalk) {
   EXPECT_THROW(QzLinq::ToArray(growing), IndexOutOfRangeError);
 }
 
+// A walk holds what it reads: it may outlive its sequence, and the sequence may move away.
+TEST(QzLinq, AWalkOutlivesItsSequenceAndSurvivesItsMove) {
+  using namespace QzLinq;
+  auto kept = GetSelectEnumerable(Take(Ints{1, 2, 3}, 2), std::negate()).begin();
+  Ints seen;
+  for (; kept != std::default_sentinel; ++kept) seen.push_back(*kept);
+  EXPECT_THAT(seen, ElementsAre(-1, -2));
+
+  auto owner = std::make_unique<decltype(Except(Ints{1, 2, 3, 2}, Ints{3}))>(
+      Except(Ints{1, 2, 3, 2}, Ints{3}));
+  auto walk = owner->begin();
+  seen = {*walk};
+  const auto moved = std::move(*owner);
+  owner.reset();
+  for (++walk; walk != std::default_sentinel; ++walk) seen.push_back(*walk);
+  EXPECT_THAT(seen, ElementsAre(1, 2, 2));
+  EXPECT_THAT(ToList(moved), ElementsAre(1, 2, 2));
+
+  // A sequence made from a named one shares it, and lives on when the named one moves away.
+  auto inner = GetWhereEnumerable(Ints{1, 2, 3, 4}, [](int n) { return n % 2 == 0; });
+  const auto outer = GetSelectEnumerable(inner, [](int n) { return n * 10; });
+  const auto taken = std::move(inner);
+  EXPECT_THAT(ToList(outer), ElementsAre(20, 40));
+  EXPECT_THAT(ToList(TakeLast(Ints{5, 6, 7}, 2)), ElementsAre(6, 7));
+}
+
 TEST(QzLinq, WindowsAndDifferences) {
   using namespace QzLinq;
   const Ints five{0, 1, 2, 3, 4};
@@ -138,7 +165,8 @@ TEST(ListExtensions, IndicesAreChecked) {
 
 TEST(ListExtensions, InsertionSortIsStable) {
   Ints list{21, 10, 20};
-  ListExtensions::InsertionSort(list, [](int a, int b) { return a / 10 - b / 10; });
+  ListExtensions::InsertionSort(list,
+                                [](int a, int b) { return (a / 10 > b / 10) - (a / 10 < b / 10); });
   EXPECT_THAT(list, ElementsAre(10, 21, 20));
 }
 
@@ -172,7 +200,7 @@ TEST(PriorityQueue, OrdersAndLetsTheLaterOfTwoEqualsGoFirst) {
   EXPECT_THAT(order, ElementsAre(9, 8, 5, 4, 3, 1));
   EXPECT_EQ(queue.ExtractMin(), 0);
 
-  const auto byTens = [](int a, int b) { return a / 10 - b / 10; };
+  const auto byTens = [](int a, int b) { return (a / 10 > b / 10) - (a / 10 < b / 10); };
   PriorityQueue<int, decltype(byTens)> ties;
   ties.Add(11);
   ties.Add(12);

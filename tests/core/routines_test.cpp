@@ -144,7 +144,9 @@ TEST_F(RoutinesTest, PostedActionsRunInOrderAndAFailureDelaysTheRest) {
 
 struct Command final : IQueueableCommand {
   explicit Command(int order) : order(order) {}
-  int CompareTo(const Command& other) const { return order - other.order; }
+  int CompareTo(const Command& other) const {
+    return (order > other.order) - (order < other.order);
+  }
   void Process(Delegate<void()> done) override {
     *heard += std::to_string(order);
     CoroutineHelper::WaitOneFrame(done);

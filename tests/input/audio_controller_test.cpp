@@ -98,6 +98,23 @@ TEST_F(AudioTest, MusicThatIsSwitchedOffSurvivesADuck) {
   EXPECT_EQ(MusicVolume(), 1);
 }
 
+TEST_F(AudioTest, ANewTrackEndsTheFadeOfTheOneBefore) {
+  // A fade out would stop the new track at its end; a fade down would leave it quiet.
+  for (const float target : {0.0f, 0.3f}) {
+    audio->PlayBGMusic("chime");
+    RunSeconds(0.2);
+    audio->FadeBGMTo(target, 1);
+    RunSeconds(0.3);
+    audio->PlayBGMusic("dialog_open");
+    RunSeconds(1.5);
+    ASSERT_TRUE(audio->IsPlayingBGMusic()) << "after a fade to " << target;
+    EXPECT_EQ(audio->CurrentBGMFilename(), "dialog_open.wav");
+    EXPECT_EQ(MusicVolume(), 1) << "after a fade to " << target;
+    EXPECT_EQ(audio->MasterVolumeMusic(), 1);
+    audio->StopBGMusic();
+  }
+}
+
 TEST_F(AudioTest, MusicResumesWhereItWasStopped) {
   audio->PlayBGMusic("chime");
   RunSeconds(0.5);

@@ -2,7 +2,9 @@
 
 #include <coroutine>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace Tarnix::QzLinq {
@@ -54,21 +56,33 @@ class Enumerator {
 
 /// A range that does its work only when walked, and all of it again on every walk. The standard
 /// filter view would remember its first match, and so miss later changes to its source.
-template <class Enumerate>
+///
+/// What a walk reads (the sources it owns and the functions it calls) is the sequence's `State`,
+/// which the sequence and each of its walks share: a walk may outlive its sequence, and the
+/// sequence may be moved or copied while it is walked. `Walk` takes that state as its parameter,
+/// which a coroutine keeps in its own frame, and may capture nothing: a coroutine lambda's captures
+/// stay in the lambda object, which the walk would outlive.
+template <class State, class Walk>
 class LazySequence {
+  static_assert(std::is_empty_v<Walk>, "a walk reads the sequence's state, never a capture");
+
  public:
-  explicit LazySequence(Enumerate enumerate) : _enumerate(std::move(enumerate)) {}
-  LazySequence(LazySequence&&) = default;
+  LazySequence(State state, Walk) : _state(std::make_shared<const State>(std::move(state))) {}
 
   auto begin() const {
-    auto enumerator = _enumerate();
+    auto enumerator = Walk{}(_state);
     ++enumerator;
     return enumerator;
   }
   std::default_sentinel_t end() const { return {}; }
 
  private:
-  Enumerate _enumerate;
+  std::shared_ptr<const State> _state;
 };
+
+template <class T>
+inline constexpr bool kIsLazySequence = false;
+template <class State, class Walk>
+inline constexpr bool kIsLazySequence<LazySequence<State, Walk>> = true;
 
 }  // namespace Tarnix::QzLinq

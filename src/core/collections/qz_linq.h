@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -29,15 +30,23 @@ namespace Detail {
 template <class Function, class Range>
 using ResultOf = std::remove_cvref_t<std::invoke_result_t<Function&, ElementOf<Range>&>>;
 
-/// A lazy sequence shares a named source and takes over a temporary one.
+/// A lazy sequence shares a named source and takes over a temporary one. A lazy sequence as a
+/// source is held as a copy, which shares its state, so that moving the named one away leaves the
+/// new one whole.
 template <class Range>
 struct Source {
   Range range;
 };
 template <class Range>
-Source<Range> Hold(Range&& range) {
-  return {std::forward<Range>(range)};
+auto Hold(Range&& range) {
+  if constexpr (kIsLazySequence<std::remove_cvref_t<Range>>) {
+    return Source<std::remove_cvref_t<Range>>{range};
+  } else {
+    return Source<Range>{std::forward<Range>(range)};
+  }
 }
+template <class Range>
+using HeldSource = decltype(Hold(std::declval<Range>()));
 
 /// Keeps the first element until `replaces(kept, element)` prefers a later one.
 template <class Range, class Replaces>
@@ -53,22 +62,28 @@ ElementOf<Range> KeepBest(Range&& source, Replaces replaces) {
 
 inline namespace IEnumerableExtensions {
 
-// Lazy sequences. A named source must outlive the sequence made from it.
+// Lazy sequences. A named source must outlive the sequence made from it and its walks; a
+// temporary one, and the functions, live as long as the last of them.
 
 /// The elements that pass `predicate(element)` or `predicate(element, position)`.
 template <class Range, class Predicate>
 auto GetWhereEnumerable(Range&& enumerable, Predicate predicate) {
-  return LazySequence([source = Detail::Hold(std::forward<Range>(enumerable)),
-                       predicate]() -> Enumerator<ElementOf<Range>> {
-    int position = 0;
-    for (auto&& element : source.range) {
-      if constexpr (std::is_invocable_v<const Predicate&, decltype(element), int>) {
-        if (predicate(element, position++)) co_yield element;
-      } else {
-        if (std::invoke(predicate, element)) co_yield element;
-      }
-    }
-  });
+  struct State {
+    Detail::HeldSource<Range> source;
+    Predicate predicate;
+  };
+  return LazySequence(
+      State{Detail::Hold(std::forward<Range>(enumerable)), std::move(predicate)},
+      [](std::shared_ptr<const State> state) -> Enumerator<ElementOf<Range>> {
+        int position = 0;
+        for (auto&& element : state->source.range) {
+          if constexpr (std::is_invocable_v<const Predicate&, decltype(element), int>) {
+            if (state->predicate(element, position++)) co_yield element;
+          } else {
+            if (std::invoke(state->predicate, element)) co_yield element;
+          }
+        }
+      });
 }
 
 template <class Range>
@@ -86,40 +101,62 @@ auto Take(Range&& enumerable, int count) {
 /// The last `count` elements. The list may grow or shrink during the walk.
 template <class List>
 auto TakeLast(List&& list, int count) {
-  return LazySequence(
-      [source = Detail::Hold(std::forward<List>(list)), count]() -> Enumerator<ElementOf<List>> {
-        const int64_t first = std::max<int64_t>(std::ssize(source.range) - count, 0);
-        for (int64_t i = first; i < std::ssize(source.range); ++i) co_yield source.range[i];
-      });
+  struct State {
+    Detail::HeldSource<List> source;
+    int count;
+  };
+  return LazySequence(State{Detail::Hold(std::forward<List>(list)), count},
+                      [](std::shared_ptr<const State> state) -> Enumerator<ElementOf<List>> {
+                        const auto& range = state->source.range;
+                        const int64_t first =
+                            std::max<int64_t>(std::ssize(range) - state->count, 0);
+                        for (int64_t i = first; i < std::ssize(range); ++i) co_yield range[i];
+                      });
 }
 
 template <class Range, class Transform>
 auto GetSelectEnumerable(Range&& enumerable, Transform transformation) {
-  return LazySequence([source = Detail::Hold(std::forward<Range>(enumerable)),
-                       transformation]() -> Enumerator<Detail::ResultOf<Transform, Range>> {
-    for (auto&& element : source.range) co_yield std::invoke(transformation, element);
-  });
+  struct State {
+    Detail::HeldSource<Range> source;
+    Transform transformation;
+  };
+  return LazySequence(
+      State{Detail::Hold(std::forward<Range>(enumerable)), std::move(transformation)},
+      [](std::shared_ptr<const State> state) -> Enumerator<Detail::ResultOf<Transform, Range>> {
+        for (auto&& element : state->source.range) {
+          co_yield std::invoke(state->transformation, element);
+        }
+      });
 }
 
 template <class Range, class Transform>
 auto GetSelectManyEnumerable(Range&& enumerable, Transform transformation) {
   using Output = ElementOf<Detail::ResultOf<Transform, Range>>;
-  return LazySequence([source = Detail::Hold(std::forward<Range>(enumerable)),
-                       transformation]() -> Enumerator<Output> {
-    for (auto&& element : source.range) {
-      for (auto&& inner : std::invoke(transformation, element)) co_yield inner;
-    }
-  });
+  struct State {
+    Detail::HeldSource<Range> source;
+    Transform transformation;
+  };
+  return LazySequence(
+      State{Detail::Hold(std::forward<Range>(enumerable)), std::move(transformation)},
+      [](std::shared_ptr<const State> state) -> Enumerator<Output> {
+        for (auto&& element : state->source.range) {
+          for (auto&& inner : std::invoke(state->transformation, element)) co_yield inner;
+        }
+      });
 }
 
 /// The elements of `first` that are not in `second`. Duplicates among them stay.
 template <class First, class Second>
 auto Except(First&& first, Second&& second) {
+  struct State {
+    Detail::HeldSource<First> kept;
+    Detail::HeldSource<Second> removed;
+  };
   return LazySequence(
-      [kept = Detail::Hold(std::forward<First>(first)),
-       removed = Detail::Hold(std::forward<Second>(second))]() -> Enumerator<ElementOf<First>> {
-        const Core::CountMap<ElementOf<First>> elementsInSecond(removed.range);
-        for (auto&& element : kept.range) {
+      State{Detail::Hold(std::forward<First>(first)), Detail::Hold(std::forward<Second>(second))},
+      [](std::shared_ptr<const State> state) -> Enumerator<ElementOf<First>> {
+        const Core::CountMap<ElementOf<First>> elementsInSecond(state->removed.range);
+        for (auto&& element : state->kept.range) {
           if (elementsInSecond.GetCount(element) == 0) co_yield element;
         }
       });
@@ -128,11 +165,15 @@ auto Except(First&& first, Second&& second) {
 /// The multiset difference: each element of `second` cancels one equal element of `first`.
 template <class First, class Second>
 auto ExceptNotUnique(First&& first, Second&& second) {
+  struct State {
+    Detail::HeldSource<First> kept;
+    Detail::HeldSource<Second> removed;
+  };
   return LazySequence(
-      [kept = Detail::Hold(std::forward<First>(first)),
-       removed = Detail::Hold(std::forward<Second>(second))]() -> Enumerator<ElementOf<First>> {
-        Core::CountMap<ElementOf<First>> toCancel(removed.range);
-        for (auto&& element : kept.range) {
+      State{Detail::Hold(std::forward<First>(first)), Detail::Hold(std::forward<Second>(second))},
+      [](std::shared_ptr<const State> state) -> Enumerator<ElementOf<First>> {
+        Core::CountMap<ElementOf<First>> toCancel(state->removed.range);
+        for (auto&& element : state->kept.range) {
           if (toCancel.GetCount(element) > 0) {
             toCancel.Decrement(element);
           } else {

@@ -296,7 +296,9 @@ int QuestStateListModel::QuestDisplayComparison(const IQuest& a, const IQuest& b
   const int priorityA = a.GetData() ? a.GetData()->displayPriority : 0;
   const int priorityB = b.GetData() ? b.GetData()->displayPriority : 0;
   if (priorityA != priorityB) return priorityA < priorityB ? -1 : 1;
-  return a.Id() - b.Id();
+  // Compared, not subtracted: ids span the whole range and a difference could overflow.
+  if (a.Id() != b.Id()) return a.Id() < b.Id() ? -1 : 1;
+  return 0;
 }
 
 bool QuestStateListModel::QuestHasInstallQuest(const IQuest& quest) {

@@ -152,6 +152,9 @@ void AudioController::PlayBGMusic(const std::string& filename, bool forceReplay,
   const std::string name = ValidateAudioFilename(filename);
   if (!forceReplay && IsPlayingBGMusic() && CurrentBGMFilename() == name) return;
 
+  // A fade of the music before would go on over the new track, and one that ends in a stop would
+  // stop it: the new track starts at its own volume.
+  _musicFade.Stop();
   EndCrossfade();
   const bool crossfades = crossfadeDuration > 0;
   const Ref<AudioNode> previous = _sourceMusicInternal;

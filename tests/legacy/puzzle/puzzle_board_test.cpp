@@ -29,7 +29,9 @@ class FixtureSlot final : public ITileSlot {
   bool HasTile() const override { return hasTile; }
   void Reset() override { hasTile = false; }
   int CompareTo(const ITileSlot& other) const override {
-    return _y == other.Y() ? _x - other.X() : _y - other.Y();
+    if (_y != other.Y()) return _y < other.Y() ? -1 : 1;
+    if (_x != other.X()) return _x < other.X() ? -1 : 1;
+    return 0;
   }
 
   bool hasTile = true;

@@ -474,7 +474,7 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
   }
   bool ShouldPushAction(IViewPresentationManager&) override { return true; }
   int CompareTo(const Ref<IPresentationAction>& other) const override {
-    return _priority - other->Priority();
+    return (_priority > other->Priority()) - (_priority < other->Priority());
   }
   bool Equals(const Ref<IPresentationAction>& other) const override { return other.Get() == this; }
   void OnWillPushOtherAction(IViewPresentationManager& manager, IPresentationAction&,

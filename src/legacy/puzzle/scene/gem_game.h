@@ -33,7 +33,9 @@ class GemSlot final : public ITileSlot {
   void Reset() override { tile = nullptr; }
   /// Row by row from the top, each row from the left.
   int CompareTo(const ITileSlot& other) const override {
-    return _y == other.Y() ? _x - other.X() : _y - other.Y();
+    if (_y != other.Y()) return _y < other.Y() ? -1 : 1;
+    if (_x != other.X()) return _x < other.X() ? -1 : 1;
+    return 0;
   }
   /// The gem's kind, or -1 when empty.
   int Kind() const;

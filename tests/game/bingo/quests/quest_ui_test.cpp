@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "client/context/game_context_controller.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/user_info.h"
@@ -100,6 +102,21 @@ TEST_F(QuestUITest, TheListShowsJustCompletedThenTimedThenStartedThenIdleThenCom
   EXPECT_TRUE(QuestStateListModel().GenerateQuestList({}, none, {}).empty());
   EXPECT_DOUBLE_EQ(QuestStateListModel::TaskProgress(*New<NullQuest>()), 0)
       << "a quest without tasks has no progress";
+}
+
+TEST_F(QuestUITest, EqualPrioritiesGoByIdOverTheWholeRangeOfIds) {
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  const struct {
+    int a, b, sign;
+  } cases[] = {{kHighest, -1, 1}, {kLowest, 1, -1}, {kLowest, kHighest, -1},
+               {kHighest, kLowest, 1}, {2, 3, -1}, {7, 7, 0}};
+  for (const auto& c : cases) {
+    const auto a = Game::Quests::AppQuest::Create(PlayCards(c.a, 4));
+    const auto b = Game::Quests::AppQuest::Create(PlayCards(c.b, 4));
+    const int order = QuestStateListModel::QuestDisplayComparison(*a, *b);
+    EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " against " << c.b;
+  }
 }
 
 TEST_F(QuestUITest, TheFrameworksOwnModelsRebuildPlainQuestsAndAnEmptyDictionaryIsAnError) {
