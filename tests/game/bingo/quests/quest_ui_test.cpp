@@ -109,8 +109,8 @@ TEST_F(QuestUITest, EqualPrioritiesGoByIdOverTheWholeRangeOfIds) {
   constexpr int kHighest = std::numeric_limits<int>::max();
   const struct {
     int a, b, sign;
-  } cases[] = {{kHighest, -1, 1}, {kLowest, 1, -1}, {kLowest, kHighest, -1},
-               {kHighest, kLowest, 1}, {2, 3, -1}, {7, 7, 0}};
+  } cases[] = {{kHighest, -1, 1},      {kLowest, 1, -1}, {kLowest, kHighest, -1},
+               {kHighest, kLowest, 1}, {2, 3, -1},       {7, 7, 0}};
   for (const auto& c : cases) {
     const auto a = Game::Quests::AppQuest::Create(PlayCards(c.a, 4));
     const auto b = Game::Quests::AppQuest::Create(PlayCards(c.b, 4));
