@@ -31,12 +31,12 @@ set(glimmerhall_compiled_alone
   src/game/bingo/post_game/post_game_reward_view_controller.cpp
   src/game/shell/social/profile_dialog.cpp
   src/game_data/navigation/store_locator.cpp
-  src/legacy/board/cells/cell.cpp
-  src/legacy/board/crafting/cell_craft_queue.cpp
-  src/legacy/board/crafting/craft_models.cpp
-  src/legacy/board/expansions/expansion_feature_model.cpp
-  src/legacy/board/walls/wall_decorations.cpp
-  src/legacy/puzzle/events/replay/replay_league.cpp
+  src/dormant/board/cells/cell.cpp
+  src/dormant/board/crafting/cell_craft_queue.cpp
+  src/dormant/board/crafting/craft_models.cpp
+  src/dormant/board/expansions/expansion_feature_model.cpp
+  src/dormant/board/walls/wall_decorations.cpp
+  src/dormant/puzzle/events/replay/replay_league.cpp
   src/platform/device/desktop_bridge.cpp
   src/platform/device/device_utils.cpp
   src/platform/social/stand_in_social_sdk.cpp

@@ -18,12 +18,12 @@ ROWS = [
     {"core"},
     {"client", "assets", "platform"},
     {"ui", "input"},
-    {"game_data", "game", "features", "legacy", "debug"},
+    {"game_data", "game", "features", "dormant", "debug"},
     {"app"},
     {"server", "tools", "tests", "bench"},  # beside src/, which may include none of them
 ]
 STRANGERS = {"engine", "protocol"}
-DORMANT = {"legacy", "legacy/board", "legacy/puzzle"}
+DORMANT = {"dormant", "dormant/board", "dormant/puzzle"}
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
 # The game's own rows, lowest first: a folder may include its own row and those below.
@@ -45,8 +45,8 @@ GAME_ROWS = [
     # opens, then what installs them behind the live game's hooks. It may include any live row; no
     # live folder includes it, but reaches it through the hooks, registries and locators that
     # src/app installs.
-    {"legacy/board", "legacy/puzzle"},
-    {"legacy"},
+    {"dormant/board", "dormant/puzzle"},
+    {"dormant"},
 ]
 GAME_ROW_OF = {folder: row for row, folders in enumerate(GAME_ROWS) for folder in folders}
 
@@ -79,7 +79,7 @@ def game_folder(path):
     parts = path.split("/")
     if ROW_OF.get(parts[0]) != ROW_OF["game"]:
         return None
-    nested = parts[0] in ("game", "features", "legacy") and len(parts) > 2
+    nested = parts[0] in ("game", "features", "dormant") and len(parts) > 2
     return "/".join(parts[:2]) if nested else parts[0]
 
 
@@ -112,7 +112,7 @@ def game_fault(folder, included):
     if included not in GAME_ROW_OF or folder not in GAME_ROW_OF:
         return None
     if included in DORMANT and folder not in DORMANT:
-        return f"{folder}/ may not include the dormant {included}/: reach it through a hook"
+        return f"{folder}/ may not include {included}/, which is dormant: reach it through a hook"
     if GAME_ROW_OF[included] > GAME_ROW_OF[folder]:
         return f"{folder}/ may not include {included}/, which is on a higher row of the game"
     return None

@@ -2,6 +2,8 @@
 
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/dormant_game.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/interactive_reward.h"
@@ -12,8 +14,6 @@
 #include "game_data/items/item.h"
 #include "game_data/items/item_factory.h"
 #include "game_data/items/item_upgrade_manager.h"
-#include "legacy/board/cell_board_host.h"
-#include "legacy/dormant_game.h"
 
 namespace Tarnix {
 namespace {

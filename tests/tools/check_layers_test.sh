@@ -4,7 +4,7 @@ set -eu
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/src/{core,engine} "$tree"/src/game_data "$tree"/src/game/{bingo,shell} \
-  "$tree"/src/features/{economy,shop,quests,jackpots} "$tree"/src/legacy/{board,puzzle,old} "$tree"/tools
+  "$tree"/src/features/{economy,shop,quests,jackpots} "$tree"/src/dormant/{board,puzzle,old} "$tree"/tools
 printf '#include "base/log.h"\n#include "ui/view.h"\n#include "server/store.h"\n' >"$tree/src/core/a.h"
 printf '#include "protocol/message.h"\n' >"$tree/src/engine/b.cpp"
 
@@ -20,9 +20,9 @@ printf '#include "game_data/room.h"\n' >"$tree/src/features/jackpots/jackpot.h"
 printf '#include "game/shell/lobby.h"\n' >"$tree/src/features/economy/wallet.cpp"
 printf '#include "game/bingo/round.h"\n' >"$tree/src/features/economy/cost.cpp"
 # The dormant roof may include any live row; no live folder, however high, includes it.
-printf '#include "game/shell/lobby.h"\n#include "legacy/board/cell.h"\n' >"$tree/src/legacy/puzzle/level.cpp"
-printf '#include "legacy/puzzle/level.h"\n' >"$tree/src/game/shell/puzzle.cpp"
-printf '#include "base/log.h"\n' >"$tree/src/legacy/old/thing.h"
+printf '#include "game/shell/lobby.h"\n#include "dormant/board/cell.h"\n' >"$tree/src/dormant/puzzle/level.cpp"
+printf '#include "dormant/puzzle/level.h"\n' >"$tree/src/game/shell/puzzle.cpp"
+printf '#include "base/log.h"\n' >"$tree/src/dormant/old/thing.h"
 # The folders of a lower row, and the parts of the round, have rows of their own.
 mkdir -p "$tree"/src/{platform,client} "$tree"/src/game/bingo/{cards,room}
 printf '#include "client/user.h"\n' >"$tree/src/platform/device.cpp"
@@ -37,14 +37,14 @@ if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then ex
 diff - <(echo "$report") <<'TEXT'
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
+src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game
 src/engine/b.cpp:1: engine/ may not include protocol/
 src/features/economy/cost.cpp:1: features/economy/ may not include game/bingo/, which is on a higher row of the game
 src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game
 src/game/bingo/cards/card.cpp:1: game/bingo/cards/ may not include game/bingo/room/, which stands above it in its row
 src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on a higher row of the game
-src/game/shell/puzzle.cpp:1: game/shell/ may not include the dormant legacy/puzzle/: reach it through a hook
+src/game/shell/puzzle.cpp:1: game/shell/ may not include dormant/puzzle/, which is dormant: reach it through a hook
 src/game_data/room.cpp:2: game_data/ may not include features/economy/, which is on a higher row of the game
-src/legacy/old/thing.h:1: src/legacy/old belongs to no row of the game
 src/platform/device.cpp:1: platform/ may not include client/, which stands above it in its row
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other

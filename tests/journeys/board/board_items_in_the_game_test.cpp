@@ -3,12 +3,12 @@
 // reported, and the game goes on.
 
 #include "client/change_events/change_event_controller.h"
+#include "dormant/board/items/board_item_counts.h"
+#include "dormant/board/storage/board_storage_manager.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "game_data/items/item_factory.h"
 #include "game_data/items/item_upgrade_manager.h"
-#include "legacy/board/items/board_item_counts.h"
-#include "legacy/board/storage/board_storage_manager.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "dormant/board/board_manager.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/npcs/npc.h"
+#include "dormant/board/npcs/npc_waypoint.h"
+#include "dormant/board/scene/board_scene.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "input/camera/camera_controller.h"
-#include "legacy/board/board_manager.h"
-#include "legacy/board/cells/cell.h"
-#include "legacy/board/npcs/npc.h"
-#include "legacy/board/npcs/npc_waypoint.h"
-#include "legacy/board/scene/board_scene.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::CellBoard::NPCs {

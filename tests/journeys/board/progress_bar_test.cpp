@@ -2,10 +2,10 @@
 // built: it fills as the time runs down, hides while the board isn't the active mode, and calls
 // back when the time is up.
 
+#include "dormant/board/progress/progress_bar_view.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/slider.h"
-#include "legacy/board/progress/progress_bar_view.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {

@@ -2,10 +2,10 @@
 // energy that no one has bound, and the replay event's end notice, whose dialog the game lacks.
 // Both pass without a trace, and the notice after them shows.
 
+#include "dormant/puzzle/energy/energy_manager.h"
 #include "features/ads/notices/display_notices.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "legacy/puzzle/energy/energy_manager.h"
 #include "protocol/messages/board/puzzle/replay_event_notice.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"

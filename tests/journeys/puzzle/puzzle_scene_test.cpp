@@ -1,16 +1,16 @@
 // The puzzle scene: the autoplay bot plays the gem game on the puzzle board, against the local
 // server's client, each level to its end, and goes on to the next.
 
-#include "legacy/puzzle/scene/puzzle_scene.h"
+#include "dormant/puzzle/scene/puzzle_scene.h"
 
 #include <algorithm>
 
 #include "base/format.h"
 #include "client/models/user_info.h"
+#include "dormant/puzzle/user/puzzle_inventory_report.h"
+#include "dormant/puzzle/user/puzzle_user_info.h"
 #include "engine/scene/scene.h"
 #include "input/audio/audio_controller.h"
-#include "legacy/puzzle/user/puzzle_inventory_report.h"
-#include "legacy/puzzle/user/puzzle_user_info.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/core/user/puzzle_user_info.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"

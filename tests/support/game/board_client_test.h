@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/context/game_context_controller.h"
-#include "legacy/board/cell_board_host.h"
-#include "legacy/board/model/board.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/model/board.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {

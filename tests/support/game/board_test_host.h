@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "legacy/board/cell_board_host.h"
-#include "legacy/board/items/simple_cell_board_item.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/items/simple_cell_board_item.h"
 
 // Board hosts for tests that build a board, its storage or its crafts without the game above it.
 // A test derives from one and overrides only what it looks at.

@@ -1,6 +1,7 @@
 // The actions that act on the game rather than the screen: skips that depend on the board,
 // preloads ahead of later steps, and the frame-rate samples' labels. The crafts on board cells are
-// the board's own (legacy/board/tutorials/). While no board exists the board's actions end at once.
+// the board's own (dormant/board/tutorials/). While no board exists the board's actions end at
+// once.
 
 #include "assets/pools/prefab_pooler.h"
 #include "assets/surfaces/texture_loader.h"

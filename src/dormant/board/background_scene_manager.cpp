@@ -1,0 +1,67 @@
+#include "dormant/board/background_scene_manager.h"
+
+#include "assets/manager/asset_manager.h"
+#include "base/log.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+
+namespace Tarnix::CellBoard {
+void BackgroundSceneManager::Describe(Fields<BackgroundSceneManager>& fields) {
+  fields.Optional("defaultBackgroundScenePrefabName",
+                  &BackgroundSceneManager::defaultBackgroundScenePrefabName);
+}
+
+REGISTER_TYPE(BackgroundSceneManager);
+
+void BackgroundSceneManager::OnWake() {
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &BackgroundSceneManager::HandleGameContextUpdated));
+}
+
+void BackgroundSceneManager::OnDestroy() {
+  _gameContextUpdated.Reset();
+}
+
+void BackgroundSceneManager::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  const bool asked =
+      updatedKeys.Contains(Core::SharedConstants::kGameContextKey) || !backgroundSceneObject;
+  const auto constants = Core::SharedConstants::Instance();
+  if (asked && constants->HasData())
+    InstantiateBackgroundScenePrefab(constants->BackgroundPrefab());
+}
+
+void BackgroundSceneManager::InstantiateBackgroundScenePrefab(const std::string& prefabName) {
+  StartRoutine(AsyncInstantiateBackgroundScenePrefab(prefabName));
+}
+
+Routine BackgroundSceneManager::AsyncInstantiateBackgroundScenePrefab(std::string prefabName) {
+  if (backgroundSceneObject && backgroundSceneObject->Name() == prefabName) co_return;
+  Ref<SceneObject> scenery;
+  if (const auto request = Core::AssetManager::Load<SceneObject>(prefabName)) {
+    co_await request;
+    scenery = request->Asset<SceneObject>();
+  }
+  std::string used = prefabName;
+  if (!scenery) {
+    Log::Warning(
+        "BackgroundSceneManager - AppConstant background scene name was invalid or missing: "
+        "\"{0}\"",
+        prefabName);
+    if (const auto request =
+            Core::AssetManager::Load<SceneObject>(defaultBackgroundScenePrefabName)) {
+      co_await request;
+      scenery = request->Asset<SceneObject>();
+    }
+    used = defaultBackgroundScenePrefabName;
+  }
+  if (!scenery) {
+    Log::Error("BackgroundSceneManager - Default background scene was invalid: {0}",
+               defaultBackgroundScenePrefabName);
+    co_return;
+  }
+  if (backgroundSceneObject) Destroy(*backgroundSceneObject);
+  backgroundSceneObject = Tarnix::Instantiate(*scenery, &Owner());
+  backgroundSceneObject->SetName(used);
+}
+
+}  // namespace Tarnix::CellBoard

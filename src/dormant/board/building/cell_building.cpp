@@ -1,0 +1,156 @@
+#include "dormant/board/building/cell_building.h"
+
+#include "client/change_events/change_event_controller.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/items/cell_item.h"
+#include "dormant/board/model/board.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
+#include "engine/animation/graph_placement.h"
+#include "engine/content/resources.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+
+namespace Tarnix::CellBoard {
+
+REGISTER_TYPE(CellBuildingBehaviour);
+REGISTER_STATE_BEHAVIOUR(CellBuildingTimerStateMachineBehaviour, "CellBuildingStateMachine");
+REGISTER_TYPE(EntityBehaviour);
+
+CellBuildingModel::CellBuildingModel(uint64_t cellId)
+    : _cellMessage(SharedBoard::Instance()->GetCellById(cellId)) {
+  if (!_cellMessage) _cellMessage = New<Tarnix::CellMessage>();
+  _cellboardItem = CellBoardHostLocator::Get()->LoadItem(_cellMessage->BaseCell().itemId);
+}
+
+std::string CellBuildingModel::BuildingItemName() const {
+  return CellBoardHostLocator::Get()->ItemName(_cellMessage->BaseCell().itemId);
+}
+
+int64_t CellBuildingModel::MatureTime() const {
+  return _cellMessage->BaseCell().startTime;
+}
+
+int64_t CellBuildingModel::TimeLeft() const {
+  return MatureTime() - Core::TimeUtils::Now();
+}
+
+int64_t CellBuildingModel::TimeElapsed() const {
+  return Core::TimeUtils::Now() - MatureTime() + Maturity();
+}
+
+int CellBuildingModel::FertilizeCost() const {
+  const int baseCost = _cellboardItem->BuildFertilizeCost();
+  if (baseCost < 1) return baseCost;
+  return CellBoardHostLocator::Get()->ProratedFertilizeCost(static_cast<int>(Maturity()), baseCost,
+                                                            static_cast<int>(TimeLeft()), 1);
+}
+
+int CellBuildingModel::FertilizeCurrencyMissing() const {
+  return CellBoardHostLocator::Get()->FavorMissing(FertilizeCost());
+}
+
+bool CellBuildingModel::CanFertilizeBuilding() const {
+  return CellBoardHostLocator::Get()->CanAffordFavor(FertilizeCost());
+}
+
+bool CellBuildingModel::FertilizeBuilding() {
+  if (!CanFertilizeBuilding()) return false;
+  CellBoardHostLocator::Get()->SpendFavor(FertilizeCost());
+  SendFertilizeChangeEvent();
+  _cellMessage->BaseCell().startTime = Core::TimeUtils::Now();
+  return true;
+}
+
+void CellBuildingModel::SendFertilizeChangeEvent() {
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
+      New<FertilizeBuildingChangeEventMessage>(_cellMessage->BaseCell().cellId, FertilizeCost()));
+}
+
+int CellBuildingBehaviour::ItemId() const {
+  return _cell ? _cell->ItemId() : 0;
+}
+
+void CellBuildingBehaviour::OnWake() {
+  _cell = Owner().GetComponent<Cell>();
+  if (!_cell) throw InvalidOperationError("A building needs the cell on its object.");
+  _cellBuildingModel = LoadBuildingModel(_cell->CellId());
+  _animator = Owner().GetComponent<Animator>();
+  if (!_animator) _animator = Owner().AddComponent<Animator>();
+  _animator->SetGraph(Resources::Load<AnimatorGraph>(AnimatorControllerName() + ".graph"));
+  for (const auto& state : _animator->GetBehaviours<CellBuildingStateMachineBehaviour>())
+    state->BuildingBehaviour = this;
+  HandleAwake();
+  const Ref<CellItem>& item = _cell->Item();
+  if (!item || !item->IsLoadingItem()) {
+    OnCellItemLoaded();
+  } else {
+    _cellItemLoaded =
+        _cell->CellItemLoaded.Subscribe(Bind(this, [this](Cell&) { OnCellItemLoaded(); }));
+  }
+}
+
+void CellBuildingBehaviour::OnCellItemLoaded() {
+  _cellItemLoaded.Reset();
+  if (_cellBuildingModel->IsBuilding()) {
+    SetupBuildingState();
+  } else {
+    FinishBuildingTimer();
+  }
+  if (_animator) _animator->SetBool(kBuildingLoadDone, true);
+}
+
+Ref<ICellBuildingModel> CellBuildingBehaviour::LoadBuildingModel(uint64_t cellId) {
+  return New<class CellBuildingModel>(cellId);
+}
+
+void CellBuildingBehaviour::SetupBuildingState() {
+  if (_animator) _animator->SetBool(kBuildingTimerFinished, false);
+}
+
+void CellBuildingBehaviour::SetupFinishBuildingState() {
+  if (_animator) _animator->SetBool(kBuildingTimerFinished, true);
+}
+
+void CellBuildingBehaviour::FinishBuildingTimer() {
+  SetupFinishBuildingState();
+  FinalizeBuilding();
+}
+
+void CellBuildingBehaviour::FinalizeBuilding() {
+  if (!_cell) return;
+  _cell->RefreshCellItem(false);
+  _cell->FinalizeBuilding();
+}
+
+bool CellBuildingBehaviour::FertilizeBuilding() {
+  if (!_cellBuildingModel->FertilizeBuilding()) return false;
+  FinishBuildingTimer();
+  return true;
+}
+
+void CellBuildingBehaviour::CleanupStateMachine() {
+  if (const auto adapter = Owner().GetComponent<UI::AnimatorStateMachineAdapter>())
+    Destroy(adapter);
+  if (const Ref<Animator> animator = std::exchange(_animator, nullptr)) Destroy(animator);
+}
+
+void CellBuildingBehaviour::OnDestroy() {
+  _cellItemLoaded.Reset();
+  HandleOnDestroy();
+}
+
+void CellBuildingTimerStateMachineBehaviour::OnStateUpdate(Animator& animator,
+                                                           const AnimatorStateInfo&, int) {
+  // A building finished early (fertilized) has told the graph so, which leaves this state only at
+  // its next transition: the state runs once more with no time left, and must not finish it again.
+  if (animator.GetBool(CellBuildingBehaviour::kBuildingTimerFinished)) return;
+  const Ref<CellBuildingBehaviour> building = BuildingBehaviour.Lock();
+  if (building && building->CellBuildingModel() && building->TimeLeft() <= 0)
+    building->FinishBuildingTimer();
+}
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,31 @@
+#include "dormant/board/cell_board_host.h"
+
+#include "base/static.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::CellBoard {
+
+Ref<GameCurrencyAmountGroupMessage> ICellBoardHost::CurrencyGroupOf(
+    const Currency::ICurrencyCost*) const {
+  return New<GameCurrencyAmountGroupMessage>();
+}
+
+}  // namespace Tarnix::CellBoard
+
+namespace Tarnix::CellBoard::CellBoardHostLocator {
+namespace {
+
+Static<Ref<ICellBoardHost>> host;
+
+}  // namespace
+
+Ref<ICellBoardHost> Get() {
+  if (!*host) *host = New<NullCellBoardHost>();
+  return *host;
+}
+
+void Set(Ref<ICellBoardHost> newHost) {
+  *host = std::move(newHost);
+}
+
+}  // namespace Tarnix::CellBoard::CellBoardHostLocator

@@ -1,0 +1,299 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "base/subscription.h"
+#include "core/events/qz_event.h"
+#include "dormant/board/cells/editable_item.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "engine/forward.h"
+#include "engine/scene/component.h"
+#include "game_data/items/i_cell_board_item.h"
+#include "input/touch/rotatable_object.h"
+#include "protocol/messages/board/record_interfaces.h"
+#include "ui/forward.h"
+#include "ui/visuals/objects/transform_data.h"
+
+namespace Tarnix::CellBoard {
+
+class Cell;
+class CellItem;
+class IBoardPositionFinder;
+
+/// The board's answers about space, for a cell.
+class ICellDataSource : public virtual Object {
+ public:
+  virtual bool ShouldCellsClampOnModel() const = 0;
+  virtual bool IsCellPlacementValid(const Cell& cell) const = 0;
+  virtual bool IsCellInsideModelBoundaries(const Cell& cell) = 0;
+  virtual bool IsAlreadyPurchasedCell(const Cell& cell) const = 0;
+  virtual Vector3 GetCellPositionInModelSpace(const Cell& cell) const = 0;
+  virtual float GetCellDistanceToCenter(const Cell& cell) = 0;
+  virtual std::vector<Ref<Cell>> GetCellsAdjacentToCell(const Cell& cell) const = 0;
+  virtual std::vector<Vector3> GetPositionsOccupiedByCell(const Cell& cell) const = 0;
+  virtual std::vector<Vector3> GetPositionsOccupiedByCellModel(const Cell& cell) const = 0;
+  virtual std::vector<Vector3> GetFreePositionsAdjacentToCell(const Cell& cell,
+                                                              int layer) const = 0;
+  virtual std::optional<Vector3> GetNearestFreePositionFromCell(const Cell& cell) = 0;
+};
+
+/// The board's handling of what is done to a cell.
+class ICellListener : public virtual Object {
+ public:
+  virtual void CellWillMoveToPosition(Cell& cell, const UI::TransformData& from,
+                                      const UI::TransformData& to) = 0;
+  virtual void CellDidMoveToPosition(Cell& cell, const UI::TransformData& from,
+                                     const UI::TransformData& to) = 0;
+  virtual bool StoreCell(Cell& cell) = 0;
+  virtual void RemoveCell(Cell& cell) = 0;
+  virtual bool SellCell(Cell& cell) = 0;
+  virtual bool AddCell(Cell& cell) = 0;
+  virtual bool SellCellFromStorage(Cell& cell) = 0;
+};
+
+/// Whether a cell's item may be upgraded, and to what.
+class ICellBoardItemUpgradeDataSource : public virtual Object {
+ public:
+  virtual bool CanUpgrade(const Cell& cell) const = 0;
+  virtual int UpgradedItemId(const Cell& cell) const = 0;
+};
+
+class ICellBoardItemUpgradeDelegate : public virtual Object {
+ public:
+  virtual void CellItemWillUpgrade(Cell& cell) = 0;
+  virtual void CellItemUpgraded(Cell& cell) = 0;
+};
+
+/// The mark of a behaviour class that a cell gets even while it is being built:
+/// `fields.Attribute(kShouldAttachWhileBuildingAttribute)` in the class's `Describe`.
+inline constexpr char kShouldAttachWhileBuildingAttribute[] = "ShouldAttachWhileBuildingAttribute";
+
+/// One placed item on the board, or one being placed that isn't on it yet, over one cell record.
+/// For a cell on the board that is the board model's own record, so editing it edits the model.
+/// It loads its item's art, attaches the behaviours that the item lists, knows whether it is being
+/// built, and hands what the edit modes do to it (store, sell, remove, add) to its listener.
+class Cell : public Behaviour, public IEditableGridItem {
+ public:
+  static constexpr char kCellLayerName[] = "Cells";
+  static constexpr float kLookAngleThreshold = 45.0f;
+
+  static void Describe(Fields<Cell>& fields);
+
+  /// Raised whenever any cell is destroyed.
+  static Core::QzEvent<>& CellColliderRemoved();
+  /// Raised when any cell finishes building.
+  static Core::QzEvent<Cell&>& CellBuildingFinalized();
+  /// Layers left alone when the cell's layer is set, with what lies below them.
+  static OrderedSet<int>& GameObjectLayerChangeExcludeSet();
+
+  // Lookups through the board model and the cell registry; none on every miss.
+  static Ref<Cell> GetCellWithCellId(uint64_t cellId);
+  static Ref<Cell> GetCellWithItemId(int itemId);
+  static Ref<Cell> GetCellWithBaseItemId(int itemId);
+  static Ref<Cell> GetCellWithCategory(int category, int subcategory);
+  static std::vector<Ref<Cell>> GetCellsWithCategory(int category, int subcategory);
+  /// The first record that has a live cell.
+  static Ref<Cell> GetFirstValidCell(std::span<const Ref<ICellMessage>> records);
+  static std::vector<Ref<Cell>> GetValidCells(std::span<const Ref<ICellMessage>> records);
+  /// Nearer the board's centre first.
+  static bool CompareCellsByDistanceToBoardCenter(Cell& first, Cell& second);
+
+  // The board's answers about this cell, from its data source; empty without one.
+  bool IsCellPlacementValid() const;
+  std::vector<Ref<Cell>> GetAdjacentCells() const;
+  std::vector<Vector3> GetFreeAdjacentPositions() const;
+  std::vector<Vector3> GetPositionsOccupied() const;
+  std::vector<Vector3> GetPositionsOccupiedByModel() const;
+  std::optional<Vector3> GetNearestFreePosition() const;
+  float GetDistanceToCenter() const;
+
+  Multicast<void(Cell& cell)> CellDidAwake;
+  Multicast<void(Cell& cell)> CellItemLoaded;
+  Multicast<void(Cell& cell)> CellItemLoadFailed;
+  Multicast<void(Cell& cell)> CellItemRefreshed;
+  Multicast<void(Cell& cell)> CellWillBeDestroyed;
+  Multicast<void(Cell& cell, const UI::TransformData& from, const UI::TransformData& to)>
+      CellTransformWillChange;
+  Multicast<void(Cell& cell, const UI::TransformData& from, const UI::TransformData& to)>
+      CellTransformDidChange;
+
+  const Ref<ICellMessage>& CellInfo() const { return _cellInfo; }
+  void SetCellInfo(Ref<ICellMessage> cellInfo) { _cellInfo = std::move(cellInfo); }
+  uint64_t CellId() const;
+  int ItemId() const override;
+  /// The record's placement, in the scene.
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  SceneObject& ObjectTransform() const override { return Owner(); }
+  /// The object that the player selects to pick it.
+  Ref<SceneObject> GetGameObject() const { return &Owner(); }
+  const Ref<CellItem>& Item() const { return _item; }
+  /// What takes its art out of the board's combined meshes while it is moved; none without one.
+  const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const override {
+    return _meshMergeController;
+  }
+  /// For a cell template made in code: its cell item and the child at the item's pivot.
+  void SetItem(Ref<CellItem> item) { _item = std::move(item); }
+  const Ref<SceneObject>& Pivot() const { return _pivot; }
+  void SetPivot(Ref<SceneObject> pivot) { _pivot = std::move(pivot); }
+  const Ref<ICellDataSource>& DataSource() const { return _datasource; }
+  /// Seconds of building of its item.
+  virtual int BuildMaturity() const;
+  virtual bool IsInBuildState() const;
+  /// Where a new item of its kind is best put.
+  Ref<IBoardPositionFinder> BoardPositionFinder();
+
+  /// Binds it to its record and the board and starts loading its art. Without a data source or a
+  /// cell item it only keeps the record.
+  void InitWithMessage(Ref<ICellMessage> cellMessage, Ref<ICellDataSource> dataSource,
+                       Ref<ICellListener> listener);
+  void RefreshCellLayer();
+  virtual void RefreshCellItem(bool resetPosition);
+  virtual std::optional<std::string> CellItemPrefabName(int itemId) const;
+  /// "item_" and the id; none for an id below 1.
+  virtual std::optional<std::string> DefaultItemPrefabName(int itemId) const;
+  /// Every game's cell class has one.
+  virtual std::string DefaultBuildingStatePrefabName(int itemId) const;
+  virtual std::string CellItemLayer() const { return kCellLayerName; }
+  /// While it is being built, the building behaviour and those that may attach meanwhile.
+  virtual std::vector<std::string> FilteredItemBehaviours(
+      const std::vector<std::string>& prefilterBehaviours) const;
+
+  virtual void SetupStartTime();
+  bool IsBeingBuilt() const;
+  bool IsFullyBuilt() const;
+  bool IsUnderConstruction() const;
+  /// Called when its building ends.
+  void FinalizeBuilding();
+
+  virtual bool CanStoreCell() const;
+  bool StoreCell();
+  virtual bool CanSellCell() const;
+  bool SellCell();
+  virtual bool CanSellCellFromStorage() const;
+  bool SellCellFromStorage();
+  void RemoveCell();
+  bool AddCell();
+  bool IsAlreadyPurchasedCell() const;
+  virtual bool CanRotateCell() const;
+  void DestroyCell();
+  bool CanUpgrade(const ICellBoardItemUpgradeDataSource* dataSource) const;
+  bool Upgrade(const ICellBoardItemUpgradeDataSource* dataSource,
+               ICellBoardItemUpgradeDelegate* upgradeDelegate);
+
+  // Its place on the grid.
+  Core::IntVector2 GridPosition() const override;
+  /// Turned by its yaw; (1, 1) without a record.
+  Core::IntVector2 Size() const override;
+  int GridRotation() const override;
+  bool IsAdjacentToCell(const Cell& cell) const;
+  /// Its slots, grown by `distanceToCell` rings; y runs along the scene's z.
+  Rect GetBoundingRect(int distanceToCell) const;
+  bool ContainsPoint(Vector3 point) const;
+  bool PositionEquals(Vector3 position) const;
+  bool IsFacingCell(const Cell& cell) const;
+  int PivotRotation() const;
+  virtual Vector3 PivotLocalPosition() const;
+  /// The centre of its footprint.
+  Vector3 PivotWorldPosition() const;
+  void UpdatePivot();
+  virtual void SetupCollider();
+  float GetItemColliderHeight() const;
+  /// Clamped at 0.
+  void SetItemColliderHeight(float newHeight);
+  void SetItemBoundingVolume(const BoxCollider& collider);
+  /// The art's marked transform, or its own.
+  SceneObject& Anchor() const;
+  bool UpdatePosition(Vector3 position, Quaternion rotation);
+
+  // What the edit modes do to it.
+  bool CommitPosition() override;
+  void ResetPosition() override;
+  bool CanStoreEditableItem() const override { return CanStoreCell(); }
+  bool StoreEditableItem() override { return StoreCell(); }
+  bool CanRotateEditableItem() const override { return CanRotateCell(); }
+  /// A quarter turn.
+  void RotateEditableItem() override;
+  bool CanSellEditableItem() const override { return CanSellCell(); }
+  bool SellEditableItem() override { return SellCell(); }
+  bool CanSellItemFromStorage() const override { return CanSellCellFromStorage(); }
+  bool SellItemFromStorage() override { return SellCellFromStorage(); }
+  bool IsItemPlacementValid() override;
+  bool IsPlacedInWorld() const override { return IsAlreadyPurchasedCell(); }
+  bool AddItem() override { return AddCell(); }
+  /// Says "CellRemoved" to its object and everything below, then leaves the board.
+  void RemoveItem() override;
+  bool IsItemRemoved() const override { return _itemRemoved; }
+
+  void OnDestroy() override;
+
+ protected:
+  virtual void OnCellItemLoaded();
+
+ private:
+  void OnCellItemLoadFailed();
+  void OnDragUpdated();
+  void OnObjectRotated();
+  void RefreshItemBehaviours();
+  void ConfigureEntities();
+  const Items::ICellBoardItem& ItemDefinition() const;
+
+  Ref<ICellMessage> _cellInfo;
+  Ref<CellItem> _item;
+  Ref<UI::MeshMergeControllerBase> _meshMergeController;
+  Ref<SceneObject> _pivot;
+  Ref<ICellDataSource> _datasource;
+  Ref<ICellListener> _listener;
+  bool _cellItemFirstLoad = true;
+  std::vector<Ref<Component>> _cellItemDefinedBehaviours;
+  bool _itemRemoved = false;
+  std::string _positionFinderType;
+  Subscriptions _itemSubscriptions;
+};
+
+/// Turns a cell by quarter turns in the item edit mode, and ends any turn when the mode is left.
+class RotatableCell final
+    : public Core::RotatableObject,
+      public GameModes::IGameModeListenerFor<GameModes::EditableItemEditMode> {
+ public:
+  bool IsSubscribed() const override { return _isSubscribed; }
+  void SetIsSubscribed(bool subscribed) override { _isSubscribed = subscribed; }
+
+  void WillEnterGameMode() override {}
+  void DidEnterGameMode() override {}
+  void WillReenterGameMode() override {}
+  void DidReenterGameMode() override {}
+  void WillLeaveGameMode() override { SnapToTarget(); }
+  void DidLeaveGameMode() override {}
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  bool _isSubscribed = false;
+};
+
+/// A cell where the board model says it stands.
+class CellModelGridObject final : public IGridObject {
+ public:
+  explicit CellModelGridObject(Ref<Cell> cell) : _cell(std::move(cell)) {}
+
+  Core::IntVector2 GridPosition() const override;
+  Core::IntVector2 Size() const override;
+  int GridRotation() const override;
+
+ private:
+  Ref<Cell> _cell;
+};
+
+/// Lets the tap effects take a cell's art out of the board's combined meshes while they animate it,
+/// through the cell's mesh-merge controller; an object without a cell, or a cell without a
+/// controller, animates with its merging untouched.
+void InstallTapEffectsMeshMerging();
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,95 @@
+#include "dormant/board/crafting/craft_definitions.h"
+
+#include "base/static.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/storage/board_storage_manager.h"
+
+namespace Tarnix::Crafting {
+
+REGISTER_TYPE(CraftList);
+
+namespace {
+
+Static<Ref<Core::HookList<CraftMessage, int>>> maturity;
+Static<Ref<Core::HookList<FertilizeCostInfo, int>>> fertilizeCost;
+
+CraftMessage& Craft(int craftId) {
+  return (*CraftList::Instance())[craftId]->BaseCraft();
+}
+
+Ref<CellBoard::ICellBoardHost> Host() {
+  return CellBoard::CellBoardHostLocator::Get();
+}
+
+}  // namespace
+
+Ref<Core::HookList<CraftMessage, int>>& Hooks::CraftHooks::maturityHooks() {
+  if (!*maturity) *maturity = New<Core::NullHookList<CraftMessage, int>>();
+  return *maturity;
+}
+
+Ref<Core::HookList<FertilizeCostInfo, int>>& Hooks::CraftHooks::fertilizeCostHooks() {
+  if (!*fertilizeCost) *fertilizeCost = New<Core::NullHookList<FertilizeCostInfo, int>>();
+  return *fertilizeCost;
+}
+
+std::string CraftMessageExtensions::GetCraftKey(const CraftMessage& craft) {
+  return "craft" + std::to_string(craft.craftId);
+}
+
+int CraftMessageExtensions::GetMaturity(const CraftMessage& craft) {
+  return Hooks::CraftHooks::maturityHooks()->Apply(craft, craft.maturity);
+}
+
+int CraftMessageExtensions::GetFertilizeCost(const CraftMessage& craft, int64_t timeRemaining) {
+  const int prorated = Host()->ProratedFertilizeCost(GetMaturity(craft), craft.fertilizeCost,
+                                                     static_cast<int>(timeRemaining), 1);
+  return Hooks::CraftHooks::fertilizeCostHooks()->Apply({craft.fertilizeCost, timeRemaining},
+                                                        prorated);
+}
+
+Ref<Currency::ICurrencyCost> CraftMessageExtensions::GetCurrencyCost(const CraftMessage& craft) {
+  return Host()->MakeCurrencyCost(craft.currencyCostGroupMessage);
+}
+
+Ref<Currency::ICurrencyCost> CraftMessageExtensions::GetFertilizeCurrencyCost(
+    const CraftMessage& craft) {
+  return Host()->MakeCurrencyCost(craft.fertilizeCurrencyCostGroupMessage);
+}
+
+bool CraftUtils::IsLevelHighEnoughForCraft(int craftId) {
+  return Host()->UserLevel() >= Craft(craftId).minLevel;
+}
+
+bool CraftUtils::CanAffordCraft(int craftId) {
+  const CraftMessage& craft = Craft(craftId);
+  const auto host = Host();
+  if (!host->CanAffordCash(craft.cost)) return false;
+  if (!host->CanAffordFavor(craft.favorCost)) return false;
+  const auto cost = CraftMessageExtensions::GetCurrencyCost(craft);
+  return !cost || host->CanAffordCurrencyCost(*cost);
+}
+
+bool CraftUtils::HasAllPartsForCraft(int craftId) {
+  const auto storage = CellBoard::BoardStorageManager::Instance();
+  for (const auto& part : Craft(craftId).parts) {
+    if (!storage->HasItem(part->itemId, part->quantity)) return false;
+  }
+  return true;
+}
+
+void CraftUtils::ChargeForCraft(int craftId) {
+  const CraftMessage& craft = Craft(craftId);
+  const auto host = Host();
+  host->SpendCash(craft.cost);
+  host->SpendFavor(craft.favorCost);
+  if (const auto cost = CraftMessageExtensions::GetCurrencyCost(craft))
+    host->SpendCurrencyCost(*cost);
+}
+
+void CraftUtils::ConsumePartsForCraft(int craftId) {
+  const auto storage = CellBoard::BoardStorageManager::Instance();
+  for (const auto& part : Craft(craftId).parts) storage->UnstoreItem(part->itemId, part->quantity);
+}
+
+}  // namespace Tarnix::Crafting

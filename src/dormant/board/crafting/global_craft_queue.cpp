@@ -1,0 +1,503 @@
+#include "dormant/board/crafting/global_craft_queue.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/crafting/craft_definitions.h"
+#include "dormant/board/crafting/replaceable_service.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/live_ops/cost.gen.h"
+
+namespace Tarnix::GlobalCraftQueue {
+
+REGISTER_TYPE(GlobalCraftQueueList);
+REGISTER_TYPE(UserGlobalCraftQueueList);
+
+namespace {
+
+using CraftQueue::UserCraftStateProgress;
+
+struct ClassWide {
+  Core::QzEvent<int, int> enqueued, stored, fertilized, unlocked;
+  CraftQueue::ReplaceableService<IGlobalCraftQueueManager, GlobalCraftQueueManager,
+                                 CraftQueue::InitializeAndDispose>
+      manager;
+  CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
+                                 DefaultGlobalCraftQueueChangeEventFactory>
+      events;
+  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueManager, UserGlobalCraftQueueManager>
+      users;
+  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
+                                 DefaultUserGlobalCraftQueueStateFactory>
+      states;
+};
+
+Static<ClassWide> classWide;
+
+// The change-event controller wraps queued speed-ups and stores in the loot-aware wrappers.
+[[maybe_unused]] const bool kWrapped = [] {
+  Core::ChangeEventFactory::RegisterChangeEventWrapper<FertilizeGlobalCraftChangeEventMessage,
+                                                       FertilizeGlobalCraftChangeEvent>();
+  Core::ChangeEventFactory::RegisterChangeEventWrapper<StoreGlobalCraftChangeEventMessage,
+                                                       StoreGlobalCraftChangeEvent>();
+  return true;
+}();
+
+Ref<CraftQueue::ICraftQueueManager> Engine() {
+  return CraftQueue::CraftQueueManagerFactory::GetCraftQueueManager();
+}
+
+Ref<CraftQueue::IUserCraftQueueManager> EngineUsers() {
+  return CraftQueue::UserCraftQueueManagerFactory::GetUserCraftQueueManager();
+}
+
+Ref<DefaultGlobalCraftQueue> Definition(int queueId) {
+  return GlobalCraftQueueList::Instance()->LoadById(queueId);
+}
+
+Ref<UserGlobalCraftQueue> Players(int queueId) {
+  return UserGlobalCraftQueueList::Instance()->LoadByCraftQueueId(queueId);
+}
+
+int QueueIdOf(const CraftQueue::IUserCraftQueue& queue) {
+  const auto* global = dynamic_cast<const IUserGlobalCraftQueue*>(&queue);
+  return global ? global->CraftQueueId() : 0;
+}
+
+}  // namespace
+
+// Definitions
+
+void DefaultGlobalCraftQueue::SetupWithMessage(Ref<IGlobalCraftQueueMessage> message) {
+  _message = std::move(message);
+  _unlockSlotCurrencyCost.reset();
+}
+
+bool DefaultGlobalCraftQueue::CanMakeCraft(int craftId) const {
+  return std::ranges::find(Base().crafts, craftId) != Base().crafts.end();
+}
+
+int DefaultGlobalCraftQueue::UnlockSlotFavorCost(int) const {
+  return Base().queueSlotUnlockCost ? Base().queueSlotUnlockCost->favorCost : 0;
+}
+
+Ref<Currency::ICurrencyCost> DefaultGlobalCraftQueue::UnlockSlotCurrencyCost(int) const {
+  if (!_unlockSlotCurrencyCost) {
+    const auto& cost = Base().queueSlotUnlockCost;
+    _unlockSlotCurrencyCost =
+        cost && cost->currencyAmountGroup
+            ? CellBoard::CellBoardHostLocator::Get()->MakeCurrencyCost(cost->currencyAmountGroup)
+            : nullptr;
+  }
+  return *_unlockSlotCurrencyCost;
+}
+
+// Slots and the player's queues
+
+namespace UserGlobalCraftStateMessageExtensions {
+void Initialize(UserGlobalCraftStateMessage& message, int craftId, UserCraftStateProgress state) {
+  message.craftId = craftId;
+  SetState(message, state);
+}
+UserCraftStateProgress GetState(const UserGlobalCraftStateMessage& message) {
+  return static_cast<UserCraftStateProgress>(message._state);
+}
+void SetState(UserGlobalCraftStateMessage& message, UserCraftStateProgress state) {
+  message._state = static_cast<int32_t>(state);
+}
+}  // namespace UserGlobalCraftStateMessageExtensions
+
+UserGlobalCraftQueue::UserGlobalCraftQueue(Ref<UserGlobalCraftQueueMessage> message)
+    : _message(message ? std::move(message) : New<UserGlobalCraftQueueMessage>()) {
+  for (const auto& slot : _message->QueuedCrafts()) {
+    if (slot) _states.push_back(New<UserGlobalCraftQueueState>(slot));
+  }
+}
+
+Ref<CraftQueue::IUserCraftQueueState> UserGlobalCraftQueue::QueuedCraftAtIndex(
+    int slotIndex) const {
+  if (slotIndex < 0 || slotIndex >= QueuedCraftCount()) return nullptr;
+  return _states[slotIndex];
+}
+
+void UserGlobalCraftQueue::AddQueuedCraft(Ref<CraftQueue::IUserCraftQueueState> queuedCraft) {
+  const auto state = As<UserGlobalCraftQueueState>(queuedCraft);
+  if (!state) return;
+  state->AddMessageToList(_message->QueuedCrafts());
+  _states.push_back(state);
+}
+
+void UserGlobalCraftQueue::RemoveQueuedCraftAtIndex(int slotIndex) {
+  if (slotIndex < 0 || slotIndex >= QueuedCraftCount()) return;
+  _states.erase(_states.begin() + slotIndex);
+  auto& records = _message->QueuedCrafts();
+  if (slotIndex < int(records.size())) records.erase(records.begin() + slotIndex);
+}
+
+void UserGlobalCraftQueue::EnqueueCraft(int craftId) {
+  UserGlobalCraftQueueManagerFactory::GetUserGlobalCraftQueueManager()->EnqueueCraft(
+      this, UserGlobalCraftQueueStateFactory::GetUserGlobalCraftQueueStateFactory().Get(), craftId);
+}
+
+void UserGlobalCraftQueue::CompleteCraftsUpToSlot(int slotIndex) {
+  UserGlobalCraftQueueManagerFactory::GetUserGlobalCraftQueueManager()->CompleteCraftsUpToSlot(
+      this, slotIndex);
+}
+
+void UserGlobalCraftQueue::FertilizeSlot(int slotIndex, int64_t newStartTime) {
+  UserGlobalCraftQueueManagerFactory::GetUserGlobalCraftQueueManager()->FertilizeSlot(
+      this, slotIndex, newStartTime);
+}
+
+void UserGlobalCraftQueue::RemoveCraftAtSlot(int slotIndex) {
+  UserGlobalCraftQueueManagerFactory::GetUserGlobalCraftQueueManager()->RemoveCraftAtSlot(
+      this, slotIndex);
+}
+
+void UserGlobalCraftQueue::UnlockNextSlot() {
+  UserGlobalCraftQueueManagerFactory::GetUserGlobalCraftQueueManager()->UnlockNextSlot(this);
+}
+
+bool UserGlobalCraftQueueList::IsQueueEmpty(int queueId) const {
+  return _globalQueueDictionary.At(queueId)->QueuedCraftCount() == 0;
+}
+
+std::vector<Ref<UserGlobalCraftQueue>> UserGlobalCraftQueueList::UserGlobalCraftQueues() const {
+  std::vector<Ref<UserGlobalCraftQueue>> queues;
+  for (const auto& [id, queue] : _globalQueueDictionary) queues.push_back(queue);
+  return queues;
+}
+
+void UserGlobalCraftQueueList::UpdateOrAddUserGlobalCraftQueue(
+    const Ref<UserGlobalCraftQueueMessage>& message) {
+  if (!Data()) SetData(New<UserGlobalCraftQueueDictionaryMessage>());
+  Data()->data[message->craftQueueId] = message;
+  _globalQueueDictionary[message->craftQueueId] = New<UserGlobalCraftQueue>(message);
+}
+
+void UserGlobalCraftQueueList::HandleDataUpdated(
+    const Ref<UserGlobalCraftQueueDictionaryMessage>& data) {
+  _globalQueueDictionary.Clear();
+  if (!data) return;
+  for (const auto& [id, record] : data->data) {
+    if (record) _globalQueueDictionary[id] = New<UserGlobalCraftQueue>(record);
+  }
+}
+
+void UserGlobalCraftQueueManager::EnqueueCraft(CraftQueue::IUserCraftQueue* queue,
+                                               CraftQueue::IUserCraftQueueStateFactory* states,
+                                               int craftId) {
+  EngineUsers()->EnqueueCraft(queue, states, craftId);
+}
+void UserGlobalCraftQueueManager::CompleteCraftsUpToSlot(CraftQueue::IUserCraftQueue* queue,
+                                                         int slotIndex) {
+  EngineUsers()->CompleteCraftsUpToSlot(queue, slotIndex);
+}
+void UserGlobalCraftQueueManager::FertilizeSlot(CraftQueue::IUserCraftQueue* queue, int slotIndex,
+                                                int64_t time) {
+  EngineUsers()->FertilizeSlot(queue, slotIndex, time);
+}
+void UserGlobalCraftQueueManager::RemoveCraftAtSlot(CraftQueue::IUserCraftQueue* queue,
+                                                    int slotIndex) {
+  EngineUsers()->RemoveCraftAtSlot(queue, slotIndex);
+}
+void UserGlobalCraftQueueManager::UnlockNextSlot(CraftQueue::IUserCraftQueue* queue) {
+  EngineUsers()->UnlockNextSlot(queue);
+}
+
+Ref<CraftQueue::IUserCraftQueueState> DefaultUserGlobalCraftQueueStateFactory::MakeState(
+    int craftId) {
+  auto record = New<UserGlobalCraftStateMessage>();
+  UserGlobalCraftStateMessageExtensions::Initialize(*record, craftId, UserCraftStateProgress::None);
+  return New<UserGlobalCraftQueueState>(record);
+}
+
+// Change events
+
+Ref<IChangeEvent> DefaultGlobalCraftQueueChangeEventFactory::MakeEnqueueCraftChangeEvent(
+    const CraftQueue::IUserCraftQueue& queue, int craftId, int slotIndex) {
+  return New<EnqueueGlobalCraftChangeEventMessage>(QueueIdOf(queue), craftId, slotIndex);
+}
+
+Ref<IChangeEvent> DefaultGlobalCraftQueueChangeEventFactory::MakeFertilizeCraftChangeEvent(
+    const CraftQueue::IUserCraftQueue& queue, int craftId, int slotIndex, int favorCost,
+    const Ref<Currency::ICurrencyCost>&) {
+  return New<FertilizeGlobalCraftChangeEventMessage>(QueueIdOf(queue), craftId, slotIndex,
+                                                     favorCost);
+}
+
+Ref<IChangeEvent> DefaultGlobalCraftQueueChangeEventFactory::MakeStoreCraftChangeEvent(
+    const CraftQueue::IUserCraftQueue& queue, int craftId, int itemId, int quantity,
+    int slotIndex) {
+  return New<StoreGlobalCraftChangeEventMessage>(QueueIdOf(queue), craftId, itemId, quantity,
+                                                 slotIndex);
+}
+
+Ref<IChangeEvent> DefaultGlobalCraftQueueChangeEventFactory::MakeUnlockSlotChangeEvent(
+    const CraftQueue::IUserCraftQueue& queue, int nextSlotIndex, int favorCost,
+    const Ref<Currency::ICurrencyCost>&) {
+  return New<UnlockGlobalCraftSlotChangeEventMessage>(QueueIdOf(queue), nextSlotIndex, favorCost);
+}
+
+// Wrappers
+
+template <class Record>
+std::string GlobalCraftChangeEvent<Record>::LootHashPrefix() const {
+  const auto header = GetChangeEventMessage();
+  return std::to_string(header ? header->version : 0) + std::to_string(header ? header->time : 0) +
+         std::to_string(_record->craftQueueId) + std::to_string(_record->craftId) +
+         std::to_string(_record->slotIndex) + EventName();
+}
+
+template <class Record>
+std::string GlobalCraftChangeEvent<Record>::EventName() const {
+  const std::string key = _record->GetSerializationKey();
+  return key.substr(key.rfind('.') + 1);
+}
+
+template <class Record>
+Vector3 GlobalCraftChangeEvent<Record>::DropPosition() const {
+  const uint64_t cellId =
+      GlobalCraftQueueManagerFactory::GetGlobalCraftQueueManager()->GetCellIdForGlobalCraftQueueId(
+          _record->craftQueueId);
+  const auto cell = CellBoard::Cell::GetCellWithCellId(cellId);
+  return cell ? cell->Owner().Position() : Vector3(0);
+}
+
+template class GlobalCraftChangeEvent<FertilizeGlobalCraftChangeEventMessage>;
+template class GlobalCraftChangeEvent<StoreGlobalCraftChangeEventMessage>;
+
+// Manager
+
+Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftEnqueued() {
+  return classWide->enqueued;
+}
+Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftStored() {
+  return classWide->stored;
+}
+Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftFertilized() {
+  return classWide->fertilized;
+}
+Core::QzEvent<int, int>& GlobalCraftQueueManager::OnGlobalCraftSlotUnlocked() {
+  return classWide->unlocked;
+}
+
+int GlobalCraftQueueManager::GetFertilizeFavorCost(int craftQueueId, int slotIndex, int64_t now) {
+  return Engine()->GetFertilizeFavorCost(Players(craftQueueId).Get(), slotIndex, now);
+}
+
+Ref<Currency::ICurrencyCost> GlobalCraftQueueManager::GetFertilizeCurrencyCost(int craftQueueId,
+                                                                               int slotIndex,
+                                                                               int64_t now) {
+  return Engine()->GetFertilizeCurrencyCost(Players(craftQueueId).Get(), slotIndex, now);
+}
+
+int64_t GlobalCraftQueueManager::TimeRemainingUntilSlotFinishes(int craftQueueId, int slotIndex,
+                                                                int64_t now) {
+  return Engine()->TimeRemainingUntilSlotFinishes(Players(craftQueueId).Get(), slotIndex, now);
+}
+
+const CraftQueue::ICraftQueueManager::SlotTimes& GlobalCraftQueueManager::GetTimeRemainingForSlots(
+    int craftQueueId, int64_t now) {
+  return Engine()->GetTimeRemainingForSlots(Players(craftQueueId).Get(), now);
+}
+
+int64_t GlobalCraftQueueManager::TimeRemainingUntilItemCrafted(int itemId) {
+  const auto queues = GlobalCraftQueueIdForProductItemId(itemId);
+  if (queues.empty()) return -1;
+  const auto player = Players(queues.front()->QueueId());
+  if (!player) return -1;
+  const auto list = Crafting::CraftList::Instance();
+  for (int i = 0; i < player->QueuedCraftCount(); ++i) {
+    const auto craft = list->LoadById(player->QueuedCraftAtIndex(i)->CraftId());
+    if (craft && craft->BaseCraft().product && craft->BaseCraft().product->itemId == itemId)
+      return Engine()->TimeRemainingUntilSlotFinishes(player.Get(), i, Core::TimeUtils::Now());
+  }
+  return -1;
+}
+
+int GlobalCraftQueueManager::UnlockNextSlotFavorCost(int craftQueueId) {
+  return Engine()->UnlockNextSlotFavorCost(Definition(craftQueueId).Get(),
+                                           Players(craftQueueId).Get());
+}
+
+Ref<Currency::ICurrencyCost> GlobalCraftQueueManager::UnlockNextSlotCurrencyCost(int craftQueueId) {
+  return Engine()->UnlockNextSlotCurrencyCost(Definition(craftQueueId).Get(),
+                                              Players(craftQueueId).Get());
+}
+
+bool GlobalCraftQueueManager::IsCraftQueued(int craftQueueId, int craftId) {
+  return Engine()->IsCraftQueued(Players(craftQueueId).Get(), craftId);
+}
+
+std::vector<int> GlobalCraftQueueManager::UserCraftQueueIdsWithCraft(int craftId) {
+  std::vector<int> ids;
+  for (const auto& queue : GlobalCraftQueueList::Instance()->GetQueuesWithCraft(craftId)) {
+    if (IsCraftQueued(queue->QueueId(), craftId)) ids.push_back(queue->QueueId());
+  }
+  return ids;
+}
+
+int GlobalCraftQueueManager::CraftsQueued(int craftId) {
+  int count = 0;
+  for (const int id : UserCraftQueueIdsWithCraft(craftId)) {
+    const auto player = Players(id);
+    for (int i = 0; i < player->QueuedCraftCount(); ++i) {
+      if (player->QueuedCraftAtIndex(i)->CraftId() == craftId) ++count;
+    }
+  }
+  return count;
+}
+
+int GlobalCraftQueueManager::CraftsQueuedWithProductItemId(int itemId) {
+  int count = 0;
+  for (const auto& craft : Crafting::CraftList::Instance()->GetCraftsWithResult(itemId))
+    count += CraftsQueued(craft->BaseCraft().craftId);
+  return count;
+}
+
+std::vector<Ref<DefaultGlobalCraftQueue>>
+GlobalCraftQueueManager::GlobalCraftQueueIdForProductItemId(int productItemId) {
+  std::vector<Ref<DefaultGlobalCraftQueue>> queues;
+  for (const auto& craft : Crafting::CraftList::Instance()->GetCraftsWithResult(productItemId)) {
+    for (const auto& queue :
+         GlobalCraftQueueList::Instance()->GetQueuesWithCraft(craft->BaseCraft().craftId)) {
+      if (std::ranges::find(queues, queue) == queues.end()) queues.push_back(queue);
+    }
+  }
+  return queues;
+}
+
+bool GlobalCraftQueueManager::EnqueueGlobalCraft(int craftQueueId, int craftId) {
+  if (!CanEnqueueGlobalCraft(craftQueueId, craftId, Core::TimeUtils::Now())) return false;
+  if (!Engine()->EnqueueCraft(
+          Definition(craftQueueId).Get(), Players(craftQueueId).Get(),
+          *GlobalCraftQueueChangeEventFactory::GetGlobalCraftQueueChangeEventFactory(), craftId))
+    return false;
+  OnGlobalCraftEnqueued().Invoke(craftQueueId, craftId);
+  return true;
+}
+
+bool GlobalCraftQueueManager::FertilizeGlobalCraft(int craftQueueId, int slotIndex) {
+  const int64_t now = Core::TimeUtils::Now();
+  const int favor = GetFertilizeFavorCost(craftQueueId, slotIndex, now);
+  const auto currency = GetFertilizeCurrencyCost(craftQueueId, slotIndex, now);
+  if (!CanFertilizeGlobalCraft()) return false;
+  const auto player = Players(craftQueueId);
+  if (!Engine()->FertilizeCraft(
+          Definition(craftQueueId).Get(), player.Get(),
+          *GlobalCraftQueueChangeEventFactory::GetGlobalCraftQueueChangeEventFactory(), slotIndex,
+          favor, currency))
+    return false;
+  OnGlobalCraftFertilized().Invoke(craftQueueId, player->QueuedCraftAtIndex(slotIndex)->CraftId());
+  return true;
+}
+
+bool GlobalCraftQueueManager::StoreGlobalCraft(int craftQueueId, int slotIndex) {
+  const auto player = Players(craftQueueId);
+  const auto slot = player ? player->QueuedCraftAtIndex(slotIndex) : nullptr;
+  if (!slot) return false;
+  const int craftId = slot->CraftId();
+  const auto craft = Crafting::CraftList::Instance()->LoadById(craftId);
+  if (!craft || !CanStoreGlobalCraft()) return false;
+  const Ref<CraftProductMessage> product = craft->BaseCraft().product;
+  if (!Engine()->StoreCraft(
+          Definition(craftQueueId).Get(), player.Get(),
+          *GlobalCraftQueueChangeEventFactory::GetGlobalCraftQueueChangeEventFactory(), slotIndex))
+    return false;
+  HandleGlobalCraftStored(craftQueueId, craftId, product);
+  OnGlobalCraftStored().Invoke(craftQueueId, craftId);
+  CellBoard::CellBoardHostLocator::Get()->GlobalCraftProductHarvested(product ? product->itemId
+                                                                              : 0);
+  return true;
+}
+
+bool GlobalCraftQueueManager::UnlockNextSlot(int craftQueueId) {
+  if (!CanUnlockNextSlot(craftQueueId)) return false;
+  if (!Engine()->UnlockNextSlot(
+          Definition(craftQueueId).Get(), Players(craftQueueId).Get(),
+          *GlobalCraftQueueChangeEventFactory::GetGlobalCraftQueueChangeEventFactory(),
+          UnlockNextSlotFavorCost(craftQueueId), UnlockNextSlotCurrencyCost(craftQueueId)))
+    return false;
+  OnGlobalCraftSlotUnlocked().Invoke(craftQueueId, 0);
+  return true;
+}
+
+void GlobalCraftQueueManager::AddGlobalCraftQueuesIfMissing(const std::vector<int>& craftQueueIds) {
+  for (const int id : craftQueueIds) AddIndividualGlobalCraftQueueIfMissing(id);
+}
+
+void GlobalCraftQueueManager::AddIndividualGlobalCraftQueueIfMissing(int craftQueueId) {
+  if (Players(craftQueueId)) return;
+  const auto definition = Definition(craftQueueId);
+  if (!definition) return;
+  auto record = New<UserGlobalCraftQueueMessage>();
+  record->craftQueueId = craftQueueId;
+  record->unlockedSlots = definition->InitialQueueSlots();
+  UserGlobalCraftQueueList::Instance()->UpdateOrAddUserGlobalCraftQueue(record);
+}
+
+bool GlobalCraftQueueManager::IsGlobalCraftQueueFull(int globalCraftQueueId) {
+  const auto player = Players(globalCraftQueueId);
+  return player && player->QueuedCraftCount() >= player->UnlockedSlotCount();
+}
+
+bool GlobalCraftQueueManager::IsGlobalCraftQueueLocked(int globalCraftQueueId) {
+  const auto player = Players(globalCraftQueueId);
+  return !player || player->UnlockedSlotCount() == 0;
+}
+
+// Locators
+
+namespace GlobalCraftQueueManagerFactory {
+Ref<IGlobalCraftQueueManager> GetGlobalCraftQueueManager() {
+  return classWide->manager.Get();
+}
+Ref<IGlobalCraftQueueManager> GetDefaultGlobalCraftQueueManager() {
+  return classWide->manager.Fallback();
+}
+void SetGlobalCraftQueueManager(Ref<IGlobalCraftQueueManager> manager) {
+  classWide->manager.Set(std::move(manager));
+}
+}  // namespace GlobalCraftQueueManagerFactory
+
+namespace GlobalCraftQueueChangeEventFactory {
+Ref<CraftQueue::ICraftQueueChangeEventFactory> GetGlobalCraftQueueChangeEventFactory() {
+  return classWide->events.Get();
+}
+Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultGlobalCraftQueueChangeEventFactory() {
+  return classWide->events.Fallback();
+}
+void SetGlobalCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
+  classWide->events.Set(std::move(factory));
+}
+}  // namespace GlobalCraftQueueChangeEventFactory
+
+namespace UserGlobalCraftQueueManagerFactory {
+Ref<CraftQueue::IUserCraftQueueManager> GetUserGlobalCraftQueueManager() {
+  return classWide->users.Get();
+}
+Ref<CraftQueue::IUserCraftQueueManager> GetDefaultUserGlobalCraftQueueManager() {
+  return classWide->users.Fallback();
+}
+void SetUserGlobalCraftQueueManager(Ref<CraftQueue::IUserCraftQueueManager> manager) {
+  classWide->users.Set(std::move(manager));
+}
+}  // namespace UserGlobalCraftQueueManagerFactory
+
+namespace UserGlobalCraftQueueStateFactory {
+Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserGlobalCraftQueueStateFactory() {
+  return classWide->states.Get();
+}
+Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserGlobalCraftQueueStateFactory() {
+  return classWide->states.Fallback();
+}
+void SetUserGlobalCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
+  classWide->states.Set(std::move(factory));
+}
+}  // namespace UserGlobalCraftQueueStateFactory
+
+}  // namespace Tarnix::GlobalCraftQueue

@@ -1,0 +1,110 @@
+#include "dormant/board/grid/board_grid.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_object.h"
+
+namespace Tarnix::CellBoard {
+
+void GridSlot::SetIsValid(bool valid) {
+  _isValid = valid;
+  if (_slotView) _slotView->SetValid(valid, _positionX, _positionY);
+}
+
+Vector3 GridSlot::TransformPosition() const {
+  return _slotView ? _slotView->SlotTransformPosition(_positionX, _positionY) : Vector3(0);
+}
+
+void GridSlot::Highlight(Color color) {
+  _slotView->HighlightSlot(color, _positionX, _positionY);
+}
+
+void GridSlot::Unhighlight() {
+  _slotView->UnhighlightSlot(_positionX, _positionY);
+}
+
+void GridSlot::HighlightSlot(Color color) {
+  if (_slotView) _slotView->HighlightSlot(color, _positionX, _positionY);
+}
+
+void GridSlot::UnhighlightSlot() {
+  if (_slotView) _slotView->UnhighlightSlot(_positionX, _positionY);
+}
+
+void BoardGrid::SetParent(SceneObject* parent) {
+  _gridSlotView = parent ? parent->GetComponentInChildren<IGridSlotView>(Inactive::Include)
+                         : Ref<IGridSlotView>();
+}
+
+void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
+                                       const std::vector<Core::IntRect>& validRects) {
+  _boardBounds = boundingRect;
+  if (!_gridSlotView) return;
+  if (!_gridSlotView->IsEmpty()) {
+    _onWillDestroyGrid.Invoke();
+    _gridSlotView->ClearSlots();
+    _onDidDestoryGrid.Invoke();
+  }
+  _onWillConstructGrid.Invoke();
+  _gridSlotView->SetDimension(boundingRect.width, boundingRect.height);
+  _occupancy.Clear();
+  _gridSlots.Clear();
+  for (int x = boundingRect.xMin(); x < boundingRect.xMax(); ++x) {
+    for (int y = boundingRect.yMin(); y < boundingRect.yMax(); ++y) {
+      _gridSlots[{x, y}] = New<GridSlot>(x, y, _gridSlotView);
+    }
+  }
+  for (const Core::IntRect& rect : validRects) MakeSlotsValid(rect);
+  _onDidConstructGrid.Invoke();
+}
+
+void BoardGrid::MakeSlotsValid(Core::IntRect validRect) {
+  for (int x = validRect.xMin(); x < validRect.xMax(); ++x) {
+    for (int y = validRect.yMin(); y < validRect.yMax(); ++y) {
+      if (const Ref<GridSlot>* slot = _gridSlots.Find({x, y})) (*slot)->SetIsValid(true);
+    }
+  }
+}
+
+void BoardGrid::ExpandWithBoundingRect(Core::IntRect expansionBoundingRect) {
+  const Core::IntRect bounds =
+      Core::IntRect::MinMaxRect(std::min(_boardBounds.xMin(), expansionBoundingRect.xMin()),
+                                std::min(_boardBounds.yMin(), expansionBoundingRect.yMin()),
+                                std::max(_boardBounds.xMax(), expansionBoundingRect.xMax()),
+                                std::max(_boardBounds.yMax(), expansionBoundingRect.yMax()));
+  if (bounds != _boardBounds) {
+    if (_gridSlotView) _gridSlotView->SetDimension(bounds.width, bounds.height);
+    for (int x = bounds.xMin(); x < bounds.xMax(); ++x) {
+      for (int y = bounds.yMin(); y < bounds.yMax(); ++y) {
+        if (!_gridSlots.Contains({x, y})) _gridSlots[{x, y}] = New<GridSlot>(x, y, _gridSlotView);
+      }
+    }
+    _boardBounds = bounds;
+  }
+  MakeSlotsValid(expansionBoundingRect);
+}
+
+std::vector<Ref<IGridSlot>> BoardGrid::GetSlotsOccupiedByObject(
+    const IGridObject& gridObject) const {
+  return IGridExtensions::SlotsUnderObject(*this, gridObject);
+}
+
+Ref<IGridSlot> BoardGrid::GetSlotAtPosition(Core::IntVector2 gridPosition) const {
+  const Ref<GridSlot>* slot = _gridSlots.Find(gridPosition);
+  return slot ? Ref<IGridSlot>(*slot) : nullptr;
+}
+
+void BoardGrid::ObjectPlacedOnGrid(const Ref<IGridObject>& gridObject) {
+  _occupancy.Place(*this, gridObject);
+}
+
+void BoardGrid::ObjectRemovedFromGrid(const Ref<IGridObject>& gridObject) {
+  _occupancy.Remove(gridObject);
+}
+
+Vector3 BoardGrid::GetObjectPositionInGrid(const IGridObject& gridObject) const {
+  const Ref<IGridSlot> slot = GetSlotAtPosition(gridObject.GridPosition());
+  return slot ? slot->TransformPosition() : Vector3(0);
+}
+
+}  // namespace Tarnix::CellBoard

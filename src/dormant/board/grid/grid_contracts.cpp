@@ -1,0 +1,105 @@
+#include "dormant/board/grid/grid_contracts.h"
+
+namespace Tarnix::CellBoard {
+
+Core::IntVector2 GridObject::Size() const {
+  // The remainder keeps the dividend's sign, so a quarter turn back swaps too.
+  return _gridRotation % 180 != 0 ? Core::IntVector2{_size.y, _size.x} : _size;
+}
+
+void GridOccupancy::Place(const IGrid& grid, const Ref<IGridObject>& gridObject) {
+  if (!gridObject) return;
+  Remove(gridObject);
+  std::vector<Ref<IGridSlot>> slots = grid.GetSlotsOccupiedByObject(*gridObject);
+  for (const Ref<IGridSlot>& slot : slots) slot->SetObjectInSlot(gridObject);
+  _slotsOfObject[gridObject] = std::move(slots);
+}
+
+void GridOccupancy::Remove(const Ref<IGridObject>& gridObject) {
+  const auto* slots = _slotsOfObject.Find(gridObject);
+  if (!slots) return;
+  // A slot that another object has taken since stays that object's.
+  for (const Ref<IGridSlot>& slot : *slots) {
+    if (slot && slot->ObjectInSlot() == gridObject) slot->SetObjectInSlot(nullptr);
+  }
+  _slotsOfObject.Remove(gridObject);
+}
+
+void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {
+  grid.SetupWithBoundingRects(rect, {rect});
+}
+
+std::vector<Ref<IGridSlot>> IGridExtensions::SlotsUnderObject(const IGrid& grid,
+                                                              const IGridObject& gridObject) {
+  std::vector<Ref<IGridSlot>> slots;
+  const Core::IntVector2 position = gridObject.GridPosition();
+  const Core::IntVector2 size = gridObject.Size();
+  for (int i = 0; i < size.x; ++i) {
+    for (int j = 0; j < size.y; ++j) {
+      if (Ref<IGridSlot> slot = grid.GetSlotAtPosition(position + Core::IntVector2{i, j})) {
+        slots.push_back(std::move(slot));
+      }
+    }
+  }
+  return slots;
+}
+
+bool IGridExtensions::IsObjectPlacementValid(const IGrid& grid, const IGridObject& gridObject) {
+  const std::vector<Ref<IGridSlot>> slots = grid.GetSlotsOccupiedByObject(gridObject);
+  const Core::IntVector2 size = gridObject.Size();
+  // Fewer slots than it covers: part of it lies off the grid.
+  if (static_cast<int>(slots.size()) != size.x * size.y) return false;
+  for (const Ref<IGridSlot>& slot : slots) {
+    if (!slot->IsValid()) return false;
+    if (const Ref<IGridObject> standing = slot->ObjectInSlot();
+        standing && standing.Get() != &gridObject) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void IGridAdjacencyExtensions::AddSlotRelativeToObject(const IGrid& grid,
+                                                       const IGridObject& gridObject, int x, int y,
+                                                       int layerOffset,
+                                                       std::vector<Ref<IGridSlot>>& slotList) {
+  const Core::IntVector2 origin =
+      gridObject.GridPosition() - Core::IntVector2{layerOffset + 1, layerOffset + 1};
+  if (Ref<IGridSlot> slot = grid.GetSlotAtPosition(origin + Core::IntVector2{x, y})) {
+    slotList.push_back(std::move(slot));
+  }
+}
+
+std::vector<Ref<IGridSlot>> IGridAdjacencyExtensions::GetSlotsAdjacentToObject(
+    const IGrid& grid, const IGridObject& gridObject, int layerOffset, bool includeCorners) {
+  const Core::IntVector2 size = gridObject.Size();
+  const int ringX = size.x + 2 * layerOffset + 1;
+  const int ringY = size.y + 2 * layerOffset + 1;
+  const int first = includeCorners ? 0 : 1;
+  const int lastX = includeCorners ? ringX : ringX - 1;
+  const int lastY = includeCorners ? ringY : ringY - 1;
+  std::vector<Ref<IGridSlot>> slots;
+  const auto add = [&](int x, int y) {
+    AddSlotRelativeToObject(grid, gridObject, x, y, layerOffset, slots);
+  };
+  for (int x = first; x <= lastX; ++x) add(x, 0);
+  for (int y = 1; y <= lastY; ++y) add(ringX, y);
+  for (int x = ringX - 1; x >= first; --x) add(x, ringY);
+  for (int y = ringY - 1; y >= 1; --y) add(0, y);
+  return slots;
+}
+
+bool IGridObjectExtensions::IsAdjacentToGridObject(const IGridObject& gridObject,
+                                                   const IGridObject* otherGridObject) {
+  if (!otherGridObject) return false;
+  const Core::IntVector2 a = gridObject.GridPosition();
+  const Core::IntVector2 aSize = gridObject.Size();
+  const Core::IntVector2 b = otherGridObject->GridPosition();
+  const Core::IntVector2 bSize = otherGridObject->Size();
+  const bool xOverlap = a.x < b.x + bSize.x && b.x < a.x + aSize.x;
+  const bool yOverlap = a.y < b.y + bSize.y && b.y < a.y + aSize.y;
+  return (xOverlap && b.y + bSize.y == a.y) || (yOverlap && b.x + bSize.x == a.x) ||
+         (yOverlap && a.x + aSize.x == b.x) || (xOverlap && a.y + aSize.y == b.y);
+}
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,310 @@
+#include "dormant/board/ground/board_ground.h"
+
+#include <cmath>
+
+#include "base/format.h"
+#include "client/change_events/change_events.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/expansions/expansion_list.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/space/cell_board_extensions.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "engine/authoring/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_object.h"
+#include "input/touch/tappable_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/board/decoration_events.gen.h"
+
+namespace Tarnix::CellBoard {
+
+namespace Extensions = GroundBlockMessageExtensions;
+
+namespace {
+
+int Rounded(float value) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(value)));
+}
+
+}  // namespace
+
+Ref<Core::IPrefabLoadRequest> InstantiateItemArt(const Ref<SceneObject>& parent, int itemId,
+                                                 Core::PrefabLoader::Callback callback) {
+  if (itemId < 1) {
+    if (callback) callback(nullptr);
+    return nullptr;
+  }
+  const Ref<ICellBoardHost> host = CellBoardHostLocator::Get();
+  std::string name = host->LoadItem(itemId)->PrefabName();
+  if (name.empty()) name = "item_" + std::to_string(host->BaseItemId(itemId));
+  return Core::PrefabLoader::InstantiateOnObject(parent, name, std::move(callback), Closure([] {}));
+}
+
+// The record's tiles.
+
+int GroundBlockMessageExtensions::GetNumTilesX(const GroundBlockMessage& message) {
+  return CellBoardExtensions::ServerToClientDistance(message.width);
+}
+int GroundBlockMessageExtensions::GetNumTilesZ(const GroundBlockMessage& message) {
+  return CellBoardExtensions::ServerToClientDistance(message.height);
+}
+int GroundBlockMessageExtensions::GetX(const GroundBlockMessage& message) {
+  return CellBoardExtensions::ServerToClientDistance(message.x);
+}
+int GroundBlockMessageExtensions::GetZ(const GroundBlockMessage& message) {
+  return CellBoardExtensions::ServerToClientDistance(message.z);
+}
+Vector3 GroundBlockMessageExtensions::GetPosition(const GroundBlockMessage& message) {
+  return CellBoardExtensions::ServerToClientVector(
+      {static_cast<float>(message.x), 0, static_cast<float>(message.z)});
+}
+
+int GroundBlockMessageExtensions::getIndexForTile(const GroundBlockMessage& message, int x, int z) {
+  const int index = z + x * GetNumTilesZ(message);
+  return index < std::ssize(message.groundTiles) ? index : -1;
+}
+
+int GroundBlockMessageExtensions::GetTileId(const GroundBlockMessage& message, int x, int z) {
+  const int index = getIndexForTile(message, x, z);
+  return index < 0 ? 0 : message.groundTiles[index];
+}
+
+void GroundBlockMessageExtensions::SetTileId(GroundBlockMessage& message, int x, int z,
+                                             int tileId) {
+  const int index = getIndexForTile(message, x, z);
+  if (index >= 0) message.groundTiles[index] = tileId;
+}
+
+bool GroundBlockMessageExtensions::IsExpansion(const GroundBlockMessage& message) {
+  return message.expansionId > 0;
+}
+
+void GroundBlockMessageExtensions::Setup(GroundBlockMessage& message, int expansionId,
+                                         int defaultGroundTileId) {
+  message.expansionId = expansionId;
+  if (const auto expansion = SharedExpansionList::Instance()->GetExpansionById(expansionId)) {
+    const ExpansionMessage& base = expansion->BaseExpansion();
+    message.x = base.x;
+    message.z = base.z;
+    message.width = base.width;
+    message.height = base.height;
+  }
+  message.groundTiles.clear();
+  if (defaultGroundTileId >= 1) {
+    message.groundTiles.assign(static_cast<size_t>(GetNumTilesX(message) * GetNumTilesZ(message)),
+                               defaultGroundTileId);
+  }
+}
+
+// The feature.
+
+void BoardGround::Describe(Fields<BoardGround>&) {}
+REGISTER_TYPE(BoardGround);
+
+void BoardGround::HandleAwake() {
+  _expansionAdded = BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
+      Bind(this, &BoardGround::HandleOnExpansionAdded));
+}
+
+void BoardGround::HandleOnDestroy() {
+  _expansionAdded.Reset();
+}
+
+void BoardGround::HandleOnExpansionAdded(int expansionId) {
+  const Ref<GroundMessage> ground = SharedBoard::Instance()->Ground();
+  if (!ground) return;
+  for (const Ref<GroundBlockMessage>& block : std::vector(ground->groundBlocks)) {
+    if (block && block->expansionId == expansionId) InstantiateGroundBlock(block);
+  }
+}
+
+float BoardGround::TileLoadProgress() const {
+  return _numTilesToLoad > 0 ? static_cast<float>(_numLoadedTiles) / _numTilesToLoad : 1;
+}
+
+bool BoardGround::CanInstantiateGroundBlock(const GroundBlockMessage& groundBlock) const {
+  if (groundBlock.expansionId < 1) return true;
+  const Ref<UserExpansionMessage> user =
+      SharedBoard::Instance()->UserExpansion(groundBlock.expansionId);
+  return user && UserExpansionMessageExtensions::IsComplete(*user);
+}
+
+void BoardGround::ReloadData() {
+  if (_view) {
+    Destroy(*_view);
+    StopAllRoutines();
+  }
+  _expansionBlocks.clear();
+  _view = SceneObject::Create("Ground");
+  _view->SetParent(&Owner(), Keep::Local);
+  _view->SetLocalPosition({0, 0.01f, 0});
+  _numTilesToLoad = 0;
+  _numLoadedTiles = 0;
+  const Ref<GroundMessage> ground = SharedBoard::Instance()->Ground();
+  if (!ground) return;
+  for (const Ref<GroundBlockMessage>& block : ground->groundBlocks) {
+    if (block)
+      _numTilesToLoad += Extensions::GetNumTilesX(*block) * Extensions::GetNumTilesZ(*block);
+  }
+  for (const Ref<GroundBlockMessage>& block : std::vector(ground->groundBlocks)) {
+    if (block) InstantiateGroundBlock(block);
+  }
+}
+
+void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBlock) {
+  const int tx = Extensions::GetNumTilesX(*groundBlock);
+  const int tz = Extensions::GetNumTilesZ(*groundBlock);
+  if (!CanInstantiateGroundBlock(*groundBlock)) {
+    _numLoadedTiles += tx * tz;
+    return;
+  }
+  const int expansionId = groundBlock->expansionId;
+  if (const auto found = _expansionBlocks.find(expansionId); found != _expansionBlocks.end()) {
+    if (found->second) Destroy(*found->second);
+    _expansionBlocks.erase(found);
+  }
+  if (!_view) return;
+  const Ref<SceneObject> blockObject = SceneObject::Create(Format(
+      "GroundBlock w:{0} h:{1} exp:{2}", groundBlock->width, groundBlock->height, expansionId));
+  blockObject->SetParent(_view, Keep::Local);
+  const Vector3 position = Extensions::GetPosition(*groundBlock);
+  blockObject->SetLocalPosition(position);
+  _expansionBlocks[expansionId] = blockObject;
+
+  const Ref<BoardGround> self = this;
+  for (int i = 0; i < tx; ++i) {
+    for (int j = 0; j < tz; ++j) {
+      const int tileId = Extensions::GetTileId(*groundBlock, i, j);
+      const auto arrived =
+          Closure([self, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
+            if (!self) return;
+            if (tile) {
+              tile->SetLocalPosition({static_cast<float>(j), 0, static_cast<float>(i)});
+              const Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
+              if (!block) {
+                Destroy(*tile);
+              } else {
+                block->GridX = i + Rounded(position.z);
+                block->GridZ = j + Rounded(position.x);
+                tile->SetName(
+                    Format("Ground w:{0} h:{1} exp:{2}", block->GridX, block->GridZ, expansionId));
+                block->InitWithListenerAndExpansionId(tileId, self, self, expansionId);
+              }
+            }
+            self->TileLoaded();
+          });
+      InstantiateItemArt(blockObject, tileId, arrived);
+    }
+  }
+}
+
+void BoardGround::TileLoaded() {
+  ++_numLoadedTiles;
+  ProgressUpdatedEvent(*this);
+  if (_numLoadedTiles == _numTilesToLoad) ProgressCompleteEvent(*this);
+}
+
+bool BoardGround::CanSwitchGroundTile(int tileId, int originalTileId) {
+  if (tileId == originalTileId) return false;
+  const Ref<Items::ICellBoardItem> item = CellBoardHostLocator::Get()->LoadItem(tileId);
+  if (!Items::IsValid(item)) return false;
+  return BoardStorageManager::Instance()->HasItem(tileId) || item->CanPurchase();
+}
+
+void BoardGround::StoredGroundBlock(GroundBlock& block) {
+  BoardStorageManager::Instance()->StoreBoardItem(block.TileID(), 1, true, true);
+  Destroy(block.Owner());
+}
+
+void BoardGround::GroundTileSwitched(GroundBlock& block) {
+  const int itemId = GameModes::GroundEditMode::tileId;
+  const auto event = New<PlaceGroundTileChangeEventMessage>(itemId, block.GridX, block.GridZ);
+  const Ref<ICellBoardHost> host = CellBoardHostLocator::Get();
+  const Ref<BoardStorageManager> storage = BoardStorageManager::Instance();
+  if (storage->HasItem(itemId)) {
+    storage->UnstoreItem(itemId);
+  } else if (const auto item = host->LoadItem(itemId); item->CanPurchase()) {
+    item->Purchase();
+    host->ItemGained(itemId, 1);
+  } else {
+    return;
+  }
+  Core::QueueEvent(event);
+  if (const Ref<GroundMessage> ground = SharedBoard::Instance()->Ground()) {
+    for (const Ref<GroundBlockMessage>& record : ground->groundBlocks) {
+      if (record && record->expansionId == block.ExpansionId()) {
+        Extensions::SetTileId(*record, block.Z(), block.X(), itemId);
+        break;
+      }
+    }
+  }
+  host->ItemPlaced(itemId);
+}
+
+// A tile.
+
+void GroundBlock::Describe(Fields<GroundBlock>& fields) {
+  fields.Method("GroundEditModeOnObjectTapEnded", &GroundBlock::GroundEditModeOnObjectTapEnded);
+}
+REGISTER_TYPE(GroundBlock);
+
+void GroundBlock::OnWake() {
+  Ref<Core::TappableObject> tappable = GetComponent<Core::TappableObject>();
+  if (!tappable) tappable = Owner().AddComponent<Core::TappableObject>();
+  tappable->listener = &Owner();
+}
+
+void GroundBlock::InitWithListenerAndExpansionId(int tileId, Ref<IGroundListener> listener,
+                                                 Ref<IGroundDataSource> dataSource,
+                                                 int expansionId) {
+  _tileId = tileId;
+  _listener = std::move(listener);
+  _dataSource = std::move(dataSource);
+  _expansionId = expansionId;
+  Owner().SetLayer(Layers::FromName(kLayerName));
+}
+
+int GroundBlock::X() const {
+  return static_cast<int>(Owner().LocalPosition().x);
+}
+
+int GroundBlock::Z() const {
+  return static_cast<int>(Owner().LocalPosition().z);
+}
+
+bool GroundBlock::GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
+  const int tileId = GameModes::GroundEditMode::tileId;
+  if (!_dataSource || !_dataSource->CanSwitchGroundTile(tileId, _tileId)) return false;
+  SwitchTile(tileId);
+  if (_listener) _listener->GroundTileSwitched(*this);
+  return true;
+}
+
+void GroundBlock::SwitchTile(int tileId) {
+  const Ref<GroundBlock> self = this;
+  InstantiateItemArt(Owner().Parent(), tileId,
+                     Closure([self, tileId](const Ref<SceneObject>& tile) {
+                       if (!self || !tile) return;
+                       tile->SetParent(self->Owner().Parent(), Keep::Local);
+                       tile->SetLocalPosition(self->Owner().LocalPosition());
+                       Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
+                       if (!block) block = tile->AddComponent<GroundBlock>();
+                       block->InitWithListenerAndExpansionId(tileId, self->_listener,
+                                                             self->_dataSource, self->_expansionId);
+                       block->GridX = self->GridX;
+                       block->GridZ = self->GridZ;
+                       tile->SetName(self->Owner().Name());
+                       if (self->_listener) {
+                         self->_listener->StoredGroundBlock(*self);
+                       } else {
+                         Destroy(self->Owner());
+                       }
+                     }));
+}
+
+void GroundBlock::DestroyBlock() {
+  Destroy(Owner());
+}
+
+}  // namespace Tarnix::CellBoard

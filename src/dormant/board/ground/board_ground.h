@@ -1,0 +1,126 @@
+#pragma once
+
+#include <map>
+
+#include "assets/templates/prefab_loader.h"
+#include "base/geometry.h"
+#include "base/subscription.h"
+#include "client/init/progress_notifier.h"
+#include "dormant/board/model/board.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class GroundBlockMessage;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class TappableObject;
+}  // namespace Tarnix::Core
+
+// The floor of the board: a block of one-unit tiles for the base board and one for each finished
+// expansion, every tile an item that the ground edit mode can replace.
+namespace Tarnix::CellBoard {
+
+class GroundBlock;
+
+class IGroundListener : public virtual Object {
+ public:
+  virtual void StoredGroundBlock(GroundBlock& block) = 0;
+  virtual void GroundTileSwitched(GroundBlock& block) = 0;
+};
+
+class IGroundDataSource : public virtual Object {
+ public:
+  virtual bool CanSwitchGroundTile(int tileId, int originalTileId) = 0;
+};
+
+/// Loads an item's art under an object, by the item's template name as a cell's art is found: the
+/// item's own, or "item_" and its id. No id below 1 has art: the callback gets no object.
+Ref<Core::IPrefabLoadRequest> InstantiateItemArt(const Ref<SceneObject>& parent, int itemId,
+                                                 Core::PrefabLoader::Callback callback);
+
+/// Reads and writes a ground block record's tiles. Index i runs along the record's x and j along
+/// its z; tile (i, j) is at list index i × (tiles along z) + j.
+namespace GroundBlockMessageExtensions {
+int GetNumTilesX(const GroundBlockMessage& message);
+int GetNumTilesZ(const GroundBlockMessage& message);
+int GetX(const GroundBlockMessage& message);
+int GetZ(const GroundBlockMessage& message);
+Vector3 GetPosition(const GroundBlockMessage& message);
+/// -1 past the end of the list.
+int getIndexForTile(const GroundBlockMessage& message, int x, int z);
+/// 0 for a tile that the list lacks.
+int GetTileId(const GroundBlockMessage& message, int x, int z);
+void SetTileId(GroundBlockMessage& message, int x, int z, int tileId);
+bool IsExpansion(const GroundBlockMessage& message);
+/// Takes the expansion's place and size, and fills the tiles with the default one (none below 1).
+void Setup(GroundBlockMessage& message, int expansionId, int defaultGroundTileId);
+}  // namespace GroundBlockMessageExtensions
+
+/// Builds the ground from the board model, counts its tiles as they load, and lets the ground edit
+/// mode replace a tile, paid from storage or bought, which the server hears of.
+class BoardGround final : public BoardFeature,
+                          public IGroundListener,
+                          public IGroundDataSource,
+                          public Core::IProgressNotifier {
+ public:
+  static void Describe(Fields<BoardGround>& fields);
+
+  void HandleOnExpansionAdded(int expansionId);
+  float Progress() const override { return TileLoadProgress(); }
+  float TileLoadProgress() const;
+  bool CanInstantiateGroundBlock(const GroundBlockMessage& groundBlock) const;
+  void InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBlock);
+  const Ref<SceneObject>& View() const { return _view; }
+
+  bool CanSwitchGroundTile(int tileId, int originalTileId) override;
+  void StoredGroundBlock(GroundBlock& block) override;
+  void GroundTileSwitched(GroundBlock& block) override;
+
+ protected:
+  void HandleAwake() override;
+  void HandleOnDestroy() override;
+  void ReloadData() override;
+
+ private:
+  void TileLoaded();
+
+  Ref<SceneObject> _view;
+  std::map<int, Ref<SceneObject>> _expansionBlocks;
+  int _numTilesToLoad = 0;
+  int _numLoadedTiles = 0;
+  Subscription _expansionAdded;
+};
+
+/// One ground tile: its item, its place on the board in whole tiles, and the tap that replaces it
+/// in the ground edit mode.
+class GroundBlock final : public Behaviour {
+ public:
+  static constexpr char kLayerName[] = "Ground";
+
+  static void Describe(Fields<GroundBlock>& fields);
+
+  void InitWithListenerAndExpansionId(int tileId, Ref<IGroundListener> listener,
+                                      Ref<IGroundDataSource> dataSource, int expansionId);
+  bool GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>& tapObject);
+  void SwitchTile(int tileId);
+  void DestroyBlock();
+
+  int TileID() const { return _tileId; }
+  int ExpansionId() const { return _expansionId; }
+  /// Its local position, cut to whole numbers.
+  int X() const;
+  int Z() const;
+
+  void OnWake() override;
+
+  int GridX = 0;
+  int GridZ = 0;
+
+ private:
+  Ref<IGroundListener> _listener;
+  Ref<IGroundDataSource> _dataSource;
+  int _tileId = 0;
+  int _expansionId = 0;
+};
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,262 @@
+#include "dormant/board/items/cell_item.h"
+
+#include <utility>
+
+#include "assets/templates/prefab_load_request.h"
+#include "assets/templates/prefab_loader.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/building/cell_building.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "engine/content/resources.h"
+#include "engine/graphics/renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layers.h"
+#include "protocol/messages/board/board_item.gen.h"
+#include "protocol/messages/board/cell_board.gen.h"
+
+namespace Tarnix::CellBoard {
+
+void CellItem::Describe(Fields<CellItem>& fields) {
+  fields.Optional("cameraCullingHeight", &CellItem::cameraCullingHeight);
+  fields.Optional("cullingBoundMultiplier", &CellItem::cullingBoundMultiplier);
+  fields.Optional("colliderHeight", &CellItem::colliderHeight);
+}
+
+REGISTER_TYPE(CellItem);
+REGISTER_TYPE(MultiEntityItem);
+REGISTER_TYPE(CellItemVisibilityChecker);
+
+void CellItem::SetItemId(int itemId) {
+  _itemInfo = CellBoardHostLocator::Get()->LoadItem(itemId);
+}
+
+std::string CellItem::Name() const {
+  return CellBoardHostLocator::Get()->ItemName(ItemId());
+}
+
+int CellItem::StorageType() const {
+  return BoardStorageTypeMap::Instance()->StorageTypeForItem(*_itemInfo);
+}
+
+int64_t CellItem::RemainingTime() const {
+  return _itemInfo->LimitedEndTime() - Core::TimeUtils::Now();
+}
+
+Vector3 CellItem::ArtOffset() const {
+  if (!_parentCell || !_parentCell->CellInfo()) return Vector3(0);
+  return {0, _parentCell->CellInfo()->BaseCell().artOffsetY, 0};
+}
+
+void CellItem::SetupWithCell(Cell& cell) {
+  if (!Items::IsValid(_itemInfo)) {
+    SetEnabled(false);
+    CellItemLoadFailed();
+    return;
+  }
+  _cellLayer = Layers::FromName(cell.CellItemLayer());
+  Owner().SetName(cell.Owner().Name());
+  // The game's item instantiator sits above the board; the cell item loads its template the same
+  // way, under its own object.
+  _itemPrefabName = cell.CellItemPrefabName(ItemId());
+  _parentCell = &cell;
+  LoadItemIfNecessary();
+}
+
+void CellItem::LoadItemIfNecessary() {
+  if (!_requestedItemNameToLoad || _requestedItemNameToLoad != _itemPrefabName) {
+    if (_request) _request->Cancel();
+    _requestedItemNameToLoad = _itemPrefabName;
+    _loadFailed = false;
+    if (!_itemPrefabName) {
+      HandleLoadFailed();
+      _loadFailed = false;
+      return;
+    }
+    _request = Core::PrefabLoader::InstantiateOnObject(&Owner(), *_itemPrefabName,
+                                                       Bind(this, &CellItem::HandleLoaded),
+                                                       Bind(this, &CellItem::HandleLoadFailed));
+    return;
+  }
+  DropLoadedItem();
+}
+
+void CellItem::DropLoadedItem() {
+  if (!_loadedItem) return;
+  _loadedItem->SetActive(false);
+  Destroy(*_loadedItem);
+  _loadedItem = nullptr;
+}
+
+void CellItem::HandleLoaded(const Ref<SceneObject>& loaded) {
+  if (std::exchange(_loadFailed, false)) {
+    // The loader's stand-in for a template that failed: the art stays as it was.
+    if (loaded) Destroy(*loaded);
+    return;
+  }
+  _requestedItemNameToLoad.reset();
+  DropLoadedItem();
+  if (!loaded) return;
+  _loadedItem = loaded;
+  _loadedItem->SetPosition(_loadedItem->Position() + ArtOffset());
+  Core::GameObjectExtensions::SetLayerRecursively(*_loadedItem, _cellLayer);
+  ItemDidLoad();
+}
+
+void CellItem::HandleLoadFailed() {
+  // Forgotten, so that asking again loads again rather than only dropping the old art.
+  _requestedItemNameToLoad.reset();
+  _loadFailed = true;
+  CellItemLoadFailed();
+}
+
+void CellItem::ItemDidLoad() {
+  OnCellItemLoaded();
+  CellItemLoaded();
+  StartRoutine(RaiseFullyLoadedAfterFixedStep());
+}
+
+Routine CellItem::RaiseFullyLoadedAfterFixedStep() {
+  co_await NextFixedStep();
+  if (_loadedItem) CellItemFullyLoaded(_loadedItem);
+}
+
+void CellItem::OnDestroy() {
+  if (_request) _request->Cancel();
+}
+
+namespace {
+
+/// Depth first, each child before its own children.
+Ref<SceneObject> FindMarker(SceneObject& root, const std::string& name) {
+  for (SceneObject* child : root.Children()) {
+    if (child->Name() == name) return child;
+    if (Ref<SceneObject> found = FindMarker(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+/// The entity is tapped and hit where its marker was, whatever the marker's shape.
+void CopyCollider(const Collider& collider, SceneObject& entity) {
+  Ref<Collider> copy;
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    const auto boxCopy = entity.AddComponent<BoxCollider>();
+    boxCopy->SetCenter(box->Center());
+    boxCopy->SetSize(box->Size());
+    copy = boxCopy;
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    const auto sphereCopy = entity.AddComponent<SphereCollider>();
+    sphereCopy->SetCenter(sphere->Center());
+    sphereCopy->SetRadius(sphere->Radius());
+    copy = sphereCopy;
+  }
+  if (copy) copy->SetIsTrigger(collider.IsTrigger());
+}
+
+}  // namespace
+
+Ref<Cell> MultiEntityItem::GetCell() {
+  if (!_cell) _cell = GetComponent<Cell>();
+  return _cell;
+}
+
+void MultiEntityItem::OnWake() {
+  if (const Ref<Cell> cell = GetCell()) {
+    _cellItemLoaded =
+        cell->CellItemLoaded.Subscribe(Bind(this, &MultiEntityItem::HandleCellItemLoaded));
+  }
+}
+
+void MultiEntityItem::OnDestroy() {
+  _cellItemLoaded.Reset();
+}
+
+void MultiEntityItem::InitializeWithEntities(const std::vector<Ref<EntityMessage>>& entities) {
+  OrderedSet<int> ids;
+  for (const Ref<EntityMessage>& entity : entities) {
+    if (entity) ids.Add(entity->entityId);
+  }
+  if (_hasEntityMap) {
+    for (const auto& [entityId, behaviour] : _entityMap) {
+      if (!ids.Contains(entityId) && behaviour) Destroy(behaviour->Owner());
+    }
+  }
+  const Ref<Cell> cell = GetCell();
+  OrderedMap<int, Ref<EntityBehaviour>> built;
+  for (const Ref<EntityMessage>& entity : entities) {
+    if (!entity) continue;
+    Ref<EntityBehaviour> behaviour = _entityMap.GetOr(entity->entityId);
+    if (!behaviour) {
+      Ref<SceneObject> object;
+      if (const auto archetype = Resources::Load<SceneObject>(entity->archetypePrefabName)) {
+        object = Tarnix::Instantiate(*archetype);
+        object->SetPosition(Vector3(0));
+        object->SetRotation(Quaternion());
+      } else {
+        object = SceneObject::Create("Entity " + std::to_string(entity->entityId));
+        object->SetPosition(Owner().Position());
+        object->SetRotation(Owner().Rotation());
+      }
+      if (cell && cell->Pivot()) object->SetParent(cell->Pivot(), Keep::Local);
+      behaviour = object->GetComponent<EntityBehaviour>();
+      if (!behaviour) behaviour = object->AddComponent<EntityBehaviour>();
+    }
+    behaviour->InitWithMessage(entity);
+    built[entity->entityId] = behaviour;
+  }
+  _entityMap = std::move(built);
+  _hasEntityMap = true;
+  if (cell && cell->Item() && cell->Item()->LoadedItem()) HandleCellItemLoaded(*cell);
+}
+
+void MultiEntityItem::HandleCellItemLoaded(Cell& sender) {
+  if (!sender.Item()) return;
+  SceneObject& art = sender.Item()->Owner();
+  for (const auto& [entityId, behaviour] : _entityMap) {
+    if (!behaviour) continue;
+    const Ref<SceneObject> marker = FindMarker(art, "entity_" + std::to_string(entityId));
+    if (!marker) continue;
+    SceneObject& entity = behaviour->Owner();
+    if (const auto collider = marker->GetComponent<Collider>()) {
+      CopyCollider(*collider, entity);
+      collider->SetEnabled(false);
+      entity.SetPosition(marker->Position());
+      entity.SetRotation(marker->Rotation());
+      entity.SetLocalScale(marker->WorldScale());
+    } else {
+      entity.SetLocalPosition(Vector3(0));
+      entity.SetLocalRotation(Quaternion());
+    }
+    const Ref<EntityMessage>& record = behaviour->EntityMessage();
+    if (!record) continue;
+    for (const std::string& name : record->gameObjectNamesToCopy) {
+      const Ref<SceneObject> fromMarker = marker->FindChild(name);
+      if (!fromMarker || fromMarker->Parent() != marker.Get()) continue;
+      const Ref<SceneObject> onEntity = entity.FindChild(name);
+      if (!onEntity || onEntity->Parent() != &entity) {
+        fromMarker->SetParent(&entity, Keep::World);
+      } else {
+        Destroy(*fromMarker);
+      }
+    }
+  }
+  EntityItemsLoaded();
+  _areEntityItemsLoaded = true;
+}
+
+void CellItemVisibilityChecker::OnEnable() {
+  if (const auto renderer = GetComponent<Renderer>()) {
+    _renderer += renderer->OnBecameVisible().Subscribe(
+        Bind(this, &CellItemVisibilityChecker::RaiseBecameVisible));
+    _renderer += renderer->OnBecameInvisible().Subscribe(
+        Bind(this, &CellItemVisibilityChecker::RaiseBecameInvisible));
+  }
+}
+
+void CellItemVisibilityChecker::OnDisable() {
+  _renderer.Clear();
+}
+
+}  // namespace Tarnix::CellBoard

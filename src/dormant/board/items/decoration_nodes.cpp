@@ -1,0 +1,263 @@
+#include "dormant/board/items/decoration_nodes.h"
+
+#include <charconv>
+
+#include "assets/templates/prefab_loader.h"
+#include "base/static.h"
+#include "base/strings.h"
+#include "client/models/shared_constants.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/renderer.h"
+#include "engine/runtime/random.h"
+#include "ui/visuals/objects/billboards.h"
+
+namespace Tarnix::DecorationNodes {
+namespace {
+
+constexpr std::string_view kMarkerPrefix = "decoration_node";
+
+Static<Ref<DecorationNodeFactory>> factory;
+
+std::vector<std::string> PartsOf(std::string name) {
+  for (size_t at = name.find(':'); at != std::string::npos; at = name.find(':', at + 2)) {
+    name.replace(at, 1, "__");
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = name.find("__", start);
+    const std::string part = name.substr(start, end == std::string::npos ? end : end - start);
+    if (!part.empty()) parts.push_back(part);
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return parts;
+}
+
+/// A marker whose number isn't a decimal integer is no marker.
+std::optional<int> Number(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void Collect(SceneObject& object, std::vector<DecorationNodeSpecifier>& found) {
+  for (const Ref<SceneObject>& child : object.CopyOfChildren()) {
+    Collect(*child, found);
+    if (auto specifier = DecorationNodesParser::ParseName(child->Name())) {
+      specifier->parentTransform = child;
+      found.push_back(std::move(*specifier));
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<DecorationNodeSpecifier> DecorationNodesParser::ParseName(const std::string& name) {
+  if (!name.starts_with(kMarkerPrefix)) return std::nullopt;
+  const std::vector<std::string> parts = PartsOf(name);
+  if (parts.size() < 3 || parts[0] != kMarkerPrefix) return std::nullopt;
+  DecorationNodeSpecifier specifier;
+  const bool userDefined = parts.size() == 5 && parts[3] == "userdefined";
+  if (userDefined) {
+    const auto index = Number(parts[4]);
+    if (!index) return std::nullopt;
+    specifier.nodeIndex = *index;
+  }
+  if (parts[1] == "type") {
+    if (parts[2].empty()) return std::nullopt;
+    specifier.specifierType =
+        userDefined ? NodeSpecifierType::USER_DEFINED : NodeSpecifierType::TYPE;
+    specifier.nodeType = parts[2];
+    return specifier;
+  }
+  if (parts[1] == "exact") {
+    const auto id = Number(parts[2]);
+    if (!id) return std::nullopt;
+    specifier.specifierType =
+        userDefined ? NodeSpecifierType::USER_DEFINED : NodeSpecifierType::EXACT;
+    specifier.nodeId = *id;
+    return specifier;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<DecorationNodeSpecifier>> DecorationNodesParser::ParseNodes(
+    SceneObject& target) {
+  std::vector<DecorationNodeSpecifier> found;
+  Collect(target, found);
+  if (found.empty()) return std::nullopt;
+  return found;
+}
+
+Ref<DecorationNodeFactory> DecorationNodeFactory::GetDecorationNodeFactory() {
+  if (!*factory) *factory = New<DecorationNodeFactory>();
+  return *factory;
+}
+
+void DecorationNodeFactory::SetDecorationNodeFactory(Ref<DecorationNodeFactory> newFactory) {
+  *factory = std::move(newFactory);
+}
+
+bool DecorationNodeFactory::CreateDecorationNodeFromSpecifier(
+    const DecorationNodeSpecifier& nodeSpecifier, std::optional<uint64_t> randomSeed,
+    const Ref<IDecorationNodeDataSource>& decorationNodeDataSource,
+    const Ref<IUserDefinedNodesDataSource>& userDefinedNodesDataSource,
+    const Ref<SceneObject>& prefabParent, NodeLoadedCallback callback) {
+  if (!callback) callback = [](const Ref<SceneObject>&, const DecorationNodeSpecifier&) {};
+  if (!decorationNodeDataSource) return false;
+  std::optional<int> nodeId;
+  switch (nodeSpecifier.specifierType) {
+    case NodeSpecifierType::EXACT:
+      nodeId = nodeSpecifier.nodeId;
+      break;
+    case NodeSpecifierType::TYPE:
+      nodeId = decorationNodeDataSource->GetRandomNodeIdForNodeType(
+          nodeSpecifier.nodeType.value_or(""), randomSeed);
+      break;
+    case NodeSpecifierType::USER_DEFINED:
+      if (!userDefinedNodesDataSource) return false;
+      nodeId =
+          userDefinedNodesDataSource->GetNodeIdForUserDefinedNodeAtIndex(nodeSpecifier.nodeIndex);
+      break;
+  }
+  if (!nodeId) return false;
+  const Ref<IDecorationNodeMessage> node =
+      decorationNodeDataSource->GetDecorationNodeMessageForNodeId(*nodeId);
+  if (!node || node->BaseDecorationNodeMessage().prefabName.empty()) return false;
+  // The loader hands the decoration over now or later; either way once.
+  const DecorationNodeSpecifier specifier = nodeSpecifier;
+  Core::PrefabLoader::InstantiateOnObject(
+      prefabParent, node->BaseDecorationNodeMessage().prefabName,
+      Closure(
+          [callback, specifier](const Ref<SceneObject>& loaded) { callback(loaded, specifier); }));
+  return true;
+}
+
+void DecorationNodesLoader::GenerateNodes(std::function<void()> allNodesLoadedCallback) {
+  _allNodesLoadedCallback = std::move(allNodesLoadedCallback);
+  _billboards.clear();
+  _faceDirections.clear();
+  _nodesByNodeType.Clear();
+  if (Config.targetGO) {
+    if (const auto specifiers = DecorationNodesParser::ParseNodes(*Config.targetGO)) {
+      _asyncNodeLoadCount += static_cast<unsigned>(specifiers->size());
+      const auto nodeFactory = DecorationNodeFactory::GetDecorationNodeFactory();
+      const Weak<DecorationNodesLoader> self(this);
+      for (const DecorationNodeSpecifier& specifier : *specifiers) {
+        const bool started = nodeFactory->CreateDecorationNodeFromSpecifier(
+            specifier, Config.randomSeed, Config.decorationNodeDataSource,
+            Config.userDefinedNodesDataSource, _prefabParent,
+            [self](const Ref<SceneObject>& loaded, const DecorationNodeSpecifier& node) {
+              if (const auto loader = self.Lock()) {
+                loader->NodeLoaded(loaded, node);
+              } else if (loaded) {
+                Destroy(*loaded);
+              }
+            });
+        if (!started && _asyncNodeLoadCount > 0) --_asyncNodeLoadCount;
+      }
+    }
+  }
+  if (_asyncNodeLoadCount == 0) Complete();
+}
+
+void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
+                                       const DecorationNodeSpecifier& specifier) {
+  if (_asyncNodeLoadCount > 0) --_asyncNodeLoadCount;
+  if (!Config.targetGO) {
+    if (loaded) Destroy(*loaded);
+    return;
+  }
+  if (loaded) {
+    Ref<SceneObject> parent = specifier.parentTransform;
+    const bool markerMayGo =
+        Core::SharedConstants::Instance()->DestroyDecorationNodeSpecifierAfterNodeLoaded() &&
+        parent && parent->Parent() && !parent->GetComponent<Renderer>();
+    if (markerMayGo) {
+      const Ref<SceneObject> marker = parent;
+      parent = marker->Parent();
+      Destroy(*marker);
+    }
+    loaded->SetParent(parent, Keep::Local);
+    loaded->SetLocalPosition(Vector3(0));
+    loaded->SetLocalRotation(Quaternion());
+    Core::GameObjectExtensions::SetLayerRecursively(*loaded, Config.targetGO->Layer());
+    const std::string type = specifier.nodeType.value_or("");
+    _nodesByNodeType[type.empty() ? kNodeTypeKeyExact : type].push_back(loaded);
+  }
+  if (_asyncNodeLoadCount == 0) Complete();
+}
+
+void DecorationNodesLoader::Complete() {
+  if (Config.targetGO) {
+    for (const auto& billboard : Config.targetGO->GetComponentsInChildren<UI::Billboard>()) {
+      _billboards.push_back(billboard);
+    }
+    for (const auto& face : Config.targetGO->GetComponentsInChildren<UI::FaceDirection>()) {
+      _faceDirections.push_back(face);
+    }
+  }
+  if (const auto callback = std::exchange(_allNodesLoadedCallback, nullptr)) callback();
+}
+
+void DecorationNodesLoader::SetUserDefinedNodeAtIndex(int nodeIndex, int nodeId) {
+  if (!Config.userDefinedNodesDataSource) return;
+  Config.userDefinedNodesDataSource->SetNodeIdForUserDefinedNodeAtIndex(nodeIndex, nodeId);
+  if (!_nodesByNodeType.empty()) {
+    for (const auto& [type, nodes] : _nodesByNodeType) {
+      for (const Ref<SceneObject>& node : nodes) {
+        if (node) Destroy(*node);
+      }
+    }
+    _nodesByNodeType.Clear();
+  }
+  GenerateNodes(nullptr);
+}
+
+void DecorationNodesLoader::SetupBillboards(const Ref<Camera>& camera) {
+  for (const auto& billboard : _billboards) {
+    if (const auto live = billboard.Lock()) live->SetCamera(camera);
+  }
+}
+
+void DecorationNodesLoader::RegisterFaceDirection(std::optional<Vector3> overrideDirection) {
+  for (const auto& face : _faceDirections) {
+    const auto live = face.Lock();
+    if (!live) continue;
+    if (overrideDirection) live->SetDirection(*overrideDirection);
+    UI::BillboardManager::Instance()->RegisterBillboard(live);
+  }
+}
+
+void DecorationNodesLoader::UnregisterFaceDirection(std::optional<Vector3> overrideDirection) {
+  for (const auto& face : _faceDirections) {
+    const auto live = face.Lock();
+    if (!live) continue;
+    live->UpdateBillboard();
+    UI::BillboardManager::Instance()->UnregisterBillboard(live);
+  }
+}
+
+REGISTER_TYPE(DecorationNodeTypeList);
+
+std::optional<int> DecorationNodeTypeList::GetRandomNodeIdForNodeType(
+    const std::string& nodeType, std::optional<uint64_t> randSeed) const {
+  if (!Data() || nodeType.empty()) return std::nullopt;
+  const Ref<DecorationNodeTypeMessage>* type = Data()->data.Find(nodeType);
+  if (!type || !*type || (*type)->TotalWeight() == 0) return std::nullopt;
+  if (randSeed) Random::Seed(static_cast<uint32_t>(*randSeed));
+  const float r = Random::Value();
+  const auto total = static_cast<float>((*type)->TotalWeight());
+  float sum = 0;
+  for (const Ref<DecorationNodeTypeEntryMessage>& entry : (*type)->DecorationNodeTypeEntries()) {
+    if (!entry) continue;
+    if ((sum + static_cast<float>(entry->weight)) / total > r) return entry->nodeId;
+    sum += static_cast<float>(entry->weight);
+  }
+  return std::nullopt;
+}
+
+}  // namespace Tarnix::DecorationNodes

@@ -1,0 +1,109 @@
+#include "dormant/board/loot/loot_drop.h"
+
+#include "base/static.h"
+#include "client/models/user_info.h"
+#include "protocol/messages/board/loot.gen.h"
+
+namespace Tarnix::Loot {
+namespace {
+
+Static<Delegate<Ref<Rewards::IRewardDescriptor>(const BaseLootDropMessage&)>> rewardMaker;
+Static<Ref<ILootDropList>> lootDropList;
+
+const Core::Criteria<BaseLootDrop>& DropCriteria() {
+  static Static<Ref<Core::Criteria<BaseLootDrop>>> criteria;
+  if (!*criteria) {
+    *criteria = New<Core::Criteria<BaseLootDrop>>(New<CriterionUserInLevelRange<BaseLootDrop>>());
+  }
+  return **criteria;
+}
+
+}  // namespace
+
+int UserLevel() {
+  return Core::UserInfo::IsAvailable() ? Core::UserInfo::Instance()->Level() : 0;
+}
+
+Delegate<Ref<Rewards::IRewardDescriptor>(const BaseLootDropMessage&)>&
+BaseLootDrop::RewardMakerHook() {
+  return *rewardMaker;
+}
+
+int BaseLootDrop::LootDropId() const {
+  return _message->id;
+}
+
+int BaseLootDrop::MaxRolls() const {
+  return _message->maxRolls;
+}
+
+int BaseLootDrop::Weight() const {
+  return _message->weight;
+}
+
+std::string BaseLootDrop::LootDropRewardKey() const {
+  return _message->keyRewardMessage ? _message->keyRewardMessage->dropKey : std::string();
+}
+
+bool BaseLootDrop::IsValid(int64_t) const {
+  return DropCriteria().IsCriterionMet(*this);
+}
+
+Ref<Rewards::IRewardDescriptor> BaseLootDrop::GetReward() {
+  if (!_cachedReward && RewardMakerHook()) _cachedReward = RewardMakerHook()(*_message);
+  return _cachedReward;
+}
+
+const std::string& BaseLootDrop::DropKey() const {
+  return _message->dropKey;
+}
+
+int BaseLootDrop::MinLevel() const {
+  return _message->minLevel;
+}
+
+int BaseLootDrop::MaxLevel() const {
+  return _message->maxLevel;
+}
+
+Ref<LootDropList> LootDropList::Create() {
+  const Ref<LootDropList> list = New<LootDropList>();
+  LootDropListFactory::SetLootDropList(list);
+  return list;
+}
+
+Ref<ILootDrop> LootDropList::LoadByLootDropId(int lootDropId) const {
+  return _drops.GetOr(lootDropId);
+}
+
+std::vector<Ref<ILootDrop>> LootDropList::Drops() const {
+  std::vector<Ref<ILootDrop>> drops;
+  for (const auto& [id, drop] : _drops) drops.push_back(drop);
+  return drops;
+}
+
+void LootDropList::HandleDataUpdated(const Ref<LootDropListMessage>& data) {
+  _drops.Clear();
+  if (!data) return;
+  for (const Ref<BaseLootDropMessage>& drop : data->values) {
+    if (drop) _drops.TryAdd(drop->id, New<BaseLootDrop>(drop));
+  }
+}
+
+namespace LootDropListFactory {
+
+Ref<ILootDropList> GetLootDropList() {
+  if (!*lootDropList) *lootDropList = GetDefaultLootDropList();
+  return *lootDropList;
+}
+
+Ref<ILootDropList> GetDefaultLootDropList() {
+  return New<NullLootDropList>();
+}
+
+void SetLootDropList(Ref<ILootDropList> list) {
+  *lootDropList = std::move(list);
+}
+
+}  // namespace LootDropListFactory
+}  // namespace Tarnix::Loot

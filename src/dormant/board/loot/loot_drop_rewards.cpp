@@ -1,0 +1,55 @@
+#include "dormant/board/loot/loot_drop_rewards.h"
+
+#include "client/models/shared_constants.h"
+#include "dormant/board/loot/loot_drop_change_event.h"
+#include "features/economy/rewards/interactive_reward.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "game_data/currency/currency_reward.h"
+#include "protocol/messages/board/loot.gen.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+/// An item drop may also carry currencies: the descriptor grants both.
+Ref<IRewardDescriptor> MakeLootDropReward(const BaseLootDropMessage& drop) {
+  const bool hasItem = static_cast<bool>(drop.itemRewardMessage);
+  const bool hasCurrencies = static_cast<bool>(drop.currencyGroupRewardMessage);
+  if (!hasItem && !hasCurrencies) return nullptr;
+
+  const Ref<RewardDescriptor> descriptor = New<RewardDescriptor>();
+  if (hasItem) {
+    descriptor->SetItemId(drop.itemRewardMessage->itemId);
+    descriptor->SetItemQuantity(drop.itemRewardMessage->itemQuantity);
+    descriptor->SetCheckStorageCapacity(
+        Core::SharedConstants::Instance()->CheckStorageCapacityForLoot());
+  }
+  if (hasCurrencies) {
+    descriptor->SetCurrencyReward(
+        New<Currency::GameCurrencyReward>(drop.currencyGroupRewardMessage));
+  }
+  return descriptor;
+}
+
+}  // namespace
+
+void InteractiveRewardLootDropHandler::ApplyReward(
+    const std::vector<Ref<IRewardDescriptor>>& rewards, Vector3 position) {
+  for (const Ref<IRewardDescriptor>& reward : rewards) {
+    InteractiveRewardManager::Instance()->Show(*reward, position, RewardApplyType::PRE_COLLECT,
+                                               nullptr);
+  }
+}
+
+void LootDropHandlerFactory::ApplyReward(const std::vector<Ref<IRewardDescriptor>>& dropRewards,
+                                         const Loot::ILootDropChangeEvent& lootDropChangeEvent,
+                                         int) {
+  if (!_handler) _handler = New<InteractiveRewardLootDropHandler>();
+  _handler->ApplyReward(dropRewards, lootDropChangeEvent.DropPosition());
+}
+
+void InstallLootDropRewards() {
+  Loot::BaseLootDrop::RewardMakerHook() =
+      Closure([](const BaseLootDropMessage& drop) { return MakeLootDropReward(drop); });
+}
+
+}  // namespace Tarnix::Rewards

@@ -1,0 +1,196 @@
+#include "dormant/board/modes/edit_modes.h"
+
+#include "base/static.h"
+#include "client/context/game_context_controller.h"
+#include "engine/authoring/type_info.h"
+
+namespace Tarnix::GameModes {
+namespace {
+
+struct ClassWide {
+  GameModeListenerSet boardDesignListeners;
+  GameModeListenerSet itemEditListeners;
+  Core::QzEvent<> boardDesignEntered;
+  Core::QzEvent<> boardDesignDidLeave;
+  Core::QzEvent<> boardDesignWillLeave;
+  Core::QzEvent<> groundEntered;
+  Core::QzEvent<> groundWillLeave;
+  Core::QzEvent<> groundDidLeave;
+  Core::QzEvent<> wallEntered;
+  Core::QzEvent<> wallWillLeave;
+  Core::QzEvent<> wallDidLeave;
+};
+
+Static<ClassWide> classWide;
+
+template <class Step>
+void Tell(const GameModeListenerSet& listeners, Step step) {
+  for (const Ref<IGameModeListener>& listener : listeners.Live()) (listener.Get()->*step)();
+}
+
+}  // namespace
+
+REGISTER_TYPE(BoardDesignMode);
+REGISTER_TYPE(EditableItemEditMode);
+REGISTER_TYPE(GroundEditMode);
+REGISTER_TYPE(WallEditMode);
+REGISTER_TYPE(BoardDesignListener);
+REGISTER_TYPE(EditItemListener);
+
+std::vector<Ref<IGameModeListener>> GameModeListenerSet::Live() const {
+  std::vector<Ref<IGameModeListener>> live;
+  for (const Weak<IGameModeListener>& listener : _listeners) {
+    if (Ref<IGameModeListener> kept = listener.Lock()) live.push_back(std::move(kept));
+  }
+  return live;
+}
+
+void EditModeBase::DisableSelection() {
+  _selectionDisabler = New<Core::SelectionDisabler>(Ref<Core::ISelectionMode>(this), false);
+}
+
+void EditModeBase::RestoreSelection() {
+  if (const Ref<Core::SelectionDisabler> disabler = std::exchange(_selectionDisabler, nullptr)) {
+    disabler->Dispose();
+  }
+}
+
+Core::QzEvent<>& BoardDesignMode::OnBoardDesignModeEntered() {
+  return classWide->boardDesignEntered;
+}
+Core::QzEvent<>& BoardDesignMode::OnBoardDesignModeDidLeave() {
+  return classWide->boardDesignDidLeave;
+}
+Core::QzEvent<>& BoardDesignMode::OnBoardDesignModeWillLeave() {
+  return classWide->boardDesignWillLeave;
+}
+void BoardDesignMode::AddListener(IGameModeListener& listener) {
+  classWide->boardDesignListeners.Add(listener);
+}
+void BoardDesignMode::RemoveListener(IGameModeListener& listener) {
+  classWide->boardDesignListeners.Remove(listener);
+}
+
+void BoardDesignMode::WillEnterGameMode() {
+  GameMode::WillEnterGameMode();
+  Tell(classWide->boardDesignListeners, &IGameModeListener::WillEnterGameMode);
+}
+
+void BoardDesignMode::DidEnterGameMode() {
+  GameMode::DidEnterGameMode();
+  Core::SelectionManager::Instance()->Deselect();
+  // A disabler still held would be dropped without giving selection back.
+  if (!HoldsSelectionDisabler()) DisableSelection();
+  OnBoardDesignModeEntered().Invoke();
+  Tell(classWide->boardDesignListeners, &IGameModeListener::DidEnterGameMode);
+}
+
+void BoardDesignMode::WillLeaveGameMode() {
+  GameMode::WillLeaveGameMode();
+  RestoreSelection();
+  OnBoardDesignModeWillLeave().Invoke();
+  Tell(classWide->boardDesignListeners, &IGameModeListener::WillLeaveGameMode);
+}
+
+void BoardDesignMode::DidLeaveGameMode() {
+  GameMode::DidLeaveGameMode();
+  OnBoardDesignModeDidLeave().Invoke();
+  Tell(classWide->boardDesignListeners, &IGameModeListener::DidLeaveGameMode);
+}
+
+void EditableItemEditMode::AddListener(IGameModeListener& listener) {
+  classWide->itemEditListeners.Add(listener);
+}
+void EditableItemEditMode::RemoveListener(IGameModeListener& listener) {
+  classWide->itemEditListeners.Remove(listener);
+}
+
+void EditableItemEditMode::WillEnterGameMode() {
+  GameMode::WillEnterGameMode();
+  Tell(classWide->itemEditListeners, &IGameModeListener::WillEnterGameMode);
+}
+
+void EditableItemEditMode::DidEnterGameMode() {
+  GameMode::DidEnterGameMode();
+  Core::SelectionManager::Instance()->SelectObject(nullptr);
+  DisableSelection();
+  Tell(classWide->itemEditListeners, &IGameModeListener::DidEnterGameMode);
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &EditableItemEditMode::HandleGameContextUpdated));
+}
+
+void EditableItemEditMode::WillLeaveGameMode() {
+  _gameContextUpdated.Reset();
+  GameMode::WillLeaveGameMode();
+  RestoreSelection();
+  Tell(classWide->itemEditListeners, &IGameModeListener::WillLeaveGameMode);
+}
+
+void EditableItemEditMode::DidLeaveGameMode() {
+  GameMode::DidLeaveGameMode();
+  Tell(classWide->itemEditListeners, &IGameModeListener::DidLeaveGameMode);
+}
+
+void EditableItemEditMode::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains("Board")) {
+    GameModeManager::Instance()->DisableGameMode<EditableItemEditMode>();
+  }
+}
+
+Core::QzEvent<>& GroundEditMode::OnGroundEditModeEntered() {
+  return classWide->groundEntered;
+}
+Core::QzEvent<>& GroundEditMode::OnGroundEditModeWillLeave() {
+  return classWide->groundWillLeave;
+}
+Core::QzEvent<>& GroundEditMode::OnGroundEditModeDidLeave() {
+  return classWide->groundDidLeave;
+}
+
+void GroundEditMode::DidEnterGameMode() {
+  GameMode::DidEnterGameMode();
+  Core::SelectionManager::Instance()->SelectObject(nullptr);
+  DisableSelection();
+  OnGroundEditModeEntered().Invoke();
+}
+
+void GroundEditMode::WillLeaveGameMode() {
+  GameMode::WillLeaveGameMode();
+  RestoreSelection();
+  OnGroundEditModeWillLeave().Invoke();
+}
+
+void GroundEditMode::DidLeaveGameMode() {
+  GameMode::DidLeaveGameMode();
+  OnGroundEditModeDidLeave().Invoke();
+}
+
+Core::QzEvent<>& WallEditMode::OnWallEditModeEntered() {
+  return classWide->wallEntered;
+}
+Core::QzEvent<>& WallEditMode::OnWallEditModeWillLeave() {
+  return classWide->wallWillLeave;
+}
+Core::QzEvent<>& WallEditMode::OnWallEditModeDidLeave() {
+  return classWide->wallDidLeave;
+}
+
+void WallEditMode::DidEnterGameMode() {
+  GameMode::DidEnterGameMode();
+  Core::SelectionManager::Instance()->SelectObject(nullptr);
+  DisableSelection();
+  OnWallEditModeEntered().Invoke();
+}
+
+void WallEditMode::WillLeaveGameMode() {
+  GameMode::WillLeaveGameMode();
+  RestoreSelection();
+  OnWallEditModeWillLeave().Invoke();
+}
+
+void WallEditMode::DidLeaveGameMode() {
+  GameMode::DidLeaveGameMode();
+  OnWallEditModeDidLeave().Invoke();
+}
+
+}  // namespace Tarnix::GameModes

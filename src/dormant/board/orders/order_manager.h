@@ -1,0 +1,362 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "dormant/board/orders/entity_component_system.h"
+#include "dormant/board/orders/order_records.h"
+
+// The life of an order on the order board: buffered, given out to the current board, cooling
+// down, delivered with items from board storage, maturing, and completed (paying its items and
+// bringing the next buffered order) or discarded (bringing the next without paying). Favour
+// points cut the waits short and buy missing items. Times are Unix seconds.
+namespace Tarnix::OrderBoard {
+
+using CanCompleteOrderCheck = std::function<bool(const Ref<IOrder>& order, int64_t time)>;
+using DeliverOrderHooks = Multicast<void(Ref<IOrder> order, int64_t time)>;
+using PrepareOrderToReplaceOrderHooks =
+    Multicast<void(Ref<IOrder> oldOrder, Ref<IOrder> newOrder, bool fromDiscard, int64_t time)>;
+
+/// The rules that the systems add to the manager.
+class IOrderManager : public virtual OrderEntityComponentSystem::IQzSystemManager {
+ public:
+  virtual std::vector<CanCompleteOrderCheck>& CanCompleteOrderChecks() = 0;
+  virtual void AddDeliverOrderHook(DeliverOrderHooks::Handler hook) = 0;
+  virtual void RemoveDeliverOrderHook(const DeliverOrderHooks::Handler& hook) = 0;
+  virtual void AddPrepareOrderToReplaceOrderHook(PrepareOrderToReplaceOrderHooks::Handler hook) = 0;
+  virtual void RemovePrepareOrderToReplaceOrderHook(
+      const PrepareOrderToReplaceOrderHooks::Handler& hook) = 0;
+};
+
+// --- the order's components ---
+
+/// When the delivery started; 0 while it hasn't.
+class OrderDeliveryComponentMessage final : public Object {
+ public:
+  int64_t orderDeliveryStartedTime = 0;
+};
+
+/// How long the order matures after delivery.
+class OrderMaturityComponentMessage final : public Object {
+ public:
+  int maturityDuration = 0;
+};
+
+template <class T>
+class OrderComponent : public OrderEntityComponentSystem::QzComponent<T> {};
+
+class OrderDeliveryComponent final : public OrderComponent<OrderDeliveryComponentMessage> {
+ public:
+  int64_t orderDeliveryStartedTime() { return DataSource()->orderDeliveryStartedTime; }
+  void SetOrderDeliveryStartedTime(int64_t time) { DataSource()->orderDeliveryStartedTime = time; }
+  bool HasOrderDeliveryStartedTime() { return orderDeliveryStartedTime() > 0; }
+};
+
+class OrderMaturityComponent final : public OrderComponent<OrderMaturityComponentMessage> {
+ public:
+  int maturityDuration() { return DataSource()->maturityDuration; }
+  void SetMaturityDuration(int seconds) { DataSource()->maturityDuration = seconds; }
+};
+
+class OrderDiscardComponent final : public OrderComponent<OrderDiscardComponentMessage> {
+ public:
+  bool PreviousOrderWasDiscarded();
+  void SetPreviousOrderWasDiscarded(bool discarded);
+};
+
+class OrderItemRewardsComponent final : public OrderComponent<OrderItemRewardsComponentMessage> {
+ public:
+  const std::vector<Items::ItemQuantity>& ItemRewards() const { return _itemRewards; }
+  void SetDataSource(Ref<OrderItemRewardsComponentMessage> record) override;
+
+ private:
+  std::vector<Items::ItemQuantity> _itemRewards;
+};
+
+// --- what the manager's rules share ---
+
+/// Board storage, favour points and the clock, as the order rules use them.
+namespace OrderRules {
+int64_t Now();
+int BoardId();
+bool StorageHas(int itemId, int quantity);
+int NumberInStorage(int itemId);
+bool Unstore(int itemId, int quantity);
+bool Store(int itemId, int quantity);
+bool CanAffordFavor(int cost);
+void SpendFavor(int cost);
+int ProratedFertilizeCost(int maturity, int baseCost, int secondsToMaturity);
+}  // namespace OrderRules
+
+// --- the systems ---
+
+/// A system that reads its manager as the order manager.
+class OrderManagerSystem : public OrderEntityComponentSystem::QzSystem {
+ protected:
+  IOrderManager* OrderManager() const { return dynamic_cast<IOrderManager*>(Manager()); }
+};
+
+/// Owns the active orders of every board.
+template <class TOrder, class TActiveOrdersPerBoard>
+class OrderManagerActiveOrdersPerBoardSystem : public OrderManagerSystem {
+ public:
+  void InitGameContextModel(Core::IGameContextController& controller, Behaviour&) override {
+    _activeOrdersPerBoard = New<TActiveOrdersPerBoard>();
+    _activeOrdersPerBoard->InitGameContextModel(
+        controller, ActiveOrdersPerBoardModel::kPropertyName, Core::CacheDataType::User, true);
+  }
+
+  const Ref<TActiveOrdersPerBoard>& Model() const { return _activeOrdersPerBoard; }
+  std::vector<Ref<TOrder>> GetAllActiveOrders() const {
+    std::vector<Ref<TOrder>> all;
+    if (!_activeOrdersPerBoard) return all;
+    for (const auto& [boardId, orders] : *_activeOrdersPerBoard)
+      if (orders)
+        for (const auto& [hash, order] : *orders) all.push_back(order);
+    return all;
+  }
+  Ref<TOrder> GetActiveOrder(const std::string& key) const {
+    if (key.empty() || !_activeOrdersPerBoard) return nullptr;
+    for (const auto& [boardId, orders] : *_activeOrdersPerBoard)
+      if (orders)
+        if (auto order = orders->GetOrderForKey(key)) return order;
+    return nullptr;
+  }
+  void DeleteActiveOrder(const std::string& key) {
+    if (key.empty() || !_activeOrdersPerBoard) return;
+    for (const auto& [boardId, orders] : *_activeOrdersPerBoard)
+      if (orders && orders->HasOrderForKey(key)) {
+        orders->RemoveOrderForKey(key);
+        return;
+      }
+  }
+  Ref<ActiveOrders<TOrder>> GetOrCreateActiveOrdersForBoardId(int boardId) {
+    if (!_activeOrdersPerBoard) _activeOrdersPerBoard = New<TActiveOrdersPerBoard>();
+    if (!_activeOrdersPerBoard->HasActiveOrdersForBoardId(boardId))
+      _activeOrdersPerBoard->SetActiveOrdersForBoardId(boardId, New<ActiveOrders<TOrder>>());
+    return _activeOrdersPerBoard->GetActiveOrdersForBoardId(boardId);
+  }
+  Ref<ActiveOrders<TOrder>> GetActiveOrdersForBoardId(int boardId) const {
+    return _activeOrdersPerBoard ? _activeOrdersPerBoard->GetActiveOrdersForBoardId(boardId)
+                                 : nullptr;
+  }
+
+ private:
+  Ref<TActiveOrdersPerBoard> _activeOrdersPerBoard;
+};
+
+/// Owns the buffered orders.
+template <class TOrder, class TBufferedOrders>
+class OrderManagerBufferedOrdersSystem : public OrderManagerSystem {
+ public:
+  void InitGameContextModel(Core::IGameContextController& controller, Behaviour&) override {
+    _bufferedOrders = New<TBufferedOrders>();
+    _bufferedOrders->InitGameContextModel(controller, BufferedOrdersModel::kPropertyName,
+                                          Core::CacheDataType::User, true);
+  }
+
+  const Ref<TBufferedOrders>& Model() {
+    if (!_bufferedOrders) _bufferedOrders = New<TBufferedOrders>();
+    return _bufferedOrders;
+  }
+  std::vector<Ref<TOrder>> GetAllBufferedOrders() { return Model()->Values(); }
+  Ref<TOrder> GetBufferedOrder(const std::string& key) {
+    return key.empty() ? nullptr : Model()->GetOrderForKey(key);
+  }
+  bool AddOrderToBuffer(const Ref<TOrder>& order) { return Model()->AddOrderToBuffer(order); }
+  bool HasOrderForKey(const std::string& key) { return Model()->HasOrderForKey(key); }
+  bool RemoveOrderForKey(const std::string& key) { return Model()->RemoveOrderForKey(key); }
+  void RemoveAllBufferedOrders() { Model()->Clear(); }
+
+ private:
+  Ref<TBufferedOrders> _bufferedOrders;
+};
+
+/// Orders mature after delivery: an order completes only once its maturity has passed since the
+/// delivery started.
+class OrderManagerDeliverySystem : public OrderManagerSystem {
+ public:
+  bool CanCompleteOrderCheck(const Ref<IOrder>& order, int64_t time);
+  void DeliverOrderHook(Ref<IOrder> order, int64_t time);
+  int GetMaturityFertilizeCost(const Ref<IOrder>& order, int64_t time) { return 0; }
+  bool CanFertilizeMaturityOnOrder(const Ref<IOrder>& order, int64_t time);
+  bool FertilizeMaturityOnOrder(const Ref<IOrder>& order, int64_t time);
+
+ protected:
+  void SetupCallbacks() override;
+};
+
+/// The order that replaces another remembers whether that one was discarded.
+class OrderManagerDiscardSystem : public OrderManagerSystem {
+ public:
+  void PrepareOrderToReplaceOrderHook(Ref<IOrder> oldOrder, Ref<IOrder> newOrder, bool fromDiscard,
+                                      int64_t time);
+
+ protected:
+  void SetupCallbacks() override;
+};
+
+// --- the manager ---
+
+/// The game's order manager derives from this with its `LoadSystems` and its two costs. Every
+/// operation reports failure by its result alone, changing nothing.
+template <class TOrder, class TActiveOrdersPerBoard, class TBufferedOrders, class S>
+class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, public IOrderManager {
+ public:
+  using ActiveSystem = OrderManagerActiveOrdersPerBoardSystem<TOrder, TActiveOrdersPerBoard>;
+  using BufferedSystem = OrderManagerBufferedOrdersSystem<TOrder, TBufferedOrders>;
+
+  OrderManager() {
+    _deliverOrderHooks += DeliverOrderHooks::Handler([](Ref<IOrder>, int64_t) {});
+    _prepareOrderToReplaceOrderHooks +=
+        PrepareOrderToReplaceOrderHooks::Handler([](Ref<IOrder>, Ref<IOrder>, bool, int64_t) {});
+  }
+
+  std::vector<CanCompleteOrderCheck>& CanCompleteOrderChecks() override {
+    return _canCompleteOrderChecks;
+  }
+  void AddDeliverOrderHook(DeliverOrderHooks::Handler hook) override {
+    _deliverOrderHooks += std::move(hook);
+  }
+  void RemoveDeliverOrderHook(const DeliverOrderHooks::Handler& hook) override {
+    _deliverOrderHooks -= hook;
+  }
+  void AddPrepareOrderToReplaceOrderHook(PrepareOrderToReplaceOrderHooks::Handler hook) override {
+    _prepareOrderToReplaceOrderHooks += std::move(hook);
+  }
+  void RemovePrepareOrderToReplaceOrderHook(
+      const PrepareOrderToReplaceOrderHooks::Handler& hook) override {
+    _prepareOrderToReplaceOrderHooks -= hook;
+  }
+
+  virtual bool CanCompleteOrder(const Ref<IOrder>& order, int64_t time) {
+    if (!order) return false;
+    for (const auto& check : std::vector(_canCompleteOrderChecks))
+      if (check && !check(order, time)) return false;
+    return true;
+  }
+
+  virtual bool CanDeliverOrder(const Ref<IOrder>& order, int64_t time) {
+    const auto record = order ? order->BaseOrder() : nullptr;
+    if (!record || time < CooldownEnd(*record)) return false;
+    for (const auto& item : record->ItemRequirements())
+      if (!item || !OrderRules::StorageHas(item->itemId, item->quantity)) return false;
+    return true;
+  }
+
+  virtual bool CanFertilizeCooldownOnOrder(const Ref<IOrder>& order,
+                                           std::optional<int64_t> time = std::nullopt) {
+    const auto record = order ? order->BaseOrder() : nullptr;
+    if (!record) return false;
+    const int64_t now = time.value_or(OrderRules::Now());
+    if (CooldownEnd(*record) < now) return false;
+    const int cost = GetFavorCostToSpeedUpCooldownOnOrder(order, now);
+    return cost == 0 || OrderRules::CanAffordFavor(cost);
+  }
+
+  virtual bool CanBuyMissingItemsForOrder(const Ref<IOrder>& order) {
+    const auto record = order ? order->BaseOrder() : nullptr;
+    if (!record || OrderRules::Now() < CooldownEnd(*record)) return false;
+    const int cost = GetPartialCompleteFavorCost(order);
+    return cost == 0 || OrderRules::CanAffordFavor(cost);
+  }
+
+  virtual int GetFavorCostToSpeedUpCooldownOnOrder(const Ref<IOrder>& order,
+                                                   std::optional<int64_t> time = std::nullopt) {
+    const auto record = order ? order->BaseOrder() : nullptr;
+    if (!record) return 0;
+    const int64_t now = time.value_or(OrderRules::Now());
+    const auto secondsLeft = static_cast<int32_t>(CooldownEnd(*record) - now);
+    return OrderRules::ProratedFertilizeCost(record->cooldownDurationSeconds,
+                                             GetBaseFertilizeCostToSpeedUpCooldown(), secondsLeft);
+  }
+
+  virtual int GetBaseFertilizeCostToSpeedUpCooldown() = 0;
+  virtual int GetPartialCompleteFavorCost(const Ref<IOrder>& order) = 0;
+
+  /// Takes the required items out of storage and starts the delivery.
+  bool DeliverOrder(const Ref<IOrder>& order, const std::function<void()>& callback = nullptr) {
+    const int64_t now = OrderRules::Now();
+    if (!CanDeliverOrder(order, now)) return false;
+    for (const auto& item : order->BaseOrder()->ItemRequirements())
+      OrderRules::Unstore(item->itemId, item->quantity);
+    _deliverOrderHooks(order, now);
+    if (callback) callback();
+    return true;
+  }
+
+  /// Pays the rewards (unless discarded), brings the next buffered order and removes this one.
+  /// The rewards go into storage whatever its capacity, as every other reward does.
+  bool CompleteOrder(const Ref<IOrder>& order, const std::string& nextOrderHash, bool shouldDiscard,
+                     const std::function<void(Ref<TOrder>)>& callback = nullptr) {
+    const auto active = this->template GetSystem<ActiveSystem>();
+    const auto buffered = this->template GetSystem<BufferedSystem>();
+    if (!active || !buffered) return false;
+    const int64_t now = OrderRules::Now();
+    if (!shouldDiscard && !CanCompleteOrder(order, now)) return false;
+    if (!shouldDiscard && order)
+      for (const auto& reward : order->ItemRewards())
+        OrderRules::Store(reward.ItemId(), reward.Quantity());
+    const Ref<TOrder> next = buffered->GetBufferedOrder(nextOrderHash);
+    if (next) {
+      SetBufferedOrderToActive(next);
+      _prepareOrderToReplaceOrderHooks(order, next, shouldDiscard, now);
+    }
+    if (callback) callback(next);
+    if (order && order->BaseOrder()) active->DeleteActiveOrder(order->BaseOrder()->hash);
+    return true;
+  }
+
+  bool FertilizeCooldownOnOrder(const Ref<IOrder>& order,
+                                std::optional<int64_t> time = std::nullopt,
+                                const std::function<void(int)>& callback = nullptr) {
+    if (!CanFertilizeCooldownOnOrder(order, time)) return false;
+    const int cost = GetFavorCostToSpeedUpCooldownOnOrder(order, time);
+    OrderRules::SpendFavor(cost);
+    order->BaseOrder()->cooldownDurationSeconds = 0;
+    if (callback) callback(cost);
+    return true;
+  }
+
+  bool BuyMissingItemsForOrder(const Ref<IOrder>& order,
+                               const std::function<void(int)>& callback = nullptr) {
+    if (!CanBuyMissingItemsForOrder(order)) return false;
+    const int cost = GetPartialCompleteFavorCost(order);
+    OrderRules::SpendFavor(cost);
+    for (const auto& item : order->BaseOrder()->ItemRequirements()) {
+      if (!item) continue;
+      const int missing = std::max(0, item->quantity - OrderRules::NumberInStorage(item->itemId));
+      if (missing > 0) OrderRules::Store(item->itemId, missing);
+    }
+    if (callback) callback(cost);
+    return true;
+  }
+
+  /// Stamps it with now and moves it from the buffer to the current board's active orders.
+  void SetBufferedOrderToActive(const Ref<TOrder>& order) {
+    const auto active = this->template GetSystem<ActiveSystem>();
+    const auto buffered = this->template GetSystem<BufferedSystem>();
+    if (!active || !buffered || !order || !order->BaseOrder()) return;
+    const std::string hash = order->BaseOrder()->hash;
+    if (!buffered->HasOrderForKey(hash)) return;
+    order->BaseOrder()->assignedTime = OrderRules::Now();
+    active->GetOrCreateActiveOrdersForBoardId(OrderRules::BoardId())->SetOrderForKey(hash, order);
+    buffered->RemoveOrderForKey(hash);
+  }
+
+ private:
+  static int64_t CooldownEnd(const OrderMessage& record) {
+    return record.assignedTime + record.cooldownDurationSeconds;
+  }
+
+  std::vector<CanCompleteOrderCheck> _canCompleteOrderChecks;
+  DeliverOrderHooks _deliverOrderHooks;
+  PrepareOrderToReplaceOrderHooks _prepareOrderToReplaceOrderHooks;
+};
+
+}  // namespace Tarnix::OrderBoard

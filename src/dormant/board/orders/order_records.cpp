@@ -1,0 +1,65 @@
+#include "dormant/board/orders/order_records.h"
+
+#include "base/static.h"
+
+namespace Tarnix::OrderBoard {
+namespace {
+
+Static<Ref<IOrderFactory>> installed;
+
+}  // namespace
+
+bool OrderFactory::SetOrderFactory(Ref<IOrderFactory> factory) {
+  *installed = std::move(factory);
+  return static_cast<bool>(*installed);
+}
+
+Ref<IOrder> OrderFactory::MakeOrder(const Ref<ProtobufMessage>& orderMessage) {
+  if (!*installed) *installed = New<NullOrderFactory>();
+  // A factory set to nothing makes nothing.
+  return *installed ? (*installed)->MakeOrder(orderMessage) : nullptr;
+}
+
+std::vector<Ref<SingleOrderSlotMessage>> OrderSlotList::Slots() const {
+  return Data() ? Data()->slots : std::vector<Ref<SingleOrderSlotMessage>>();
+}
+
+void OrderSlotList::AddSlot(Ref<SingleOrderSlotMessage> slot) {
+  if (!Data()) SetData(New<OrderSlotListMessage>());
+  Data()->slots.push_back(std::move(slot));
+}
+
+Ref<SingleOrderTicketMessage> OrderTicketList::LoadById(const std::string& id) const {
+  if (!Data()) return nullptr;
+  for (const auto& ticket : Data()->tickets)
+    if (ticket && ticket->id == id) return ticket;
+  return nullptr;
+}
+
+std::vector<Ref<SingleOrderTicketMessage>>& OrderTicketList::GetTickets() {
+  if (!Data()) SetData(New<OrderTicketListMessage>());
+  return Data()->tickets;
+}
+
+bool OrderTicketList::HasTickets() const {
+  return Data() && !Data()->tickets.empty();
+}
+
+std::optional<std::string> OrderTicketList::PeekTopTicket() const {
+  if (!HasTickets() || !Data()->tickets.front()) return std::nullopt;
+  return Data()->tickets.front()->id;
+}
+
+Ref<SingleOrderTicketMessage> OrderTicketList::PopTopTicket() {
+  if (!HasTickets()) return nullptr;
+  auto& tickets = Data()->tickets;
+  const auto top = tickets.front();
+  tickets.erase(tickets.begin());
+  return top;
+}
+
+int OrderTicketList::MinTickets() const {
+  return Data() ? Data()->minTickets : 0;
+}
+
+}  // namespace Tarnix::OrderBoard

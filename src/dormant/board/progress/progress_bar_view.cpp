@@ -1,0 +1,194 @@
+#include "dormant/board/progress/progress_bar_view.h"
+
+#include "base/static.h"
+#include "core/lifecycle/scene_change_resettable.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/slider.h"
+#include "ui/text/countdown_label.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/widgets/floating/follow_ui_object.h"
+
+namespace Tarnix::CellBoard {
+
+REGISTER_TYPE(ProgressBarView);
+
+namespace {
+
+struct ClassWide {
+  Core::SceneChangeResettableInt ProgressBarDisableCount;
+  Core::QzEvent<> disabled;
+  Core::QzEvent<> enabled;
+};
+
+Static<ClassWide> classWide;
+
+}  // namespace
+
+ProgressBarViewController::ProgressBarViewController(Ref<SceneObject> objectInProgress,
+                                                     int64_t timeLeft, int64_t totalTime,
+                                                     Vector3 offset,
+                                                     OnProgressComplete onProgressCompleteCallback)
+    : TotalTime(totalTime),
+      TimeLeft(timeLeft),
+      _objectInProgress(objectInProgress),
+      _offset(offset),
+      _onProgressCompleteCallback(std::move(onProgressCompleteCallback)) {}
+
+float ProgressBarViewController::GetProgress() const {
+  // No time to count is a bar already full, rather than a division by nothing.
+  if (TotalTime <= 0) return 1;
+  return float(TotalTime - TimeLeft) / float(TotalTime);
+}
+
+void ProgressBarViewController::ShowView() {
+  UI::ViewManagerExtensions::ReuseOrCreate<SceneObject>(
+      UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
+      Bind(this, [this](SceneObject& view) { SetupView(&view, false); }));
+}
+
+void ProgressBarViewController::ShowViewAtBottom() {
+  UI::ViewManagerExtensions::ReuseOrCreate<SceneObject>(
+      UI::ViewManagerRegistry::MainViewManager(), ProgressBarView::kPrefabName,
+      Bind(this, [this](SceneObject& view) { SetupView(&view, true); }));
+}
+
+void ProgressBarViewController::ShowViewInParent() {
+  const Ref<SceneObject> object = _objectInProgress.Lock();
+  if (!object) return;
+  const Ref<ProgressBarView> view =
+      object->GetComponentInChildren<ProgressBarView>(Inactive::Include);
+  if (!view) return;
+  _progressBarView = view;
+  view->Configure(this);
+  view->SetActive(true);
+}
+
+void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atBottom) {
+  if (!view) return;
+  _reusableView = view->GetComponent<UI::ReusableView>();
+  const Ref<SceneObject> object = _objectInProgress.Lock();
+  if (!object) return Dismiss();
+  _progressBarView = view->GetComponent<ProgressBarView>();
+  _followTransformUIObject = view->GetComponent<UI::FollowTransformUIObject>();
+  if (!_followTransformUIObject)
+    _followTransformUIObject = view->AddComponent<UI::FollowTransformUIObject>();
+  _followTransformUIObject->SetDestroyIfTargetLost(false);
+  _followTransformUIObject->SetOffset(_offset);
+  _followTransformUIObject->targetLostCallback = Bind(this, &ProgressBarViewController::Dismiss);
+  if (_progressBarView) _progressBarView->Configure(this);
+  SetToFollow(object);
+  if (_reusableView) {
+    _viewEvents = _reusableView->SubscribeToViewEvents(this);
+    _reusableView->Show();
+  }
+  if (atBottom) UI::ViewManagerRegistry::MainViewManager()->MoveToBottom(view);
+}
+
+void ProgressBarViewController::SetToFollow(const Ref<SceneObject>& target) {
+  _followTransformUIObject->SetTargetTransform(target);
+  _followTransformUIObject->SetEnabled(true);
+}
+
+void ProgressBarViewController::OnViewShowBegin(SceneObject&) {
+  if (ProgressBarView::ProgressBarDisabled()) SetActive(false);
+}
+
+void ProgressBarViewController::OnViewDismiss(SceneObject&) {
+  _viewEvents.Reset();
+  _reusableView = nullptr;
+  if (_followTransformUIObject) _followTransformUIObject->SetEnabled(false);
+}
+
+void ProgressBarViewController::Dismiss() {
+  if (_reusableView) _reusableView->Hide();
+}
+
+void ProgressBarViewController::Reset(int64_t timeLeft, int64_t totalTime) {
+  TimeLeft = timeLeft;
+  TotalTime = totalTime;
+  if (_progressBarView) _progressBarView->Configure(this);
+}
+
+void ProgressBarViewController::SetActive(bool active) {
+  if (_progressBarView) _progressBarView->SetActive(active);
+}
+
+void ProgressBarViewController::Complete() {
+  if (_onProgressCompleteCallback) _onProgressCompleteCallback();
+  SetActive(false);
+}
+
+void ProgressBarView::Describe(Fields<ProgressBarView>& fields) {
+  using Self = ProgressBarView;
+  fields.Required("progressBar", &Self::_progressBar);
+  fields.Required("progressTimer", &Self::_progressTimer);
+  fields.Optional("drawUnderOtherUI", &Self::_drawUnderOtherUI);
+}
+
+void ProgressBarView::DisableProgressBars() {
+  Core::SceneChangeResettableInt& count = classWide->ProgressBarDisableCount;
+  if (count.Value() == 0) classWide->disabled.Invoke();
+  count.SetValue(count.Value() + 1);
+}
+
+void ProgressBarView::EnableProgressBars() {
+  Core::SceneChangeResettableInt& count = classWide->ProgressBarDisableCount;
+  count.SetValue(std::max(0, count.Value() - 1));
+  if (count.Value() == 0) classWide->enabled.Invoke();
+}
+
+bool ProgressBarView::ProgressBarDisabled() {
+  return classWide->ProgressBarDisableCount.Value() > 0;
+}
+
+Core::QzEvent<>& ProgressBarView::OnProgressBarsDisabled() {
+  return classWide->disabled;
+}
+
+Core::QzEvent<>& ProgressBarView::OnProgressBarsEnabled() {
+  return classWide->enabled;
+}
+
+void ProgressBarView::OnWake() {
+  _disabled = OnProgressBarsDisabled().Subscribe(Bind(this, [this] { SetActive(false); }));
+  _enabled = OnProgressBarsEnabled().Subscribe(Bind(this, [this] { SetActive(true); }));
+}
+
+void ProgressBarView::OnDestroy() {
+  _disabled.Reset();
+  _enabled.Reset();
+}
+
+void ProgressBarView::SetActive(bool active) {
+  Owner().SetActive(active);
+  if (const auto group = Owner().GetComponent<CanvasGroup>()) group->SetInteractable(active);
+}
+
+void ProgressBarView::Configure(const Ref<ProgressBarViewController>& controller) {
+  _controller = controller;
+  if (_progressTimer) {
+    _progressTimer->SetupCountdown(
+        controller->TimeLeft,
+        Bind(this, [this](int64_t remaining) { UpdateProgressBar(remaining); }), Bind(this, [this] {
+          if (_controller) _controller->Complete();
+        }));
+  }
+  UpdateProgressBar(controller->TimeLeft);
+  if (controller->Pivot) {
+    if (RectTransform* rect = Owner().GetRectTransform()) rect->SetPivot(*controller->Pivot);
+  }
+  if (controller->Scale) Owner().SetLocalScale(*controller->Scale);
+  if (_drawUnderOtherUI) Owner().SetAsFirstSibling();
+}
+
+void ProgressBarView::UpdateProgressBar(int64_t remaining) {
+  if (!_controller) return;
+  _controller->TimeLeft = remaining;
+  if (_progressBar) _progressBar->SetValue(_controller->GetProgress());
+}
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,135 @@
+// The tutorials' actions that work the room-building board itself: a cell's crafts, the
+// selection of a cell, the tap outside that leaves a mode and the cells' bubbles. They register
+// with the tutorials' factory like any other action; while no board exists they end at once.
+
+#include <limits>
+
+#include "base/static.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/crafting/craft_cell_behaviour.h"
+#include "dormant/board/cta/cta_behaviour.h"
+#include "dormant/board/modes/game_modes.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "input/touch/selection_manager.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+
+namespace Tarnix::Tutorials::Actions {
+namespace {
+
+Ref<CellBoard::Cell> CellOf(TutorialActionCellInfo& cellInfo) {
+  const Ref<SceneObject> object = cellInfo.GetCell();
+  return object ? object->GetComponent<CellBoard::Cell>() : nullptr;
+}
+
+Ref<Crafting::CraftCellBehaviour> CraftOf(TutorialActionCellInfo& cellInfo) {
+  const Ref<SceneObject> object = cellInfo.GetCell();
+  return object ? object->GetComponent<Crafting::CraftCellBehaviour>() : nullptr;
+}
+
+}  // namespace
+
+class TutorialActionHarvestCraft final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    if (const auto craft = CraftOf(_cellInfo)) craft->HarvestCraft();
+  }
+  void OnActionEnded() override {}
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHarvestCraft, "HarvestCraft");
+
+/// Fertilizes when asked, even when the craft didn't start.
+class TutorialActionStartCraft final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    _craftId = message.craftInfo->craftId;
+    _fertilize = message.craftInfo->fertilize;
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    const auto craft = CraftOf(_cellInfo);
+    if (!craft) return;
+    craft->StartCraft(_craftId);
+    if (_fertilize) craft->Fertilize();
+  }
+  void OnActionEnded() override {}
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+  int _craftId = 0;
+  bool _fertilize = false;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionStartCraft, "StartCraft");
+
+class TutorialActionDisableTapOutsideToExitGameMode final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _wasEnabled = CellBoard::TapOutsideObjectToExitGameMode::IsEnabled();
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(false);
+  }
+  void OnActionEnded() override {
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(_wasEnabled);
+  }
+
+ private:
+  bool _wasEnabled = true;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTapOutsideToExitGameMode,
+                         "DisableTapOutsideToExitGameMode");
+
+/// Holds until the player selects the board cell; a cell that isn't there lets the step go.
+class TutorialActionWaitOnCellSelected final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    const Ref<CellBoard::Cell> cell = CellOf(_cellInfo);
+    if (!cell) return;
+    _originalColliderHeight = cell->GetItemColliderHeight();
+    if (_positionInfo.distance > std::numeric_limits<float>::denorm_min()) {
+      cell->SetItemColliderHeight(_originalColliderHeight + _positionInfo.distance);
+    }
+    const auto selection = Core::SelectionManager::Instance();
+    selection->Deselect();
+    _objectWasWhitelisted = selection->WhiteListGameObject(cell->GetGameObject());
+  }
+  bool IsExitConditionMet() override {
+    const Ref<CellBoard::Cell> cell = CellOf(_cellInfo);
+    return !cell || Core::SelectionManager::Instance()->IsSelected(cell->GetGameObject());
+  }
+  void OnActionEnded() override {
+    const Ref<CellBoard::Cell> cell = CellOf(_cellInfo);
+    if (!cell) return;
+    cell->SetItemColliderHeight(_originalColliderHeight);
+    const auto selection = Core::SelectionManager::Instance();
+    if (_objectWasWhitelisted) selection->RemoveGameObjectFromWhiteList(cell->GetGameObject());
+    selection->Deselect();
+  }
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+  TutorialActionPositionInfo _positionInfo;
+  bool _objectWasWhitelisted = false;
+  float _originalColliderHeight = 0;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnCellSelected, "WaitOnCellSelected");
+
+class TutorialActionHideCTAs final : public TutorialAction {
+ public:
+  void OnActionStarted() override { CellBoard::CTABehaviour::DisableCTAs(); }
+  void OnActionEnded() override { CellBoard::CTABehaviour::EnableCTAs(); }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideCTAs, "HideCTAs");
+
+}  // namespace Tarnix::Tutorials::Actions

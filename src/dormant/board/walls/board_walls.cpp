@@ -1,0 +1,405 @@
+#include "dormant/board/walls/board_walls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "core/events/event_manager.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/ground/board_ground.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/modes/game_modes.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "dormant/board/walls/wall_decorations.h"
+#include "engine/authoring/fields.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_object.h"
+#include "input/touch/selectable_object.h"
+#include "input/touch/tappable_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/board/wall_tile_events.gen.h"
+
+namespace Tarnix::CellBoard {
+
+namespace {
+
+int Rounded(float value) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(value)));
+}
+
+int RoundedYaw(Quaternion rotation) {
+  return Rounded(YawOf(rotation)) % 360;
+}
+
+}  // namespace
+
+// The feature.
+
+void BoardWallFeature::Describe(Fields<BoardWallFeature>& fields) {
+  fields.Optional("wallDecoGrid", &BoardWallFeature::wallDecoGrid);
+  fields.Optional("wallDecoPrefab", &BoardWallFeature::wallDecoPrefab);
+}
+REGISTER_TYPE(BoardWallFeature);
+
+Multicast<void(const Ref<IEditableGridItem>&)>& BoardWallFeature::OnWallDecoAddedToBoard() {
+  static Static<Multicast<void(const Ref<IEditableGridItem>&)>> event;
+  return *event;
+}
+
+Multicast<void(const Ref<IEditableGridItem>&)>& BoardWallFeature::OnWallDecoRemovedFromBoard() {
+  static Static<Multicast<void(const Ref<IEditableGridItem>&)>> event;
+  return *event;
+}
+
+void BoardWallFeature::HandleAwake() {
+  if (!wallDecoGrid) {
+    wallDecoGrid = GetComponent<WallDecoGrid>();
+    if (!wallDecoGrid) wallDecoGrid = Owner().AddComponent<WallDecoGrid>();
+  }
+  // The slots under a dragged decoration light up on its wall's grid.
+  if (!wallDecoGrid->GetComponent<HighlightGridOnWallDecoDrag>()) {
+    wallDecoGrid->Owner().AddComponent<HighlightGridOnWallDecoDrag>();
+  }
+  AttachToEvents();
+}
+
+void BoardWallFeature::HandleOnDestroy() {
+  DetachFromEvents();
+}
+
+void BoardWallFeature::AttachToEvents() {
+  _expansionAdded = BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
+      Bind(this, &BoardWallFeature::HandleOnExpansionAdded));
+  Events::EventManager::AttachListener<Events::InstantiateWallDecoItemEvent>(this);
+  Events::EventManager::AttachListener<Events::EnterWallEditModeEvent>(this);
+}
+
+void BoardWallFeature::DetachFromEvents() {
+  _expansionAdded.Reset();
+  Events::EventManager::DetachListener<Events::InstantiateWallDecoItemEvent>(this);
+  Events::EventManager::DetachListener<Events::EnterWallEditModeEvent>(this);
+}
+
+void BoardWallFeature::OnEventReceived(const Events::InstantiateWallDecoItemEvent& evt) {
+  const Delegate<void(Ref<Object>)> callback = evt.CreationCallback;
+  InstantiateWallDecoItem(&Owner(), evt.ItemId, Closure([callback](const Ref<WallDecoBlock>& deco) {
+    if (callback) callback(Ref<Object>(deco));
+  }));
+}
+
+void BoardWallFeature::OnEventReceived(const Events::EnterWallEditModeEvent& evt) {
+  EnterWallEditMode(evt.ItemId);
+}
+
+float BoardWallFeature::WallTileLoadProgress() const {
+  return _numWallTilesToLoad > 0 ? static_cast<float>(_numLoadedWallTiles) / _numWallTilesToLoad
+                                 : 1;
+}
+
+void BoardWallFeature::ReloadData() {
+  if (_view) {
+    Destroy(*_view);
+    StopAllRoutines();
+  }
+  const Ref<SharedBoard> model = SharedBoard::Instance();
+  const Core::IntRect bounds = model->BoundingRect();
+  wallDecoGrid->SetupWithBoundingRect(bounds);
+  _view = SceneObject::Create("Walls");
+  _view->SetParent(&Owner(), Keep::Local);
+  _view->SetLocalPosition({0, 0, 0});
+  const int width = bounds.width;
+  const int height = bounds.height;
+  _walls[X_INDEX].assign(static_cast<size_t>(std::max(width, 0)), nullptr);
+  _walls[Z_INDEX].assign(static_cast<size_t>(std::max(height, 0)), nullptr);
+  _numWallTilesToLoad = width + height;
+  _numLoadedWallTiles = 0;
+
+  const Ref<WallFeatureMessage> walls = model->Walls();
+  if (!walls) return;
+  const Ref<BoardWallFeature> self = this;
+  const Ref<SceneObject> view = _view;
+  for (const Ref<WallMessage>& record : std::vector(walls->walls)) {
+    if (!record) continue;
+    if (record->RoundedClientX() >= width || record->RoundedClientZ() >= height) continue;
+    const Vector3 position = record->Position();
+    const Quaternion rotation = FromEuler({0, static_cast<float>(record->rotation), 0});
+    const int itemId = record->itemId;
+    const Ref<WallDecorationMessage> decoration = record->decoration;
+    InstantiateItemArt(
+        view, itemId,
+        Closure([self, view, record, position, rotation, itemId,
+                 decoration](const Ref<SceneObject>& tile) {
+          if (!self || self->_view != view) return;
+          const Ref<WallBlock> block = tile ? tile->GetComponent<WallBlock>() : nullptr;
+          if (!block) {
+            if (tile) Destroy(*tile);
+            self->WallTileFinishedLoading();
+            return;
+          }
+          const int wall = RoundedYaw(rotation) != 0 ? 1 : 0;
+          const int place =
+              record->ClientX() <= 0 ? Rounded(record->ClientZ()) : Rounded(record->ClientX());
+          block->InitWithData(record, position, rotation, itemId, self, self, self);
+          auto& line = self->_walls[wall];
+          if (place >= 0 && place < std::ssize(line)) line[place] = block;
+          if (!decoration) {
+            self->WallTileFinishedLoading();
+            return;
+          }
+          self->InstantiateWallDecoItem(view, decoration->itemId,
+                                        Closure([self, block](const Ref<WallDecoBlock>& deco) {
+                                          if (!self) return;
+                                          if (block && deco) {
+                                            block->AddDecoration(deco);
+                                          }
+                                          self->WallTileFinishedLoading();
+                                        }));
+        }));
+  }
+}
+
+void BoardWallFeature::WallTileFinishedLoading() {
+  ++_numLoadedWallTiles;
+  ProgressUpdatedEvent(*this);
+  if (_numLoadedWallTiles == _numWallTilesToLoad) ProgressCompleteEvent(*this);
+}
+
+void BoardWallFeature::InstantiateWallDecoItem(
+    const Ref<SceneObject>& parent, int itemId,
+    Delegate<void(const Ref<WallDecoBlock>&)> creationCallback) {
+  const Ref<SceneObject> wrapper =
+      wallDecoPrefab ? Instantiate(*wallDecoPrefab) : SceneObject::Create("WallDeco");
+  wrapper->SetParent(parent, Keep::Local);
+  const Ref<BoardWallFeature> self = this;
+  InstantiateItemArt(
+      wrapper, itemId,
+      Closure([self, wrapper, itemId, creationCallback](const Ref<SceneObject>& art) {
+        if (!self || !wrapper) return;
+        Ref<WallDecoBlock> deco = wrapper->GetComponent<WallDecoBlock>();
+        if (!deco) deco = wrapper->AddComponent<WallDecoBlock>();
+        const auto record = New<WallDecorationMessage>();
+        record->itemId = itemId;
+        deco->InitWithData(itemId, record, self);
+        if (art) {
+          if (const auto box = art->GetComponent<BoxCollider>()) box->SetEnabled(false);
+        }
+        if (creationCallback) creationCallback(deco);
+      }));
+}
+
+void BoardWallFeature::EnterWallEditMode(int itemId) {
+  GameModes::WallEditMode::tileId = itemId;
+  std::vector<Ref<GameModes::IGameModeListener>> listeners;
+  for (const auto& listener : Owner().GetComponents<GameModes::IGameModeListener>()) {
+    listeners.push_back(listener);
+  }
+  GameModes::GameModeManager::Instance()->EnableGameMode<GameModes::WallEditMode>(&listeners);
+}
+
+bool BoardWallFeature::CanSwitchWallTile(int tileId, int originalTileId) {
+  if (tileId == originalTileId) return false;
+  const Ref<Items::ICellBoardItem> item = CellBoardHostLocator::Get()->LoadItem(tileId);
+  if (!Items::IsValid(item)) return false;
+  return BoardStorageManager::Instance()->HasItem(tileId) || item->CanPurchase();
+}
+
+void BoardWallFeature::WallTileSwitched(WallBlock& oldBlock, WallBlock& newBlock) {
+  const int itemId = GameModes::WallEditMode::tileId;
+  const Ref<ICellBoardHost> host = CellBoardHostLocator::Get();
+  const Ref<BoardStorageManager> storage = BoardStorageManager::Instance();
+  const Ref<Items::ICellBoardItem> item = host->LoadItem(itemId);
+  bool purchase = false;
+  if (storage->HasItem(itemId)) {
+    storage->UnstoreItem(itemId);
+  } else if (item->CanPurchase()) {
+    purchase = true;
+  } else {
+    return;
+  }
+  const Vector3 local = newBlock.Owner().LocalPosition();
+  Core::QueueEvent(New<PlaceWallTileChangeEventMessage>(
+      itemId, Vector3(std::trunc(local.x), 0, std::trunc(local.z)), newBlock.Orientation()));
+  host->ItemPlaced(itemId);
+  if (purchase) {
+    item->Purchase();
+    host->ItemGained(itemId, 1);
+  }
+  const Vector3 at = oldBlock.Owner().Position();
+  if (const auto indexes = GetWallIndexesWithCoordinates(at.x, at.z, oldBlock.Owner().Rotation())) {
+    auto& line = _walls[indexes->first];
+    if (indexes->second >= 0 && indexes->second < std::ssize(line)) {
+      line[indexes->second] = &newBlock;
+    }
+  }
+  if (oldBlock.HasDecoration()) newBlock.AddDecoration(oldBlock.GetDecoration());
+  StoreWallBlock(oldBlock);
+}
+
+void BoardWallFeature::WallDecoAdded(const Ref<IEditableGridItem>& deco) {
+  wallDecoGrid->ObjectPlacedOnGrid(deco);
+  OnWallDecoAddedToBoard()(deco);
+}
+
+void BoardWallFeature::WallDecoRemoved(const Ref<IEditableGridItem>& deco) {
+  wallDecoGrid->ObjectRemovedFromGrid(deco);
+  OnWallDecoRemovedFromBoard()(deco);
+}
+
+void BoardWallFeature::StoreWallBlock(WallBlock& block) {
+  BoardStorageManager::Instance()->StoreBoardItem(block.TileId(), 1, true, true);
+  Destroy(block.Owner());
+}
+
+// Lookups. The feature stands at the origin, so world positions are wall places.
+
+Ref<WallBlock> BoardWallFeature::At(int wall, int place) const {
+  const auto& line = _walls[wall];
+  return place >= 0 && place < std::ssize(line) ? line[place] : nullptr;
+}
+
+Ref<WallBlock> BoardWallFeature::GetWallWithCoordinates(Vector3 pos, Quaternion rot) {
+  return GetWallWithCoordinates(pos.x, pos.z, rot);
+}
+
+Ref<WallBlock> BoardWallFeature::GetWallWithCoordinates(Core::IntVector2 gridPosition,
+                                                        Quaternion rot) {
+  return GetWallWithCoordinates(static_cast<float>(gridPosition.x),
+                                static_cast<float>(gridPosition.y), rot);
+}
+
+Ref<WallBlock> BoardWallFeature::GetWallWithCoordinates(float x, float z, Quaternion rot) {
+  const auto indexes = GetWallIndexesWithCoordinates(x, z, rot);
+  return indexes ? At(indexes->first, indexes->second) : nullptr;
+}
+
+std::optional<std::pair<int, int>> BoardWallFeature::GetWallIndexesWithCoordinates(
+    float x, float z, Quaternion rot) const {
+  int wall = x > z ? 0 : 1;
+  if (x == z) wall = RoundedYaw(rot) != 0 ? 1 : 0;
+  if (x > 0 && z > 0) return std::nullopt;
+  const float cx =
+      std::clamp(x, 0.0f, std::max(0.0f, static_cast<float>(_walls[X_INDEX].size()) - 1));
+  const float cz =
+      std::clamp(z, 0.0f, std::max(0.0f, static_cast<float>(_walls[Z_INDEX].size()) - 1));
+  const int place = cx > 0 ? Rounded(cx) : Rounded(cz);
+  return std::pair{wall, place};
+}
+
+Ref<WallBlock> BoardWallFeature::GetProjectedWallWithCoordinates(Vector3 pos, Quaternion rot) {
+  int wall = pos.x > pos.z ? 0 : 1;
+  if (pos.x == pos.z) wall = RoundedYaw(rot) != 0 ? 1 : 0;
+  const int length = static_cast<int>(_walls[wall].size());
+  if (length == 0) return nullptr;
+  const int place = std::clamp(Rounded(std::max(pos.x, pos.z)), 0, length - 1);
+  return At(wall, place);
+}
+
+bool BoardWallFeature::IsWallDecoPlacementValid(const IGridObject& gridObject) {
+  return wallDecoGrid->IsObjectPlacementValid(gridObject);
+}
+
+// A tile.
+
+void WallBlock::Describe(Fields<WallBlock>& fields) {
+  fields.Method("WallEditModeOnObjectTapEnded", &WallBlock::WallEditModeOnObjectTapEnded);
+}
+REGISTER_TYPE(WallBlock);
+
+void WallBlock::OnWake() {
+  Ref<Core::TappableObject> tappable = GetComponent<Core::TappableObject>();
+  if (!tappable) tappable = Owner().AddComponent<Core::TappableObject>();
+  tappable->listener = &Owner();
+  // A press on a tile also clears whatever was selected on the board.
+  if (!GetComponent<Core::DeselectionTrigger>()) Owner().AddComponent<Core::DeselectionTrigger>();
+}
+
+void WallBlock::InitWithData(Ref<WallMessage> wallMessage, Vector3 inPosition, Quaternion rotation,
+                             int itemId, Ref<IWallListener> listener,
+                             Ref<IWallDataSource> dataSource,
+                             Ref<IWallDecoDataSource> decoDataSource) {
+  _wallMessage = std::move(wallMessage);
+  _tileId = itemId;
+  _position = inPosition;
+  Owner().SetLocalPosition(inPosition);
+  Owner().SetLocalRotation(rotation);
+  if (_wallMessage) {
+    Owner().SetName(Format("Wall x:{0} z:{1}", _wallMessage->ServerX(), _wallMessage->ServerZ()));
+  }
+  Owner().SetPosition(Owner().Position() + Owner().Forward() * kWallOffsetMultiplier);
+  Owner().SetLayer(Layers::FromName(kLayerName));
+  _listener = std::move(listener);
+  _dataSource = std::move(dataSource);
+  _decoDataSource = std::move(decoDataSource);
+}
+
+WallOrientation WallBlock::Orientation() const {
+  return YawOf(Owner().LocalRotation()) == 0 ? WallOrientation::Z : WallOrientation::X;
+}
+
+bool WallBlock::WallEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
+  const int tileId = GameModes::WallEditMode::tileId;
+  if (!_dataSource || !_dataSource->CanSwitchWallTile(tileId, _tileId)) return false;
+  SwitchWallTile(tileId);
+  return true;
+}
+
+void WallBlock::SwitchWallTile(int tileId) {
+  if (_wallMessage) _wallMessage->itemId = tileId;
+  const Ref<WallBlock> self = this;
+  InstantiateItemArt(
+      Owner().Parent(), tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
+        if (!self || !tile) return;
+        tile->SetParent(self->Owner().Parent(), Keep::Local);
+        Ref<WallBlock> block = tile->GetComponent<WallBlock>();
+        if (!block) block = tile->AddComponent<WallBlock>();
+        block->InitWithData(self->_wallMessage, self->_position, self->Owner().LocalRotation(),
+                            tileId, self->_listener, self->_dataSource, self->_decoDataSource);
+        if (self->_listener) self->_listener->WallTileSwitched(*self, *block);
+      }));
+}
+
+void WallBlock::DestroyBlock() {
+  Destroy(Owner());
+}
+
+void WallBlock::AddDecoration(const Ref<WallDecoBlock>& inDecorBlock) {
+  if (!inDecorBlock) return;
+  const Ref<WallDecoBlock> deco = inDecorBlock;
+  if (decorBlock && decorBlock != deco) RemoveDecoration(true);
+  if (const Ref<WallBlock> other = deco->Wall(); other && other.Get() != this) {
+    other->RemoveDecoration(false);
+  }
+  SceneObject& object = deco->Owner();
+  object.SetParent(&Owner(), Keep::Local);
+  object.SetLocalPosition({0, 0, 0});
+  object.SetLocalRotation(Quaternion());
+  deco->SetWall(this);
+  const Core::IntVector2 size = deco->Size();
+  const float shift =
+      Orientation() == WallOrientation::X ? (1 - size.y) * 0.5f : (size.x - 1) * 0.5f;
+  object.SetLocalPosition({shift, 0, 0});
+  decorBlock = deco;
+  for (const Ref<IWallDecoration>& listener : object.GetComponents<IWallDecoration>()) {
+    listener->OnParentDecoration(*this);
+  }
+  if (_wallMessage) _wallMessage->decoration = deco->WallDecorationMessage();
+  if (_listener) _listener->WallDecoAdded(deco);
+}
+
+void WallBlock::RemoveDecoration(bool destroy) {
+  if (!decorBlock) return;
+  const Ref<WallDecoBlock> deco = std::exchange(decorBlock, nullptr);
+  for (const Ref<IWallDecoration>& listener : deco->Owner().GetComponents<IWallDecoration>()) {
+    listener->OnDeparentDecoration(*this);
+  }
+  if (destroy) Destroy(deco->Owner());
+  deco->SetWall(nullptr);
+  if (_wallMessage) _wallMessage->decoration = nullptr;
+  if (_listener) _listener->WallDecoRemoved(deco);
+}
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,465 @@
+#include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "client/api/request_builder.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
+namespace {
+
+constexpr char kDethronementPoll[] = "kingOfTheHillDethronementPollProtobuf";
+constexpr char kEnthronement[] = "kingOfTheHillEnthronement";
+constexpr char kMatchmakeUser[] = "kingOfTheHillMatchmakeUser";
+constexpr char kGetPotentialBracket[] = "kingOfTheHillGetPotentialBracket";
+constexpr float kEnterWorldDelay = 1.0f;
+
+Ref<ForeignUserInfoMessage> MessageOf(const Ref<Social::ForeignUserInfo>& user) {
+  return user ? user->Message() : New<ForeignUserInfoMessage>();
+}
+
+/// The local player as the other players see them.
+Ref<Social::ForeignUserInfo> Self() {
+  return New<Social::ForeignUserInfo>(Core::UserInfo::Instance());
+}
+
+void ApplyAll(const Rewards::RewardList& rewards) {
+  for (const auto& reward : rewards) {
+    if (reward) reward->Apply();
+  }
+}
+
+}  // namespace
+
+KingOfTheHillBracket::KingOfTheHillBracket(Ref<KingOfTheHillBracketMessage> message)
+    : _message(std::move(message)),
+      _id(_message->id),
+      _promotionEventId(_message->promotionEventId) {
+  if (_message->leaderboardRewards) {
+    for (const auto& [rank, rewards] : _message->leaderboardRewards->data) {
+      _leaderboardRewards[rank] = rewards;
+      _leaderboardRanks.push_back(rank);
+    }
+  }
+  std::ranges::sort(_leaderboardRanks);
+}
+
+Ref<Social::ForeignUserInfo> KingOfTheHillBracket::CurrentKingUserInfo() const {
+  return New<Social::ForeignUserInfo>(_message->currentKingUserInfo);
+}
+
+void KingOfTheHillBracket::SetCurrentKingUserInfo(const Ref<Social::ForeignUserInfo>& user) {
+  _message->currentKingUserInfo = MessageOf(user);
+}
+
+std::vector<Ref<Social::ForeignUserInfo>> KingOfTheHillBracket::RecentKingUserInfos() const {
+  std::vector<Ref<Social::ForeignUserInfo>> kings;
+  for (const auto& king : _message->recentKingUserInfos)
+    kings.push_back(New<Social::ForeignUserInfo>(king));
+  return kings;
+}
+
+void KingOfTheHillBracket::InsertRecentKingUserInfo(const Ref<Social::ForeignUserInfo>& user) {
+  auto& kings = _message->recentKingUserInfos;
+  kings.insert(kings.begin(), MessageOf(user));
+}
+
+Rewards::RewardList KingOfTheHillBracket::EnthronementRewards() const {
+  return KingOfTheHillEventManager::Instance()
+      ->CreateItemRewardList(_message->enthronementRewards, true, {})
+      .value_or(Rewards::RewardList{});
+}
+
+Rewards::RewardList KingOfTheHillBracket::DethronementRewards() const {
+  const auto manager = KingOfTheHillEventManager::Instance();
+  return manager
+      ->CreateItemRewardList(_message->dethronementRewards, true, manager->DethronementQuantities())
+      .value_or(Rewards::RewardList{});
+}
+
+std::optional<Rewards::RewardList> KingOfTheHillBracket::LeaderboardRewardsForRank(int rank) const {
+  const auto tier = std::ranges::lower_bound(_leaderboardRanks, rank);
+  if (tier == _leaderboardRanks.end()) return std::nullopt;
+  return KingOfTheHillEventManager::Instance()->CreateItemRewardList(
+      *_leaderboardRewards.Find(*tier), false, {});
+}
+
+Ref<Social::ForeignUserInfo> KingOfTheHillEventProgress::DethronedByUserInfo() const {
+  return New<Social::ForeignUserInfo>(_message->dethronedByUserInfo);
+}
+
+void KingOfTheHillEventProgress::SetDethronedByUserInfo(const Ref<Social::ForeignUserInfo>& user) {
+  _message->dethronedByUserInfo = MessageOf(user);
+}
+
+int64_t KingOfTheHillEventProgress::GetEnthronementDuration() const {
+  if (EnthronementTime() <= 0) return 0;
+  return Core::TimeUtils::Now() - EnthronementTime();
+}
+
+Ref<KingOfTheHillBracket> KingOfTheHillBracketDictionary::GetBracketByBracketId(
+    int64_t bracketId) const {
+  const auto* found = _brackets.Find(bracketId);
+  return found ? *found : nullptr;
+}
+
+void KingOfTheHillBracketDictionary::HandleDataUpdated(
+    const Ref<KingOfTheHillBracketListMessage>& data) {
+  _brackets.Clear();
+  if (!data) return;
+  for (const auto& bracket : data->values) {
+    if (bracket) _brackets[bracket->id] = New<KingOfTheHillBracket>(bracket);
+  }
+}
+
+Ref<KingOfTheHillEventProgress> KingOfTheHillEventProgressDictionary::GetProgressByEventId(
+    int eventId) const {
+  const auto* found = _progress.Find(eventId);
+  return found ? *found : nullptr;
+}
+
+void KingOfTheHillEventProgressDictionary::HandleDataUpdated(
+    const Ref<KingOfTheHillEventProgressListMessage>& data) {
+  _progress.Clear();
+  if (!data) return;
+  for (const auto& progress : data->values) {
+    if (progress) _progress[progress->promotionEventId] = New<KingOfTheHillEventProgress>(progress);
+  }
+}
+
+Core::QzEvent<const Ref<KingOfTheHillBracket>&>& KingOfTheHillEventManager::OnCurrentKingChanged() {
+  static Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>> event;
+  return *event;
+}
+
+Core::QzEvent<const Ref<KingOfTheHillBracket>&>&
+KingOfTheHillEventManager::OnKingOfTheHillHUDTimerUpdate() {
+  static Static<Core::QzEvent<const Ref<KingOfTheHillBracket>&>> event;
+  return *event;
+}
+
+KingOfTheHillEventManager::KingOfTheHillEventManager() {
+  Core::GameContextController::OnGameContextUpdated() +=
+      Bind(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
+}
+
+void KingOfTheHillEventManager::Configure(Ref<IKingOfTheHillEventDelegate> eventDelegate) {
+  if (_delegate && _delegate != eventDelegate) _delegate->Dispose();
+  _delegate = std::move(eventDelegate);
+  if (!_pauseRegistered) {
+    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+        Bind(this, &KingOfTheHillEventManager::TrackApplicationPause));
+    _pauseRegistered = true;
+  }
+  if (_delegate) _delegate->CheckUserMultitaskQuitDuringPlay();
+}
+
+void KingOfTheHillEventManager::Dispose() {
+  if (_delegate) _delegate->Dispose();
+  _delegate = nullptr;
+  if (std::exchange(_pauseRegistered, false)) {
+    Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+        Bind(this, &KingOfTheHillEventManager::TrackApplicationPause));
+  }
+  Core::GameContextController::OnGameContextUpdated() -=
+      Bind(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
+  if (const auto poll = std::exchange(_dethronementPoll, nullptr)) poll->Stop();
+}
+
+void KingOfTheHillEventManager::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains(KingOfTheHillEventProgressDictionary::kGameContextKey))
+    StartDethronementPoll();
+}
+
+int KingOfTheHillEventManager::GetCurrentOrPreviousKingOfTheHillEventId() {
+  Ref<ILimitedTimeEvent> previous;
+  for (const auto& event : LimitedTimeEventListFactory::GetEventsList()->Events()) {
+    if (!event || !_delegate || !_delegate->IsKingOfTheHillEvent(*event)) continue;
+    if (event->IsActiveEvent()) return event->EventId();
+    if (event->IsExpiredEvent() && (!previous || event->EndTime() > previous->EndTime()))
+      previous = event;
+  }
+  return previous ? previous->EventId() : 0;
+}
+
+Ref<KingOfTheHillEventProgress> KingOfTheHillEventManager::GetCurrentEventProgress() {
+  return KingOfTheHillEventProgressDictionary::Instance()->GetProgressByEventId(
+      GetCurrentOrPreviousKingOfTheHillEventId());
+}
+
+int KingOfTheHillEventManager::GetCurrentBracketId() {
+  const auto progress = GetCurrentEventProgress();
+  return progress ? progress->BracketId() : 0;
+}
+
+Ref<KingOfTheHillBracket> KingOfTheHillEventManager::GetCurrentBracket() {
+  return KingOfTheHillBracketDictionary::Instance()->GetBracketByBracketId(
+      static_cast<int64_t>(GetCurrentBracketId()));
+}
+
+Ref<Social::ForeignUserInfo> KingOfTheHillEventManager::CurrentKingUserInfo() {
+  const auto bracket = GetCurrentBracket();
+  return bracket ? bracket->CurrentKingUserInfo() : nullptr;
+}
+
+std::optional<std::vector<Ref<Social::ForeignUserInfo>>>
+KingOfTheHillEventManager::RecentKingUserInfos() {
+  const auto bracket = GetCurrentBracket();
+  if (!bracket) return std::nullopt;
+  return bracket->RecentKingUserInfos();
+}
+
+bool KingOfTheHillEventManager::IsCurrentKing() {
+  const auto progress = GetCurrentEventProgress();
+  if (!progress || progress->EnthronementTime() <= 0) return false;
+  if (progress->DethronementTime() != 0 &&
+      progress->DethronementTime() >= progress->EnthronementTime()) {
+    return false;
+  }
+  return !progress->IsDialogSeenFlagSet(DialogSeenFlagDethronement);
+}
+
+bool KingOfTheHillEventManager::MatchmakeUser() {
+  const auto progress = GetCurrentEventProgress();
+  if (!progress || progress->BracketId() != 0) return false;
+  Core::RequestBuilder(New<KingOfTheHillMatchmakeUserMessage>()).WithObserver(this).Perform();
+  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
+                                        UI::ViewPresentation::Immediate);
+  _matchmakingStartTime = Core::TimeUtils::UnixTime();
+  _isMatchmaking = true;
+  return true;
+}
+
+void KingOfTheHillEventManager::EnterWorldSoon() {
+  Core::CoroutineHelper::DoAfterDelay(
+      kEnterWorldDelay, Bind(this, [this](bool) { TryEnterKingOfTheHillWorld(false); }));
+}
+
+void KingOfTheHillEventManager::TryEnterKingOfTheHillWorld(bool) {
+  const auto progress = GetCurrentEventProgress();
+  if (progress && progress->BracketId() != 0) {
+    _isMatchmaking = false;
+    UI::ProcessingViewController::Dismiss();
+    const auto events = LimitedTimeEventManagerLocator::GetManager();
+    events->OnEventNoticeOKButtonPressed(events->ActiveEventUserIsEligibleForForFilter(this));
+    if (ShouldShowKingOfTheHillSpecialWorldTutorial())
+      ShowKingOfTheHillSpecialWorldTutorialIfNecessary();
+    return;
+  }
+  const int64_t timeout =
+      Core::SharedConstants::Instance()->KingOfTheHillMatchmakerPollingTimeout();
+  if (progress && Core::TimeUtils::UnixTime() <= _matchmakingStartTime + timeout) {
+    Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
+        .WithObserver(this)
+        .Perform();
+    return;
+  }
+  AddConnectionDialog();
+}
+
+void KingOfTheHillEventManager::AddConnectionDialog() {
+  _isMatchmaking = false;
+  UI::ProcessingViewController::Dismiss();
+  const auto events = LimitedTimeEventManagerLocator::GetManager();
+  events->AddConnectionDialogForEvent(events->ActiveEventUserIsEligibleForForFilter(this));
+}
+
+void KingOfTheHillEventManager::HandleCompleteLastLevel() {
+  const auto progress = GetCurrentEventProgress();
+  const auto bracket = GetCurrentBracket();
+  if (!progress || !bracket) return;
+
+  progress->SetEnthronementTime(Core::TimeUtils::Now());
+  progress->SetDethronementTime(0);
+  progress->SetDethronedByUserInfo(nullptr);
+  progress->SetPoints(progress->Points() + 1);
+  progress->UnsetDialogSeenFlag(DialogSeenFlagDethronement);
+  SetUserLifetimePoints(std::max(GetUserLifetimePoints() + 1, progress->Points()));
+
+  bracket->SetEnthronementTime(Core::TimeUtils::Now());
+  if (const auto king = bracket->CurrentKingUserInfo(); king->UserId() != 0)
+    bracket->InsertRecentKingUserInfo(king);
+  bracket->SetCurrentKingUserInfo(Self());
+
+  GrantEnthronementRewards();
+  Core::RequestBuilder(New<KingOfTheHillEnthronementMessage>()).WithObserver(this).Perform();
+  CurrentKingChanged();
+  StartDethronementPoll();
+  const auto leaderboard = KingOfTheHillLeaderboard::Instance();
+  leaderboard->RankBucketedList();
+  leaderboard->RankFriendList();
+  leaderboard->RankGlobalList();
+}
+
+void KingOfTheHillEventManager::OnDethronementSeen() {
+  const auto progress = GetCurrentEventProgress();
+  if (!progress || !GetCurrentBracket()) return;
+  progress->SetDialogSeenFlag(DialogSeenFlagDethronement);
+  GrantDethronementRewards();
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
+      New<KingOfTheHillDethronementChangeEventMessage>());
+}
+
+void KingOfTheHillEventManager::LoadLeaderboard(
+    Ref<IKingOfTheHillLoadLeaderboardDelegate> loadLeaderboardDelegate, bool forceLoad) {
+  const int64_t now = Core::TimeUtils::UnixTime();
+  const int64_t interval =
+      Core::SharedConstants::Instance()->KingOfTheHillLeaderboardMinRefreshInterval();
+  if (forceLoad || now >= _lastLeaderboardLoadTime + interval) {
+    _loadLeaderboardDelegate = std::move(loadLeaderboardDelegate);
+    _lastLeaderboardLoadTime = now;
+    Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
+        .WithObserver(this)
+        .Perform();
+    return;
+  }
+  if (loadLeaderboardDelegate) loadLeaderboardDelegate->LoadedLeaderboard(true, false);
+}
+
+void KingOfTheHillEventManager::LoadedLeaderboard(bool success) {
+  if (!success) _lastLeaderboardLoadTime = 0;
+  if (_loadLeaderboardDelegate) _loadLeaderboardDelegate->LoadedLeaderboard(success, success);
+}
+
+void KingOfTheHillEventManager::StartDethronementPoll() {
+  if (_dethronementPoll || !IsCurrentKing()) return;
+  const float wait = static_cast<float>(
+      Core::SharedConstants::Instance()->KingOfTheHillDethronementPollInterval());
+  _dethronementPoll = Core::CoroutineHelper::StartCoroutine(DethronementPoll(wait));
+}
+
+Routine KingOfTheHillEventManager::DethronementPoll(float wait) {
+  co_await WaitSeconds(wait);
+  if (IsCurrentKing()) {
+    Core::RequestBuilder(New<KingOfTheHillDethronementPollMessage>()).WithObserver(this).Perform();
+  } else {
+    _dethronementPoll = nullptr;
+  }
+}
+
+void KingOfTheHillEventManager::HandlePollAnswered() {
+  _dethronementPoll = nullptr;
+  if (IsCurrentKing()) StartDethronementPoll();
+}
+
+void KingOfTheHillEventManager::CurrentKingChanged() {
+  if (const auto bracket = GetCurrentBracket()) OnCurrentKingChanged().Invoke(bracket);
+}
+
+void KingOfTheHillEventManager::UpdateKingOfTheHillHUDTimer() {
+  if (const auto bracket = GetCurrentBracket()) OnKingOfTheHillHUDTimerUpdate().Invoke(bracket);
+}
+
+std::vector<int> KingOfTheHillEventManager::DethronementQuantities() {
+  std::vector<int> quantities;
+  const auto bracket = GetCurrentBracket();
+  const auto progress = GetCurrentEventProgress();
+  if (!bracket || !progress || progress->EnthronementTime() <= 0 ||
+      progress->DethronementTime() <= 0 ||
+      progress->DethronementTime() - progress->EnthronementTime() < 0) {
+    return quantities;
+  }
+  const auto reign =
+      static_cast<float>(progress->DethronementTime() - progress->EnthronementTime());
+  for (const int interval : bracket->DethronementIntervals()) {
+    // An interval that is not positive counts the reign as one interval.
+    const float whole = interval > 0 ? std::floor(reign / static_cast<float>(interval)) : 1;
+    quantities.push_back(
+        whole >= static_cast<float>(INT_MAX) ? INT_MAX : std::max(1, static_cast<int>(whole)));
+  }
+  return quantities;
+}
+
+std::optional<Rewards::RewardList> KingOfTheHillEventManager::CreateItemRewardList(
+    const Ref<PuzzleItemRewardListMessage>& rewards, bool applyItemRewards,
+    const std::vector<int>& multipliers) {
+  if (!_delegate) return std::nullopt;
+  return _delegate->CreateItemRewardList(rewards, applyItemRewards, multipliers);
+}
+
+void KingOfTheHillEventManager::GrantEnthronementRewards() {
+  if (const auto bracket = GetCurrentBracket()) ApplyAll(bracket->EnthronementRewards());
+}
+
+void KingOfTheHillEventManager::GrantDethronementRewards() {
+  if (const auto bracket = GetCurrentBracket()) ApplyAll(bracket->DethronementRewards());
+}
+
+int KingOfTheHillEventManager::GetUserLifetimePoints() {
+  return _delegate ? _delegate->GetUserLifetimePoints() : 0;
+}
+
+void KingOfTheHillEventManager::SetUserLifetimePoints(int lifetimePoints) {
+  if (_delegate) _delegate->SetUserLifetimePoints(lifetimePoints);
+}
+
+bool KingOfTheHillEventManager::ShouldShowKingOfTheHillWorldMapTutorial() {
+  return _delegate && _delegate->ShouldShowKingOfTheHillWorldMapTutorial();
+}
+
+bool KingOfTheHillEventManager::ShouldShowKingOfTheHillSpecialWorldTutorial() {
+  return _delegate && _delegate->ShouldShowKingOfTheHillSpecialWorldTutorial();
+}
+
+void KingOfTheHillEventManager::ShowKingOfTheHillWorldMapTutorialIfNecessary() {
+  if (_delegate) _delegate->ShowKingOfTheHillWorldMapTutorialIfNecessary();
+}
+
+void KingOfTheHillEventManager::ShowKingOfTheHillSpecialWorldTutorialIfNecessary() {
+  if (_delegate) _delegate->ShowKingOfTheHillSpecialWorldTutorialIfNecessary();
+}
+
+void KingOfTheHillEventManager::HandleEnthronementError() {
+  if (_delegate) _delegate->HandleEnthronementError();
+}
+
+void KingOfTheHillEventManager::TrackApplicationPause(bool pause) {
+  if (_delegate) _delegate->TrackApplicationPause(pause);
+}
+
+bool KingOfTheHillEventManager::IsValid(const ILimitedTimeEvent& limitedTimeEvent) const {
+  return _delegate && _delegate->IsKingOfTheHillEvent(limitedTimeEvent);
+}
+
+void KingOfTheHillEventManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                                    const Ref<ResponseMessage>&) {
+  HandleRequestAnswered(request, true);
+}
+
+void KingOfTheHillEventManager::OnAPIRequestError(const Ref<IAPIRequest>& request,
+                                                  const Ref<ResponseMessage>&) {
+  HandleRequestAnswered(request, false);
+}
+
+void KingOfTheHillEventManager::HandleRequestAnswered(const Ref<IAPIRequest>& request,
+                                                      bool success) {
+  const auto envelope = request ? request->GetRequestMessage() : nullptr;
+  if (!envelope || envelope->method.empty()) return;
+  const std::string& method = envelope->method;
+  if (method == kDethronementPoll) {
+    HandlePollAnswered();
+  } else if (method == kEnthronement) {
+    if (!success) HandleEnthronementError();
+  } else if (method == kMatchmakeUser || (method == kGetPotentialBracket && _isMatchmaking)) {
+    if (success) {
+      EnterWorldSoon();
+    } else {
+      AddConnectionDialog();
+    }
+  } else if (method == kGetPotentialBracket) {
+    LoadedLeaderboard(success);
+  }
+}
+
+}  // namespace Tarnix::LimitedTimeEvents::KingOfTheHill

@@ -1,0 +1,128 @@
+#include "dormant/puzzle/replay_kit/replay_kit.h"
+
+#include "base/static.h"
+#include "engine/authoring/fields.h"
+
+namespace Tarnix::ReplayKit {
+namespace {
+
+Static<Ref<LiveReplayKitUtils>> instance;
+
+}  // namespace
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastServiceSelected(
+    const std::string& message) {
+  LiveReplayKitUtils::OnBroadcastServiceSelected().Invoke(true, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastServiceSelectedError(
+    const std::string& message) {
+  LiveReplayKitUtils::OnBroadcastServiceSelected().Invoke(false, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastStarted(
+    const std::string& message) {
+  LiveReplayKitUtils::OnBroadcastStarted().Invoke(true, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastStartedError(
+    const std::string& message) {
+  LiveReplayKitUtils::OnBroadcastStarted().Invoke(false, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastFinished(
+    const std::string& message) {
+  LiveReplayKitUtils::OnBroadcastFinished().Invoke(true, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastFinishedError(
+    const std::string& message) {
+  LiveReplayKitUtils::OnBroadcastFinished().Invoke(false, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnPermissionAuthorized(
+    const std::string& message) {
+  LiveReplayKitUtils::Instance()->AnswerPermission(true, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnPermissionDenied(
+    const std::string& message) {
+  LiveReplayKitUtils::Instance()->AnswerPermission(false, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnPermissionRestricted(
+    const std::string& message) {
+  LiveReplayKitUtils::Instance()->AnswerPermission(false, message);
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnCameraPanBegan(const std::string&) {
+  LiveReplayKitUtils::OnCameraViewMoveBegan().Invoke();
+}
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnCameraPanEnded(const std::string&) {
+  LiveReplayKitUtils::OnCameraViewMoveEnded().Invoke();
+}
+
+Ref<LiveReplayKitUtils> LiveReplayKitUtils::Instance() {
+  if (!*instance) *instance = New<LiveReplayKitUtils>();
+  return *instance;
+}
+
+LiveReplayKitUtils::LiveReplayKitUtils() {
+  ListenerName();
+}
+
+std::string LiveReplayKitUtils::ListenerName() {
+  return LiveReplayKitUtilsListener::Instance()->Owner().Name();
+}
+
+Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastServiceSelected() {
+  static Static<Core::QzEvent<bool, const std::string&>> event;
+  return *event;
+}
+
+Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastStarted() {
+  static Static<Core::QzEvent<bool, const std::string&>> event;
+  return *event;
+}
+
+Core::QzEvent<bool, const std::string&>& LiveReplayKitUtils::OnBroadcastFinished() {
+  static Static<Core::QzEvent<bool, const std::string&>> event;
+  return *event;
+}
+
+Core::QzEvent<>& LiveReplayKitUtils::OnCameraViewMoveBegan() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+Core::QzEvent<>& LiveReplayKitUtils::OnCameraViewMoveEnded() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+void LiveReplayKitUtils::RequestCameraPermission(PermissionCallback callback) {
+  _pendingPermissionCallback = std::move(callback);
+}
+
+void LiveReplayKitUtils::RequestMicrophonePermission(PermissionCallback callback) {
+  _pendingPermissionCallback = std::move(callback);
+}
+
+void LiveReplayKitUtils::AnswerPermission(bool authorized, const std::string& message) {
+  if (_pendingPermissionCallback) _pendingPermissionCallback(authorized, message);
+}
+
+void LiveReplayKitTracker::LogLiveReplay(std::string channelName, int funnelStep,
+                                         std::string viewName, int level, std::string action) {
+  const auto row = QzLog::RequestRow<LiveReplayKitTrackData>(kCatLiveReplayKit);
+  if (!row) return;
+  row->Channel = std::move(channelName);
+  row->FunnelStep = funnelStep;
+  row->ViewName = std::move(viewName);
+  row->Action = std::move(action);
+  row->Level = level;
+  row->Send();
+}
+
+}  // namespace Tarnix::ReplayKit

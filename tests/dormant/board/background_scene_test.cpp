@@ -1,0 +1,64 @@
+#include "dormant/board/background_scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+using BackgroundSceneTest = Testing::ClientTest;
+
+// A scenery name that can't be loaded falls back to the default, which is named for itself, so the
+// same name again loads once more while the default's own name loads nothing new.
+TEST_F(BackgroundSceneTest, AnUnknownSceneryFallsBackToTheDefaultUnderItsOwnName) {
+  const auto manager = SceneObject::Create("Scenery")->AddComponent<BackgroundSceneManager>();
+  manager->InstantiateBackgroundScenePrefab("no_such_scenery.prefab");
+  ASSERT_TRUE(Testing::RunUntil([&] { return bool(manager->BackgroundSceneObject()); }));
+  const Ref<SceneObject> shown = manager->BackgroundSceneObject();
+  EXPECT_EQ(shown->Name(), "bg_ground.prefab");
+  EXPECT_EQ(shown->Parent(), &manager->Owner());
+  EXPECT_TRUE(shown->FindChild("Meadow"));
+
+  manager->InstantiateBackgroundScenePrefab("bg_ground.prefab");
+  Testing::RunFrames(5);
+  EXPECT_EQ(manager->BackgroundSceneObject(), shown) << "the same scenery is not loaded again";
+
+  manager->InstantiateBackgroundScenePrefab("no_such_scenery.prefab");
+  ASSERT_TRUE(Testing::RunUntil([&] { return manager->BackgroundSceneObject() != shown; }));
+  EXPECT_EQ(manager->BackgroundSceneObject()->Name(), "bg_ground.prefab");
+}
+
+// The server's scenery comes with its constants: an update that names something else leaves what is
+// shown. When neither the server's scenery nor the default can be loaded, the scene stays as it
+// was.
+TEST_F(BackgroundSceneTest, TheServersSceneryComesWithItsConstantsAndAMissingDefaultKeepsTheScene) {
+  const auto manager = SceneObject::Create("Scenery")->AddComponent<BackgroundSceneManager>();
+  Testing::EditSharedConstants().backgroundPrefab = "bg_ground.prefab";
+  Testing::AnnounceSharedConstants();
+  ASSERT_TRUE(Testing::RunUntil([&] { return bool(manager->BackgroundSceneObject()); }));
+  const Ref<SceneObject> shown = manager->BackgroundSceneObject();
+  EXPECT_EQ(shown->Name(), "bg_ground.prefab");
+
+  Testing::EditSharedConstants().backgroundPrefab = "no_such_scenery.prefab";
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{"UserInfo", Ref<ProtobufMessage>()}});
+  Testing::RunFrames(5);
+  EXPECT_EQ(manager->BackgroundSceneObject(), shown);
+  EXPECT_EQ(Testing::CountLogged("no_such_scenery.prefab"), 0) << "nothing was asked for";
+
+  manager->defaultBackgroundScenePrefabName = "no_such_ground.prefab";
+  Testing::ExpectLoggedError(
+      "BackgroundSceneManager - Default background scene was invalid: no_such_ground.prefab");
+  Testing::AnnounceSharedConstants();
+  ASSERT_TRUE(Testing::RunUntil(
+      [] { return Testing::CountLogged("Default background scene was invalid") > 0; }));
+  EXPECT_EQ(Testing::CountLogged("AppConstant background scene name was invalid or missing: "
+                                 "\"no_such_scenery.prefab\""),
+            1);
+  EXPECT_EQ(manager->BackgroundSceneObject(), shown);
+  EXPECT_FALSE(shown->IsDoomed());
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard

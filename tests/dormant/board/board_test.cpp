@@ -1,0 +1,988 @@
+#include "dormant/board/model/board.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/pools/object_pool.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/change_events/change_event_factory.h"
+#include "client/context/game_context_controller.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/board_manager.h"
+#include "dormant/board/building/cell_building.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/cells/cell_change_events.h"
+#include "dormant/board/cells/cell_registry.h"
+#include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/expansions/expansion_list.h"
+#include "dormant/board/expansions/expansion_signs.h"
+#include "dormant/board/grid/board_grid.h"
+#include "dormant/board/grid/grid.h"
+#include "dormant/board/items/board_position_finder.h"
+#include "dormant/board/items/cell_item.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/cell_board_utils.h"
+#include "dormant/board/model/cell_message_extensions.h"
+#include "dormant/board/scene/garden_cell.h"
+#include "dormant/board/space/cell_board_extensions.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "dormant/board/storage/storage_cell.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "protocol/messages/board/board_item.gen.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Fixtures
+
+/// An item's behaviour that a cell carries even while it is being built.
+struct WhileBuildingBehaviour final : Behaviour {
+  static void Describe(Fields<WhileBuildingBehaviour>& fields) {
+    fields.Attribute(kShouldAttachWhileBuildingAttribute);
+  }
+};
+REGISTER_TYPE(WhileBuildingBehaviour);
+
+/// One that waits until the building is done.
+struct OnceBuiltBehaviour final : Behaviour {
+  static void Describe(Fields<OnceBuiltBehaviour>& fields) {}
+};
+REGISTER_TYPE(OnceBuiltBehaviour);
+
+/// Draws nothing; puts slot (x, y) at (x, 0, y) under its object and remembers which are valid.
+class TestSlotView final : public Behaviour, public IGridSlotView {
+ public:
+  bool IsEmpty() const override { return width == 0 && height == 0; }
+  void SetValid(bool valid, int x, int y) override {
+    if (valid) validSlots.Add({x, y});
+  }
+  void HighlightSlot(Color color, int x, int y) override { lit[{x, y}] = color; }
+  void UnhighlightSlot(int x, int y) override { lit.Remove({x, y}); }
+  Vector3 SlotTransformPosition(int x, int y) const override {
+    return Owner().TransformPoint(Vector3(static_cast<float>(x), 0, static_cast<float>(y)));
+  }
+  void SetDimension(int dimX, int dimY) override {
+    width = dimX;
+    height = dimY;
+    ++dimensionChanges;
+  }
+  void ClearSlots() override {
+    ++clears;
+    width = height = 0;
+    validSlots.Clear();
+  }
+
+  int width = 0;
+  int height = 0;
+  int dimensionChanges = 0;
+  int clears = 0;
+  OrderedSet<Core::IntVector2> validSlots;
+  OrderedMap<Core::IntVector2, Color> lit;
+};
+
+/// Items by id, cash and the game events that the board raises, as lines.
+class TestHost final : public ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
+    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
+  }
+  int BaseItemId(int itemId) const override { return itemId; }
+  std::string ItemName(int itemId) const override { return "item " + std::to_string(itemId); }
+  void AddCash(int amount) override { cash += amount; }
+  void ItemGained(int itemId, int quantity) override {
+    events.push_back("gain " + std::to_string(itemId));
+  }
+  void CoinsSpentOnItem(int coins, int itemId) override {
+    events.push_back("coins " + std::to_string(coins));
+  }
+  void ItemPlaced(int itemId) override { events.push_back("place " + std::to_string(itemId)); }
+  void ItemAddedOrRemovedFromBoard(int itemId) override {
+    events.push_back("board " + std::to_string(itemId));
+  }
+  void ItemUpgraded(int newItemId) override {}
+  void AddFavorPoints(int amount) override { favor += amount; }
+  bool CanAffordFavor(int cost) const override { return favor >= cost; }
+  bool SpendFavor(int cost) override {
+    favor -= cost;
+    return true;
+  }
+  void ItemCountChanged(int itemId) override { events.push_back("have " + std::to_string(itemId)); }
+
+  Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size) {
+    const auto item = New<SimpleCellBoardItem>(itemId, size);
+    items[itemId] = item;
+    return item;
+  }
+
+  OrderedMap<int, Ref<SimpleCellBoardItem>> items;
+  int cash = 0;
+  int favor = 0;
+  std::vector<std::string> events;
+};
+
+Ref<CellMessage> Record(uint64_t cellId, int itemId, int serverX = 0, int serverZ = 0,
+                        int flags = 0) {
+  auto cell = New<CellMessage>();
+  cell->cellId = cellId;
+  cell->itemId = itemId;
+  cell->x = serverX;
+  cell->z = serverZ;
+  cell->flags = flags;
+  return cell;
+}
+
+/// A board of `width` by `height` scene units at the origin, in server units.
+Ref<BoardMessage> BoardOf(int width, int height, std::vector<Ref<CellMessage>> cells = {}) {
+  auto board = New<BoardMessage>();
+  board->width = height * 120;  // server x is the scene's z
+  board->height = width * 120;
+  board->boardVersion = 3;
+  for (auto& cell : cells) board->cells.push_back(cell);
+  return board;
+}
+
+/// The class names of the queued records.
+std::vector<std::string> QueuedNames(const Core::ChangeEventController& events) {
+  std::vector<std::string> names;
+  for (const Ref<IChangeEvent>& event : events.ChangeEvents()) {
+    const std::string key = event->GetSerializationKey();
+    names.push_back(key.substr(key.rfind('.') + 1));
+  }
+  return names;
+}
+
+class BoardTest : public Testing::BoardClientTest<TestHost> {
+ protected:
+  void SetUp() override {
+    BoardClientTest::SetUp();
+
+    cellTemplate = SceneObject::CreateTemplate("Cell");
+    // The garden's own cell, as its board scene has.
+    const Ref<Cell> cell = cellTemplate->AddComponent<GardenCell>();
+    cell->SetItem(cellTemplate->AddComponent<CellItem>());
+    cell->SetPivot(SceneObject::CreateTemplate("Pivot"));
+    cell->Pivot()->SetParent(cellTemplate);
+    cellTemplate->AddComponent<BoxCollider>();
+
+    boardObject = SceneObject::Create("BoardManager");
+    view = SceneObject::Create("Slots", boardObject.Get())->AddComponent<TestSlotView>();
+    manager = boardObject->AddComponent<BoardManager>();
+    manager->SetCellPrefab(cellTemplate);
+    CellRegistry::Instance();
+    Testing::RunFrames(1);  // the manager starts
+  }
+
+  void TearDown() override {
+    CellBoardHostLocator::Set(nullptr);
+    ClientTest::TearDown();
+  }
+
+  /// The board as the server would send it.
+  void Deliver(const Ref<BoardMessage>& board) {
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")}};
+    if (board) answer->deserializedModelMessages["Board"] = board;
+    Context().UpdateGameContext(*answer, false);
+  }
+
+  /// The registered cell of that id.
+  Ref<Cell> CellOf(uint64_t cellId) { return CellRegistry::Instance()->GetCellById(cellId); }
+
+  Ref<SceneObject> cellTemplate;
+  Ref<SceneObject> boardObject;
+  Ref<TestSlotView> view;
+  Ref<BoardManager> manager;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Board space
+
+TEST(CellBoardSpaceTest, DistancesRoundTheSinglePrecisionProductHalfToEven) {
+  const std::pair<int, int> cases[] = {{120, 1}, {240, 2}, {119, 1}, {179, 1}, {181, 2},
+                                       {60, 0},  {-60, 0}, {180, 2}, {300, 3}};
+  for (const auto& [server, client] : cases) {
+    EXPECT_EQ(CellBoardExtensions::ServerToClientDistance(server), client) << server;
+  }
+  EXPECT_EQ(CellBoardExtensions::ClientToServerDistance(1), 120);
+  EXPECT_EQ(CellBoardExtensions::ClientToServerDistance(3), 360);
+  EXPECT_EQ(CellBoardExtensions::ClientToServerDistance(-3), -360);
+}
+
+TEST(CellBoardSpaceTest, VectorsSwapTheAxesAndLeaveTheHeight) {
+  const Vector3 client = CellBoardExtensions::ServerToClientVector(Vector3(120, 5, 240));
+  EXPECT_EQ(client, Vector3(2, 5, 1));
+  // Dividing by the factor carries its error until a caller rounds.
+  const Vector3 server = CellBoardExtensions::ClientToServerVector(Vector3(1, 7, 2));
+  EXPECT_FLOAT_EQ(server.x, 239.99998f);
+  EXPECT_EQ(server.y, 7);
+  EXPECT_FLOAT_EQ(server.z, 119.99999f);
+  EXPECT_NE(server.z, 120.0f);
+}
+
+TEST(CellBoardSpaceTest, RotationsAndRectangles) {
+  EXPECT_EQ(CellBoardExtensions::ClientToServerRotation(AngleAxis(359.6f, Vector3(0, 1, 0))), 0);
+  EXPECT_EQ(CellBoardExtensions::ClientToServerRotation(AngleAxis(90.0f, Vector3(0, 1, 0))), 90);
+  EXPECT_EQ(
+      CellBoardExtensions::ClientToServerRotation(CellBoardExtensions::ServerToClientRotation(450)),
+      90);
+  EXPECT_EQ(CellBoardExtensions::ServerToClientIntRect(240, 120, 360, 480),
+            Core::IntRect(1, 2, 4, 3));
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(Core::Direction::Left), 90);
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(Core::Direction::Right), 270);
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(static_cast<Core::Direction>(7)), 0);
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(static_cast<Core::Direction>(-1)), 0);
+}
+
+TEST(CellRecordTest, PositionsRoundAndFlagsKeepTheirNeighbours) {
+  CellMessage cell;
+  CellMessageExtensions::SetPosition(cell, Vector3(1, 5, 2));
+  EXPECT_EQ(cell.x, 240);
+  EXPECT_EQ(cell.z, 120);
+  EXPECT_EQ(CellMessageExtensions::GetPosition(cell), Vector3(1, 0, 2));
+  cell.flags = 256;
+  CellMessageExtensions::SetIsFertilized(cell, true);
+  EXPECT_EQ(cell.flags, 258);
+  CellMessageExtensions::SetIsFertilized(cell, false);
+  EXPECT_EQ(cell.flags, 256);
+}
+
+TEST(CellChangeEventTest, AWrapperIsItsRecordOnTheWireAndNamesTheActionForLoot) {
+  const auto move = New<MoveCellChangeEventMessage>(7, 240, 120);
+  move->GetChangeEventMessage()->version = 12;
+  move->GetChangeEventMessage()->time = 345;
+  const auto wrapper = As<CellChangeEvent>(Core::ChangeEventFactory::MakeChangeEventWrapper(move));
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->Serialize(), move->Serialize());
+  EXPECT_EQ(wrapper->GetSerializationKey(), move->GetSerializationKey());
+  EXPECT_EQ(wrapper->LootHashPrefix(), "123457MoveCellChangeEventMessage");
+
+  const auto add = New<AddCellChangeEventMessage>(8, 240, 120, 0, 31);
+  const auto addWrapper =
+      As<AddCellChangeEvent>(Core::ChangeEventFactory::MakeChangeEventWrapper(add));
+  ASSERT_TRUE(addWrapper);
+  EXPECT_EQ(addWrapper->DropPosition(), Vector3(1, 0, 2));
+  EXPECT_EQ(addWrapper->ItemId(), 31);
+  EXPECT_EQ(addWrapper->EventName(), "AddCellChangeEventMessage");
+  // The record that sells from storage names no cell, and travels as it is.
+  const auto sale = New<SellItemFromStorageChangeEventMessage>(31);
+  EXPECT_EQ(Core::ChangeEventFactory::MakeChangeEventWrapper(sale), sale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+class GridTest : public Testing::EngineTest {};
+
+TEST_F(GridTest, RingsWalkFromTheBottomRowRoundAndSkipWhatIsOffTheGrid) {
+  BoardGrid grid;
+  const Ref<SceneObject> parent = SceneObject::Create("Board");
+  parent->AddComponent<TestSlotView>();
+  grid.SetParent(parent.Get());
+  IGridExtensions::SetupWithBoundingRect(grid, {0, 0, 20, 20});
+
+  const auto ring = [&](Core::IntVector2 at, Core::IntVector2 size, int layer, bool corners) {
+    std::vector<Core::IntVector2> out;
+    const GridObject object(at, 0, size);
+    for (const auto& slot :
+         IGridAdjacencyExtensions::GetSlotsAdjacentToObject(grid, object, layer, corners)) {
+      const Vector3 p = slot->TransformPosition();
+      out.push_back({static_cast<int>(p.x), static_cast<int>(p.z)});
+    }
+    return out;
+  };
+  using V = std::vector<Core::IntVector2>;
+  EXPECT_EQ(ring({5, 5}, {1, 1}, 0, false), (V{{5, 4}, {6, 5}, {5, 6}, {4, 5}}));
+  EXPECT_EQ(ring({5, 5}, {1, 1}, 0, true),
+            (V{{4, 4}, {5, 4}, {6, 4}, {6, 5}, {6, 6}, {5, 6}, {4, 6}, {4, 5}}));
+  EXPECT_EQ(ring({5, 5}, {2, 1}, 0, false), (V{{5, 4}, {6, 4}, {7, 5}, {6, 6}, {5, 6}, {4, 5}}));
+  EXPECT_EQ(ring({0, 0}, {1, 1}, 0, true), (V{{1, 0}, {1, 1}, {0, 1}}));
+
+  const GridObject a({0, 0}, 0, {1, 1});
+  const GridObject diagonal({1, 1}, 0, {1, 1});
+  const GridObject beside({1, 0}, 0, {1, 1});
+  EXPECT_FALSE(IGridObjectExtensions::IsAdjacentToGridObject(a, &diagonal));
+  EXPECT_TRUE(IGridObjectExtensions::IsAdjacentToGridObject(a, &beside));
+  EXPECT_EQ(GridObject({0, 0}, 90, {1, 3}).Size(), Core::IntVector2(3, 1));
+  EXPECT_EQ(GridObject({0, 0}, -90, {1, 3}).Size(), Core::IntVector2(3, 1));
+  EXPECT_EQ(GridObject({0, 0}, 180, {1, 3}).Size(), Core::IntVector2(1, 3));
+}
+
+TEST_F(GridTest, OnlyOwnedSlotsAreValidAndExpansionsGrantMore) {
+  BoardGrid grid;
+  const Ref<SceneObject> parent = SceneObject::Create("Board");
+  const Ref<TestSlotView> view = parent->AddComponent<TestSlotView>();
+  grid.SetParent(parent.Get());
+  grid.SetupWithBoundingRects({0, 0, 6, 4}, {{0, 0, 4, 4}});
+  EXPECT_EQ(grid.SlotCount(), 24);
+  EXPECT_EQ(view->validSlots.size(), 16u);
+
+  const auto square = New<GridObject>(Core::IntVector2{2, 1}, 0, Core::IntVector2{2, 2});
+  EXPECT_TRUE(IGridExtensions::IsObjectPlacementValid(grid, *square));
+  square->SetGridPosition({3, 1});
+  EXPECT_FALSE(IGridExtensions::IsObjectPlacementValid(grid, *square));
+
+  // Its own slots don't block an object that moves over them; another's do.
+  square->SetGridPosition({1, 1});
+  grid.ObjectPlacedOnGrid(square);
+  square->SetGridPosition({2, 1});
+  EXPECT_TRUE(IGridExtensions::IsObjectPlacementValid(grid, *square));
+  EXPECT_FALSE(IGridExtensions::IsObjectPlacementValid(
+      grid, GridObject(Core::IntVector2{0, 0}, 0, Core::IntVector2{2, 2})));
+
+  const int dimensionsBefore = view->dimensionChanges;
+  grid.ExpandWithBoundingRect({4, 0, 2, 4});
+  EXPECT_EQ(grid.SlotCount(), 24);
+  EXPECT_EQ(view->validSlots.size(), 24u);
+  EXPECT_EQ(view->dimensionChanges, dimensionsBefore);
+
+  grid.ExpandWithBoundingRect({6, 0, 2, 4});
+  EXPECT_EQ(grid.BoardBounds(), Core::IntRect(0, 0, 8, 4));
+  EXPECT_EQ(grid.SlotCount(), 32);
+  EXPECT_EQ(view->width, 8);
+  EXPECT_EQ(view->validSlots.size(), 32u);
+  EXPECT_EQ(grid.GetObjectPositionInGrid(GridObject({20, 20}, 0, {1, 1})), Vector3(0));
+
+  // Setting up again clears the drawing between the destroy events.
+  std::vector<std::string> order;
+  grid.OnWillDestroyGrid() +=
+      Closure([&] { order.push_back("will " + std::to_string(view->clears)); });
+  grid.OnDidDestoryGrid() +=
+      Closure([&] { order.push_back("did " + std::to_string(view->clears)); });
+  grid.SetupWithBoundingRects({0, 0, 2, 2}, {{0, 0, 2, 2}});
+  EXPECT_EQ(order, (std::vector<std::string>{"will 0", "did 1"}));
+}
+
+TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
+  const Ref<SceneObject> parent = SceneObject::Create("Wall");
+  Grid grid;
+  grid.SetParent(parent.Get());
+  IGridExtensions::SetupWithBoundingRect(grid, {0, 0, 4, 2});
+  ASSERT_TRUE(grid.View());
+  EXPECT_EQ(grid.View()->ChildCount(), 8);
+  EXPECT_TRUE(grid.View()->FindChild("GridSlot x:3 z:1"));
+  const auto block = New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1});
+  grid.ObjectPlacedOnGrid(block);
+
+  // Taking away an object that is already gone frees nothing that another has taken since.
+  const auto later = New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1});
+  grid.ObjectRemovedFromGrid(block);
+  grid.ObjectPlacedOnGrid(later);
+  grid.ObjectRemovedFromGrid(block);
+  EXPECT_EQ(grid.GetSlotAtPosition({1, 1})->ObjectInSlot(), Ref<IGridObject>(later));
+  grid.ObjectRemovedFromGrid(later);
+  grid.ObjectPlacedOnGrid(block);
+
+  grid.ExpandWithBoundingRect({0, 0, 4, 3});
+  EXPECT_EQ(grid.View()->ChildCount(), 12);
+  EXPECT_EQ(grid.NumSlotsZ(), 3);
+  EXPECT_TRUE(grid.GetSlotAtPosition({1, 1})->ContainsObject());
+  EXPECT_FALSE(grid.GetSlotAtPosition({4, 0}));
+  // Off the grid an object is put at the nearest slot inside it.
+  EXPECT_EQ(grid.GetObjectPositionInGrid(GridObject({9, -3}, 0, {1, 1})),
+            grid.GetSlotAtPosition({3, 0})->TransformPosition());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The board model and the board manager
+
+TEST_F(BoardTest, TheOutlineComesFromTheBoardAndItsCompleteExpansions) {
+  auto board = New<BoardMessage>();
+  board->x = 0;
+  board->z = 240;
+  board->width = 480;
+  board->height = 360;
+  Deliver(board);
+  const auto model = SharedBoard::Instance();
+  EXPECT_EQ(model->ValidBoundingRects(), (std::vector<Core::IntRect>{{2, 0, 3, 4}}));
+  EXPECT_EQ(model->BoundingRect(), Core::IntRect(2, 0, 3, 4));
+  EXPECT_EQ(model->Center(), Vector2(3.5f, 2));
+  EXPECT_EQ(model->Description(), "Board v0 (w:480,h:360)");
+}
+
+TEST_F(BoardTest, LoadingGivesTheNextIdAfterTheHighestAndAnnouncesTheRebuild) {
+  host->Add(1, {1, 1});
+  std::vector<std::string> order;
+  const Subscription will =
+      BoardManager::OnBoardWillDestroy().Subscribe(Closure([&] { order.push_back("will"); }));
+  const Subscription did =
+      BoardManager::OnBoardDestroyed().Subscribe(Closure([&] { order.push_back("did"); }));
+  int initial = -1;
+  const Subscription cells = BoardManager::OnInitialCellsAddedToBoard().Subscribe(Closure(
+      [&](const std::vector<Ref<Cell>>& added) { initial = static_cast<int>(added.size()); }));
+
+  Deliver(BoardOf(6, 4, {Record(5, 1, 0, 0), Record(9, 1, 0, 120), Record(7, 1, 120, 0)}));
+  EXPECT_EQ(manager->NextCellId(), 10u);
+  EXPECT_EQ(initial, 3);
+  EXPECT_TRUE(CellOf(9));
+  EXPECT_EQ(CellOf(9)->Owner().Position(), Vector3(1, 0, 0));
+
+  Deliver(BoardOf(6, 4));
+  EXPECT_EQ(order, (std::vector<std::string>{"did", "will", "did"}));
+  EXPECT_EQ(initial, 0);
+  EXPECT_EQ(manager->Progress(), 1);
+  EXPECT_EQ(manager->NextCellId(), 1u);
+}
+
+TEST_F(BoardTest, AFirstUpdateWithoutABoardBuildsAnEmptyOne) {
+  ASSERT_FALSE(manager->Initialized());
+  Deliver(nullptr);
+  ASSERT_TRUE(manager->Initialized());
+  ASSERT_TRUE(manager->BoardView());
+  EXPECT_EQ(manager->BoardView()->ChildCount(), 0);
+  EXPECT_EQ(SharedBoard::Instance()->BoundingRect(), Core::IntRect(0, 0, 0, 0));
+  EXPECT_EQ(manager->Progress(), 1);
+  EXPECT_FALSE(Cell::GetCellWithItemId(1));
+  EXPECT_TRUE(CellBoardUtils().GetOnAndOffBoardItemCounts().empty());
+}
+
+TEST_F(BoardTest, ACellDroppedOntoUnownedSlotsGoesBackAndOneDroppedOnOwnedOnesMoves) {
+  host->Add(1, {2, 2});
+  Deliver(BoardOf(6, 4, {Record(1, 1, /*serverX=*/120, /*serverZ=*/240)}));
+  // Owned: the four columns x 0 to 3 of the six; the rest is an expansion not yet bought.
+  manager->Grid().SetupWithBoundingRects({0, 0, 6, 4}, {{0, 0, 4, 4}});
+  manager->Grid().ObjectPlacedOnGrid(CellOf(1));
+  const Ref<Cell> cell = CellOf(1);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->GridPosition(), Core::IntVector2(2, 1));
+  EXPECT_TRUE(cell->IsItemPlacementValid());
+
+  cell->Owner().SetPosition(Vector3(3, 0, 1));
+  EXPECT_FALSE(cell->IsItemPlacementValid());
+  EXPECT_FALSE(cell->CommitPosition());
+  EXPECT_EQ(cell->Owner().Position(), Vector3(2, 0, 1));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  // Dropped back on its own slots, nothing changes and nothing is told.
+  EXPECT_FALSE(cell->CommitPosition());
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  cell->Owner().SetPosition(Vector3(0, 0, 2));
+  EXPECT_TRUE(cell->CommitPosition());
+  EXPECT_EQ(cell->CellInfo()->BaseCell().x, 240);
+  EXPECT_EQ(cell->CellInfo()->BaseCell().z, 0);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"MoveCellChangeEventMessage"}));
+}
+
+TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
+  const auto item = host->Add(4, {1, 1});
+  item->cashCost = 25;
+  Deliver(BoardOf(6, 4, {Record(3, 4)}));
+
+  const Ref<Cell> first = manager->CreateCell(4, 0, Vector3(0), Quaternion());
+  const Ref<Cell> second = manager->CreateCell(4, 0, Vector3(0), Quaternion());
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->CellId(), second->CellId());
+
+  first->Owner().SetPosition(Vector3(5, 0, 2));
+  EXPECT_TRUE(first->AddItem());
+  const CellMessage& record = first->CellInfo()->BaseCell();
+  EXPECT_EQ(record.x, 240);
+  EXPECT_EQ(record.z, 600);
+  EXPECT_TRUE(SharedBoard::Instance()->GetCellById(first->CellId()));
+  EXPECT_EQ(Cell::GetCellWithCellId(first->CellId()), first);
+  EXPECT_EQ(item->purchases, 1);
+  EXPECT_EQ(host->events, (std::vector<std::string>{"gain 4", "coins 25", "place 4", "board 4"}));
+
+  const auto& queued = Events().ChangeEvents().ToArray();
+  ASSERT_EQ(queued.size(), 1u);
+  const auto add = As<AddCellChangeEvent>(queued.front());
+  ASSERT_TRUE(add);
+  EXPECT_EQ(add->ItemId(), 4);
+  // Unrounded: 600 server units are a shade over 5 scene units.
+  EXPECT_NEAR(add->DropPosition().x, 5, 1e-5);
+  EXPECT_EQ(add->DropPosition().z, 2);
+}
+
+TEST_F(BoardTest, PlacingAStoredItemTakesOneOutAndCostsNothing) {
+  const auto item = host->Add(5, {1, 1});
+  item->cashCost = 50;
+  Deliver(BoardOf(6, 4));
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(5, 2, true, false));
+  host->events.clear();
+
+  const Ref<Cell> cell = manager->CreateCell(5, 0, Vector3(2, 0, 2), Quaternion());
+  ASSERT_TRUE(cell->AddItem());
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"UnstoreCellChangeEventMessage"}));
+  EXPECT_EQ(storage->GetNumberInStorage(5), 1);
+  EXPECT_EQ(item->purchases, 0);
+  EXPECT_FALSE(SharedBoard::Instance()->IsAlreadyPurchasedItem(5));
+  EXPECT_EQ(host->events, (std::vector<std::string>{"have 5", "place 5", "board 5"}));
+}
+
+TEST_F(BoardTest, SellingFromStoragePaysForWhatIsStored) {
+  const auto item = host->Add(6, {1, 1});
+  item->sellingPrice = 40;
+  Deliver(BoardOf(6, 4));
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(6, 1, false, false));
+  const Ref<Cell> cell = manager->CreateCell(6, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell->SellItemFromStorage());
+  EXPECT_EQ(host->cash, 40);
+  EXPECT_EQ(storage->GetNumberInStorage(6), 0);
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"SellItemFromStorageChangeEventMessage"}));
+}
+
+TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
+  const auto building = host->Add(20, {2, 2});
+  building->storage = true;
+  building->subCategory = 2;  // the storage type it serves
+  building->storageCapacity = 10;
+  const auto crate = host->Add(21, {1, 1});
+  crate->category = 3;
+  crate->subCategory = 7;
+  const auto coins = host->Add(22, {1, 1});
+  coins->lootCash = true;
+  const auto types = BoardStorageTypeMap::Instance();
+  types->SetData(New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"3-7", 2}}));
+  cellTemplate->AddComponent<StorageCellBehaviour>();
+  const auto storage = BoardStorageManager::Instance();
+  Deliver(BoardOf(6, 4, {Record(1, 20)}));
+  ASSERT_TRUE(storage->GetDefaultStorageCell());
+
+  ASSERT_TRUE(storage->StoreBoardItem(21, 8, true, true));
+  EXPECT_FALSE(storage->StoreBoardItem(21, 5, true, true));
+  EXPECT_EQ(storage->GetNumberInStorage(21), 8);
+  EXPECT_TRUE(storage->StoreBoardItem(21, 5, false, true));
+  EXPECT_EQ(storage->GetCurrentSpaceUsedForType(2), 13);
+  EXPECT_EQ(storage->GetAvailableSpaceForType(2), 0);
+
+  host->events.clear();
+  EXPECT_TRUE(storage->StoreBoardItem(22, 1, true, true));
+  EXPECT_EQ(host->cash, 1);
+  EXPECT_FALSE(storage->HasItem(22));
+  EXPECT_TRUE(host->events.empty());
+
+  EXPECT_FALSE(storage->UnstoreItem(21, 14));
+  EXPECT_TRUE(storage->UnstoreItem(21, 13));
+  EXPECT_FALSE(storage->UserItems()->data.Contains(21));
+
+  // A storage building that names no capacity holds without limit.
+  building->storageCapacity = 0;
+  EXPECT_EQ(storage->GetCapacityForType(2), BoardStorageManager::kMaxStorageCapacity);
+}
+
+TEST_F(BoardTest, StoringACellNeedsRoomForItsKind) {
+  host->Add(50, {1, 1});
+  host->Add(51, {1, 1})->category = 8;
+  BoardStorageTypeMap::Instance()->SetData(
+      New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"8-0", 3}}));
+  Deliver(BoardOf(6, 4, {Record(1, 50, 0, 0), Record(2, 51, 120, 0)}));
+
+  // No storage building of type 3 stands on the board, so there is no room for item 51.
+  EXPECT_FALSE(CellOf(2)->StoreEditableItem());
+  EXPECT_TRUE(SharedBoard::Instance()->GetCellById(2));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  ASSERT_TRUE(CellOf(1)->StoreEditableItem());
+  EXPECT_FALSE(SharedBoard::Instance()->GetCellById(1));
+  EXPECT_EQ(BoardStorageManager::Instance()->GetNumberInStorage(50), 1);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"StoreCellChangeEventMessage"}));
+}
+
+TEST_F(BoardTest, DiscardingTellsTheServerOnlyWhatIsStored) {
+  host->Add(9, {1, 1});
+  Deliver(BoardOf(6, 4));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, 1, false, false));
+  StorageModel model(0, 1, 9);
+  EXPECT_FALSE(model.DiscardItem(9, 2));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, 1, false, false));
+  EXPECT_TRUE(model.DiscardItem(9, 2));
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"DiscardStoredItemChangeEventMessage"}));
+  EXPECT_FALSE(BoardStorageManager::Instance()->HasItem(9));
+}
+
+TEST_F(BoardTest, SellingFromStorageNeedsAStoredItem) {
+  const auto item = host->Add(6, {1, 1});
+  item->sellingPrice = 40;
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(6, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->CanSellItemFromStorage());
+  EXPECT_FALSE(cell->SellItemFromStorage());
+  EXPECT_EQ(host->cash, 0);
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  EXPECT_TRUE(cell->Owner().IsActiveInHierarchy() && !cell->Owner().IsDoomed());
+}
+
+TEST_F(BoardTest, SellingAndLockedCells) {
+  const auto item = host->Add(2, {1, 1});
+  item->sellingPrice = 30;
+  constexpr int kLocked = 65536;
+  Deliver(BoardOf(6, 4, {Record(1, 2, 0, 0, kLocked), Record(2, 2, 120, 0)}));
+
+  EXPECT_FALSE(CellOf(1)->SellEditableItem());
+  EXPECT_EQ(host->cash, 0);
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  const Ref<Cell> sold = CellOf(2);
+  ASSERT_TRUE(sold->SellEditableItem());
+  EXPECT_EQ(host->cash, 30);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"SellCellChangeEventMessage"}));
+  EXPECT_FALSE(SharedBoard::Instance()->GetCellById(2));
+  EXPECT_FALSE(CellOf(2));
+  // The wrapper asks the registry, which has let the cell go.
+  const auto wrapper = As<CellChangeEvent>(Events().ChangeEvents().ToArray().front());
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->ItemId(), 0);
+  EXPECT_EQ(wrapper->DropPosition(), Vector3(0));
+}
+
+TEST_F(BoardTest, NeighboursShareAnEdgeAndFreeSlotsLieAround) {
+  host->Add(1, {1, 1});
+  // Scene (0, 0), (1, 0) beside it and (1, 1) only at a corner.
+  Deliver(BoardOf(6, 4, {Record(1, 1, 0, 0), Record(2, 1, 0, 120), Record(3, 1, 120, 120)}));
+  const std::vector<Ref<Cell>> adjacent = CellOf(1)->GetAdjacentCells();
+  ASSERT_EQ(adjacent.size(), 1u);
+  EXPECT_EQ(adjacent.front(), CellOf(2));
+  EXPECT_EQ(manager->GetCellAtPosition(Vector3(1, 0, 1)), CellOf(3));
+  EXPECT_FALSE(manager->GetCellAtPosition(Vector3(4, 0, 3)));
+  EXPECT_EQ(CellOf(1)->GetFreeAdjacentPositions(), (std::vector<Vector3>{Vector3(0, 0, 1)}));
+  EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(3.4f, 0, 2.6f)),
+            Vector3(3.4f, 0, 2.6f));
+  EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)), Vector3(2, 0, 0));
+}
+
+TEST_F(BoardTest, ACellWhoseFarSideMeetsTheBoardsFarEdgeIsOutside) {
+  host->Add(2, {2, 2});
+  // Scene (7, 7) and (2, 8) on a board of 10 by 10.
+  Deliver(BoardOf(10, 10, {Record(1, 2, 7 * 120, 7 * 120), Record(2, 2, 8 * 120, 2 * 120)}));
+  ASSERT_TRUE(CellOf(1) && CellOf(2));
+  EXPECT_TRUE(manager->IsCellInsideModelBoundaries(*CellOf(1)));
+  EXPECT_FALSE(manager->IsCellInsideModelBoundaries(*CellOf(2)))
+      << "It lies on the last two rows, but its far side is the board's far edge.";
+}
+
+TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
+  host->Add(7, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(7, 0, Vector3(1, 0, 1), Quaternion());
+  int failures = 0;
+  cell->CellItemLoadFailed += Closure([&](Cell&) { ++failures; });
+  Testing::RunFrames(3);
+  const Ref<CellItem> item = cell->Item();
+  EXPECT_EQ(item->ItemPrefabName(), "item_7");
+  EXPECT_FALSE(item->LoadedItem());
+  EXPECT_FALSE(item->IsLoadingItem());
+
+  // The art arrives; asking again loads it rather than only dropping what was shown.
+  ASSERT_TRUE(
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create("art"), "item_7", 1));
+  int loads = 0;
+  cell->CellItemLoaded += Closure([&](Cell&) { ++loads; });
+  item->ReloadItem();
+  Testing::RunFrames(3);
+  EXPECT_EQ(loads, 1);
+  ASSERT_TRUE(item->LoadedItem());
+  EXPECT_EQ(item->LoadedItem()->Layer(), Layers::kCells);
+}
+
+TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
+  host->Add(30, {1, 1})->category = 5;
+  host->Add(31, {1, 1})->category = 6;
+  Deliver(BoardOf(6, 4, {Record(1, 30, 0, 0)}));  // a kind-5 item in the corner
+  const auto finder = BoardPositionFinderRegistry::GetFinder(
+      "Tarnix.CellBoard.PositionFinders.BoardPositionFinderSameCategoryCell");
+  EXPECT_EQ(finder, BoardPositionFinderRegistry::GetFinder("BoardPositionFinderSameCategoryCell"));
+  EXPECT_TRUE(Is<NullBoardPositionFinder>(BoardPositionFinderRegistry::GetFinder("NoSuchFinder")));
+
+  const Ref<Cell> sameKind = manager->CreateCell(30, 0, Vector3(0), Quaternion());
+  const auto beside = finder->GetRecommendedPointForNewItem(*sameKind, *manager);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->position, Vector3(1, 0, 0));
+
+  const Ref<Cell> otherKind = manager->CreateCell(31, 0, Vector3(0), Quaternion());
+  const auto middle = finder->GetRecommendedPointForNewItem(*otherKind, *manager);
+  ASSERT_TRUE(middle);
+  EXPECT_EQ(middle->position, manager->BoardCenter());
+}
+
+TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
+  host->Add(40, {1, 1});
+  Deliver(BoardOf(6, 4));
+  // The item's art carries the marker of entity 2, with a box.
+  const Ref<SceneObject> art = SceneObject::Create("art");
+  // Entity 3's marker inside the first part comes before the one beside it: the art is searched
+  // depth first.
+  const Ref<SceneObject> roof = SceneObject::Create("roof", art.Get());
+  for (SceneObject* parent : {roof.Get(), art.Get()}) {
+    const Ref<SceneObject> third = SceneObject::Create("entity_3", parent);
+    third->AddComponent<BoxCollider>();
+    if (parent == roof.Get()) third->SetLocalPosition(Vector3(0, 2, 0));
+  }
+  const Ref<SceneObject> marker = SceneObject::Create("entity_2", art.Get());
+  marker->SetLocalPosition(Vector3(0.5f, 0, 0.25f));
+  const auto box = marker->AddComponent<BoxCollider>();
+  box->SetSize(Vector3(0.5f));
+  // Entity 1's marker is a ball that only senses.
+  const Ref<SceneObject> ballMarker = SceneObject::Create("entity_1", art.Get());
+  ballMarker->SetLocalPosition(Vector3(0, 0, 0.5f));
+  const auto ball = ballMarker->AddComponent<SphereCollider>();
+  ball->SetRadius(0.3f);
+  ball->SetIsTrigger(true);
+  ASSERT_TRUE(Core::ObjectPoolFactory::GetObjectPool()->AddObject(art, "item_40", 1));
+  const Ref<Cell> cell = manager->CreateCell(40, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell->Item()->LoadedItem());
+  const auto entities = cell->Owner().AddComponent<MultiEntityItem>();
+  const auto entity = [](int id) {
+    auto record = New<EntityMessage>();
+    record->entityId = id;
+    return record;
+  };
+  entities->InitializeWithEntities({entity(2), entity(3)});
+  const Ref<EntityBehaviour> kept = entities->EntityMap().At(2);
+  const Ref<EntityBehaviour> dropped = entities->EntityMap().At(3);
+  EXPECT_TRUE(kept->Owner().IsWithin(*cell->Pivot()));
+  EXPECT_TRUE(entities->AreEntityItemsLoaded());
+  EXPECT_EQ(dropped->Owner().Position().y, 2);
+
+  entities->InitializeWithEntities({entity(1), entity(2)});
+  Testing::RunFrames(1);
+  EXPECT_EQ(entities->EntityMap().At(2), kept);
+  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(entities->EntityMap().Contains(1));
+  EXPECT_EQ(kept->Owner().Position(), Vector3(1.5f, 0, 1.25f));
+  ASSERT_TRUE(kept->GetComponent<BoxCollider>());
+  EXPECT_EQ(kept->GetComponent<BoxCollider>()->Size(), Vector3(0.5f));
+  EXPECT_FALSE(box->IsEnabled());
+
+  const Ref<EntityBehaviour> built = entities->EntityMap().At(1);
+  EXPECT_EQ(built->Owner().Position(), Vector3(1, 0, 1.5f));
+  const auto ballCopy = built->GetComponent<SphereCollider>();
+  ASSERT_TRUE(ballCopy);
+  EXPECT_EQ(ballCopy->Radius(), 0.3f);
+  EXPECT_TRUE(ballCopy->IsTrigger());
+  EXPECT_FALSE(ball->IsEnabled());
+}
+
+TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
+  host->Add(8, {1, 1});
+  auto building = Record(4, 8, 0, 360);
+  building->startTime = Core::TimeUtils::Now() + 30;
+  Deliver(BoardOf(6, 4,
+                  {Record(1, 8, 0, 0), Record(2, 8, 120, 0), Record(3, 8, 240, 0), building,
+                   Record(5, 0, 360, 0)}));
+  const auto counts = CellBoardUtils().GetOnBoardItemCounts();
+  EXPECT_EQ(counts.size(), 1u);
+  EXPECT_EQ(counts.GetOr(8), 3);
+  EXPECT_EQ(
+      CellBoardUtilsFactory::Instance()->GetCellBoardUtils()->GetOnAndOffBoardItemCounts().GetOr(8),
+      3);
+}
+
+TEST_F(BoardTest, ABuildingCarriesOnlyWhatMayAttachWhileBuiltAndTakesTheRestOnceDone) {
+  const auto item = host->Add(8, {1, 1});
+  item->buildMaturity = 600;
+  item->behaviours = {"OnceBuiltBehaviour", "NoSuchBehaviour", "WhileBuildingBehaviour"};
+  auto building = Record(4, 8, 0, 0);
+  building->startTime = Core::TimeUtils::Now() + 30;
+  Deliver(BoardOf(6, 4, {building}));
+  const Ref<Cell> cell = CellOf(4);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->FilteredItemBehaviours(item->behaviours),
+            (std::vector<std::string>{"CellBuildingBehaviour", "WhileBuildingBehaviour"}));
+  EXPECT_EQ(cell->CellItemPrefabName(8), GardenCell::kBuildingSitePrefabName);
+  EXPECT_TRUE(cell->GetComponent<CellBuildingBehaviour>());
+  const Ref<WhileBuildingBehaviour> kept = cell->GetComponent<WhileBuildingBehaviour>();
+  EXPECT_TRUE(kept);
+  EXPECT_FALSE(cell->GetComponent<OnceBuiltBehaviour>());
+
+  // Done: the item's own list comes back as it stands, and the building goes.
+  SharedBoard::Instance()->GetCellById(4)->BaseCell().startTime = Core::TimeUtils::Now() - 1;
+  EXPECT_EQ(cell->FilteredItemBehaviours(item->behaviours), item->behaviours);
+  EXPECT_EQ(cell->CellItemPrefabName(8), "item_8");
+  cell->RefreshCellItem(false);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(cell->GetComponent<CellBuildingBehaviour>());
+  EXPECT_EQ(cell->GetComponent<WhileBuildingBehaviour>(), kept);
+  EXPECT_TRUE(cell->GetComponent<OnceBuiltBehaviour>());
+}
+
+/// An expansion whose scene rectangle is (x, y, width, height).
+Ref<ExpansionMessage> ExpansionAt(int expansionId, int x, int y, int width, int height,
+                                  int fertilizeCost = 0) {
+  auto expansion = New<ExpansionMessage>();
+  expansion->expansionId = expansionId;
+  expansion->x = y * 120;
+  expansion->z = x * 120;
+  expansion->width = height * 120;
+  expansion->height = width * 120;
+  expansion->fertilizeCost = fertilizeCost;
+  expansion->maturity = 600;
+  return expansion;
+}
+
+/// Starts whatever a sign asks to start.
+class TestExpansionListener final : public IExpansionFeatureListener {
+ public:
+  bool StartUserExpansion(int expansionId) override {
+    started.push_back(expansionId);
+    return true;
+  }
+  void FinishUserExpansion(int expansionId, int groundTileId) override {}
+  std::vector<int> started;
+};
+
+void DefineExpansions(std::vector<Ref<ExpansionMessage>> expansions) {
+  auto list = New<ExpansionDictionaryMessage>();
+  for (const auto& expansion : expansions) list->data[expansion->expansionId] = expansion;
+  SharedExpansionList::Instance()->SetData(list);
+}
+
+TEST_F(BoardTest, AnExpansionBordersTheBoardAlongAnEdgeOnly) {
+  Deliver(BoardOf(10, 10));
+  BoardExpansionFeatureModel model;
+  EXPECT_TRUE(model.IsAdjacentExpansion(*ExpansionAt(1, 10, 2, 5, 5)));
+  EXPECT_FALSE(model.IsAdjacentExpansion(*ExpansionAt(2, 10, 10, 5, 5)));
+  EXPECT_FALSE(model.IsAdjacentExpansion(*ExpansionAt(3, 5, 5, 10, 10)));
+  auto locked = ExpansionAt(4, 10, 2, 5, 5);
+  locked->flags = FLAG_LOCKED;
+  EXPECT_FALSE(model.IsAdjacentExpansion(*locked));
+  EXPECT_EQ(ExpansionMessageExtensions::GetCenter(*ExpansionAt(5, 0, 0, 3, 5)),
+            CellBoardExtensions::ServerToClientVector(Vector3(300, 0, 180)));
+  EXPECT_EQ(ExpansionMessageExtensions::GetExpansionKey(*ExpansionAt(12, 0, 0, 1, 1)),
+            "expansion12");
+}
+
+TEST_F(BoardTest, AGrantedExpansionJoinsTheOutlineBeforeAnyoneRebuilds) {
+  DefineExpansions({ExpansionAt(7, 10, 0, 5, 10)});
+  Deliver(BoardOf(10, 10));
+  const auto model = SharedBoard::Instance();
+  EXPECT_EQ(model->BoundingRect(), Core::IntRect(0, 0, 10, 10));  // cached now
+
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions feature");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
+  featureObject->SetActive(true);
+
+  std::vector<std::string> heard;
+  const Subscription started = BoardExpansionFeatureModel::OnExpansionStarted().Subscribe(
+      Closure([&](int id) { heard.push_back("started " + std::to_string(id)); }));
+  const Subscription added =
+      BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(Closure([&](int id) {
+        heard.push_back("added " + std::to_string(id) + " " + model->BoundingRect().ToString());
+      }));
+  ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], "started 7");
+  EXPECT_EQ(heard[1], "added 7 " + Core::IntRect(0, 0, 15, 10).ToString());
+  EXPECT_TRUE(UserExpansionMessageExtensions::IsComplete(*model->UserExpansion(7)));
+  EXPECT_FALSE(BoardExpansionFeature::GrantExpansion(7));
+  EXPECT_EQ(heard.size(), 2u);
+  // The board manager's grid has grown to take it in.
+  EXPECT_TRUE(manager->IsPositionValid(Vector3(12, 0, 5)));
+}
+
+TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10, /*fertilizeCost=*/40)});
+  Deliver(BoardOf(10, 10));
+  auto model = New<BoardExpansionFeatureModel>();
+  auto listener = New<TestExpansionListener>();
+  const Ref<SceneObject> object = SceneObject::Create("Sign");
+  const auto sign = object->AddComponent<Expansion::ExpansionSignBehaviour>();
+  sign->Setup(3, model, listener);
+  ASSERT_TRUE(sign->GetAnimator());
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsIdle());
+  EXPECT_EQ(sign->Model()->MatureTime(), std::numeric_limits<int64_t>::max());
+  EXPECT_FALSE(sign->IsExpansionTimerFinished());
+
+  ASSERT_TRUE(sign->StartExpansion());
+  EXPECT_EQ(listener->started, std::vector<int>{3});
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsExpanding());
+  sign->FinishExpansionTimer();
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsReadyToCleanup());
+
+  // Started, with nine minutes to go: paying finishes it, once.
+  SharedBoard::Instance()->AddUserExpansion(
+      New<UserExpansionMessage>(3, Core::TimeUtils::Now() + 540));
+  sign->Setup(3, model, listener);
+  EXPECT_FALSE(sign->StartExpansion());
+  EXPECT_FALSE(sign->ExpansionFertilize());  // no favor yet
+  host->favor = 100;
+  ASSERT_TRUE(sign->ExpansionFertilize());
+  EXPECT_EQ(host->favor, 60);
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"FertilizeExpansionChangeEventMessage"}));
+  EXPECT_TRUE(sign->IsExpansionTimerFinished());
+  EXPECT_FALSE(sign->ExpansionFertilize());
+}
+
+TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEdge) {
+  const struct {
+    int x, y, width, height;
+    std::vector<Vector3> tiles;
+    std::optional<std::pair<Vector3, float>> wall;  // where, and its turn about the up axis
+  } kCases[] = {
+      {0, 3, 2, 2, {{0, 0, 3}, {0, 0, 4}, {1, 0, 3}, {1, 0, 4}}, {{Vector3(-0.5f, 0, 3), 90}}},
+      {4, 0, 2, 1, {{4, 0, 0}, {5, 0, 0}}, {{Vector3(4, 0, -0.5f), 0}}},
+      {4, 3, 2, 2, {{4, 0, 3}, {4, 0, 4}, {5, 0, 3}, {5, 0, 4}}, std::nullopt},
+  };
+  // The display sits on a sign, on its plot's wrapper, on the board: the pieces go on the board.
+  const Ref<SceneObject> board = SceneObject::Create("Board");
+  const Ref<SceneObject> wrapper = SceneObject::Create("Wrapper", board.Get());
+  const auto display = SceneObject::Create("Sign", wrapper.Get())
+                           ->AddComponent<Expansion::ExpansionProgressDisplay>();
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  for (const auto& [x, y, width, height, tiles, wall] : kCases) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    DefineExpansions({ExpansionAt(9, x, y, width, height)});
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      ASSERT_TRUE(pool->AddObject(
+          SceneObject::Create("tile"),
+          Expansion::ExpansionProgressDisplay::EXPANSION_GROUND_TILE_PREFAB_NAME, 4));
+    }
+    ASSERT_TRUE(
+        pool->AddObject(SceneObject::Create("wall"),
+                        Expansion::ExpansionProgressDisplay::EXPANSION_WALL_TILE_PREFAB_NAME, 1));
+    const Expansion::ExpansionModel model(SharedExpansionList::Instance()->GetExpansionById(9),
+                                          nullptr);
+    display->ShowExpansionBlock(model, false);
+    Testing::RunFrames(2);
+
+    const Ref<SceneObject> block = display->ExpansionBlock();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->Parent(), board.Get());
+    std::vector<Vector3> laid;
+    std::vector<std::pair<Vector3, float>> walls;
+    for (SceneObject* piece : block->Children()) {
+      if (piece->Name() == "tile") laid.push_back(piece->LocalPosition());
+      if (piece->Name() == "wall")
+        walls.emplace_back(piece->LocalPosition(), piece->LocalEulerAngles().y);
+    }
+    EXPECT_EQ(laid, tiles);
+    ASSERT_EQ(walls.size(), wall ? 1u : 0u);
+    if (wall) {
+      EXPECT_EQ(walls[0].first, wall->first);
+      EXPECT_NEAR(walls[0].second, wall->second, 0.01f);
+    }
+
+    display->hideExpansionBlock(model);
+    EXPECT_FALSE(display->ExpansionBlock());
+    pool->Clear();
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard

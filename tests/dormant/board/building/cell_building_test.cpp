@@ -1,0 +1,176 @@
+#include "dormant/board/building/cell_building.h"
+
+#include <string>
+#include <vector>
+
+#include "core/time/time_utils.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/items/cell_board_item.h"
+#include "dormant/board/model/board.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/scene_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+/// One item, favor points, and a price that falls by the minute left.
+class BuildingHost final : public Testing::PayingHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    return itemId == record->itemId ? Ref<Items::ICellBoardItem>(New<Items::CellBoardItem>(record))
+                                    : Items::NullCellBoardItem::Instance();
+  }
+  std::string ItemName(int itemId) const override { return "Bakery"; }
+  int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
+    return std::max(1, baseCost * secondsLeft / maturity);
+  }
+
+  Ref<CellBoardItemMessage> record = [] {
+    auto item = New<CellBoardItemMessage>();
+    item->itemId = 31;
+    item->buildMaturity = 600;
+    item->thumbnail = "bakery_icon";
+    return item;
+  }();
+};
+
+class CellBuildingTest : public Testing::BoardClientTest<BuildingHost> {
+ protected:
+  void SetUp() override {
+    BoardClientTest::SetUp();
+    finalized = Cell::CellBuildingFinalized().Subscribe(
+        Closure([this](Cell& cell) { finishedCells.push_back(cell.CellId()); }));
+  }
+
+  void TearDown() override {
+    CellBoardHostLocator::Set(nullptr);
+    ClientTest::TearDown();
+  }
+
+  /// A board holding cell 7 of item 31, done `secondsLeft` from now; and its cell in the scene.
+  Ref<Cell> BuildingCell(int64_t secondsLeft) {
+    auto record = New<CellMessage>();
+    record->cellId = 7;
+    record->itemId = 31;
+    record->startTime = Core::TimeUtils::Now() + secondsLeft;
+    auto board = New<BoardMessage>();
+    board->width = board->height = 480;
+    board->cells.push_back(record);
+    DeliverModels({{"Board", board}});
+    const Ref<Cell> cell = Testing::Spawn<Cell>();
+    cell->SetCellInfo(SharedBoard::Instance()->GetCellById(7));
+    return cell;
+  }
+
+  /// The queued fertilize records, read back from their bytes.
+  std::vector<Ref<FertilizeBuildingChangeEventMessage>> Fertilized() {
+    std::vector<Ref<FertilizeBuildingChangeEventMessage>> found;
+    const auto key = FertilizeBuildingChangeEventMessage().GetSerializationKey();
+    for (const auto& event : Events().ChangeEvents().ToArray()) {
+      if (event->GetSerializationKey() != key) continue;
+      auto record = New<FertilizeBuildingChangeEventMessage>();
+      record->Deserialize(event->Serialize());
+      found.push_back(record);
+    }
+    return found;
+  }
+
+  std::vector<uint64_t> finishedCells;
+  Subscription finalized;
+};
+
+TEST_F(CellBuildingTest, ABuildingCountsDownInItsGraphAndEndsWhenItsTimeRunsOut) {
+  const Ref<Cell> cell = BuildingCell(90);
+  const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  const auto animator = cell->Owner().GetComponent<Animator>();
+  ASSERT_TRUE(animator);
+  EXPECT_TRUE(animator->GetBool(CellBuildingBehaviour::kBuildingLoadDone));
+  EXPECT_FALSE(animator->GetBool(CellBuildingBehaviour::kBuildingTimerFinished));
+  Testing::RunFrames(2);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Building");
+
+  const auto model = building->CellBuildingModel();
+  EXPECT_EQ(model->BuildingItemName(), "Bakery");
+  EXPECT_EQ(model->BuildingItemImageName(), "bakery_icon");
+  EXPECT_EQ(model->Maturity(), 600);
+  EXPECT_EQ(model->TimeLeft(), 90);
+  EXPECT_EQ(model->TimeElapsed(), 510);
+  EXPECT_EQ(model->BuildStartTime(), model->MatureTime() - 600);
+
+  Testing::RunSeconds(89);
+  EXPECT_TRUE(finishedCells.empty());
+  Testing::RunSeconds(2);
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+  EXPECT_TRUE(animator->GetBool(CellBuildingBehaviour::kBuildingTimerFinished));
+  Testing::RunFrames(2);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Built");
+  Testing::RunSeconds(2);
+  EXPECT_EQ(finishedCells.size(), 1u);
+
+  building->CleanupStateMachine();
+  Testing::RunFrames(1);
+  EXPECT_FALSE(cell->Owner().GetComponent<Animator>());
+}
+
+TEST_F(CellBuildingTest, ABuildingThatIsAlreadyDoneFinishesAsItsItemLoads) {
+  const Ref<Cell> cell = BuildingCell(-5);
+  cell->Owner().AddComponent<CellBuildingBehaviour>();
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+  const auto animator = cell->Owner().GetComponent<Animator>();
+  EXPECT_TRUE(animator->GetBool(CellBuildingBehaviour::kBuildingTimerFinished));
+  EXPECT_TRUE(animator->GetBool(CellBuildingBehaviour::kBuildingLoadDone));
+  Testing::RunFrames(2);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Built");
+}
+
+TEST_F(CellBuildingTest, FinishingEarlyCostsFavorByTheTimeLeftAndIsReported) {
+  const Ref<Cell> cell = BuildingCell(300);
+  host->record->buildFertilizeCost = 20;
+  const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  const auto animator = cell->Owner().GetComponent<Animator>();
+  Testing::RunFrames(2);
+  ASSERT_EQ(animator->CurrentStatePath(), "Base Layer.Building");
+  EXPECT_EQ(building->FertilizeCost(), 10);
+  host->favor = 9;
+  EXPECT_EQ(building->FertilizeCurrencyMissing(), 1);
+  EXPECT_FALSE(building->FertilizeBuilding());
+  EXPECT_TRUE(Fertilized().empty());
+  EXPECT_TRUE(finishedCells.empty());
+
+  host->favor = 10;
+  ASSERT_TRUE(building->FertilizeBuilding());
+  EXPECT_EQ(host->favor, 0);
+  const auto events = Fertilized();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->cellChangeEventMessage->cellId, 7u);
+  EXPECT_EQ(events[0]->proratedFertilizedCost, 10);
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+  EXPECT_FALSE(building->CellBuildingModel()->IsBuilding());
+  EXPECT_LE(building->TimeLeft(), 0);
+
+  // The graph's building state, whose time has now run out too, leaves it finished once.
+  Testing::RunFrames(3);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Built");
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+}
+
+TEST_F(CellBuildingTest, APriceBelowOneIsTakenAsItIs) {
+  const Ref<Cell> cell = BuildingCell(300);
+  const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  EXPECT_EQ(building->FertilizeCost(), 0);
+  EXPECT_TRUE(building->FertilizeBuilding());
+  host->record->buildFertilizeCost = -4;
+  host->favor = 100;
+  EXPECT_EQ(building->FertilizeCost(), -4);
+  EXPECT_FALSE(building->CellBuildingModel()->FertilizeBuilding());
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard

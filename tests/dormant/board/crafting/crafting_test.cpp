@@ -1,0 +1,220 @@
+#include <string>
+#include <vector>
+
+#include "core/time/time_utils.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/cells/cell.h"
+#include "dormant/board/crafting/craft_cell_behaviour.h"
+#include "dormant/board/crafting/craft_definitions.h"
+#include "dormant/board/items/cell_board_item.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board.h"
+#include "dormant/board/model/cell_message_extensions.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/scene_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
+
+namespace Tarnix::Crafting {
+namespace {
+
+using CellBoard::CellMessageExtensions::IsFertilized;
+
+constexpr int kBread = 60;      // a product kept off the board
+constexpr int kScarecrow = 61;  // a product that stands on the board
+constexpr int kFlour = 50;
+
+/// Items, cash, favor and the level of the player; the speed-up price falls with the time left.
+class CraftHost final : public Testing::PayingHost {
+ public:
+  CraftHost() {
+    favor = 10;
+    level = 3;
+  }
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    if (itemId == kScarecrow) return New<CellBoard::SimpleCellBoardItem>(itemId);
+    if (itemId != kBread && itemId != kFlour) return Items::NullCellBoardItem::Instance();
+    auto record = New<CellBoardItemMessage>();
+    record->itemId = itemId;
+    return New<Items::CellBoardItem>(record);
+  }
+  void AddCash(int amount) override { cash += amount; }
+  void AddFavorPoints(int amount) override { favor += amount; }
+  void ItemGained(int itemId, int quantity) override {
+    events.push_back("gain " + std::to_string(itemId) + "x" + std::to_string(quantity));
+  }
+  bool CanAffordCash(int cost) const override { return cost >= 0 && cost <= cash; }
+  bool SpendCash(int cost) override { return CanAffordCash(cost) && (cash -= cost, true); }
+  void CraftStarted(int craftId, int) override {
+    events.push_back("start " + std::to_string(craftId));
+  }
+  void CraftHarvested(int craftId) override {
+    events.push_back("harvest " + std::to_string(craftId));
+  }
+
+  int cash = 100;
+  std::vector<std::string> events;
+};
+
+Ref<CraftMessage> Craft(int id, int product, int maturity, std::vector<std::pair<int, int>> parts) {
+  auto craft = New<CraftMessage>();
+  craft->craftId = id;
+  craft->name = "craft " + std::to_string(id);
+  craft->maturity = maturity;
+  craft->fertilizeCost = 8;
+  craft->minLevel = 9;  // above the player: a cell may start it all the same
+  craft->cost = 30;
+  craft->product = New<CraftProductMessage>();
+  craft->product->itemId = product;
+  craft->product->quantity = 2;
+  for (const auto& [item, quantity] : parts) {
+    auto part = New<CraftPartMessage>();
+    part->itemId = item;
+    part->quantity = quantity;
+    craft->parts.push_back(part);
+  }
+  return craft;
+}
+
+class CraftingTest : public Testing::BoardClientTest<CraftHost> {
+ protected:
+  void SetUp() override {
+    BoardClientTest::SetUp();
+
+    auto crafts = New<CraftDictionaryMessage>();
+    crafts->data[1] = Craft(1, kBread, 60, {{kFlour, 2}});
+    crafts->data[2] = Craft(2, kScarecrow, 30, {{kFlour, 1}, {kFlour, 1}});
+    CraftList::Instance()->SetData(crafts);
+
+    auto record = New<CellMessage>();
+    record->cellId = 9;
+    record->itemId = 40;
+    auto board = New<BoardMessage>();
+    board->width = board->height = 480;
+    board->cells.push_back(record);
+    board->userItems = New<UserItemDictionaryMessage>();
+    DeliverModels({{"Board", board}});
+    ASSERT_TRUE(Storage()->StoreBoardItem(kFlour, 3, false, false));
+
+    const Ref<CellBoard::Cell> cell = Testing::Spawn<CellBoard::Cell>();
+    cell->SetCellInfo(CellBoard::SharedBoard::Instance()->GetCellById(9));
+    crafter = cell->Owner().AddComponent<CraftCellBehaviour>();
+    Testing::RunFrames(2);
+  }
+
+  void TearDown() override {
+    CellBoard::CellBoardHostLocator::Set(nullptr);
+    ClientTest::TearDown();
+  }
+
+  static Ref<CellBoard::BoardStorageManager> Storage() {
+    return CellBoard::BoardStorageManager::Instance();
+  }
+  CellMessage& Record() { return crafter->CellMessage->BaseCell(); }
+  void Tap() {
+    crafter->Owner().SendMessage("OnObjectTapEnded");
+    Testing::RunFrames(2);
+  }
+  /// The class names of the queued records.
+  std::vector<std::string> Queued() {
+    std::vector<std::string> names;
+    for (const auto& event : Events().ChangeEvents().ToArray()) {
+      const std::string key = event->GetSerializationKey();
+      names.push_back(key.substr(key.rfind('.') + 1));
+    }
+    return names;
+  }
+
+  Ref<CraftCellBehaviour> crafter;
+};
+
+TEST_F(CraftingTest, ACraftRunsFromStartToHarvestAndItsProductGoesIntoStorage) {
+  EXPECT_TRUE(crafter->IsIdle());
+  Tap();  // nothing to do while idle
+  EXPECT_TRUE(crafter->IsIdle());
+
+  ASSERT_TRUE(crafter->StartCraft(1));
+  EXPECT_EQ(host->cash, 70);
+  EXPECT_EQ(Storage()->GetNumberInStorage(kFlour), 1);
+  EXPECT_EQ(Record().craftId, 1);
+  EXPECT_EQ(Record().startTime, Core::TimeUtils::Now());
+  EXPECT_FALSE(crafter->StartCraft(1));  // one craft at a time
+  Testing::RunFrames(2);
+  EXPECT_TRUE(crafter->IsCrafting());
+  Tap();
+  EXPECT_TRUE(crafter->IsCrafting());
+  EXPECT_EQ(crafter->CraftMaturity(), 60);
+
+  Testing::RunSeconds(61);
+  EXPECT_EQ(crafter->CraftTimeRemaining(), 0);
+  EXPECT_TRUE(crafter->IsReadyToHarvest());
+  Tap();
+  EXPECT_EQ(Storage()->GetNumberInStorage(kBread), 2);
+  EXPECT_EQ(Record().craftId, 0);
+  EXPECT_EQ(Record().secondaryItemId, 0);
+  EXPECT_TRUE(crafter->IsIdle());
+  EXPECT_EQ(host->events, (std::vector<std::string>{"start 1", "harvest 1", "gain 60x2"}));
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"StartCraftChangeEventMessage",
+                                                "HarvestCraftChangeEventMessage"}));
+}
+
+TEST_F(CraftingTest, SpeedingUpFinishesTheCraftOnceForItsWholePrice) {
+  ASSERT_TRUE(crafter->StartCraft(1));
+  Testing::RunSeconds(30);
+  EXPECT_EQ(crafter->FertilizeCost(), 8);  // a cell's craft is not prorated
+  host->favor = 7;
+  EXPECT_FALSE(crafter->Fertilize());
+  host->favor = 10;
+  ASSERT_TRUE(crafter->Fertilize());
+  EXPECT_EQ(host->favor, 2);
+  EXPECT_TRUE(IsFertilized(Record()));
+  EXPECT_FALSE(crafter->Fertilize());
+  Testing::RunFrames(2);
+  EXPECT_TRUE(crafter->IsReadyToHarvest());
+  EXPECT_EQ(Queued().back(), "FertilizeCraftChangeEventMessage");
+  // The price of a craft that is not on a cell falls with the time left.
+  EXPECT_EQ(
+      CraftMessageExtensions::GetFertilizeCost(CraftList::Instance()->LoadById(1)->BaseCraft(), 15),
+      2);
+}
+
+TEST_F(CraftingTest, AProductThatStandsOnTheBoardWaitsOnTheCellUntilATapCollectsIt) {
+  ASSERT_TRUE(crafter->StartCraft(2));
+  EXPECT_EQ(Storage()->GetNumberInStorage(kFlour), 1);
+  ASSERT_TRUE(crafter->HarvestCraft());  // the model doesn't wait for maturity
+  EXPECT_EQ(Record().secondaryItemId, kScarecrow);
+  Testing::RunFrames(3);
+  EXPECT_TRUE(crafter->IsReadyToCollect());
+  Tap();
+  EXPECT_EQ(Record().secondaryItemId, 0);
+  EXPECT_EQ(Storage()->GetNumberInStorage(kScarecrow), 2);
+  EXPECT_TRUE(crafter->IsIdle());
+  EXPECT_FALSE(crafter->CollectCraft());
+
+  // The next craft starts unripe.
+  ASSERT_TRUE(Storage()->StoreBoardItem(kFlour, 1, false, false));
+  ASSERT_TRUE(crafter->StartCraft(1));
+  Testing::RunFrames(2);
+  EXPECT_TRUE(crafter->IsCrafting());
+}
+
+TEST_F(CraftingTest, TheListFindsCraftsByProductAndByEveryPartEntry) {
+  const auto list = CraftList::Instance();
+  EXPECT_EQ(list->GetCraftsRequiringPart(kFlour).size(), 3u);  // craft 2 lists flour twice
+  EXPECT_EQ(list->GetCraftsWithResult(kBread).size(), 1u);
+  EXPECT_TRUE(list->GetCraftsWithResult(99).empty());
+  EXPECT_EQ(CraftMessageExtensions::GetCraftKey(list->LoadById(2)->BaseCraft()), "craft2");
+  EXPECT_FALSE(list->LoadById(7));
+  // Without the parts, nothing starts and nothing is charged.
+  ASSERT_TRUE(Storage()->UnstoreItem(kFlour, 3));
+  EXPECT_FALSE(crafter->StartCraft(1));
+  EXPECT_EQ(host->cash, 100);
+}
+
+}  // namespace
+}  // namespace Tarnix::Crafting

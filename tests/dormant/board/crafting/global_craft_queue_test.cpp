@@ -1,0 +1,147 @@
+#include "dormant/board/crafting/global_craft_queue.h"
+
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/crafting/craft_definitions.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/live_ops/cost.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
+
+namespace Tarnix::GlobalCraftQueue {
+namespace {
+
+/// Every item is a plain board item; favor is counted and the speed-up price falls by the time.
+class QueueHost final : public Testing::PayingHost {
+ public:
+  QueueHost() { favor = 200; }
+  void GlobalCraftProductHarvested(int itemId) override { harvested.push_back(itemId); }
+
+  std::vector<int> harvested;
+};
+
+class GlobalCraftQueueTest : public Testing::BoardClientTest<QueueHost> {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    BoardClientTest::LoadModels(context);
+    GlobalCraftQueueList::Instance()->InitGameContextModel(context, "GlobalCraftQueues",
+                                                           Core::CacheDataType::SDV, true);
+    UserGlobalCraftQueueList::Instance()->InitGameContextModel(context, "UserGlobalCraftQueues",
+                                                               Core::CacheDataType::User, true);
+  }
+
+  void SetUp() override {
+    BoardClientTest::SetUp();
+
+    auto craft = New<CraftMessage>();
+    craft->craftId = 3;
+    craft->maturity = 100;
+    craft->fertilizeCost = 40;
+    craft->product = New<CraftProductMessage>();
+    craft->product->itemId = 80;
+    craft->product->quantity = 2;
+    auto crafts = New<CraftDictionaryMessage>();
+    crafts->data[3] = craft;
+    Crafting::CraftList::Instance()->SetData(crafts);
+
+    auto bakery = New<GlobalCraftQueueMessage>();
+    bakery->id = 7;
+    bakery->name = "Bakery";
+    bakery->crafts = {3};
+    bakery->initialQueueSlots = 1;
+    bakery->maxQueueSlots = 3;
+    bakery->queueSlotUnlockCost = New<CostMessage>();
+    bakery->queueSlotUnlockCost->favorCost = 50;
+    auto definitions = New<GlobalCraftQueueDictionaryMessage>();
+    definitions->data[7] = bakery;
+    auto board = New<BoardMessage>();
+    board->width = board->height = 480;
+    board->userItems = New<UserItemDictionaryMessage>();
+    DeliverModels({{"Board", board},
+                   {"GlobalCraftQueues", definitions},
+                   {"UserGlobalCraftQueues", New<UserGlobalCraftQueueDictionaryMessage>()}});
+  }
+
+  void TearDown() override {
+    CellBoard::CellBoardHostLocator::Set(nullptr);
+    ClientTest::TearDown();
+  }
+
+  static Ref<IGlobalCraftQueueManager> Manager() {
+    return GlobalCraftQueueManagerFactory::GetGlobalCraftQueueManager();
+  }
+};
+
+TEST_F(GlobalCraftQueueTest, ThePlayersQueueCraftsSpeedsUpForFavorStoresAndBuysSlots) {
+  EXPECT_TRUE(Manager()->IsGlobalCraftQueueLocked(7));
+  Manager()->AddGlobalCraftQueuesIfMissing({7, 8});
+  EXPECT_FALSE(Manager()->IsGlobalCraftQueueLocked(7));
+  EXPECT_TRUE(Manager()->IsGlobalCraftQueueLocked(8));  // no such queue
+  EXPECT_EQ(Manager()->TimeRemainingUntilItemCrafted(80), -1);
+
+  std::vector<std::string> heard;
+  const auto note = [&](std::string what) {
+    return Closure([&heard, what](int queue, int craft) {
+      heard.push_back(Format("{0} {1} {2}", what, queue, craft));
+    });
+  };
+  const Subscription a =
+      GlobalCraftQueueManager::OnGlobalCraftEnqueued().Subscribe(note("enqueued"));
+  const Subscription b =
+      GlobalCraftQueueManager::OnGlobalCraftFertilized().Subscribe(note("fertilized"));
+  const Subscription c = GlobalCraftQueueManager::OnGlobalCraftStored().Subscribe(note("stored"));
+  const Subscription d =
+      GlobalCraftQueueManager::OnGlobalCraftSlotUnlocked().Subscribe(note("unlocked"));
+
+  ASSERT_TRUE(Manager()->EnqueueGlobalCraft(7, 3));
+  EXPECT_TRUE(Manager()->IsGlobalCraftQueueFull(7));
+  EXPECT_EQ(Manager()->CraftsQueuedWithProductItemId(80), 1);
+  EXPECT_EQ(Manager()->UserCraftQueueIdsWithCraft(3), std::vector<int>{7});
+  Testing::RunSeconds(50);
+  EXPECT_NEAR(double(Manager()->TimeRemainingUntilItemCrafted(80)), 50, 1);
+
+  // The speed-up costs the craft's favor for the time left.
+  const int price = Manager()->GetFertilizeFavorCost(7, 0, Core::TimeUtils::Now());
+  EXPECT_NEAR(price, 20, 1);
+  ASSERT_TRUE(Manager()->FertilizeGlobalCraft(7, 0));
+  EXPECT_EQ(host->favor, 200 - price);
+  ASSERT_TRUE(Manager()->StoreGlobalCraft(7, 0));
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(80), 2);
+  EXPECT_EQ(host->harvested, std::vector<int>{80});
+
+  // Every further slot costs the same.
+  EXPECT_EQ(Manager()->UnlockNextSlotFavorCost(7), 50);
+  ASSERT_TRUE(Manager()->UnlockNextSlot(7));
+  EXPECT_EQ(Manager()->UnlockNextSlotFavorCost(7), 50);
+  ASSERT_TRUE(Manager()->UnlockNextSlot(7));
+  EXPECT_FALSE(Manager()->UnlockNextSlot(7));  // three is the most
+  EXPECT_EQ(heard, (std::vector<std::string>{"enqueued 7 3", "fertilized 7 3", "stored 7 3",
+                                             "unlocked 7 0", "unlocked 7 0"}));
+  const auto record = UserGlobalCraftQueueList::Instance()->LoadByCraftQueueId(7)->Message();
+  EXPECT_EQ(record->unlockedSlots, 3);
+  EXPECT_TRUE(record->QueuedCrafts().empty());
+}
+
+TEST_F(GlobalCraftQueueTest, AStoreTellsLootItsQueueItsCraftAndItsSlot) {
+  auto record = New<StoreGlobalCraftChangeEventMessage>(7, 3, 80, 2, 0);
+  record->changeEventMessage->time = 1000;
+  StoreGlobalCraftChangeEvent wrapper;
+  wrapper.SetChangeEvent(record);
+  EXPECT_EQ(wrapper.LootHashPrefix(), "01000730StoreGlobalCraftChangeEventMessage");
+  EXPECT_EQ(wrapper.GlobalCraftQueueId(), 7);
+  EXPECT_EQ(wrapper.CraftId(), 3);
+  EXPECT_EQ(wrapper.DropPosition(), Vector3(0));
+}
+
+}  // namespace
+}  // namespace Tarnix::GlobalCraftQueue

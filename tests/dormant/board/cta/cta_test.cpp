@@ -1,0 +1,140 @@
+#include <vector>
+
+#include "dormant/board/cta/cta_behaviour.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "input/touch/tappable_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+class CountingTap final : public ICTATap {
+ public:
+  void OnCTATap() override { ++taps; }
+  int taps = 0;
+};
+
+/// A state's behaviour that names no state: its class name does.
+class FarmReadyStateMachineBehaviour final : public CTAStateMachineBehaviour {};
+
+class CTATest : public Testing::ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    StartClient();
+    auto map = New<CTAInfoMessage>();
+    map->data["ready"] = "cta_bubble";
+    map->data["hungry"] = "cta_bubble";
+    map->data["FarmReadyStateMachineBehaviour"] = "cta_bubble";
+    CTAInfo::Instance()->SetData(map);
+  }
+
+  /// Lets a load that answers later arrive.
+  static void Settle() { Testing::RunFrames(3); }
+};
+
+TEST_F(CTATest, AStateShowsItsBubbleOnceAndAnotherStateReplacesIt) {
+  const auto cta = Testing::Spawn<CTABehaviour>();
+  cta->ShowCTAForState("ready");
+  Settle();
+  const Ref<SceneObject> first = cta->CTAObject();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Parent(), &cta->Owner());
+  cta->ShowCTAForState("ready");
+  Settle();
+  EXPECT_EQ(cta->CTAObject(), first);
+
+  cta->ShowCTAForState("hungry");
+  Settle();
+  ASSERT_TRUE(cta->CTAObject());
+  EXPECT_NE(cta->CTAObject(), first);
+  EXPECT_EQ(cta->CurrentCTAState(), "hungry");
+
+  // A state without a bubble, and an empty one, show nothing.
+  cta->ShowCTAForState("asleep");
+  Settle();
+  EXPECT_FALSE(cta->CTAObject());
+  cta->ShowCTAForState("ready");
+  Settle();
+  cta->HideCTA();
+  EXPECT_FALSE(cta->CTAObject());
+  EXPECT_EQ(cta->CurrentCTAState(), "");
+}
+
+TEST_F(CTATest, TheBubbleGoesInTheActiveContainer) {
+  const auto cta = Testing::Spawn<CTABehaviour>();
+  const Ref<SceneObject> holder = SceneObject::Create("Roof", &cta->Owner());
+  const Ref<SceneObject> container = SceneObject::Create("ctacontainer", holder.Get());
+  container->SetActive(false);
+  cta->ShowCTAForState("ready");
+  Settle();
+  ASSERT_TRUE(cta->CTAObject());
+  EXPECT_EQ(cta->CTAObject()->Parent(), &cta->Owner());
+  container->SetActive(true);
+  cta->RefreshContainer();
+  EXPECT_EQ(cta->CTAObject()->Parent(), container.Get());
+}
+
+TEST_F(CTATest, ATappableBubbleTellsItsDelegateOrItsListener) {
+  const auto cta = Testing::Spawn<CTATappableBehaviour>();
+  const Ref<SceneObject> listener = SceneObject::Create("Listener");
+  cta->ShowTappableCTAForState("ready", listener);
+  Settle();
+  Ref<SceneObject> bubble = cta->CTAObject();
+  ASSERT_TRUE(bubble);
+  EXPECT_EQ(bubble->GetComponent<Core::TappableObject>()->listener, listener);
+  EXPECT_FALSE(bubble->GetComponent<CTATapResponder>());
+  const auto box = bubble->GetComponent<BoxCollider>();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->Size(), Vector3(0.4f));
+  EXPECT_EQ(box->Center(), Vector3(0, 0.4f, 0));
+
+  const auto tap = New<CountingTap>();
+  cta->ShowTappableCTAForState("hungry", Ref<ICTATap>(tap));
+  Settle();
+  bubble = cta->CTAObject();
+  ASSERT_TRUE(bubble && bubble->GetComponent<CTATapResponder>());
+  bubble->SendMessage("OnObjectTapEnded");
+  EXPECT_EQ(tap->taps, 1);
+}
+
+TEST_F(CTATest, AnAnimatorStateShowsItsBubbleOnAChildOfItsOwn) {
+  const Ref<SceneObject> house = SceneObject::Create("House");
+  const auto animator = house->AddComponent<Animator>();
+  FarmReadyStateMachineBehaviour state;
+  state.ctaOffset = Vector3(0, 2, 0);
+  state.OnStateEnter(*animator, {}, 0);
+  Settle();
+  EXPECT_EQ(state.ctaStateName, "FarmReadyStateMachineBehaviour");
+  ASSERT_EQ(house->Children().size(), 1u);
+  SceneObject* child = house->Children()[0];
+  EXPECT_EQ(child->Name(), "CTA");
+  EXPECT_EQ(child->LocalPosition(), Vector3(0, 2, 0));
+  const auto cta = child->GetComponent<CTABehaviour>();
+  ASSERT_TRUE(cta && cta->CTAObject());
+
+  state.OnStateExit(*animator, {}, 0);
+  EXPECT_FALSE(cta->CTAObject());
+  state.OnStateEnter(*animator, {}, 0);
+  EXPECT_EQ(house->Children().size(), 2u);
+}
+
+TEST_F(CTATest, HidingAllBubblesNests) {
+  CTABehaviour::DisableCTAs();
+  CTABehaviour::DisableCTAs();
+  CTABehaviour::EnableCTAs();
+  EXPECT_TRUE(CTABehaviour::CTAsDisabled());
+  CTABehaviour::EnableCTAs();
+  EXPECT_FALSE(CTABehaviour::CTAsDisabled());
+  CTABehaviour::EnableCTAs();
+  EXPECT_FALSE(CTABehaviour::CTAsDisabled());
+  CTABehaviour::DisableCTAs();
+  EXPECT_TRUE(CTABehaviour::CTAsDisabled());
+  CTABehaviour::EnableCTAs();
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard

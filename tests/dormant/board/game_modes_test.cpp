@@ -1,0 +1,215 @@
+#include "dormant/board/modes/game_modes.h"
+
+#include <string>
+#include <vector>
+
+#include "client/context/game_context_controller.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "engine/authoring/fields.h"
+#include "engine/input/event_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "input/touch/raycast_result_filter.h"
+#include "input/touch/selection_manager.h"
+#include "input/touch/tappable_object.h"
+#include "input/touch/touch_input.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/player.h"
+#include "ui/visuals/cameras/camera_behaviours.h"
+
+namespace Tarnix::GameModes {
+namespace {
+
+/// Keeps the steps it hears as "will enter", "did leave" and so on.
+class StepLog final : public IGameModeListener {
+ public:
+  void WillEnterGameMode() override { steps.push_back("will enter"); }
+  void DidEnterGameMode() override { steps.push_back("did enter"); }
+  void WillReenterGameMode() override { steps.push_back("will reenter"); }
+  void DidReenterGameMode() override { steps.push_back("did reenter"); }
+  void WillLeaveGameMode() override { steps.push_back("will leave"); }
+  void DidLeaveGameMode() override { steps.push_back("did leave"); }
+  bool IsSubscribed() const override { return subscribed; }
+  void SetIsSubscribed(bool value) override { subscribed = value; }
+
+  std::vector<std::string> steps;
+  bool subscribed = false;
+};
+
+/// Keeps the names that the edit listener on its object sends.
+struct CellEditEar final : Component {
+  static void Describe(Fields<CellEditEar>& fields) {
+    fields.Method("UserWillEnterCellEditMode", &CellEditEar::Hear<'w'>);
+    fields.Method("UserDidEnterCellEditMode", &CellEditEar::Hear<'d'>);
+    fields.Method("UserWillLeaveCellEditMode", &CellEditEar::Hear<'l'>);
+    fields.Method("UserDidLeaveCellEditMode", &CellEditEar::Hear<'g'>);
+  }
+  template <char kLetter>
+  void Hear() {
+    heard += kLetter;
+  }
+  std::string heard;
+};
+
+class GameModesTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    manager = GameModeManager::Instance();
+    manager->Configure("LocalBoardMode", {"LocalBoardMode", "GroundEditMode", "BoardDesignMode",
+                                          "EditableItemEditMode"});
+  }
+
+  Ref<GameModeManager> manager;
+};
+
+TEST_F(GameModesTest, SwitchingLeavesForTheModeLeftLast) {
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(manager->PreviousGameModeType(), GameModeType(typeid(NullGameMode)));
+
+  const auto log = New<StepLog>();
+  const std::vector<Ref<IGameModeListener>> listeners{log};
+  manager->EnableGameMode(typeid(BoardDesignMode), &listeners);
+  EXPECT_EQ(log->steps, (std::vector<std::string>{"will enter", "did enter"}));
+  EXPECT_TRUE(log->subscribed);
+
+  // Entering the current mode again only re-enters it; the template form does nothing at all.
+  manager->EnableGameMode(typeid(BoardDesignMode), &listeners);
+  manager->EnableGameMode<BoardDesignMode>(&listeners);
+  EXPECT_EQ(log->steps,
+            (std::vector<std::string>{"will enter", "did enter", "will reenter", "did reenter"}));
+  EXPECT_EQ(manager->PreviousGameModeType(), GameModeType(typeid(LocalBoardMode)));
+
+  manager->DisableGameMode<GroundEditMode>();  // not current: nothing
+  EXPECT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(log->steps.back(), "did leave");
+  EXPECT_FALSE(log->subscribed);
+}
+
+// The initial class is the class, however the scene writes it; one that isn't configured is the
+// look-up's error, not a board without a mode.
+TEST_F(GameModesTest, TheInitialModeIsFoundByItsClassAndMustBeConfigured) {
+  manager->Configure("Tarnix.GameModes.BoardDesignMode", {"LocalBoardMode", "BoardDesignMode"});
+  EXPECT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>()) << "back to the mode left";
+
+  const auto other = SceneObject::Create("Modes")->AddComponent<GameModeManager>();
+  EXPECT_THROW(other->Configure("WallEditMode", {"LocalBoardMode"}), KeyNotFoundError);
+  EXPECT_EQ(other->CurrentGameModeType(), GameModeType(typeid(NullGameMode)));
+}
+
+TEST_F(GameModesTest, EditModesTapUnderTheirOwnNameAndGiveSelectionBack) {
+  GroundEditMode::tileId = 14;
+  manager->EnableGameMode<GroundEditMode>();
+  EXPECT_FALSE(Core::SelectionManager::Instance()->IsEnabled());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "GroundEditMode");
+  manager->DisableGameMode<GroundEditMode>();
+  EXPECT_TRUE(Core::SelectionManager::Instance()->IsEnabled());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "");
+  EXPECT_EQ(GroundEditMode::tileId, 14);
+}
+
+TEST_F(GameModesTest, ListenerComponentsHearTheirModeUntilTheyGo) {
+  const Ref<SceneObject> object = SceneObject::Create("Editor");
+  const auto listener = object->AddComponent<EditItemListener>();
+  std::vector<GameModeType> entered;
+  const Subscription seen = GameMode::WillEnterGameModeEvent().Subscribe(
+      Closure([&](GameModeType type) { entered.push_back(type); }));
+  manager->EnableGameMode<EditableItemEditMode>();
+  EXPECT_EQ(entered, std::vector<GameModeType>{typeid(EditableItemEditMode)});
+  DestroyImmediate(*object);
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+}
+
+TEST_F(GameModesTest, ItemEditingEndsWithABoardUpdateAndItsListenersHearEachStepByName) {
+  const Ref<SceneObject> object = SceneObject::Create("Editor");
+  object->AddComponent<EditItemListener>();
+  const auto ear = object->AddComponent<CellEditEar>();
+  const auto update = [](std::string key) {
+    Core::GameContextController::OnGameContextUpdated().Invoke(
+        Core::GameContextData{{std::move(key), std::string()}});
+  };
+
+  manager->EnableGameMode<EditableItemEditMode>();
+  EXPECT_EQ(std::exchange(ear->heard, {}), "wd");
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "EditableItemEditMode");
+  update("Quests");
+  EXPECT_TRUE(GameMode::IsActive<EditableItemEditMode>()) << "only the board ends it";
+  update("Board");
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(ear->heard, "lg");
+  EXPECT_TRUE(Core::SelectionManager::Instance()->IsEnabled());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "");
+
+  manager->EnableGameMode<GroundEditMode>();
+  update("Board");
+  EXPECT_TRUE(GameMode::IsActive<GroundEditMode>()) << "item editing no longer listens";
+}
+
+TEST_F(GameModesTest, ACameraFlipsItsLayersWhileAModeItListsIsOnAndOnlyThen) {
+  const Ref<SceneObject> eye = SceneObject::Create("Camera");
+  eye->SetActive(false);
+  const auto camera = eye->AddComponent<Camera>();
+  camera->SetCullingMask(LayerMask::Of({"Default", "UI"}));
+  const auto toggle = eye->AddComponent<UI::ToggleCullingMaskOnGameModeEntered>();
+  toggle->cullingMask = LayerMask::Of({"UI"});
+  toggle->gameModes = {"GroundEditMode"};
+  eye->SetActive(true);
+
+  manager->EnableGameMode<BoardDesignMode>();  // not listed
+  EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default", "UI"}));
+  manager->EnableGameMode<GroundEditMode>();
+  EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default"}));
+  manager->DisableCurrentGameMode();  // back to board design, leaving the ground's mode
+  EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default", "UI"}));
+}
+
+// A tap ends the mode unless it lands on the component's own object or on one whose tag is
+// ignored, or taps are switched off; a tap on empty space ends it.
+TEST_F(GameModesTest, ATapOutsideTheObjectLeavesItsMode) {
+  using Testing::RunSeconds;
+  using Testing::Spawn;
+  Spawn<EventSystem>();
+  Core::TouchInput::Instance();
+  const auto camera = Spawn<Camera>();  // 100 pixels to a unit, centred on the origin
+  camera->SetOrthographicSize(3.6f);
+  camera->Owner().SetPosition({0, 0, -10});
+  camera->Owner().AddComponent<Core::CustomPhysicsRaycaster>();
+  Testing::Player player;
+  player.pace = 0;
+  RunSeconds(0.5);
+
+  SceneObject& garden = Spawn<BoxCollider>()->Owner();
+  const auto tapOutside = garden.AddComponent<CellBoard::TapOutsideObjectToExitGameMode>();
+  tapOutside->gameMode = "GroundEditMode";
+  tapOutside->ignoreTags = {"HUD"};
+  SceneObject& button = Spawn<BoxCollider>()->Owner();
+  button.SetPosition({3, 0, 0});
+  button.SetTag("HUD");
+
+  struct Case {
+    const char* name;
+    Vector2 at;
+    bool enabled;
+    bool leaves;
+  };
+  for (const Case& tap : {Case{"on the garden", {640, 360}, true, false},
+                          Case{"on an ignored tag", {940, 360}, true, false},
+                          Case{"on empty space", {640, 80}, true, true},
+                          Case{"with taps off", {640, 80}, false, false}}) {
+    manager->EnableGameMode<GroundEditMode>();
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(tap.enabled);
+    player.PressAt(tap.at);
+    RunSeconds(0.05);
+    player.Release();
+    RunSeconds(0.4);
+    EXPECT_EQ(GameMode::IsActive<GroundEditMode>(), !tap.leaves) << tap.name;
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(true);
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::GameModes

@@ -1,0 +1,177 @@
+#include <string>
+#include <vector>
+
+#include "assets/pools/object_pool.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/context/game_context_controller.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/ground/board_ground.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/board/decoration_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+class GroundTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
+ protected:
+  void SetUp() override { BoardClientTest::SetUp(); }
+
+  void TearDown() override {
+    CellBoardHostLocator::Set(nullptr);
+    GameModes::GroundEditMode::tileId = 0;
+    ClientTest::TearDown();
+  }
+
+  /// Tile art in the pool: an object with its ground behaviour, `count` of them.
+  void PoolTiles(int itemId, int count) {
+    for (int i = 0; i < count; ++i) {
+      const Ref<SceneObject> tile = SceneObject::Create("tile");
+      tile->AddComponent<GroundBlock>();
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(tile, "item_" + std::to_string(itemId),
+                                                          1000);
+    }
+  }
+
+  static Ref<GroundBlockMessage> Block(int expansionId, int x, int z, int width, int height,
+                                       std::vector<int32_t> tiles) {
+    const auto block = New<GroundBlockMessage>();
+    block->expansionId = expansionId;
+    block->x = x;
+    block->z = z;
+    block->width = width;
+    block->height = height;
+    block->groundTiles = std::move(tiles);
+    return block;
+  }
+
+  void Deliver(std::vector<Ref<GroundBlockMessage>> blocks) {
+    const auto board = New<BoardMessage>();
+    board->width = 6 * 120;
+    board->height = 6 * 120;
+    board->boardVersion = 1;
+    board->ground = New<GroundMessage>();
+    board->ground->groundBlocks = std::move(blocks);
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")}};
+    answer->deserializedModelMessages["Board"] = board;
+    Context().UpdateGameContext(*answer, false);
+  }
+
+  Ref<BoardGround> MakeGround() {
+    const auto ground = SceneObject::Create("BoardGround")->AddComponent<BoardGround>();
+    ground->ProgressCompleteEvent += Closure([this](Core::IProgressNotifier&) { ++completions; });
+    return ground;
+  }
+
+  std::vector<Ref<GroundBlock>> Tiles(const BoardGround& ground) const {
+    return ground.View() ? ground.View()->GetComponentsInChildren<GroundBlock>()
+                         : std::vector<Ref<GroundBlock>>{};
+  }
+
+  int completions = 0;
+};
+
+// A block three tiles by two at server (240, 120): the block stands at (1, 0, 2), and its tiles
+// run along the record's x first, each knowing its place on the board and its item.
+TEST_F(GroundTest, ABlocksTilesStandInTheirPlacesWithTheirItems) {
+  for (int id = 1; id <= 6; ++id) PoolTiles(id, 1);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 240, 120, 360, 240, {1, 2, 3, 4, 5, 6})});
+  Testing::RunFrames(3);
+
+  const auto tiles = Tiles(*ground);
+  ASSERT_EQ(tiles.size(), 6u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  const Ref<SceneObject> block = tiles.front()->Owner().Parent();
+  EXPECT_EQ(block->LocalPosition(), Vector3(1, 0, 2));
+  EXPECT_EQ(block->Name(), "GroundBlock w:360 h:240 exp:0");
+  for (const Ref<GroundBlock>& tile : tiles) {
+    const int listIndex = tile->TileID() - 1;
+    const int i = listIndex / 2;
+    const int j = listIndex % 2;
+    EXPECT_EQ(tile->Owner().LocalPosition(), Vector3(j, 0, i)) << listIndex;
+    EXPECT_EQ(tile->Owner().Layer(), Layers::kGround);
+    if (listIndex == 3) {
+      EXPECT_EQ(tile->GridX, 3);
+      EXPECT_EQ(tile->GridZ, 2);
+      EXPECT_EQ(tile->Owner().Name(), "Ground w:3 h:2 exp:0");
+    }
+  }
+}
+
+// An expansion that isn't complete builds nothing and counts as loaded; a record short of tiles
+// reads 0 for the rest; setting up an expansion's record fills it with the default tile.
+TEST_F(GroundTest, AnUnfinishedExpansionCountsAsLoadedAndShortListsReadZero) {
+  PoolTiles(1, 1);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(5, 120, 0, 240, 120, {1, 1}), Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*ground).size(), 1u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+
+  const auto shortBlock = Block(0, 0, 0, 360, 240, {4, 5});
+  EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*shortBlock, 0, 1), 5);
+  EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*shortBlock, 2, 1), 0);
+  GroundBlockMessage setUp;
+  setUp.width = 360;
+  setUp.height = 240;
+  GroundBlockMessageExtensions::Setup(setUp, 3, 0);
+  EXPECT_TRUE(setUp.groundTiles.empty());
+  GroundBlockMessageExtensions::Setup(setUp, 3, 7);
+  EXPECT_EQ(setUp.expansionId, 3);
+}
+
+// In the ground edit mode a tap replaces the tile with the chosen one, paid from storage: the old
+// tile's item goes into storage, the model and the server hear of the new one, and a tap with
+// the same tile chosen is refused.
+TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
+  host->Add(1);
+  host->Add(9);
+  PoolTiles(1, 1);
+  PoolTiles(9, 1);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(9, 1, true, false));
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+
+  GameModes::GroundEditMode::tileId = 1;
+  EXPECT_FALSE(tile->GroundEditModeOnObjectTapEnded(nullptr)) << "the same tile";
+  GameModes::GroundEditMode::tileId = 9;
+  EXPECT_TRUE(tile->GroundEditModeOnObjectTapEnded(nullptr));
+  Testing::RunFrames(2);
+
+  const auto tiles = Tiles(*ground);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0]->TileID(), 9);
+  EXPECT_EQ(storage->GetNumberInStorage(9), 0);
+  EXPECT_EQ(storage->GetNumberInStorage(1), 1);
+  EXPECT_EQ(SharedBoard::Instance()->Ground()->groundBlocks[0]->groundTiles[0], 9);
+  EXPECT_EQ(host->events, (std::vector<std::string>{"place 9"}));
+  bool queued = false;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto place = As<PlaceGroundTileChangeEventMessage>(event)) {
+      queued = place->tileId == 9 && place->x == 0 && place->z == 0;
+    }
+  }
+  EXPECT_TRUE(queued);
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard

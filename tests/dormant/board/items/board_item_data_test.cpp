@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/items/item_instantiator.h"
+#include "dormant/board/items/scheduled_item_grants.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
+
+namespace Tarnix::Items {
+namespace {
+
+using ::testing::ElementsAre;
+
+/// A kind of progress that has reached the thresholds it is told.
+class TestGrantsManager final : public ScheduledItemGrantsManager<TestGrantsManager> {
+ public:
+  std::vector<int> reached;
+
+ protected:
+  std::vector<int> GetRecalculatedThresholdsToGrantForSchedule(const std::string&) override {
+    return reached;
+  }
+};
+
+Ref<ItemGrantsAtThresholdMessage> Threshold(std::vector<std::pair<int, int>> items) {
+  auto threshold = New<ItemGrantsAtThresholdMessage>();
+  for (const auto& [id, quantity] : items)
+    threshold->itemsToGrant.push_back(New<ItemQuantityMessage>(id, quantity));
+  return threshold;
+}
+
+class BoardItemDataTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    ItemGrantSchedules::Instance()->InitGameContextModel(
+        context, ItemGrantSchedules::ITEM_GRANT_SCHEDULES_GAME_CONTEXT_MODEL_KEY,
+        Core::CacheDataType::System, true);
+    UserScheduledItemGrantList::Instance()->InitGameContextModel(
+        context, UserScheduledItemGrantList::USER_SCHEDULED_ITEM_GRANT_GAME_CONTEXT_MODEL_KEY,
+        Core::CacheDataType::User, true);
+  }
+
+  /// Schedule "rooms": threshold 1 grants 7 x5 and nothing of id 0; threshold 2 only id 0.
+  /// The player has had 3 of item 7 at threshold 1.
+  void Deliver() {
+    auto schedule = New<ItemGrantScheduleMessage>();
+    schedule->data[1] = Threshold({{7, 5}, {0, 4}});
+    schedule->data[2] = Threshold({{-1, 2}});
+    auto schedules = New<ItemGrantSchedulesMessage>();
+    schedules->data["rooms"] = schedule;
+    auto granted = New<UserScheduledItemGrantPerThresholdMessage>();
+    granted->itemQuantities.push_back(New<ItemQuantityMessage>(7, 3));
+    auto perSchedule = New<UserScheduledItemGrantsPerScheduleMessage>();
+    perSchedule->data[1] = granted;
+    auto record = New<UserScheduledItemGrantsMessage>();
+    record->data["rooms"] = perSchedule;
+    DeliverModels({{"ItemGrantSchedules", schedules}, {"UserScheduledItemGrant", record}});
+  }
+};
+
+TEST_F(BoardItemDataTest, AThresholdIsGrantedWhenEveryRealItemOfItIsGrantedInFull) {
+  StartClient();
+  Deliver();
+  const auto record = UserScheduledItemGrantList::Instance();
+  EXPECT_FALSE(record->HasThresholdBeenGranted("rooms", 1));
+  EXPECT_TRUE(record->HasThresholdBeenGranted("rooms", 2));  // only ids below 1
+  EXPECT_TRUE(record->HasThresholdBeenGranted("rooms", 9));
+  EXPECT_TRUE(record->HasThresholdBeenGranted("halls", 1));
+
+  // A recorded grant answers yes at once, though 7 is still one short, until new data comes.
+  record->AddItemGrant("rooms", 1, 7, 1);
+  EXPECT_TRUE(record->HasThresholdBeenGranted("rooms", 1));
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("rooms", 1).GetOr(7), 4);
+  record->AddItemGrant("halls", 3, 8, 2);
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("halls", 3).GetOr(8), 2);
+  Deliver();
+  EXPECT_FALSE(record->HasThresholdBeenGranted("rooms", 1));
+}
+
+TEST_F(BoardItemDataTest, AGrantThatStorageRefusesIsNeitherRecordedNorReported) {
+  StartClient();
+  const auto manager = TestGrantsManager::Instance();
+  int announced = 0;
+  const Subscription granted = TestGrantsManager::OnItemsGranted().Subscribe(
+      Closure([&](const OrderedMap<int, int>&) { ++announced; }));
+  Deliver();  // no threshold reached
+  manager->reached = {1, 2};
+  // The board's storage takes nothing in this game.
+  manager->RecalculateItemsToGrant();
+  EXPECT_EQ(announced, 0);
+  for (const auto& event : Events().ChangeEvents().ToArray())
+    EXPECT_FALSE(Is<GrantScheduledItemChangeEventMessage>(event));
+  EXPECT_EQ(UserScheduledItemGrantList::Instance()
+                ->GetGrantedItemsForScheduleAtThreshold("rooms", 1)
+                .GetOr(7),
+            3);
+}
+
+TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndReportsIt) {
+  StartClient();
+  CellBoard::SharedBoard::Instance()->InitGameContextModel(Context(), "Board",
+                                                           Core::CacheDataType::User, true);
+  CellBoard::CellBoardHostLocator::Set(New<Testing::PlainItemsHost>());
+  auto board = New<BoardMessage>();
+  board->width = board->height = 480;
+  board->userItems = New<UserItemDictionaryMessage>();
+  DeliverModels({{"Board", board}});
+  Deliver();
+
+  const auto manager = TestGrantsManager::Instance();
+  std::vector<std::pair<int, int>> granted;
+  const Subscription heard =
+      TestGrantsManager::OnItemsGranted().Subscribe(Closure([&](const OrderedMap<int, int>& items) {
+        for (const auto& [id, quantity] : items) granted.emplace_back(id, quantity);
+      }));
+  manager->reached = {1};
+  manager->RecalculateItemsToGrantForSchedule("rooms");
+  EXPECT_EQ(granted, (std::vector<std::pair<int, int>>{{7, 2}}));  // 5 promised, 3 had
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(7), 2);
+  const auto record = UserScheduledItemGrantList::Instance();
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("rooms", 1).GetOr(7), 5);
+  int reports = 0;
+  for (const auto& event : Events().ChangeEvents().ToArray())
+    reports += Is<GrantScheduledItemChangeEventMessage>(event);
+  EXPECT_EQ(reports, 1);
+
+  // Nothing more is owed.
+  manager->RecalculateItemsToGrantForSchedule("rooms");
+  EXPECT_EQ(granted.size(), 1u);
+  CellBoard::CellBoardHostLocator::Set(nullptr);
+}
+
+TEST_F(BoardItemDataTest, AnInstantiatorNamesItsTemplateAfterTheItem) {
+  const auto instantiator = Testing::Spawn<ItemInstantiator>();
+  EXPECT_EQ(instantiator->DefaultItemPrefabName(42), "item_42");
+  EXPECT_FALSE(instantiator->DefaultItemPrefabName(0));
+  EXPECT_FALSE(instantiator->DefaultItemPrefabName(-3));
+
+  std::vector<std::string> calls;
+  const auto loaded = [&](const Ref<SceneObject>& object) {
+    calls.push_back(object ? "loaded" : "loaded nothing");
+  };
+  const auto failed = [&] { calls.push_back("failed"); };
+  instantiator->InstantiateItem(0, Closure(loaded), Closure(failed));
+  EXPECT_THAT(calls, ElementsAre("loaded nothing", "failed"));
+
+  calls.clear();
+  instantiator->InstantiateItem("", Closure(loaded), Closure(failed));
+  EXPECT_THAT(calls, ElementsAre("failed"));
+  EXPECT_EQ(instantiator->PrefabName(), "");
+
+  calls.clear();
+  instantiator->prefix = "";
+  instantiator->InstantiateItem(42, Closure(loaded), Closure(failed));
+  EXPECT_THAT(calls, ElementsAre("loaded nothing", "failed"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Items

@@ -1,0 +1,131 @@
+#include <vector>
+
+#include "core/time/time_utils.h"
+#include "dormant/board/limited_time/limited_time_space_manager.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::LimitedTimeSpaces {
+namespace {
+
+Ref<LimitedTimeSpaceMessage> Space(int id, int64_t start, int64_t end) {
+  auto space = New<LimitedTimeSpaceMessage>();
+  space->id = id;
+  space->startTime = start;
+  space->endTime = end;
+  return space;
+}
+
+class LimitedTimeSpaceTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    manager = LimitedTimeSpaceManager::Instance();
+    manager->InitGameContextModel(context);
+  }
+
+  void SetUp() override {
+    ClientTest::SetUp();
+    StartClient();
+    now = Core::TimeUtils::Now();
+    expired = LimitedTimeSpaceManager::OnCurrentLimitedTimeSpaceExpired().Subscribe(
+        Closure([this](int id) { ended.push_back(id); }));
+  }
+
+  /// The spaces as the server would send them.
+  void Deliver(std::vector<Ref<LimitedTimeSpaceMessage>> spaces) {
+    auto list = New<LimitedTimeSpaceListMessage>();
+    list->values = std::move(spaces);
+    DeliverModels({{"LimitedTimeSpaces", list}});
+  }
+
+  int CurrentId() {
+    const auto space = manager->GetCurrentLimitedTimeSpace();
+    return space ? space->Id() : 0;
+  }
+
+  Ref<LimitedTimeSpaceManager> manager;
+  int64_t now = 0;
+  std::vector<int> ended;
+  Subscription expired;
+};
+
+TEST_F(LimitedTimeSpaceTest, TheFirstListedSpaceWhoseWindowHoldsTheMomentIsCurrent) {
+  Deliver({Space(1, now - 60, now + 40), Space(2, now - 10, now + 140)});
+  EXPECT_EQ(CurrentId(), 1);
+  EXPECT_EQ(manager->GetSpaceWithId(2)->EndTime(), now + 140);
+  EXPECT_FALSE(manager->GetSpaceWithId(3));
+
+  // Both ends belong to the window.
+  Deliver({Space(4, now + 1, now + 50), Space(5, now - 30, now)});
+  EXPECT_EQ(CurrentId(), 5);
+  Deliver({Space(6, now, now + 50)});
+  EXPECT_EQ(CurrentId(), 6);
+  Deliver({Space(7, now + 1, now + 50)});
+  EXPECT_EQ(CurrentId(), 0);
+  Deliver({});
+  EXPECT_FALSE(manager->GetSpaceWithId(7));
+}
+
+TEST_F(LimitedTimeSpaceTest, TheWatchAnnouncesTheEndOnceAndTheNextSpaceTakesOver) {
+  // No background to show: the space is watched all the same.
+  Deliver({Space(1, now - 100, now + 25), Space(2, now - 100, now + 400)});
+  ASSERT_EQ(CurrentId(), 1);
+  Testing::RunSeconds(25.5);
+  EXPECT_TRUE(ended.empty());
+  Testing::RunSeconds(1);
+  EXPECT_EQ(ended, std::vector<int>{1});
+  Testing::RunSeconds(30);
+  EXPECT_EQ(ended, std::vector<int>{1});
+  EXPECT_FALSE(manager->BackgroundObject());
+
+  // The ended space is forgotten: the next one is current, and new data doesn't announce the
+  // old one again.
+  EXPECT_EQ(CurrentId(), 2);
+  Deliver({Space(1, now - 100, now + 25), Space(2, now - 100, now + 400)});
+  Testing::RunFrames(2);
+  EXPECT_EQ(ended, std::vector<int>{1});
+}
+
+TEST_F(LimitedTimeSpaceTest, NewSpacesReplaceTheOneFoundBefore) {
+  Deliver({Space(1, now - 100, now + 500)});
+  ASSERT_EQ(CurrentId(), 1);
+  // The server has ended it early and opened another.
+  Deliver({Space(1, now - 100, now - 1), Space(3, now - 5, now + 20)});
+  EXPECT_EQ(CurrentId(), 3);
+  Testing::RunSeconds(22);
+  EXPECT_EQ(ended, std::vector<int>{3});
+  EXPECT_EQ(CurrentId(), 0);
+}
+
+TEST_F(LimitedTimeSpaceTest, TheCurrentSpacesBackgroundShowsWhereTheServerPutsIt) {
+  auto space = Space(1, now - 10, now + 100);
+  space->backgroundPrefabName = "board_cottage";
+  space->backgroundServerPosition = New<Vector3Message>();
+  space->backgroundServerPosition->x = 240;
+  space->backgroundServerPosition->z = 120;
+  Deliver({space});
+  ASSERT_TRUE(Testing::RunUntil([&] { return manager->BackgroundObject() != nullptr; }, 3));
+  const Ref<SceneObject> background = manager->BackgroundObject();
+  EXPECT_EQ(background->Parent(), &manager->Owner());
+  EXPECT_EQ(background->Position(), Vector3(1, 0, 2));
+
+  // New spaces show the background again in place of the old one.
+  Deliver({space});
+  ASSERT_TRUE(Testing::RunUntil(
+      [&] { return manager->BackgroundObject() && manager->BackgroundObject() != background; }, 3));
+  Testing::RunFrames(1);
+  EXPECT_EQ(manager->Owner().Children().size(), 1u);
+}
+
+TEST_F(LimitedTimeSpaceTest, TheBackgroundStandsWhereTheServerPutsIt) {
+  auto placed = Space(1, 0, 1);
+  placed->backgroundServerPosition = New<Vector3Message>();
+  placed->backgroundServerPosition->x = 240;
+  placed->backgroundServerPosition->z = 120;
+  EXPECT_EQ(LimitedTimeSpace(placed).BackgroundPosition(), Vector3(1, 0, 2));
+  EXPECT_EQ(LimitedTimeSpace(Space(2, 0, 1)).BackgroundPosition(), Vector3(0));
+}
+
+}  // namespace
+}  // namespace Tarnix::LimitedTimeSpaces

@@ -1,0 +1,311 @@
+// Orders on the order board, over a board of fixture items: the entity-component system they are
+// made of, their stores, and their life from the buffer through cooldown, delivery and maturity
+// to payment.
+
+#include <gtest/gtest.h>
+
+#include "client/context/game_context_controller.h"
+#include "core/time/time_utils.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board.h"
+#include "dormant/board/orders/entity_component_system.h"
+#include "dormant/board/orders/order_manager.h"
+#include "dormant/board/orders/order_records.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "engine/scene/scene_object.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/board/order_component.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
+
+namespace Tarnix::OrderBoard {
+namespace {
+
+using namespace OrderEntityComponentSystem;
+using CellBoard::BoardStorageManager;
+
+constexpr int kFlour = 7;  // what orders ask for
+constexpr int kCake = 8;   // what they pay
+
+/// Knows the two fixture items and keeps the favour points.
+class OrderHost final : public Testing::PlainItemsHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    if (itemId != kFlour && itemId != kCake) return Items::NullCellBoardItem::Instance();
+    return New<CellBoard::SimpleCellBoardItem>(itemId, Core::IntVector2{1, 1});
+  }
+  std::string ItemName(int itemId) const override { return "item " + std::to_string(itemId); }
+};
+
+/// The game's order: its record's rewards feed the rewards component.
+class TestOrder final : public Order, public IContainer<OrderItemRewardsComponentMessage> {
+ public:
+  Ref<OrderMessage> BaseOrder() const override { return DataSource(); }
+  std::vector<Items::ItemQuantity> ItemRewards() override {
+    const auto rewards = GetComponent<OrderItemRewardsComponent>();
+    return rewards ? rewards->ItemRewards() : std::vector<Items::ItemQuantity>();
+  }
+  Ref<OrderItemRewardsComponentMessage> GetContainedObject() override {
+    auto record = New<OrderItemRewardsComponentMessage>();
+    if (DataSource()) record->itemRewards = DataSource()->_itemRewards;
+    return record;
+  }
+
+ protected:
+  void LoadComponents() override {
+    AddComponent(New<OrderItemRewardsComponent>());
+    AddComponent(New<OrderDeliveryComponent>());
+    AddComponent(New<OrderMaturityComponent>());
+    AddComponent(New<OrderDiscardComponent>());
+  }
+};
+
+class TestOrderFactory final : public IOrderFactory {
+ public:
+  Ref<IOrder> MakeOrder(const Ref<ProtobufMessage>& message) override {
+    const auto record = As<OrderMessage>(message);
+    return record ? MakeEntity<TestOrder>(record) : nullptr;
+  }
+};
+
+class TestOrderManager final : public OrderManager<TestOrder, ActiveOrdersPerBoard<TestOrder>,
+                                                   BufferedOrders<TestOrder>, TestOrderManager> {
+ public:
+  int GetBaseFertilizeCostToSpeedUpCooldown() override { return 10; }
+  int GetPartialCompleteFavorCost(const Ref<IOrder>&) override { return 0; }
+
+ protected:
+  void LoadSystems() override {
+    AddSystem(New<ActiveSystem>());
+    AddSystem(New<BufferedSystem>());
+    AddSystem(New<OrderManagerDeliverySystem>());
+    AddSystem(New<OrderManagerDiscardSystem>());
+  }
+};
+
+Ref<OrderMessage> OrderRecord(const std::string& hash, int cooldown, int64_t assigned = 0) {
+  auto order = New<OrderMessage>();
+  order->hash = hash;
+  order->cooldownDurationSeconds = cooldown;
+  order->assignedTime = assigned;
+  order->ItemRequirements().push_back(New<ItemQuantityMessage>(kFlour, 3));
+  order->_itemRewards.push_back(New<ItemQuantityMessage>(kCake, 2));
+  return order;
+}
+
+class OrdersTest : public Testing::BoardClientTest<OrderHost> {
+ protected:
+  void BeforeLogin() override { OrderFactory::SetOrderFactory(New<TestOrderFactory>()); }
+
+  void SetUp() override {
+    BoardClientTest::SetUp();
+    auto board = New<BoardMessage>();
+    board->width = 480;
+    board->height = 480;
+    DeliverModels({{"Board", board}});
+    manager = SceneObject::Create("Orders")->AddComponent<TestOrderManager>();
+    manager->InitGameContextModel(Context());
+  }
+
+  void TearDown() override {
+    manager = nullptr;
+    OrderFactory::SetOrderFactory(New<NullOrderFactory>());
+    CellBoard::CellBoardHostLocator::Set(nullptr);
+    ClientTest::TearDown();
+  }
+
+  Ref<BufferedOrders<TestOrder>> Buffer() {
+    return manager->GetSystem<TestOrderManager::BufferedSystem>()->Model();
+  }
+  static int Stored(int itemId) {
+    return BoardStorageManager::Instance()->GetNumberInStorage(itemId);
+  }
+
+  Ref<TestOrderManager> manager;
+};
+
+TEST_F(OrdersTest, AnOrderCoolsDownIsDeliveredMaturesPaysAndBringsTheNext) {
+  const auto first = MakeEntity<TestOrder>(OrderRecord("first", 60));
+  const auto second = MakeEntity<TestOrder>(OrderRecord("second", 60));
+  ASSERT_TRUE(Buffer()->AddOrderToBuffer(first));
+  ASSERT_TRUE(Buffer()->AddOrderToBuffer(second));
+  EXPECT_FALSE(Buffer()->AddOrderToBuffer(MakeEntity<TestOrder>(OrderRecord("first", 5))));
+  manager->SetBufferedOrderToActive(first);
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  ASSERT_EQ(active->GetActiveOrder("first"), first);
+  EXPECT_FALSE(Buffer()->HasOrderForKey("first"));
+  EXPECT_EQ(first->BaseOrder()->assignedTime, Core::TimeUtils::Now());
+
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
+  first->BaseOrder()->assignedTime = 1000;
+  EXPECT_FALSE(manager->CanDeliverOrder(first, 1059)) << "still cooling down";
+  EXPECT_TRUE(manager->CanDeliverOrder(first, 1060));
+  EXPECT_TRUE(manager->CanFertilizeCooldownOnOrder(first, 1060)) << "0 s left is not yet over";
+  EXPECT_FALSE(manager->CanFertilizeCooldownOnOrder(first, 1061));
+
+  first->GetComponent<OrderMaturityComponent>()->SetMaturityDuration(30);
+  ASSERT_TRUE(manager->DeliverOrder(first));
+  EXPECT_EQ(Stored(kFlour), 0) << "the delivery takes the flour";
+  EXPECT_EQ(first->GetComponent<OrderDeliveryComponent>()->orderDeliveryStartedTime(),
+            Core::TimeUtils::Now());
+  EXPECT_FALSE(manager->DeliverOrder(first)) << "nothing left to deliver";
+
+  EXPECT_FALSE(manager->CompleteOrder(first, "second", false)) << "not matured";
+  EXPECT_EQ(Stored(kCake), 0);
+  Testing::RunSeconds(31);
+  Ref<TestOrder> next;
+  ASSERT_TRUE(
+      manager->CompleteOrder(first, "second", false, [&](Ref<TestOrder> order) { next = order; }));
+  EXPECT_EQ(Stored(kCake), 2) << "paid once";
+  EXPECT_EQ(next, second);
+  EXPECT_EQ(active->GetActiveOrder("second"), second);
+  EXPECT_EQ(second->BaseOrder()->assignedTime, Core::TimeUtils::Now());
+  EXPECT_FALSE(second->GetComponent<OrderDiscardComponent>()->PreviousOrderWasDiscarded());
+  EXPECT_EQ(active->GetActiveOrder("first"), nullptr);
+  EXPECT_TRUE(Buffer()->Values().empty());
+}
+
+TEST_F(OrdersTest, ADiscardPaysNothingMarksTheNextAndMaturityCanBeCutForNothing) {
+  const auto first = MakeEntity<TestOrder>(OrderRecord("first", 0));
+  const auto second = MakeEntity<TestOrder>(OrderRecord("second", 0));
+  Buffer()->AddOrderToBuffer(first);
+  Buffer()->AddOrderToBuffer(second);
+  manager->SetBufferedOrderToActive(first);
+  ASSERT_TRUE(manager->CompleteOrder(first, "second", true));
+  EXPECT_EQ(Stored(kCake), 0);
+  EXPECT_TRUE(second->GetComponent<OrderDiscardComponent>()->PreviousOrderWasDiscarded());
+
+  // Bought flour: 2 of 3 in storage, so one more comes, for the partial cost of nothing.
+  BoardStorageManager::Instance()->StoreBoardItem(kFlour, 2, false, false);
+  ASSERT_TRUE(manager->BuyMissingItemsForOrder(second));
+  EXPECT_EQ(Stored(kFlour), 3);
+  second->GetComponent<OrderMaturityComponent>()->SetMaturityDuration(3600);
+  ASSERT_TRUE(manager->DeliverOrder(second));
+  const auto delivery = manager->GetSystem<OrderManagerDeliverySystem>();
+  const int64_t now = Core::TimeUtils::Now();
+  EXPECT_FALSE(manager->CanCompleteOrder(second, now));
+  ASSERT_TRUE(delivery->FertilizeMaturityOnOrder(second, now));
+  EXPECT_TRUE(manager->CanCompleteOrder(second, now));
+  ASSERT_TRUE(manager->CompleteOrder(second, "", false));
+  EXPECT_EQ(Stored(kCake), 2);
+}
+
+TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold) {
+  auto buffered = New<UserBufferedOrdersMessage>();
+  buffered->BufferedOrders() = {OrderRecord("a", 1), OrderRecord("b", 2), OrderRecord("a", 3),
+                                New<ItemQuantityMessage>(1, 1), OrderRecord("c", 4)};
+  auto boards = New<UserActiveOrdersPerBoardDictionaryMessage>();
+  auto board = New<ActiveOrdersDictionaryMessage>();
+  board->data["x"] = OrderRecord("x", 5);
+  board->data["y"] = OrderRecord("y", 6);
+  boards->data[1] = board;
+  DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
+
+  const auto orders = Buffer()->Values();
+  ASSERT_EQ(orders.size(), 2u) << "the record that makes no order ends the list";
+  EXPECT_EQ(orders[0]->BaseOrder()->cooldownDurationSeconds, 3) << "the later of the same hash";
+  EXPECT_EQ(orders[1]->BaseOrder()->hash, "b");
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  const auto all = active->GetAllActiveOrders();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->BaseOrder()->hash, "x");
+  active->DeleteActiveOrder("x");
+  EXPECT_EQ(active->GetActiveOrder("x"), nullptr);
+  EXPECT_EQ(active->GetActiveOrder("y"), all[1]);
+}
+
+TEST_F(OrdersTest, WithoutAFactoryActiveHashesHoldNothingAndTheBufferStaysEmpty) {
+  OrderFactory::SetOrderFactory(New<NullOrderFactory>());
+  auto buffered = New<UserBufferedOrdersMessage>();
+  buffered->BufferedOrders() = {OrderRecord("a", 1)};
+  auto boards = New<UserActiveOrdersPerBoardDictionaryMessage>();
+  auto board = New<ActiveOrdersDictionaryMessage>();
+  board->data["x"] = OrderRecord("x", 5);
+  boards->data[1] = board;
+  DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
+  EXPECT_TRUE(Buffer()->Values().empty());
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  const auto orders = active->GetActiveOrdersForBoardId(1);
+  ASSERT_TRUE(orders);
+  EXPECT_TRUE(orders->HasOrderForKey("x"));
+  EXPECT_EQ(orders->GetOrderForKey("x"), nullptr);
+
+  // A reward of no items can always be paid, and stores nothing.
+  const auto reward = New<RewardComponent>();
+  EXPECT_TRUE(reward->CanRewardItems());
+  EXPECT_TRUE(reward->RewardItems());
+  EXPECT_EQ(Stored(kCake), 0);
+  EXPECT_FALSE(manager->CompleteOrder(nullptr, "", false)) << "a null order never completes";
+}
+
+/// Two components of the same exact type keep the first; a subclass is a type of its own.
+class Plain : public QzComponent<OrderMaturityComponentMessage> {};
+class Special final : public Plain {};
+
+TEST(EntityComponentSystemTest, ComponentsAreFoundByTheirExactTypeAndFedByTheirEntity) {
+  class Entity final : public QzEntity<OrderMessage>, public IContainer<OrderMessage> {
+   public:
+    Ref<OrderMessage> GetContainedObject() override { return DataSource(); }
+
+   protected:
+    void LoadComponents() override {
+      AddComponent(New<Plain>());
+      AddComponent(New<Plain>());
+      AddComponent(New<Special>());
+      AddComponent(nullptr);
+      AddComponent(New<QzComponentOfOrder>());
+    }
+    class QzComponentOfOrder final : public QzComponent<OrderMessage> {};
+  };
+  const auto record = OrderRecord("e", 1);
+  const auto entity = MakeEntity<Entity>(record);
+  EXPECT_EQ(entity->GetAllComponents().size(), 3u);
+  EXPECT_TRUE(entity->HasComponent<Plain>());
+  EXPECT_TRUE(entity->HasComponent<Special>());
+  EXPECT_EQ(entity->GetComponent<QzComponent<OrderMaturityComponentMessage>>(), nullptr);
+  EXPECT_TRUE(entity->CheckIfComponentsExist({}));
+  EXPECT_FALSE(entity->CheckIfComponentsExist({typeid(Plain), typeid(OrderDeliveryComponent)}));
+  const auto plain = entity->GetComponent<Plain>();
+  EXPECT_EQ(plain->DataSource(), plain->DataSource()) << "a default record that stays";
+  entity->Configure(nullptr);
+  EXPECT_EQ(entity->DataSource(), record);
+
+  auto requirements = New<ItemRequirementComponentMessage>();
+  for (int i = 0; i < 3; ++i) requirements->requirements.push_back(New<ItemRequirementMessage>());
+  const auto component = New<ItemRequirementComponent>();
+  component->SetDataSource(requirements);
+  component->SetDataSource(requirements);
+  EXPECT_EQ(component->Requirements().size(), 6u) << "each feeding adds a set";
+
+  const auto reward = New<RewardComponent>();
+  EXPECT_FALSE(reward->CanRewardExpansion());
+  EXPECT_FALSE(reward->RewardExpansion());
+  EXPECT_FALSE(reward->CanRewardCurrency()) << "no currency group";
+}
+
+TEST(OrderTicketListTest, TicketsPopFromTheTopAndSlotsGoLast) {
+  const auto tickets = New<OrderTicketList>();
+  EXPECT_EQ(tickets->PopTopTicket(), nullptr);
+  EXPECT_FALSE(tickets->PeekTopTicket());
+  auto& list = tickets->GetTickets();
+  for (const char* id : {"t1", "t2"}) {
+    auto ticket = New<SingleOrderTicketMessage>();
+    ticket->id = id;
+    list.push_back(ticket);
+  }
+  EXPECT_EQ(tickets->PeekTopTicket(), "t1");
+  EXPECT_EQ(tickets->LoadById("t2"), list[1]);
+  EXPECT_EQ(tickets->PopTopTicket()->id, "t1");
+  EXPECT_EQ(tickets->GetTickets().size(), 1u);
+
+  const auto slots = New<OrderSlotList>();
+  EXPECT_TRUE(slots->Slots().empty());
+  slots->AddSlot(New<SingleOrderSlotMessage>());
+  EXPECT_EQ(slots->Slots().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Tarnix::OrderBoard

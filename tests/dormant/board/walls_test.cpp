@@ -1,0 +1,330 @@
+#include <string>
+#include <vector>
+
+#include "assets/pools/object_pool.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/context/game_context_controller.h"
+#include "dormant/board/cell_board_host.h"
+#include "dormant/board/effects/cell_effects.h"
+#include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/expansions/expansion_list.h"
+#include "dormant/board/grid/grid_highlight.h"
+#include "dormant/board/grid/highlight_grid_on_cell_drag.h"
+#include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/storage/board_storage_manager.h"
+#include "dormant/board/walls/board_walls.h"
+#include "dormant/board/walls/wall_decorations.h"
+#include "engine/input/pointer_event.h"
+#include "engine/scene/scene_object.h"
+#include "input/touch/selectable_object.h"
+#include "input/touch/selection_manager.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/board/decoration_events.gen.h"
+#include "protocol/messages/change_events/board/wall_tile_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
+#include "ui/visuals/merging/mesh_merge.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+using Core::DeselectionTrigger;
+using Core::SelectionManager;
+
+constexpr int kTile = 1;
+constexpr int kPicture = 50;
+
+class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
+ protected:
+  void BeforeLogin() override {
+    host->Add(kTile);
+    host->Add(kPicture, {1, 2})->storable = true;
+  }
+
+  void SetUp() override {
+    BoardClientTest::SetUp();
+    Pool("item_" + std::to_string(kTile), 40, true);
+    Pool("item_" + std::to_string(kPicture), 10, false);
+  }
+
+  void TearDown() override {
+    CellBoardHostLocator::Set(nullptr);
+    GameModes::WallEditMode::tileId = 0;
+    ClientTest::TearDown();
+  }
+
+  static void Pool(const std::string& name, int count, bool wallTile) {
+    for (int i = 0; i < count; ++i) {
+      const Ref<SceneObject> art = SceneObject::Create(name);
+      if (wallTile) art->AddComponent<WallBlock>();
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(art, name, 1000);
+    }
+  }
+
+  static Ref<WallMessage> Wall(int serverX, int serverZ, int rotation, int decoration = 0) {
+    const auto wall = New<WallMessage>();
+    wall->itemId = kTile;
+    wall->x = serverX;
+    wall->z = serverZ;
+    wall->rotation = rotation;
+    if (decoration > 0) {
+      wall->decoration = New<WallDecorationMessage>();
+      wall->decoration->itemId = decoration;
+    }
+    return wall;
+  }
+
+  /// A board `width` along the scene's x and `height` along its z, with a wall tile on every place
+  /// of both walls up to `wallsX` along x; `decorated` places of the x-axis wall carry a picture.
+  void Deliver(int width, int height, int wallsX, std::vector<int> decorated = {}) {
+    const auto board = New<BoardMessage>();
+    board->width = height * 120;  // the server's x runs along the scene's z
+    board->height = width * 120;
+    board->boardVersion = 1;
+    board->walls = New<WallFeatureMessage>();
+    for (int i = 0; i < wallsX; ++i) {
+      const bool hasPicture = std::ranges::find(decorated, i) != decorated.end();
+      board->walls->walls.push_back(Wall(0, i * 120, 0, hasPicture ? kPicture : 0));
+    }
+    for (int j = 0; j < height; ++j) board->walls->walls.push_back(Wall(j * 120, 0, 90));
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")}};
+    answer->deserializedModelMessages["Board"] = board;
+    Context().UpdateGameContext(*answer, false);
+  }
+
+  Ref<BoardWallFeature> MakeWalls() {
+    const auto walls = SceneObject::Create("Walls feature")->AddComponent<BoardWallFeature>();
+    walls->ProgressCompleteEvent += Closure([this](Core::IProgressNotifier&) { ++completions; });
+    Testing::RunFrames(1);
+    return walls;
+  }
+
+  static std::vector<Ref<WallBlock>> Tiles(const BoardWallFeature& walls) {
+    return walls.View() ? walls.View()->GetComponentsInChildren<WallBlock>()
+                        : std::vector<Ref<WallBlock>>{};
+  }
+
+  int completions = 0;
+};
+
+// A tile at server (0, 360) unturned stands half a unit behind x 3 on the wall along x; one at
+// server (240, 0) turned stands behind z 2 on the other wall; lookups find them by position, and
+// the projected lookup always picks a wall.
+TEST_F(WallsTest, TilesStandBehindTheirLinesAndAreFoundByPosition) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  ASSERT_EQ(Tiles(*walls).size(), 14u);
+  EXPECT_EQ(walls->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+
+  const Ref<WallBlock> x3 = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(x3);
+  EXPECT_EQ(x3->Owner().Name(), "Wall x:0 z:360");
+  const Vector3 at = x3->Owner().Position();
+  EXPECT_NEAR(at.x, 3, 1e-4f);
+  EXPECT_NEAR(at.z, -0.5f, 1e-4f);
+  EXPECT_EQ(x3->Orientation(), WallOrientation::Z);
+
+  // A press on a tile lets go of what was selected on the board.
+  const auto selected = SceneObject::Create("Selected");
+  SelectionManager::Instance()->SelectObject(selected);
+  ASSERT_TRUE(SelectionManager::Instance()->IsSelected(selected));
+  const Ref<DeselectionTrigger> trigger = x3->GetComponent<DeselectionTrigger>();
+  ASSERT_TRUE(trigger);
+  PointerEventData press;
+  trigger->OnPointerDown(press);
+  EXPECT_FALSE(SelectionManager::Instance()->IsSelected(selected));
+
+  const Ref<WallBlock> z2 = walls->GetWallWithCoordinates(0.0f, 2.0f, FromEuler({0, 90, 0}));
+  ASSERT_TRUE(z2);
+  EXPECT_NEAR(z2->Owner().Position().x, -0.5f, 1e-4f);
+  EXPECT_NEAR(z2->Owner().Position().z, 2, 1e-4f);
+  EXPECT_EQ(z2->Orientation(), WallOrientation::X);
+
+  EXPECT_EQ(walls->GetWallWithCoordinates(Vector3(2.4f, 0, -0.5f), Quaternion())->Owner().Name(),
+            "Wall x:0 z:240");
+  EXPECT_FALSE(walls->GetWallWithCoordinates(Vector3(1, 0, 1), Quaternion()));
+  EXPECT_EQ(walls->GetProjectedWallWithCoordinates(Vector3(1, 0, 3), Quaternion()),
+            walls->GetWallWithCoordinates(0.0f, 3.0f, FromEuler({0, 90, 0})));
+}
+
+// A picture two slots wide on the unturned tile at x 3 hangs from 3 to 4 on the x-axis wall's
+// grid. After an expansion the walls follow the longer edge, and the picture is where it was.
+TEST_F(WallsTest, WallsFollowTheOutlineAfterAnExpansionAndPicturesStayPut) {
+  auto list = New<ExpansionDictionaryMessage>();
+  auto expansion = New<ExpansionMessage>();
+  expansion->expansionId = 7;
+  expansion->z = 8 * 120;  // client x 8
+  expansion->height = 2 * 120;
+  expansion->width = 6 * 120;
+  expansion->maturity = 600;
+  list->data[7] = expansion;
+  SharedExpansionList::Instance()->SetData(list);
+
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 10, {3});
+  Testing::RunFrames(3);
+  ASSERT_EQ(Tiles(*walls).size(), 14u) << "the two places past the edge wait for the expansion";
+  const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Size(), Core::IntVector2(2, 1));
+  EXPECT_EQ(picture->GridRotation(), 0);
+  EXPECT_EQ(picture->GridPosition(), Core::IntVector2(3, 0));
+  EXPECT_NEAR(picture->Owner().Position().x, 3.5f, 1e-4f);
+  EXPECT_NEAR(picture->Owner().Position().z, -0.5f, 1e-4f);
+  Grid& grid = walls->DecoGrid()->ZGrid();
+  EXPECT_TRUE(grid.GetSlotAtPosition({3, 0})->ContainsObject());
+  EXPECT_TRUE(grid.GetSlotAtPosition({4, 0})->ContainsObject());
+  EXPECT_FALSE(grid.GetSlotAtPosition({5, 0})->ContainsObject());
+
+  // The expansion joins the board.
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions feature");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
+  featureObject->SetActive(true);
+  completions = 0;
+  ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*walls).size(), 16u);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(walls->GetWallWithCoordinates(9.0f, 0.0f, Quaternion()));
+  EXPECT_EQ(walls->DecoGrid()->ZGrid().NumSlotsX(), 10);
+  const auto again = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GridPosition(), Core::IntVector2(3, 0));
+  EXPECT_TRUE(walls->DecoGrid()->ZGrid().GetSlotAtPosition({4, 0})->ContainsObject());
+}
+
+// Switching a decorated tile from storage keeps the picture on the new tile and tells the server
+// where; selling the picture pays its price and frees its slots.
+TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
+  host->Add(2);
+  host->items.At(kPicture)->sellingPrice = 25;
+  Pool("item_2", 2, true);
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(2, 1, true, false));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  GameModes::WallEditMode::tileId = 2;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  Testing::RunFrames(2);
+
+  const Ref<WallBlock> replaced = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->TileId(), 2);
+  ASSERT_TRUE(replaced->HasDecoration());
+  EXPECT_EQ(storage->GetNumberInStorage(kTile), 1);
+  EXPECT_EQ(storage->GetNumberInStorage(2), 0);
+  Ref<PlaceWallTileChangeEventMessage> placed;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto place = As<PlaceWallTileChangeEventMessage>(event)) placed = place;
+  }
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->tileId, 2);
+  EXPECT_EQ(placed->orientation, WallOrientation::Z);
+
+  ASSERT_TRUE(replaced->GetDecoration()->SellEditableItem());
+  EXPECT_EQ(host->cash, 25);
+  EXPECT_FALSE(replaced->HasDecoration());
+  EXPECT_FALSE(walls->DecoGrid()->ZGrid().GetSlotAtPosition({3, 0})->ContainsObject());
+  Ref<SellWallDecoChangeEventMessage> sold;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto sell = As<SellWallDecoChangeEventMessage>(event)) sold = sell;
+  }
+  ASSERT_TRUE(sold);
+  EXPECT_EQ(sold->x, 0);
+  EXPECT_EQ(sold->z, 360);
+  EXPECT_EQ(sold->orientation, WallOrientation::Z);
+}
+
+// A picture hung on a tile that holds another takes its place: the other one is destroyed and
+// leaves the wall's grid, and the tile's record names the new one.
+TEST_F(WallsTest, APictureHungOverAnotherDestroysItAndTakesItsSlots) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile && tile->HasDecoration());
+  const Ref<WallDecoBlock> old = tile->GetDecoration();
+  std::vector<Ref<IEditableGridItem>> removed;
+  const Subscription listening = BoardWallFeature::OnWallDecoRemovedFromBoard().Subscribe(
+      Closure([&](const Ref<IEditableGridItem>& deco) { removed.push_back(deco); }));
+
+  Ref<WallDecoBlock> fresh;
+  walls->InstantiateWallDecoItem(&walls->Owner(), kPicture,
+                                 Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(fresh->IsPlacedInWorld());
+  tile->AddDecoration(fresh);
+  Testing::RunFrames(1);
+
+  EXPECT_FALSE(old) << "the other picture is destroyed";
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(tile->GetDecoration(), fresh);
+  EXPECT_EQ(fresh->Wall(), tile);
+  for (const int x : {3, 4}) {
+    EXPECT_EQ(walls->DecoGrid()->ZGrid().GetSlotAtPosition({x, 0})->ObjectInSlot(),
+              Ref<IGridObject>(fresh))
+        << x;
+  }
+  EXPECT_EQ(tile->Message()->decoration, fresh->WallDecorationMessage());
+}
+
+// A picture dragged on the x-axis wall lights its two slots on that wall's grid, green while they
+// are free; the same events for a cell light the board grid; leaving the edit mode puts them out.
+TEST_F(WallsTest, DraggedPicturesAndCellsLightTheSlotsUnderThem) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  const auto highlight = walls->DecoGrid()->GetComponent<HighlightGridOnWallDecoDrag>();
+  ASSERT_TRUE(highlight);
+  WallDecoEventManager::OnWallDecoDragUpdated()(picture, picture->Owner().Position());
+  EXPECT_EQ(highlight->HighlightZ()->HighlightedSlots().size(), 2u);
+  EXPECT_TRUE(highlight->HighlightX()->HighlightedSlots().empty());
+  WallDecoEventManager::OnDidLeaveWallDecoEditMode()(picture);
+  EXPECT_TRUE(highlight->HighlightZ()->HighlightedSlots().empty());
+
+  // The cells' highlight over a grid of its own.
+  const auto grid = New<Grid>("Board grid");
+  IGridExtensions::SetupWithBoundingRect(*grid, Core::IntRect(0, 0, 8, 1));
+  const auto cells = SceneObject::Create("Cells")->AddComponent<HighlightGridOnCellDrag>();
+  cells->SetGrid(grid);
+  CellEventManager::OnCellDragUpdated().Invoke(*picture, picture->Owner().Position());
+  EXPECT_EQ(cells->Highlight()->HighlightedSlots().size(), 2u);
+  CellEventManager::OnCellRemoved().Invoke(*picture);
+  EXPECT_TRUE(cells->Highlight()->HighlightedSlots().empty());
+}
+
+// A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through
+// the editable item; a wrapper without one leaves it none.
+TEST_F(WallsTest, ADecorationFindsTheMeshMergeControllerOfItsWrapper) {
+  const Ref<SceneObject> wrapper = SceneObject::Create("WallDeco");
+  const auto controller = wrapper->AddComponent<UI::MeshMergeControllerBase>();
+  const auto deco = wrapper->AddComponent<WallDecoBlock>();
+  const IEditableItem& editable = *deco;
+  EXPECT_EQ(editable.MeshMergeController(), controller);
+  EXPECT_EQ(controller->Target(), wrapper);
+
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->MeshMergeController());
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,151 @@
+#include "dormant/puzzle/social/levels_leaderboard.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/sprite.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/storage/files.h"
+#include "engine/ui/image.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Levels {
+namespace {
+
+using namespace Testing;
+
+/// Friends A (furthest level 12), B (12) and C (15), with scores on level 3.
+class LevelsLeaderboardTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    const auto board = New<LevelsLeaderboardMessage>();
+    board->friends = New<LevelsLeaderboardFriendMapMessage>();
+    for (const auto& [fbuid, level] : {std::pair{"A", 12}, {"B", 12}, {"C", 15}}) {
+      const auto friendRecord = New<LevelsLeaderboardFriendMessage>();
+      friendRecord->furthestLevel = level;
+      board->friends->data.Add(fbuid, friendRecord);
+    }
+    board->progress = New<LevelsLeaderboardLevelMapMessage>();
+    const auto level = New<LevelsLeaderboardLevelMessage>();
+    level->scores = New<StringToIntDictionaryMessage>();
+    level->scores->data.Add("A", 500);
+    level->scores->data.Add("C", 800);
+    board->progress->data.Add(3, level);
+    LevelsLeaderboard::Instance()->SetData(board);
+  }
+
+  void TearDown() override {
+    LevelsLeaderboard::Instance()->Dispose();
+    EngineTest::TearDown();
+  }
+
+  static std::vector<std::string> Rows(const LevelsLeaderboardController& board) {
+    std::vector<std::string> rows;
+    for (int index = 0; index < 10; ++index) {
+      const auto [key, score] = board.GetElementData(index);
+      if (!key.empty()) rows.push_back(key + " " + std::to_string(score));
+    }
+    return rows;
+  }
+};
+
+TEST_F(LevelsLeaderboardTest, ALevelsScoresAreThereButFriendsAreGroupedOnlyWhenConnected) {
+  const auto model = LevelsLeaderboard::Instance();
+  ASSERT_TRUE(model->LeaderboardForLevel(3));
+  EXPECT_EQ(model->LeaderboardForLevel(3)->LevelMessage().scores->data.At("C"), 800);
+  EXPECT_FALSE(model->LeaderboardForLevel(4));
+  // This client never connects to the social network.
+  EXPECT_FALSE(model->FriendFurthestLevelProgress());
+  EXPECT_FALSE(model->FbuidsForFurthestLevel(12));
+}
+
+TEST_F(LevelsLeaderboardTest, WithoutAConnectionTheRowsAreThePlayerAndTheScriptedOnesBestFirst) {
+  LevelsLeaderboardController board(nullptr);
+  board.levelId = 3;
+  board.myScore = 650;
+  board.fakeScores.Add("f1", {"Ann Lee", 300, "p1"});
+  board.fakeScores.Add("f2", {"Bo", 0, "p2"});  // no score, no row
+  board.Initialize();
+  EXPECT_EQ(Rows(board), (std::vector<std::string>{"Me 650", "f1 300"}));
+  EXPECT_EQ(board.PlaceForIndex(1), 2);
+  EXPECT_EQ(board.GetElementName(7), "LeaderboardFriend") << "past the end";
+
+  board.myScore = 0;
+  board.Initialize();
+  EXPECT_EQ(Rows(board), (std::vector<std::string>{"f1 300"}));
+}
+
+TEST_F(LevelsLeaderboardTest, ARowWithoutAFriendNeverOffersAGift) {
+  LevelsLeaderboardItemController row;
+  EXPECT_TRUE(row.CantSendGift());
+  row.fbuid = "A";
+  EXPECT_TRUE(row.CantSendGift()) << "the friends who play don't know A";
+  row.cantSendGiftFunction = [](const std::string& fbuid) { return fbuid != "A"; };
+  EXPECT_FALSE(row.CantSendGift());
+  std::vector<std::string> sentTo;
+  row.sendGiftAction = [&](const std::vector<std::string>& friends, int, const std::string&,
+                           const std::string&) { sentTo = friends; };
+  row.SendGift();
+  EXPECT_EQ(sentTo, std::vector<std::string>{"A"});
+}
+
+// A friend's picture by a map marker: the stand-in at once, then the friend's own square picture
+// when it comes, or the stand-in for good when it doesn't.
+TEST_F(LevelsLeaderboardTest, AMapMarkerShowsTheStandInUntilTheFriendsPictureComes) {
+  const auto file = std::filesystem::temp_directory_path() / "levels_map_friend.png";
+  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  bool pictureReady = false;
+  std::vector<std::string> asked;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+    asked.push_back(request.url);
+    if (!pictureReady) return HttpResponse::Reply(404, "");
+    if (request.url.find("/picture?") != std::string::npos) {
+      return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/c.png"}})");
+    }
+    return HttpResponse::Reply(200, png);
+  }));
+
+  struct Case {
+    const char* fbuid;
+    bool pictureReady;
+    bool friendsPicture;
+  };
+  for (const Case& test : {Case{"C", false, false}, Case{"", true, false}, Case{"C", true, true}}) {
+    SCOPED_TRACE(test.fbuid + std::string(test.pictureReady ? " with a picture" : " offline"));
+    pictureReady = test.pictureReady;
+    asked.clear();
+    const auto marker = SceneObject::Create("Marker");
+    const auto image = SceneObject::Create("Picture", marker.Get())->AddComponent<Image>();
+    const auto view = marker->AddComponent<LevelsLeaderboardMapItemView>();
+    // As the marker's template would set it.
+    *static_cast<Ref<Image>*>(view->Type().FindField("profileImage")->Address(*view)) = image;
+    view->Configure({.fbuid = test.fbuid, .defaultImage = "profile_avatar_default"});
+    ASSERT_TRUE(RunUntil([&] { return image->GetSprite() != nullptr; }));
+    EXPECT_EQ(image->GetSprite()->Name(), "profile_avatar_default");
+
+    RunSeconds(1);
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->Name() != "profile_avatar_default", test.friendsPicture);
+    if (*test.fbuid) {
+      ASSERT_FALSE(asked.empty());
+      EXPECT_NE(asked.front().find("/C/picture?type=large&width=200&height=200"), std::string::npos)
+          << asked.front();
+    } else {
+      EXPECT_TRUE(asked.empty()) << "no friend, nothing to fetch";
+    }
+    Destroy(marker);
+  }
+  Social::FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
+}  // namespace
+}  // namespace Tarnix::Levels

@@ -1,0 +1,89 @@
+#include "dormant/puzzle/social/puzzle_inbox.h"
+
+#include <string>
+#include <vector>
+
+#include "client/models/facebook_friends.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Puzzle {
+namespace {
+
+using namespace Testing;
+
+class PuzzleInboxTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    Core::FacebookFriendsPlayingGame::Instance()->Dispose();
+    EngineTest::TearDown();
+  }
+
+  static Ref<ReceivedRequestMessage> Request(std::string name, int time, std::string fbuid = "") {
+    const auto request = New<ReceivedRequestMessage>();
+    request->senderName = std::move(name);
+    request->receivedTime = time;
+    request->requestId = "request" + std::to_string(time);
+    if (!fbuid.empty()) request->senderFbuid = fbuid;
+    return request;
+  }
+
+  static Ref<GiftMessage> Gift(std::string fbName, std::string name, int time) {
+    const auto gift = New<GiftMessage>();
+    gift->senderFBName = std::move(fbName);
+    gift->senderName = std::move(name);
+    gift->receivedTime = time;
+    gift->giftId = "gift" + std::to_string(time);
+    return gift;
+  }
+
+  static std::vector<std::string> Names(std::vector<Ref<PuzzleInboxRowData>> rows) {
+    std::vector<std::string> names;
+    for (const auto& row : rows) names.push_back(row->Name());
+    return names;
+  }
+};
+
+TEST_F(PuzzleInboxTest, RowsComeNewestFirstAndTheGateHelpIsAskedOfEachRequest) {
+  const auto rows = PuzzleInboxRowData::ListFromRequestsAndGifts(
+      {Request("Ann", 100), Request("Bea", 300)}, {Gift("Cal", "", 200)}, true,
+      [](const ReceivedRequestMessage& request) { return request.senderName == "Bea"; });
+  EXPECT_EQ(Names(rows), (std::vector<std::string>{"Bea", "Cal", "Ann"}));
+  EXPECT_TRUE(rows[0]->isGateHelpRequest);
+  EXPECT_FALSE(rows[2]->isGateHelpRequest);
+  EXPECT_FALSE(rows[1]->isRequest);
+
+  // Unsorted, requests first in the order given.
+  EXPECT_EQ(Names(PuzzleInboxRowData::ListFromRequestsAndGifts(
+                {Request("Ann", 100), Request("Bea", 300)}, {Gift("Cal", "", 200)}, false, {})),
+            (std::vector<std::string>{"Ann", "Bea", "Cal"}));
+}
+
+TEST_F(PuzzleInboxTest, ANameComesFromTheRecordOrFromTheFriendsWhoPlayElseTheRowIsLeftOut) {
+  const auto friends = New<FacebookFriendPlayingGameDictionaryMessage>();
+  const auto known = New<FacebookFriendPlayingGameMessage>();
+  known->fbuid = "fb_dora";
+  known->fbName = "Dora";
+  friends->data.Add("fb_dora", known);
+  Core::FacebookFriendsPlayingGame::Instance()->SetData(friends);
+
+  const auto rows = PuzzleInboxRowData::ListFromRequestsAndGifts(
+      {Request("", 400, "fb_dora"), Request("", 500, "fb_nobody")},
+      {Gift("", "Eve", 300), Gift("Fay", "Fay's account", 200)}, true, {});
+  EXPECT_EQ(Names(rows), (std::vector<std::string>{"Dora", "Eve", "Fay"}));
+}
+
+TEST_F(PuzzleInboxTest, TheListShowsNoMoreRowsThanAllowed) {
+  const auto inbox = New<PuzzleInboxController>();
+  std::vector<Ref<ReceivedRequestMessage>> requests;
+  for (int time = 1; time <= 8; ++time) requests.push_back(Request("Ann", time));
+  inbox->SetData(PuzzleInboxRowData::ListFromRequestsAndGifts(requests, {}, true, {}));
+  EXPECT_EQ(inbox->GetElementsCount(), 0) << "none until the opening code allows some";
+  inbox->maxRowsToDisplay = 5;
+  EXPECT_EQ(inbox->GetElementsCount(), 5);
+  EXPECT_TRUE(inbox->HasData());
+  EXPECT_FALSE(inbox->GetElementData(8));
+  EXPECT_EQ(inbox->GetElementData(0)->ReceivedTime(), 8);
+}
+
+}  // namespace
+}  // namespace Tarnix::Puzzle

@@ -1,0 +1,189 @@
+#include "dormant/puzzle/levels/puzzle_levels.h"
+
+#include <set>
+#include <vector>
+
+#include "dormant/puzzle/gates/gates.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Puzzle {
+namespace {
+
+using Ids = std::vector<int>;
+
+class FreshResults final : public ILevelProgressFactory {
+ public:
+  Ref<ILevelProgressMessage> MakeLevelProgress() override { return New<LevelProgressMessage>(); }
+};
+
+/// Gates that lock the levels listed.
+class LockingGates final : public Gate::GateDelegate {
+ public:
+  std::set<int> locked;
+  void SetupGateChecker() override {}
+  void DestroyGateChecker() override {}
+  bool CanReachGate(const Ref<Gate::IGate>&) override { return false; }
+  bool HasPassedGate(const Ref<Gate::IGate>&) override { return false; }
+  bool IsLockedByGate(int sourceId) override { return locked.contains(sourceId); }
+};
+
+struct Level {
+  int id;
+  Ids children;
+  Ids parents;
+  int page = 1;
+  int region = 1;
+  bool sidePath = false;
+};
+
+/// A level graph in the order given, and the player's results in a puzzle user record.
+class PuzzleLevelsTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    levels = PuzzleLevelDataDictionary::Instance();
+    progress->SetData(user);
+    progress->SetLevelProgressFactory(New<FreshResults>());
+    user->levelProgress = New<LevelProgressDictionaryMessage>();
+    updates = PuzzleLevelProgressDictionary::OnLevelProgressUpdated().Subscribe(
+        Closure([this](int levelId) { updated.push_back(levelId); }));
+  }
+
+  void TearDown() override {
+    Gate::GateManager::Instance()->SetupWithDelegate(nullptr);
+    progress->Dispose();
+    EngineTest::TearDown();
+  }
+
+  void Load(const std::vector<Level>& graph) {
+    auto dictionary = New<LevelDataDictionaryMessage>();
+    for (const auto& level : graph) {
+      auto record = New<LevelDataMessage>();
+      record->levelId = level.id;
+      record->childIds = level.children;
+      record->parentIds = level.parents;
+      record->pageId = level.page;
+      record->regionId = level.region;
+      record->sidePathLevel = level.sidePath;
+      dictionary->data[level.id] = record;
+    }
+    levels->SetData(dictionary);
+    levels->HandleDataUpdated(dictionary);
+  }
+
+  void Beat(int levelId, int stars) { progress->UpdateLevelProgressForLevel(levelId, 100, stars); }
+
+  Ref<PuzzleLevelDataDictionary> levels;
+  Ref<PuzzleLevelProgressDictionary> progress = PuzzleLevelProgressDictionary::Instance();
+  Ref<PuzzleUserInfoMessage> user = New<PuzzleUserInfoMessage>();
+  Subscription updates;
+  Ids updated;
+};
+
+TEST_F(PuzzleLevelsTest, IdsAscendAndTheRegularLevelsEndAtTheFirstGap) {
+  Load({{8, {}, {}}, {1, {}, {}}, {7, {}, {}}, {2, {}, {}}, {3, {}, {}}});
+  EXPECT_EQ(levels->AllLevelIds(), (Ids{1, 2, 3, 7, 8}));
+  EXPECT_EQ(levels->HighestLevelId(), 8);
+  EXPECT_EQ(levels->HighestRegularLevelId(), 3);
+  Load({{1, {}, {}}, {2, {}, {}}});
+  EXPECT_EQ(levels->HighestRegularLevelId(), 2);
+}
+
+TEST_F(PuzzleLevelsTest, ALevelOpensWhenEveryParentIsBeatenUnlessAGateHoldsIt) {
+  Load({{5, {7}, {}}, {6, {7}, {}}, {7, {}, {5, 6}}});
+  Beat(6, 2);
+  progress->UpdateLevelProgressForLevel(5, 0, 0);
+  EXPECT_FALSE(levels->IsUnlocked(7, *progress));
+  Beat(5, 1);
+  EXPECT_TRUE(levels->IsUnlocked(7, *progress));
+
+  auto gates = New<LockingGates>();
+  gates->locked = {7};
+  Gate::GateManager::Instance()->SetupWithDelegate(gates);
+  EXPECT_FALSE(levels->IsUnlocked(7, *progress));
+  progress->UpdateLevelProgressForLevel(7, 0, 0);
+  EXPECT_TRUE(levels->IsUnlocked(7, *progress));
+  EXPECT_FALSE(levels->IsUnlocked(99, *progress));
+}
+
+TEST_F(PuzzleLevelsTest, AttemptsCountUntilTheFirstWinAndTheBestResultStays) {
+  for (const auto [score, stars] : {std::pair{900, 0}, {1200, 2}, {800, 1}, {0, 0}}) {
+    progress->UpdateLevelProgressForLevel(4, score, stars);
+  }
+  const auto& result = progress->LevelProgressForLevel(4)->LevelProgress();
+  EXPECT_EQ(result.highScore, 1200);
+  EXPECT_EQ(result.stars, 2);
+  EXPECT_EQ(result.attemptsToWin, 1);
+  EXPECT_EQ(updated, (Ids{4, 4, 4, 4}));
+  EXPECT_EQ(progress->TotalStars(), 2);
+  EXPECT_EQ(progress->MaxHighScore(), 1200);
+
+  progress->ResetLevelProgressForLevel(9);
+  progress->DeleteLevelProgressForLevel(9);
+  progress->ResetLevelProgressForLevel(4);
+  EXPECT_EQ(updated, (Ids{4, 4, 4, 4, 9, 4}));
+  EXPECT_EQ(progress->StarsForLevel(4), 0);
+}
+
+TEST_F(PuzzleLevelsTest, ARegionIsListedUnderThePageOfItsFirstLevelInArrivalOrder) {
+  Load({{3, {4}, {}, 2, 4}, {1, {2}, {}, 1, 4}, {2, {3}, {}, 1, 5}, {9, {}, {}, 1, 6}});
+  OrderedMap<int, Ids> pages;
+  OrderedMap<int, Ids> regions;
+  levels->LevelHierarchy(pages, regions);
+  EXPECT_EQ(pages[2], Ids{4});
+  EXPECT_EQ(pages[1], Ids{5});
+  EXPECT_EQ(regions[4], (Ids{3, 1}));
+  // A level without children takes no part.
+  EXPECT_FALSE(regions.Contains(6));
+  EXPECT_EQ(levels->GetFirstLevelIdOfPage(2), 3);
+  EXPECT_EQ(levels->GetFirstLevelIdOfPage(8), 0);
+  EXPECT_EQ(levels->GetLevelIdsInRegion(7), nullptr);
+}
+
+TEST_F(PuzzleLevelsTest, FurthestLevelsFallBackToTheFirstAndSidePathsKeepTheirOwn) {
+  Load({{7, {8}, {}, 1}, {8, {9}, {7}, 1}, {12, {13}, {}, 3, 1, true}});
+  ASSERT_NE(levels->FurthestLevels(*progress), nullptr);
+  EXPECT_EQ(*levels->FurthestLevels(*progress), Ids{1});
+  EXPECT_EQ(levels->FurthestLevelInNormalWorld(*progress), 0);
+
+  Beat(7, 1);
+  Beat(12, 3);
+  EXPECT_EQ(*levels->FurthestLevels(*progress), (Ids{7, 12}));
+  EXPECT_EQ(levels->FurthestLevelInNormalWorld(*progress), 7);
+  EXPECT_EQ(levels->FurthestLevelInSidePath(*progress, 3), 12);
+  Beat(8, 1);
+  EXPECT_EQ(*levels->FurthestLevels(*progress), (Ids{8, 12}));
+}
+
+TEST_F(PuzzleLevelsTest, UnlockingOpensOnlyWhatIsPlayableNow) {
+  Load({{1, {2}, {}}, {2, {3}, {1}}, {3, {}, {2}}});
+  progress->UnlockLevels(*levels);
+  EXPECT_EQ(progress->LevelProgressForLevel(1)->LevelProgress().attemptsToWin, 1);
+  EXPECT_FALSE(progress->HasProgress(2));
+  Beat(1, 1);
+  progress->UnlockLevels(*levels);
+  EXPECT_TRUE(progress->HasProgress(2));
+  EXPECT_FALSE(progress->HasProgress(3));
+}
+
+TEST_F(PuzzleLevelsTest, WithoutDataNothingIsKeptAndNoMapIsShared) {
+  progress->SetData(nullptr);
+  progress->UpdateLevelProgressForLevel(4, 100, 1);
+  EXPECT_FALSE(progress->HasProgress(4));
+  EXPECT_NE(progress->LevelProgressDictionary(), progress->LevelProgressDictionary());
+  EXPECT_EQ(progress->TotalStars(), 0);
+
+  levels->SetData(nullptr);
+  EXPECT_FALSE(levels->HasLevels());
+  EXPECT_EQ(levels->FurthestLevels(*progress), nullptr);
+  EXPECT_TRUE(levels->AllLevelIds().empty());
+  EXPECT_FALSE(levels->IsUnlocked(1, *progress));
+
+  progress->SetLevelProgressFactory(nullptr);
+  updated.clear();
+  progress->UpdateLevelProgressForLevel(4, 100, 1);
+  EXPECT_TRUE(updated.empty());
+}
+
+}  // namespace
+}  // namespace Tarnix::Puzzle

@@ -1,0 +1,78 @@
+// Screen recording and broadcasting, which this device lacks, and the rows of the broadcast funnel
+// and of the rewards popup.
+
+#include "dormant/puzzle/replay_kit/replay_kit.h"
+
+#include <string>
+#include <vector>
+
+#include "dormant/puzzle/react_experience_tracker.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::ReplayKit {
+namespace {
+
+class ReplayKitTest : public Testing::EngineTest {};
+
+TEST_F(ReplayKitTest, EveryServiceIsUnavailableAndTheListenersAnswersBecomeEvents) {
+  const auto live = LiveReplayKitUtils::Instance();
+  EXPECT_FALSE(ReplayKitUtils::IsReplayKitAvailable(12));
+  EXPECT_FALSE(ReplayKitUtils::IsCurrentlyRecording());
+  EXPECT_FALSE(live->IsBroadcastingAvailable());
+  live->StartBroadcast();
+  EXPECT_FALSE(live->IsBroadcasting());
+  EXPECT_EQ(LiveReplayKitUtils::ListenerName(),
+            "(singleton) " + TypeName<LiveReplayKitUtils::LiveReplayKitUtilsListener>());
+
+  std::vector<std::string> heard;
+  const Subscription started = LiveReplayKitUtils::OnBroadcastStarted().Subscribe(
+      Closure([&](bool success, const std::string& message) {
+        heard.push_back((success ? "started " : "failed ") + message);
+      }));
+  const Subscription panned = LiveReplayKitUtils::OnCameraViewMoveBegan().Subscribe(
+      Closure([&] { heard.push_back("pan"); }));
+  const auto listener = LiveReplayKitUtils::LiveReplayKitUtilsListener::Instance();
+  listener->OnBroadcastStarted("live");
+  listener->OnBroadcastStartedError("no network");
+  listener->OnCameraPanBegan("");
+  EXPECT_EQ(heard, (std::vector<std::string>{"started live", "failed no network", "pan"}));
+}
+
+TEST_F(ReplayKitTest, OnlyTheLastPermissionRequestHearsTheAnswerAndRestrictedIsARefusal) {
+  const auto live = LiveReplayKitUtils::Instance();
+  const auto listener = LiveReplayKitUtils::LiveReplayKitUtilsListener::Instance();
+  std::vector<std::string> answers;
+  live->RequestCameraPermission(
+      [&](bool ok, const std::string&) { answers.push_back(ok ? "camera yes" : "camera no"); });
+  live->RequestMicrophonePermission(
+      [&](bool ok, const std::string&) { answers.push_back(ok ? "mic yes" : "mic no"); });
+  listener->OnPermissionAuthorized("");
+  listener->OnPermissionRestricted("");
+  EXPECT_EQ(answers, (std::vector<std::string>{"mic yes", "mic no"}));
+}
+
+TEST(ReplayKitTrackingTest, RowsComeInTheirSchemasOrderAndARowOfAnotherKindIsAnError) {
+  LiveReplayKitTracker live;
+  const auto row = New<LiveReplayKitTrackData>();
+  row->Channel = "Map";
+  row->FunnelStep = 1;
+  row->Action = "start";
+  row->Level = 12;
+  EXPECT_EQ(live.ConstructArrayWithTrackData(row.Get()),
+            (QzLog::Columns{"Map", "1", "", "start", "12"}));
+
+  ReactExperience::ReactExperienceTracker popup;
+  const auto popupRow = New<ReactExperience::ReactExperienceTrackData>();
+  popupRow->FeatureName = ReactExperience::ReactExperienceTracker::FEATURE_NAME_REACT_EXPERIENCE;
+  popupRow->ViewName = ReactExperience::ReactExperienceTracker::VIEW_NAME_REWARDS_VIEW;
+  popupRow->Action = "collect";
+  EXPECT_EQ(popup.SchemaKeyArray().size(), 4u);
+  EXPECT_EQ(popup.ConstructArrayWithTrackData(popupRow.Get()),
+            (QzLog::Columns{"ReactExperience", "", "RewardsView", "collect"}));
+  EXPECT_THROW(popup.ConstructArrayWithTrackData(row.Get()), InvalidCastError);
+  EXPECT_NO_THROW(LiveReplayKitTracker::LogLiveReplay("Map", 1, "", 12, "start"));
+  EXPECT_NO_THROW(ReactExperience::ReactExperienceTracker::LogReactExperience("", "", "", ""));
+}
+
+}  // namespace
+}  // namespace Tarnix::ReplayKit
