@@ -8,15 +8,36 @@
 
 namespace Tarnix::Server {
 
-namespace {
+Call::Call(GameData& data, PlayerStore& store, SharedState& shared, int playerId, int64_t now)
+    : _data(data), _store(store), _shared(shared), _playerId(playerId), _now(now) {}
 
-/// No player has this id: the players' rows count from 1.
-constexpr int kSharedPlayerId = 0;
+void Call::LockShared() {
+  if (!_sharedLock.owns_lock()) _sharedLock = std::unique_lock(_shared.mutex);
+}
 
-}  // namespace
+std::mt19937_64& Call::Random() {
+  LockShared();
+  return _shared.random;
+}
 
-Call::Call(GameData& data, PlayerStore& store, std::mt19937_64& random, int playerId, int64_t now)
-    : _data(data), _store(store), _random(random), _playerId(playerId), _now(now) {}
+std::optional<Bytes> Call::StoredRecord(const std::string& name) {
+  if (const auto saved = _saved.records.find(name); saved != _saved.records.end())
+    return saved->second;
+  if (_saved.reset) return std::nullopt;
+  return _store.Record(_playerId, name);
+}
+
+int64_t Call::StoredCounter(const std::string& name) {
+  if (const auto saved = _saved.counters.find(name); saved != _saved.counters.end())
+    return saved->second;
+  return _saved.reset ? 0 : _store.Counter(_playerId, name);
+}
+
+int64_t Call::StoredSharedCounter(const std::string& name) {
+  if (const auto saved = _saved.sharedCounters.find(name); saved != _saved.sharedCounters.end())
+    return saved->second;
+  return _store.Counter(PlayerStore::kSharedPlayerId, name);
+}
 
 const ProtobufMessage& Call::GetModel(const GameModelInfo& model) {
   return _data.Model(model);
@@ -32,15 +53,16 @@ bool Call::IsTestingUser() {
 
 int64_t& Call::Counter(const std::string& name) {
   if (!_counters.contains(name)) {
-    const int64_t stored = _store.Counter(_playerId, name);
+    const int64_t stored = StoredCounter(name);
     _counters[name] = {stored, stored};
   }
   return _counters[name].value;
 }
 
 int64_t& Call::SharedCounter(const std::string& name) {
+  LockShared();
   if (!_sharedCounters.contains(name)) {
-    const int64_t stored = _store.Counter(kSharedPlayerId, name);
+    const int64_t stored = StoredSharedCounter(name);
     _sharedCounters[name] = {stored, stored};
   }
   return _sharedCounters[name].value;
@@ -48,7 +70,7 @@ int64_t& Call::SharedCounter(const std::string& name) {
 
 ProtobufMessage* Call::FindRecord(const std::string& name, const MessageType& type) {
   if (!_records.contains(name)) {
-    std::optional<Bytes> stored = _store.Record(_playerId, name);
+    std::optional<Bytes> stored = StoredRecord(name);
     if (!stored) return nullptr;
     const Ref<ProtobufMessage> record = type.make();
     record->Deserialize(*stored);
@@ -76,22 +98,43 @@ ProtobufMessage& Call::EditModel(const UserModelInfo& model) {
 }
 
 void Call::ResetPlayer() {
-  _store.DeleteRecordsAndCounters(_playerId);
+  // Like what is saved, this stands even if the handler then says no.
+  _saved.reset = true;
+  _saved.records.clear();
+  _saved.counters.clear();
   _records.clear();
   _counters.clear();
 }
 
 void Call::Save() {
-  for (const auto& [name, record] : std::exchange(_records, {})) {
-    const Bytes bytes = record.value->Serialize();
-    if (bytes != record.stored) _store.SetRecord(_playerId, name, bytes);
+  // What is loaded stays, as what is now kept.
+  for (auto& [name, record] : _records) {
+    Bytes bytes = record.value->Serialize();
+    if (bytes == record.stored) continue;
+    _saved.records[name] = bytes;
+    record.stored = std::move(bytes);
   }
-  for (const auto& [name, counter] : std::exchange(_counters, {})) {
-    if (counter.value != counter.stored) _store.SetCounter(_playerId, name, counter.value);
+  for (auto& [name, counter] : _counters) {
+    if (counter.value != counter.stored) _saved.counters[name] = counter.stored = counter.value;
   }
-  for (const auto& [name, counter] : std::exchange(_sharedCounters, {})) {
-    if (counter.value != counter.stored) _store.SetCounter(kSharedPlayerId, name, counter.value);
+  for (auto& [name, counter] : _sharedCounters) {
+    if (counter.value != counter.stored)
+      _saved.sharedCounters[name] = counter.stored = counter.value;
   }
+}
+
+void Call::Commit() {
+  _store.Write(_playerId, std::exchange(_saved, {}));
+  if (_sharedLock.owns_lock()) _sharedLock.unlock();
+}
+
+uint32_t Call::ChangeEventVersion() {
+  if (_saved.changeEventVersion) return *_saved.changeEventVersion;
+  return _store.ChangeEventVersion(_playerId);
+}
+
+void Call::SetChangeEventVersion(uint32_t version) {
+  _saved.changeEventVersion = version;
 }
 
 void Call::Revert() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "base/errors.h"
 #include "protocol/message_type.h"
+#include "server/storage/player_store.h"
 
 namespace Tarnix {
 class ResponseMessage;
@@ -20,7 +22,6 @@ class UserInfoMessage;
 namespace Tarnix::Server {
 
 class GameData;
-class PlayerStore;
 struct ComputedModelInfo;
 struct GameModelInfo;
 struct UserModelInfo;
@@ -38,17 +39,26 @@ class Refusal : public Error {
   int code;
 };
 
+/// What the calls of every player share: the dice and the shared counters. A call takes the lock
+/// when it first needs either and keeps it until its changes are written, so that what it read
+/// stays true for as long as it counts on it.
+struct SharedState {
+  std::mutex mutex;
+  std::mt19937_64 random;
+};
+
 /// One request of one player, as a handler sees it. What it gives is good until the handler
-/// returns.
+/// returns. The server runs one call of a player at a time; calls of different players run side
+/// by side, and see each other's changes once they are written (`Commit`).
 class Call {
  public:
-  Call(GameData& data, PlayerStore& store, std::mt19937_64& random, int playerId, int64_t now);
+  Call(GameData& data, PlayerStore& store, SharedState& shared, int playerId, int64_t now);
 
   /// The server's clock, in Unix seconds. An event's own time is in its header.
   int64_t Now() const { return _now; }
   int PlayerId() const { return _playerId; }
   /// For what the server alone decides, such as a deal.
-  std::mt19937_64& Random() { return _random; }
+  std::mt19937_64& Random();
 
   /// Shared by all players: copy a part of it (`CopyOf`) before putting it into a user model.
   template <class T>
@@ -115,10 +125,15 @@ class Call {
   // For `GameServer`.
 
   ProtobufMessage& EditModel(const UserModelInfo& model);
-  /// Writes what has changed since the last `Save` or `Revert`.
+  /// Keeps what has changed since the last `Save` or `Revert`, to be written by `Commit`.
   void Save();
   /// Forgets those changes, and what was to be sent.
   void Revert();
+  /// Writes what was kept, at once, and lets other players' calls at what this one shared.
+  void Commit();
+  /// The last change event applied, as this call has left it.
+  uint32_t ChangeEventVersion();
+  void SetChangeEventVersion(uint32_t version);
   /// Adds the models, the result and the flag.
   void FillReply(ResponseMessage& response);
 
@@ -138,15 +153,23 @@ class Call {
   };
 
   const ProtobufMessage& GetModel(const GameModelInfo& model);
+  /// What is kept for it, else what the database holds.
+  std::optional<Bytes> StoredRecord(const std::string& name);
+  int64_t StoredCounter(const std::string& name);
+  int64_t StoredSharedCounter(const std::string& name);
+  void LockShared();
   ProtobufMessage& EditRecord(const std::string& name, const MessageType& type);
   /// Null when there is none.
   ProtobufMessage* FindRecord(const std::string& name, const MessageType& type);
 
   GameData& _data;
   PlayerStore& _store;
-  std::mt19937_64& _random;
+  SharedState& _shared;
+  std::unique_lock<std::mutex> _sharedLock;
   int _playerId;
   int64_t _now;
+  /// Saved, and not yet written.
+  StoredChanges _saved;
   std::map<std::string, Loaded<Ref<ProtobufMessage>, std::optional<Bytes>>> _records;
   std::map<std::string, Loaded<int64_t, int64_t>> _counters;
   std::map<std::string, Loaded<int64_t, int64_t>> _sharedCounters;

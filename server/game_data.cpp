@@ -61,6 +61,21 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   return files;
 }
 
+/// A list's node counts its entries when first asked, and keeps the count: asked now, it only reads
+/// from then on, whichever threads ask.
+void CountEveryList(const YAML::Node& node) {
+  if (node.IsSequence()) node.size();
+  if (!node.IsSequence() && !node.IsMap()) return;
+  for (const auto& entry : node) {
+    if (node.IsMap()) {
+      CountEveryList(entry.first);
+      CountEveryList(entry.second);
+    } else {
+      CountEveryList(entry);
+    }
+  }
+}
+
 }  // namespace
 
 GameData::GameData(const fs::path& contentDirectory, int64_t createdTime)
@@ -77,12 +92,23 @@ GameData::GameData(const fs::path& contentDirectory, int64_t createdTime)
 }
 
 ProtobufMessage& GameData::Model(const GameModelInfo& model) {
+  const std::lock_guard lock(_mutex);
   Ref<ProtobufMessage>& message = _models[&model];
   if (!message) message = Read(model.file, *model.type);
   return *message;
 }
 
 Ref<ProtobufMessage> GameData::Read(std::string_view fileName, const MessageType& type) const {
+  const std::lock_guard lock(_mutex);
+  const auto key = std::pair(std::string(fileName), &type);
+  auto made = _read.find(key);
+  if (made == _read.end()) made = _read.emplace(key, Merged(fileName, type)->Serialize()).first;
+  Ref<ProtobufMessage> message = type.make();
+  message->Deserialize(made->second);
+  return message;
+}
+
+Ref<ProtobufMessage> GameData::Merged(std::string_view fileName, const MessageType& type) const {
   Ref<ProtobufMessage> message = type.make();
   if (fileName.empty()) return message;
   // Every feature can add to a model that is a list: their entries are read as one list, since
@@ -116,8 +142,13 @@ const std::vector<GameData::File>& GameData::FilesNamed(std::string_view fileNam
 }
 
 const YAML::Node& GameData::Parse(const File& file) const {
+  const std::lock_guard lock(_mutex);
   try {
-    if (!file.parsed) file.parsed = std::make_shared<const YAML::Node>(YAML::Load(file.text));
+    if (!file.parsed) {
+      auto parsed = std::make_shared<const YAML::Node>(YAML::Load(file.text));
+      CountEveryList(*parsed);
+      file.parsed = std::move(parsed);
+    }
     return *file.parsed;
   } catch (const YAML::Exception& error) {
     throw MessageYaml::YamlError(Format("{0}:{1}: {2}", file.path, error.mark.line + 1, error.msg));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "server/catalog.h"
 
@@ -13,7 +14,8 @@ class Node;
 namespace Tarnix::Server {
 
 /// The YAML under each feature's content/<feature>/server. In it, `$created+2d-30m` is a time:
-/// that long after the server's database was made.
+/// that long after the server's database was made. Any thread may read it; what it reads on first
+/// use it reads under a lock of its own, and it is shared, unchanged, from then on.
 class GameData {
  public:
   GameData(const std::filesystem::path& contentDirectory, int64_t createdTime);
@@ -40,11 +42,17 @@ class GameData {
 
   const std::vector<File>& FilesNamed(std::string_view fileName) const;
   const YAML::Node& Parse(const File& file) const;
+  Ref<ProtobufMessage> Merged(std::string_view fileName, const MessageType& type) const;
 
+  /// Over what is read on first use. Reading a file joins its nodes to others, so no two
+  /// readings run at once.
+  mutable std::recursive_mutex _mutex;
   int64_t _createdTime;
   std::string _version;
   std::map<std::string, std::vector<File>, std::less<>> _files;
   std::map<const GameModelInfo*, Ref<ProtobufMessage>> _models;
+  /// What `Read` made of each file for each type.
+  mutable std::map<std::pair<std::string, const MessageType*>, Bytes, std::less<>> _read;
 };
 
 }  // namespace Tarnix::Server

@@ -13,6 +13,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/type_model.h"
+#include "protocol/wire_reader.h"
 #include "server/storage/player_store.h"
 #include "server/storage/read_file.h"
 
@@ -89,9 +90,9 @@ std::optional<Refusal> Attempt(Call& call, std::string_view what, FunctionRef<vo
 }
 
 /// Applies the events that are new, up to the first that cannot be applied.
-std::optional<Refusal> ApplyEvents(Call& call, PlayerStore& store, const Events& events) {
+std::optional<Refusal> ApplyEvents(Call& call, const Events& events) {
   for (const Ref<ProtobufMessage>& event : events) {
-    const uint32_t next = store.ChangeEventVersion(call.PlayerId()) + 1;
+    const uint32_t next = call.ChangeEventVersion() + 1;
     if (VersionOf(event) < next) continue;
 
     const auto refusal = Attempt(call, event->MetaType().Name(), [&] {
@@ -102,7 +103,7 @@ std::optional<Refusal> ApplyEvents(Call& call, PlayerStore& store, const Events&
       }
     });
     if (refusal) return refusal;
-    store.SetChangeEventVersion(call.PlayerId(), next);
+    call.SetChangeEventVersion(next);
   }
   return std::nullopt;
 }
@@ -131,9 +132,8 @@ Bytes EncodeGameContext(const std::string& dataVersion, uint32_t changeEventVers
 
 }  // namespace
 
-GameServer::GameServer(ServerOptions options)
-    : _options(std::move(options)),
-      _random(_options.seed ? *_options.seed : std::random_device()()) {
+GameServer::GameServer(ServerOptions options) : _options(std::move(options)) {
+  _shared.random.seed(_options.seed ? *_options.seed : std::random_device()());
   Catalog::Instance().Validate();
   if (!_options.clock) _options.clock = [] { return std::time(nullptr); };
 
@@ -183,20 +183,26 @@ WebReply GameServer::ServeApi(std::string_view query, std::string_view body) {
   const Ref<ProtobufMessage> request = type ? type->make() : nullptr;
   if (!Is<IAPIRequest>(request)) return {400, "The messageType is not a request."};
 
+  // Decoding is bounded by the body, before any player's work: what it may make, and how many
+  // large bodies are held decoded at once.
   Events events;
-  try {
-    request->Deserialize(Bytes(body.begin(), body.end()));
-    const Ref<RequestMessage> envelope = As<IAPIRequest>(request)->GetRequestMessage();
-    if (!envelope) throw DecodeError("It has no envelope.");
-    events = DecodeEvents(*envelope);
-  } catch (const DecodeError& error) {
-    return {400, Format("The request is malformed: {0}", error.what())};
+  {
+    const RecordBudget budget(kRecordsBeyondSize + body.size() / kBytesPerRecord);
+    std::unique_lock large(_largeDecoding, std::defer_lock);
+    if (body.size() > kLargeBodyBytes) large.lock();
+    try {
+      request->Deserialize(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+      const Ref<RequestMessage> envelope = As<IAPIRequest>(request)->GetRequestMessage();
+      if (!envelope) throw DecodeError("It has no envelope.");
+      if (envelope->changeEvents.size() > kMaxChangeEvents)
+        return {413, Format("A call carries at most {0} change events.", kMaxChangeEvents)};
+      events = DecodeEvents(*envelope);
+    } catch (const DecodeError& error) {
+      return {400, Format("The request is malformed: {0}", error.what())};
+    }
   }
 
-  const std::lock_guard lock(_mutex);
-  Database::Transaction transaction = _store->BeginTransaction();
   const Bytes reply = Answer(*request, events)->Serialize();
-  transaction.Commit();
   return {200, {reply.begin(), reply.end()}, "application/x-protobuf"};
 }
 
@@ -213,15 +219,17 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
   const std::optional<int> playerId = _store->PlayerOfSession(token);
   if (!playerId) return Refused(Refusal("Unknown session token.", kUnauthorized));
 
-  Call call(*_data, *_store, _random, *playerId, _options.clock());
+  std::unique_lock playerLock(PlayerLock(*playerId));
+  Call call(*_data, *_store, _shared, *playerId, _options.clock());
   for (const auto& closed : Catalog::Instance().gates) {
     if (!closed(call)) continue;
     const Ref<ResponseMessage> response =
         Refused(Refusal("The game is down for maintenance.", ErrorMessage::kMaintenanceCode));
     call.FillReply(*response);
+    call.Commit();
     return response;
   }
-  const std::optional<Refusal> syncError = ApplyEvents(call, *_store, events);
+  const std::optional<Refusal> syncError = ApplyEvents(call, events);
   std::optional<Refusal> refusal = syncError;
   // A login goes ahead all the same: it is how a client gets back in step.
   if (!syncError || login) {
@@ -230,17 +238,24 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
       method->handle(call, request);
     });
   }
-  if (refusal && events.empty()) return Refused(*refusal);
+  if (refusal && events.empty()) {
+    call.Commit();  // a reset stands, whatever came after it
+    return Refused(*refusal);
+  }
   if (refusal) call.SendAllUserModels();
   if (syncError) call.ClearLocalData();
 
   if (auto move = refusal ? std::nullopt : call.TakeDeviceMove()) {
     // The device now belongs to another player, whose whole state the reply carries, as a
-    // login's would.
+    // login's would. This player's part is written first, so that a call holds one player's lock
+    // at a time.
     call.Save();
+    call.Commit();
+    playerLock.unlock();
+    const std::lock_guard nextLock(PlayerLock(move->playerId));
     _store->MoveDeviceDigest(move->deviceDigest, move->playerId);
     const std::string newToken = _store->OpenSession(move->playerId);
-    Call next(*_data, *_store, _random, move->playerId, _options.clock());
+    Call next(*_data, *_store, _shared, move->playerId, _options.clock());
     for (const auto& [order, hook] : Catalog::Instance().loginHooks) hook(next);
     next.User().lastLoginTime = next.Now();
     if (move->then) move->then(next);
@@ -249,8 +264,8 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
     const Ref<ResponseMessage> response = Succeeded(newToken);
     next.FillReply(*response);
     next.Save();
-    response->gameContext =
-        EncodeGameContext(_data->Version(), _store->ChangeEventVersion(move->playerId));
+    response->gameContext = EncodeGameContext(_data->Version(), next.ChangeEventVersion());
+    next.Commit();
     return response;
   }
 
@@ -261,7 +276,8 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
   // Any other reply could overtake a batch of events, and set the client's numbering back.
   const bool namesVersion = envelope.IsBlockingCall() || Contains(response->modelKeys, "UserInfo");
   response->gameContext =
-      EncodeGameContext(_data->Version(), namesVersion ? _store->ChangeEventVersion(*playerId) : 0);
+      EncodeGameContext(_data->Version(), namesVersion ? call.ChangeEventVersion() : 0);
+  call.Commit();
   return response;
 }
 
@@ -269,8 +285,8 @@ Bytes GameServer::MakeBootstrapData(const std::filesystem::path& contentDirector
   // Dated 1970, so that nothing which is timed from the creation is running when it is read.
   PlayerStore store(":memory:", 0);
   GameData data(contentDirectory, 0);
-  std::mt19937_64 random;
-  Call call(data, store, random, 0, 0);
+  SharedState shared;
+  Call call(data, store, shared, 0, 0);
   call.SendAllGameModels();
   call.SendAllUserModels();
 
@@ -283,21 +299,19 @@ Bytes GameServer::MakeBootstrapData(const std::filesystem::path& contentDirector
 }
 
 void GameServer::WithPlayer(int playerId, FunctionRef<void(Call&)> work) {
-  const std::lock_guard lock(_mutex);
-  Database::Transaction transaction = _store->BeginTransaction();
-  Call call(*_data, *_store, _random, playerId, _options.clock());
+  const std::lock_guard lock(PlayerLock(playerId));
+  Call call(*_data, *_store, _shared, playerId, _options.clock());
   work(call);
   call.Save();
-  transaction.Commit();
+  call.Commit();
 }
 
 int GameServer::PlayerOf(const std::string& deviceId) {
-  const std::lock_guard lock(_mutex);
   return _store->FindOrAddPlayer(deviceId);
 }
 
 uint32_t GameServer::ChangeEventVersion(int playerId) {
-  const std::lock_guard lock(_mutex);
+  const std::lock_guard lock(PlayerLock(playerId));
   return _store->ChangeEventVersion(playerId);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,13 +37,21 @@ struct WebReply {
   std::string contentType = "text/plain";
 };
 
-/// The game server and the content server, without a socket. It takes one call at a time, from any
-/// thread.
+/// The game server and the content server, without a socket. It takes calls from any thread: one
+/// player's one at a time and in the order they come, different players' side by side.
 class GameServer {
  public:
   static constexpr char kApiPath[] = "/unity_api.php";
   static constexpr char kContentPath[] = "/images/orchidparlor/Android/";
   static constexpr size_t kMaxBodyBytes = 4 << 20;
+  /// As many as a client sends in one call.
+  static constexpr size_t kMaxChangeEvents = 2000;
+  /// What a body may hold: a record for each so many of its bytes, besides a few. A record with a
+  /// field takes at least as many; an empty one takes two, and costs a hundred times that to hold.
+  static constexpr size_t kBytesPerRecord = 4;
+  static constexpr size_t kRecordsBeyondSize = 4096;
+  /// A larger body is decoded while no other is.
+  static constexpr size_t kLargeBodyBytes = 64 << 10;
 
   /// Throws when the database or the content cannot be used.
   explicit GameServer(ServerOptions options);
@@ -68,11 +77,16 @@ class GameServer {
   Ref<ResponseMessage> Answer(const ProtobufMessage& request,
                               const std::vector<Ref<ProtobufMessage>>& events);
 
+  /// Held while a call of that player runs. Two players may share one, and then wait for each
+  /// other; a call holds one at a time.
+  std::mutex& PlayerLock(int playerId) { return _playerLocks[playerId % _playerLocks.size()]; }
+
   ServerOptions _options;
-  std::mutex _mutex;
   std::unique_ptr<PlayerStore> _store;
   std::unique_ptr<GameData> _data;
-  std::mt19937_64 _random;
+  SharedState _shared;
+  std::mutex _largeDecoding;
+  std::array<std::mutex, 512> _playerLocks;
 };
 
 }  // namespace Tarnix::Server

@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -25,8 +27,9 @@ constexpr char kLoopback[] = "127.0.0.1";
 /// Stopping waits for the idle connections.
 constexpr auto kKeepAlive = std::chrono::seconds(1);
 constexpr size_t kRequestsPerConnection = 5;
-/// Each serves one connection at a time, for as long as it lasts.
-constexpr size_t kThreads = 16;
+/// Each serves one connection at a time, for as long as it lasts: enough for every connection of
+/// a busy machine's players to find one at once, each as it comes.
+constexpr size_t kThreads = 128;
 /// The whole of a request, from its first byte to its last. The library's own time-out starts
 /// again at each byte, so a peer that sent one now and then would hold a thread for ever.
 constexpr auto kRequestTime = std::chrono::seconds(5);
@@ -34,7 +37,9 @@ constexpr auto kRequestTime = std::chrono::seconds(5);
 constexpr auto kReplyTime = std::chrono::seconds(5);
 /// Connections of one peer that may wait for their requests at once. Past that the one that has
 /// waited longest is cut, so that the peer's slow connections leave threads for its new calls.
-constexpr size_t kWaitingPerPeer = kThreads / 2;
+constexpr size_t kWaitingPerPeer = 8;
+/// What one read takes from the socket at most: a request's head and a small body at once.
+constexpr size_t kReadAhead = 16 * 1024;
 /// How soon a connection that is cut hears of it.
 constexpr auto kCutCheck = std::chrono::milliseconds(50);
 /// What a cut connection is answered, whatever it has sent: try again in a second.
@@ -80,7 +85,8 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 }
 
 /// A connection whose reads end at the deadline of the request being read, however its bytes
-/// trickle in.
+/// trickle in. The library reads a request's head a byte at a time, so the stream reads ahead in
+/// blocks and hands the bytes out from there.
 /// Once the connection is cut it neither reads nor writes.
 class DeadlineStream final : public httplib::Stream {
  public:
@@ -88,14 +94,30 @@ class DeadlineStream final : public httplib::Stream {
       : _socket(socket), _state(state) {}
 
   void StartRequest() { _readDeadline = Clock::now() + kRequestTime; }
+  /// Whether bytes that arrived are still to be handed out, such as the next request's.
+  bool HasReadAhead() const { return _next != _end; }
 
-  bool is_readable() const override { return Await(_socket, POLLIN, _readDeadline, _state); }
+  bool is_readable() const override {
+    if (_state && *_state == State::Cut) return false;
+    return HasReadAhead() || Await(_socket, POLLIN, _readDeadline, _state);
+  }
   bool is_writable() const override {
     return !(_state && *_state == State::Cut) && Await(_socket, POLLOUT, Clock::now() + kReplyTime);
   }
   ssize_t read(char* bytes, size_t size) override {
     if (!is_readable()) return -1;
-    return Retried([&] { return recv(_socket, bytes, size, 0); });
+    if (!HasReadAhead()) {
+      // A large read, such as the rest of a body, goes straight to its place.
+      if (size >= kReadAhead) return Retried([&] { return recv(_socket, bytes, size, 0); });
+      const ssize_t got = Retried([&] { return recv(_socket, _buffer.get(), kReadAhead, 0); });
+      if (got <= 0) return got;
+      _next = 0;
+      _end = static_cast<size_t>(got);
+    }
+    const size_t taken = std::min(size, _end - _next);
+    std::memcpy(bytes, _buffer.get() + _next, taken);
+    _next += taken;
+    return static_cast<ssize_t>(taken);
   }
   ssize_t write(const char* bytes, size_t size) override {
     if (!is_writable()) return -1;
@@ -127,6 +149,9 @@ class DeadlineStream final : public httplib::Stream {
   int _socket;
   const std::atomic<State>* _state;
   Clock::time_point _readDeadline = Clock::now() + kRequestTime;
+  std::unique_ptr<char[]> _buffer = std::make_unique_for_overwrite<char[]>(kReadAhead);
+  size_t _next = 0;
+  size_t _end = 0;
 };
 
 /// Tells a cut connection to try again, and closes it without losing that answer to a reset.
@@ -166,7 +191,10 @@ class Peers {
   Entry Admit(int socket) {
     std::string peer;
     int port = 0;
-    DeadlineStream(socket).get_remote_ip_and_port(peer, port);
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+      AddressOf(address, peer, port);
     const std::lock_guard lock(_mutex);
     const Entry entry = _connections.emplace(_connections.end(), socket, peer);
     size_t waiting = 0;
@@ -222,7 +250,9 @@ class GuardedServer final : public httplib::Server {
     for (size_t served = 0; !closed && served < kRequestsPerConnection; ++served) {
       if (served > 0) {
         if (!peers.StartWaiting(entry)) break;
-        if (!Await(socket, POLLIN, Clock::now() + kKeepAlive, &entry->state)) break;
+        if (!stream.HasReadAhead() &&
+            !Await(socket, POLLIN, Clock::now() + kKeepAlive, &entry->state))
+          break;
       }
       stream.StartRequest();
       const bool last = served + 1 == kRequestsPerConnection;

@@ -22,93 +22,119 @@ constexpr char kSchema[] = R"(
 }  // namespace
 
 PlayerStore::PlayerStore(const std::string& path, int64_t now) : _database(path) {
+  // No player has the shared id: the players' rows count from 1.
+  static_assert(kSharedPlayerId == 0);
   _database.RunScript(kSchema);
   _database.Run("INSERT OR IGNORE INTO facts VALUES ('created', ?)", {now});
 }
 
 int64_t PlayerStore::CreatedTime() {
+  const std::lock_guard lock(_mutex);
   return _database.QueryNumber("SELECT value FROM facts WHERE name = 'created'", {}).value();
 }
 
 int PlayerStore::FindOrAddPlayer(std::string_view deviceId) {
   const std::string device = Digest(deviceId);
+  const std::lock_guard lock(_mutex);
   const auto known = _database.QueryNumber("SELECT player FROM devices WHERE digest = ?", {device});
   if (known) return *known;
 
+  Database::Transaction transaction(_database);
   _database.Run("INSERT INTO players (event_version) VALUES (?)", {kFirstChangeEventVersion});
   const int64_t playerId = _database.LastInsertedId();
   _database.Run("INSERT INTO devices VALUES (?, ?)", {device, playerId});
+  transaction.Commit();
   return playerId;
 }
 
 void PlayerStore::MoveDevice(std::string_view deviceId, int playerId) {
+  const std::lock_guard lock(_mutex);
   _database.Run("INSERT OR REPLACE INTO devices VALUES (?, ?)", {Digest(deviceId), playerId});
 }
 
 void PlayerStore::MoveDeviceDigest(std::string_view digest, int playerId) {
+  const std::lock_guard lock(_mutex);
   _database.Run("INSERT OR REPLACE INTO devices VALUES (?, ?)", {std::string(digest), playerId});
 }
 
 std::optional<int> PlayerStore::PlayerOfDevice(std::string_view deviceId) {
-  const auto known =
-      _database.QueryNumber("SELECT player FROM devices WHERE digest = ?", {Digest(deviceId)});
+  const std::string digest = Digest(deviceId);
+  const std::lock_guard lock(_mutex);
+  const auto known = _database.QueryNumber("SELECT player FROM devices WHERE digest = ?", {digest});
   return known ? std::optional<int>(*known) : std::nullopt;
 }
 
 int64_t PlayerStore::DeviceCount(int playerId) {
+  const std::lock_guard lock(_mutex);
   return _database.QueryNumber("SELECT COUNT(*) FROM devices WHERE player = ?", {playerId})
       .value_or(0);
 }
 
 bool PlayerStore::HasPlayer(int playerId) {
+  const std::lock_guard lock(_mutex);
   return _database.QueryNumber("SELECT id FROM players WHERE id = ?", {playerId}).has_value();
 }
 
 std::string PlayerStore::OpenSession(int playerId) {
   const std::string token = RandomToken();
-  _database.Run("INSERT INTO sessions VALUES (?, ?)", {Digest(token), playerId});
+  const std::string digest = Digest(token);
+  const std::lock_guard lock(_mutex);
+  Database::Transaction transaction(_database);
+  _database.Run("INSERT INTO sessions VALUES (?, ?)", {digest, playerId});
   _database.Run(
       "DELETE FROM sessions WHERE rowid IN "
       "(SELECT rowid FROM sessions WHERE player = ? ORDER BY rowid DESC LIMIT -1 OFFSET ?)",
       {playerId, kSessionsPerPlayer});
+  transaction.Commit();
   return token;
 }
 
 std::optional<int> PlayerStore::PlayerOfSession(std::string_view token) {
-  return _database.QueryNumber("SELECT player FROM sessions WHERE digest = ?", {Digest(token)});
+  const std::string digest = Digest(token);
+  const std::lock_guard lock(_mutex);
+  return _database.QueryNumber("SELECT player FROM sessions WHERE digest = ?", {digest});
 }
 
 uint32_t PlayerStore::ChangeEventVersion(int playerId) {
+  const std::lock_guard lock(_mutex);
   return _database.QueryNumber("SELECT event_version FROM players WHERE id = ?", {playerId})
       .value_or(kFirstChangeEventVersion);
 }
 
-void PlayerStore::SetChangeEventVersion(int playerId, uint32_t version) {
-  _database.Run("UPDATE players SET event_version = ? WHERE id = ?", {version, playerId});
-}
-
 std::optional<std::vector<uint8_t>> PlayerStore::Record(int playerId, std::string_view name) {
+  const std::lock_guard lock(_mutex);
   return _database.QueryBytes("SELECT bytes FROM records WHERE player = ? AND name = ?",
                               {playerId, name});
 }
 
-void PlayerStore::SetRecord(int playerId, std::string_view name, std::span<const uint8_t> bytes) {
-  _database.Run("REPLACE INTO records VALUES (?, ?, ?)", {playerId, name, bytes});
-}
-
 int64_t PlayerStore::Counter(int playerId, std::string_view name) {
+  const std::lock_guard lock(_mutex);
   return _database
       .QueryNumber("SELECT value FROM counters WHERE player = ? AND name = ?", {playerId, name})
       .value_or(0);
 }
 
-void PlayerStore::SetCounter(int playerId, std::string_view name, int64_t value) {
-  _database.Run("REPLACE INTO counters VALUES (?, ?, ?)", {playerId, name, value});
-}
-
-void PlayerStore::DeleteRecordsAndCounters(int playerId) {
-  _database.Run("DELETE FROM records WHERE player = ?", {playerId});
-  _database.Run("DELETE FROM counters WHERE player = ?", {playerId});
+void PlayerStore::Write(int playerId, const StoredChanges& changes) {
+  if (!changes.reset && changes.records.empty() && changes.counters.empty() &&
+      changes.sharedCounters.empty() && !changes.changeEventVersion)
+    return;
+  const std::lock_guard lock(_mutex);
+  Database::Transaction transaction(_database);
+  if (changes.reset) {
+    _database.Run("DELETE FROM records WHERE player = ?", {playerId});
+    _database.Run("DELETE FROM counters WHERE player = ?", {playerId});
+  }
+  for (const auto& [name, bytes] : changes.records)
+    _database.Run("REPLACE INTO records VALUES (?, ?, ?)", {playerId, name, bytes});
+  for (const auto& [name, value] : changes.counters)
+    _database.Run("REPLACE INTO counters VALUES (?, ?, ?)", {playerId, name, value});
+  for (const auto& [name, value] : changes.sharedCounters)
+    _database.Run("REPLACE INTO counters VALUES (?, ?, ?)", {kSharedPlayerId, name, value});
+  if (changes.changeEventVersion) {
+    _database.Run("UPDATE players SET event_version = ? WHERE id = ?",
+                  {*changes.changeEventVersion, playerId});
+  }
+  transaction.Commit();
 }
 
 }  // namespace Tarnix::Server

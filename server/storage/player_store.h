@@ -1,11 +1,26 @@
 #pragma once
 
+#include <map>
+#include <mutex>
+
 #include "server/storage/database.h"
 
 namespace Tarnix::Server {
 
+/// What one request changes of one player, kept until it is written all at once.
+struct StoredChanges {
+  /// The player's records and counters are forgotten first.
+  bool reset = false;
+  std::map<std::string, std::vector<uint8_t>, std::less<>> records;
+  std::map<std::string, int64_t, std::less<>> counters;
+  /// Those shared by every player.
+  std::map<std::string, int64_t, std::less<>> sharedCounters;
+  std::optional<uint32_t> changeEventVersion;
+};
+
 /// The players, their devices and sessions, and their state. Device ids and session tokens are what
-/// a player proves themselves with, so only their digests are kept.
+/// a player proves themselves with, so only their digests are kept. Any thread may use it: each
+/// operation is whole on its own, and a request's changes are written at once (`Write`).
 class PlayerStore {
  public:
   /// A new player counts as having applied this one, since to the client 0 means "unknown".
@@ -13,7 +28,6 @@ class PlayerStore {
 
   PlayerStore(const std::string& path, int64_t now);
 
-  Database::Transaction BeginTransaction() { return Database::Transaction(_database); }
   /// When the database was made.
   int64_t CreatedTime();
 
@@ -31,15 +45,17 @@ class PlayerStore {
   std::optional<int> PlayerOfSession(std::string_view token);
 
   uint32_t ChangeEventVersion(int playerId);
-  void SetChangeEventVersion(int playerId, uint32_t version);
 
   std::optional<std::vector<uint8_t>> Record(int playerId, std::string_view name);
-  void SetRecord(int playerId, std::string_view name, std::span<const uint8_t> bytes);
   int64_t Counter(int playerId, std::string_view name);
-  void SetCounter(int playerId, std::string_view name, int64_t value);
-  void DeleteRecordsAndCounters(int playerId);
+  /// In one transaction.
+  void Write(int playerId, const StoredChanges& changes);
+
+  /// The player whose counters every player shares.
+  static constexpr int kSharedPlayerId = 0;
 
  private:
+  std::mutex _mutex;
   Database _database;
 };
 

@@ -346,6 +346,10 @@ WireReader::Enclosing WireReader::BeginRecord() {
   if (++_depth > kMaxDepth) {
     Fail("Records are nested too deeply");
   }
+  if (_recordsLeft == 0) [[unlikely]] {
+    Fail("The message holds more records than its size allows");
+  }
+  --_recordsLeft;
   const Enclosing enclosing{_end, _groupEndTag};
   if (CurrentWireType() == WireType::StartGroup) {
     _groupEndTag = MakeTag(FieldNumber(), WireType::EndGroup);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,26 @@
 #include "protocol/wire_format.h"
 
 namespace Tarnix {
+
+namespace Detail {
+
+inline thread_local size_t tRecordsLeft = SIZE_MAX;
+
+}  // namespace Detail
+
+/// Bounds the records that the decodings on this thread make while it lives, for bytes from a
+/// peer that could be mostly empty records, each costing far more to hold than to send: past the
+/// bound a decoding is a DecodeError. Without one, a decoding makes as many as its bytes hold.
+class RecordBudget {
+ public:
+  explicit RecordBudget(size_t records) : _outer(std::exchange(Detail::tRecordsLeft, records)) {}
+  ~RecordBudget() { Detail::tRecordsLeft = _outer; }
+  RecordBudget(const RecordBudget&) = delete;
+  RecordBudget& operator=(const RecordBudget&) = delete;
+
+ private:
+  size_t _outer;
+};
 
 /// One top-level decoding, driven by the generated readers. Whatever the bytes, it stays inside
 /// them, allocates only in proportion to them and nests to a fixed depth; anything wrong with
@@ -191,6 +212,7 @@ class WireReader {
   // Zero outside a group. No field has that tag, so one comparison finds both kinds of stop.
   uint64_t _groupEndTag = 0;
   int _depth = 0;
+  size_t& _recordsLeft = Detail::tRecordsLeft;
   std::unordered_map<int32_t, const MessageType*> _typesByNumber;
 };
 
