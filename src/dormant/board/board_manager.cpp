@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/change_events/change_events.h"
@@ -96,8 +97,12 @@ SharedBoard& BoardManager::Model() const {
 
 IGrid& BoardManager::Grid() {
   if (!_grid) {
-    const TypeInfo* type = gridTypeRef.empty() ? nullptr : TypeInfo::Find(gridTypeRef);
-    if (type && type->create) _grid = As<IGrid>(type->create());
+    if (!gridTypeRef.empty()) {
+      _grid = CreateRegistered<IGrid>(gridTypeRef);
+      if (!_grid)
+        Log::Warning("BoardManager - the grid type \"{0}\" makes no grid; the board grid is used",
+                     gridTypeRef);
+    }
     if (!_grid) _grid = New<BoardGrid>();
   }
   return *_grid;

@@ -57,6 +57,8 @@ class BoardManager : public BoardFeature,
   IGrid& Grid();
   /// The template of every cell, for a board made in code.
   void SetCellPrefab(Ref<SceneObject> cellPrefab) { _cellPrefab = std::move(cellPrefab); }
+  /// The class of grid that `Grid` makes on first use, as the scene names it.
+  void SetGridType(std::string gridType) { gridTypeRef = std::move(gridType); }
   /// The cells' root; none before the first build.
   const Ref<SceneObject>& BoardView() const { return _boardView; }
   uint64_t NextCellId() const { return _highestCellId + 1; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/pools/object_pool.h"
+#include "base/log.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/change_events/change_event_factory.h"
 #include "client/context/game_context_controller.h"
@@ -447,6 +448,35 @@ TEST_F(BoardTest, AFirstUpdateWithoutABoardBuildsAnEmptyOne) {
   EXPECT_EQ(manager->Progress(), 1);
   EXPECT_FALSE(Cell::GetCellWithItemId(1));
   EXPECT_TRUE(CellBoardUtils().GetOnAndOffBoardItemCounts().empty());
+}
+
+// The scene names the grid's class; a name that makes no grid is said, and the board grid serves.
+TEST_F(BoardTest, TheConfiguredGridTypeMakesTheGrid) {
+  struct Case {
+    const char* type;
+    bool dense;
+    bool warned;
+  };
+  for (const Case& c :
+       {Case{"Grid", true, false}, Case{"BoardGrid", false, false}, Case{"", false, false},
+        Case{"CellItem", false, true}, Case{"NoSuchGrid", false, true}}) {
+    SCOPED_TRACE(c.type);
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](Log::Level level, std::string_view line) {
+      if (level == Log::Level::Warning) warnings.emplace_back(line);
+    });
+    // Asleep, so that the fixture's manager stays the board's.
+    const Ref<SceneObject> object = SceneObject::Create("AnotherBoard");
+    object->SetActive(false);
+    const auto another = object->AddComponent<BoardManager>();
+    another->SetGridType(c.type);
+    IGrid& grid = another->Grid();
+    EXPECT_EQ(dynamic_cast<CellBoard::Grid*>(&grid) != nullptr, c.dense);
+    EXPECT_EQ(dynamic_cast<BoardGrid*>(&grid) != nullptr, !c.dense);
+    EXPECT_EQ(&another->Grid(), &grid) << "made once";
+    EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    DestroyImmediate(*object);
+  }
 }
 
 TEST_F(BoardTest, ACellDroppedOntoUnownedSlotsGoesBackAndOneDroppedOnOwnedOnesMoves) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/authoring/fields.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix::CellBoard {
+
+REGISTER_TYPE(BoardGrid);
 
 void GridSlot::SetIsValid(bool valid) {
   _isValid = valid;

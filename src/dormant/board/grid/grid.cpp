@@ -15,6 +15,8 @@ std::string SlotHighlightArgument(Color color) {
 }
 
 REGISTER_TYPE(SimpleGridSlot);
+// A board manager may be configured to make either grid by its name.
+REGISTER_TYPE(Grid);
 
 void SimpleGridSlot::OnWake() {
   _request = Core::PrefabLoader::InstantiateOnObject(&Owner(), kSlotTemplateName);
