@@ -7,6 +7,7 @@
 #include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game/bingo/round_views.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_label.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
@@ -109,6 +110,33 @@ TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
   EXPECT_TRUE(player.Sees("Card (2)/Overlays/gamecard_bingoed/Content"));
   EXPECT_FALSE(player.Sees("Card (0)/Overlays/gamecard_bingoed/Content"));
   player.Screenshot("round_four_cards");
+}
+
+// The third card holds 11, 17 and 71, which the tile labels' table draws closer, and 5, which it
+// leaves; the daubed number is drawn the same way.
+TEST_F(CardViewsTest, DigitPairsOfTheTileLabelsTableAreDrawnCloser) {
+  Deal(4, 4);
+  struct Case {
+    const char* tile;
+    const char* number;
+    float spacing;
+  };
+  for (const Case& c : {Case{"Tile2", "11", -0.06f}, Case{"Tile9", "17", -0.03f},
+                        Case{"Tile22", "71", -0.05f}, Case{"Tile0", "5", 0}}) {
+    SCOPED_TRACE(c.number);
+    const std::string label = Format("Card (2)/Tiles/{0}/Number", c.tile);
+    ASSERT_EQ(player.Read(label), c.number);
+    const auto kerned = player.Find(label)->GetComponent<BingoTileLabel>();
+    ASSERT_TRUE(kerned) << "the tile's number has no tile label";
+    EXPECT_FLOAT_EQ(kerned->LetterSpacing(), c.spacing);
+  }
+  player.Screenshot("round_tile_labels");
+  caller->Call(11);
+  player.Tap("Card (2)/Tiles/Tile2");
+  player.Wait(0.3);
+  const auto daubed = player.Find("Card (2)/Tiles/Tile2/NumberDaubed");
+  ASSERT_TRUE(daubed);
+  EXPECT_FLOAT_EQ(daubed->GetComponent<BingoTileLabel>()->LetterSpacing(), -0.06f);
 }
 
 TEST_F(CardViewsTest, TheNextPageShowsTheCardsBeyondTheFirst) {

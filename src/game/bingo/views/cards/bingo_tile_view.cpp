@@ -8,11 +8,24 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "game/bingo/cards/special_tile.h"
+#include "game/bingo/views/cards/bingo_tile_label.h"
 #include "game/bingo/views/cards/game_customization_daub_particle_view.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+/// Through the tile label's kerning, where the template gives the number one.
+void ShowNumber(UI::WorldSpaceFontController& label, const std::string& number) {
+  if (const auto kerned = label.GetComponent<BingoTileLabel>()) {
+    kerned->SetText(number);
+  } else {
+    label.SetText(number);
+  }
+}
+
+}  // namespace
 
 void BingoTileView::Describe(Fields<BingoTileView>& fields) {
   fields.Required("numberBefore", &BingoTileView::_numberBefore);
@@ -41,8 +54,8 @@ void BingoTileView::Refresh() {
   _numberBefore->Owner().SetActive(visible && !daubed);
   _numberAfter->Owner().SetActive(visible && daubed);
   if (visible) {
-    _numberBefore->SetText(number);
-    _numberAfter->SetText(number);
+    ShowNumber(*_numberBefore, number);
+    ShowNumber(*_numberAfter, number);
   }
   RefreshHintAndWinPattern();
   RefreshDaub();
