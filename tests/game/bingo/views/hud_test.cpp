@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/rules/criteria.h"
@@ -20,6 +22,7 @@
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
+#include "game/bingo/views/hud/wheel_scroll_layout.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/bingo_called_event.h"
@@ -271,12 +274,20 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
 
   // A swipe on the pager turns the page, either way round.
   player.Screenshot("round_hud_wheel_pager");
+  // and the drum under it turns with the finger, one way and then the other.
+  ASSERT_TRUE(drum->GetComponent<WheelScrollLayout>());
+  const auto turn = [&] { return std::remainder(drum->LocalEulerAngles().x, 360.0f); };
   player.Drag("wheel_container_single_card/Rail/Pager", {0, 70});
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 1);
+  const float up = turn() - 10;
+  EXPECT_GT(std::abs(up), 5) << "the drum stayed still";
+  player.Screenshot("round_hud_wheel_drum_turned");
+  const float before = turn();
   player.Drag("wheel_container_single_card/Rail/Pager", {0, -70});
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 0);
+  EXPECT_LT((turn() - before) * up, 0) << "the drum turned the same way again";
 }
 
 TEST_F(HudTest, TwelveCardsTabsAllStandAboveThePagerAndThePagerTurnsEveryPage) {
