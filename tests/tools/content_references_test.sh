@@ -137,3 +137,35 @@ notes=$("$checker" --notes "$content" --code "$tree" 2>&1 || true)
 diff - <(grep '^note: src/planted/texts' <<<"$notes") <<'TEXT'
 note: src/planted/texts.cpp:17: the string 'PLANTED:NONE' uses 0 of the 1 argument that the call passes (content/placeholders/strings.yaml:4)
 TEXT
+
+# A content file, or a behaviour registered for content, that nothing names is reported, unless the
+# checkout keeps it on purpose with a reason; a kept name that something names is reported too.
+mkdir -p "$tree/content/unnamed" "$tree/tools/content_checker"
+for name in orphan_panel message_dialog gem_3 tile_7 kept_panel quoted_panel; do
+  echo "Image: {sprite: dot}" >"$tree/content/unnamed/$name.yaml"
+done
+echo "children: {Tile: {extends: tile_\$i}}" >"$tree/content/unnamed/board.scene.yaml"
+echo "ButtonClick: {target: quoted_panel}" >>"$tree/content/unnamed/message_dialog.yaml"
+cat >"$tree/src/planted/unnamed.cpp" <<'CODE'
+// "orphan_panel" only in a comment names nothing.
+REGISTER_TYPE(AudioOnAwake);
+REGISTER_TYPE(AudioOnVisibility);
+void Show() {
+  PrefabLoader::Instantiate("message_dialog");
+  PrefabLoader::Instantiate(Format("gem_{0}", kind));
+  Use<AudioOnVisibility>();
+}
+CODE
+echo "Use<AudioOnVisibility>();" >"$tree/src/planted/elsewhere.cpp"
+cat >"$tree/tools/content_checker/kept_unnamed.txt" <<'KEPT'
+# kept on purpose
+kept_panel  # shown only by a scene of its own
+message_dialog  # named after all
+KEPT
+if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
+diff - <(grep -e '^content/unnamed/' -e 'unnamed.cpp' -e 'kept_unnamed' <<<"$report") <<'TEXT'
+content/unnamed/board.scene.yaml: nothing names "board": no template, scene, data or code
+content/unnamed/orphan_panel.yaml: nothing names "orphan_panel": no template, scene, data or code
+src/planted/unnamed.cpp: nothing names the component "AudioOnAwake": no template, scene, data or code outside its own files
+tools/content_checker/kept_unnamed.txt: "message_dialog" is kept as unnamed, but something names it or it is gone: take it off the list
+TEXT

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "engine/content/asset_bundle.h"
@@ -1444,6 +1446,305 @@ void AddTextsOfCheckout(const fs::path& root, KnownContent& known) {
       known.textSources.emplace(key, fmt::format("{}:{}", shown, entry.first.Mark().line + 1));
     }
   }
+}
+
+// ---- Content that nothing names
+
+namespace {
+
+/// Where each name is written, by the file that writes it, and the names that are made from a
+/// pattern, each with the file that has it.
+struct NameIndex {
+  std::unordered_map<std::string, std::set<std::string>> where;
+  /// Names with holes (`kHole`).
+  std::map<std::string, std::set<std::string>> patterns;
+};
+
+bool IsWordPart(char c) {
+  return IsNamePart(c) || c == '-';
+}
+
+/// Stands in a pattern for one or more characters of a name.
+constexpr char kHole = '\x01';
+
+bool Matches(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() != kHole) {
+    return !name.empty() && name.front() == pattern.front() &&
+           Matches(name.substr(1), pattern.substr(1));
+  }
+  for (size_t taken = 1; taken <= name.size(); ++taken) {
+    if (!IsWordPart(name[taken - 1])) return false;
+    if (Matches(name.substr(taken), pattern.substr(1))) return true;
+  }
+  return false;
+}
+
+/// Where the placeholder that opens at `open` closes ("{0}", "{0:00}", "{name}"), or npos for a
+/// brace that opens anything else, such as a map of content.
+size_t HoleEnd(std::string_view text, size_t open) {
+  for (size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] == '}') return i;
+    if (!IsNamePart(text[i]) && text[i] != ':' && text[i] != '.') break;
+  }
+  return std::string_view::npos;
+}
+
+/// A name with holes, which code fills with a number or a name: at least three characters of it
+/// are its own, so that "{0}" alone names nothing.
+void AddPattern(std::string_view word, const std::string& file, NameIndex& index) {
+  std::string expression;
+  size_t own = 0;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c == '{') {
+      const size_t close = HoleEnd(word, i);
+      if (close == std::string_view::npos) return;
+      expression += kHole;
+      i = close;
+    } else if (c == '$') {
+      size_t end = i + 1;
+      if (end < word.size() && word[end] == '{') {
+        end = word.find('}', end);
+        if (end == std::string_view::npos) return;
+        ++end;
+      } else {
+        while (end < word.size() && IsNamePart(word[end])) ++end;
+      }
+      expression += kHole;
+      i = end - 1;
+    } else if (IsWordPart(c)) {
+      expression += c;
+      ++own;
+    } else {
+      return;
+    }
+  }
+  if (own >= 3) index.patterns[expression].insert(file);
+}
+
+/// Every word of a text, and, where it has holes, the pattern of each word that holds one.
+void AddWords(std::string_view text, const std::string& file, NameIndex& index) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!IsWordPart(text[i]) && text[i] != '{' && text[i] != '$') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    bool holes = false;
+    while (end < text.size()) {
+      const char c = text[end];
+      if (c == '{') {
+        const size_t close = HoleEnd(text, end);
+        if (close == std::string_view::npos) break;
+        holes = true;
+        end = close + 1;
+      } else if (c == '$') {
+        holes = true;
+        ++end;
+      } else if (IsWordPart(c)) {
+        ++end;
+      } else {
+        break;
+      }
+    }
+    if (end == i) end = i + 1;
+    const std::string_view word = text.substr(i, end - i);
+    if (holes) {
+      AddPattern(word, file, index);
+    }
+    // The plain words of it too: "icon_{0}" still names "icon".
+    size_t at = 0;
+    while (at < word.size()) {
+      size_t stop = at;
+      while (stop < word.size() && IsWordPart(word[stop])) ++stop;
+      if (stop > at) index.where[std::string(word.substr(at, stop - at))].insert(file);
+      at = stop + 1;
+    }
+    i = end;
+  }
+}
+
+void AddTokens(const std::vector<Token>& tokens, const std::string& file, NameIndex& index) {
+  for (const Token& token : tokens) {
+    if (token.kind == Token::Kind::Name) {
+      // A qualified name counts by each of its parts.
+      std::string_view rest = token.text;
+      for (size_t colons = rest.find("::"); colons != std::string_view::npos;
+           colons = rest.find("::")) {
+        if (colons > 0) index.where[std::string(rest.substr(0, colons))].insert(file);
+        rest.remove_prefix(colons + 2);
+      }
+      index.where[std::string(rest)].insert(file);
+    } else if (token.kind == Token::Kind::Text) {
+      AddWords(token.text, file, index);
+    }
+  }
+}
+
+std::string Shown(const fs::path& root, const fs::path& file) {
+  return fs::relative(file, root).generic_string();
+}
+
+/// The C++ of a folder, as tokens, with what each file is shown as.
+std::vector<std::pair<std::string, std::vector<Token>>> LexFolder(const fs::path& root,
+                                                                  const fs::path& folder) {
+  std::vector<std::pair<std::string, std::vector<Token>>> files;
+  if (!fs::exists(folder)) return files;
+  std::vector<fs::path> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::path& file = entry.path();
+    if (file.extension() == ".h" || file.extension() == ".cpp") paths.push_back(file);
+  }
+  files.resize(paths.size());
+  constexpr size_t kWorkers = 4;
+  std::vector<std::thread> workers;
+  for (size_t first = 0; first < kWorkers; ++first) {
+    workers.emplace_back([&, first] {
+      for (size_t i = first; i < paths.size(); i += kWorkers) {
+        files[i] = {Shown(root, paths[i]), Lexer(ReadFile(paths[i])).Tokens()};
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  return files;
+}
+
+/// Files that hold entries of many names rather than one thing of their own name.
+bool IsCollection(const std::string& name) {
+  for (const std::string_view kind : {"art", "sounds", "strings", "styles"}) {
+    if (name == std::string(kind) + ".yaml" || name.ends_with("." + std::string(kind) + ".yaml")) {
+      return true;
+    }
+  }
+  return name == "defs.svg" || name == "bundle.yaml";
+}
+
+/// The name that others know the file by.
+std::string NameOfFile(const std::string& file) {
+  for (const std::string_view kind :
+       {".scene.yaml", ".graph.yaml", ".clip.yaml", ".mat.yaml", ".asset.yaml", ".font.yaml",
+        ".yaml", ".svg", ".json", ".txt", ".bytes"}) {
+    if (file.ends_with(kind)) return file.substr(0, file.size() - kind.size());
+  }
+  return file;
+}
+
+std::string WithoutExtension(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+/// Whether anything but the files that `own` accepts names `name`.
+bool IsNamed(const NameIndex& index, const std::string& name,
+             const std::function<bool(const std::string&)>& own) {
+  if (const auto found = index.where.find(name); found != index.where.end()) {
+    for (const std::string& file : found->second) {
+      if (!own(file)) return true;
+    }
+  }
+  for (const auto& [expression, files] : index.patterns) {
+    if (std::ranges::all_of(files, own)) continue;
+    if (Matches(name, expression)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ReadKeptNames(const fs::path& file) {
+  std::map<std::string, std::string> kept;
+  std::istringstream lines(ReadFile(file));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t hash = line.find('#');
+    std::string name = line.substr(0, hash);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front())))
+      name.erase(0, 1);
+    if (name.empty()) continue;
+    std::string why = hash == std::string::npos ? "" : line.substr(hash + 1);
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.front()))) why.erase(0, 1);
+    if (why.empty()) {
+      kept[""] = fmt::format("{}: \"{}\" is kept without a reason", file.generic_string(), name);
+      continue;
+    }
+    kept[name] = why;
+  }
+  return kept;
+}
+
+std::vector<std::string> FindUnnamedContent(const fs::path& root, const Code& code,
+                                            const std::set<std::string>& registered,
+                                            const std::map<std::string, std::string>& kept) {
+  NameIndex index;
+  // Where each behaviour is registered: its files there don't count as naming it.
+  std::map<std::string, std::string> registeredIn;
+  for (const Source& source : code.Sources()) {
+    AddTokens(source.tokens, source.shown, index);
+    const std::vector<Token>& t = source.tokens;
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+      if (t[i].kind == Token::Kind::Name &&
+          (t[i].text == "REGISTER_TYPE" || t[i].text == "REGISTER_STATE_BEHAVIOUR") &&
+          t[i + 1].text == "(" && t[i + 2].kind == Token::Kind::Name) {
+        registeredIn.emplace(t[i + 2].text, WithoutExtension(source.shown));
+      }
+    }
+  }
+  for (const std::string_view folder : {"server", "tests"}) {
+    for (const auto& [shown, tokens] : LexFolder(root, root / folder)) {
+      AddTokens(tokens, shown, index);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> files;  // shown, name
+  for (const auto& entry : fs::recursive_directory_iterator(root / "content")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string shown = Shown(root, entry.path());
+    AddWords(ReadFile(entry.path()), shown, index);
+    const std::string name = entry.path().filename().string();
+    if (IsCollection(name) || shown.find("/server/") != std::string::npos) continue;
+    files.emplace_back(shown, NameOfFile(name));
+  }
+
+  std::vector<std::string> problems;
+  std::set<std::string> keptAndUnnamed;
+  const auto report = [&](const std::string& name, const std::string& line) {
+    if (kept.contains(name)) {
+      keptAndUnnamed.insert(name);
+    } else {
+      problems.push_back(line);
+    }
+  };
+  for (const auto& [shown, name] : files) {
+    const auto own = [&shown](const std::string& file) { return file == shown; };
+    if (!IsNamed(index, name, own)) {
+      report(name, fmt::format("{}: nothing names \"{}\": no template, scene, data or code", shown,
+                               name));
+    }
+  }
+  for (const std::string& type : registered) {
+    const auto where = registeredIn.find(type);
+    if (where == registeredIn.end()) continue;  // the engine's own, or a test's
+    const std::string home = where->second;
+    const auto own = [&home](const std::string& file) { return WithoutExtension(file) == home; };
+    if (!IsNamed(index, type, own)) {
+      report(type, fmt::format("{}.cpp: nothing names the component \"{}\": no template, scene, "
+                               "data or code outside its own files",
+                               home, type));
+    }
+  }
+  for (const auto& [name, why] : kept) {
+    if (name.empty()) {
+      problems.push_back(why);
+    } else if (!keptAndUnnamed.contains(name)) {
+      problems.push_back(fmt::format(
+          "tools/content_checker/kept_unnamed.txt: \"{}\" is kept as unnamed, but something "
+          "names it or it is gone: take it off the list",
+          name));
+    }
+  }
+  return problems;
 }
 
 }  // namespace Tarnix::ContentChecker

@@ -87,4 +87,18 @@ struct PlaceholderReport {
 /// component's field or a game type's `appStringKeys`; one chosen otherwise isn't looked at.
 PlaceholderReport CheckPlaceholders(const Code& code, const KnownContent& known);
 
+/// The content files under `root`/content, and the behaviours among `registered` (class names
+/// that content may give a component), that nothing names: no template, scene, server data or
+/// other content, and no code of src, server or tests, apart from the files that define them.
+/// A name that code formats ("puzzle_gem_{0}") or that content repeats ("tile_$i") names every
+/// file that it can become. `kept` gives those kept on purpose, each with why; one of them that
+/// something names, or that doesn't exist, is listed too, so that the list stays true.
+std::vector<std::string> FindUnnamedContent(const std::filesystem::path& root, const Code& code,
+                                            const std::set<std::string>& registered,
+                                            const std::map<std::string, std::string>& kept);
+
+/// The names kept on purpose, from a file of lines "name  # why" (a line without a reason is an
+/// error, reported under the name "").
+std::map<std::string, std::string> ReadKeptNames(const std::filesystem::path& file);
+
 }  // namespace Tarnix::ContentChecker

@@ -14,6 +14,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "engine/animation/graph_placement.h"
+#include "engine/authoring/type_info.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/asset_library.h"
 #include "engine/content/asset_reader.h"
@@ -76,6 +77,15 @@ std::set<std::string> FindProblems(const fs::path& content, const std::optional<
       problems.insert(std::move(line));
     }
     for (std::string& line : ContentChecker::FindMissingDataReferences(*code, known)) {
+      problems.insert(std::move(line));
+    }
+    std::set<std::string> behaviours;
+    for (const TypeInfo* type : TypeInfo::Registered()) {
+      if (type->create && type->FindField("enabled")) behaviours.insert(type->name);
+    }
+    for (std::string& line : ContentChecker::FindUnnamedContent(
+             *code, sources, behaviours,
+             ContentChecker::ReadKeptNames(*code / "tools/content_checker/kept_unnamed.txt"))) {
       problems.insert(std::move(line));
     }
     ContentChecker::PlaceholderReport placeholders =
