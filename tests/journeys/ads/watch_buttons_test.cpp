@@ -71,14 +71,34 @@ TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
   player.WaitFor("card_picker_dialog");
   const int64_t gems = Balance(Currencies::Gems);
   player.ChooseCards(4);
-  player.WaitFor("auto_daub_dialog/Panel/Video", 10);
+  player.WaitFor("auto_daub_dialog/Panel/Offers/Video", 10);
   player.Wait(0.5);
   player.Screenshot("auto_daub_watch");
-  Watch("auto_daub_dialog/Panel/Video");
+  Watch("auto_daub_dialog/Panel/Offers/Video");
   player.WaitFor("waiting_countdown_dialog", 10);
   EXPECT_EQ(Balance(Currencies::Gems), gems) << "the video paid, not the gems";
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
+// Beside a ready video the gems stay on offer, for a player who would rather pay than watch.
+TEST_F(WatchButtonsJourney, TheAutoDaubOfferKeepsItsGemsBesideAReadyVideo) {
+  SetStoredLevel(2);
+  BootWithAVideoReady();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  const int64_t gems = Balance(Currencies::Gems);
+  player.ChooseCards(4);
+  player.WaitFor("auto_daub_dialog/Panel/Offers/Video", 10);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.CanTap("auto_daub_dialog/Panel/Offers/Buy"));
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "3");
+  player.Tap("auto_daub_dialog/Panel/Offers/Buy");
+  player.WaitFor("waiting_countdown_dialog", 10);
+  EXPECT_EQ(Balance(Currencies::Gems), gems - 3) << "the gems paid, and no video played";
+  EXPECT_FALSE(player.Sees("house_ad"));
+  ExpectServerAgrees();
+  EXPECT_TRUE(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().empty());
 }
 
 // The extras sold ahead of a round, one to a room, each in its free form for a video: the video

@@ -41,7 +41,7 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
   PickFourCards();
   player.Screenshot("auto_daub_dialog");
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
-  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "3");
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "3");
   EXPECT_FALSE(player.Sees("waiting_countdown_dialog")) << "Nothing is bought or started yet.";
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
 
@@ -51,7 +51,7 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
   ASSERT_TRUE(plus);
   EXPECT_NE(plus->ShownSprite(), plus->GetSprite()) << "the + at its end looks as if it could add";
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
-  player.Tap("auto_daub_dialog/Panel/Buy");
+  player.Tap("auto_daub_dialog/Panel/Offers/Buy");
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
@@ -97,7 +97,7 @@ TEST_F(AutoDaubJourney, FewerCardsCostLessAndSkippingCostsNothing) {
   const auto plus = player.Find(kPlus)->GetComponent<Image>();
   ASSERT_TRUE(plus);
   EXPECT_EQ(plus->ShownSprite(), plus->GetSprite()) << "the + that can add again looks it";
-  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "2");
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "2");
   player.Tap("auto_daub_dialog/Panel/Skip");
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
@@ -117,12 +117,22 @@ TEST_F(AutoDaubJourney, BackReturnsToThePickerWithoutCharging) {
   // A second choice starts from the picker again and is charged once.
   player.ChooseCards(4);
   WaitForTheOffer(kDialog);
-  player.Tap("auto_daub_dialog/Panel/Buy");
+  player.Tap("auto_daub_dialog/Panel/Offers/Buy");
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   ExpectServerAgrees();
+}
+
+TEST_F(AutoDaubJourney, TheBackKeyReturnsToThePickerAsTheBackButtonDoes) {
+  PickFourCards();
+  player.PressBack();
+  player.WaitFor("card_picker_dialog");
+  player.WaitUntilGone(kDialog, 3);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
 }
 
 TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsAway) {
@@ -144,7 +154,7 @@ TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsA
 TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   SetStoredBalance(Currencies::Gems, 2);
   PickFourCards();
-  player.Tap("auto_daub_dialog/Panel/Buy");
+  player.Tap("auto_daub_dialog/Panel/Offers/Buy");
   player.Wait(1);
   player.Screenshot("auto_daub_short");
   EXPECT_TRUE(player.Sees("currency_store_dialog/Pages/Gems"))

@@ -6,6 +6,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/ui/image.h"
 #include "features/economy/ads/rewarded_video_ads.h"
@@ -19,6 +20,7 @@
 #include "game_data/rooms/room.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "platform/tracking/iap_tracker.h"
+#include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_owner.h"
@@ -72,6 +74,11 @@ void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
   if (_autoDaubView)
     _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking);
+}
+
+void AutoDaubViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(BindWeak(this, &AutoDaubViewController::OnBackButtonSelected));
 }
 
 void AutoDaubViewController::OnDismissed() {
@@ -192,7 +199,7 @@ void AutoDaubView::Describe(Fields<AutoDaubView>& fields) {
   fields.Required("currencyCostLabel", &AutoDaubView::_currencyCostLabel);
   fields.Required("image", &AutoDaubView::_image);
   fields.Required("costCurrencyImage", &AutoDaubView::_costCurrencyImage);
-  fields.Required("noRewardedVideoContainer", &AutoDaubView::_noRewardedVideoContainer);
+  fields.Optional("noRewardedVideoContainer", &AutoDaubView::_noRewardedVideoContainer);
   fields.Required("rewardedVideoContainer", &AutoDaubView::_rewardedVideoContainer);
   fields.Required("autoDaubValueStepper", &AutoDaubView::_autoDaubValueStepper);
   fields.Method("OnValueChanged", &AutoDaubView::OnValueChanged);
@@ -218,7 +225,7 @@ void AutoDaubView::Refresh() {
   _autoDaubValueStepper->SetValue(static_cast<float>(value));
   _maxAutoDaubCountDisplay->SetText(_dataSource->AutoDaubCountString());
   const bool video = _dataSource->ShowRewardedVideo();
-  _noRewardedVideoContainer->SetActive(!video);
+  if (_noRewardedVideoContainer) _noRewardedVideoContainer->SetActive(!video);
   _rewardedVideoContainer->SetActive(video);
   RefreshCounts();
 }

@@ -100,8 +100,8 @@ class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView
 
  private:
   void OnViewCreated(UI::ReusableView& view) override;
-  // The view takes the back key itself.
-  void BindBackButton(UI::ViewOwner&) override {}
+  /// The back key goes back to the card choice, as the dialog's own back button does.
+  void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
   void Refresh();
 
@@ -142,6 +142,7 @@ class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubCo
   Ref<UI::FontController> _currencyCostLabel;
   Ref<Image> _image;
   Ref<Image> _costCurrencyImage;
+  /// What shows only without a video; a template may have nothing of the kind.
   Ref<SceneObject> _noRewardedVideoContainer;
   Ref<SceneObject> _rewardedVideoContainer;
   Ref<UI::ValueStepper> _autoDaubValueStepper;
