@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "app/app_model_loader.h"
 #include "base/errors.h"
 #include "client/context/feature_installer.h"
 #include "client/context/game_context_cache_component.h"
+#include "protocol/messages/core/game_context.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
 
@@ -72,6 +75,42 @@ TEST_F(ModelLoaderTest, TheFeaturesInstallEveryKeyOnceInTheirOrder) {
           "UserTaskChainProgress User optional", "GameCustomizationCategoryList SDV optional",
           "GameCustomizationList SDV optional", "UserGameCustomizationList User optional",
           "FeaturedRoomInfoMap SDV optional"));
+}
+
+/// How many observers each key has.
+std::map<std::string, int> ObserversByKey(const GameContextController& context) {
+  std::map<std::string, int> counts;
+  for (const auto& observer : context.Observers()) {
+    // The change-event queue's, which the boot disposes beside the models.
+    if (observer->GetObservedProperty() == GameContextMessage::kChangeEventVersion) continue;
+    ++counts[observer->GetObservedProperty()];
+  }
+  return counts;
+}
+
+// A restart cleans the models up and loads them again on the same context. What the first load
+// made is then deaf: whatever still observes after the clean-up is bound again by the next load,
+// which replaces its observer, so that nothing hears an update twice or from the old start.
+TEST_F(ModelLoaderTest, NothingOfAnEarlierLoadStillObservesTheContextAfterTheNext) {
+  const auto listeners = [] {
+    return std::pair(GameContextController::OnGameContextUpdated().HandlerCount(),
+                     GameContextController::OnGameContextUpdatedFromServer().HandlerCount());
+  };
+  StartOffline();
+  const std::map<std::string, int> loaded = ObserversByKey(Context());
+  const auto listening = listeners();
+  models.CleanUp();
+  const auto left = Context().Observers();
+  models.Load(Context());
+
+  EXPECT_EQ(ObserversByKey(Context()), loaded);
+  EXPECT_EQ(listeners(), listening) << "the updates' events keep listeners of the earlier load";
+  const auto now = Context().Observers();
+  for (const auto& observer : left) {
+    if (observer->GetObservedProperty() == GameContextMessage::kChangeEventVersion) continue;
+    EXPECT_THAT(now, testing::Not(testing::Contains(observer)))
+        << observer->GetObservedProperty() << " is still heard from the earlier load";
+  }
 }
 
 std::vector<int> Orders(FeatureStage stage) {

@@ -59,6 +59,10 @@ class GameContextController final : public Behaviour, public IGameContextControl
 
   void RegisterCacheLoader(Ref<GameContextCacheComponent> component) override;
   Ref<IDisposable> Subscribe(Ref<IPropertyObserver<GameContextMessage>> observer) override;
+  /// Who hears the updates now, in the order they subscribed.
+  std::vector<Ref<IPropertyObserver<GameContextMessage>>> Observers() const {
+    return _observers.ToVector();
+  }
 
   /// Empty until the first load or answer. The versions then read as empty and 0.
   const Ref<GameContextMessage>& GetGameContextMessage() const { return _gameContext; }

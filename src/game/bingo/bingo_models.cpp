@@ -70,12 +70,13 @@ const FeatureInstaller kFreePowerUps{FeatureStage::Game, 360, &InstallFreePowerU
 void InstallRoomMastery(FeatureInstall& install) {
   {
     using namespace RoomMastery;
+    // The map, the schedule and the manager go in that order; the map is bound last.
+    const auto userMastery = install.DisposeLater(New<UserRoomMasteryMap>());
     const auto schedule = install.DisposeLater(
         QuestBasedRoomMasterySchedule::Create(Tarnix::Quests::QuestManager::Instance()));
-    const auto userMastery =
-        install.Load(New<UserRoomMasteryMap>(), UserRoomMasteryMap::kModelKey, User, kRequired);
     RoomMasteryManagerFactory::SetRoomMasteryManager(
         install.DisposeLater(RoomMasteryManager::Create(schedule, userMastery)));
+    install.Load(userMastery, UserRoomMasteryMap::kModelKey, User, kRequired);
   }
 }
 const FeatureInstaller kRoomMastery{FeatureStage::Game, 370, &InstallRoomMastery};

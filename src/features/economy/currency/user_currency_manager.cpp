@@ -88,6 +88,10 @@ void CurrencyManager::InitGameContextModel(IGameContextController& gcController)
 
 void CurrencyManager::Dispose() {
   _gameContextUpdated.Reset();
+  // Its maps are bound by it, and go deaf with it: the next start binds new ones.
+  _currencyMap->Dispose();
+  _userCurrencyMap->Dispose();
+  _exchangeMap->Dispose();
 }
 
 std::vector<Ref<ICurrency>> CurrencyManager::GetAvailableCurrencies() const {
