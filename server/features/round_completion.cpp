@@ -495,27 +495,27 @@ RoundBound CheckAgainst(Call& call, const DealFacts& facts, const RoomMessage& r
   return bound;
 }
 
-/// Which open deals a completion may be: those of its room and card count, and for a tournament's
-/// completion those of its tournament and match. An ordinary completion takes an unmarked deal
-/// before a tournament's, which it ends as a tournament round. Oldest first.
+/// Which open deals a completion may be: those of its room with at least its cards, and for a
+/// tournament's completion those of its tournament and match. A deal of the round's own count of
+/// cards comes before one of more, and an ordinary completion takes an unmarked deal before a
+/// tournament's, which it ends as a tournament round. Oldest first within each.
 std::vector<RoundStart::OpenDeal> Candidates(Call& call,
                                              const CompleteBingoGameChangeEventMessage& round,
                                              const RoundStart::TournamentDeal& tournament) {
-  std::vector<RoundStart::OpenDeal> unmarked;
-  std::vector<RoundStart::OpenDeal> marked;
+  std::vector<std::pair<int, RoundStart::OpenDeal>> ranked;
   for (auto& deal : RoundStart::OpenDeals(call)) {
     if (deal.roomId != 0 && deal.roomId != round.roomId) continue;
-    if (std::ssize(deal.game->cards) != round.cardsPlayed) continue;
-    if (tournament.kind != RoundStart::TournamentDeal::Kind::None) {
-      if (deal.tournament == tournament) marked.push_back(std::move(deal));
+    const auto cards = std::ssize(deal.game->cards);
+    if (cards < round.cardsPlayed) continue;
+    const bool marked = deal.tournament.kind != RoundStart::TournamentDeal::Kind::None;
+    if (tournament.kind != RoundStart::TournamentDeal::Kind::None && deal.tournament != tournament)
       continue;
-    }
-    (deal.tournament.kind == RoundStart::TournamentDeal::Kind::None ? unmarked : marked)
-        .push_back(std::move(deal));
+    ranked.emplace_back((cards == round.cardsPlayed ? 0 : 2) + (marked ? 1 : 0), std::move(deal));
   }
-  unmarked.insert(unmarked.end(), std::make_move_iterator(marked.begin()),
-                  std::make_move_iterator(marked.end()));
-  return unmarked;
+  std::ranges::stable_sort(ranked, {}, &std::pair<int, RoundStart::OpenDeal>::first);
+  std::vector<RoundStart::OpenDeal> candidates;
+  for (auto& [rank, deal] : ranked) candidates.push_back(std::move(deal));
+  return candidates;
 }
 
 void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bound,
@@ -546,8 +546,8 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {
-      throw Refusal(Format("No open round of {0} cards was dealt in room {1}.", round.cardsPlayed,
-                           round.roomId));
+      throw Refusal(Format("No open round of {0} cards or more was dealt in room {1}.",
+                           round.cardsPlayed, round.roomId));
     }
     std::optional<Refusal> refusal;
     bool taken = false;

@@ -61,6 +61,9 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
   EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
 
   const auto complete = MakeTest<Bingo::CompleteBingoGameIntegrationTests>();
+  // The server pays a made-up round no more than its deal could: one bingoed card of the first
+  // room brings three tickets.
+  complete->rewardedTickets = 3;
   const int64_t experience = Core::UserInfo::Instance()->Experience();
   complete->StartTest();
   EXPECT_EQ(WaitForVerdict(*complete).outcome, Verdict::Outcome::Passed);
