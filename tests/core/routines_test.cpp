@@ -149,9 +149,13 @@ struct Command final : IQueueableCommand {
   }
   void Process(Delegate<void()> done) override {
     *heard += std::to_string(order);
+    if (const auto queue = spawnInto.Lock()) queue->AddItemToQueue(New<Command>(spawn));
     CoroutineHelper::WaitOneFrame(done);
   }
   int order;
+  /// Queued while this one runs, when there is a queue.
+  Weak<PriorityQueueManager<Command>> spawnInto;
+  int spawn = 0;
 };
 
 TEST_F(RoutinesTest, QueuedCommandsRunOneAtATime) {
@@ -164,6 +168,23 @@ TEST_F(RoutinesTest, QueuedCommandsRunOneAtATime) {
   queue->AddItemToQueue(New<Command>(4));
   queue->ProcessFirst();
   EXPECT_EQ(*heard, "1234");
+}
+
+// A command that queues one which sorts before it while it runs leaves the queue itself, and the
+// newcomer runs next.
+TEST_F(RoutinesTest, TheCommandThatRanLeavesTheQueueEvenWhenAnotherSortsBeforeIt) {
+  const auto queue = Testing::Spawn<PriorityQueueManager<Command>>();
+  const auto first = New<Command>(5);
+  first->spawnInto = queue;
+  first->spawn = 1;
+  queue->AddItemToQueue(first);
+  queue->AddItemToQueue(New<Command>(7));
+  queue->ProcessFirst();
+  EXPECT_EQ(queue->Count(), 2);
+  EXPECT_EQ(queue->CurrentItem()->order, 1);
+  RunFrames(6);
+  EXPECT_EQ(*heard, "517");
+  EXPECT_EQ(queue->Count(), 0);
 }
 
 struct State final : StateMachines::IStateMachineState {

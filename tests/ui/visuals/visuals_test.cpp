@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
@@ -516,6 +517,50 @@ TEST_F(VisualsTest, ASafeAreaMovesOnlyTheEdgesThatTouchTheScreensBorder) {
     EXPECT_NEAR(rect.AnchoredPosition().y, each.wantPosition.y, 1e-4);
     EXPECT_NEAR(object->LocalScale().x, each.wantScale.x, 1e-6);
     EXPECT_NEAR(object->LocalScale().y, each.wantScale.y, 1e-6);
+  }
+}
+
+// A centred panel fitted to a safe area keeps the larger of the two ratios while it lies inside
+// the safe area, and takes the smaller once it reaches out of it. It is measured through its own
+// canvas's camera, which the main camera's different zoom doesn't change, and in the screen's
+// present pixels, so a resized window gives the same answer.
+TEST_F(VisualsTest, FittingToTheSafeAreaMeasuresThePanelThroughItsCanvasAtThePresentSize) {
+  using Scaling = SafeAreaAdjuster::ScalingType;
+  const auto main = Spawn<Camera>();
+  main->Owner().SetTag("MainCamera");
+  main->SetOrthographic(true);
+  main->SetOrthographicSize(10);
+  const auto uiCamera = Spawn<Camera>();
+  uiCamera->SetOrthographic(true);
+  uiCamera->SetOrthographicSize(3.6f);
+  const auto canvas = Spawn<Canvas>();
+  canvas->SetRenderMode(RenderMode::Camera);
+  canvas->SetWorldCamera(uiCamera);
+  struct Case {
+    Vector2Int screen;
+    Rect safeArea;
+    float width;
+    float scale;
+  };
+  // 1280 by 720 with 40 pixels cut from each side: the ratios are 0.9375 and 1.
+  for (const Case& each : {Case{{1280, 720}, {40, 0, 1200, 720}, 900, 1},
+                           Case{{1280, 720}, {40, 0, 1200, 720}, 1240, 0.9375f},
+                           Case{{2560, 1440}, {80, 0, 2400, 1440}, 900, 1},
+                           Case{{2560, 1440}, {80, 0, 2400, 1440}, 1240, 0.9375f}}) {
+    SCOPED_TRACE(Format("{0} wide on {1}x{2}", each.width, each.screen.x, each.screen.y));
+    Screen::SetDisplay({.width = each.screen.x, .height = each.screen.y});
+    RunFrames();
+    const Ref<SceneObject> panel = SceneObject::Create("Panel", &canvas->Owner());
+    RectTransform& rect = *panel->AddComponent<RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    // In the canvas's units, which are the screen's pixels.
+    rect.SetSizeDelta({each.width * static_cast<float>(each.screen.x) / 1280, 400});
+    const Ref<SafeAreaAdjuster> adjuster = panel->AddComponent<SafeAreaAdjuster>();
+    adjuster->scalingType = Scaling::FitSafeArea;
+    adjuster->HandleSafeAreaUpdate(each.safeArea);
+    EXPECT_NEAR(panel->LocalScale().x, each.scale, 1e-5);
+    EXPECT_NEAR(panel->LocalScale().y, each.scale, 1e-5);
+    DestroyImmediate(*panel);
   }
 }
 

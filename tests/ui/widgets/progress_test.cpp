@@ -1,5 +1,7 @@
 #include "engine/content/resources.h"
+#include "engine/ui/controls/slider.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/widgets/progress/animated_slider.h"
 #include "ui/widgets/progress/chain_progress_bar.h"
 
 namespace Tarnix::UI {
@@ -31,6 +33,35 @@ TEST_F(ProgressTest, AChainSpreadsItsStepsFromTheFirstPlaceToTheLastAndOneStepSi
   chain->Configure({.progress = 0, .progressGoal = 1});
   RunFrames(1);  // the old bubbles go at the end of the frame
   EXPECT_EQ(Steps(*bar), std::vector{first});
+}
+
+// The kit's animated bar covers the distance to its first target in 0.6 s. A new target on the way
+// keeps that speed, whichever way it lies, and a target beyond the bar ends at its end.
+TEST_F(ProgressTest, AnAnimatedBarKeepsItsSpeedForANewTargetAndStopsAtItsEnd) {
+  const Ref<SceneObject> bar = Instantiate(*Resources::Load<SceneObject>("animated_progress_bar"));
+  const Ref<AnimatedSlider> glide = bar->GetComponent<AnimatedSlider>();
+  const Ref<Slider> slider = bar->GetComponent<Slider>();
+  ASSERT_TRUE(glide && slider);
+  constexpr float kSpeed = 1 / 0.6f;
+
+  glide->SetSliderValue(1, true);
+  RunSeconds(0.3);
+  const float halfway = slider->Value();
+  EXPECT_NEAR(halfway, 0.5f, 0.05f);
+  glide->SetSliderValue(0.2f, true);
+  RunSeconds(0.1);
+  EXPECT_NEAR(slider->Value(), halfway - 0.1f * kSpeed, 0.04f) << "not at the first speed";
+  RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.2f);
+
+  // From 0.2, a target past the end is the end: the bar gets there and stays.
+  glide->SetSliderValue(1.5f, true);
+  RunSeconds(1.5);
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+  glide->SetSliderValue(0.4f, false);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.4f);
+  RunSeconds(0.2);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.4f) << "a glide that never ended moved the bar again";
 }
 
 }  // namespace

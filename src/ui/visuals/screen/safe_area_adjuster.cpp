@@ -141,6 +141,9 @@ bool SafeAreaAdjuster::FitsInside(Rect safeArea) const {
   const RectTransform* target = _rectTransform.Get();
   if (isContainer && Owner().ChildCount() > 0) target = Owner().Child(0).GetRectTransform();
 
+  // Measured through the camera that draws its canvas, rather than through the main camera with
+  // the two cameras' zooms as a correction: the main camera may be zoomed anywhere, and a canvas
+  // may have no camera at all, so the canvas's own view is the one that tells where the panel is.
   const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
   if (!target || !canvas) return false;
   const Rect onScreen =
