@@ -17,9 +17,11 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 
 #include "app/launch_options.h"
 #include "base/errors.h"
+#include "base/format.h"
 #include "bench/start.h"
 #include "client/config/app_config.h"
 #include "engine/display/frame_pacer.h"
@@ -153,7 +155,9 @@ class LocalServer {
   }
 
   /// A child inherits the cores that the benchmark is pinned to, and a server that answers on the
-  /// same core as the start it serves slows that start. It takes the other cores, if there are any.
+  /// same core as the start it serves slows that start. All of its threads take the other cores,
+  /// if there are any: each thread has cores of its own, so each is moved, and again until no new
+  /// one shows.
   static void RunElsewhere(pid_t server) {
     cpu_set_t ours;
     if (sched_getaffinity(0, sizeof ours, &ours) != 0) return;
@@ -163,7 +167,18 @@ class LocalServer {
     for (long core = 0; core < cores && core < CPU_SETSIZE; ++core) {
       if (!CPU_ISSET(core, &ours)) CPU_SET(core, &others);
     }
-    if (CPU_COUNT(&others) > 0) sched_setaffinity(server, sizeof others, &others);
+    if (CPU_COUNT(&others) == 0) return;
+    std::set<pid_t> moved;
+    for (bool more = true; more;) {
+      more = false;
+      std::error_code missing;
+      for (const auto& task : fs::directory_iterator(Format("/proc/{0}/task", server), missing)) {
+        const pid_t thread = std::stoi(task.path().filename().string());
+        if (!moved.insert(thread).second) continue;
+        sched_setaffinity(thread, sizeof others, &others);
+        more = true;
+      }
+    }
   }
 
   ScratchFolder _folder;  // outlives the server that writes in it

@@ -279,7 +279,11 @@ HttpHost::HttpHost(GameServer& server, int port) : _http(std::make_unique<Guarde
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType);
   };
-  _http->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  _http->new_task_queue = [this] {
+    auto* threads = new httplib::ThreadPool(kThreads);
+    _serving = true;
+    return threads;
+  };
   _http->Get(".*", serve);
   _http->Post(".*", serve);
   _http->set_payload_max_length(GameServer::kMaxBodyBytes);
@@ -296,7 +300,8 @@ HttpHost::HttpHost(GameServer& server, int port) : _http(std::make_unique<Guarde
   }
   if (_port < 0) throw IoError(Format("Cannot listen on port {0}.", port));
   _listener = std::thread([this] { _http->listen_after_bind(); });
-  while (!_http->is_running()) std::this_thread::yield();  // or `stop` would do nothing
+  // Or `stop` would do nothing.
+  while (!_http->is_running() || !_serving) std::this_thread::yield();
 }
 
 HttpHost::~HttpHost() {

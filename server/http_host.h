@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,7 +13,8 @@ namespace Tarnix::Server {
 
 class GameServer;
 
-/// Puts a game server on a loopback port, for as long as it exists.
+/// Puts a game server on a loopback port, for as long as it exists. Every thread that it serves
+/// on has started by the time it is made.
 class HttpHost {
  public:
   /// Port 0 takes a free one. Throws `IoError` when it cannot listen.
@@ -25,6 +27,8 @@ class HttpHost {
  private:
   std::unique_ptr<httplib::Server> _http;
   int _port;
+  /// Once every thread that serves has started.
+  std::atomic<bool> _serving = false;
   std::thread _listener;
 };
 

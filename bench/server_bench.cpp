@@ -1,0 +1,473 @@
+// What the local server costs its callers, measured as they meet it: over loopback sockets against
+// the real server program, each figure beside a loopback round trip or one client's rate taken in
+// the same run. The server has cores of its own, and the callers the rest.
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/format.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+extern char** environ;
+
+namespace Tarnix::Bench {
+namespace fs = std::filesystem;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long each load runs.
+constexpr auto kLoadTime = std::chrono::seconds(2);
+/// The cores that the server may take, at most: as many as the busiest load has of its own.
+constexpr int kServerCores = 8;
+
+double Milliseconds(Clock::duration time) {
+  return std::chrono::duration<double, std::milli>(time).count();
+}
+
+/// The cores that this process may run on, split: the server's first, then the callers'.
+std::pair<cpu_set_t, cpu_set_t> SplitCores() {
+  cpu_set_t ours;
+  CPU_ZERO(&ours);
+  sched_getaffinity(0, sizeof ours, &ours);
+  std::vector<int> cores;
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &ours)) cores.push_back(core);
+  }
+  cpu_set_t server;
+  cpu_set_t callers;
+  CPU_ZERO(&server);
+  CPU_ZERO(&callers);
+  const size_t serverCores =
+      cores.size() < 2 ? cores.size() : std::min<size_t>(kServerCores, cores.size() / 2);
+  for (size_t i = 0; i < cores.size(); ++i) CPU_SET(cores[i], i < serverCores ? &server : &callers);
+  if (CPU_COUNT(&callers) == 0) callers = server;
+  return {server, callers};
+}
+
+/// Every thread of that process, including those that it starts while they are moved.
+void Pin(pid_t process, const cpu_set_t& cores) {
+  std::set<pid_t> moved;
+  for (bool more = true; more;) {
+    more = false;
+    std::error_code missing;
+    for (const auto& task : fs::directory_iterator(Format("/proc/{0}/task", process), missing)) {
+      const pid_t thread = std::stoi(task.path().filename().string());
+      if (!moved.insert(thread).second) continue;
+      sched_setaffinity(thread, sizeof cores, &cores);
+      more = true;
+    }
+  }
+}
+
+/// The real server program on a free port, with its players in memory, for as long as the
+/// benchmarks run.
+class ServerProgram {
+ public:
+  static ServerProgram& Instance() {
+    static ServerProgram server;
+    return server;
+  }
+
+  ~ServerProgram() {
+    kill(_pid, SIGTERM);
+    waitpid(_pid, nullptr, 0);
+  }
+
+  int Port() const { return _port; }
+  /// Moves the calling thread to the callers' cores.
+  void CallFromOwnCores() const { sched_setaffinity(0, sizeof _cores.second, &_cores.second); }
+  int Cores() const { return CPU_COUNT(&_cores.first); }
+  int CallerCores() const { return CPU_COUNT(&_cores.second); }
+
+ private:
+  ServerProgram() : _cores(SplitCores()) {
+    const std::string program =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "glimmerhall-server").string();
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw IoError("Cannot make a pipe.");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    std::vector<std::string> arguments{program, "--port", "0"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failed) throw IoError("Cannot start " + program);
+
+    std::string output;
+    std::smatch found;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (!std::regex_search(output, found, std::regex(":([0-9]+)\n"))) {
+      pollfd wait{.fd = pipeEnds[0], .events = POLLIN};
+      char chunk[256];
+      if (Clock::now() > until || poll(&wait, 1, 1000) < 0) break;
+      const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+      if (got <= 0) break;
+      output.append(chunk, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    if (found.empty()) throw Error("The local server did not start.");
+    _port = std::stoi(found[1]);
+    // Every thread that serves has started once the server says where it listens.
+    Pin(_pid, _cores.first);
+  }
+
+  std::pair<cpu_set_t, cpu_set_t> _cores;
+  pid_t _pid = 0;
+  int _port = 0;
+};
+
+/// Keeps the thread's cores, and gives them back at its end.
+class KeptCores {
+ public:
+  KeptCores() { sched_getaffinity(0, sizeof _cores, &_cores); }
+  ~KeptCores() { sched_setaffinity(0, sizeof _cores, &_cores); }
+  KeptCores(const KeptCores&) = delete;
+  KeptCores& operator=(const KeptCores&) = delete;
+
+ private:
+  cpu_set_t _cores;
+};
+
+/// One caller's connection, from a loopback address of its own, kept open between calls as the
+/// game's is, and opened again when the server closes it.
+class Caller {
+ public:
+  /// `address` is the last byte of 127.0.0.x.
+  Caller(int port, int address) : _port(port), _address(address) {}
+  ~Caller() { Close(); }
+  Caller(const Caller&) = delete;
+  Caller& operator=(const Caller&) = delete;
+
+  /// The status, or 0 when the connection failed. `reply` is the body.
+  int Post(const std::string& head, const std::string& body, std::string& reply) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (_socket < 0 && !Open()) return 0;
+      if (SendAll(head) && SendAll(body)) {
+        if (const int status = Read(reply)) return status;
+      }
+      Close();  // closed between calls: once more on a new one
+    }
+    return 0;
+  }
+
+ private:
+  bool Open() {
+    _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in local{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+    local.sin_addr.s_addr = htonl(0x7F000000u | static_cast<uint32_t>(_address));
+    sockaddr_in server = local;
+    server.sin_port = htons(static_cast<uint16_t>(_port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(_socket, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+      Close();
+      return false;
+    }
+    return true;
+  }
+
+  void Close() {
+    if (_socket >= 0) close(_socket);
+    _socket = -1;
+    _buffer.clear();
+  }
+
+  bool SendAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+  }
+
+  bool Fill() {
+    char chunk[16384];
+    const ssize_t got = recv(_socket, chunk, sizeof chunk, 0);
+    if (got <= 0) return false;
+    _buffer.append(chunk, static_cast<size_t>(got));
+    return true;
+  }
+
+  int Read(std::string& reply) {
+    size_t headEnd;
+    while ((headEnd = _buffer.find("\r\n\r\n")) == std::string::npos) {
+      if (!Fill()) return 0;
+    }
+    const std::string head = _buffer.substr(0, headEnd);
+    const int status = std::atoi(head.c_str() + head.find(' ') + 1);
+    size_t length = 0;
+    if (const size_t at = head.find("Content-Length: "); at != std::string::npos)
+      length = std::stoul(head.substr(at + 16));
+    while (_buffer.size() < headEnd + 4 + length) {
+      if (!Fill()) return 0;
+    }
+    reply = _buffer.substr(headEnd + 4, length);
+    _buffer.erase(0, headEnd + 4 + length);
+    if (head.find("Connection: close") != std::string::npos) Close();
+    return status;
+  }
+
+  int _port;
+  int _address;
+  int _socket = -1;
+  std::string _buffer;
+};
+
+std::string HeadFor(const IAPIRequest& request, size_t bodyBytes) {
+  return Format(
+      "POST /unity_api.php?messageType={0} HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "Content-Type: application/x-protobuf\r\nAccept: */*\r\nContent-Length: {1}\r\n\r\n",
+      request.GetSerializationKey(), bodyBytes);
+}
+
+/// A player's calls: a login, and then as many light calls (an empty `applyChanges`) or logins
+/// as are asked for.
+class Player {
+ public:
+  Player(int port, int number) : _caller(port, 2 + number % 250) {
+    const auto login = New<LoginMessage>();
+    login->asid = Format("bench-device-{0}", number);
+    const Bytes bytes = login->Serialize();
+    _loginBody.assign(bytes.begin(), bytes.end());
+    _loginHead = HeadFor(*login, _loginBody.size());
+    std::string reply;
+    if (_caller.Post(_loginHead, _loginBody, reply) != 200) throw Error("A login failed.");
+    const auto response = ProtobufMessage::Deserialize<ResponseMessage>(
+        std::span(reinterpret_cast<const uint8_t*>(reply.data()), reply.size()));
+    const auto light = New<ApplyChangesMessage>();
+    light->requestMessage->st = response->SessionToken();
+    const Bytes lightBytes = light->Serialize();
+    _lightBody.assign(lightBytes.begin(), lightBytes.end());
+    _lightHead = HeadFor(*light, _lightBody.size());
+  }
+
+  int LightCall() { return _caller.Post(_lightHead, _lightBody, _reply); }
+  int LogIn() { return _caller.Post(_loginHead, _loginBody, _reply); }
+
+ private:
+  Caller _caller;
+  std::string _loginHead, _loginBody, _lightHead, _lightBody, _reply;
+};
+
+/// A peer on the loopback that sends back what it is sent, at once: the floor of any call.
+class Echo {
+ public:
+  Echo() {
+    _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(_listener, 1);
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
+    _client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    connect(_client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int on = 1;
+    setsockopt(_client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    _thread = std::thread([this, on] {
+      const int peer = accept(_listener, nullptr, nullptr);
+      setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      char bytes[16384];
+      for (ssize_t got; (got = recv(peer, bytes, sizeof bytes, 0)) > 0;) {
+        send(peer, bytes, static_cast<size_t>(got), MSG_NOSIGNAL);
+      }
+      close(peer);
+    });
+  }
+  ~Echo() {
+    shutdown(_client, SHUT_RDWR);
+    _thread.join();
+    close(_client);
+    close(_listener);
+  }
+
+  /// Sends that many bytes, and takes them back.
+  void RoundTrip(std::string_view bytes) {
+    send(_client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char back[16384];
+    for (size_t got = 0; got < bytes.size();) {
+      const ssize_t more = recv(_client, back, sizeof back, 0);
+      if (more <= 0) return;
+      got += static_cast<size_t>(more);
+    }
+  }
+
+ private:
+  int _listener = -1;
+  int _client = -1;
+  std::thread _thread;
+};
+
+// A light call and a loopback round trip of the same request's size, taken in turn, so that both
+// meet the machine as it is.
+void LightCall(benchmark::State& state) {
+  try {
+    const KeptCores kept;
+    ServerProgram& server = ServerProgram::Instance();
+    server.CallFromOwnCores();
+    Player player(server.Port(), 0);
+    Echo echo;
+    const std::string request(400, 'x');
+    for (int i = 0; i < 200; ++i) {
+      player.LightCall();
+      echo.RoundTrip(request);
+    }
+    std::vector<double> calls;
+    std::vector<double> trips;
+    for (auto _ : state) {
+      auto start = Clock::now();
+      if (player.LightCall() != 200) throw Error("A light call failed.");
+      const auto middle = Clock::now();
+      echo.RoundTrip(request);
+      const auto end = Clock::now();
+      calls.push_back(Milliseconds(middle - start));
+      trips.push_back(Milliseconds(end - middle));
+      state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    std::ranges::sort(calls);
+    std::ranges::sort(trips);
+    const double call = calls[calls.size() / 2];
+    const double trip = trips[trips.size() / 2];
+    state.counters["call_us"] = call * 1000;
+    state.counters["round_trip_us"] = trip * 1000;
+    state.counters["round_trips"] = call / trip;
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+struct Load {
+  double rate = 0;  // calls a second
+  double p99 = 0;   // ms
+  int unavailable = 0;
+  int failed = 0;
+};
+
+/// `clients` players, each on a thread and an address of its own, calling as fast as the server
+/// answers for the load's time.
+Load RunLoad(int clients, bool logins) {
+  ServerProgram& server = ServerProgram::Instance();
+  std::vector<std::unique_ptr<Player>> players;
+  for (int i = 0; i < clients; ++i) players.push_back(std::make_unique<Player>(server.Port(), i));
+  std::vector<std::vector<double>> times(clients);
+  std::atomic<int> unavailable = 0;
+  std::atomic<int> failed = 0;
+  std::atomic<bool> go = false;
+  std::vector<std::thread> threads;
+  Clock::time_point end;
+  for (int i = 0; i < clients; ++i) {
+    threads.emplace_back([&, i] {
+      server.CallFromOwnCores();
+      while (!go) std::this_thread::yield();
+      while (Clock::now() < end) {
+        const auto start = Clock::now();
+        const int status = logins ? players[i]->LogIn() : players[i]->LightCall();
+        times[i].push_back(Milliseconds(Clock::now() - start));
+        if (status == 503) ++unavailable;
+        if (status != 200) ++failed;
+      }
+    });
+  }
+  const auto start = Clock::now();
+  end = start + kLoadTime;
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  std::vector<double> all;
+  for (const auto& some : times) all.insert(all.end(), some.begin(), some.end());
+  std::ranges::sort(all);
+  return {.rate = static_cast<double>(all.size()) / seconds,
+          .p99 = all.empty() ? 0 : all[all.size() * 99 / 100],
+          .unavailable = unavailable,
+          .failed = failed};
+}
+
+// One client's rate first, then `clients`' at once, in the same run.
+void Throughput(benchmark::State& state, bool logins) {
+  try {
+    const int clients = static_cast<int>(state.range(0));
+    Load one;
+    Load many;
+    for (auto _ : state) {
+      one = RunLoad(1, logins);
+      many = clients == 1 ? one : RunLoad(clients, logins);
+      state.SetIterationTime(std::chrono::duration<double>(kLoadTime).count());
+    }
+    ServerProgram& server = ServerProgram::Instance();
+    state.counters["calls_per_s"] = many.rate;
+    state.counters["vs_one_client"] = many.rate / one.rate;
+    state.counters["p99_ms"] = many.p99;
+    state.counters["unavailable"] = many.unavailable;
+    state.counters["failed"] = many.failed;
+    state.counters["server_cores"] = server.Cores();
+    state.counters["caller_cores"] = server.CallerCores();
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+void LightCalls(benchmark::State& state) {
+  Throughput(state, false);
+}
+
+void Logins(benchmark::State& state) {
+  Throughput(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(LightCall)
+    ->Name("Server/LightCall")
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LightCalls)
+    ->Name("Server/Throughput/LightCalls")
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Logins)
+    ->Name("Server/Throughput/Logins")
+    ->Arg(8)
+    ->Arg(64)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace Tarnix::Bench
