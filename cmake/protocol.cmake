@@ -42,4 +42,4 @@ set_source_files_properties(${message_sources} PROPERTIES
   COMPILE_OPTIONS "-Wno-invalid-offsetof;-fno-sanitize=undefined")
 
 # Messages written as YAML, for the local server and the tests. The game doesn't link it.
-glimmerhall_library(message-yaml FOLDERS tools/message_yaml USES protocol LINKS yaml-cpp)
+glimmerhall_library(message-yaml FOLDERS src/message_yaml USES protocol LINKS yaml-cpp)

@@ -11,6 +11,12 @@ set(glimmerhall_compiled_alone
   src/assets/packages/package_manager.cpp
   src/core/lifecycle/engine_lifecycle_helper.cpp
   src/debug/device_views.cpp
+  src/dormant/board/cells/cell.cpp
+  src/dormant/board/crafting/cell_craft_queue.cpp
+  src/dormant/board/crafting/craft_models.cpp
+  src/dormant/board/expansions/expansion_feature_model.cpp
+  src/dormant/board/walls/wall_decorations.cpp
+  src/dormant/puzzle/events/replay/replay_league.cpp
   src/features/ads/cross_promotion/promotion_ad_menu.cpp
   src/features/ads/mediation.cpp
   src/features/events/task_chains/screen/task_chain_dialog.cpp
@@ -25,18 +31,13 @@ set(glimmerhall_compiled_alone
   src/features/tournaments/flash/flash_tournament_lobby_view.cpp
   src/features/tournaments/flash/flash_tournament_summary_dialog.cpp
   src/features/tournaments/leaderboard/tournament_leaderboard_view_controller.cpp
+  src/features/tutorials/actions/intro_actions.cpp
   src/game/bingo/energy_bets/energy_bet_rewards.cpp
   src/game/bingo/pathfinding/pathfinding_registry.cpp
   src/game/bingo/post_game/post_game_reward_items.cpp
   src/game/bingo/post_game/post_game_reward_view_controller.cpp
   src/game/shell/social/profile_dialog.cpp
   src/game_data/navigation/store_locator.cpp
-  src/dormant/board/cells/cell.cpp
-  src/dormant/board/crafting/cell_craft_queue.cpp
-  src/dormant/board/crafting/craft_models.cpp
-  src/dormant/board/expansions/expansion_feature_model.cpp
-  src/dormant/board/walls/wall_decorations.cpp
-  src/dormant/puzzle/events/replay/replay_league.cpp
   src/platform/device/desktop_bridge.cpp
   src/platform/device/device_utils.cpp
   src/platform/social/stand_in_social_sdk.cpp

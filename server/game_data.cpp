@@ -7,9 +7,9 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "engine/content/content_layout.h"
+#include "message_yaml/message_yaml.h"
 #include "server/storage/digest.h"
 #include "server/storage/read_file.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Server {
 namespace {

@@ -20,6 +20,7 @@ ROWS = [
     {"ui", "input"},
     {"game_data", "game", "features", "dormant", "debug"},
     {"app"},
+    {"message_yaml"},  # wire messages read from YAML, for the local server and the tests alone
     {"server", "tools", "tests", "bench"},  # beside src/, which may include none of them
 ]
 STRANGERS = {"engine", "protocol"}
@@ -28,12 +29,12 @@ ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
 # The game's own rows, lowest first: a folder may include its own row and those below.
 GAME_ROWS = [
-    # Features that need nothing else of the game.
-    {"features/ads", "features/tutorials"},
     # What the whole game shares: rooms, game types, costs, currencies, items, power-ups, constants,
     # strings, user models, the game's events, navigation, the connection flow and the contract
     # through which the live game reaches the dormant one.
     {"game_data"},
+    # The features, lowest first: tutorials and ads, which the economy offers, then the rest.
+    {"features/ads", "features/tutorials"},
     {"features/economy"},
     {"features/collections", "features/cosmetics", "features/events", "features/quests",
      "features/settings", "features/shop", "features/social", "features/tournaments"},

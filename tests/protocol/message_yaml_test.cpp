@@ -1,4 +1,4 @@
-#include "tools/message_yaml/message_yaml.h"
+#include "message_yaml/message_yaml.h"
 
 #include <gmock/gmock.h>
 

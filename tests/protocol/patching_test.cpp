@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/patch_descriptor.h"
 #include "tests/protocol/hex.h"
 #include "tests/support/base/expected_log.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "message_yaml/message_yaml.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/board/puzzle/puzzle.gen.h"
@@ -14,7 +15,6 @@
 #include "protocol/type_model.h"
 #include "tests/protocol/hex.h"
 #include "tests/support/base/expected_log.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix {
 namespace {

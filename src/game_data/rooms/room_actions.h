@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tutorials/actions/game_action.h"
+#include "game_data/navigation/game_action.h"
 
 // How features send the player off to play.
 namespace Tarnix::Game {

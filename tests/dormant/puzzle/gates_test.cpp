@@ -8,10 +8,10 @@
 #include "client/change_events/change_events.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Gate {
 namespace {

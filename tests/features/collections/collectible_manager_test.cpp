@@ -12,12 +12,12 @@
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_info.h"
 #include "game_data/user/app_user_stats.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/features/collections.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Game::Collectibles {
 namespace {

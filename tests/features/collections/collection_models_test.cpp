@@ -7,8 +7,8 @@
 #include "game_data/collections/collection_level.h"
 #include "game_data/collections/user_room_collection.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "message_yaml/message_yaml.h"
 #include "tests/support/client/client_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Game::Collectibles {
 namespace {

@@ -12,10 +12,10 @@
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_info.h"
 #include "game_data/user/app_user_stats.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Game::GameCustomization {
 namespace {

@@ -13,10 +13,10 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "game_data/items/item_factory.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
-#include "tools/message_yaml/message_yaml.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Rewards {

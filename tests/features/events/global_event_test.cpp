@@ -6,13 +6,13 @@
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_progress.h"
 #include "features/events/global/global_event_rewards.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
 namespace {

@@ -1,6 +1,6 @@
 #include "features/shop/currency_group_bundles/currency_group_bundle.h"
+#include "message_yaml/message_yaml.h"
 #include "tests/support/engine/engine_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::CurrencyGroupBundles {
 namespace {

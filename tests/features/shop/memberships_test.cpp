@@ -4,6 +4,7 @@
 #include "client/models/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "features/shop/memberships/membership_package_manager.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -12,7 +13,6 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "server/feature.h"
 #include "tests/support/client/client_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Membership {
 namespace {

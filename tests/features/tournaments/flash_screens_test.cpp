@@ -30,11 +30,11 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 // The flash and super tournament screens on one open flash bracket and one super bracket, each
 // with two teams of which the player leads the first.

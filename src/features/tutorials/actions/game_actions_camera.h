@@ -7,7 +7,7 @@
 #include "base/multicast.h"
 #include "base/static.h"
 #include "engine/scene/scene_object.h"
-#include "features/tutorials/actions/game_action.h"
+#include "game_data/navigation/game_action.h"
 
 namespace Tarnix {
 class Camera;

@@ -6,7 +6,7 @@
 
 #include "base/object.h"
 #include "engine/scene/scene_object.h"
-#include "features/tutorials/actions/game_action.h"
+#include "game_data/navigation/game_action.h"
 #include "input/touch/selection_manager.h"
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/visuals/objects/transform_data.h"

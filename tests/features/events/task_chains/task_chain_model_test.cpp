@@ -12,10 +12,10 @@
 #include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/events/game_events.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
-#include "tools/message_yaml/message_yaml.h"
 
 namespace Tarnix::Game::TaskChain {
 namespace {

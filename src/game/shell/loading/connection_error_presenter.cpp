@@ -1,4 +1,4 @@
-#include "game_data/connection/connection_error_presenter.h"
+#include "game/shell/loading/connection_error_presenter.h"
 
 #include "base/build_config.h"
 #include "base/log.h"

@@ -1,4 +1,4 @@
-#include "game_data/game_types/intro/intro_actions.h"
+#include "features/tutorials/actions/intro_actions.h"
 
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/intro/game_type_intro_dialog.h"
