@@ -6,7 +6,11 @@
 #include "engine/animation/animator_graph.h"
 #include "engine/authoring/type_info.h"
 #include "engine/content/resources.h"
+#include "engine/graphics/bitmap.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture.h"
 #include "engine/runtime/time.h"
 #include "tests/engine/animation/animation_fixture.h"
 #include "tests/support/engine/engine_test.h"
@@ -222,6 +226,67 @@ TEST_F(RandomParameterTest, AChanceIsDrawnOnlyOnceItsIntervalHasPassedAndEnterin
   Time::Skip(0.25);
   always->OnStateUpdate(*animator, state, 0);
   EXPECT_TRUE(animator->GetBool("Now"));
+}
+
+// A sprite that keeps its size in its parent's space, whatever picture it is given: it is set
+// again only when the picture changes, by the picture's shape or, keeping the aspect, by the
+// smaller ratio.
+TEST_F(ObjectHelpersTest, AScaledSpriteKeepsItsSizeInItsParentsSpaceAcrossPictures) {
+  const auto picture = [](int width, int height) {
+    return New<Sprite>(New<Texture>(Bitmap(width, height, Color32::From(kWhite))));
+  };
+  const Ref<Sprite> wide = picture(200, 100);
+  const Ref<Sprite> square = picture(400, 400);
+  struct Case {
+    bool preserveAspect;
+    Vector2 wide, square;
+  };
+  for (const Case& c :
+       {Case{false, {0.5f, 1}, {0.25f, 0.25f}}, Case{true, {0.5f, 0.5f}, {0.25f, 0.25f}}}) {
+    SCOPED_TRACE(c.preserveAspect);
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    parent->SetLocalScale(Vector3(2));
+    const Ref<SceneObject> object = SceneObject::Create("Sprite", parent.Get());
+    object->SetActive(false);
+    const auto renderer = object->AddComponent<SpriteRenderer>();
+    const auto scaled = object->AddComponent<ScaledSpriteRenderer>();
+    *static_cast<bool*>(scaled->Type().FindField("preserveAspect")->Address(*scaled)) =
+        c.preserveAspect;
+    object->SetActive(true);
+    renderer->SetSprite(wide);
+    const float unit = renderer->Size().x / 2;  // the picture's size of 100 pixels
+    ASSERT_GT(unit, 0);
+    RunFrames();
+    EXPECT_NEAR(object->LocalScale().x, c.wide.x / unit, 1e-5);
+    EXPECT_NEAR(object->LocalScale().y, c.wide.y / unit, 1e-5);
+    EXPECT_EQ(object->LocalScale().z, 1) << "the depth is left as it was";
+
+    // Only a new picture sets it again.
+    object->SetLocalScale(Vector3(3));
+    RunFrames();
+    EXPECT_EQ(object->LocalScale().x, 3);
+    renderer->SetSprite(square);
+    RunFrames();
+    EXPECT_NEAR(object->LocalScale().x, c.square.x / unit, 1e-5);
+    EXPECT_NEAR(object->LocalScale().y, c.square.y / unit, 1e-5);
+    DestroyImmediate(*parent);
+  }
+}
+
+// Taking the present size as the one to keep: the next picture is drawn as large as this one.
+TEST_F(ObjectHelpersTest, AScaledSpriteCanKeepTheSizeItHasNow) {
+  const Ref<SceneObject> object = SceneObject::Create("Sprite");
+  const auto renderer = object->AddComponent<SpriteRenderer>();
+  const auto scaled = object->AddComponent<ScaledSpriteRenderer>();
+  renderer->SetSprite(New<Sprite>(New<Texture>(Bitmap(100, 100, Color32::From(kWhite)))));
+  RunFrames();
+  object->SetLocalScale({1.5f, 2, 1});
+  const Vector2 shown = renderer->Size() * Vector2(object->LocalScale());
+  scaled->SetScaleFromCurrentRenderer();
+  renderer->SetSprite(New<Sprite>(New<Texture>(Bitmap(300, 50, Color32::From(kWhite)))));
+  RunFrames();
+  EXPECT_NEAR(renderer->Size().x * object->LocalScale().x, shown.x, 1e-4);
+  EXPECT_NEAR(renderer->Size().y * object->LocalScale().y, shown.y, 1e-4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/format.h"
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
@@ -9,6 +10,8 @@
 #include "dormant/board/items/item_upgrade_model.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/economy/rewards/reward_factory.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/events/game_events.h"
@@ -96,6 +99,50 @@ class BoardItemsTest : public Testing::ClientTest {
     return found;
   }
 };
+
+// A reward that names a loot item of the board is the amount that the item stands for, times the
+// quantity, in 32 bits as the server counts; any other kind, and an item that the catalogue lacks,
+// stays an item.
+TEST_F(BoardItemsTest, ARewardOfLootIsTheAmountItStandsFor) {
+  using enum RewardItemMessage_ItemRewardType;
+  const auto loot = [](int itemId, RewardItemMessage_ItemRewardType type, int value) {
+    auto record = Record(itemId);
+    record->rewardItem = New<RewardItemMessage>();
+    record->rewardItem->rewardType = type;
+    record->rewardItem->rewardValue = value;
+    return record;
+  };
+  Catalogue({loot(1, ITEM_REWARD_TYPE_LOOT_CASH, 25), loot(2, ITEM_REWARD_TYPE_LOOT_ENERGY, 4),
+             loot(3, ITEM_REWARD_TYPE_LOOT_FOOD, 6), loot(4, ITEM_REWARD_TYPE_LOOT_FAVOR, 2),
+             loot(5, ITEM_REWARD_TYPE_LOOT_EXP, 10), loot(6, ITEM_REWARD_TYPE_CRATE, 9),
+             loot(7, ITEM_REWARD_TYPE_LOOT_CASH, 1 << 30), Record(8)});
+  const auto kind = [](const Ref<Rewards::IReward>& reward) -> std::string {
+    if (As<Rewards::CashReward>(reward)) return "cash";
+    if (As<Rewards::EnergyReward>(reward)) return "energy";
+    if (As<Rewards::FoodReward>(reward)) return "food";
+    if (As<Rewards::FavorReward>(reward)) return "favor";
+    if (As<Rewards::ExperienceReward>(reward)) return "experience";
+    if (const auto item = As<Rewards::ItemReward>(reward))
+      return Format("item {0}", item->ItemId());
+    return "other";
+  };
+  struct Case {
+    int itemId;
+    std::string kind;
+    int count;
+  };
+  const Rewards::RewardFactory factory;
+  for (const Case& c : {Case{1, "cash", 75}, Case{2, "energy", 12}, Case{3, "food", 18},
+                        Case{4, "favor", 6}, Case{5, "experience", 30}, Case{6, "item 6", 3},
+                        Case{7, "cash", static_cast<int>(3u << 30)}, Case{8, "item 8", 3},
+                        Case{99, "item 99", 3}}) {
+    SCOPED_TRACE(c.itemId);
+    const auto reward = factory.RewardForItem(c.itemId, 3, true, true);
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(kind(reward), c.kind);
+    EXPECT_EQ(reward->Count(), c.count);
+  }
+}
 
 TEST_F(BoardItemsTest, AnItemReadsItsFlagsPricesAndSizeFromItsRecord) {
   auto record = Record(7);
