@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/data_directory.h"
@@ -75,21 +76,49 @@ class LocalServerTest : public EngineTest {
     return applied;
   }
 
-  /// The last open deal calls every ball of its train, whatever its opponents' timing or its count
-  /// of balls, so that a round may report what its cards make with all of them.
-  void CallEveryBall() {
-    server->WithPlayer(server->PlayerOf("phone"), [](Server::Call& call) {
+  /// The last open deal is played on these cards and balls instead, with all else that the server
+  /// knows of it (its room, bet, tournament).
+  void DealLast(const GameDataMessage& game) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Server::Call& call) {
       const auto deals = Server::RoundStart::OpenDeals(call);
       if (deals.empty()) return;
       const Server::RoundStart::OpenDeal& last = deals.back();
-      auto game = Server::CopyOf(*last.game);
-      game->finiteBallCount = 0;
-      if (game->simulatedPlayersInformation)
-        game->simulatedPlayersInformation->estimatedGameEndTime = 0;
       Server::RoundStart::Close(call, last.number);
-      Server::RoundStart::Open(call, *game, last.roomId, last.betPerCard, last.betModeMultiplier,
+      Server::RoundStart::Open(call, game, last.roomId, last.betPerCard, last.betModeMultiplier,
                                last.tournament);
     });
+  }
+
+  /// The last open deal calls every ball of its train, whatever its opponents' timing or its count
+  /// of balls, so that a round may report what its cards make with all of them.
+  void CallEveryBall() {
+    GameDataMessage game;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Server::Call& call) {
+      const auto deals = Server::RoundStart::OpenDeals(call);
+      if (!deals.empty()) game = *Server::CopyOf(*deals.back().game);
+    });
+    game.finiteBallCount = 0;
+    if (game.simulatedPlayersInformation)
+      game.simulatedPlayersInformation->estimatedGameEndTime = 0;
+    DealLast(game);
+  }
+
+  /// One card of 1 to 25, with the free centre and a chest on tile 3, on a deal that calls five
+  /// balls, 1 to 5: the top row and the centre are daubed, which makes one pattern.
+  static GameDataMessage FiveBallDeal() {
+    GameDataMessage deal;
+    auto card = New<GameCardMessage>();
+    for (int number = 1; number <= 25; ++number) card->numbers.push_back(number);
+    for (const auto& [id, position] : {std::pair{12, 12}, std::pair{2, 3}}) {
+      auto special = New<SpecialTileDistributionMessage>();
+      special->specialTileId = id;
+      special->positions = {position};
+      card->specialTileDistributionList.push_back(special);
+    }
+    deal.cards.push_back(card);
+    for (int ball = 1; ball <= 75; ++ball) deal.ballTrain.push_back(ball);
+    deal.finiteBallCount = 5;
+    return deal;
   }
 
   /// The model that the answer carries under that key, if it carries one.

@@ -126,24 +126,6 @@ class RewardBoundsTest : public LocalServerTest {
   }
 };
 
-/// One card of 1 to 25, with the free centre and a chest on tile 3, on a deal that calls five
-/// balls, 1 to 5: the top row and the centre are daubed, which makes one pattern.
-GameDataMessage FiveBallDeal() {
-  GameDataMessage deal;
-  auto card = New<GameCardMessage>();
-  for (int number = 1; number <= 25; ++number) card->numbers.push_back(number);
-  for (const auto& [id, position] : {std::pair{12, 12}, std::pair{2, 3}}) {
-    auto special = New<SpecialTileDistributionMessage>();
-    special->specialTileId = id;
-    special->positions = {position};
-    card->specialTileDistributionList.push_back(special);
-  }
-  deal.cards.push_back(card);
-  for (int ball = 1; ball <= 75; ++ball) deal.ballTrain.push_back(ball);
-  deal.finiteBallCount = 5;
-  return deal;
-}
-
 // The most that an honest client can report of a deal is taken, and one more of anything is not:
 // six daubs and one pattern, by each room's table at the deal's own bet. The tutorial's deal
 // calls every ball, so its card daubs all 25 tiles and makes all twelve patterns.

@@ -539,6 +539,57 @@ TEST_F(TournamentServerTest, ARoundScoresNoMoreThanItsDealAllowsInEveryKind) {
   EXPECT_EQ(progress->score, 380);
 }
 
+// A score's bound is its deal's own: on five balls that make one pattern on one card, the most
+// that an honest round reports (155 coins, 3 tickets and 32 experience, and the bingo at the first
+// rank) scores 155 + 3 + 2 x 32 + 100 x 4 in a regular tournament and, without the rank, 222 in the
+// brackets. One point more is refused, and so is the most that a deal of any card could once claim.
+TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
+  const auto honest = [](int room) {
+    auto game = Game(room, 155, 32);
+    game->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kTickets, 3));
+    return game;
+  };
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  ASSERT_TRUE(StartRound(1, 1));
+  DealLast(FiveBallDeal());
+  for (const int score : {547'600, 623}) {
+    auto regular = Round(1, 1, score);
+    regular->completeGameMessage = honest(101);
+    EXPECT_FALSE(Apply(regular)) << score;
+  }
+  auto regular = Round(1, 1, 622);
+  regular->completeGameMessage = honest(101);
+  EXPECT_TRUE(Apply(regular));
+
+  const auto bracket = Flash();
+  ASSERT_TRUE(Apply(
+      New<EnterBingoFlashTournamentChangeEventMessage>(102, bracket->bracketId, 1, Tickets(10))));
+  ASSERT_TRUE(StartFlashRound(bracket->bracketId, 1));
+  DealLast(FiveBallDeal());
+  const auto flash = [&](int score) {
+    auto round = FlashRound(bracket->bracketId, 1, score);
+    round->completeGameMessage = honest(102);
+    return round;
+  };
+  EXPECT_FALSE(Apply(flash(223)));
+  EXPECT_TRUE(Apply(flash(222)));
+
+  const auto super = Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData");
+  ASSERT_TRUE(super);
+  const auto scored = [&](int score) {
+    auto game = honest(1);
+    game->superTournamentScore = New<SuperTournamentScoreMessage>();
+    game->superTournamentScore->bracketId = super->bracketId;
+    game->superTournamentScore->score = score;
+    return game;
+  };
+  ASSERT_TRUE(StartOrdinaryRound(1));
+  DealLast(FiveBallDeal());
+  EXPECT_FALSE(Apply(scored(223)));
+  EXPECT_TRUE(Apply(scored(222)));
+}
+
 TEST_F(TournamentServerTest, ATournamentRoundIsADealOfItsMatchAndEachRoundIsScoredOnce) {
   ASSERT_TRUE(Apply(Entry(1, 20)));
   const auto round = [&](int match, int number, int score) {
