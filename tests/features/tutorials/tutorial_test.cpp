@@ -25,6 +25,20 @@ class GameProbe final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Game, GameProbe, "TestGameProbe");
 
+/// Notes the message that it was made from, so that the order of making shows.
+class OrderProbe final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    made->push_back(&message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {}
+  void OnActionEnded() override {}
+
+  static inline std::vector<const TutorialActionMessage*>* made = nullptr;
+};
+REGISTER_TUTORIAL_ACTION(Shared, OrderProbe, "TestOrder");
+
 class TutorialTest : public EngineTest {
  protected:
   /// Records the tutorial's events in order.
@@ -82,6 +96,31 @@ TEST_F(TutorialTest, TheFactoryOrdersStepsAndActionsAndPassesOverUnknownTypes) {
     EXPECT_TRUE(Is<NullTutorialAction>(action)) << unknown;
     EXPECT_EQ(action->DelayMs(), 0) << "an unknown action never waits";
   }
+}
+
+// A step's actions and the tutorial's own are made by their order, then by their id, and those
+// equal in both keep the message's order.
+TEST_F(TutorialTest, ActionsAreMadeByOrderThenIdAndTiesKeepTheMessagesOrder) {
+  std::vector<const TutorialActionMessage*> made;
+  OrderProbe::made = &made;
+  // (order, id): (2, 5), (1, 9), (1, 3), (1, 3), (0, 7)
+  const std::vector<Ref<TutorialActionMessage>> actions = {
+      ActionMessage(5, "TestOrder", 2), ActionMessage(9, "TestOrder", 1),
+      ActionMessage(3, "TestOrder", 1), ActionMessage(3, "TestOrder", 1),
+      ActionMessage(7, "TestOrder", 0)};
+  const std::vector<const TutorialActionMessage*> expected = {
+      actions[4].Get(), actions[2].Get(), actions[3].Get(), actions[1].Get(), actions[0].Get()};
+
+  TutorialMessage message;
+  message.steps = {StepMessage(1, 1, actions)};
+  TutorialMessageExtensions::MakeTutorial(message);
+  EXPECT_EQ(made, expected) << "in a step";
+  made.clear();
+  message.steps.clear();
+  message.actions = actions;
+  TutorialMessageExtensions::MakeTutorial(message);
+  EXPECT_EQ(made, expected) << "the tutorial's own";
+  OrderProbe::made = nullptr;
 }
 
 TEST_F(TutorialTest, AnUnknownActionIsPassedOverAndTheTutorialPlaysOn) {
