@@ -1,14 +1,19 @@
 #include <limits>
 
+#include "base/strings.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
+#include "core/time/time_utils.h"
 #include "features/quests/quest_list_models.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
+#include "game_data/app_constants.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Quests {
 namespace {
@@ -74,6 +79,60 @@ TEST_F(QuestUITest, AShownCompletionCountsOnceAndOutlivesAQuestUpdateUntilTheLis
   ui->MarkQuestCompleteSeen(completed);
   EXPECT_TRUE(ui->NewlyCompletedQuests().empty());
   disposer = ui->Initialize();
+}
+
+/// How many dialogs of that controller wait in the background queue, and in what place each.
+std::vector<size_t> Queued(std::string_view controller) {
+  const std::string text = UI::ViewPresentationManager::Instance()->ToString();
+  const std::string queue = text.substr(text.find("Queue:"));
+  std::vector<size_t> places;
+  size_t line = 0;
+  for (const std::string& row : Split(queue, '\n')) {
+    if (row.find(controller) != std::string::npos) places.push_back(line);
+    if (row.starts_with("[")) ++line;
+  }
+  return places;
+}
+
+// At start-up a quest with a mandatory intro gets it while it is younger than the cut-off, and an
+// older one gets none; a completed quest with a mandatory intro gets the completion dialog, one
+// without gets a banner, and banners wait behind every other dialog.
+TEST_F(QuestUITest, TheIntroTheCompletionDialogOrTheBannerAndTheBannersPlace) {
+  disposer->Dispose();
+  const auto constants = New<AppConstantsMessage>();
+  constants->questIntroPopupTimeCutoff = 600;
+  Game::AppConstants::Instance()->SetData(constants);
+  const auto withIntro = [](int questId) {
+    auto quest = PlayCards(questId, 4);
+    quest->introView = New<IntroViewMessage>();
+    quest->introView->mandatory = true;
+    return quest;
+  };
+  Rebuild({withIntro(1), withIntro(2), PlayCards(3, 4), PlayCards(4, 4)});
+  const auto started = [](int questId, int64_t ago) {
+    Core::QuestProgressDictionary::Instance()->StartQuest(questId);
+    Core::QuestProgressDictionary::Instance()->GetProgressForQuest(questId)->startTime =
+        Core::TimeUtils::Now() - ago;
+  };
+  started(1, 599);
+  started(2, 600);
+  disposer = ui->Initialize();
+  EXPECT_EQ(Queued("QuestIntroViewController").size(), 1u) << "only the young quest's intro";
+  EXPECT_TRUE(manager->LoadQuestById(2)->SeenComplete()) << "the old quest's intro is passed over";
+  EXPECT_FALSE(manager->LoadQuestById(1)->SeenComplete());
+
+  Events::EventManager::Broadcast(CardsPlayedEvent(4, 1));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(manager->IsQuestIdCompleted(1) && manager->IsQuestIdCompleted(3));
+  EXPECT_EQ(Queued("QuestCompleteViewController").size(), 2u) << "the two with an intro";
+  const std::vector<size_t> banners = Queued("QuestCompleteSliderViewController");
+  ASSERT_EQ(banners.size(), 2u) << "a banner for each of the two without";
+  const std::vector<size_t> intros = Queued("QuestIntroViewController");
+  ASSERT_EQ(intros.size(), 1u);
+  EXPECT_GT(banners.front(), intros.front()) << "a banner went before a dialog queued earlier";
+  for (const size_t place : Queued("QuestCompleteViewController")) {
+    EXPECT_GT(banners.front(), place) << "a banner went before a completion dialog";
+  }
 }
 
 TEST_F(QuestUITest, TheListShowsJustCompletedThenTimedThenStartedThenIdleThenCompleted) {
