@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/errors.h"
 #include "base/format.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -17,6 +18,8 @@
 #include "platform/device/permissions_requester.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "platform/diagnostics/tracking_helper.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -147,6 +150,71 @@ TEST_F(DeviceTest, TheCrashReporterFollowsThePlayerAndTheLifeCycle) {
   EXPECT_THAT(reporter->calls, ElementsAre("id 1234", "level 0", "level 2",
                                            "OnApplicationDidReceiveMemoryWarning:[] ",
                                            "OnApplicationPause", "OnApplicationResume"));
+}
+
+/// The tracker's events that reach the change-event queue, as "key=value".
+class TrackerJournal final : public ChangeEventJournal {
+ public:
+  void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
+    if (const auto event = As<TrackerChangeEventMessage>(changeEvent))
+      lines.push_back(event->key + "=" + event->value);
+  }
+};
+
+// The system's answer to the tracking question is queued for the server by its number and told
+// to listeners; no answer is told as not determined and queues nothing, and a name that is no
+// answer is refused before anything is queued or told.
+TEST_F(DeviceTest, TheTrackingAnswerIsQueuedByItsNumberAndAnUnknownOneIsRefused) {
+  const auto journal = New<TrackerJournal>();
+  ChangeEventControllerLocator::Set(journal);
+  const auto listener = DeviceUtilsListener::Instance();
+  std::vector<AttAuthorization> heard;
+  const Subscription listening = listener->attTrackingResult.Subscribe(
+      Closure([&heard](AttAuthorization status) { heard.push_back(status); }));
+  struct Case {
+    const char* answer;
+    std::vector<std::string> queued;
+    std::vector<AttAuthorization> told;
+  };
+  for (const Case& c :
+       {Case{"Authorized", {"appleTrackingDialogResult=3"}, {AttAuthorization::Authorized}},
+        Case{"Denied", {"appleTrackingDialogResult=2"}, {AttAuthorization::Denied}},
+        Case{"", {}, {AttAuthorization::NotDetermined}}, Case{"authorized", {}, {}}}) {
+    SCOPED_TRACE(c.answer);
+    journal->lines.clear();
+    heard.clear();
+    if (c.told.empty()) {
+      EXPECT_THROW(listener->OnAttTrackingResult(c.answer), ArgumentError);
+    } else {
+      listener->OnAttTrackingResult(c.answer);
+    }
+    EXPECT_EQ(journal->lines, c.queued);
+    EXPECT_EQ(heard, c.told);
+  }
+}
+
+// A memory warning always leaves its breadcrumb and tells those that free memory; the server hears
+// of it only while its constants ask.
+TEST_F(DeviceTest, AMemoryWarningIsQueuedOnlyWhenTheServerAsks) {
+  const auto journal = New<TrackerJournal>();
+  ChangeEventControllerLocator::Set(journal);
+  const auto reporter = New<RecordingReporter>();
+  CrashReporterController::Instance()->SetDelegate(reporter);
+  int freed = 0;
+  const Subscription freeing =
+      DeviceUtils::DidReceiveMemoryWarning().Subscribe(Closure([&freed] { ++freed; }));
+  for (const bool tracked : {false, true}) {
+    SCOPED_TRACE(tracked);
+    EditSharedConstants().shouldTrackMemoryWarnings = tracked;
+    journal->lines.clear();
+    reporter->calls.clear();
+    freed = 0;
+    DeviceUtilsListener::Instance()->OnApplicationDidReceiveMemoryWarning("low");
+    EXPECT_THAT(reporter->calls, ElementsAre("OnApplicationDidReceiveMemoryWarning:[low] "));
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(journal->lines, tracked ? std::vector<std::string>{"receivedMemoryWarning=low"}
+                                      : std::vector<std::string>{});
+  }
 }
 
 TEST_F(DeviceTest, PingsGoOnlyToWebAddressesButTheFollowUpAlwaysRuns) {
