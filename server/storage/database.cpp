@@ -47,6 +47,10 @@ Database::Database(const std::string& path) : _connection(nullptr, sqlite3_close
   sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
 }
 
+Database::~Database() {
+  for (const auto& [sql, statement] : _prepared) sqlite3_finalize(statement);
+}
+
 void Database::RunScript(const char* sql) {
   Check(sqlite3_exec(_connection.get(), sql, nullptr, nullptr, nullptr));
 }
@@ -73,9 +77,9 @@ int64_t Database::LastInsertedId() const {
 }
 
 Database::Statement Database::Execute(const char* sql, Arguments arguments) {
-  sqlite3_stmt* prepared = nullptr;
-  Check(sqlite3_prepare_v2(_connection.get(), sql, -1, &prepared, nullptr));
-  Statement statement(prepared, sqlite3_finalize);
+  sqlite3_stmt*& prepared = _prepared[sql];
+  if (!prepared) Check(sqlite3_prepare_v2(_connection.get(), sql, -1, &prepared, nullptr));
+  Statement statement(prepared, sqlite3_reset);
 
   int index = 0;
   for (const Argument& argument : arguments) Check(std::visit(Binder{prepared, ++index}, argument));

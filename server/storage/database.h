@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,9 @@ class Database {
 
   /// ":memory:" is no file at all.
   explicit Database(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
 
   /// Several statements, without arguments.
   void RunScript(const char* sql);
@@ -46,6 +50,7 @@ class Database {
   int64_t LastInsertedId() const;
 
  private:
+  /// Reset for its next use when it goes.
   using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
   /// The statement at its first row, or null when it has none.
@@ -53,6 +58,8 @@ class Database {
   void Check(int result) const;
 
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
+  /// Each statement is prepared once, by the text that it was given as.
+  std::unordered_map<const char*, sqlite3_stmt*> _prepared;
 };
 
 }  // namespace Tarnix::Server
