@@ -89,23 +89,30 @@ std::optional<Refusal> Attempt(Call& call, std::string_view what, FunctionRef<vo
   return refusal;
 }
 
-/// Applies the events that are new, up to the first that cannot be applied.
+/// Applies the events that are new, in order, and returns the first refusal. A refused event is
+/// passed over, with nothing of it kept, and those after it are still applied: each is checked on
+/// its own, so one that the server can't take costs the player no other. Only a gap in the
+/// versions stops the batch, since what follows it can't be put in order.
 std::optional<Refusal> ApplyEvents(Call& call, const Events& events) {
+  std::optional<Refusal> first;
   for (const Ref<ProtobufMessage>& event : events) {
     const uint32_t next = call.ChangeEventVersion() + 1;
     if (VersionOf(event) < next) continue;
+    if (VersionOf(event) > next) {
+      const Refusal gap(Format("Change event {0} is missing.", next), kOutOfStep);
+      Log::Warning("Refused {0}: {1}", event->MetaType().Name(), gap.what());
+      return first ? first : gap;
+    }
 
     const auto refusal = Attempt(call, event->MetaType().Name(), [&] {
-      if (VersionOf(event) > next)
-        throw Refusal(Format("Change event {0} is missing.", next), kOutOfStep);
       for (const auto& [order, handler] : Catalog::Instance().eventHandlers) {
         if (handler.type == &event->MetaType()) handler.handle(call, *event);
       }
     });
-    if (refusal) return refusal;
+    if (refusal && !first) first = refusal;
     call.SetChangeEventVersion(next);
   }
-  return std::nullopt;
+  return first;
 }
 
 Ref<ResponseMessage> Refused(const Refusal& refusal) {

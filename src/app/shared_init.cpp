@@ -183,6 +183,12 @@ bool SharedInit::IsEligibleForAsyncLogin() const {
 }
 
 void SharedInit::HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  // The game context dropped this answer as older than what the game holds, and logs in again: a
+  // start that goes on now would show what it doesn't have.
+  if (LoginController::Instance()->forceTimedOutLogin) {
+    LeaveBreadcrumb("SharedInit waits for the login that follows a dropped answer");
+    return;
+  }
   if (!IsEligibleForAsyncLogin()) {
     EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
     StartTrackingLoadTimeComponent(LoadStep::HandleLoginSuccess);

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/display/screen.h"
@@ -81,6 +82,58 @@ TEST_F(DeviceTest, TheInstallationsIdOutlivesTheLossOfItsFile) {
   std::filesystem::remove(file);
   EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
   EXPECT_EQ(Files::Read(file).value_or(""), id);
+}
+
+// The server knows the player by this id alone, so a damaged copy of it must neither make a new
+// player nor overwrite the sound one.
+TEST_F(DeviceTest, ADamagedInstallationIdIsRestoredFromItsSoundCopy) {
+  const std::string id = New<DesktopBridge>()->GetASID();
+  ASSERT_TRUE(DesktopBridge::IsInstallId(id));
+  const std::filesystem::path file = DataDirectory::Path() / "install_id";
+  std::string flipped = id;
+  flipped[5] = static_cast<char>(flipped[5] ^ 0x5A);
+  const std::vector<std::pair<std::string, std::string>> damages = {
+      {"cut in half", id.substr(0, id.size() / 2)},
+      {"doubled", id + id},
+      {"a byte flipped", flipped},
+      {"garbage", "\xff\x13 not an id at all \x01"},
+      {"emptied", ""},
+  };
+  for (const auto& [what, bytes] : damages) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(Files::WriteAtomically(file, bytes));
+    EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+    EXPECT_EQ(Files::Read(file).value_or(""), id) << "the file is restored";
+    EXPECT_EQ(Settings::GetString("installId"), id) << "the copy is kept";
+  }
+
+  // The copy damaged, the file sound: the file wins and mends the copy.
+  Settings::SetString("installId", id.substr(3));
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+  EXPECT_EQ(Settings::GetString("installId"), id);
+}
+
+TEST_F(DeviceTest, BothCopiesOfTheIdDamagedStartANewPlayerAndSaySo) {
+  const std::string id = New<DesktopBridge>()->GetASID();
+  const std::filesystem::path file = DataDirectory::Path() / "install_id";
+  ASSERT_FALSE(Files::WriteAtomically(file, id.substr(0, 20)));
+  Settings::SetString("installId", id + "x");
+  int warnings = 0;
+  const Log::Listener listener([&](Log::Level level, std::string_view line) {
+    if (level == Log::Level::Warning && line.find("new player") != std::string_view::npos)
+      ++warnings;
+  });
+  const std::string fresh = New<DesktopBridge>()->GetASID();
+  EXPECT_TRUE(DesktopBridge::IsInstallId(fresh));
+  EXPECT_NE(fresh, id);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(Files::Read(DataDirectory::Path() / "install_id.damaged").value_or(""),
+            id.substr(0, 20));
+  // A first start, with nothing to lose, says nothing.
+  std::filesystem::remove(file);
+  Settings::SetString("installId", "");
+  New<DesktopBridge>()->GetASID();
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(DeviceTest, ChineseIsNamedByItsScript) {

@@ -158,14 +158,28 @@ TEST_F(GameServerTest, ARefusedMethodKeepsItsEventsAndSaysSoOnlyThen) {
   EXPECT_THAT(Send(Buying(9))->modelKeys, ElementsAre("TestPurse", "UserInfo"));
 }
 
-TEST_F(GameServerTest, AnEventThatCannotBeAppliedEndsTheBatchAsASyncError) {
+// One event that the server can't take costs the player nothing else: what came after it is
+// still applied, and only a gap in the versions stops a batch.
+TEST_F(GameServerTest, ARefusedEventIsPassedOverAndTheRestOfTheBatchStillApplies) {
   ExpectLoggedError("stoi");
-  for (const auto& bad : {Spending(3, "50"), Spending(4, "1"), Spending(3, "a handler's bug")}) {
-    const auto response = Send(Buying(1), {Spending(2, "1"), bad, Spending(4, "1")});
-    EXPECT_TRUE(response->HasError());
+  struct Case {
+    const char* what;
+    std::vector<Ref<SelfDescribingProtobufMessage>> events;
+    uint32_t version;
+    int coins;
+  };
+  const Case cases[] = {
+      {"too dear", {Spending(2, "1"), Spending(3, "50"), Spending(4, "1")}, 4, 8},
+      {"a version missing", {Spending(6, "1"), Spending(7, "1")}, 4, 8},
+      {"a handler's bug", {Spending(5, "a handler's bug"), Spending(6, "1")}, 6, 7},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    const auto response = Send(Buying(1), each.events);
+    EXPECT_TRUE(response->HasError()) << "the method doesn't run after a refusal";
     EXPECT_TRUE(response->callResult->clearLocalData);
-    EXPECT_EQ(ContextOf(response)->ChangeEventVersion(), 2u);
-    EXPECT_EQ(Coins(), 9);
+    EXPECT_EQ(ContextOf(response)->ChangeEventVersion(), each.version);
+    EXPECT_EQ(Coins(), each.coins);
   }
 }
 

@@ -87,6 +87,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _subscriptions +=
       LoginController::OnLoginSuccess().Subscribe(Bind(this, &Self::HandleLoginRequestSuccess));
   EngineLifecycleHelper::RegisterForUpdate(Bind(this, &Self::Update));
+  EngineLifecycleHelper::RegisterForLateUpdate(Bind(this, &Self::QueueConsequences));
   ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &Self::HandleOnApplicationPause));
   ApplicationLifecycleUtils::RegisterForApplicationQuit(Bind(this, &Self::HandleOnApplicationQuit));
@@ -98,12 +99,14 @@ void ChangeEventController::Dispose() {
   if (!_observer) return;
 
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &Self::Update));
+  EngineLifecycleHelper::UnregisterForLateUpdate(Bind(this, &Self::QueueConsequences));
   _subscriptions.Clear();
   ApplicationLifecycleUtils::UnregisterForApplicationPause(
       Bind(this, &Self::HandleOnApplicationPause));
   ApplicationLifecycleUtils::UnregisterForApplicationQuit(
       Bind(this, &Self::HandleOnApplicationQuit));
   std::exchange(_observer, nullptr)->Dispose();
+  QueueConsequences();
   CacheChangeEvents();
 }
 
@@ -130,6 +133,16 @@ void ChangeEventController::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
   if (_settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd) CacheChangeEvents();
 }
 
+void ChangeEventController::AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) {
+  if (ChangeEventQueue::CheckEvent(changeEvent)) _consequences.push_back(std::move(changeEvent));
+}
+
+void ChangeEventController::QueueConsequences() {
+  // An event queued meanwhile by one of them waits for the next round.
+  for (Ref<IChangeEvent>& changeEvent : std::exchange(_consequences, {}))
+    AddChangeEvent(std::move(changeEvent));
+}
+
 void ChangeEventController::RestartTimer() {
   // The jitter keeps clients that started together from sending together.
   const float reach = _settings->changeEventTimerIntervalWindowWidth / 2;
@@ -147,6 +160,7 @@ void ChangeEventController::Update() {
 }
 
 void ChangeEventController::FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) {
+  QueueConsequences();
   if (!ShouldFlushChangeEvents()) return;
   RestartTimer();
   if (_settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnFlush)
@@ -168,6 +182,7 @@ void ChangeEventController::FlushChangeEventsOnPauseOrQuit() {
   const bool cachesOnAdd = _settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd;
   LeaveBreadcrumb("ChangeEventController#FlushChangeEventsOnPauseOrQuit: {0}",
                   cachesOnAdd ? "UpdateOnAdd" : "UpdateOnFlush");
+  QueueConsequences();
   if (cachesOnAdd || !ShouldFlushChangeEvents()) CacheChangeEvents();  // else the flush does it
   FlushChangeEvents(true, false);
 }
@@ -175,6 +190,7 @@ void ChangeEventController::FlushChangeEventsOnPauseOrQuit() {
 void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
     const Ref<IAPIRequest>& requestMessage) {
   RestartTimer();
+  if (IAPIRequestExtensions::IsBlockingCall(*requestMessage)) QueueConsequences();
   if (!ShouldFlushChangeEvents() || !IAPIRequestExtensions::IsBlockingCall(*requestMessage)) return;
 
   OnWillSendChangeEvents()();
@@ -239,7 +255,8 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   // Unless the server says how far it got, the batch may not have arrived.
   const uint32_t serverVersion = isSyncError ? ServerVersionIn(*response) : 0;
   if (serverVersion != 0) {
-    ResetQueuesWithServerChangeEventVersion(serverVersion);
+    // The server passes over an event it refuses and applies the rest of the batch.
+    ResetQueuesWithServerChangeEventVersion(serverVersion, true);
   } else if (request == _carrier) {
     RequeuePendingEventsBeforeLastRequest();
   }
@@ -266,10 +283,15 @@ void ChangeEventController::RequeuePendingEventsBeforeLastRequest() {
   ResetPendingChangeEvents();
 }
 
-void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion) {
+void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion,
+                                                              bool keepWhatFollows) {
   _pendingChangeEvents = ChangeEventQueue(changeEventVersion);
   _carrier = nullptr;
-  if (changeEventVersion != NextChangeEventVersion())
+  // Events queued after the batch, numbered on from the server's version, are still what the
+  // player did: the server takes them as they come.
+  const bool follows =
+      keepWhatFollows && changeEventVersion == _changeEvents.BaseChangeEventVersion();
+  if (changeEventVersion != NextChangeEventVersion() && !follows)
     _changeEvents = ChangeEventQueue(changeEventVersion);
   _hasBeenInitialized = true;
 }
@@ -287,9 +309,9 @@ bool ChangeEventController::RefusesServerVersion(uint32_t serverChangeEventVersi
 }
 
 void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
-    uint32_t serverChangeEventVersion) {
+    uint32_t serverChangeEventVersion, bool keepWhatFollows) {
   if (serverChangeEventVersion == 0 || RefusesServerVersion(serverChangeEventVersion)) return;
-  ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1);
+  ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
   // The dropped events must not come back after a crash, under versions that are free again.
   if (_changeEvents.IsEmpty()) ClearChangeEventCache();
 }
@@ -354,6 +376,7 @@ void ChangeEventController::ClearChangeEventCache() {
 
 void ChangeEventController::ResetChangeEventController() {
   ClearChangeEventCache();
+  _consequences.clear();
   _changeEvents = ChangeEventQueue(1);
   _pendingChangeEvents = ChangeEventQueue(1);
   _carrier = nullptr;

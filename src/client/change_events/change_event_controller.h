@@ -41,7 +41,12 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   const std::string& CachePath() const { return _cachePath; }
 
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override;
-  bool HasPendingChangeEvents() const override { return !_changeEvents.IsEmpty(); }
+  void AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) override;
+  /// Queues the consequences held back until now, in the order they came.
+  void QueueConsequences();
+  bool HasPendingChangeEvents() const override {
+    return !_changeEvents.IsEmpty() || !_consequences.empty();
+  }
   void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) override {
     _preSubmitHooks.push_back(std::move(hook));
   }
@@ -84,15 +89,20 @@ class ChangeEventController final : public IChangeEventControllerInternal {
 
   void ResetPendingChangeEvents();
   void RequeuePendingEventsBeforeLastRequest();
-  void ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion);
+  /// Drops the batch on its way, and the queue unless `keepWhatFollows` and it is numbered on
+  /// from that version.
+  void ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion, bool keepWhatFollows = false);
   static bool RefusesServerVersion(uint32_t serverChangeEventVersion);
-  void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion);
+  void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion,
+                                               bool keepWhatFollows = false);
   void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
   void RaiseGameContextVersion(uint32_t version, bool save);
 
   void CacheChangeEvents();
   void RestoreCachedChangeEvents();
 
+  /// Queued at the end of the frame, after what caused them.
+  std::vector<Ref<IChangeEvent>> _consequences;
   ChangeEventQueue _changeEvents{1};
   ChangeEventQueue _pendingChangeEvents{1};
   Ref<IAPIRequest> _carrier;  // the request whose outcome decides the pending batch

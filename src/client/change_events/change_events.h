@@ -45,6 +45,12 @@ class IChangeEventController : public IDisposable {
                     Ref<ChangeEventControllerSettings> settings) = 0;
 
   virtual void AddChangeEvent(Ref<IChangeEvent> changeEvent) = 0;
+  /// For an event that reports what another action brought about, such as an offer that a level
+  /// reached opens: it is queued at the end of the frame, after the event of the action itself,
+  /// which the server must have applied first. Whatever sends or keeps the queue takes it in first.
+  virtual void AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) {
+    AddChangeEvent(std::move(changeEvent));
+  }
   /// Sends nothing before login, or while an earlier batch is unconfirmed.
   virtual void FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) = 0;
   void FlushChangeEvents(bool updateTimeSkew) { FlushChangeEvents(false, updateTimeSkew); }

@@ -197,7 +197,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
   if (!wasBootstrapped && LoginController::Instance()->supportsAsyncLogin) {
     const Ref<ProtobufMessage> user = incoming.GetOr(UserInfo::kGameContextKey);
     shouldUseServerUserData = static_cast<bool>(user);
-    if (user && !clear && GetChangeEventVersion() < localVersion) {
+    if (user && !clear && GetChangeEventVersion() < localVersion && HoldsStateTheServerLacks()) {
       KeepOneOffModels(incoming);
       return LogInAgain(localVersion);
     }
@@ -207,6 +207,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
 
   ApplyPatches(response, incoming);
   WriteNewGameData(incoming, shouldUseServerUserData);
+  _playsOnItsOwnState = true;
 
   // A copy, since a handler that queues a change event adds to the header's own.
   const GameContextData changed = _gameContext->DeserializedProperties();
@@ -223,6 +224,19 @@ void GameContextController::ReplaceHeader(std::span<const uint8_t> bytes) {
   const auto patch = New<GameContextMessage>();
   patch->SetSystemDataVersion(oldVersion);
   _gameContext->TryPatch(patch);
+}
+
+bool GameContextController::HoldsStateTheServerLacks() const {
+  // An answer to a login that the start waits for is all the game has: the models hold nothing
+  // yet, and no event of theirs can have been queued since. Nor can an answer be older than what
+  // the game holds when nothing is queued for the server: the version we kept is then only a
+  // number, one that the server doesn't know.
+  if (!_playsOnItsOwnState) return false;
+  try {
+    return ChangeEventControllerLocator::Get()->HasPendingChangeEvents();
+  } catch (const InvalidOperationError&) {
+    return false;
+  }
 }
 
 void GameContextController::LogInAgain(uint32_t localVersion) {
@@ -363,9 +377,13 @@ void GameContextController::HandleOnAdvancedToGame() {
 
 bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   Workers::WaitUntilIdle();  // a save may still be on its way
+  _playsOnItsOwnState = false;
   _gameContext = _gameContextCache->ReadFromCache();
   if (!GameContextCacheComponent::IsUsableVersion(SystemDataVersion())) _gameContext = nullptr;
-  if (!_gameContext) return useBootstrap && TryToBootstrap();
+  if (!_gameContext) {
+    _playsOnItsOwnState = useBootstrap && TryToBootstrap();
+    return _playsOnItsOwnState;
+  }
 
   GameContextData& loaded = _gameContext->DeserializedProperties();
   bool isComplete = true;
@@ -373,12 +391,19 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
     if (component->ShouldNotCache()) continue;
     ProtobufCache<SelfDescribingProtobufMessage> file(
         component->GetCachePathWithSDV(SystemDataVersion()));
+    const bool wasKept = file.CacheExists();
     if (const Ref<ProtobufMessage> record = Open(file.ReadFromCache())) {
       component->ModelMessage = record;
       loaded[key] = record;
       continue;
     }
     file.DeleteCache();  // or a useless versioned file would never be replaced
+    if (wasKept) {
+      // A server sends a model again only when the login asks for its kind: a record lost on the
+      // device, optional or not, is asked for with all the data of its kind.
+      Log::Warning("The cached {0} cannot be read; the login fetches it again", key);
+      loaded[GameContextMessage::kSystemDataVersion] = std::string();
+    }
     if (component->Optional()) continue;
 
     LeaveBreadcrumb("GC cache failed loading non-optional component {0}", key);
@@ -394,7 +419,8 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   // others, and the start with them. The login brings them all.
   if (!isComplete) return false;
   LeaveBreadcrumb("GC cache fully loaded");
-  return NotifyObserversOfCache();
+  _playsOnItsOwnState = NotifyObserversOfCache();
+  return _playsOnItsOwnState;
 }
 
 bool GameContextController::NotifyObserversOfCache() {

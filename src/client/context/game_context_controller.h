@@ -108,6 +108,9 @@ class GameContextController final : public Behaviour, public IGameContextControl
   void ClearObservers();
 
   void ReplaceHeader(std::span<const uint8_t> bytes);
+  /// Whether the game runs on what it held before this answer, and has queued events since that
+  /// the server hasn't had.
+  bool HoldsStateTheServerLacks() const;
   void LogInAgain(uint32_t localVersion);
   /// What an answer made for that answer alone, such as the server's notices, is never sent again:
   /// it is taken even from an answer whose user data is dropped.
@@ -124,6 +127,8 @@ class GameContextController final : public Behaviour, public IGameContextControl
   bool DropCachedModel(const std::string& key, const Ref<IPropertyObserver<GameContextMessage>>&);
 
   Ref<GameContextMessage> _gameContext;
+  /// The models hold a whole state: a full cache, the built-in data or a server's answer.
+  bool _playsOnItsOwnState = false;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;
   OrderedMap<std::string, Ref<GameContextCacheComponent>> _cacheComponents;
   std::shared_ptr<IProtobufCache<GameContextMessage>> _gameContextCache;

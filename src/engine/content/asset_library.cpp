@@ -174,8 +174,12 @@ Ref<Object> AssetLibrary::Read(const PackEntry& entry) {
       Log::Warning("A bundle holds '{0}', of no kind that the game knows; it may be damaged",
                    entry.key);
     return nullptr;
-  } else {
+  } else if (this == &BuiltIn()) {
     reader.Attempt(data, [&] { asset = ReadOfKind(kind, data, {_pack, entry.payload}, reader); });
+  } else {
+    // A downloaded payload that can't be read is the file's fault: what it throws goes to the
+    // caller, which warns and reads the entry as none.
+    asset = ReadOfKind(kind, data, {_pack, entry.payload}, reader);
   }
   if (asset) asset->SetName(NameOf(entry.key));
   return asset;

@@ -2,10 +2,14 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <thread>
+#include <tuple>
 
 #include "base/log.h"
 #include "base/strings.h"
@@ -73,19 +77,40 @@ void DesktopBridge::Poll() {
 
 std::string DesktopBridge::GetASID() {
   // A file of its own, so that wiping the settings doesn't lose the player's account, and a copy in
-  // the settings, so that losing the file doesn't either.
+  // the settings, so that losing the file doesn't either. The server knows the player by this id
+  // alone: a damaged copy is never taken for a new player, nor written over the other.
   constexpr char kCopyKey[] = "installId";
   const std::filesystem::path path = DataDirectory::Path() / "install_id";
-  std::string id(Trim(Files::Read(path).value_or("")));
+  const std::optional<std::string> file = Files::Read(path);
+  const std::string read(Trim(file.value_or("")));
   const std::string copy = Settings::GetString(kCopyKey);
-  if (id.empty() && !copy.empty()) {
+  const bool fileIsSound = IsInstallId(read);
+  const bool copyIsSound = IsInstallId(copy);
+
+  std::string id;
+  if (fileIsSound) {
+    id = read;
+  } else if (copyIsSound) {
     id = copy;
+    if (!read.empty())
+      Log::Warning("This installation's id in {0} is damaged; the settings' copy restores it",
+                   path.string());
     if (const std::error_code error = Files::WriteAtomically(path, id)) {
       Log::Warning("This installation's id cannot be stored in {0} ({1}); the settings keep it",
                    path.string(), error.message());
     }
-  } else if (id.empty()) {
+  } else {
     id = NewInstallId();
+    if (!read.empty() || !copy.empty()) {
+      // Both copies are gone: the account they named can't be found again from this device. Keep
+      // what was there, so that it can be recovered by hand, and say so.
+      const std::filesystem::path kept = path.string() + ".damaged";
+      if (!read.empty()) std::ignore = Files::WriteAtomically(kept, *file);
+      Log::Warning(
+          "This installation's id is damaged in {0} and in the settings; the game starts as a new "
+          "player (the damaged id is kept in {1})",
+          path.string(), kept.string());
+    }
     if (const std::error_code error = Files::WriteAtomically(path, id)) {
       Log::Warning(
           "This installation's id cannot be stored in {0} ({1}); only the settings keep it",
@@ -94,6 +119,12 @@ std::string DesktopBridge::GetASID() {
   }
   if (copy != id) Settings::SetString(kCopyKey, id);
   return id;
+}
+
+bool DesktopBridge::IsInstallId(std::string_view text) {
+  return text.size() == kInstallIdLength && std::ranges::all_of(text, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 std::string DesktopBridge::GetOSVersion() {

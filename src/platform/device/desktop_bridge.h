@@ -24,7 +24,11 @@ class DesktopBridge : public IDeviceBridge {
   void StartService(const std::string&) override {}
 
   bool IsLimitAdTrackingEnabled() override { return true; }
+  /// Kept in a file and in the settings; a copy that is damaged is restored from the other.
   std::string GetASID() override;
+  /// Whether `text` has the form of the ids this bridge makes: 32 digits of lowercase hex.
+  static bool IsInstallId(std::string_view text);
+  static constexpr size_t kInstallIdLength = 32;
   std::string GetAdvertisingId() override { return {}; }
   std::string GetOSVersion() override;
   std::string GetLocaleCode() override;

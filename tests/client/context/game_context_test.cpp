@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/subscription.h"
 #include "client/api/login_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
@@ -9,9 +10,11 @@
 #include "engine/runtime/workers.h"
 #include "engine/storage/files.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/protobuf_cache.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
@@ -176,6 +179,85 @@ TEST_F(GameContextTest, ACachedModelThatThrowsAsItReadsIsDroppedAndTheStartGoesO
     ASSERT_TRUE(LogIn());
     EXPECT_GT(UserInfo::Instance()->Id(), 0);
   }
+}
+
+// Only the server sends a model again, and only when the login asks for its kind: a file that was
+// kept and can't be read, optional or not, has the login ask for all of it.
+TEST_F(GameContextTest, AnUnreadableOptionalModelIsAskedForAgainAtTheLogin) {
+  StartClient();
+  DeliverModels({{"Settled", Numbers({1})}});
+  ASSERT_TRUE(Cached().contains("Settled.pb"));
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "77");
+
+  RestartEngine(1, [&] {
+    ASSERT_FALSE(Files::WriteAtomically(DataFolder() / "Settled.pb", "\xff\xff garbage"));
+  });
+  const int warned = CountLogged("The cached Settled cannot be read");
+  EXPECT_TRUE(StartOffline()) << "an optional model";
+  EXPECT_EQ(CountLogged("The cached Settled cannot be read"), warned + 1);
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "0");
+}
+
+// The start that waits for its login has only the login's answer: a version kept ahead of the
+// server's, with a model missing, must not have it dropped as older than the game's state.
+TEST_F(GameContextTest, AStartThatWaitsForItsLoginTakesTheAnswerWhateverTheKeptVersion) {
+  StartClient();
+  const int id = UserInfo::Instance()->Id();
+  for (const bool withUser : {false, true}) {
+    SCOPED_TRACE(withUser ? "the cache whole" : "UserInfo.pb missing");
+    const uint32_t ahead = server.ChangeEventVersion() + 40;
+    RestartEngine(1, [&] {
+      if (!withUser) std::filesystem::remove(DataFolder() / "UserInfo.pb");
+      ProtobufCache<GameContextMessage> header(DataFolder() / "gameContext.pb");
+      const auto kept = header.ReadFromCache();
+      ASSERT_TRUE(kept);
+      const auto raised = New<GameContextMessage>();
+      raised->SetChangeEventVersion(ahead);
+      kept->TryPatch(raised);
+      ASSERT_TRUE(header.WriteToCache(kept));
+    });
+    EXPECT_EQ(StartOffline(), withUser);
+    // The start goes on at the first answer: it must be the one the game takes.
+    std::vector<bool> taken;
+    const Subscription heard = LoginController::OnLoginSuccess().Subscribe(
+        Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+          taken.push_back(!LoginController::Instance()->forceTimedOutLogin);
+        }));
+    const int logins = server.CountCalls("login");
+    ASSERT_TRUE(LogIn());
+    EXPECT_THAT(taken, ElementsAre(true)) << "the answer was dropped";
+    EXPECT_EQ(server.CountCalls("login"), logins + 1);
+    EXPECT_EQ(UserInfo::Instance()->Id(), id);
+    EXPECT_LT(Context().GetChangeEventVersion(), ahead) << "numbered on from the server's";
+  }
+}
+
+// An answer to a background login can be older than the game's state: events queued since it was
+// sent are still to reach the server. Only then is it dropped for another login.
+TEST_F(GameContextTest, AnAnswerOlderThanTheGameIsDroppedOnlyWhileEventsWaitForTheServer) {
+  StartClient();
+  const uint32_t server = Context().GetChangeEventVersion();
+  const auto older = [&](int32_t number) {
+    const auto answer = Answer({{"UserInfo", User()}, {"Numbers", Numbers({number})}});
+    const auto header = New<GameContextMessage>();
+    header->SetChangeEventVersion(server);
+    answer->gameContext = header->Serialize();
+    return answer;
+  };
+  Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("queued"));
+  ASSERT_GT(Context().GetChangeEventVersion(), server);
+  Context().UpdateGameContext(*older(1), false);
+  EXPECT_FALSE(numbers->HasData()) << "dropped";
+  EXPECT_TRUE(LoginController::Instance()->forceTimedOutLogin);
+  LoginController::Instance()->forceTimedOutLogin = false;
+
+  Events().DiscardChangeEvents();
+  Context().UpdateGameContext(*older(2), false);
+  ASSERT_TRUE(numbers->HasData());
+  EXPECT_THAT(numbers->Data()->data, ElementsAre(2));
+  EXPECT_FALSE(LoginController::Instance()->forceTimedOutLogin);
 }
 
 TEST_F(GameContextTest, ADataVersionCannotLeaveTheFolder) {

@@ -3,18 +3,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 
 #include "base/log.h"
 #include "client/api/login_controller.h"
+#include "client/models/quest_progress_dictionary.h"
+#include "client/models/user_info.h"
 #include "debug/monkey/monkey.h"
 #include "engine/runtime/engine.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "protocol/change_event.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "protocol/type_model.h"
 #include "tests/support/client/test_server.h"
@@ -149,8 +155,46 @@ void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+/// What a player has, as the client shows it: the account, its balances, level and progress.
+struct Account {
+  int32_t id = 0;
+  int level = 0;
+  int64_t experience = 0;
+  std::map<int, int64_t> balances;
+  int cardsPlayed = 0;
+  int cardsBingoed = 0;
+  Bytes quests;
+
+  bool operator==(const Account&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Account& account) {
+    out << "account " << account.id << ", level " << account.level << " (" << account.experience
+        << " experience), " << account.cardsPlayed << " cards played and " << account.cardsBingoed
+        << " bingoed, " << account.quests.size() << " bytes of quests; balances";
+    for (const auto& [currency, amount] : account.balances) out << " " << currency << ":" << amount;
+    return out;
+  }
+};
+
 class DamageTrial : public JourneyTest {
  protected:
+  Account Held() {
+    Account account;
+    if (Core::UserInfo::IsAvailable()) {
+      const auto user = Core::UserInfo::Instance();
+      account.id = user->Id();
+      account.level = user->Level();
+      account.experience = user->Experience();
+    }
+    for (const auto& currency : server.GameModel<GameCurrencyListMessage>("CurrencyList").values)
+      account.balances[currency->currencyId] = Balance({currency->currencyId});
+    const auto achievements = Bingo::BingoUserAchievements::Instance();
+    account.cardsPlayed = achievements->CardsPlayed();
+    account.cardsBingoed = achievements->CardsBingoed();
+    if (const auto& quests = Core::QuestProgressDictionary::Instance()->Data())
+      account.quests = quests->Serialize();
+    return account;
+  }
+
   /// Every file the game keeps: caches, settings, the bundles' records.
   std::vector<fs::path> KeptFiles() const {
     std::vector<fs::path> files;
@@ -181,6 +225,12 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
   Restart();
   const std::vector<fs::path> files = KeptFiles();
   ASSERT_GT(files.size(), 20u);
+  // The two copies of the account's name, which the server knows the player by.
+  for (const char* named : {"install_id", "settings.json"})
+    ASSERT_TRUE(std::ranges::find(files, fs::path(named)) != files.end()) << named;
+  const Account before = Held();
+  ASSERT_GT(before.id, 0);
+  ASSERT_GT(before.cardsPlayed, 0);
 
   int starts = 0;
   int retries = 0;
@@ -202,6 +252,8 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
         player.Retry();
       }
       Settle();
+      // Not just a lobby: the same player's, with all that they had.
+      EXPECT_EQ(Held(), before);
       ++starts;
       if (!everyKind) break;
     }

@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "platform/billing/stand_in_store.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 
@@ -36,6 +37,9 @@ class PurchaseFaultTrial : public JourneyTest, public ::testing::WithParamInterf
     }
     FAIL() << "no bag of gems";
   }
+
+  /// A fault loses or repeats what the client sent, and never makes it dishonest.
+  RefusalWatch refusals;
 };
 
 // The store has taken the money when the game asks the server to grant it. Whatever becomes of

@@ -7,6 +7,7 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -32,6 +33,9 @@ class NetworkFaultTrial : public JourneyTest, public ::testing::WithParamInterfa
     const auto& deal = Bingo::BingoGameData::Instance()->GetGameData();
     return deal && deal->Cards().size() == 4;
   }
+
+  /// A fault loses or repeats what the client sent, and never makes it dishonest.
+  RefusalWatch refusals;
 };
 
 // While the server fails every call, a round can't start: the player hears so, the charge for the
@@ -83,6 +87,7 @@ TEST_F(NetworkFaultTrial, ASyncErrorInTheLobbyReloadsItQuietly) {
   Boot();
   player.Tap("lobby_hud_view/Settings");
   player.WaitFor("settings_dialog");
+  refusals.Allow();  // an event that no player could send
   Core::ChangeEventControllerLocator::Get()->DebugForceSyncError();
   player.Wait(3);
   player.WaitForLobby();

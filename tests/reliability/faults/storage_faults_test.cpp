@@ -8,6 +8,7 @@
 
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -41,6 +42,9 @@ class StorageFaultTrial : public JourneyTest, public ::testing::WithParamInterfa
       GTEST_SKIP() << "This needs a mount namespace of its own: " << kNoPrivateMounts;
     JourneyTest::SetUp();
   }
+
+  /// A disk that keeps nothing loses what the client would send, and never makes it dishonest.
+  RefusalWatch refusals;
 
   void TearDown() override {
     JourneyTest::TearDown();

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "base/format.h"
@@ -33,6 +34,7 @@
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "server/catalog.h"
 #include "server/game_server.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/engine/engine_test.h"
 
 extern char** environ;
@@ -399,6 +401,7 @@ class KillTrial : public ::testing::Test {
 
   /// On the port of the first start, so that a running client finds it again.
   void StartServer() {
+    if (_server) HearRefusals();
     _server.emplace(ProgramFolder() / "glimmerhall-server",
                     std::vector<std::string>{"--port", std::to_string(_port), "--data-dir",
                                              ServerFolder().string(), "--content-dir",
@@ -451,6 +454,16 @@ class KillTrial : public ::testing::Test {
     }
     StartServer();
   }
+
+  /// Every change event that the server has refused so far, as its log says. The client is an
+  /// honest one, so each is a fault.
+  void HearRefusals() {
+    std::istringstream lines(_server->Output());
+    for (std::string line; std::getline(lines, line);) {
+      if (RefusalWatch::IsEventRefusal(line)) _refusals.push_back(line);
+    }
+  }
+  std::vector<std::string> _refusals;
 
   /// The versions of the change events that the client keeps on its disk.
   std::vector<uint32_t> VersionsOnDisk() const {
@@ -625,6 +638,10 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   }
 
   EXPECT_EQ(store.Left(), 0u) << "Purchases that were paid for were never granted and consumed.";
+  HearRefusals();
+  std::string refusals;
+  for (const std::string& refusal : _refusals) refusals += "\n" + refusal;
+  EXPECT_TRUE(_refusals.empty()) << "The server refused an honest client's events:" << refusals;
 
   // Both sides, read from their own files.
   Server::GameServer server({.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});

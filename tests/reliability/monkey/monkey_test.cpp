@@ -8,6 +8,7 @@
 #include "engine/runtime/engine.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/app_constants.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -75,6 +76,9 @@ class MonkeyTrial : public JourneyTest {
     return Tutorials::TutorialManager::Instance()->CanPlayTutorial(
         AppConstants::Instance()->FTUETutorialId());
   }
+
+  /// The monkey plays as a player does, so the server must take every event it sends.
+  RefusalWatch refusals;
 
   /// Ten minutes of the game: the practice round's script takes about two.
   static constexpr int kPracticeRoundFrames = 36000;

@@ -167,7 +167,9 @@ void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
   auto event = New<ShownPackChangeEventMessage>();
   event->packId = bundlePackId;
   event->seenTime = seenTime;
-  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(event);
+  // A pack is seen because of something else, most often a level that a grant has just reached:
+  // the server must hear of that grant first, or the pack isn't for the player yet.
+  Core::ChangeEventControllerLocator::Get()->AddConsequentChangeEvent(event);
   OnBundlePacksUpdated().Invoke();
 }
 
