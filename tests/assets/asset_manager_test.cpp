@@ -134,34 +134,41 @@ TEST_F(AssetManagerTest, ManifestsThatFailedAreAskedForAgain) {
 TEST_F(AssetManagerTest, ACachedManifestThatOpensButCantBeReadIsFetchedAgain) {
   Boot();
   const Hash128 version = Hash128::FromVersion(AssetManager::CachedSdvHash());
-  for (const char* manifest : {"Android", "assetBundleManifest"}) {
-    SCOPED_TRACE(manifest);
-    const auto path = BundleCache::PathOf(manifest, version);
-    const auto pack = Pack::Map(path);
-    ASSERT_TRUE(pack);
-    std::string bytes(pack->Bytes());
-    for (size_t i = 0; i < pack->Size(); ++i) {
-      const PackEntry entry = pack->At(i);
-      for (const std::string_view part : {entry.description, entry.payload}) {
-        const size_t at = part.data() - pack->Bytes().data();
-        for (size_t byte = at; byte < at + part.size(); byte += 7) bytes[byte] ^= 0x5A;
+  // Spoiled all over, or in one byte of each entry, which may still decode as some record and
+  // fail only as the manifest is made of it: either way a warning, since the fault is the file's.
+  for (const bool lightly : {false, true})
+    for (const char* manifest : {"Android", "assetBundleManifest"}) {
+      SCOPED_TRACE(Format("{0}{1}", manifest, lightly ? ", lightly" : ""));
+      const auto path = BundleCache::PathOf(manifest, version);
+      const auto pack = Pack::Map(path);
+      ASSERT_TRUE(pack);
+      std::string bytes(pack->Bytes());
+      for (size_t i = 0; i < pack->Size(); ++i) {
+        const PackEntry entry = pack->At(i);
+        for (const std::string_view part : {entry.description, entry.payload}) {
+          const size_t at = part.data() - pack->Bytes().data();
+          if (lightly) {
+            if (part.size() > 5) bytes[at + 5] ^= 0x5A;
+            continue;
+          }
+          for (size_t byte = at; byte < at + part.size(); byte += 7) bytes[byte] ^= 0x5A;
+        }
       }
-    }
-    RestartEngine(1, [&] { ASSERT_FALSE(Files::WriteAtomically(path, bytes)); });
-    ASSERT_TRUE(Pack::Map(path)) << "the table is whole";
-    TakeDownloads();
+      RestartEngine(1, [&] { ASSERT_FALSE(Files::WriteAtomically(path, bytes)); });
+      ASSERT_TRUE(Pack::Map(path)) << "the table is whole";
+      TakeDownloads();
 
-    StartOffline();
-    StartAssets();
-    ASSERT_TRUE(LogIn());
-    Assets().Initialize();
-    ASSERT_TRUE(RunUntil([] { return Assets().HasLoadedServerManifest(); }))
-        << Assets().InitializeErrorMessage();
-    EXPECT_FALSE(Assets().InitializedFailed());
-    EXPECT_THAT(TakeDownloads(), ::testing::Contains(manifest));
-    EXPECT_NE(Files::Read(path).value(), bytes);
-    EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
-  }
+      StartOffline();
+      StartAssets();
+      ASSERT_TRUE(LogIn());
+      Assets().Initialize();
+      ASSERT_TRUE(RunUntil([] { return Assets().HasLoadedServerManifest(); }))
+          << Assets().InitializeErrorMessage();
+      EXPECT_FALSE(Assets().InitializedFailed());
+      EXPECT_THAT(TakeDownloads(), ::testing::Contains(manifest));
+      EXPECT_NE(Files::Read(path).value(), bytes);
+      EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
+    }
 }
 
 // A second start reads the manifests from the device's cache, and the start waits for them: the

@@ -68,12 +68,11 @@ class LocalServerTest : public EngineTest {
         Bytes(reply.body.begin(), reply.body.end()));
   }
 
-  /// Whether the server applied the event; a refused one is a sync error and keeps its version.
+  /// Whether the server applied the event; a refused one is a sync error, passed over with its
+  /// version.
   bool Apply(const Ref<IChangeEvent>& event) {
     const auto response = Send(New<ApplyChangesMessage>(), {event});
-    const bool applied = !response->callResult || !response->callResult->clearLocalData;
-    if (!applied) --version;
-    return applied;
+    return !response->callResult || !response->callResult->clearLocalData;
   }
 
   /// The last open deal is played on these cards and balls instead, with all else that the server

@@ -11,6 +11,7 @@
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -245,6 +246,9 @@ TEST_F(ChangeEventsTest, AnAnswerOlderThanTheClientIsDroppedForAnotherLogin) {
   EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
 }
 
+// The answer to a refusal brings the server's state, and numbering goes on from the server's
+// version, which has used up the refused event's. A choice made while the batch was on its way is
+// still the player's, and reaches the server after it.
 TEST_F(ChangeEventsTest, ASyncErrorRestoresTheServersStateAndNumbering) {
   QueueEvent(Tick());
   const uint32_t refused = Events().NextChangeEventVersion();
@@ -252,14 +256,57 @@ TEST_F(ChangeEventsTest, ASyncErrorRestoresTheServersStateAndNumbering) {
   UserInfo::Instance()->SetMusicSoundEnabled(false);
   Settle();
 
-  EXPECT_TRUE(UserInfo::Instance()->MusicSoundEnabled());
-  EXPECT_EQ(Events().NextChangeEventVersion(), refused);
+  EXPECT_EQ(Events().NextChangeEventVersion(), refused + 2);
+  EXPECT_EQ(Ticks(), 1);
   CrashEngine();
   StartClient();
   QueueEvent(Tick());
   Flush();
   EXPECT_EQ(Ticks(), 2);
-  EXPECT_TRUE(UserInfo::Instance()->MusicSoundEnabled());
+  EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+}
+
+// The server passes over an event it refuses: what came after it in the batch, and what was queued
+// while the batch was on its way, still count.
+TEST_F(ChangeEventsTest, ARefusedEventCostsNoneOfTheEventsAfterIt) {
+  Events().SetCantSendOnTimer(true);
+  QueueEvent(Tick());
+  QueueEvent(New<SkipQuestTaskChangeEventMessage>(-1, -1, -1));  // no player could send it
+  QueueEvent(Tick());
+  Events().FlushChangeEvents(false);
+  ASSERT_FALSE(Events().PendingChangeEvents().IsEmpty());
+  QueueEvent(Tick());
+  Settle();
+  EXPECT_EQ(Ticks(), 2);
+  Flush();
+  EXPECT_EQ(Ticks(), 3);
+}
+
+// An event that reports a consequence waits for the end of the frame, so that the event of what
+// caused it, queued after it in the same frame, reaches the server first.
+TEST_F(ChangeEventsTest, AConsequenceIsQueuedAfterItsCause) {
+  Events().SetCantSendOnTimer(true);
+  for (const bool flushAtOnce : {false, true}) {
+    SCOPED_TRACE(flushAtOnce ? "sent in the same frame" : "at the end of the frame");
+    const uint32_t first = Events().NextChangeEventVersion();
+    Events().AddConsequentChangeEvent(New<ConnectionErrorChangeEventMessage>("consequence"));
+    QueueEvent(New<ConnectionErrorChangeEventMessage>("cause"));
+    if (flushAtOnce) {
+      Events().FlushChangeEvents(false);
+    } else {
+      RunFrames(1);
+    }
+    std::vector<std::string> order;
+    for (const ChangeEventQueue* queue :
+         {&Events().PendingChangeEvents(), &Events().ChangeEvents()})
+      for (const auto& event : *queue) {
+        if (event->GetChangeEventMessage()->version < first) continue;
+        order.push_back(Cast<ConnectionErrorChangeEventMessage>(event)->payload);
+      }
+    EXPECT_THAT(order, ElementsAre("cause", "consequence"));
+    Flush();
+  }
 }
 
 TEST_F(ChangeEventsTest, AClientAheadOfItsServerGetsBackInStepAtLogin) {

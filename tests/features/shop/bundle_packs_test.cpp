@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
@@ -5,9 +7,12 @@
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "game/shell/notifications/app_local_notifications.h"
+#include "protocol/api_request.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "tests/support/base/expected_log.h"
@@ -165,6 +170,53 @@ TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
   manager->RefreshUserBundlePack();
   EXPECT_TRUE(manager->ShouldShowBundlePack());
   EXPECT_EQ(Info()->TimeLeft(), 86400);
+}
+
+// A level that a grant reaches opens a pack at once, before the grant's own event is queued: the
+// server, still at the old level, would refuse the pack, and with it the rest of the batch. So the
+// pack is told after what reached the level.
+TEST_F(BundlePacksTest, APackThatALevelOpensIsToldAfterTheGrantThatReachedIt) {
+  SetStoredLevel(2);
+  StartClient();
+  SetLastPurchase(100000);
+  BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
+  Give({{.id = 1, .duration = 86400}});
+  const auto user = Core::UserInfo::Instance();
+  user->SetLevel(user->Level() + 1);  // as a chest's experience does, before the chest is told
+  Core::QueueEvent(New<ConnectionErrorChangeEventMessage>("the grant"));
+  ASSERT_TRUE(BundlePacksManager::Instance()->ShouldShowBundlePack());
+  Flush();
+
+  std::vector<std::string> sent;
+  for (const auto& call : server.calls) {
+    for (const auto& entry : call.request->GetRequestMessage()->changeEvents) {
+      if (entry->messageType.find("ShownPack") != std::string::npos) sent.push_back("pack");
+      if (entry->messageType.find("ConnectionError") != std::string::npos) sent.push_back("grant");
+    }
+  }
+  EXPECT_THAT(sent, ::testing::ElementsAre("grant", "pack"));
+}
+
+// An answer that the server made before it had the pack's event holds no current pack: the pack
+// stays the one on offer, and isn't told seen a second time, which the server would refuse.
+TEST_F(BundlePacksTest, AnAnswerOlderThanThePacksEventDoesntOfferItAgain) {
+  SetStoredLevel(2);
+  StartClient();
+  SetLastPurchase(100000);
+  BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
+  const auto manager = BundlePacksManager::Instance();
+  Give({{.id = 1, .duration = 86400, .cooldown = 3600}});
+  manager->RefreshUserBundlePack();
+  ASSERT_TRUE(manager->ShouldShowBundlePack());
+  const auto older =
+      ProtobufMessage::Deserialize<BundlePacksInfoMessage>(Info()->Data()->Serialize());
+  older->userBundlePack = nullptr;
+  DeliverModels({{"BundlePacksInfo", older}});
+  EXPECT_TRUE(manager->ShouldShowBundlePack());
+  Testing::RunFrames(1);
+  const size_t shown = server.ReceivedEvents<ShownPackChangeEventMessage>().size();
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<ShownPackChangeEventMessage>().size(), shown + 1);
 }
 
 TEST_F(BundlePacksTest, TheGamesOfferCountsInDaysUntilItsLastDay) {

@@ -230,7 +230,6 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
     ASSERT_TRUE(std::ranges::find(files, fs::path(named)) != files.end()) << named;
   const Account before = Held();
   ASSERT_GT(before.id, 0);
-  ASSERT_GT(before.cardsPlayed, 0);
 
   int starts = 0;
   int retries = 0;

@@ -140,7 +140,15 @@ const Ref<IBundlePackStrategy>& BundlePacksManager::Strategy() {
 }
 
 void BundlePacksManager::HandleGameContextUpdated(const Core::GameContextData& updated) {
-  if (updated.Contains(BundlePacksInfo::Instance()->PropertyName())) RefreshUserBundlePack();
+  const auto info = BundlePacksInfo::Instance();
+  if (!updated.Contains(info->PropertyName())) return;
+  if (info->HasUserBundlePack()) {
+    _told.reset();
+  } else if (_told && info->HasData()) {
+    // The server hasn't heard yet that the player saw it; telling it again would be refused.
+    info->SetUserBundlePack(_told->bundlePackId, _told->seenTime);
+  }
+  RefreshUserBundlePack();
 }
 
 void BundlePacksManager::HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType kind) {
@@ -163,6 +171,7 @@ void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
   if (!info->HasData()) return;
   const int64_t seenTime = Core::TimeUtils::Now();
   info->SetUserBundlePack(bundlePackId, seenTime);
+  _told = Told{bundlePackId, seenTime};
   UserBundlePackOfferCountManager::Instance()->IncrementOfferCountFor(bundlePackId);
   auto event = New<ShownPackChangeEventMessage>();
   event->packId = bundlePackId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,9 +156,17 @@ class BundlePacksManager final : public Object {
   void HandleGameContextUpdated(const Core::GameContextData& updated);
   void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType kind);
 
+  struct Told {
+    int32_t bundlePackId;
+    int64_t seenTime;
+  };
+
   Ref<IBundlePackStrategy> _strategy;
   Subscription _contextUpdates;
   Subscription _userInfoChanges;
+  /// The pack last told seen, until the server's catalogue shows it as the player's: an answer
+  /// made before the server had the event, which holds no current pack, doesn't make it new again.
+  std::optional<Told> _told;
 };
 
 }  // namespace Tarnix::BundlePacks
