@@ -1,3 +1,5 @@
+#include "base/format.h"
+#include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "game_data/rooms/room_list.h"
@@ -115,6 +117,99 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   EXPECT_FALSE(player.Sees("BundlePack/Content"));
   EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
   ExpectServerAgrees();
+}
+
+// The offer's failures, from the HUD button: a store that lacks the pack's old product shows the
+// error instead of the offer; a purchase that fails keeps the offer open under the error, so that
+// the player can try again; a cancelled one closes the offer and says nothing. The pack stays on
+// offer through all three, and nothing is paid.
+struct ButtonFailure {
+  const char* shot;
+  bool oldProductMissing;
+  Core::StandInStoreAnswer answer;
+  bool offerStays;
+  bool error;
+};
+
+class BundlePackFailureJourney : public BundlePackJourney,
+                                 public ::testing::WithParamInterface<ButtonFailure> {};
+
+TEST_P(BundlePackFailureJourney, FromTheButtonAFailureSaysSoAndAFailedPurchaseKeepsTheOffer) {
+  const ButtonFailure& c = GetParam();
+  if (c.oldProductMissing) {
+    auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+    catalogue.bundlePacks->data[1]->displayInfo->oldProduct = "com.tarnix.glimmerhall.no_such";
+  }
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  const int64_t gems = Balance(Currencies::Gems);
+  player.Tap("BundlePack/Content/Button");
+  if (!c.oldProductMissing) {
+    player.WaitFor("bundle_pack_dialog");
+    player.Wait(0.6);
+    Core::StandInStore::SetAnswer(c.answer);
+    player.Tap("bundle_pack_dialog/Panel/Body/Price/Buy");
+  }
+  player.Wait(1);
+  player.Screenshot(Format("bundle_pack_failure_{0}", c.shot));
+  EXPECT_EQ(player.SeesText("Something went wrong"), c.error);
+  EXPECT_FALSE(player.Sees("bundle_pack_purchased_dialog"));
+  // The error has no button; the back key closes it, and shows what was under it.
+  if (player.Sees("message_dialog")) {
+    player.PressBack();
+    player.WaitUntilGone("message_dialog", 3);
+    player.Wait(0.5);
+  }
+  EXPECT_EQ(player.Sees("bundle_pack_dialog"), c.offerStays);
+  if (player.Sees("bundle_pack_dialog")) {
+    player.PressBack();
+    player.WaitUntilGone("bundle_pack_dialog", 3);
+  }
+  EXPECT_TRUE(player.Sees("BundlePack/Content")) << "the pack is still on offer";
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BundlePackFailureJourney,
+    ::testing::Values(
+        ButtonFailure{"purchase_error", false, Core::StandInStoreAnswer::Error, true, true},
+        ButtonFailure{"cancel", false, Core::StandInStoreAnswer::Cancelled, false, false},
+        ButtonFailure{"no_old_product", true, Core::StandInStoreAnswer::Ask, false, true}),
+    [](const ::testing::TestParamInfo<ButtonFailure>& info) {
+      std::string name = info.param.shot;
+      std::erase(name, '_');
+      return name;
+    });
+
+// From a notice, a store that lacks the pack's product shows nothing at all.
+TEST_F(BundlePackJourney, FromANoticeAMissingProductShowsNothing) {
+  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+  catalogue.bundlePacks->data[1]->displayInfo->oldProduct = "com.tarnix.glimmerhall.no_such";
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  New<BundlePacks::UI::BundlePackViewController>()->Present(UI::ViewPresentation::Background);
+  player.Wait(1.5);
+  EXPECT_FALSE(player.Sees("bundle_pack_dialog"));
+  EXPECT_FALSE(player.Sees("message_dialog"));
+}
+
+// An offer that hides its timer and puts no text in its place shows the button bare, and takes it
+// away within about a second of its end.
+TEST_F(BundlePackJourney, AnOfferWithoutATimerStillEndsOnTime) {
+  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+  catalogue.bundlePacks->data[1]->duration = 6;
+  catalogue.bundlePacks->data[1]->displayInfo->hideTimer = true;
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  EXPECT_FALSE(player.Sees("BundlePack/Content/Button/Timer"));
+  const int64_t left = BundlePacks::BundlePacksManager::Instance()->TimeLeft();
+  ASSERT_GT(left, 0);
+  player.Wait(static_cast<double>(left) - 0.5);
+  EXPECT_TRUE(player.Sees("BundlePack/Content")) << "gone before its end";
+  player.WaitUntilGone("BundlePack/Content", 2.5);
 }
 
 }  // namespace
