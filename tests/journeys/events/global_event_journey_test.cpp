@@ -91,5 +91,22 @@ TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmo
   ExpectServerAgrees();
 }
 
+// The game shows no screen of a global event, so its points pay nothing: a prize that no screen
+// showed would move a balance unexplained. Past the points that once paid a first prize, nothing
+// has been paid on either side.
+TEST_F(GlobalEventJourney, PointsPayNoPrizeThatNoScreenShows) {
+  OnlyTheGlobalEvent();
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 4});
+  Flush();
+  const auto progress = GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
+  ASSERT_GE(progress->Points(), 500) << "past the points that once paid";
+  EXPECT_EQ(progress->RewardedPoints(), 0);
+  for (const auto& round : server.ReceivedEvents<CompleteBingoGameChangeEventMessage>())
+    if (round->globalEventScore) EXPECT_EQ(round->globalEventScore->rewardedPoints, 0);
+  ExpectServerAgrees();
+}
+
 }  // namespace
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
