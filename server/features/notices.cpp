@@ -8,11 +8,12 @@
 #include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "server/features/core.h"
+#include "server/features/player.h"
 #include "server/features/rooms.h"
 
 // The dialogs that the server asks for: news after a player's first login, the news of a
 // pathfinding room at the first login at which the player may enter it (a round that opens it
-// tells of it with its level-up), a request for a rating after their fifth round,
+// tells of it with its level-up), a request for a rating after a round won from their fifth on,
 // the login streak on each day's first login from the second day on, the news of a period of free
 // power-ups while one runs, an update notice while the sample data asks for one, and the
 // maintenance notice while the game is down.
@@ -113,7 +114,8 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
   }
   AddRoomNotices(call, *notices);
   AddStreakNotice(call, *notices);
-  if (call.Counter("roundsCompleted") >= kRoundsBeforeRating && Once(call, "rate")) {
+  // Only the reply to a round won asks for the rating: a login has its own news to show.
+  if (call.Counter("rateAfterThisRound") > 0 && Once(call, "rate")) {
     for (const auto& sample : samples)
       if (As<RateThisGameNoticeMessage>(sample)) notices->displayNotices.push_back(sample);
   }
@@ -121,16 +123,31 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
 }
 const ComputedModel kNotices{"DisplayNotices", MakeNotices};
 
-/// The fifth round's reply asks for the rating at once. A round that opens a pathfinding room
+/// Whether the round took the player to a new level, whose dialog comes after its results.
+bool LevelledUp(Call& call, const CompleteBingoGameChangeEventMessage& round) {
+  const UserInfoMessage& user = call.User();
+  const int64_t before = user.experience - std::max(round.rewardedExperience, 0);
+  return user.level > 1 && before < ExperienceForLevel(call, user.level);
+}
+
+/// From the fifth round on, the reply to a round that the player won asks for the rating at once,
+/// when nothing else follows its results: not after a round that brought a new level, whose
+/// dialog is the round's news, nor after a lost one. A round that opens a pathfinding room
 /// brings the level-up whose dialog offers the room: its news would say the same again, so the
 /// room counts as told.
-void CountRound(Call& call, const CompleteBingoGameChangeEventMessage&) {
+void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   for (const auto& sample : call.Get(kSamples).displayNotices) {
     const auto notice = As<PathfindingRoomNoticeMessage>(sample);
     if (notice && RoomNoticeDue(call, *notice))
       Once(call, "pathfindingRoom" + std::to_string(notice->roomId));
   }
-  if (++call.Counter("roundsCompleted") == kRoundsBeforeRating) call.Send(kNotices);
+  const bool asked = call.Counter("notice:rate") > 0;
+  if (++call.Counter("roundsCompleted") >= kRoundsBeforeRating && !asked &&
+      round.numberBingos > 0 && !LevelledUp(call, round)) {
+    call.Counter("rateAfterThisRound") = 1;
+    call.Send(kNotices);
+    call.Counter("rateAfterThisRound") = 0;
+  }
 }
 const EventHandler<CompleteBingoGameChangeEventMessage> kCountRound{CountRound, 100};
 
