@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "server/features/player.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -150,6 +151,31 @@ TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
   EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+// With auto-play on, the player may put the phone down: the results, the chests and whatever
+// follows go on by themselves, and round after round starts without a single tap.
+TEST_F(AutoStartJourney, AutoPlayGoesOnWithoutATap) {
+  SetStoredLevel(6);
+  server.WithPlayer([](Server::Call& call) {
+    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+  });
+  SetStoredBalance(Currencies::Keys, 3);
+  EnterSunnyHarbour();
+  Pick(2);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  player.WaitUntil(
+      "three rounds started with no tap", [&] { return server.CountCalls(kStartRoundCall) == 3; },
+      400);
+  EXPECT_EQ(LastStart()->autoStartGameCount, 2);
+  EXPECT_EQ(LastStart()->cardCount, 2);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class PostGameJourney : public JourneyTest {
 
   /// Aurora Peaks played to its results with two chests bought ahead, every chest holding a
   /// collectible (or none holding one), up to the chests waiting under the rewards.
-  void ToTheChestsWon(bool collectibles = true) {
+  void ToTheChestsWon(bool collectibles = true, bool watchForTheChests = false) {
     for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
       if (model->file != "chest_pool.yaml") continue;
       auto& pool = *Cast<MysteryChestPayoutListMessage>(&server.Game().Data().Model(*model));
@@ -59,9 +59,12 @@ class PostGameJourney : public JourneyTest {
     player.WaitUntil(
         "the offer of chests",
         [&] { return GamePlayer::RoomState() == "Base Layer.PreGameExtraChestsPurchase"; }, 10);
-    player.WaitFor("pre_game_game_option_view/Panel/Buy", 5);
+    const char* take = watchForTheChests ? "pre_game_game_option_view/Panel/Watch"
+                                         : "pre_game_game_option_view/Panel/Buy";
+    player.WaitFor(take, 5);
     player.Wait(0.4);
-    player.Tap("pre_game_game_option_view/Panel/Buy");
+    player.Tap(take);
+    if (watchForTheChests) player.WatchTheVideo();
     player.WaitForTheRace();
     player.PlayItOut();
     player.WaitFor("post_bingo_reward_dialog", 60);
@@ -159,6 +162,38 @@ TEST_F(PostGameJourney, TheKeyOfferShowsTheKeysThePlayerHasBesideWhatOpeningTake
   ToTheKeyOffer();
   EXPECT_EQ(player.Read("Chests/KeyOffer/Cost"), "3 keys");
   EXPECT_EQ(player.Read("Chests/KeyOffer/Owned/Keys/Amount"), "5");
+}
+
+// A key that a video earned while the gems were offered opens a chest at once, and the gems that
+// the rest then cost are what their button says.
+TEST_F(PostGameJourney, AKeyFromAVideoOpensAChestAndTheGemsChargedAreThoseShown) {
+  offerVideos = true;
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 0);
+  SetStoredBalance(Currencies::Gems, 500);
+  ToTheChestsWon(true, true);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/GemOffer/Video", 10);
+  player.Wait(0.8);
+  const std::string lockedBefore = player.Read("Chests/GemOffer/Locked");
+  player.Tap("Chests/GemOffer/Video");
+  player.WatchTheVideo();
+  EXPECT_EQ(Balance(Currencies::Keys), 1);
+  player.WaitFor("Chests/KeyOffer/Open", 5);
+  player.Wait(0.8);
+  player.Screenshot("post_game_key_offer_after_a_video");
+  EXPECT_EQ(player.Read("Chests/KeyOffer/Owned/Keys/Amount"), "1");
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil(
+      "the rest offered for gems", [&] { return player.CanTap("Chests/GemOffer/Open"); }, 10);
+  player.Wait(0.8);
+  EXPECT_EQ(std::stoi(player.Read("Chests/GemOffer/Locked")), std::stoi(lockedBefore) - 1);
+  const std::string price = player.Read("Chests/GemOffer/Open/Label");
+  const int64_t gems = Balance(Currencies::Gems);
+  player.Tap("Chests/GemOffer/Open");
+  player.Wait(1.5);
+  EXPECT_EQ(Format("{0} Gems", gems - Balance(Currencies::Gems)), price);
+  EXPECT_EQ(Balance(Currencies::Keys), 0);
 }
 
 // The player closed the game while the card a chest's collectible flew to was open: the card, its

@@ -98,7 +98,8 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
 }
 
 // The rivals play on through the bracket: the board that the next round's start asks for has them
-// further on, and the hub after that round shows their higher total.
+// further on, and the hub after a later round shows their higher total. The hub sums up the first
+// round that counted and then one in three: the two rounds between end in the picker.
 TEST_F(SuperHubJourney, TheRivalsTotalGrowsFromRoundToRound) {
   SetStoredLevel(kSuperLevel);
   Boot();
@@ -106,10 +107,23 @@ TEST_F(SuperHubJourney, TheRivalsTotalGrowsFromRoundToRound) {
   constexpr char kRivals[] =
       "super_tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas/Bar/Theirs/Score";
   std::vector<int64_t> totals;
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 4; ++round) {
     player.StartRound({.cards = 1});
     player.WaitForTheRace();
     player.PlayItOut();
+    if (round == 1 || round == 2) {
+      bool sawHub = false;
+      player.CollectRewards();
+      player.WaitUntil(
+          "the picker",
+          [&] {
+            sawHub |= player.Sees(kHub);
+            return player.Sees("card_picker_dialog");
+          },
+          60);
+      EXPECT_FALSE(sawHub) << "round " << round + 1 << " ends in the picker";
+      continue;
+    }
     CollectUntilTheHub();
     player.Wait(2.5);
     const auto total = ParseInt64(Replace(player.Read(kRivals), ",", ""));

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
+#include "game/bingo/options/pre_game_offer_pacing.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/currency/currency_cost.h"
@@ -83,7 +84,7 @@ void AutoDaubViewController::BindBackButton(UI::ViewOwner& view) {
 
 void AutoDaubViewController::OnDismissed() {
   _didPlayVideo.Reset();
-  _autoDaubView = nullptr;
+  if (const auto view = std::exchange(_autoDaubView, nullptr)) view->StopTimeout();
 }
 
 void AutoDaubViewController::Refresh() {
@@ -202,6 +203,7 @@ void AutoDaubView::Describe(Fields<AutoDaubView>& fields) {
   fields.Optional("noRewardedVideoContainer", &AutoDaubView::_noRewardedVideoContainer);
   fields.Required("rewardedVideoContainer", &AutoDaubView::_rewardedVideoContainer);
   fields.Required("autoDaubValueStepper", &AutoDaubView::_autoDaubValueStepper);
+  fields.Optional("skipButtonText", &AutoDaubView::_skipButtonText);
   fields.Method("OnValueChanged", &AutoDaubView::OnValueChanged);
   fields.Method("OnSelectAutoDaub", &AutoDaubView::OnSelectAutoDaub);
   fields.Method("OnSelectRewardedVideoAutoDaub", &AutoDaubView::OnSelectRewardedVideoAutoDaub);
@@ -214,6 +216,8 @@ void AutoDaubView::Configure(const AutoDaubConfig& config) {
   _dataSource = config.autoDaubDataSource;
   _delegate = config.autoDaubDelegate;
   Refresh();
+  // Unanswered, the offer passes by itself.
+  _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnSkipAutoDaub));
 }
 
 void AutoDaubView::Refresh() {
@@ -254,18 +258,25 @@ void AutoDaubView::OnValueChanged(float value) {
   if (!_delegate) return;
   _delegate->OnUpdateAutoDaubCount(static_cast<int>(std::lround(value)));
   RefreshCounts();
+  // A player choosing a count is answering: the count starts again.
+  if (_timeout->Running())
+    _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnSkipAutoDaub));
 }
 
 void AutoDaubView::OnSelectAutoDaub() {
+  _timeout->Stop();
   if (_delegate) _delegate->OnSelectAutoDaub();
 }
 void AutoDaubView::OnSelectRewardedVideoAutoDaub() {
+  _timeout->Stop();
   if (_delegate) _delegate->OnSelectRewardedVideoAutoDaub();
 }
 void AutoDaubView::OnSkipAutoDaub() {
+  _timeout->Stop();
   if (_delegate) _delegate->OnSkipAutoDaub();
 }
 void AutoDaubView::OnBackButtonSelected() {
+  _timeout->Stop();
   if (_delegate) _delegate->OnBackButtonSelected();
 }
 
@@ -276,6 +287,7 @@ void AutoDaubPurchaseStateMachineBehaviour::HandleStateEntered() {
     SetAutoDaubCount(0, false);
     return;
   }
+  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
   _viewController =
       New<AutoDaubViewController>(GetAnimatorWrapper().GetInteger(Graph::kCardCount), this, this);
   AutoDaubViewController::Present(_viewController, UI::ViewPresentation::Immediate);

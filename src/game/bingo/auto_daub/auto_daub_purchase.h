@@ -5,6 +5,7 @@
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "game/bingo/options/offer_timeout.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -132,6 +133,9 @@ class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubCo
   void OnSelectRewardedVideoAutoDaub();
   void OnSkipAutoDaub();
   void OnBackButtonSelected();
+  /// The dialog has gone: its count stops with it.
+  void StopTimeout() { _timeout->Stop(); }
+  void OnDestroy() override { _timeout->Stop(); }
 
  private:
   void RefreshCounts();
@@ -149,6 +153,9 @@ class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubCo
   Ref<IAutoDaubDelegate> _delegate;
   Ref<IAutoDaubDataSource> _dataSource;
   std::string _displayedCostCurrencyImageName;
+  /// The way past the offer, which counts down while nobody answers.
+  Ref<UI::FontController> _skipButtonText;
+  Ref<OfferTimeout> _timeout = New<OfferTimeout>();
 };
 
 /// The room's state after card selection that offers auto-daub. It leaves "AutoDaubCount" at 0 or

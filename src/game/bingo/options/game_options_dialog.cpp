@@ -9,6 +9,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/shop/store/currency_shop_utils.h"
+#include "game/bingo/options/pre_game_offer_pacing.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
 #include "ui/text/font_controller.h"
@@ -130,6 +131,7 @@ void GameOptionsView::Describe(Fields<GameOptionsView>& fields) {
   fields.Optional("viewShowHideHelper", &GameOptionsView::_viewShowHideHelper);
   fields.Required("cardCountImage", &GameOptionsView::_cardCountImage);
   fields.Required("optionsContainer", &GameOptionsView::_optionsContainer);
+  fields.Optional("playButtonText", &GameOptionsView::_playButtonText);
   fields.Method("OnButtonPressed", &GameOptionsView::OnButtonPressed);
 }
 REGISTER_TYPE(GameOptionsView);
@@ -143,6 +145,7 @@ void GameOptionsView::OnWake() {
 }
 
 void GameOptionsView::OnDestroy() {
+  _timeout->Stop();
   StopImageLoad();
 }
 
@@ -158,13 +161,17 @@ void GameOptionsView::Configure(const GameOptionsViewConfig& config) {
 
 void GameOptionsView::OnViewShowBegin(SceneObject&) {
   if (_delegate) _delegate->PresentGameOptions(_optionsContainer);
+  // Unanswered, the round starts with what is switched on, as a tap on its button would.
+  _timeout->Start(_playButtonText, Bind(this, &GameOptionsView::OnButtonPressed));
 }
 
 void GameOptionsView::OnViewDismiss(SceneObject&) {
+  _timeout->Stop();
   StopImageLoad();
 }
 
 void GameOptionsView::OnButtonPressed() {
+  _timeout->Stop();
   if (_delegate) _delegate->HandleButtonPressed();
 }
 
@@ -241,6 +248,7 @@ void GameOptionsStateMachineBehaviour::HandleStateEntered() {
     GetAnimatorWrapper().SetTrigger(kContinueTrigger);
     return;
   }
+  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
   _viewController = New<GameOptionsViewController>(
       GameOptionsViewControllerConfig{.dataSource = this, .viewControllerDelegate = this});
   GameOptionsViewController::Present(_viewController, UI::ViewPresentation::Immediate);

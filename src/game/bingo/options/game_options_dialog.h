@@ -6,6 +6,7 @@
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "game/bingo/options/offer_timeout.h"
 #include "game/bingo/setup/game_options.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -148,6 +149,9 @@ class GameOptionsView final : public Behaviour,
   Ref<IGameOptionsViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _imageHelper;
   Subscription _viewEvents;
+  /// The button that starts the round, which counts down while nobody answers.
+  Ref<UI::FontController> _playButtonText;
+  Ref<OfferTimeout> _timeout = New<OfferTimeout>();
 };
 
 struct GameOptionsViewControllerConfig {

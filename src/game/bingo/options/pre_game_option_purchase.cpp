@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/energy_bets/energy_bet_data_sources.h"
+#include "game/bingo/options/pre_game_offer_pacing.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game_data/currency/currency_cost.h"
@@ -88,6 +89,7 @@ void PreGameGameOptionView::Describe(Fields<PreGameGameOptionView>& fields) {
   fields.Required("purchaseButtonText", &PreGameGameOptionView::_purchaseButtonText);
   fields.Required("image", &PreGameGameOptionView::_image);
   fields.Optional("viewShowHideHelper", &PreGameGameOptionView::_viewShowHideHelper);
+  fields.Optional("skipButtonText", &PreGameGameOptionView::_skipButtonText);
   fields.Method("OnRewardedVideoButtonPressed",
                 &PreGameGameOptionView::OnRewardedVideoButtonPressed);
   fields.Method("OnPurchaseButtonPressed", &PreGameGameOptionView::OnPurchaseButtonPressed);
@@ -121,6 +123,8 @@ void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config)
         Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
   }
   _viewEvents = _viewShowHideHelper->Subscribe(this);
+  // Unanswered, the offer passes by itself.
+  _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnSkipButtonPressed));
 }
 
 void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::string& name) {
@@ -130,11 +134,13 @@ void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::strin
 }
 
 void PreGameGameOptionView::OnViewDismiss(SceneObject&) {
+  _timeout->Stop();
   StopImageLoads();
   _viewEvents.Reset();
 }
 
 void PreGameGameOptionView::OnDestroy() {
+  _timeout->Stop();
   StopImageLoads();
 }
 
@@ -145,14 +151,17 @@ void PreGameGameOptionView::StopImageLoads() {
 }
 
 void PreGameGameOptionView::OnRewardedVideoButtonPressed() {
+  _timeout->Stop();
   if (_delegate) _delegate->HandleRewardedVideoButtonPressed();
 }
 
 void PreGameGameOptionView::OnPurchaseButtonPressed() {
+  _timeout->Stop();
   if (_delegate) _delegate->HandlePurchaseButtonPressed();
 }
 
 void PreGameGameOptionView::OnSkipButtonPressed() {
+  _timeout->Stop();
   if (_delegate) _delegate->HandleSkipButtonPressed();
 }
 
@@ -340,7 +349,10 @@ void PreGameGameOptionPurchaseStateMachineBehaviour::HandleStateEntered() {
   _viewController =
       New<PreGameGameOptionViewController>(Ref<IPreGameGameOptionViewControllerDataSource>(this),
                                            Ref<IPreGameGameOptionViewControllerDelegate>(this));
-  PreGameGameOptionViewController::Present(_viewController, UI::ViewPresentation::Immediate);
+  const auto controller = _viewController;
+  if (controller->RewardedVideoAvailable() || controller->PurchaseAvailable())
+    PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
+  PreGameGameOptionViewController::Present(controller, UI::ViewPresentation::Immediate);
 }
 
 void PreGameGameOptionPurchaseStateMachineBehaviour::HandleStateExitedOrDestroyed() {

@@ -8,6 +8,7 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/economy/ads/rewarded_video_ads.h"
+#include "game/bingo/options/offer_timeout.h"
 #include "game/bingo/setup/game_options.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -105,10 +106,13 @@ class PreGameGameOptionView final : public Behaviour,
   Ref<UI::FontController> _purchaseButtonText;
   Ref<Image> _image;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  /// The way past the offer, which counts down while nobody answers.
+  Ref<UI::FontController> _skipButtonText;
 
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Ref<IPreGameGameOptionViewDelegate> _delegate;
   Subscription _viewEvents;
+  Ref<OfferTimeout> _timeout = New<OfferTimeout>();
 };
 
 class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::ReusableView>,

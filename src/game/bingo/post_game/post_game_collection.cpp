@@ -176,6 +176,7 @@ void PostGameRewardCollectibleView::OnViewShowEnd(SceneObject&) {
   _adapter->SetBool("HasCompletionReward", _dataSource->HasCompletionReward());
   _adapter->SetBool("MultipleCollectionLevelsEnabled",
                     _dataSource->MultipleCollectionLevelsEnabled());
+  _adapter->SetBool("AutoPlay", _dataSource->AutoPlay());
 }
 
 void PostGameRewardCollectibleView::OnViewHideEnd(SceneObject&) {

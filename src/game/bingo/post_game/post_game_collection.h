@@ -105,6 +105,8 @@ class IPostGameRewardCollectibleViewDataSource : public virtual Object {
   virtual std::string CompletionRewardText() const = 0;
   virtual std::string CompletionRewardImageName() const = 0;
   virtual bool HasNewCollectionLevel() const = 0;
+  /// Whether the room goes on to its next round by itself: the dialog then goes on unasked.
+  virtual bool AutoPlay() const { return false; }
 };
 
 class IPostGameRewardCollectibleViewDelegate : public virtual Object {
@@ -182,6 +184,9 @@ class PostGameRewardCollectibleViewController final
 
   /// Lets the reward dialog go on at once, and closes.
   void Dismiss();
+  /// While the room plays round after round by itself, the dialog claims and goes on unasked.
+  void SetAutoPlay(bool autoPlay) { _autoPlay = autoPlay; }
+  bool AutoPlay() const override { return _autoPlay; }
 
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override;
@@ -256,6 +261,7 @@ class PostGameRewardCollectibleViewController final
   std::string _collectionCardImageName;
   int _roomId;
   std::string _voicePrefix;
+  bool _autoPlay = false;
   bool _collectibleBoardShown = false;
   bool _collectibleDialogShown = false;
 };

@@ -207,6 +207,8 @@ void PostGameRewardView::RefreshKeyOffer() {
   if (!_dataSource) return;
   UpdateMysteryChestStateMachineValues();
   _keysToSpendToUnlockText->SetText(_dataSource->KeysToSpendToUnlock());
+  // A key more leaves a chest fewer for the gems: the price shown is the price charged.
+  UpdateGemUnlockStrings();
 }
 
 void PostGameRewardView::OnViewShowBegin(SceneObject&) {
@@ -216,6 +218,7 @@ void PostGameRewardView::OnViewShowBegin(SceneObject&) {
   }
   _adapter->SetBool("HasEnergyBet", _dataSource->ShowSpecialLayout());
   _adapter->SetBool("IsTournament", _dataSource->IsTournament());
+  _adapter->SetBool("AutoPlay", _dataSource->AutoPlay());
   _adapter->SetInteger("NumberOfBingos", _dataSource->GetBingoGameResult()->numberOfBingos);
   UpdateMysteryChestStateMachineValues();
 

@@ -109,6 +109,7 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       _bingoCalledDataSource(std::move(config.BingoCalledDataSource)),
       _specialInfoDataSource(std::move(config.SpecialInfoDataSource)),
       _isTournament(config.IsTournament),
+      _autoPlay(config.AutoPlay),
       _tournamentId(config.TournamentId),
       _continueTapped(std::move(continueTapped)),
       _viewShowEndAction(std::move(viewShowEndAction)) {
@@ -137,6 +138,11 @@ void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
   // a screen whose view goes unhidden, as when the game stops over it, must still be let go.
   _didPlayMoreKeysVideo = _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent));
+  // Keys that arrive while the dialog is up, from the keys store, a video or the server, change
+  // what the chests' offer says at once.
+  _userCurrencyChanged =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->OnUserCurrencyChanged().Subscribe(
+          BindWeak(this, &PostGameRewardViewController::HandleUserCurrencyChanged));
   _postGameRewardView = view.GetComponent<PostGameRewardView>();
   _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
 }
@@ -464,9 +470,6 @@ void PostGameRewardViewController::AnimateCollectibleItem(const Ref<SceneObject>
 
 void PostGameRewardViewController::OpenKeysStoreDialog() {
   // Keys bought there while the gems are offered open the chests with keys after all.
-  _userCurrencyChanged =
-      Currency::CurrencyManagerFactory::GetCurrencyManager()->OnUserCurrencyChanged().Subscribe(
-          Bind(this, &PostGameRewardViewController::HandleUserCurrencyChanged));
   Shop::KeysStoreViewController::Present(New<Shop::KeysStoreViewController>(),
                                          ViewPresentation::Immediate);
 }
@@ -486,7 +489,10 @@ void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success)
         "PostGameMoreKeysRewardedVideo", "", "Error", "RewardedVideo failed",
         _moreKeysRewardedVideoAdsModel->ViewStateName(), "");
   }
-  if (_postGameRewardView) _postGameRewardView->RefreshRewardedVideoInfo();
+  if (!_postGameRewardView) return;
+  _postGameRewardView->RefreshRewardedVideoInfo();
+  // The video's keys are the player's by now: the offer opens the chests with them.
+  if (success) _postGameRewardView->RefreshKeyOffer();
 }
 
 void PostGameRewardViewController::HandleUserCurrencyChanged(const OrderedSet<int>&) {
@@ -551,6 +557,7 @@ void PostGameRewardViewController::OpenPostGameCollectibleDialog(Delegate<void()
   const auto dialog = New<PostGameRewardCollectibleViewController>(
       &_mysteryCollectibleItems, _mysteryCollectibleBingoRewards, _collectionCardImageName, _roomId,
       _voicePrefix, std::move(closeCallback));
+  dialog->SetAutoPlay(_autoPlay);
   PostGameRewardCollectibleViewController::Present(dialog, ViewPresentation::Immediate);
 }
 

@@ -48,6 +48,8 @@ struct PostGameRewardRoomDataConfig {
   Ref<IPostGameRewardSpecialInfoDataSource> SpecialInfoDataSource;  ///< none for a plain round
   bool IsTournament = false;
   Tournament::TournamentId TournamentId;
+  /// The room plays the next round by itself: the dialog then takes its main actions unasked.
+  bool AutoPlay = false;
 };
 
 class IPostGameRewardViewDataSource : public virtual Object {
@@ -87,6 +89,8 @@ class IPostGameRewardViewDataSource : public virtual Object {
   virtual bool HasFreeExtraMysteryChests() const = 0;
   virtual std::string ExtraMysteryChestsEarnedText() const = 0;
   virtual std::string MysteryChestsEarnedWithoutExtrasText() const = 0;
+  /// Whether the room goes on to its next round by itself, so that no idle screen waits for a tap.
+  virtual bool AutoPlay() const { return false; }
 };
 
 class IPostGameRewardViewDelegate : public virtual Object {
@@ -167,6 +171,7 @@ class PostGameRewardViewController final
   std::string SpecialRewardImageName() const override;
   std::string SpecialMysteryChestText() const override;
   bool IsTournament() const override { return _isTournament; }
+  bool AutoPlay() const override { return _autoPlay; }
   std::string TournamentRoundText() const override;
   std::string TournamentRoundScoreText() const override;
   bool ShowMoreKeysRewardedVideo() const override;
@@ -235,6 +240,7 @@ class PostGameRewardViewController final
   Ref<IPostGameRewardBingoCalledDataSource> _bingoCalledDataSource;
   Ref<IPostGameRewardSpecialInfoDataSource> _specialInfoDataSource;
   bool _isTournament = false;
+  bool _autoPlay = false;
   Tournament::TournamentId _tournamentId;
 
   Delegate<void()> _continueTapped;

@@ -207,7 +207,8 @@ void PostGameStateMachineBehaviour::HandleStateEntered() {
   _viewController = ShowPostGameRewardViewController(
       result, room, Bind(this, &PostGameStateMachineBehaviour::HandleContinueTapped),
       Bind(this, &PostGameStateMachineBehaviour::HandleViewShown), costModifier,
-      dataSource->IsTournament(), dataSource->GetTournamentId(), finiteBallGame);
+      dataSource->IsTournament(), dataSource->GetTournamentId(), finiteBallGame,
+      GetAnimatorWrapper().GetBool(BingoRoomGraph::kAutoStartSelected));
 }
 
 void PostGameStateMachineBehaviour::HandleStateExitedOrDestroyed() {
@@ -272,7 +273,7 @@ void PostGameStateMachineBehaviour::HandleGameResult(
 Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
     const Ref<BingoGameResult>& gameResult, const Ref<IRoom>& room, Delegate<void()> callback,
     Delegate<void()> viewShownCallback, int costModifier, bool isTournament,
-    const TournamentId& tournamentId, bool finiteBallGame) {
+    const TournamentId& tournamentId, bool finiteBallGame, bool autoPlay) {
   const auto gameType = IRoomExtensions::GetGameType(room);
   const bool canBetEnergy = gameType && gameType->CanBetEnergy();
 
@@ -305,6 +306,7 @@ Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRew
       .SpecialInfoDataSource = std::move(specialInfo),
       .IsTournament = isTournament,
       .TournamentId = tournamentId,
+      .AutoPlay = autoPlay,
   };
   const auto controller = New<PostGameRewardViewController>(
       gameResult, std::move(config), std::move(callback), std::move(viewShownCallback));

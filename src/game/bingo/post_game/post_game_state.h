@@ -51,7 +51,7 @@ class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
   static Ref<PostGameRewardViewController> ShowPostGameRewardViewController(
       const Ref<BingoGameResult>& gameResult, const Ref<IRoom>& room, Delegate<void()> callback,
       Delegate<void()> viewShownCallback, int costModifier, bool isTournament,
-      const Tournament::TournamentId& tournamentId, bool finiteBallGame);
+      const Tournament::TournamentId& tournamentId, bool finiteBallGame, bool autoPlay = false);
 
   /// In 32-bit arithmetic, which wraps; every factor is 1 without multiplier data.
   static int CalculateRoundScoreForGameResult(

@@ -1,0 +1,75 @@
+#include <string>
+
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "tests/journeys/round/pre_game_offer_journey.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Testing;
+
+/// What a player with many cards meets before their rounds: one offer at most, which passes by
+/// itself when they don't answer it, and after a round that had one, rounds that have none.
+class OfferPacingJourney : public PreGameOfferJourney {
+ protected:
+  /// Waits for the race, noting every offer that showed on the way.
+  std::vector<std::string> OffersUntilTheRace() {
+    std::vector<std::string> seen;
+    player.WaitUntil(
+        "the race",
+        [&] {
+          for (const char* offer :
+               {"pre_game_game_option_view", "auto_daub_dialog", "game_options_view"}) {
+            if (player.Sees(offer) && (seen.empty() || seen.back() != offer)) seen.push_back(offer);
+          }
+          return GamePlayer::RoomState() == "Base Layer.Race";
+        },
+        40);
+    return seen;
+  }
+
+  /// Plays the round out and comes back to the picker, where that many cards are chosen again.
+  void NextRound(int cards) {
+    player.PlayItOut();
+    player.WaitFor("post_bingo_reward_dialog", 60);
+    player.CollectRewards();
+    WaitForThePicker();
+    player.ChooseCards(cards);
+  }
+};
+
+// Lantern Festival sells more balls, and with four cards auto-daub is on offer too: the first
+// round asks about the balls alone; unanswered, the offer counts down on its way past and goes,
+// costing nothing. The next two rounds ask nothing; the one after asks again.
+TEST_F(OfferPacingJourney, ARoundHasOneOfferAtMostWhichPassesByItselfAndTheNextTwoHaveNone) {
+  StoredAtLevel(5);
+  ChooseCardsIn("Lantern Festival", 4);
+  WaitForTheOffer("pre_game_game_option_view");
+  EXPECT_NE(player.Read("pre_game_game_option_view/Panel/Skip/Label").find("("), std::string::npos)
+      << "the way past counts the seconds down";
+  player.Screenshot("offer_counting_down");
+  player.WaitUntilGone("pre_game_game_option_view", 15);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{}) << "no second offer after the first";
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+
+  for (int round = 2; round <= 3; ++round) {
+    NextRound(4);
+    EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{}) << "round " << round;
+  }
+  NextRound(4);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{"pre_game_game_option_view"});
+}
+
+// Where the room sells nothing ahead, auto-daub is the one offer, and it too passes by itself.
+TEST_F(OfferPacingJourney, TheAutoDaubOfferPassesByItselfAndDaubsNothing) {
+  StoredAtLevel(5);
+  ChooseCardsIn("Moonlit Garden", 4);
+  WaitForTheOffer("auto_daub_dialog");
+  player.WaitUntilGone("auto_daub_dialog", 15);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(LastStart()->autoDaubCardCount, 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
