@@ -69,9 +69,10 @@ void PaceSuperTournamentSummaryStateMachineBehaviour::HandleStateEntered() {
   // A round that counted for no bracket, or for one that closed meanwhile, has no summary, and
   // takes no turn.
   const int bracketId = DataSource() ? DataSource()->SuperTournamentBracketId() : -1;
-  const bool counted = bracketId != -1 && !Tournament::SuperTournamentManager::Instance()
-                                               ->LoadTournamentRoomData(bracketId)
-                                               ->IsExpired(Core::TimeUtils::Now());
+  const bool counted =
+      bracketId != -1 &&
+      !Tournament::SuperTournamentManager::Instance()->LoadTournamentRoomData(bracketId)->IsExpired(
+          Core::TimeUtils::Now());
   GetAnimatorWrapper().SetBool(SuperTournamentSummaryPacing::kSummaryDue,
                                counted && SuperTournamentSummaryPacing::TakeRound());
 }
