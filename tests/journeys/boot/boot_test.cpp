@@ -1,5 +1,7 @@
+#include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "client/api/login_controller.h"
+#include "client/init/boot_events.h"
 #include "client/models/system_data.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
@@ -97,6 +99,55 @@ TEST_F(BootJourney, SecondStartWithTheServerStoppedReachesTheLobbyFromTheCache) 
   player.WaitForLobby();
   EXPECT_FALSE(player.SeesConnectionError());
   EXPECT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+}
+
+/// Launches with the boot scene's start-up behaviour changed as `change` says, once its scene has
+/// woken and before it has started.
+class EditedBootJourney : public BootJourney {
+ protected:
+  void LaunchWith(std::function<void(Core::SharedInit&)> change) {
+    edited = false;
+    const Subscription loading =
+        Scenes::Loaded().Subscribe(Closure([this, change](Scene&, LoadMode) {
+          if (edited) return;
+          for (const Ref<Core::SharedInit>& startUp : Scenes::FindComponents<Core::SharedInit>()) {
+            change(*startUp);
+            edited = true;
+          }
+        }));
+    Launch();
+    player.WaitUntil("the boot scene", [this] { return edited; }, 5);
+  }
+
+  bool edited = false;
+};
+
+// A boot scene that skips the device's copy of the game waits for the server, which the second
+// start above would have done without: with the server stopped, that ends in the error dialog.
+TEST_F(EditedBootJourney, SkippingTheCacheWaitsForTheServerEvenWhenTheCacheHoldsAGame) {
+  Boot();
+  RestartEngine();
+  server.SetFault(Fault::Unreachable);
+  LaunchWith([](Core::SharedInit& startUp) { startUp.skipLoadingFromCache = true; });
+  player.WaitForConnectionError();
+  EXPECT_FALSE(player.Sees("LobbyView"));
+  server.SetFault(Fault::None);
+  player.Retry();
+  player.WaitForLobby();
+}
+
+// A boot scene without a scene to load after the login logs in and goes no further: nothing is
+// announced as reached, and no error is shown either.
+TEST_F(EditedBootJourney, WithoutAPostLoginSceneTheStartStopsAfterTheLogin) {
+  int advanced = 0;
+  const Subscription listening =
+      Core::SharedInitEvents::OnAdvancedToGame().Subscribe(Closure([&advanced] { ++advanced; }));
+  LaunchWith([](Core::SharedInit& startUp) { startUp.postLoginScene.clear(); });
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; }, 10);
+  player.Wait(2);
+  EXPECT_EQ(advanced, 0);
+  EXPECT_FALSE(player.Sees("LobbyView"));
+  EXPECT_FALSE(player.SeesConnectionError());
 }
 
 TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
