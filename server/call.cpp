@@ -1,5 +1,9 @@
 #include "server/call.h"
 
+#include <algorithm>
+
+#include "protocol/change_event.h"
+#include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/features/core.h"
 #include "server/game_data.h"
@@ -57,6 +61,18 @@ int64_t& Call::Counter(const std::string& name) {
     _counters[name] = {stored, stored};
   }
   return _counters[name].value;
+}
+
+void Call::SetRequestEvents(std::span<const Ref<ProtobufMessage>> events) {
+  _events = events;
+  int64_t& latest = Counter("LatestEventTime");
+  _earlierEventTime = latest;
+  for (const auto& event : events) {
+    const auto* changeEvent = dynamic_cast<const IChangeEvent*>(event.Get());
+    if (!changeEvent || IsOfflineClaim(*event)) continue;
+    const int64_t time = changeEvent->GetChangeEventMessage()->time;
+    if (time <= _now + kClockTolerance) latest = std::max(latest, time);
+  }
 }
 
 int64_t& Call::SharedCounter(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,14 @@ class Call {
   int PlayerId() const { return _playerId; }
   /// For what the server alone decides, such as a deal.
   std::mt19937_64& Random();
+  /// The request's change events, in the order sent, each with the client's own time: what else
+  /// the client did around an event.
+  std::span<const Ref<ProtobufMessage>> RequestEvents() const { return _events; }
+  /// The latest time, not ahead of our clock, on an event of the player's earlier requests other
+  /// than a claim that a client can make offline (`IsOfflineClaim`); 0 before the first.
+  int64_t EarlierEventTime() const { return _earlierEventTime; }
+  /// For `GameServer`, before any of them is applied.
+  void SetRequestEvents(std::span<const Ref<ProtobufMessage>> events);
 
   /// Shared by all players: copy a part of it (`CopyOf`) before putting it into a user model.
   template <class T>
@@ -170,6 +179,8 @@ class Call {
   int64_t _now;
   /// Saved, and not yet written.
   StoredChanges _saved;
+  std::span<const Ref<ProtobufMessage>> _events;
+  int64_t _earlierEventTime = 0;
   std::map<std::string, Loaded<Ref<ProtobufMessage>, std::optional<Bytes>>> _records;
   std::map<std::string, Loaded<int64_t, int64_t>> _counters;
   std::map<std::string, Loaded<int64_t, int64_t>> _sharedCounters;

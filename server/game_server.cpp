@@ -236,6 +236,7 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
     call.Commit();
     return response;
   }
+  call.SetRequestEvents(events);
   const std::optional<Refusal> syncError = ApplyEvents(call, events);
   std::optional<Refusal> refusal = syncError;
   // A login goes ahead all the same: it is how a client gets back in step.

@@ -57,37 +57,44 @@ void ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
   }
 }
 
-/// The most that one chest pays of each thing: the largest entry of the pool that the last round
-/// was dealt, or of the plain pool when there is none. A chest pays one entry.
-struct ChestBound {
+/// What one entry of the pool pays when a chest draws it, as the client writes it back: the first
+/// of its power-ups, a collectible, its currencies or its experience, whichever it has first, and
+/// nothing else of the entry. A chest pays one entry, so every payout must fit inside one of these.
+struct EntryPayout {
   std::map<int, int64_t> powerUps;
   std::map<int, int64_t> currencies;
   int64_t experience = 0;
+  bool collectible = false;
 };
 
-ChestBound BoundOfChest(Call& call) {
+EntryPayout PayoutOfEntry(const MysteryChestPayoutRewardMessage& reward) {
+  EntryPayout paid;
+  if (!reward.rewardedPowerUps.empty()) {
+    for (const auto& powerUp : reward.rewardedPowerUps) {
+      if (powerUp) paid.powerUps[powerUp->powerUpId] += std::max(0, powerUp->quantity);
+    }
+  } else if (reward.rewardedCollectibleQuantity > 0) {
+    paid.collectible = true;
+  } else if (reward.rewardedCurrencyGroupMessage) {
+    for (const auto& amount : reward.rewardedCurrencyGroupMessage->currencyAmounts) {
+      if (amount) paid.currencies[amount->currencyId] += std::max<int64_t>(0, amount->amount);
+    }
+  } else {
+    paid.experience = std::max(0, reward.rewardedExperience);
+  }
+  return paid;
+}
+
+/// The entries of the pool that the last round was dealt, or of the plain pool when there is none.
+std::vector<EntryPayout> PayoutsOfPool(Call& call) {
   const auto& dealt = call.Edit(kBingoGameData).mysteryChestPayoutList;
   const MysteryChestPayoutListMessage& pool =
       dealt && !dealt->values.empty() ? *dealt : call.Get(kChestPool);
-  ChestBound bound;
+  std::vector<EntryPayout> payouts;
   for (const auto& entry : pool.values) {
-    if (!entry || !entry->rewardMessage) continue;
-    const MysteryChestPayoutRewardMessage& reward = *entry->rewardMessage;
-    for (const auto& powerUp : reward.rewardedPowerUps) {
-      if (!powerUp) continue;
-      int64_t& most = bound.powerUps[powerUp->powerUpId];
-      most = std::max<int64_t>(most, powerUp->quantity);
-    }
-    if (reward.rewardedCurrencyGroupMessage) {
-      for (const auto& amount : reward.rewardedCurrencyGroupMessage->currencyAmounts) {
-        if (!amount) continue;
-        int64_t& most = bound.currencies[amount->currencyId];
-        most = std::max(most, amount->amount);
-      }
-    }
-    bound.experience = std::max<int64_t>(bound.experience, reward.rewardedExperience);
+    if (entry && entry->rewardMessage) payouts.push_back(PayoutOfEntry(*entry->rewardMessage));
   }
-  return bound;
+  return payouts;
 }
 
 int64_t MostOf(const std::map<int, int64_t>& most, int id) {
@@ -95,40 +102,54 @@ int64_t MostOf(const std::map<int, int64_t>& most, int id) {
   return found == most.end() ? 0 : found->second;
 }
 
-/// A `Refusal` for a payout that no entry of the pool could pay.
-void CheckPayout(const ChestBound& bound, const MysteryChestPayoutRewardMessage& payout) {
+/// A payout may name one thing twice, so its sums are what count.
+bool Fits(const MysteryChestPayoutRewardMessage& payout, const EntryPayout& entry) {
+  std::map<int, int64_t> powerUps;
   for (const auto& powerUp : payout.rewardedPowerUps) {
-    if (powerUp && powerUp->quantity > MostOf(bound.powerUps, powerUp->powerUpId))
-      throw Refusal(Format("A chest pays at most {0} of power-up {1}.",
-                           MostOf(bound.powerUps, powerUp->powerUpId), powerUp->powerUpId));
+    if (powerUp) powerUps[powerUp->powerUpId] += powerUp->quantity;
   }
+  std::map<int, int64_t> currencies;
   if (payout.rewardedCurrencyGroupMessage) {
     for (const auto& amount : payout.rewardedCurrencyGroupMessage->currencyAmounts) {
-      if (amount && amount->amount > MostOf(bound.currencies, amount->currencyId))
-        throw Refusal(Format("A chest pays at most {0} of currency {1}.",
-                             MostOf(bound.currencies, amount->currencyId), amount->currencyId));
+      if (amount) currencies[amount->currencyId] += amount->amount;
     }
   }
-  if (payout.rewardedExperience > bound.experience)
-    throw Refusal(Format("A chest pays at most {0} experience.", bound.experience));
+  for (const auto& [id, quantity] : powerUps) {
+    if (quantity > MostOf(entry.powerUps, id)) return false;
+  }
+  for (const auto& [id, amount] : currencies) {
+    if (amount > MostOf(entry.currencies, id)) return false;
+  }
+  if (payout.rewardedExperience > entry.experience) return false;
+  return payout.rewardedCollectibleIds.empty() ||
+         (entry.collectible && payout.rewardedCollectibleIds.size() == 1);
+}
+
+/// A `Refusal` for a payout that no single entry of the pool could pay.
+void CheckPayout(const std::vector<EntryPayout>& pool,
+                 const MysteryChestPayoutRewardMessage& payout) {
+  if (std::ranges::none_of(pool, [&](const EntryPayout& entry) { return Fits(payout, entry); }))
+    throw Refusal("A chest pays one entry of its pool, and that payout is none of them.");
 }
 
 void OpenChests(Call& call, const OpenChestsChangeEventMessage& event) {
   const auto chestPayouts = std::ranges::count_if(event.payoutRewards, [](const auto& payout) {
-    return !payout->rewardedPowerUps.empty() || payout->rewardedCurrencyGroupMessage ||
-           payout->rewardedExperience != 0 || !payout->rewardedCollectibleIds.empty();
+    return payout && (!payout->rewardedPowerUps.empty() || payout->rewardedCurrencyGroupMessage ||
+                      payout->rewardedExperience != 0 || !payout->rewardedCollectibleIds.empty());
   });
   if (event.chestCount < 1 || chestPayouts > event.chestCount)
     throw Refusal("A chest holds one payout.");
   ChargeForOpening(call, event);
-  const ChestBound bound = BoundOfChest(call);
+  const std::vector<EntryPayout> pool = PayoutsOfPool(call);
   for (const auto& payout : event.payoutRewards) {
-    if (payout) CheckPayout(bound, *payout);
+    if (payout) CheckPayout(pool, *payout);
   }
 
   for (const auto& payout : event.payoutRewards) {
-    for (const auto& powerUp : payout->rewardedPowerUps)
-      PowerUpStock::Grant(call, powerUp->powerUpId, powerUp->quantity);
+    if (!payout) continue;
+    for (const auto& powerUp : payout->rewardedPowerUps) {
+      if (powerUp) PowerUpStock::Grant(call, powerUp->powerUpId, powerUp->quantity);
+    }
     Wallet::Grant(call, payout->rewardedCurrencyGroupMessage);
     if (payout->rewardedExperience > 0) GainExperience(call, payout->rewardedExperience);
   }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "base/format.h"
+#include "core/random/seeded_hash.h"
+#include "core/random/subtractive_generator.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/core.h"
 #include "server/features/player.h"
@@ -71,6 +74,29 @@ class Card {
     return IsComplete(Stored()) ? Next(Stored()) : Stored();
   }
 
+  /// The collectible that a chest's collectible payout picks now, as the client picks it: from
+  /// the copies still missing at the level, by a draw seeded with the room and how many are
+  /// missing, keyed by the player's id. 0 when nothing is missing.
+  int Pick(int level) const {
+    std::vector<std::pair<int, int>> missing;
+    int total = 0;
+    for (int id = 1; id <= kMaxCollectibleId; ++id) {
+      const int count = Required(level) - Copies(level, id);
+      if (count <= 0) continue;
+      missing.emplace_back(id, count);
+      total += count;
+    }
+    if (total < 1) return 0;
+    const int seed =
+        Core::MathUtils::ComputeHash(Format("{0}:{1}", _roomId, total), _call.User().id);
+    int roll = Core::SubtractiveGenerator(seed).Next(0, total);
+    for (const auto& [id, count] : missing) {
+      if (roll < count) return id;
+      roll -= count;
+    }
+    return 0;
+  }
+
   uint32_t Mask(int level) const {
     uint32_t mask = 0;
     for (int id = 1; id <= kMaxCollectibleId; ++id) {
@@ -123,8 +149,10 @@ Ref<CollectionLevelRewardMessage> PatternReward(Call& call, int level, int seque
 }
 
 /// Scores the collectibles of an opening as the client did, and pays the patterns that it
-/// reports. The client pays only what the deal it played told it of, so a pattern that it doesn't
-/// report is not paid here either; one that it reports and didn't complete refuses the opening.
+/// reports. A chest's payout holds at most one collectible, the one that the client's seeded pick
+/// gives from what is still missing; any other refuses the opening. The client pays only what the
+/// deal it played told it of, so a pattern that it doesn't report is not paid here either; one
+/// that it reports and didn't complete refuses the opening.
 void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
   Card card(call, event.roomId);
   std::vector<WinPatternMessage*> patterns;
@@ -135,8 +163,13 @@ void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
 
   size_t next = 0;  // the reported pattern that should come next
   for (const auto& payout : event.payoutRewards) {
+    if (!payout) continue;
+    if (payout->rewardedCollectibleIds.size() > 1) throw Refusal("A chest pays one collectible.");
     for (const int id : payout->rewardedCollectibleIds) {
       const int level = card.Current();
+      if (const int picked = card.Pick(level); id != picked) {
+        throw Refusal(Format("The chest's collectible is {0}, not {1}.", picked, id));
+      }
       if (!card.Increment(level, id)) continue;
 
       const uint32_t mask = card.Mask(level);
@@ -177,17 +210,42 @@ Ref<IntToIntDictionaryMessage> Collections::MakeCollectibleWeightOverrides(Call&
   return CopyOf(call.Get(kCollectibleWeights));
 }
 
-int64_t Collections::MostDailyBonusIncrease(Call& call) {
+int64_t Collections::DailyBonusIncrease(Call& call) {
   constexpr int kDailyBonusReward = 7;
-  int64_t most = 0;
-  for (const auto& reward : call.Get(kCompletionRewards).values) {
-    if (!reward || !reward->rewardGroupMessage) continue;
-    for (const auto& entry : reward->rewardGroupMessage->quantities) {
-      if (entry && entry->rewardMessage && entry->rewardMessage->rewardType == kDailyBonusReward)
-        most += std::max(entry->quantity, 0);
+  std::vector<int> levels;
+  for (const auto& level : call.Get(kLevels).values) {
+    if (level) levels.push_back(level->level);
+  }
+  std::ranges::sort(levels);
+  const auto tableOf = [&](int roomId, int level) {
+    std::vector<CollectionLevelRewardMessage*> table;
+    for (const auto& reward : call.Get(kCompletionRewards).values) {
+      if (reward && reward->roomId == roomId && reward->level == level)
+        table.push_back(reward.Get());
+    }
+    return table;
+  };
+
+  int64_t increase = 0;
+  for (const auto& record : call.Edit(kCollections).values) {
+    if (!record) continue;
+    const Card card(call, record->roomId);
+    const int upTo = card.MultipleLevelsEnabled() ? card.Stored() : card.Lowest();
+    std::vector<CollectionLevelRewardMessage*> carried;
+    for (const int level : levels) {
+      if (level > upTo || (level == upTo && !card.IsComplete(level))) break;
+      if (auto table = tableOf(record->roomId, level); !table.empty()) carried = std::move(table);
+      for (const auto* reward : carried) {
+        if (!reward->rewardGroupMessage) continue;
+        for (const auto& entry : reward->rewardGroupMessage->quantities) {
+          if (entry && entry->rewardMessage &&
+              entry->rewardMessage->rewardType == kDailyBonusReward)
+            increase += std::max(entry->quantity, 0);
+        }
+      }
     }
   }
-  return most;
+  return increase;
 }
 
 int64_t Collections::MostCollectiblesOwned(Call& call, int roomId) {

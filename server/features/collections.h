@@ -13,8 +13,10 @@ Ref<CollectionLevelRewardListMessage> MakeLevelRewards(Call& call, int roomId);
 /// Collection level to the weight of the chest pool's collectible entry
 /// ("mysteryChestCollectibleWeightOverrides").
 Ref<IntToIntDictionaryMessage> MakeCollectibleWeightOverrides(Call& call);
-/// The most that completed collections can add to a daily bonus: all of them completed.
-int64_t MostDailyBonusIncrease(Call& call);
+/// What the player's completed collections add to a daily bonus, as the client sums it: each
+/// room's completion rewards of the levels that it has completed, a level without a table of its
+/// own paying that of the level below.
+int64_t DailyBonusIncrease(Call& call);
 /// The most collectibles that the player can be counted as holding in the room, on any level.
 int64_t MostCollectiblesOwned(Call& call, int roomId);
 

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/app_versions.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/features/mystery_box_events.gen.h"
 #include "server/features/social.h"
 
 // The account itself: logging in, the texts, the settings.
@@ -80,6 +83,26 @@ const EventHandler<SkipQuestTaskChangeEventMessage> kSkip{RefuseImpossibleSkip};
 
 const GameModel<AppConstantsMessage> kAppConstants{"AppConstants", "app_constants.yaml"};
 const UserModel<AppUserInfoMessage> kUserInfo{"UserInfo", "user_info.yaml", SetUpUser};
+
+bool IsOfflineClaim(const ProtobufMessage& event) {
+  using Play = Game::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
+  if (const auto* play = dynamic_cast<const Play*>(&event)) return play->isFree;
+  return dynamic_cast<const ClaimDailyBonusChangeEventMessage*>(&event) ||
+         dynamic_cast<const GrantRewardedVideoAdsRewardChangeEventMessage*>(&event);
+}
+
+bool ShowsRunning(Call& call, int64_t time) {
+  if (time >= call.Now() - kNetworkSlack) return true;
+  const auto isNear = [time](int64_t other) {
+    return other > 0 && other >= time - kRunningSpan && other <= time + kRunningSpan;
+  };
+  if (isNear(call.EarlierEventTime())) return true;
+  return std::ranges::any_of(call.RequestEvents(), [&](const Ref<ProtobufMessage>& event) {
+    const auto* changeEvent = dynamic_cast<const IChangeEvent*>(event.Get());
+    return changeEvent && !IsOfflineClaim(*event) &&
+           isNear(changeEvent->GetChangeEventMessage()->time);
+  });
+}
 
 int64_t CheckEventTime(Call& call, int64_t time, int64_t last, std::string_view what) {
   if (time > call.Now() + kClockTolerance)

@@ -18,6 +18,22 @@ extern const UserModel<AppUserInfoMessage> kUserInfo;
 /// the player's records on a first start, whose clock ours has not set yet.
 inline constexpr int64_t kClockTolerance = 300;
 
+/// How late an event that needs the network may reach us after its time: the client's
+/// change-event timer (20 s), its retries with time-outs that double up to 120 s, and a short wait
+/// at the connection-error dialog.
+inline constexpr int64_t kNetworkSlack = 900;
+/// How near one of the client's other events must be for it to be seen running at a time.
+inline constexpr int64_t kRunningSpan = 3600;
+
+/// Whether the client was running at `time`, as far as we can see: the time is near our clock
+/// (the client sends as it goes), or the client's own queue holds another event within
+/// `kRunningSpan` of it, in this request or as the latest of the ones before. The capped claims
+/// that a client can make offline (a daily bonus, a free play, a video's reward) don't count as
+/// another event: a backlog of them alone shows nothing.
+bool ShowsRunning(Call& call, int64_t time);
+/// One of those claims.
+bool IsOfflineClaim(const ProtobufMessage& event);
+
 /// The time of an event that a cap counts, checked against what the server knows. A client that
 /// plays offline reports late, so a past time is taken; but not one ahead of our clock, nor one
 /// before the account's creation, nor one before `last`, the time of the player's last event of

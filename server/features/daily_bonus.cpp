@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include "base/format.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
@@ -13,24 +14,28 @@ namespace {
 const GameModel<DailyBonusScheduleMessage> kSchedule{"DailyBonusSchedule",
                                                      "daily_bonus_schedule.yaml"};
 
-/// The tickets of the schedule for the player's level (or the first bonus's), and what the
-/// completed collections can add. The client sums the ones it has earned; this is the most.
-int64_t MostTickets(Call& call) {
-  const int level = call.User().level;
+/// The tickets that the client pays, by its own rule: the first bonus's, or the schedule's for the
+/// player's level, with what the completed collections add.
+int64_t DueTickets(Call& call) {
+  const AppUserInfoMessage& user = call.Edit(kUserInfo);
   int64_t scheduled = 0;
-  int bestLevel = -1;
-  for (const auto& [fromLevel, tickets] : call.Get(kSchedule).data) {
-    if (fromLevel <= level && fromLevel > bestLevel) {
-      bestLevel = fromLevel;
-      scheduled = tickets;
+  if (user.prevSpecialBonusTime <= 0) {
+    scheduled = call.Get(kAppConstants).initialDailyBonus;
+  } else {
+    int best = INT_MIN;  // the schedule's levels ascend, as the client reads them
+    for (const auto& [fromLevel, tickets] : call.Get(kSchedule).data) {
+      if (fromLevel <= call.User().level && fromLevel > best) {
+        best = fromLevel;
+        scheduled = tickets;
+      }
     }
   }
-  const int64_t first = call.Get(kAppConstants).initialDailyBonus;
-  return std::max({scheduled, first, int64_t{0}}) + Collections::MostDailyBonusIncrease(call);
+  return std::max<int64_t>(scheduled, 0) + Collections::DailyBonusIncrease(call);
 }
 
 /// The time is the event's, since a claim made offline arrives late; but never ahead of ours nor
-/// before the account, and a day after the last claim that the server took.
+/// before the account, a day after the last claim that the server took, and at a time when the
+/// client was running.
 void Claim(Call& call, const ClaimDailyBonusChangeEventMessage& event) {
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   AppUserInfoMessage& user = call.Edit(kUserInfo);
@@ -43,9 +48,14 @@ void Claim(Call& call, const ClaimDailyBonusChangeEventMessage& event) {
     throw Refusal("The daily bonus is paid in tickets.");
   }
   const int64_t asked = event.reward->currencyAmounts.front()->amount;
-  if (asked > MostTickets(call)) {
-    throw Refusal(
-        Format("The daily bonus is at most {0} tickets, not {1}.", MostTickets(call), asked));
+  if (const int64_t due = DueTickets(call); asked > due)
+    throw Refusal(Format("The daily bonus is {0} tickets, not {1}.", due, asked));
+  // A claim that the client's queue doesn't show it running at is a backlog, not a day's bonus:
+  // it is taken without pay, and the reply puts the client's tickets and its last claim right, so
+  // that the bonus shows again and the events after it stand.
+  if (!ShowsRunning(call, time)) {
+    call.Send(kBalances);
+    return;
   }
   Wallet::Grant(call, event.reward);
   user.prevSpecialBonusTime = time;

@@ -5,6 +5,7 @@
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "server/features/core.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
 
@@ -58,9 +59,25 @@ bool IsOnSale(Call& call, int itemId, const Ref<GameCurrencyAmountGroupMessage>&
          std::ranges::any_of(lists.inGamePowerUpPackages, matches);
 }
 
+/// The client hashes its draw with what it knows as it buys: the version that the purchase's event
+/// gets, the time, and the package's item id. It reads its clock once for the draw and once for
+/// the event, a second apart at most. Any other text would let it pick its draw.
+void CheckPackageHash(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
+  const ChangeEventMessage& header = *event.changeEventMessage;
+  int64_t& last = call.Counter("PowerUpPackageTime");
+  last = CheckEventTime(call, header.time, last, "A power-up package");
+  if (!ShowsRunning(call, header.time))
+    throw Refusal("Nothing shows the client running when that package was bought.");
+  for (const int64_t time : {header.time, header.time + 1}) {
+    if (event.hash == Format("{0}{1}{2}", header.version, time, event.itemId)) return;
+  }
+  throw Refusal("That is not the draw of this purchase.");
+}
+
 void BuyPackage(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
   if (!IsOnSale(call, event.itemId, event.clientCostSpent))
     throw Refusal("No such package is on sale at that price.");
+  CheckPackageHash(call, event);
   Wallet::Charge(call, event.clientCostSpent);
   const int size = PackageSize(call, event.itemId);
   PowerUpStock::Grant(

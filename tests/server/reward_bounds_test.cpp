@@ -5,12 +5,15 @@
 
 #include <functional>
 
+#include "base/format.h"
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -53,20 +56,31 @@ class RewardBoundsTest : public LocalServerTest {
  protected:
   /// A free spin of the slots at that time. The payout is the server's draw; whichever the client
   /// names, only the right one is taken.
+  /// Whether it was taken and paid: a claim that is a backlog is taken without pay.
   bool SpinAt(int64_t time) {
     constexpr int kSlots = 2;
+    const int64_t before = Wealth();
     for (int payout = 0; payout <= 12; ++payout) {
       auto play = New<Play>(kSlots, payout, true);
       play->changeEventMessage->time = time;
-      if (Apply(play)) return true;
+      if (Apply(play)) return Wealth() > before;
     }
     return false;
+  }
+
+  /// The client's start, which its queue shows: offline, the failed login's. (Another test of this
+  /// program reads the payload as a number.)
+  void StartOfflineAt(int64_t time) {
+    auto start = New<ConnectionErrorChangeEventMessage>("0");
+    start->changeEventMessage->time = time;
+    ASSERT_TRUE(Apply(start));
   }
 
   /// A video watched to its end at a placement, at that time, paying the step that is due.
   bool WatchAt(int placement, int64_t time) {
     const int sequence = placement == 1 ? 4 : 5;
     const int reward = placement == 1 ? 1 : 4;
+    const int64_t before = Wealth();
     for (int step = 1; step <= 2; ++step) {
       auto video = New<GrantRewardedVideoAdsRewardChangeEventMessage>();
       video->changeEventMessage = New<ChangeEventMessage>();
@@ -76,17 +90,22 @@ class RewardBoundsTest : public LocalServerTest {
       video->placementId = placement;
       video->sequenceId = sequence;
       video->sequenceIndex = step;
-      if (Apply(video)) return true;
+      if (Apply(video)) return Wealth() > before;
     }
     return false;
   }
 
-  bool ClaimDailyBonusAt(int64_t time) {
+  Ref<ClaimDailyBonusChangeEventMessage> DailyBonusAt(int64_t time) {
     auto event = New<ClaimDailyBonusChangeEventMessage>();
     event->changeEventMessage = New<ChangeEventMessage>();
     event->changeEventMessage->time = time;
     event->reward = Amounts({{kTickets, 60}});
-    return Apply(event);
+    return event;
+  }
+
+  bool ClaimDailyBonusAt(int64_t time) {
+    const int64_t before = Wealth();
+    return Apply(DailyBonusAt(time)) && Wealth() > before;
   }
 
   void StartRound(int cards = 1) {
@@ -116,6 +135,13 @@ class RewardBoundsTest : public LocalServerTest {
     server->WithPlayer(server->PlayerOf("phone"),
                        [&](Call& call) { balance = Wallet::Balance(call, currency); });
     return balance;
+  }
+
+  /// The coins, gems, tickets, keys and scratch cards together.
+  int64_t Wealth() {
+    int64_t sum = 0;
+    for (int currency = 1; currency <= 5; ++currency) sum += Balance(currency);
+    return sum;
   }
 
   int64_t Experience() {
@@ -369,28 +395,130 @@ TEST_F(RewardBoundsTest, AnInstantPowerUpCostsWhatTheRoundsEarlierPurchasesMakeI
 }
 
 TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
-  const auto opening = [](std::function<void(MysteryChestPayoutRewardMessage&)> payout) {
+  StartRound();
+  const int64_t keys = Balance(kKeys);
+  const struct {
+    const char* what;
+    std::function<void(MysteryChestPayoutRewardMessage&)> payout;
+    bool taken;
+  } kCases[] = {
+      {"an entry of the pool",
+       [](auto& r) { r.rewardedCurrencyGroupMessage = Amounts({{kCoins, 400}}); }, true},
+      {"power-ups of an entry",
+       [](auto& r) { r.rewardedPowerUps.push_back(New<PowerUpQuantityMessage>(1, 2)); }, true},
+      {"an entry's experience", [](auto& r) { r.rewardedExperience = 25; }, true},
+      {"more gems than any entry",
+       [](auto& r) { r.rewardedCurrencyGroupMessage = Amounts({{kGems, 1'000'000'000'000}}); },
+       false},
+      {"more of a power-up than any entry",
+       [](auto& r) { r.rewardedPowerUps.push_back(New<PowerUpQuantityMessage>(1, 1'000'000)); },
+       false},
+      {"more experience than any entry", [](auto& r) { r.rewardedExperience = 1'000'000; }, false},
+      {"the largest of every entry at once",
+       [](auto& r) {
+         r.rewardedCurrencyGroupMessage =
+             Amounts({{kCoins, 400}, {kGems, 5}, {kTickets, 30}, {5, 1}});
+         r.rewardedExperience = 25;
+         for (const int id : {1, 4, 5, 7})
+           r.rewardedPowerUps.push_back(New<PowerUpQuantityMessage>(id, 2));
+       },
+       false},
+      {"two entries' currencies",
+       [](auto& r) { r.rewardedCurrencyGroupMessage = Amounts({{kCoins, 400}, {kGems, 5}}); },
+       false},
+      {"one entry's coins twice over",
+       [](auto& r) { r.rewardedCurrencyGroupMessage = Amounts({{kCoins, 400}, {kCoins, 400}}); },
+       false},
+      {"coins and experience",
+       [](auto& r) {
+         r.rewardedCurrencyGroupMessage = Amounts({{kCoins, 100}});
+         r.rewardedExperience = 25;
+       },
+       false},
+  };
+  int64_t spent = 0;
+  for (const auto& kind : kCases) {
+    SCOPED_TRACE(kind.what);
     auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
     event->currencyCostGroupMessage = Amounts({{kKeys, 1}});
     auto reward = New<MysteryChestPayoutRewardMessage>();
-    payout(*reward);
+    kind.payout(*reward);
     event->payoutRewards.push_back(reward);
+    EXPECT_EQ(Apply(event), kind.taken);
+    spent += kind.taken;
+    EXPECT_EQ(Balance(kKeys), keys - spent);
+  }
+}
+
+TEST_F(RewardBoundsTest, AChestsCollectibleIsTheOneThatItsDrawPicks) {
+  StartRound();
+  const auto opening = [](std::vector<int> ids, std::vector<int> patterns = {}) {
+    auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
+    event->currencyCostGroupMessage = Amounts({{kKeys, 1}});
+    auto reward = New<MysteryChestPayoutRewardMessage>();
+    reward->rewardedCollectibleIds = std::move(ids);
+    event->payoutRewards.push_back(reward);
+    for (const int pattern : patterns) {
+      event->completedWinPatterns.push_back(New<WinPatternMessage>());
+      event->completedWinPatterns.back()->winPatternId = pattern;
+    }
     return event;
   };
-  StartRound();
-  const int64_t keys = Balance(kKeys);
-  EXPECT_FALSE(Apply(opening([](auto& reward) {
-    reward.rewardedCurrencyGroupMessage = Amounts({{kGems, 1'000'000'000'000}});
-  })));
-  EXPECT_FALSE(Apply(opening([](auto& reward) {
-    reward.rewardedPowerUps.push_back(New<PowerUpQuantityMessage>(1, 1'000'000));
-  })));
-  EXPECT_FALSE(Apply(opening([](auto& reward) { reward.rewardedExperience = 1'000'000; })));
-  EXPECT_EQ(Balance(kKeys), keys);
+  const int64_t coins = Balance(kCoins);
+  // A whole card from one chest, with every pattern that it completes.
+  std::vector<int> card;
+  for (int id = 1; id <= 25; ++id) {
+    if (id != 13) card.push_back(id);
+  }
+  std::vector<int> patterns;
+  for (int pattern = 1; pattern <= 12; ++pattern) patterns.push_back(pattern);
+  EXPECT_FALSE(Apply(opening(card, patterns)));
+  EXPECT_FALSE(Apply(opening({1, 2})));
+  EXPECT_EQ(Balance(kCoins), coins);
 
-  EXPECT_TRUE(Apply(opening(
-      [](auto& reward) { reward.rewardedCurrencyGroupMessage = Amounts({{kCoins, 100}}); })));
-  EXPECT_EQ(Balance(kKeys), keys - 1);
+  // Of those missing, the draw names one; the others are refused.
+  int refused = 0;
+  for (int chest = 0; chest < 3; ++chest) {
+    const auto picked = std::ranges::find_if(card, [&](int id) { return Apply(opening({id})); });
+    EXPECT_NE(picked, card.end()) << "chest " << chest;
+    refused += static_cast<int>(picked - card.begin());
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(RewardBoundsTest, APowerUpPackagesDrawIsSeededByItsOwnPurchase) {
+  // The client hashes the event's version, its time and the package's item id; a text of its own
+  // choosing would let it pick the rarest power-ups.
+  constexpr int kPackage = 121;
+  // Each text is made for the version that the purchase's event gets.
+  const auto buy = [&](std::function<std::string(uint32_t)> hash) {
+    auto event = New<BuyPowerUpPackageChangeEventMessage>(
+        kPackage, hash(version + 1), OrderedMap<int32_t, int32_t>{}, Amounts({{kCoins, 500}}));
+    if (!event->changeEventMessage) event->changeEventMessage = New<ChangeEventMessage>();
+    event->changeEventMessage->time = now;
+    return Apply(event);
+  };
+  const auto text = [&](int64_t versionAhead, int64_t time, int item) {
+    return [=](uint32_t next) { return Format("{0}{1}{2}", next + versionAhead, time, item); };
+  };
+  const int64_t coins = Balance(kCoins);
+  const struct {
+    const char* what;
+    std::function<std::string(uint32_t)> hash;
+  } kChosen[] = {
+      {"a text of its own", [](uint32_t) { return std::string("rarest"); }},
+      {"another version", text(1, now, kPackage)},
+      {"another time", text(0, now - 60, kPackage)},
+      {"another package", text(0, now, kPackage + 1)},
+  };
+  for (const auto& chosen : kChosen) {
+    SCOPED_TRACE(chosen.what);
+    EXPECT_FALSE(buy(chosen.hash));
+  }
+  EXPECT_EQ(Balance(kCoins), coins);
+  EXPECT_TRUE(buy(text(0, now, kPackage)));
+  EXPECT_TRUE(buy(text(0, now + 1, kPackage))) << "a second later";
+  EXPECT_EQ(Balance(kCoins), coins - 1000);
 }
 
 TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
@@ -400,11 +528,16 @@ TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
     event->reward = Amounts({{kTickets, tickets}});
     return event;
   };
+  // The first bonus is 100 tickets, and from then on the level's 60; no collection is complete.
   const int64_t tickets = Balance(kTickets);
   EXPECT_FALSE(Apply(claim(1'000'000'000'000'000)));
+  EXPECT_FALSE(Apply(claim(101)));
   EXPECT_EQ(Balance(kTickets), tickets);
+  EXPECT_TRUE(Apply(claim(100)));
+  now += kDay;
+  EXPECT_FALSE(Apply(claim(61)));
   EXPECT_TRUE(Apply(claim(60)));
-  EXPECT_EQ(Balance(kTickets), tickets + 60);
+  EXPECT_EQ(Balance(kTickets), tickets + 160);
 }
 
 TEST_F(RewardBoundsTest, AClockSetForwardBringsNoFreeSpinNearer) {
@@ -445,19 +578,68 @@ TEST_F(RewardBoundsTest, PastTimesLiftNoCap) {
   EXPECT_LE(Balance(kCoins) - coins, 2'000);
 }
 
-TEST_F(RewardBoundsTest, ALateEventIsTakenButNotOneBeforeTheLastOfItsKind) {
-  now += 3 * kDay;
-  // Offline for a while: the queue arrives late, its times in order.
-  EXPECT_TRUE(WatchAt(1, now - 2 * kDay));
-  EXPECT_TRUE(ClaimDailyBonusAt(now - 2 * kDay));
-  EXPECT_TRUE(SpinAt(now - 2 * kDay));
-  EXPECT_TRUE(WatchAt(1, now - kDay));
+TEST_F(RewardBoundsTest, AnIdleAccountsBacklogPaysOnlyWhatIsDueNow) {
+  // Ten days idle, then each kind stamped one interval apart from the account's making, with
+  // nothing else in the queue to show the client running at those times.
+  const int64_t created = now;
+  now += 10 * kDay;
+  const struct {
+    const char* what;
+    int64_t interval;
+    std::function<bool(int64_t)> act;
+    int paid;
+  } kCases[] = {
+      {"videos for coins", 150, [this](int64_t t) { return WatchAt(1, t); }, 0},
+      {"videos for keys", 150, [this](int64_t t) { return WatchAt(22, t); }, 0},
+      {"daily bonuses", kDay, [this](int64_t t) { return ClaimDailyBonusAt(t); }, 1},
+      // The slots' free trial, and the play that is due now.
+      {"free spins", 4 * 3600, [this](int64_t t) { return SpinAt(t); }, 2},
+  };
+  for (const auto& kind : kCases) {
+    SCOPED_TRACE(kind.what);
+    int paid = 0;
+    for (int i = 0; i <= 400 && created + i * kind.interval <= now; ++i)
+      paid += kind.act(created + i * kind.interval);
+    EXPECT_EQ(paid, kind.paid);
+  }
+}
+
+TEST_F(RewardBoundsTest, OfflinePlayIsPaidWhereTheQueueShowsTheClientRunning) {
+  now += 4 * kDay;
+  const int64_t first = now - 3 * kDay;
+  // A start offline and its claims, sent later in one batch: the day's bonus is paid, and the
+  // video isn't, since a video plays only online and its reward comes as it goes.
+  const int64_t wealth = Wealth();
+  auto start = New<ConnectionErrorChangeEventMessage>("0");
+  start->changeEventMessage->time = first;
+  auto video = New<GrantRewardedVideoAdsRewardChangeEventMessage>();
+  video->changeEventMessage->time = first + 30;
+  video->rewardType = "Currency";
+  video->placementId = 1;
+  video->sequenceId = 4;
+  video->rewardId = 1;
+  video->sequenceIndex = 1;
+  const auto response = Send(New<ApplyChangesMessage>(), {start, DailyBonusAt(first + 10), video});
+  ASSERT_FALSE(response->callResult->clearLocalData);
+  EXPECT_EQ(Wealth(), wealth + 60);
+  EXPECT_FALSE(WatchAt(1, now - kNetworkSlack - 60));
+  EXPECT_TRUE(WatchAt(1, now - kNetworkSlack + 60)) << "a slow network's";
+
+  // The slots' trial, then a free play where a later start shows the client running, and none an
+  // interval on with nothing around it.
+  EXPECT_TRUE(SpinAt(first + 60));
+  StartOfflineAt(first + 5 * 3600);
+  EXPECT_TRUE(SpinAt(first + 5 * 3600 + 20));
+  EXPECT_FALSE(SpinAt(first + 9 * 3600 + 60));
+  StartOfflineAt(first + kDay + 30);
+  EXPECT_TRUE(ClaimDailyBonusAt(first + kDay + 40));
+  EXPECT_FALSE(ClaimDailyBonusAt(first + 2 * kDay + 60)) << "nothing shows the client running";
+  EXPECT_TRUE(ClaimDailyBonusAt(now)) << "the bonus that wasn't paid is due again";
+
   // Nothing dated before one that was taken counts again.
-  EXPECT_FALSE(WatchAt(22, now - 2 * kDay));
-  EXPECT_FALSE(ClaimDailyBonusAt(now - 2 * kDay - kDay));
-  EXPECT_TRUE(ClaimDailyBonusAt(now - kDay + 60));
-  EXPECT_TRUE(SpinAt(now - 2 * kDay + 4 * 3600));
-  EXPECT_FALSE(SpinAt(now - 2 * kDay - 4 * 3600));
+  StartOfflineAt(now);
+  EXPECT_FALSE(ClaimDailyBonusAt(first + kDay + 40));
+  EXPECT_FALSE(SpinAt(first + 5 * 3600 + 20));
 }
 
 TEST_F(RewardBoundsTest, ARoundIsBoundByTheRoomItWasDealtIn) {
@@ -503,9 +685,17 @@ TEST_F(RewardBoundsTest, TheFreeOpeningIsTheTutorialsOneChest) {
   EXPECT_EQ(Balance(kCoins), coins);
   EXPECT_EQ(Balance(kTickets), tickets);
 
-  // The tutorial's own: one chest, a collectible, once.
-  EXPECT_TRUE(Apply(freeOpening(1, nullptr)));
-  EXPECT_FALSE(Apply(freeOpening(1, nullptr)));
+  // The tutorial's own: one chest, the collectible that its draw picks, once.
+  const auto anyCollectible = [&] {
+    for (int id = 1; id <= 25; ++id) {
+      auto event = freeOpening(1, nullptr);
+      event->payoutRewards.front()->rewardedCollectibleIds = {id};
+      if (Apply(event)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(anyCollectible());
+  EXPECT_FALSE(anyCollectible());
 }
 
 TEST_F(RewardBoundsTest, ACompletedRoundIsNotRefunded) {

@@ -365,31 +365,35 @@ TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidO
   EXPECT_EQ(Rewards()->values.size(), 1u) << "closing again gives no second reward";
 
   // The claim names what the client drew from its version and time; the server draws it again.
-  const auto claim = [&] {
+  const auto claim = [&](int64_t time) {
     auto event = New<CollectTournamentRewardChangeEventMessage>(tournament);
     event->baseChangeEvent->version = version + 1;
-    event->baseChangeEvent->time = now;
+    event->baseChangeEvent->time = time;
     auto powerUps = New<IntToIntDictionaryMessage>();
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-      for (const auto& [id, count] : PowerUpStock::Draw(call, Format("{0}:{1}", version + 1, now),
+      for (const auto& [id, count] : PowerUpStock::Draw(call, Format("{0}:{1}", version + 1, time),
                                                         2, PowerUpStock::Odds::PurchaseWeights)) {
         powerUps->data[id] = count;
       }
     });
-    event->SetRewards(CopyOf(*reward->rewards->currencyReward), powerUps->data, now);
+    event->SetRewards(CopyOf(*reward->rewards->currencyReward), powerUps->data, time);
     return event;
   };
   const int64_t coins = Balance(kCoins);
-  ASSERT_TRUE(Apply(claim()));
+  // A time picked for its draw, long before anything shows the client running, or ahead of us.
+  EXPECT_FALSE(Apply(claim(now - 3 * 3600)));
+  EXPECT_FALSE(Apply(claim(now + 3 * 3600)));
+  EXPECT_EQ(Balance(kCoins), coins);
+  ASSERT_TRUE(Apply(claim(now)));
   EXPECT_EQ(Balance(kCoins), coins + 1500);
-  EXPECT_FALSE(Apply(claim())) << "a reward is collected once";
+  EXPECT_FALSE(Apply(claim(now))) << "a reward is collected once";
 
   server.reset();
   StartServer();
   token = LogIn()->SessionToken();
   const auto after = Rewards();
   EXPECT_TRUE(after == nullptr || after->values.empty());
-  EXPECT_FALSE(Apply(claim())) << "nor again after a restart";
+  EXPECT_FALSE(Apply(claim(now))) << "nor again after a restart";
   EXPECT_EQ(Balance(kCoins), coins + 1500);
 }
 
