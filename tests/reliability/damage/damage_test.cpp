@@ -262,6 +262,33 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
                    files.size(), seed, retries));
 }
 
+// The balances and the catalogue of currencies, damaged: the lobby shows the player's balances
+// from its first frame, and never a zero that they don't have.
+TEST_F(DamageTrial, DamagedBalancesShowNoZeroFromTheFirstFrame) {
+  std::mt19937_64 random(kSeed);
+  Boot();
+  const Account before = Held();
+  ASSERT_GT(before.balances.at(1), 0) << "coins";
+  const auto digits = [](std::string text) {
+    std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
+    return text;
+  };
+  for (const char* file : {"CurrencyList.pb", "UserCurrencyList.pb"}) {
+    for (const Damage damage : {Damage::Garbage, Damage::Truncated, Damage::Flipped}) {
+      SCOPED_TRACE(Format("{0} {1}", file, NameOf(damage)));
+      RestartEngine(1, [&] { Apply(damage, DataFolder() / file, random); });
+      Launch();
+      player.WaitUntil("the lobby", [&] { return player.IsInLobby(); });
+      EXPECT_EQ(digits(player.Read("lobby_hud_view/Top/Coins/Amount")),
+                std::to_string(before.balances.at(1)));
+      Settle();
+      EXPECT_EQ(Held(), before);
+      EXPECT_EQ(digits(player.Read("lobby_hud_view/Top/Coins/Amount")),
+                std::to_string(before.balances.at(1)));
+    }
+  }
+}
+
 // The files that a purchase and the tournaments leave: the stand-in store's record of a purchase
 // paid for and not yet granted, and the game context's boards (the server's notices are kept in
 // memory only). Each damaged in each way, the start finds the lobby with nothing logged, and the

@@ -76,10 +76,12 @@ CurrencyManager::CurrencyManager()
       _exchangeMap(New<CurrencyExchangeRateMap>()) {}
 
 void CurrencyManager::InitGameContextModel(IGameContextController& gcController) {
+  // Both required: a start on a cache without them would show a balance of 0 for every currency,
+  // and the counters, made once at the start, would go on showing it after the login.
   _currencyMap->InitGameContextModel(gcController, kCurrencyListPropertyName, CacheDataType::System,
-                                     true);
+                                     false);
   _userCurrencyMap->InitGameContextModel(gcController, kUserCurrencyListPropertyName,
-                                         CacheDataType::User, true);
+                                         CacheDataType::User, false);
   _exchangeMap->InitGameContextModel(gcController, kCurrencyExchangeListPropertyName,
                                      CacheDataType::System, true);
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
