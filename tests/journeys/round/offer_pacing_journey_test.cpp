@@ -65,6 +65,7 @@ TEST_F(OfferPacingJourney, TheAutoDaubOfferPassesByItselfAndDaubsNothing) {
   StoredAtLevel(5);
   ChooseCardsIn("Moonlit Garden", 4);
   WaitForTheOffer("auto_daub_dialog");
+  player.Screenshot("auto_daub_counting_down");
   player.WaitUntilGone("auto_daub_dialog", 15);
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
