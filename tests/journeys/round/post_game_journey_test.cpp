@@ -192,6 +192,7 @@ TEST_F(PostGameJourney, AKeyFromAVideoOpensAChestAndTheGemsChargedAreThoseShown)
   const int64_t gems = Balance(Currencies::Gems);
   player.Tap("Chests/GemOffer/Open");
   player.Wait(1.5);
+  player.Screenshot("post_game_chests_opened_with_a_key_and_gems");
   EXPECT_EQ(Format("{0} Gems", gems - Balance(Currencies::Gems)), price);
   EXPECT_EQ(Balance(Currencies::Keys), 0);
 }
