@@ -495,10 +495,12 @@ RoundBound CheckAgainst(Call& call, const DealFacts& facts, const RoomMessage& r
   return bound;
 }
 
-/// Which open deals a completion may be: those of its room with at least its cards, and for a
-/// tournament's completion those of its tournament and match. A deal of the round's own count of
-/// cards comes before one of more, and an ordinary completion takes an unmarked deal before a
-/// tournament's, which it ends as a tournament round. Oldest first within each.
+/// Which open deals a completion may be: those of its room with at least its cards. A deal of the
+/// round's own count of cards comes first, and among those one of the completion's own tournament
+/// and match (none, for an ordinary round), then an unmarked one, then another tournament's: a
+/// flash round that outlasted its bracket names the bracket that is open at its end, and an
+/// ordinary completion of a tournament's deal ends it as a tournament round. Oldest first within
+/// each.
 std::vector<RoundStart::OpenDeal> Candidates(Call& call,
                                              const CompleteBingoGameChangeEventMessage& round,
                                              const RoundStart::TournamentDeal& tournament) {
@@ -507,10 +509,10 @@ std::vector<RoundStart::OpenDeal> Candidates(Call& call,
     if (deal.roomId != 0 && deal.roomId != round.roomId) continue;
     const auto cards = std::ssize(deal.game->cards);
     if (cards < round.cardsPlayed) continue;
-    const bool marked = deal.tournament.kind != RoundStart::TournamentDeal::Kind::None;
-    if (tournament.kind != RoundStart::TournamentDeal::Kind::None && deal.tournament != tournament)
-      continue;
-    ranked.emplace_back((cards == round.cardsPlayed ? 0 : 2) + (marked ? 1 : 0), std::move(deal));
+    const int mark = deal.tournament == tournament                                    ? 0
+                     : deal.tournament.kind == RoundStart::TournamentDeal::Kind::None ? 1
+                                                                                      : 2;
+    ranked.emplace_back((cards == round.cardsPlayed ? 0 : 3) + mark, std::move(deal));
   }
   std::ranges::stable_sort(ranked, {}, &std::pair<int, RoundStart::OpenDeal>::first);
   std::vector<RoundStart::OpenDeal> candidates;
