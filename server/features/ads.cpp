@@ -15,10 +15,6 @@ namespace Tarnix::Server {
 namespace {
 
 constexpr int64_t kDay = 86400;
-/// How long a video's reward may take to reach us: the client's change-event timer (20 s), its
-/// retries with time-outs that double up to 120 s, and a short wait at the connection-error
-/// dialog.
-constexpr int64_t kVideoSlack = 900;
 
 const GameModel<RewardedVideoAdsConfigMessage> kConfig{"RewardedVideoAdsConfig",
                                                        "rewarded_video_ads_config.yaml"};
@@ -78,8 +74,9 @@ void Grant(Call& call, const GrantRewardedVideoAdsRewardChangeEventMessage& even
                                       times.empty() ? 0 : int64_t{times.back()}, "A video");
   // A video plays only online, and the client sends its reward as it goes: one that arrives long
   // after its time is a backlog, not a view. It is taken without pay, and the reply puts the
-  // client's balances and views right, so that the events after it still stand.
-  if (time < call.Now() - kVideoSlack) {
+  // client's balances and views right.
+  if (time < call.Now() - kNetworkSlack) {
+    TakeWithoutPay(event, "a video's reward arrives as it is earned");
     call.Send(kViews);
     call.Send(kBalances);
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
@@ -89,6 +90,10 @@ bool IsOfflineClaim(const ProtobufMessage& event) {
   if (const auto* play = dynamic_cast<const Play*>(&event)) return play->isFree;
   return dynamic_cast<const ClaimDailyBonusChangeEventMessage*>(&event) ||
          dynamic_cast<const GrantRewardedVideoAdsRewardChangeEventMessage*>(&event);
+}
+
+void TakeWithoutPay(const ProtobufMessage& event, std::string_view why) {
+  Log::Warning("Refused {0}: {1}; taken without pay", event.MetaType().Name(), std::string(why));
 }
 
 bool ShowsRunning(Call& call, int64_t time) {

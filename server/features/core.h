@@ -33,6 +33,10 @@ inline constexpr int64_t kRunningSpan = 3600;
 bool ShowsRunning(Call& call, int64_t time);
 /// One of those claims.
 bool IsOfflineClaim(const ProtobufMessage& event);
+/// Says, as a refusal is said, that a claim is a backlog and is taken without pay. It is taken
+/// rather than refused so that the client gets no sync error for it; the handler sends the models
+/// that put the client right.
+void TakeWithoutPay(const ProtobufMessage& event, std::string_view why);
 
 /// The time of an event that a cap counts, checked against what the server knows. A client that
 /// plays offline reports late, so a past time is taken; but not one ahead of our clock, nor one

@@ -52,8 +52,9 @@ void Claim(Call& call, const ClaimDailyBonusChangeEventMessage& event) {
     throw Refusal(Format("The daily bonus is {0} tickets, not {1}.", due, asked));
   // A claim that the client's queue doesn't show it running at is a backlog, not a day's bonus:
   // it is taken without pay, and the reply puts the client's tickets and its last claim right, so
-  // that the bonus shows again and the events after it stand.
+  // that the bonus shows again.
   if (!ShowsRunning(call, time)) {
+    TakeWithoutPay(event, "nothing shows the client running when it was claimed");
     call.Send(kBalances);
     return;
   }

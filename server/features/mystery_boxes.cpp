@@ -93,8 +93,9 @@ void PlayBox(Call& call, const Play& event) {
   if (event.isFree && !HasFreePlay(box, time)) throw Refusal("No free play is due.");
   // A periodic free play (not one of the trials) at a time when the client's queue doesn't show
   // it running is a backlog: taken without pay, and the reply puts the box and the balances
-  // right, so that the next play's draw is the server's and the events after it stand.
+  // right, so that the next play's draw is the server's.
   if (event.isFree && TimesPlayed(box) >= box.numFreeTrials && !ShowsRunning(call, time)) {
+    TakeWithoutPay(event, "nothing shows the client running when it was played");
     call.Send(kBalances);
     call.Send(event.mysteryBoxId == kScratcherId ? kScratcher : kSlots);
     return;

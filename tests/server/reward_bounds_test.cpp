@@ -540,6 +540,31 @@ TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
   EXPECT_EQ(Balance(kTickets), tickets + 160);
 }
 
+TEST_F(RewardBoundsTest, ACompletedCollectionAddsItsOwnRewardToTheDailyBonus) {
+  // Room 1's card filled chest by chest (five keys, then three gems a chest), each the
+  // collectible that the chest's draw names.
+  StartRound();
+  for (int chest = 0; chest < 24; ++chest) {
+    bool opened = false;
+    for (int id = 1; id <= 25 && !opened; ++id) {
+      auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
+      event->currencyCostGroupMessage = chest < 5 ? Amounts({{kKeys, 1}}) : Amounts({{kGems, 3}});
+      event->payoutRewards.push_back(New<MysteryChestPayoutRewardMessage>());
+      event->payoutRewards.back()->rewardedCollectibleIds = {id};
+      opened = Apply(event);
+    }
+    ASSERT_TRUE(opened) << "chest " << chest;
+  }
+  const auto claim = [&](int64_t tickets) {
+    auto event = DailyBonusAt(now);
+    event->reward = Amounts({{kTickets, tickets}});
+    return Apply(event);
+  };
+  // The first bonus's 100 tickets and the card's 5.
+  EXPECT_FALSE(claim(106));
+  EXPECT_TRUE(claim(105));
+}
+
 TEST_F(RewardBoundsTest, AClockSetForwardBringsNoFreeSpinNearer) {
   ASSERT_TRUE(SpinAt(now));
   EXPECT_FALSE(SpinAt(now + 4 * 3600));
