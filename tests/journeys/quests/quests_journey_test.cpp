@@ -7,6 +7,7 @@
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
+#include "server/features/player.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/pointers/bouncing_arrow.h"
@@ -178,6 +179,42 @@ TEST_F(QuestsJourney, TheListOpensAtItsTopEachTime) {
     player.Tap("achievements_dialog/Panel/Close");
     player.WaitUntilGone("achievements_dialog");
   }
+}
+
+// A round of six cards meets the goal of four: its row says 4 / 4, not 6 / 4.
+TEST_F(QuestsJourney, AGoalCountedPastItsTargetReadsAsItsTarget) {
+  FirstGoalPaysKeys();
+  SetStoredLevel(5);  // who may play six cards, and has met the collections' second level
+  server.WithPlayer([](Server::Call& call) {
+    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+  });
+  Boot();
+  player.Tap("Goals");
+  player.WaitFor("Warm Up", 3);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("0 / 4"));
+  player.Tap("achievements_dialog/Panel/Close");
+  player.WaitUntilGone("achievements_dialog");
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 6});
+  player.WaitUntil(
+      "the goal's banner",
+      [&] {
+        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                                  "flash_tournament_hub_dialog/Close"})
+          if (player.CanTap(close)) player.Tap(close);
+        return player.Sees("achievements_banner_slider/Panel/Name");
+      },
+      30);
+  player.WaitUntilGone("achievements_banner_slider", 10);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.Tap("Goals");
+  const Ref<SceneObject> go = GoButtonOf("Warm Up");
+  ASSERT_TRUE(go);
+  player.Wait(0.5);
+  EXPECT_EQ(go->Parent()->FindChild("Body/Progress")->GetComponent<UI::FontController>()->Text(),
+            "4 / 4");
 }
 
 TEST_F(QuestsJourney, AGoalWithoutAnEndTimeShowsNoTimerAndNeverReadsEnded) {

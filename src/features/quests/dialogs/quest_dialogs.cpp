@@ -1,5 +1,6 @@
 #include "features/quests/dialogs/quest_dialogs.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
@@ -83,6 +84,13 @@ std::string CurrencyRewardImage(const IQuest& quest) {
   if (!ShowsCurrencyReward(quest)) return {};
   const auto amount = SingleAmount(quest);
   return amount ? Currency::GetCurrencyThumbnail(*amount) : std::string();
+}
+
+/// What the goal has counted, never past its target: a goal that counted 6 of 4 reads 4/4.
+double ShownProgress(const IQuest& quest) {
+  const double target = QuestStateListModel::TaskTargetProgress(quest);
+  const double progress = QuestStateListModel::TaskProgress(quest);
+  return target > 0 ? std::min(progress, target) : progress;
 }
 
 std::string ProgressNumber(double value) {
@@ -248,7 +256,7 @@ QuestItemViewConfig QuestCollectionViewController::RowConfig(const QuestStateInf
       quest.IsCrossPromoQuest()
           ? AppStrings::Instance()->StringForKey("ACHIEVEMENTS_ROW_VIEW:XPROMO_INCOMPLETE:LABEL")
           : AppStrings::Instance()->StringForKey(
-                "GENERAL_TEXT:PROGRESS", ProgressNumber(QuestStateListModel::TaskProgress(quest)),
+                "GENERAL_TEXT:PROGRESS", ProgressNumber(ShownProgress(quest)),
                 ProgressNumber(QuestStateListModel::TaskTargetProgress(quest)));
   config.StateTrigger = row.stateTrigger;
   config.LimitedTimeRemaining = quest.IsTimeDependent() ? quest.GetTimeRemaining() : 0;

@@ -10,8 +10,8 @@ namespace Tarnix::Game::Bingo {
 /// A short message over the round, such as "pre_bingo_game_message", which goes by itself.
 class BingoGameMessageViewController final : public UI::DialogPresenter<UI::ReusableView> {
  public:
-  /// Seconds that the message stays.
-  static constexpr float kShowDuration = 2.2f;
+  /// Seconds that the message stays: the calls begin under it, so it is brief.
+  static constexpr float kShowDuration = 1.2f;
 
   BingoGameMessageViewController(std::string text, std::string viewName)
       : DialogPresenter(viewName, false), _text(std::move(text)), _viewName(std::move(viewName)) {}

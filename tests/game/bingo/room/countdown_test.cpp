@@ -188,14 +188,16 @@ TEST_F(CountdownTest, TheEndsOfARoundInOneFrameAreArbitratedByPriority) {
   }
 }
 
+// The calls begin under the message, so it goes again within a second or so, off the cards' rows
+// before the numbers there matter.
 TEST_F(CountdownTest, TheMessageBeforeTheCallsShowsItsTextAndGoesByItself) {
   StartViews();
   BingoGameMessageViewController::Present(
-      New<BingoGameMessageViewController>("Get ready!", "pre_bingo_game_message"),
+      New<BingoGameMessageViewController>("Daub away!", "pre_bingo_game_message"),
       UI::ViewPresentation::Immediate);
   player.WaitFor("pre_bingo_game_message");
-  EXPECT_TRUE(player.SeesText("Get ready!"));
-  player.WaitUntilGone("pre_bingo_game_message", 4);
+  EXPECT_TRUE(player.SeesText("Daub away!"));
+  player.WaitUntilGone("pre_bingo_game_message", 1.6);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 
+#include <algorithm>
+
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "core/text/string_utils.h"
@@ -61,8 +63,10 @@ class TaskChainHUDIconView final : public Behaviour {
     _completedContainer->SetActive(!showProgress);
     if (!showProgress) return;
     _sprites.Load(_taskImage, _dataSource->TaskImage());
-    const int progress = _dataSource->TaskProgress();
     const int target = _dataSource->TaskTarget();
+    // A task counted past its target reads as done, 40/40, not 85/40.
+    const int progress =
+        target > 0 ? std::min(_dataSource->TaskProgress(), target) : _dataSource->TaskProgress();
     // An undrawn target shows an empty bar rather than a division by nothing.
     const float share = target > 0 ? static_cast<float>(progress) / static_cast<float>(target) : 0;
     _taskProgressBar->Configure(share,
