@@ -146,6 +146,25 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsFirstFramesPlaysItFromItsStartAfterAnothe
   ExpectServerAgrees();
 }
 
+// Its rewards are paid once: a player who leaves during the last step, over the lobby, comes back
+// to that step, not to a second practice round whose free chest the server would refuse.
+TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice) {
+  offerFirstTutorial = true;
+  Launch();
+  player.AcceptTheTutorial();
+  player.WaitUntil("the practice round", [&] { return player.IsInThePracticeRound(); });
+  GoBackToTheLobby();
+  player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
+  Restart();
+  ASSERT_TRUE(TutorialIsOffered());
+  player.AcceptTheTutorial();
+  player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
+  EXPECT_FALSE(player.HasThePracticeRoom());
+  player.Wait(6);
+  EXPECT_FALSE(TutorialIsOffered());
+  ExpectServerAgrees();
+}
+
 TEST_F(MonkeyTrial, GoingBackFromTheMiddleOfARoundLeavesIt) {
   Boot();
   player.EnterRoom("Moonlit Garden");
