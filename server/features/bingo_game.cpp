@@ -42,8 +42,10 @@ constexpr int kFreeCentreTileId = 12;
 constexpr int kChestTileId = 2;
 /// How long an attentive player takes to see a call and daub it.
 constexpr float kReactionSeconds = 1.5f;
-/// The shadow hand against which a round is timed: a player with this many cards wins about half.
-constexpr int kShadowCardCount = 4;
+/// The shadow hand against which a round is timed has as many cards as the player, and two at
+/// least: whatever their number of cards, a player who daubs at once wins about half the rounds,
+/// and one with a single card about a third.
+constexpr int kLeastShadowCardCount = 2;
 /// A player below this level who plays in a room open from the first level is still learning the
 /// game: their rooms are quieter, and the round lasts until the slowest of a smaller shadow hand
 /// has a line, so that one card that is daubed at once gets a bingo in about three rounds of four.
@@ -286,17 +288,22 @@ int BingoBall(const GameCardMessage& card, const std::vector<int32_t>& balls,
   return static_cast<int>(balls.size());
 }
 
-/// The opponents race a shadow hand of random cards on the same balls. Against four cards, the
-/// first of which to have a line ends the round, a player with four cards who daubs at once beats
-/// the last opponent about half the time. A learner's shadow hand is three cards, and the round
-/// lasts until the last of them has a line, among fewer players.
+/// The opponents race a shadow hand of random cards on the same balls. Against as many cards as
+/// the player's (two at least), the first of which to have a line ends the round, a player who
+/// daubs at once beats the last opponent about half the time, and with one card about a third:
+/// a close race whatever the room and the cards. A learner's shadow hand is three cards, and the
+/// round lasts until the last of them has a line, among fewer players. The room's players and
+/// cards are as many as a race of that length makes believable.
 Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const RoomMessage& room,
                                                       const GameTypeMessage& gameType,
                                                       const std::vector<int32_t>& balls,
-                                                      const std::vector<uint32_t>& masks) {
+                                                      const std::vector<uint32_t>& masks,
+                                                      int cardCount) {
   const bool learner = call.User().level < kFirstSeasonedLevel && room.minLevel <= 1;
+  const int shadowCards =
+      learner ? kLearnersShadowCardCount : std::max(kLeastShadowCardCount, cardCount);
   std::vector<int> shadowBalls;
-  for (int i = 0; i < (learner ? kLearnersShadowCardCount : kShadowCardCount); ++i)
+  for (int i = 0; i < shadowCards; ++i)
     shadowBalls.push_back(BingoBall(*DealCard(call), balls, masks));
   const int ballsPerRelease = std::max(gameType.ballsPerRelease, 1);
   const float secondsPerRelease = std::max(gameType.secondsPerRelease, 0.5f);
@@ -309,7 +316,7 @@ Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const RoomMess
       lastRelease + kReactionSeconds);
 
   auto opponents = New<SimulatedPlayersInformationMessage>();
-  std::uniform_int_distribution<int> players(learner ? 12 : 40, learner ? 30 : 160);
+  std::uniform_int_distribution<int> players(learner ? 12 : 16, learner ? 30 : 48);
   std::uniform_int_distribution<int> bingos(3, 5);
   opponents->playerCount = players(call.Random());
   opponents->cardsInPlay = opponents->playerCount * 3;
@@ -338,7 +345,7 @@ Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMes
   }
   deal->ballTrain = balls;
   deal->simulatedPlayersInformation =
-      DealOpponents(call, room, gameType, balls, PatternMasks(call, room));
+      DealOpponents(call, room, gameType, balls, PatternMasks(call, room), cardCount);
   deal->mysteryChestPayoutList = Chests::MakePayoutPool(call, chestMultiplier);
   deal->collectionLevelRewards = Collections::MakeLevelRewards(call, room.roomId);
   deal->mysteryChestCollectibleWeightOverrides = Collections::MakeCollectibleWeightOverrides(call);

@@ -38,9 +38,9 @@ class OpponentsTest : public LocalServerTest {
     int mostPlayers = 0;
   };
 
-  /// The share of deals in which a player of that level, with one card in that room, has a line
-  /// and claims it before the opponents' last bingo.
-  Share OneCardRounds(int level, int roomId) {
+  /// The share of deals in which a player of that level, with that many cards in that room, has a
+  /// line and claims it before the opponents' last bingo.
+  Share Rounds(int level, int roomId, int cards = 1) {
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
       call.User().level = level;
       Wallet::Grant(call, kTickets, 100 * kDeals);
@@ -67,7 +67,7 @@ class OpponentsTest : public LocalServerTest {
       start->requestMessage->ct = "b";
       start->requestMessage->requestTime = ++requestTime;
       start->roomId = roomId;
-      start->cardCount = 1;
+      start->cardCount = cards;
       const auto response = Send(start);
       EXPECT_FALSE(response->HasError());
       const auto game = Model<GameDataMessage>(response, "BingoGameData");
@@ -79,17 +79,22 @@ class OpponentsTest : public LocalServerTest {
       share.mostPlayers = std::max(share.mostPlayers, opponents.playerCount);
       const float last = *std::ranges::max_element(opponents.bingoTimes);
       // The first ball (index 0) is called at the round's start.
-      uint32_t daubed = 1u << 12;
-      for (size_t ball = 0; ball < game->ballTrain.size(); ++ball) {
-        const auto& numbers = game->cards[0]->numbers;
-        const auto found = std::ranges::find(numbers, game->ballTrain[ball]);
-        if (found == numbers.end()) continue;
-        daubed |= 1u << (found - numbers.begin());
-        if (std::ranges::none_of(masks, [&](uint32_t mask) { return (daubed & mask) == mask; }))
-          continue;
-        if (static_cast<float>(ball) * secondsPerRelease + kReactionSeconds < last) ++won;
-        break;
+      size_t first = game->ballTrain.size();
+      for (const auto& card : game->cards) {
+        uint32_t daubed = 1u << 12;
+        for (size_t ball = 0; ball < first; ++ball) {
+          const auto found = std::ranges::find(card->numbers, game->ballTrain[ball]);
+          if (found == card->numbers.end()) continue;
+          daubed |= 1u << (found - card->numbers.begin());
+          if (std::ranges::any_of(masks, [&](uint32_t mask) { return (daubed & mask) == mask; })) {
+            first = ball;
+            break;
+          }
+        }
       }
+      if (first < game->ballTrain.size() &&
+          static_cast<float>(first) * secondsPerRelease + kReactionSeconds < last)
+        ++won;
     }
     share.won = static_cast<double>(won) / kDeals;
     return share;
@@ -98,22 +103,25 @@ class OpponentsTest : public LocalServerTest {
 
 // A player who is still learning, in a room that is open from the first level, wins a bingo with
 // one card in most rounds, among a quiet room's players; from level 3 on, and in the rooms that
-// open later, the rooms are full and the opponents are quick.
-TEST_F(OpponentsTest, ALearnerInTheFirstRoomsGetsABingoInMostRoundsAndASeasonedPlayerInFewer) {
+// open later, every round is a close race: a third of them won with one card, about half with
+// four or six, among a room's worth of players that a race of that length makes believable.
+TEST_F(OpponentsTest, ALearnerInTheFirstRoomsGetsABingoInMostRoundsAndASeasonedPlayerACloseRace) {
   const struct {
     int level;
     int roomId;
     const char* room;
+    int cards;
     double least;
     double most;
     int mostPlayers;
   } cases[] = {
-      {1, 1, "Moonlit Garden", 0.6, 0.9, 30},     {1, 2, "Sunny Harbour", 0.6, 0.9, 30},
-      {2, 3, "Sugar Lane", 0.6, 0.9, 30},         {3, 1, "Moonlit Garden", 0.1, 0.35, 160},
-      {5, 4, "Lantern Festival", 0.1, 0.35, 160},
+      {1, 1, "Moonlit Garden", 1, 0.6, 0.9, 30},     {1, 2, "Sunny Harbour", 1, 0.6, 0.9, 30},
+      {2, 3, "Sugar Lane", 1, 0.6, 0.9, 30},         {3, 1, "Moonlit Garden", 1, 0.25, 0.45, 48},
+      {5, 4, "Lantern Festival", 1, 0.25, 0.45, 48}, {5, 1, "Moonlit Garden", 4, 0.4, 0.65, 48},
+      {6, 1, "Moonlit Garden", 6, 0.4, 0.65, 48},
   };
   for (const auto& each : cases) {
-    const Share share = OneCardRounds(each.level, each.roomId);
+    const Share share = Rounds(each.level, each.roomId, each.cards);
     EXPECT_GE(share.won, each.least) << "level " << each.level << " in " << each.room;
     EXPECT_LE(share.won, each.most) << "level " << each.level << " in " << each.room;
     EXPECT_LE(share.mostPlayers, each.mostPlayers) << "level " << each.level << " in " << each.room;
