@@ -68,8 +68,8 @@ class RewardBoundsTest : public LocalServerTest {
     return false;
   }
 
-  /// The client's start, which its queue shows: offline, the failed login's. (Another test of this
-  /// program reads the payload as a number.)
+  /// An event of the client's own, such as it queues as it runs. (Another test of this program
+  /// reads this one's payload as a number.)
   void StartOfflineAt(int64_t time) {
     auto start = New<ConnectionErrorChangeEventMessage>("0");
     start->changeEventMessage->time = time;
