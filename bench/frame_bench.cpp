@@ -227,6 +227,27 @@ void IdleLobby(benchmark::State& state) {
   Testing::RunFrames(2);
 }
 
+/// The lobby left alone with a screen, as a window runs it: each frame is gathered and held against
+/// the picture on the screen, which stays as it is.
+void IdleLobbyDrawn(benchmark::State& state) {
+  if (!GameSession::Shared(DisplayMode::Offscreen).player.IsInLobby()) GameSession::EndShared();
+  GameSession::Shared(DisplayMode::Offscreen);
+  Testing::RunFrames(10);
+  FrameRecord record;
+  int64_t drawn = 0;
+  for (auto _ : state) {
+    const int64_t allocations = AllocationCount();
+    const Clock::time_point start = Clock::now();
+    RunAndDrawFrame(Drawing::Changes);
+    const Clock::duration took = Clock::now() - start;
+    record.Add(took, AllocationCount() - allocations);
+    if (FrameRenderer::Instance().DamagedShare() > 0) ++drawn;
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  record.Report(state);
+  state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(kFramesPerRun);
+}
+
 BENCHMARK(RoundCpu)
     ->Name("Frame/Round/Cpu")
     ->UseManualTime()
@@ -251,6 +272,11 @@ BENCHMARK(IdleLobby)
     ->Name("Frame/Lobby/Idle")
     ->ArgNames({"copies", "pooled"})
     ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleLobbyDrawn)
+    ->Name("Frame/Lobby/Idle/Drawn")
     ->UseManualTime()
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/graphics/material.h"
+#include "engine/graphics/picture_hash.h"
 #include "engine/graphics/texture.h"
 
 namespace Tarnix {
@@ -62,7 +63,25 @@ class Extent {
   bool _behindCamera = false;
 };
 
+/// Everything of a vertex that the device reads, in four words: its last byte is padding.
+void HashVertex(PictureHash& hash, const DrawList::DeviceVertex& vertex) {
+  static_assert(offsetof(DrawList::DeviceVertex, color) == 24 &&
+                offsetof(DrawList::DeviceVertex, spread) == 30);
+  uint64_t words[3];
+  std::memcpy(words, &vertex, sizeof words);
+  hash.Word(words[0]);
+  hash.Word(words[1]);
+  hash.Word(words[2]);
+  uint64_t rest = 0;
+  std::memcpy(&rest, &vertex.color, 7);
+  hash.Word(rest);
+}
+
 }  // namespace
+
+void DrawList::HashVertices(PictureHash& hash) const {
+  for (size_t i = 0; i < _vertexCount; ++i) HashVertex(hash, _vertices[i]);
+}
 
 /// What `Project` does to each vertex besides moving it.
 struct DrawList::Brush {
@@ -200,24 +219,22 @@ void DrawList::End() {
 void DrawList::MarkShapes(std::vector<ShapeMark>& marks) const {
   marks.clear();
   for (const Shape& shape : _shapes) {
-    // FNV-1a over the fields one by one, as structs have padding.
-    uint64_t hash = 0xCBF29CE484222325;
-    const auto add = [&hash](const void* bytes, size_t size) {
-      const auto* byte = static_cast<const uint8_t*>(bytes);
-      for (size_t i = 0; i < size; ++i) hash = (hash ^ byte[i]) * 0x100000001B3;
-    };
+    PictureHash hash;
     const Batch& batch = _batches[shape.batch];
     const State& state = batch.state;
-    add(&state.code, sizeof state.code);
-    add(&state.texture, sizeof state.texture);
-    add(&state.secondTexture, sizeof state.secondTexture);
-    add(state.parameters.data(), sizeof state.parameters);
-    add(state.secondArea.data(), sizeof state.secondArea);
-    add(&state.blend, sizeof state.blend);
-    add(&state.solid, sizeof state.solid);
-    add(&state.stencilUse, sizeof state.stencilUse);
-    add(&state.maskDepth, sizeof state.maskDepth);
-    add(&batch.scissor, sizeof batch.scissor);
+    hash.Add(state.code);
+    hash.Add(state.texture);
+    hash.Add(state.secondTexture);
+    hash.Bytes(state.parameters.data(), sizeof state.parameters);
+    hash.Bytes(state.secondArea.data(), sizeof state.secondArea);
+    hash.Add(state.blend);
+    hash.Add(state.solid);
+    hash.Add(state.stencilUse);
+    hash.Add(state.maskDepth);
+    for (const int side :
+         {batch.scissor.left, batch.scissor.bottom, batch.scissor.right, batch.scissor.top}) {
+      hash.Add(side);
+    }
 
     // A shape's vertices lie side by side; its triangles count from the first of them.
     const uint32_t* indices = _shapeIndices.data() + shape.firstIndex;
@@ -227,16 +244,15 @@ void DrawList::MarkShapes(std::vector<ShapeMark>& marks) const {
       first = std::min(first, indices[i]);
       last = std::max(last, indices[i]);
     }
-    for (uint32_t i = 0; i < shape.indexCount; ++i) {
-      const uint32_t relative = indices[i] - first;
-      add(&relative, sizeof relative);
+    hash.Add(shape.indexCount);
+    for (uint32_t i = 0; i + 1 < shape.indexCount; i += 2) {
+      hash.Word(uint64_t{indices[i] - first} | uint64_t{indices[i + 1] - first} << 32);
     }
-    for (uint32_t i = first; i <= last; ++i) {
-      add(&_vertices[i], offsetof(DeviceVertex, spread) + sizeof(DeviceVertex::spread));
-    }
+    if (shape.indexCount % 2 != 0) hash.Add(indices[shape.indexCount - 1] - first);
+    for (uint32_t i = first; i <= last; ++i) HashVertex(hash, _vertices[i]);
     Rect seenArea;
     const bool coversTarget = CoversTarget(shape, batch, first, last, seenArea);
-    marks.push_back({.hash = hash,
+    marks.push_back({.hash = hash.Value(),
                      .bounds = shape.bounds,
                      .code = state.code,
                      .texture = state.texture,

@@ -12,6 +12,7 @@ namespace Tarnix {
 
 class Camera;
 class Material;
+class PictureHash;
 class Texture;
 
 /// How distance-field glyphs are drawn. The texture holds 0.5 on a glyph's edge, 1 at `spread`
@@ -136,6 +137,9 @@ class DrawList {
 
   /// Replaces `marks` with one for each shape, in the order they were added. Call after `End`.
   void MarkShapes(std::vector<ShapeMark>& marks) const;
+
+  /// Adds what the device reads of every vertex in use to `hash`.
+  void HashVertices(PictureHash& hash) const;
 
   std::span<const DeviceVertex> Vertices() const { return {_vertices.data(), _vertexCount}; }
   std::span<const uint32_t> Indices() const { return _indices; }

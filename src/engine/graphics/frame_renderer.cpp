@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 
 #include "base/log.h"
 #include "base/static.h"
@@ -14,6 +13,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/geometry.h"
 #include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/picture_hash.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/texture.h"
@@ -29,14 +29,10 @@ Static<FrameRenderer> instance;
 
 const FrameStep kDrawStep{FramePhase::Draw, [] { instance->RunPhase(); }};
 
-/// A running hash of what decides a picture. Fields go in one by one: structs have padding.
-class Fingerprint {
+/// What decides a picture, taken as `PictureHash` takes it.
+class Fingerprint : public PictureHash {
  public:
-  template <class T>
-    requires std::is_arithmetic_v<T> || std::is_pointer_v<T>
-  void Add(T value) {
-    Bytes(&value, sizeof value);
-  }
+  using PictureHash::Add;
   void Add(const Color& color) {
     for (const float channel : {color.r, color.g, color.b, color.a}) Add(channel);
   }
@@ -61,21 +57,8 @@ class Fingerprint {
       Add(batch.indexCount);
     }
     Bytes(list.Indices().data(), list.Indices().size_bytes());
-    for (const DrawList::DeviceVertex& vertex : list.Vertices()) {
-      Bytes(&vertex, offsetof(DrawList::DeviceVertex, spread) + sizeof vertex.spread);
-    }
+    list.HashVertices(*this);
   }
-
-  uint64_t Value() const { return _hash | 1; }
-
- private:
-  void Bytes(const void* bytes, size_t size) {
-    // FNV-1a: quick enough for a frame's few thousand vertices, and never 0 once or-ed with 1.
-    const auto* byte = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < size; ++i) _hash = (_hash ^ byte[i]) * 0x100000001B3;
-  }
-
-  uint64_t _hash = 0xCBF29CE484222325;
 };
 
 }  // namespace
