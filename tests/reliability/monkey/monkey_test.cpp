@@ -160,6 +160,8 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice)
   player.AcceptTheTutorial();
   player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
   EXPECT_FALSE(player.HasThePracticeRoom());
+  player.Wait(0.5);
+  player.Screenshot("tutorial_last_step_again");
   player.Wait(6);
   EXPECT_FALSE(TutorialIsOffered());
   ExpectServerAgrees();
