@@ -143,6 +143,7 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
   SetStoredLevel(5);
   Boot();
   player.CloseCollectionLevelsIntro();
+  EXPECT_EQ(player.Read("lobby_hud_view/Top/Gems/Sale/Label"), "No ads");
   OpenStoreFromTheLobby("Gems");
   const std::string bag = SlotOf(kGemsPage, "Bag of Gems");
   EXPECT_TRUE(player.Sees(bag + "/NoAds"));
@@ -163,6 +164,11 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
   EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                    ->IsUserEligibleForInterstitialAds());
   EXPECT_FALSE(player.Sees(SlotOf(kGemsPage, "Bag of Gems") + "/NoAds"));
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  // The lobby's gem button promised no ads; bought, it promises nothing more.
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Top/Gems/Sale") &&
+               player.Read("lobby_hud_view/Top/Gems/Sale/Label") == "No ads");
   ExpectServerAgrees();
   Restart();
   EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()

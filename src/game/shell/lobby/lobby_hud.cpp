@@ -217,9 +217,7 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   if (_rightButtonContainer) _rightButtonContainer->SetActive(scrolling);
 
   if (_coinSaleContainer) _coinSaleContainer->SetActive(data.ShouldShowCoinSaleContainer());
-  const bool gemSale = data.ShouldShowGemSaleContainer();
-  if (_gemSaleContainer) _gemSaleContainer->SetActive(gemSale);
-  if (gemSale && _gemSaleText) _gemSaleText->SetText(data.GemSaleText());
+  RefreshGemSale(data.ShouldShowGemSaleContainer(), data.GemSaleText());
 
   RefreshUnseenQuestCompleteView();
   RefreshMoreTicketTimer(config.moreTicketRemainingTime);
@@ -279,6 +277,11 @@ void LobbyHUDView::RefreshSocialBadgeView() {
   if (_socialBadgeContainer) _socialBadgeContainer->SetActive(shown);
   if (shown && _socialBadgeCountLabel)
     _socialBadgeCountLabel->SetText(_dataSource->SocialBadgeCountString());
+}
+
+void LobbyHUDView::RefreshGemSale(bool show, const std::string& text) {
+  if (_gemSaleContainer) _gemSaleContainer->SetActive(show);
+  if (show && _gemSaleText) _gemSaleText->SetText(text);
 }
 
 void LobbyHUDView::RefreshExperienceProgress(float experienceProgress) {
@@ -462,6 +465,9 @@ void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKey
   _lobbyHUDView->RefreshLevel(FormatRuntime(AppSharedStrings::GeneralLevelFormat(), UserLevel()),
                               UserLevel());
   if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
+  // A first purchase makes the player a payer, who sees no ads: the badge that promised it goes.
+  if (keyUpdated == Core::UserInfo::UserInfoKeyType::Default)
+    _lobbyHUDView->RefreshGemSale(ShouldShowGemSaleContainer(), GemSaleText());
 }
 
 void LobbyHUDViewController::HandleExperienceChanged() {

@@ -184,6 +184,8 @@ class LobbyHUDView final : public Behaviour,
   void RefreshMoreTicketTimer(int64_t moreTicketRemainingTime);
   void RefreshSocialBadgeView();
   void RefreshExperienceProgress(float experienceProgress);
+  /// The gem button's badge: a sale, or no ads for a player who has bought nothing yet.
+  void RefreshGemSale(bool show, const std::string& text);
   void PresentDailyBonusView();
 
   void OnViewShowBegin(SceneObject& view) override;
