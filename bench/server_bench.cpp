@@ -19,9 +19,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,8 +42,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// How long each load runs.
-constexpr auto kLoadTime = std::chrono::seconds(2);
+/// How long each load runs; longer for a profile, as `GLIMMERHALL_LOAD_SECONDS` says.
+const Clock::duration kLoadTime = std::chrono::duration_cast<Clock::duration>(
+    std::chrono::duration<double>(std::getenv("GLIMMERHALL_LOAD_SECONDS")
+                                      ? std::atof(std::getenv("GLIMMERHALL_LOAD_SECONDS"))
+                                      : 2.0));
 /// The cores that the server may take, at most: as many as the busiest load has of its own.
 constexpr int kServerCores = 8;
 
@@ -102,6 +107,19 @@ class ServerProgram {
   /// Moves the calling thread to the callers' cores.
   void CallFromOwnCores() const { sched_setaffinity(0, sizeof _cores.second, &_cores.second); }
   int Cores() const { return CPU_COUNT(&_cores.first); }
+  /// The processor time that all of its threads have taken.
+  double CpuSeconds() const {
+    std::ifstream stat(Format("/proc/{0}/stat", _pid));
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the program's name, which ends at the last parenthesis.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+      if (number >= 14) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
   int CallerCores() const { return CPU_COUNT(&_cores.second); }
 
  private:
@@ -369,8 +387,10 @@ void LightCall(benchmark::State& state) {
 }
 
 struct Load {
-  double rate = 0;  // calls a second
-  double p99 = 0;   // ms
+  double rate = 0;              // calls a second
+  double p99 = 0;               // ms
+  double serverCores = 0;       // of processor time, on average
+  double serverCpuPerCall = 0;  // µs
   int unavailable = 0;
   int failed = 0;
 };
@@ -401,16 +421,20 @@ Load RunLoad(int clients, bool logins) {
     });
   }
   const auto start = Clock::now();
+  const double cpuBefore = server.CpuSeconds();
   end = start + kLoadTime;
   go = true;
   for (std::thread& thread : threads) thread.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = server.CpuSeconds() - cpuBefore;
 
   std::vector<double> all;
   for (const auto& some : times) all.insert(all.end(), some.begin(), some.end());
   std::ranges::sort(all);
   return {.rate = static_cast<double>(all.size()) / seconds,
           .p99 = all.empty() ? 0 : all[all.size() * 99 / 100],
+          .serverCores = cpu / seconds,
+          .serverCpuPerCall = cpu * 1e6 / static_cast<double>(std::max<size_t>(all.size(), 1)),
           .unavailable = unavailable,
           .failed = failed};
 }
@@ -432,6 +456,8 @@ void Throughput(benchmark::State& state, bool logins) {
     state.counters["p99_ms"] = many.p99;
     state.counters["unavailable"] = many.unavailable;
     state.counters["failed"] = many.failed;
+    state.counters["server_busy_cores"] = many.serverCores;
+    state.counters["server_cpu_us"] = many.serverCpuPerCall;
     state.counters["server_cores"] = server.Cores();
     state.counters["caller_cores"] = server.CallerCores();
   } catch (const std::exception& error) {

@@ -26,7 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr char kLoopback[] = "127.0.0.1";
 /// Stopping waits for the idle connections.
 constexpr auto kKeepAlive = std::chrono::seconds(1);
-constexpr size_t kRequestsPerConnection = 5;
+/// A connection is closed after so many, so that the threads turn over; a new connection costs a
+/// call about as much as the call itself.
+constexpr size_t kRequestsPerConnection = 100;
 /// Each serves one connection at a time, for as long as it lasts: enough for every connection of
 /// a busy machine's players to find one at once, each as it comes.
 constexpr size_t kThreads = 128;

@@ -86,19 +86,30 @@ std::string PlayerStore::OpenSession(int playerId) {
       "(SELECT rowid FROM sessions WHERE player = ? ORDER BY rowid DESC LIMIT -1 OFFSET ?)",
       {playerId, kSessionsPerPlayer});
   transaction.Commit();
+  // The player's sessions that were closed leave the memory too.
+  std::erase_if(_sessions, [&](const auto& session) { return session.second == playerId; });
+  _sessions.emplace(digest, playerId);
   return token;
 }
 
 std::optional<int> PlayerStore::PlayerOfSession(std::string_view token) {
   const std::string digest = Digest(token);
   const std::lock_guard lock(_mutex);
-  return _database.QueryNumber("SELECT player FROM sessions WHERE digest = ?", {digest});
+  if (const auto known = _sessions.find(digest); known != _sessions.end()) return known->second;
+  const auto player =
+      _database.QueryNumber("SELECT player FROM sessions WHERE digest = ?", {digest});
+  if (player) _sessions.emplace(digest, static_cast<int>(*player));
+  return player;
 }
 
 uint32_t PlayerStore::ChangeEventVersion(int playerId) {
   const std::lock_guard lock(_mutex);
-  return _database.QueryNumber("SELECT event_version FROM players WHERE id = ?", {playerId})
-      .value_or(kFirstChangeEventVersion);
+  if (const auto known = _changeEventVersions.find(playerId); known != _changeEventVersions.end())
+    return known->second;
+  const auto version =
+      _database.QueryNumber("SELECT event_version FROM players WHERE id = ?", {playerId});
+  if (!version) return kFirstChangeEventVersion;
+  return _changeEventVersions[playerId] = static_cast<uint32_t>(*version);
 }
 
 std::optional<std::vector<uint8_t>> PlayerStore::Record(int playerId, std::string_view name) {
@@ -135,6 +146,7 @@ void PlayerStore::Write(int playerId, const StoredChanges& changes) {
                   {*changes.changeEventVersion, playerId});
   }
   transaction.Commit();
+  if (changes.changeEventVersion) _changeEventVersions[playerId] = *changes.changeEventVersion;
 }
 
 }  // namespace Tarnix::Server

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "server/storage/database.h"
 
@@ -57,6 +58,10 @@ class PlayerStore {
  private:
   std::mutex _mutex;
   Database _database;
+  // What the database holds, kept in memory for every call's first questions, under `_mutex`.
+  /// Open sessions by digest.
+  std::unordered_map<std::string, int> _sessions;
+  std::unordered_map<int, uint32_t> _changeEventVersions;
 };
 
 }  // namespace Tarnix::Server
