@@ -43,10 +43,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 /// How long each load runs; longer for a profile, as `GLIMMERHALL_LOAD_SECONDS` says.
-const Clock::duration kLoadTime = std::chrono::duration_cast<Clock::duration>(
-    std::chrono::duration<double>(std::getenv("GLIMMERHALL_LOAD_SECONDS")
-                                      ? std::atof(std::getenv("GLIMMERHALL_LOAD_SECONDS"))
-                                      : 2.0));
+const Clock::duration kLoadTime =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        std::getenv("GLIMMERHALL_LOAD_SECONDS") ? std::atof(std::getenv("GLIMMERHALL_LOAD_SECONDS"))
+                                                : 2.0));
 /// The cores that the server may take, at most: as many as the busiest load has of its own.
 constexpr int kServerCores = 8;
 
@@ -293,6 +293,7 @@ class Player {
 
   int LightCall() { return _caller.Post(_lightHead, _lightBody, _reply); }
   int LogIn() { return _caller.Post(_loginHead, _loginBody, _reply); }
+  size_t LastReplyBytes() const { return _reply.size(); }
 
  private:
   Caller _caller;
@@ -391,6 +392,7 @@ struct Load {
   double p99 = 0;               // ms
   double serverCores = 0;       // of processor time, on average
   double serverCpuPerCall = 0;  // µs
+  size_t replyBytes = 0;        // the last
   int unavailable = 0;
   int failed = 0;
 };
@@ -435,6 +437,7 @@ Load RunLoad(int clients, bool logins) {
           .p99 = all.empty() ? 0 : all[all.size() * 99 / 100],
           .serverCores = cpu / seconds,
           .serverCpuPerCall = cpu * 1e6 / static_cast<double>(std::max<size_t>(all.size(), 1)),
+          .replyBytes = players.front()->LastReplyBytes(),
           .unavailable = unavailable,
           .failed = failed};
 }
@@ -459,6 +462,7 @@ void Throughput(benchmark::State& state, bool logins) {
     state.counters["server_busy_cores"] = many.serverCores;
     state.counters["server_cpu_us"] = many.serverCpuPerCall;
     state.counters["server_cores"] = server.Cores();
+    state.counters["reply_kB"] = many.replyBytes / 1024.0;
     state.counters["caller_cores"] = server.CallerCores();
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());

@@ -12,8 +12,23 @@
 
 namespace Tarnix::Server {
 
-Call::Call(GameData& data, PlayerStore& store, SharedState& shared, int playerId, int64_t now)
-    : _data(data), _store(store), _shared(shared), _playerId(playerId), _now(now) {}
+Call::Call(GameData& data, PlayerStore& store, SharedState& shared, int playerId, int64_t now,
+           PlayerMemory* memory)
+    : _data(data),
+      _store(store),
+      _shared(shared),
+      _playerId(playerId),
+      _now(now),
+      _memory(memory) {}
+
+PlayerMemory* Call::Memory() {
+  if (_memory && !_memory->loaded) {
+    _memory->records = _store.Records(_playerId);
+    _memory->counters = _store.Counters(_playerId);
+    _memory->loaded = true;
+  }
+  return _memory;
+}
 
 void Call::LockShared() {
   if (!_sharedLock.owns_lock()) _sharedLock = std::unique_lock(_shared.mutex);
@@ -28,13 +43,23 @@ std::optional<Bytes> Call::StoredRecord(const std::string& name) {
   if (const auto saved = _saved.records.find(name); saved != _saved.records.end())
     return saved->second;
   if (_saved.reset) return std::nullopt;
+  if (const PlayerMemory* memory = Memory()) {
+    const auto known = memory->records.find(name);
+    if (known == memory->records.end()) return std::nullopt;
+    return known->second;
+  }
   return _store.Record(_playerId, name);
 }
 
 int64_t Call::StoredCounter(const std::string& name) {
   if (const auto saved = _saved.counters.find(name); saved != _saved.counters.end())
     return saved->second;
-  return _saved.reset ? 0 : _store.Counter(_playerId, name);
+  if (_saved.reset) return 0;
+  if (const PlayerMemory* memory = Memory()) {
+    const auto known = memory->counters.find(name);
+    return known == memory->counters.end() ? 0 : known->second;
+  }
+  return _store.Counter(_playerId, name);
 }
 
 int64_t Call::StoredSharedCounter(const std::string& name) {
@@ -140,7 +165,16 @@ void Call::Save() {
 }
 
 void Call::Commit() {
-  _store.Write(_playerId, std::exchange(_saved, {}));
+  StoredChanges changes = std::exchange(_saved, {});
+  _store.Write(_playerId, changes);
+  if (_memory && _memory->loaded) {
+    if (changes.reset) {
+      _memory->records.clear();
+      _memory->counters.clear();
+    }
+    for (auto& [name, bytes] : changes.records) _memory->records[name] = std::move(bytes);
+    for (const auto& [name, value] : changes.counters) _memory->counters[name] = value;
+  }
   if (_sharedLock.owns_lock()) _sharedLock.unlock();
 }
 

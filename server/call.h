@@ -48,12 +48,22 @@ struct SharedState {
   std::mt19937_64 random;
 };
 
+/// What the database holds of one player, kept in memory from that player's first call on. Only a
+/// call that holds the player's lock reads or changes it, so it needs no lock of its own.
+struct PlayerMemory {
+  bool loaded = false;
+  std::map<std::string, Bytes, std::less<>> records;
+  std::map<std::string, int64_t, std::less<>> counters;
+};
+
 /// One request of one player, as a handler sees it. What it gives is good until the handler
 /// returns. The server runs one call of a player at a time; calls of different players run side
 /// by side, and see each other's changes once they are written (`Commit`).
 class Call {
  public:
-  Call(GameData& data, PlayerStore& store, SharedState& shared, int playerId, int64_t now);
+  /// Without `memory` every question goes to the store.
+  Call(GameData& data, PlayerStore& store, SharedState& shared, int playerId, int64_t now,
+       PlayerMemory* memory = nullptr);
 
   /// The server's clock, in Unix seconds. An event's own time is in its header.
   int64_t Now() const { return _now; }
@@ -167,6 +177,8 @@ class Call {
   int64_t StoredCounter(const std::string& name);
   int64_t StoredSharedCounter(const std::string& name);
   void LockShared();
+  /// The player's memory, read from the store if it hasn't been; null without one.
+  PlayerMemory* Memory();
   ProtobufMessage& EditRecord(const std::string& name, const MessageType& type);
   /// Null when there is none.
   ProtobufMessage* FindRecord(const std::string& name, const MessageType& type);
@@ -181,6 +193,7 @@ class Call {
   StoredChanges _saved;
   std::span<const Ref<ProtobufMessage>> _events;
   int64_t _earlierEventTime = 0;
+  PlayerMemory* _memory;
   std::map<std::string, Loaded<Ref<ProtobufMessage>, std::optional<Bytes>>> _records;
   std::map<std::string, Loaded<int64_t, int64_t>> _counters;
   std::map<std::string, Loaded<int64_t, int64_t>> _sharedCounters;

@@ -88,23 +88,30 @@ GameData::GameData(const fs::path& contentDirectory, int64_t createdTime)
     everything += path.string() + *text;
     _files[path.filename()].push_back({path, FillInTimes(*text, createdTime)});
   }
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) _models.try_emplace(model);
   _version = Digest(everything).substr(0, kVersionDigits);
 }
 
 ProtobufMessage& GameData::Model(const GameModelInfo& model) {
+  Slot& slot = _models.at(&model);
+  if (ProtobufMessage* ready = slot.ready.load(std::memory_order_acquire)) return *ready;
   const std::lock_guard lock(_mutex);
-  Ref<ProtobufMessage>& message = _models[&model];
-  if (!message) message = Read(model.file, *model.type);
-  return *message;
+  if (!slot.message) slot.message = Read(model.file, *model.type);
+  slot.ready.store(slot.message.Get(), std::memory_order_release);
+  return *slot.message;
 }
 
 Ref<ProtobufMessage> GameData::Read(std::string_view fileName, const MessageType& type) const {
-  const std::lock_guard lock(_mutex);
-  const auto key = std::pair(std::string(fileName), &type);
-  auto made = _read.find(key);
-  if (made == _read.end()) made = _read.emplace(key, Merged(fileName, type)->Serialize()).first;
+  const Bytes* bytes = nullptr;
+  {
+    const std::lock_guard lock(_mutex);
+    const auto key = std::pair(std::string(fileName), &type);
+    auto made = _read.find(key);
+    if (made == _read.end()) made = _read.emplace(key, Merged(fileName, type)->Serialize()).first;
+    bytes = &made->second;  // never changed nor moved once made
+  }
   Ref<ProtobufMessage> message = type.make();
-  message->Deserialize(made->second);
+  message->Deserialize(*bytes);
   return message;
 }
 

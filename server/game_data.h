@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,7 +51,13 @@ class GameData {
   int64_t _createdTime;
   std::string _version;
   std::map<std::string, std::vector<File>, std::less<>> _files;
-  std::map<const GameModelInfo*, Ref<ProtobufMessage>> _models;
+  /// A game model, once read.
+  struct Slot {
+    std::atomic<ProtobufMessage*> ready = nullptr;
+    Ref<ProtobufMessage> message;
+  };
+  /// One for each model of the catalogue, made with the data, so that finding one takes no lock.
+  std::map<const GameModelInfo*, Slot> _models;
   /// What `Read` made of each file for each type.
   mutable std::map<std::pair<std::string, const MessageType*>, Bytes, std::less<>> _read;
 };

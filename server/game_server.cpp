@@ -227,7 +227,7 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
   if (!playerId) return Refused(Refusal("Unknown session token.", kUnauthorized));
 
   std::unique_lock playerLock(PlayerLock(*playerId));
-  Call call(*_data, *_store, _shared, *playerId, _options.clock());
+  Call call(*_data, *_store, _shared, *playerId, _options.clock(), MemoryOf(*playerId));
   for (const auto& closed : Catalog::Instance().gates) {
     if (!closed(call)) continue;
     const Ref<ResponseMessage> response =
@@ -263,7 +263,7 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
     const std::lock_guard nextLock(PlayerLock(move->playerId));
     _store->MoveDeviceDigest(move->deviceDigest, move->playerId);
     const std::string newToken = _store->OpenSession(move->playerId);
-    Call next(*_data, *_store, _shared, move->playerId, _options.clock());
+    Call next(*_data, *_store, _shared, move->playerId, _options.clock(), MemoryOf(move->playerId));
     for (const auto& [order, hook] : Catalog::Instance().loginHooks) hook(next);
     next.User().lastLoginTime = next.Now();
     if (move->then) move->then(next);
@@ -308,7 +308,7 @@ Bytes GameServer::MakeBootstrapData(const std::filesystem::path& contentDirector
 
 void GameServer::WithPlayer(int playerId, FunctionRef<void(Call&)> work) {
   const std::lock_guard lock(PlayerLock(playerId));
-  Call call(*_data, *_store, _shared, playerId, _options.clock());
+  Call call(*_data, *_store, _shared, playerId, _options.clock(), MemoryOf(playerId));
   work(call);
   call.Save();
   call.Commit();

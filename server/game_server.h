@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "base/function_ref.h"
 #include "server/call.h"
@@ -77,16 +78,24 @@ class GameServer {
   Ref<ResponseMessage> Answer(const ProtobufMessage& request,
                               const std::vector<Ref<ProtobufMessage>>& events);
 
-  /// Held while a call of that player runs. Two players may share one, and then wait for each
-  /// other; a call holds one at a time.
-  std::mutex& PlayerLock(int playerId) { return _playerLocks[playerId % _playerLocks.size()]; }
+  /// Players by their ids' remainder. A stripe's lock is held while a call of one of its players
+  /// runs, and guards their memory. Two players may share one, and then wait for each other; a
+  /// call holds one at a time.
+  struct Stripe {
+    std::mutex lock;
+    std::unordered_map<int, PlayerMemory> players;
+  };
+  Stripe& StripeOf(int playerId) { return _stripes[playerId % _stripes.size()]; }
+  std::mutex& PlayerLock(int playerId) { return StripeOf(playerId).lock; }
+  /// Only under the player's lock.
+  PlayerMemory* MemoryOf(int playerId) { return &StripeOf(playerId).players[playerId]; }
 
   ServerOptions _options;
   std::unique_ptr<PlayerStore> _store;
   std::unique_ptr<GameData> _data;
   SharedState _shared;
   std::mutex _largeDecoding;
-  std::array<std::mutex, 512> _playerLocks;
+  std::array<Stripe, 512> _stripes;
 };
 
 }  // namespace Tarnix::Server

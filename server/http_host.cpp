@@ -42,6 +42,8 @@ constexpr auto kReplyTime = std::chrono::seconds(5);
 constexpr size_t kWaitingPerPeer = 8;
 /// What one read takes from the socket at most: a request's head and a small body at once.
 constexpr size_t kReadAhead = 16 * 1024;
+/// What a reply keeps back to send at once at most: a larger write goes as it comes.
+constexpr size_t kWriteBehind = 64 * 1024;
 /// How soon a connection that is cut hears of it.
 constexpr auto kCutCheck = std::chrono::milliseconds(50);
 /// What a cut connection is answered, whatever it has sent: try again in a second.
@@ -107,12 +109,21 @@ class DeadlineStream final : public httplib::Stream {
     return !(_state && *_state == State::Cut) && Await(_socket, POLLOUT, Clock::now() + kReplyTime);
   }
   ssize_t read(char* bytes, size_t size) override {
-    if (!is_readable()) return -1;
+    if (_state && *_state == State::Cut) return -1;
     if (!HasReadAhead()) {
+      // What was written goes before any wait for an answer to it, such as a "100 Continue".
+      if (!Flush()) return -1;
       // A large read, such as the rest of a body, goes straight to its place.
-      if (size >= kReadAhead) return Retried([&] { return recv(_socket, bytes, size, 0); });
-      const ssize_t got = Retried([&] { return recv(_socket, _buffer.get(), kReadAhead, 0); });
-      if (got <= 0) return got;
+      const bool direct = size >= kReadAhead;
+      char* into = direct ? bytes : _buffer.get();
+      const size_t room = direct ? size : kReadAhead;
+      // The bytes are mostly there already: only an empty socket is waited for.
+      ssize_t got = Retried([&] { return recv(_socket, into, room, MSG_DONTWAIT); });
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!Await(_socket, POLLIN, _readDeadline, _state)) return -1;
+        got = Retried([&] { return recv(_socket, into, room, 0); });
+      }
+      if (got <= 0 || direct) return got;
       _next = 0;
       _end = static_cast<size_t>(got);
     }
@@ -121,9 +132,19 @@ class DeadlineStream final : public httplib::Stream {
     _next += taken;
     return static_cast<ssize_t>(taken);
   }
+  /// Kept until the reply is whole (`Flush`), so that its head and body leave together.
   ssize_t write(const char* bytes, size_t size) override {
-    if (!is_writable()) return -1;
-    return Retried([&] { return send(_socket, bytes, size, MSG_NOSIGNAL); });
+    if (_state && *_state == State::Cut) return -1;
+    if (_written.size() + size > kWriteBehind && !Flush()) return -1;
+    if (size > kWriteBehind) return SendAll(bytes, size) ? static_cast<ssize_t>(size) : -1;
+    _written.append(bytes, size);
+    return static_cast<ssize_t>(size);
+  }
+  /// Sends what was written; false when the peer doesn't take it in time.
+  bool Flush() {
+    const bool sent = SendAll(_written.data(), _written.size());
+    _written.clear();
+    return sent;
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     sockaddr_storage address{};
@@ -148,8 +169,26 @@ class DeadlineStream final : public httplib::Stream {
     }
   }
 
+  bool SendAll(const char* bytes, size_t size) {
+    const Clock::time_point deadline = Clock::now() + kReplyTime;
+    while (size > 0) {
+      if (_state && *_state == State::Cut) return false;
+      const ssize_t done =
+          Retried([&] { return send(_socket, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT); });
+      if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!Await(_socket, POLLOUT, deadline)) return false;
+        continue;
+      }
+      if (done <= 0) return false;
+      bytes += done;
+      size -= static_cast<size_t>(done);
+    }
+    return true;
+  }
+
   int _socket;
   const std::atomic<State>* _state;
+  std::string _written;
   Clock::time_point _readDeadline = Clock::now() + kRequestTime;
   std::unique_ptr<char[]> _buffer = std::make_unique_for_overwrite<char[]>(kReadAhead);
   size_t _next = 0;
@@ -258,7 +297,8 @@ class GuardedServer final : public httplib::Server {
       }
       stream.StartRequest();
       const bool last = served + 1 == kRequestsPerConnection;
-      if (!process_request(stream, last, closed, nullptr)) break;
+      const bool answered = process_request(stream, last, closed, nullptr);
+      if (!stream.Flush() || !answered) break;
     }
     tServed.reset();
     if (entry->state == State::Cut) AnswerUnavailable(socket);

@@ -72,6 +72,36 @@ std::optional<std::vector<uint8_t>> Database::QueryBytes(const char* sql, Argume
   return std::vector(bytes, bytes + sqlite3_column_bytes(row.get(), 0));
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Database::QueryNamedBytes(
+    const char* sql, Arguments arguments) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> rows;
+  for (Statement row = Execute(sql, arguments); row;) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(row.get(), 0));
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(row.get(), 1));
+    rows.emplace_back(name ? name : "",
+                      std::vector(bytes, bytes + sqlite3_column_bytes(row.get(), 1)));
+    if (!Step(row)) break;
+  }
+  return rows;
+}
+
+std::vector<std::pair<std::string, int64_t>> Database::QueryNamedNumbers(const char* sql,
+                                                                         Arguments arguments) {
+  std::vector<std::pair<std::string, int64_t>> rows;
+  for (Statement row = Execute(sql, arguments); row;) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(row.get(), 0));
+    rows.emplace_back(name ? name : "", sqlite3_column_int64(row.get(), 1));
+    if (!Step(row)) break;
+  }
+  return rows;
+}
+
+bool Database::Step(const Statement& statement) {
+  const int result = sqlite3_step(statement.get());
+  Check(result);
+  return result == SQLITE_ROW;
+}
+
 int64_t Database::LastInsertedId() const {
   return sqlite3_last_insert_rowid(_connection.get());
 }

@@ -47,6 +47,11 @@ class Database {
   // The first column of the first row, if there is a row.
   std::optional<int64_t> QueryNumber(const char* sql, Arguments arguments);
   std::optional<std::vector<uint8_t>> QueryBytes(const char* sql, Arguments arguments);
+  // Every row's first two columns: a text, and bytes or a number.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> QueryNamedBytes(const char* sql,
+                                                                            Arguments arguments);
+  std::vector<std::pair<std::string, int64_t>> QueryNamedNumbers(const char* sql,
+                                                                 Arguments arguments);
   int64_t LastInsertedId() const;
 
  private:
@@ -55,6 +60,8 @@ class Database {
 
   /// The statement at its first row, or null when it has none.
   Statement Execute(const char* sql, Arguments arguments);
+  /// To its next row; false after the last.
+  bool Step(const Statement& statement);
   void Check(int result) const;
 
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;

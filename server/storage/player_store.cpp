@@ -125,6 +125,22 @@ int64_t PlayerStore::Counter(int playerId, std::string_view name) {
       .value_or(0);
 }
 
+std::map<std::string, std::vector<uint8_t>, std::less<>> PlayerStore::Records(int playerId) {
+  const std::lock_guard lock(_mutex);
+  auto rows =
+      _database.QueryNamedBytes("SELECT name, bytes FROM records WHERE player = ?", {playerId});
+  std::map<std::string, std::vector<uint8_t>, std::less<>> records;
+  for (auto& [name, bytes] : rows) records.emplace(std::move(name), std::move(bytes));
+  return records;
+}
+
+std::map<std::string, int64_t, std::less<>> PlayerStore::Counters(int playerId) {
+  const std::lock_guard lock(_mutex);
+  const auto rows =
+      _database.QueryNamedNumbers("SELECT name, value FROM counters WHERE player = ?", {playerId});
+  return {rows.begin(), rows.end()};
+}
+
 void PlayerStore::Write(int playerId, const StoredChanges& changes) {
   if (!changes.reset && changes.records.empty() && changes.counters.empty() &&
       changes.sharedCounters.empty() && !changes.changeEventVersion)

@@ -49,6 +49,9 @@ class PlayerStore {
 
   std::optional<std::vector<uint8_t>> Record(int playerId, std::string_view name);
   int64_t Counter(int playerId, std::string_view name);
+  /// All of them at once.
+  std::map<std::string, std::vector<uint8_t>, std::less<>> Records(int playerId);
+  std::map<std::string, int64_t, std::less<>> Counters(int playerId);
   /// In one transaction.
   void Write(int playerId, const StoredChanges& changes);
 
