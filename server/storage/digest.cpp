@@ -5,16 +5,21 @@
 
 #include <array>
 
-#include "base/format.h"
+#include "base/errors.h"
 
 namespace Tarnix::Server {
 namespace {
 
 using Block = std::array<unsigned char, SHA256_DIGEST_LENGTH>;
 
+/// Every call digests its session token, so this is a table, not a format.
 std::string Hex(const Block& block) {
-  std::string text;
-  for (const unsigned byte : block) text += ToText(byte, "x2");
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(2 * block.size(), '0');
+  for (size_t i = 0; i < block.size(); ++i) {
+    text[2 * i] = kDigits[block[i] >> 4];
+    text[2 * i + 1] = kDigits[block[i] & 15];
+  }
   return text;
 }
 
