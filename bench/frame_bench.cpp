@@ -19,6 +19,9 @@
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene_object.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/rooms/room_list.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "server/call.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Bench {
@@ -248,6 +251,37 @@ void IdleLobbyDrawn(benchmark::State& state) {
   state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(kFramesPerRun);
 }
 
+/// The lobby left alone when the game has that many rooms open, copies of its own with ids of
+/// their own: the carousel shows a few at a time, so the frame may not grow with them.
+void IdleLobbyOfRooms(benchmark::State& state) {
+  GameSession::EndShared();
+  GameSession session(DisplayMode::None);
+  auto& rooms = session.Server().GameModel<RoomListMessage>("RoomList").values;
+  const size_t own = rooms.size();
+  for (int id = 1000; rooms.size() < static_cast<size_t>(state.range(0)); ++id) {
+    Ref<RoomMessage> room = Server::CopyOf(*rooms[rooms.size() % own]);
+    room->roomId = id;
+    room->displayOrder = id;
+    // Open to a new player, in the first world, so that the lobby's carousel offers every one.
+    room->minLevel = 1;
+    room->worldId = 1;
+    rooms.push_back(room);
+  }
+  session.Boot();
+  Testing::RunFrames(10);
+  FrameRecord record;
+  for (auto _ : state) {
+    const int64_t allocations = AllocationCount();
+    const Clock::time_point start = Clock::now();
+    RunAndDrawFrame();
+    const Clock::duration took = Clock::now() - start;
+    record.Add(took, AllocationCount() - allocations);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  record.Report(state);
+  state.counters["rooms"] = static_cast<double>(Game::RoomList::Instance()->ActiveRooms().size());
+}
+
 BENCHMARK(RoundCpu)
     ->Name("Frame/Round/Cpu")
     ->UseManualTime()
@@ -272,6 +306,14 @@ BENCHMARK(IdleLobby)
     ->Name("Frame/Lobby/Idle")
     ->ArgNames({"copies", "pooled"})
     ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleLobbyOfRooms)
+    ->Name("Frame/Lobby/Idle/Rooms")
+    ->ArgName("rooms")
+    ->Arg(0)
+    ->Arg(512)
     ->UseManualTime()
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);

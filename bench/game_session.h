@@ -23,6 +23,9 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
+  /// The local server, to change its game data before `Boot`.
+  Testing::TestServer& Server() { return *_server; }
+
   /// Until the lobby takes a tap and no request is under way.
   void Boot();
   /// From wherever the game stands into the first room, four cards, and on until balls are called.
