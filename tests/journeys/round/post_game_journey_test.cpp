@@ -344,8 +344,36 @@ TEST_P(PostGameScreensJourney, ARaisedStakesRoundShowsItsResults) {
   player.Wait(3);
   player.Screenshot(Format("post_game_stakes_results_{0}x{1}", GetParam().x, GetParam().y));
   EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Special/Header"));
-  EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Panel/Body/Results"))
-      << "the stakes' header stands in the results' place";
+  // The stakes' name sits in the head beside the title, and the results stay under it.
+  EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Results"));
+  const auto header = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/Special"));
+  const auto results = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/Results"));
+  ASSERT_TRUE(header && results);
+  EXPECT_FALSE(header->Overlaps(*results));
+  EXPECT_NE(player.Read("post_bingo_reward_dialog/Panel/Body/Results/Daubs/Figure"), "");
+  player.CollectRewards();
+}
+
+// Raised stakes that no bingo paid back: the results say that the stake is spent.
+TEST_P(PostGameScreensJourney, ARaisedStakeThatNoBingoPaidSaysSo) {
+  SetStoredLevel(6);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom("Velvet Skyline");
+  player.WaitFor("card_picker_bet_modes_dialog");
+  player.Wait(0.5);
+  player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
+  player.Wait(0.2);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut(false);
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.WaitFor("post_bingo_reward_dialog/Panel/Body/StakeLost", 5);
+  player.Wait(0.5);
+  player.Screenshot(Format("post_game_stakes_lost_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/StakeLost"),
+            "No bingo this time: the raised stake is spent.");
+  EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Results"));
   player.CollectRewards();
 }
 
