@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 #include "base/format.h"
 #include "server/game_server.h"
@@ -146,17 +147,26 @@ class DeadlineStream final : public httplib::Stream {
     _written.clear();
     return sent;
   }
+  // Asked at every request, and the same for the connection's life.
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (getpeername(_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-      AddressOf(address, ip, port);
+    if (!_remote) {
+      _remote.emplace();
+      sockaddr_storage address{};
+      socklen_t size = sizeof address;
+      if (getpeername(_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        AddressOf(address, _remote->first, _remote->second);
+    }
+    std::tie(ip, port) = *_remote;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-      AddressOf(address, ip, port);
+    if (!_local) {
+      _local.emplace();
+      sockaddr_storage address{};
+      socklen_t size = sizeof address;
+      if (getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        AddressOf(address, _local->first, _local->second);
+    }
+    std::tie(ip, port) = *_local;
   }
   socket_t socket() const override { return _socket; }
 
@@ -189,6 +199,8 @@ class DeadlineStream final : public httplib::Stream {
   int _socket;
   const std::atomic<State>* _state;
   std::string _written;
+  mutable std::optional<std::pair<std::string, int>> _remote;
+  mutable std::optional<std::pair<std::string, int>> _local;
   Clock::time_point _readDeadline = Clock::now() + kRequestTime;
   std::unique_ptr<char[]> _buffer = std::make_unique_for_overwrite<char[]>(kReadAhead);
   size_t _next = 0;
