@@ -317,6 +317,52 @@ TEST_F(RewardBoundsTest, AStartSentAgainIsTheSameDealChargedOnce) {
   EXPECT_FALSE(Apply(round)) << "a refunded deal is not completed";
 }
 
+// What the deal sold raises its bound as far as it reaches: a Gem Drop from the stock puts one gem
+// on the card, a Free Daub from it one daub more, and more balls bought in the round call the
+// whole train. A use that the stock can't have made adds nothing.
+TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach) {
+  constexpr int kFreeDaub = 1;
+  constexpr int kGemDrop = 6;
+  // At the first charge level each puts down one tile: one gem, one free daub.
+  const auto used = [](int powerUpId) {
+    auto list = New<PowerUpUseListMessage>();
+    list->values.push_back(New<PowerUpUseMessage>(powerUpId, 1, 1, false));
+    return list;
+  };
+  const auto open = [&](int gemDrops, int freeDaubs) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      PowerUpStock::Spend(call, kGemDrop, PowerUpStock::Held(call, kGemDrop));
+      PowerUpStock::Spend(call, kFreeDaub, PowerUpStock::Held(call, kFreeDaub));
+      PowerUpStock::Grant(call, kGemDrop, gemDrops);
+      PowerUpStock::Grant(call, kFreeDaub, freeDaubs);
+      RoundStart::Open(call, FiveBallDeal(), kRoom);
+    });
+  };
+  const auto round = [&](int powerUpId, int64_t experience, int64_t coins, int64_t gems) {
+    auto completion = Completion(experience, Amounts({{kCoins, coins}, {kGems, gems}}));
+    completion->usedPowerUpMessage = used(powerUpId);
+    return completion;
+  };
+  open(0, 0);
+  EXPECT_FALSE(Apply(round(kGemDrop, 32, 155, 1))) << "a Gem Drop that the stock lacked";
+  open(1, 0);
+  EXPECT_FALSE(Apply(round(kGemDrop, 32, 155, 2)));
+  EXPECT_TRUE(Apply(round(kGemDrop, 32, 155, 1)));
+
+  // The open deal from the refused round is completed first; clear it.
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    for (const auto& deal : RoundStart::OpenDeals(call)) RoundStart::Close(call, deal.number);
+  });
+  open(0, 1);
+  EXPECT_FALSE(Apply(round(kFreeDaub, 34, 161, 0)));
+  EXPECT_TRUE(Apply(round(kFreeDaub, 34, 160, 0)));
+
+  open(0, 0);
+  EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));
+  ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)));
+  EXPECT_TRUE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));
+}
+
 // The counts go into the lifetime record that quests are bounded by: a round's word on them can't
 // reach further than its deal.
 TEST_F(RewardBoundsTest, ARoundCountsNoMoreThanItsDealHolds) {
