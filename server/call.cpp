@@ -94,7 +94,7 @@ void Call::SetRequestEvents(std::span<const Ref<ProtobufMessage>> events) {
   _earlierEventTime = latest;
   for (const auto& event : events) {
     const auto* changeEvent = dynamic_cast<const IChangeEvent*>(event.Get());
-    if (!changeEvent || IsOfflineClaim(*event)) continue;
+    if (!changeEvent || IsTimedClaim(*event)) continue;
     const int64_t time = changeEvent->GetChangeEventMessage()->time;
     if (time <= _now + kClockTolerance) latest = std::max(latest, time);
   }

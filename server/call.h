@@ -74,7 +74,7 @@ class Call {
   /// the client did around an event.
   std::span<const Ref<ProtobufMessage>> RequestEvents() const { return _events; }
   /// The latest time, not ahead of our clock, on an event of the player's earlier requests other
-  /// than a claim that a client can make offline (`IsOfflineClaim`); 0 before the first.
+  /// than a claim whose time is judged by it (`IsTimedClaim`); 0 before the first.
   int64_t EarlierEventTime() const { return _earlierEventTime; }
   /// For `GameServer`, before any of them is applied.
   void SetRequestEvents(std::span<const Ref<ProtobufMessage>> events);

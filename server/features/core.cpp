@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
@@ -13,6 +14,7 @@
 #include "protocol/messages/core/app_versions.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "server/features/social.h"
 
 // The account itself: logging in, the texts, the settings.
@@ -85,18 +87,22 @@ const EventHandler<SkipQuestTaskChangeEventMessage> kSkip{RefuseImpossibleSkip};
 const GameModel<AppConstantsMessage> kAppConstants{"AppConstants", "app_constants.yaml"};
 const UserModel<AppUserInfoMessage> kUserInfo{"UserInfo", "user_info.yaml", SetUpUser};
 
-bool IsOfflineClaim(const ProtobufMessage& event) {
+bool IsTimedClaim(const ProtobufMessage& event) {
   using Play = Game::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
   if (const auto* play = dynamic_cast<const Play*>(&event)) return play->isFree;
   return dynamic_cast<const ClaimDailyBonusChangeEventMessage*>(&event) ||
-         dynamic_cast<const GrantRewardedVideoAdsRewardChangeEventMessage*>(&event);
+         dynamic_cast<const GrantRewardedVideoAdsRewardChangeEventMessage*>(&event) ||
+         dynamic_cast<const BuyPowerUpPackageChangeEventMessage*>(&event) ||
+         dynamic_cast<const CollectTournamentRewardChangeEventMessage*>(&event) ||
+         dynamic_cast<const CollectFlashTournamentRewardChangeEventMessage*>(&event) ||
+         dynamic_cast<const CollectSuperTournamentRewardChangeEventMessage*>(&event);
 }
 
 void TakeWithoutPay(const ProtobufMessage& event, std::string_view why) {
   Log::Warning("Refused {0}: {1}; taken without pay", event.MetaType().Name(), std::string(why));
 }
 
-bool ShowsRunning(Call& call, int64_t time) {
+bool ShowsRunning(Call& call, int64_t time, uint32_t version) {
   if (time >= call.Now() - kNetworkSlack) return true;
   const auto isNear = [time](int64_t other) {
     return other > 0 && other >= time - kRunningSpan && other <= time + kRunningSpan;
@@ -104,8 +110,9 @@ bool ShowsRunning(Call& call, int64_t time) {
   if (isNear(call.EarlierEventTime())) return true;
   return std::ranges::any_of(call.RequestEvents(), [&](const Ref<ProtobufMessage>& event) {
     const auto* changeEvent = dynamic_cast<const IChangeEvent*>(event.Get());
-    return changeEvent && !IsOfflineClaim(*event) &&
-           isNear(changeEvent->GetChangeEventMessage()->time);
+    if (!changeEvent || IsTimedClaim(*event)) return false;
+    const ChangeEventMessage& header = *changeEvent->GetChangeEventMessage();
+    return header.version != version && isNear(header.time);
   });
 }
 

@@ -27,12 +27,13 @@ inline constexpr int64_t kRunningSpan = 3600;
 
 /// Whether the client was running at `time`, as far as we can see: the time is near our clock
 /// (the client sends as it goes), or the client's own queue holds another event within
-/// `kRunningSpan` of it, in this request or as the latest of the ones before. The capped claims
-/// that a client can make offline (a daily bonus, a free play, a video's reward) don't count as
-/// another event: a backlog of them alone shows nothing.
-bool ShowsRunning(Call& call, int64_t time);
-/// One of those claims.
-bool IsOfflineClaim(const ProtobufMessage& event);
+/// `kRunningSpan` of it, in this request or as the latest of the ones before. The claims whose time
+/// the server judges this way (`IsTimedClaim`) don't count as another event, so a backlog of them
+/// alone shows nothing; nor does the event in question, the one of `version`.
+bool ShowsRunning(Call& call, int64_t time, uint32_t version);
+/// A claim whose time bounds what it pays or seeds its draw: a daily bonus, a free play, a video's
+/// reward, a power-up package, a tournament's prize.
+bool IsTimedClaim(const ProtobufMessage& event);
 /// Says, as a refusal is said, that a claim is a backlog and is taken without pay. It is taken
 /// rather than refused so that the client gets no sync error for it; the handler sends the models
 /// that put the client right.

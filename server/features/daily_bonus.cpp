@@ -53,7 +53,7 @@ void Claim(Call& call, const ClaimDailyBonusChangeEventMessage& event) {
   // A claim that the client's queue doesn't show it running at is a backlog, not a day's bonus:
   // it is taken without pay, and the reply puts the client's tickets and its last claim right, so
   // that the bonus shows again.
-  if (!ShowsRunning(call, time)) {
+  if (!ShowsRunning(call, time, event.changeEventMessage->version)) {
     TakeWithoutPay(event, "nothing shows the client running when it was claimed");
     call.Send(kBalances);
     return;

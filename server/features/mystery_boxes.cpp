@@ -94,7 +94,8 @@ void PlayBox(Call& call, const Play& event) {
   // A periodic free play (not one of the trials) at a time when the client's queue doesn't show
   // it running is a backlog: taken without pay, and the reply puts the box and the balances
   // right, so that the next play's draw is the server's.
-  if (event.isFree && TimesPlayed(box) >= box.numFreeTrials && !ShowsRunning(call, time)) {
+  if (event.isFree && TimesPlayed(box) >= box.numFreeTrials &&
+      !ShowsRunning(call, time, event.changeEventMessage->version)) {
     TakeWithoutPay(event, "nothing shows the client running when it was played");
     call.Send(kBalances);
     call.Send(event.mysteryBoxId == kScratcherId ? kScratcher : kSlots);

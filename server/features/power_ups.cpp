@@ -66,7 +66,7 @@ void CheckPackageHash(Call& call, const BuyPowerUpPackageChangeEventMessage& eve
   const ChangeEventMessage& header = *event.changeEventMessage;
   int64_t& last = call.Counter("PowerUpPackageTime");
   last = CheckEventTime(call, header.time, last, "A power-up package");
-  if (!ShowsRunning(call, header.time))
+  if (!ShowsRunning(call, header.time, header.version))
     throw Refusal("Nothing shows the client running when that package was bought.");
   for (const int64_t time : {header.time, header.time + 1}) {
     if (event.hash == Format("{0}{1}{2}", header.version, time, event.itemId)) return;

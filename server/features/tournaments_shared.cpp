@@ -194,7 +194,7 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version,
   // checked as a capped event's is: it can't pick a draw from days ago or ahead of our clock.
   int64_t& lastClaim = call.Counter("PrizeClaimTime");
   lastClaim = CheckEventTime(call, time, lastClaim, "A prize's claim");
-  if (!ShowsRunning(call, time))
+  if (!ShowsRunning(call, time, version))
     throw Refusal("Nothing shows the client running when that prize was claimed.");
   const int quantity = reward ? std::max(0, reward->powerUpRewardQuantity) : 0;
   const auto drawn = PowerUpStock::Draw(call, Format("{0}:{1}", version, time), quantity,

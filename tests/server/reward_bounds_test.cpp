@@ -536,12 +536,13 @@ TEST_F(RewardBoundsTest, APowerUpPackagesDrawIsSeededByItsOwnPurchase) {
   // The client hashes the event's version, its time and the package's item id; a text of its own
   // choosing would let it pick the rarest power-ups.
   constexpr int kPackage = 121;
+  now += 3 * 3600;
   // Each text is made for the version that the purchase's event gets.
-  const auto buy = [&](std::function<std::string(uint32_t)> hash) {
+  const auto buy = [&](std::function<std::string(uint32_t)> hash, int64_t time) {
     auto event = New<BuyPowerUpPackageChangeEventMessage>(
         kPackage, hash(version + 1), OrderedMap<int32_t, int32_t>{}, Amounts({{kCoins, 500}}));
     if (!event->changeEventMessage) event->changeEventMessage = New<ChangeEventMessage>();
-    event->changeEventMessage->time = now;
+    event->changeEventMessage->time = time;
     return Apply(event);
   };
   const auto text = [&](int64_t versionAhead, int64_t time, int item) {
@@ -551,19 +552,22 @@ TEST_F(RewardBoundsTest, APowerUpPackagesDrawIsSeededByItsOwnPurchase) {
   const struct {
     const char* what;
     std::function<std::string(uint32_t)> hash;
+    int64_t time;
   } kChosen[] = {
-      {"a text of its own", [](uint32_t) { return std::string("rarest"); }},
-      {"another version", text(1, now, kPackage)},
-      {"another time", text(0, now - 60, kPackage)},
-      {"another package", text(0, now, kPackage + 1)},
+      {"a text of its own", [](uint32_t) { return std::string("rarest"); }, now},
+      {"another version", text(1, now, kPackage), now},
+      {"another time", text(0, now - 60, kPackage), now},
+      {"another package", text(0, now, kPackage + 1), now},
+      {"a time that nothing shows the client running at", text(0, now - 7200, kPackage),
+       now - 7200},
   };
   for (const auto& chosen : kChosen) {
     SCOPED_TRACE(chosen.what);
-    EXPECT_FALSE(buy(chosen.hash));
+    EXPECT_FALSE(buy(chosen.hash, chosen.time));
   }
   EXPECT_EQ(Balance(kCoins), coins);
-  EXPECT_TRUE(buy(text(0, now, kPackage)));
-  EXPECT_TRUE(buy(text(0, now + 1, kPackage))) << "a second later";
+  EXPECT_TRUE(buy(text(0, now, kPackage), now));
+  EXPECT_TRUE(buy(text(0, now + 1, kPackage), now)) << "a second later";
   EXPECT_EQ(Balance(kCoins), coins - 1000);
 }
 

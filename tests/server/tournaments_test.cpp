@@ -380,8 +380,10 @@ TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidO
     return event;
   };
   const int64_t coins = Balance(kCoins);
-  // A time picked for its draw, long before anything shows the client running, or ahead of us.
-  EXPECT_FALSE(Apply(claim(now - 3 * 3600)));
+  // Claimed later: a time picked for its draw, over an hour after the client's last event and a
+  // quarter of an hour before ours, or ahead of us, is refused.
+  now += 5000;
+  EXPECT_FALSE(Apply(claim(now - 1000)));
   EXPECT_FALSE(Apply(claim(now + 3 * 3600)));
   EXPECT_EQ(Balance(kCoins), coins);
   ASSERT_TRUE(Apply(claim(now)));
