@@ -398,12 +398,12 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
       continue;
     }
     file.DeleteCache();  // or a useless versioned file would never be replaced
-    if (wasKept) {
-      // A server sends a model again only when the login asks for its kind: a record lost on the
-      // device, optional or not, is asked for with all the data of its kind.
-      Log::Warning("The cached {0} cannot be read; the login fetches it again", key);
+    // A server sends a model again only when the login asks for its kind: a record lost on the
+    // device, one that can't be read or a required one that is missing, is asked for with all the
+    // data of its kind. An optional one may never have been sent.
+    if (wasKept) Log::Warning("The cached {0} cannot be read; the login fetches it again", key);
+    if (wasKept || !component->Optional())
       loaded[GameContextMessage::kSystemDataVersion] = std::string();
-    }
     if (component->Optional()) continue;
 
     LeaveBreadcrumb("GC cache failed loading non-optional component {0}", key);

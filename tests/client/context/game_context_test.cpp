@@ -182,8 +182,9 @@ TEST_F(GameContextTest, ACachedModelThatThrowsAsItReadsIsDroppedAndTheStartGoesO
 }
 
 // Only the server sends a model again, and only when the login asks for its kind: a file that was
-// kept and can't be read, optional or not, has the login ask for all of it.
-TEST_F(GameContextTest, AnUnreadableOptionalModelIsAskedForAgainAtTheLogin) {
+// kept and can't be read, optional or not, or a required one that is missing, has the login ask for
+// all of it.
+TEST_F(GameContextTest, AnUnreadableOrMissingModelIsAskedForAgainAtTheLogin) {
   StartClient();
   DeliverModels({{"Settled", Numbers({1})}});
   ASSERT_TRUE(Cached().contains("Settled.pb"));
@@ -198,6 +199,14 @@ TEST_F(GameContextTest, AnUnreadableOptionalModelIsAskedForAgainAtTheLogin) {
   EXPECT_EQ(CountLogged("The cached Settled cannot be read"), warned + 1);
   ASSERT_TRUE(LogIn());
   EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "0");
+
+  // A required one that is missing, too.
+  RestartEngine(1, [&] { std::filesystem::remove(DataFolder() / "AppConstants.pb"); });
+  EXPECT_FALSE(StartOffline());
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "0");
+  RestartEngine();
+  EXPECT_TRUE(StartOffline()) << "the login brought it back";
 }
 
 // The start that waits for its login has only the login's answer: a version kept ahead of the
