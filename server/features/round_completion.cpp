@@ -266,6 +266,15 @@ std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
   return masks;
 }
 
+/// The most that the pay table gives a count of at most `most` at that bet: a tier that the bet
+/// leaves locked may make a higher count pay less than a lower one.
+int64_t MostPayout(const RoomMessage& room, int64_t most, int betPerCard) {
+  int64_t best = 0;
+  for (int count = 1; count <= most; ++count)
+    best = std::max(best, EnergyBets::Payout(room, count, betPerCard));
+  return best;
+}
+
 /// The client scores the round, so the server can't know its sum; but it dealt the cards, the
 /// balls and the special tiles, and knows the bet and the room's table. Each card daubs at most its
 /// tiles that the round's balls call, and as many more as the power-ups daub for nothing; it
@@ -354,9 +363,9 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       bound.currencies[tickets] += bound.bingoedCards * Positive(reward->energyPerBingoedCard);
     } else if (gameType.energyBetPayoutType == 2) {
       for (const int64_t patterns : bound.bingosOnCard)
-        payTable += EnergyBets::Payout(room, static_cast<int>(patterns), facts.betPerCard);
+        payTable += MostPayout(room, patterns, facts.betPerCard);
     } else {
-      payTable = EnergyBets::Payout(room, static_cast<int>(bound.bingoedCards), facts.betPerCard);
+      payTable = MostPayout(room, bound.bingoedCards, facts.betPerCard);
     }
   }
   // A betting room multiplies all but its pay table by the bet's multiplier; a bet mode, all.
