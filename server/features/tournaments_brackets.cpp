@@ -345,8 +345,13 @@ const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
 
 void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
   // A round that outlasted its bracket has been paid by the round's own handler; its score counts
-  // for no bracket. Refusing it would take the round's pay with it.
-  if (!IsPlayersFlashBracket(call, event.bracketId)) {
+  // for no bracket. Refusing it would take the round's pay with it. The client names the bracket
+  // that is open when the round ends, so a round dealt for a bracket that has closed since is one.
+  const RoundStart::TournamentDeal dealt = CompletedRound::Tournament(call);
+  const bool dealtForAClosedBracket = dealt.kind == RoundStart::TournamentDeal::Kind::Flash &&
+                                      dealt.id != event.bracketId &&
+                                      !IsPlayersFlashBracket(call, dealt.id);
+  if (!IsPlayersFlashBracket(call, event.bracketId) || dealtForAClosedBracket) {
     CompletedRound::ForgetTournament(call);
     return;
   }

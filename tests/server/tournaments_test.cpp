@@ -495,7 +495,8 @@ TEST_F(TournamentServerTest, ARoundThatOutlastsItsFlashBracketIsPaidAndScoresNow
   round->completeGameMessage->roomId = 102;
   round->completeGameMessage->cardsPlayed = 1;
   round->completeGameMessage->rewardedExperience = 20;
-  round->bracketId = bracket->bracketId;
+  // The client names the bracket that is open when the round ends, not the one it was dealt for.
+  round->bracketId = bracket->bracketId + 1;
   round->matchNumber = 1;
   round->roundNumber = 1;
   round->score = 800;
