@@ -1,6 +1,6 @@
-// How long a player waits from starting the game until the lobby takes a tap, and how much memory
-// that start holds at its peak, each against a program that only opens an empty window. Every
-// start is a process of its own against the real local server, as `./play` runs them.
+// How long a player waits from starting the game until the lobby that takes a tap is drawn, and how
+// much memory that start holds at its peak, each against a program that only opens an empty window.
+// Every start is a process of its own against the real local server, as `./play` runs them.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -253,7 +253,7 @@ void Ready() {
   std::cout << kReady << peak << std::endl;
 }
 
-/// As `main` plays, until the lobby would take a tap on its play button.
+/// As `main` plays, until the lobby that would take a tap on its play button is drawn.
 void PlayToLobby(const std::string& serverUrl, const std::string& dataDirectory) {
   Engine engine(StartOptions(dataDirectory));
   LaunchOptions::Current().dataDirectory = dataDirectory;
@@ -265,12 +265,18 @@ void PlayToLobby(const std::string& serverUrl, const std::string& dataDirectory)
   FramePacer pacer;
   const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(kStartPatience));
+  // The player sees the lobby in the first picture shown after the frame in which it would take
+  // a tap: the first load's screen goes only then, and the lobby's pages are read to draw it.
+  bool tappable = false;
   while (Clock::now() < until) {
+    const int64_t shown = FrameRenderer::Instance().ShownFrames();
     engine.RunFrame(pacer.WaitForFrame(engine.TargetFrameRate()));
-    if (player.IsInLobby() && player.CanTap("Play")) {
+    if (tappable && FrameRenderer::Instance().ShownFrames() > shown) {
+      if (GlDevice* device = GlDevice::Current()) device->Finish();
       Ready();
       return;
     }
+    tappable = player.IsInLobby() && player.CanTap("Play");
   }
 }
 
