@@ -86,8 +86,11 @@ std::string PlayerStore::OpenSession(int playerId) {
       "(SELECT rowid FROM sessions WHERE player = ? ORDER BY rowid DESC LIMIT -1 OFFSET ?)",
       {playerId, kSessionsPerPlayer});
   transaction.Commit();
-  // The player's sessions that were closed leave the memory too.
-  std::erase_if(_sessions, [&](const auto& session) { return session.second == playerId; });
+  // Some of the sessions that memory holds for the player are now closed: all are forgotten, and
+  // one still open is read again as it comes.
+  std::vector<std::string>& known = _sessionsOf[playerId];
+  for (const std::string& closed : known) _sessions.erase(closed);
+  known = {digest};
   _sessions.emplace(digest, playerId);
   return token;
 }
@@ -98,7 +101,10 @@ std::optional<int> PlayerStore::PlayerOfSession(std::string_view token) {
   if (const auto known = _sessions.find(digest); known != _sessions.end()) return known->second;
   const auto player =
       _database.QueryNumber("SELECT player FROM sessions WHERE digest = ?", {digest});
-  if (player) _sessions.emplace(digest, static_cast<int>(*player));
+  if (player) {
+    _sessions.emplace(digest, static_cast<int>(*player));
+    _sessionsOf[static_cast<int>(*player)].push_back(digest);
+  }
   return player;
 }
 

@@ -64,6 +64,8 @@ class PlayerStore {
   // What the database holds, kept in memory for every call's first questions, under `_mutex`.
   /// Open sessions by digest.
   std::unordered_map<std::string, int> _sessions;
+  /// The same, by player.
+  std::unordered_map<int, std::vector<std::string>> _sessionsOf;
   std::unordered_map<int, uint32_t> _changeEventVersions;
 };
 

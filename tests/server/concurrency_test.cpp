@@ -208,5 +208,24 @@ TEST_F(ConcurrencyTest, PlayersCallsRunSideBySideAndEachKeepsItsOwn) {
   }
 }
 
+// Sessions are answered from memory, which must forget the ones that a later login closed.
+TEST_F(ConcurrencyTest, ASessionClosedByLaterLoginsIsRefusedThoughItWasInUse) {
+  const std::string first = LogInAs("tablet");
+  const auto call = [&](const std::string& session) {
+    const auto light = New<ApplyChangesMessage>();
+    light->requestMessage->st = session;
+    return Decoded(Post(light));
+  };
+  EXPECT_FALSE(call(first)->HasError());
+  std::string last;
+  for (int login = 0; login < 16; ++login) last = LogInAs("tablet");
+  EXPECT_EQ(call(first)->GetErrorMessage()->message, "Unknown session token.");
+  EXPECT_FALSE(call(last)->HasError());
+  // What memory forgot of the open ones is read again.
+  StartServer();
+  EXPECT_FALSE(call(last)->HasError());
+  EXPECT_TRUE(call(first)->HasError());
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
