@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
@@ -249,6 +250,66 @@ TEST_F(TouchTest, LayerPrioritiesAndTheFilterDecideWhatIsHit) {
   EXPECT_EQ(tapped(), nullptr);
   filter->AddToWhiteList(&near->Owner());
   EXPECT_EQ(tapped(), &near->Owner());
+}
+
+/// Writes down what it hears, under its name.
+struct SelectionWitness final : Behaviour, ISelectionChangedSubscriber {
+  void OnManagedSelection() override { log->push_back(name + " selected"); }
+  void OnManagedDeselection() override { log->push_back(name + " deselected"); }
+  bool IsActive() const override { return true; }
+  void OnManagedSelectionWillChange(SceneObject& from, SceneObject& to) override {
+    log->push_back(Format("{0} hears {1} to {2}", name, from.Name(), to.Name()));
+  }
+
+  std::string name;
+  Words* log = nullptr;
+};
+
+TEST_F(TouchTest, ATapWarnsOfTheChangeThenDeselectsTheOldThenSelectsTheNew) {
+  Words log;
+  const auto manager = SelectionManager::Instance();
+  const auto watch = [&](SceneObject& object, std::string name) {
+    object.SetName(name);
+    const auto witness = object.AddComponent<SelectionWitness>();
+    witness->name = std::move(name);
+    witness->log = &log;
+  };
+  const auto a = BoxAt<SelectableObject>({-2, 0, 0});
+  const auto b = BoxAt<SelectableObject>({2, 0, 0});
+  watch(a->Owner(), "A");
+  watch(b->Owner(), "B");
+  const auto everyone = Spawn<SelectionWitness>();
+  everyone->name = "all";
+  everyone->log = &log;
+  manager->AddSubscriber(everyone);
+  const Vector2 left = kMiddle - Vector2(200, 0);
+  const Vector2 right = kMiddle + Vector2(200, 0);
+
+  Gesture(left, 0);
+  log.clear();
+  Gesture(right, 0);
+  EXPECT_EQ(log, (Words{"B hears A to B", "all hears A to B", "A deselected", "all deselected",
+                        "B selected", "all selected"}));
+  log.clear();
+  Gesture(right, 0);
+  EXPECT_EQ(log, Words{}) << "the selected object again";
+
+  Gesture(left, 0.05, {0, 150});
+  EXPECT_EQ(manager->FirstSelectedObject(), nullptr) << "a drag from elsewhere drops it";
+
+  Gesture(left, 0);
+  manager->deselectionEnabled = false;
+  manager->SelectObject(&b->Owner());
+  manager->Deselect();
+  EXPECT_EQ(manager->FirstSelectedObject().Get(), &a->Owner());
+  EXPECT_TRUE(manager->IsSelected(&b->Owner())) << "added after the first";
+  manager->deselectionEnabled = true;
+  manager->DeselectAllObjects();
+
+  Gesture(left, 0);
+  Destroy(a);
+  RunFrames();
+  EXPECT_EQ(manager->FirstSelectedObject(), nullptr);
 }
 
 TEST_F(TouchTest, ARotationEndsOnAQuarterTurnAndReportsOnce) {
