@@ -258,21 +258,6 @@ Ref<GameCardMessage> DealCard(Call& call) {
   return card;
 }
 
-std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
-  std::vector<uint32_t> masks;
-  for (const auto& pattern : call.Get(kWinPatterns).bingoStandardWinPatterns) {
-    if (std::ranges::find(room.winPatternIds, pattern->winPatternId) == room.winPatternIds.end()) {
-      continue;
-    }
-    uint32_t mask = 0;
-    for (const int32_t tile : pattern->tileIndices) {
-      if (tile >= 0 && tile < 32) mask |= 1u << tile;
-    }
-    if (mask != 0) masks.push_back(mask);
-  }
-  return masks;
-}
-
 /// The index into the ball order at which the card first has a line, or the order's length.
 int BingoBall(const GameCardMessage& card, const std::vector<int32_t>& balls,
               const std::vector<uint32_t>& masks) {

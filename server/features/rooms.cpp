@@ -1,5 +1,7 @@
 #include "server/features/rooms.h"
 
+#include <algorithm>
+
 #include "base/lists.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
@@ -46,6 +48,22 @@ const GameTypeMessage& FindGameType(Call& call, int gameTypeId) {
     if (gameType->gameTypeId == gameTypeId) return *gameType;
   }
   throw Refusal("There is no such game type.");
+}
+
+std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
+  std::vector<uint32_t> masks;
+  for (const auto& pattern : call.Get(kWinPatterns).bingoStandardWinPatterns) {
+    if (!pattern ||
+        std::ranges::find(room.winPatternIds, pattern->winPatternId) == room.winPatternIds.end()) {
+      continue;
+    }
+    uint32_t mask = 0;
+    for (const int32_t tile : pattern->tileIndices) {
+      if (tile >= 0 && tile < 32) mask |= 1u << tile;
+    }
+    if (mask != 0) masks.push_back(mask);
+  }
+  return masks;
 }
 
 }  // namespace Tarnix::Server

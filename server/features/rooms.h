@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/win_pattern.gen.h"
@@ -15,5 +18,8 @@ extern const GameModel<WinPatternListMessage> kWinPatterns;
 // These refuse an id that doesn't exist. A room that has ended still does.
 const RoomMessage& FindRoom(Call& call, int roomId);
 const GameTypeMessage& FindGameType(Call& call, int gameTypeId);
+
+/// The tiles of each of the room's standard patterns, a bit a tile of the card.
+std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room);
 
 }  // namespace Tarnix::Server

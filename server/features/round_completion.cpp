@@ -250,22 +250,6 @@ int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
   return std::min(train, releases * std::max(gameType.ballsPerRelease, 1));
 }
 
-std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
-  std::vector<uint32_t> masks;
-  for (const auto& pattern : call.Get(kWinPatterns).bingoStandardWinPatterns) {
-    if (!pattern ||
-        std::ranges::find(room.winPatternIds, pattern->winPatternId) == room.winPatternIds.end()) {
-      continue;
-    }
-    uint32_t mask = 0;
-    for (const int32_t tile : pattern->tileIndices) {
-      if (tile >= 0 && tile < 32) mask |= 1u << tile;
-    }
-    if (mask != 0) masks.push_back(mask);
-  }
-  return masks;
-}
-
 /// The most that the pay table gives a count of at most `most` at that bet: a tier that the bet
 /// leaves locked may make a higher count pay less than a lower one.
 int64_t MostPayout(const RoomMessage& room, int64_t most, int betPerCard) {
