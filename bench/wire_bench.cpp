@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -53,6 +54,33 @@ const pb::Message& ReferencePrototype(std::string_view ourName) {
 
 std::unique_ptr<pb::Message> MakeReference(std::string_view ourName) {
   return std::unique_ptr<pb::Message>(ReferencePrototype(ourName).New());
+}
+
+/// Reads a reply as the game does: the envelope, then its game context and models.
+void DecodeOursFrom(const Bytes& bytes) {
+  const auto response = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
+  benchmark::DoNotOptimize(
+      ProtobufMessage::Deserialize<GameContextMessage>(*response->gameContext));
+  benchmark::DoNotOptimize(Core::GameContextController::DeserializeProtobufMessages(
+      response->modelKeys, response->modelValues));
+}
+
+/// The same with the reference, each of the run's messages in one arena.
+void DecodeReferenceInArenaFrom(const Bytes& bytes) {
+  pb::Arena arena;
+  auto* response = pb::Arena::CreateMessage<Reference::Core::API::ResponseMessage>(&arena);
+  response->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+  auto* context =
+      pb::Arena::CreateMessage<Reference::Core::GameContext::GameContextMessage>(&arena);
+  benchmark::DoNotOptimize(context->ParseFromString(response->gamecontext()));
+  for (const std::string& value : response->modelvalues()) {
+    auto* record =
+        pb::Arena::CreateMessage<Reference::Core::Protobuf::SelfDescribingProtobufMessage>(&arena);
+    record->ParseFromString(value);
+    pb::Message* model = ReferencePrototype(record->messagetype()).New(&arena);
+    model->ParseFromString(record->messagedata());
+    benchmark::DoNotOptimize(model);
+  }
 }
 
 /// What the local server answers to a device that logs in for the first time.
@@ -105,13 +133,7 @@ struct Sample {
     theirs.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
   }
 
-  void DecodeOurs() const {
-    const auto response = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
-    benchmark::DoNotOptimize(
-        ProtobufMessage::Deserialize<GameContextMessage>(*response->gameContext));
-    benchmark::DoNotOptimize(Core::GameContextController::DeserializeProtobufMessages(
-        response->modelKeys, response->modelValues));
-  }
+  void DecodeOurs() const { DecodeOursFrom(bytes); }
 
   void DecodeReference() const {
     Reference::Core::API::ResponseMessage response;
@@ -129,23 +151,7 @@ struct Sample {
     benchmark::DoNotOptimize(models);
   }
 
-  void DecodeReferenceInArena() const {
-    pb::Arena arena;
-    auto* response = pb::Arena::CreateMessage<Reference::Core::API::ResponseMessage>(&arena);
-    response->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
-    auto* context =
-        pb::Arena::CreateMessage<Reference::Core::GameContext::GameContextMessage>(&arena);
-    benchmark::DoNotOptimize(context->ParseFromString(response->gamecontext()));
-    for (const std::string& value : response->modelvalues()) {
-      auto* record =
-          pb::Arena::CreateMessage<Reference::Core::Protobuf::SelfDescribingProtobufMessage>(
-              &arena);
-      record->ParseFromString(value);
-      pb::Message* model = ReferencePrototype(record->messagetype()).New(&arena);
-      model->ParseFromString(record->messagedata());
-      benchmark::DoNotOptimize(model);
-    }
-  }
+  void DecodeReferenceInArena() const { DecodeReferenceInArenaFrom(bytes); }
 
   void EncodeOurs() const {
     ResponseMessage response;
@@ -269,6 +275,46 @@ void EncodeReferenceInArena(benchmark::State& state) {
   Measure(state, [](const Sample& sample) { sample.EncodeReferenceInArena(); });
 }
 
+/// The login reply with its models that many times over under keys of their own: as large a reply
+/// as a player with much saved state, or a game of many rooms and events, gets.
+const Bytes& ScaledReply(int times) {
+  static std::map<int, Bytes> replies;
+  Bytes& reply = replies[times];
+  if (!reply.empty()) return reply;
+  static const Bytes login = LoginReply();
+  const auto response = ProtobufMessage::Deserialize<ResponseMessage>(login);
+  const std::vector<std::string> keys = response->modelKeys;
+  const std::vector<Bytes> values = response->modelValues;
+  for (int copy = 1; copy < times; ++copy) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      response->modelKeys.push_back(keys[i] + "/" + std::to_string(copy));
+      response->modelValues.push_back(values[i]);
+    }
+  }
+  reply = response->Serialize();
+  return reply;
+}
+
+template <typename Decode>
+void MeasureScaled(benchmark::State& state, Decode decode) {
+  try {
+    const Bytes& reply = ScaledReply(static_cast<int>(state.range(0)));
+    for (auto _ : state) decode(reply);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
+    state.counters["reply_kB"] = static_cast<double>(reply.size()) / 1024;
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+void ScaleDecodeOurs(benchmark::State& state) {
+  MeasureScaled(state, DecodeOursFrom);
+}
+
+void ScaleDecodeReferenceInArena(benchmark::State& state) {
+  MeasureScaled(state, DecodeReferenceInArenaFrom);
+}
+
 BENCHMARK(DecodeOurs)->Name("Wire/Decode/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeReference)->Name("Wire/Decode/Reference")->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeReferenceInArena)
@@ -286,6 +332,19 @@ BENCHMARK(EncodeOurs)->Name("Wire/Encode/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeReference)->Name("Wire/Encode/Reference")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeReferenceInArena)
     ->Name("Wire/Encode/ReferenceArena")
+    ->Unit(benchmark::kMicrosecond);
+// In pairs, ours beside the reference at each size, so that a run holds both under one load.
+BENCHMARK(ScaleDecodeOurs)
+    ->Name("Scale/Decode/Ours")
+    ->ArgName("times")
+    ->RangeMultiplier(2)
+    ->Range(1, 64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScaleDecodeReferenceInArena)
+    ->Name("Scale/Decode/ReferenceArena")
+    ->ArgName("times")
+    ->RangeMultiplier(2)
+    ->Range(1, 64)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
