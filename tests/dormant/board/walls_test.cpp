@@ -308,6 +308,64 @@ TEST_F(WallsTest, DraggedPicturesAndCellsLightTheSlotsUnderThem) {
   EXPECT_TRUE(cells->Highlight()->HighlightedSlots().empty());
 }
 
+// Editing pictures: one dragged to another tile and committed is reported once with both places;
+// one committed over another picture goes back where it was; a new one that storage holds is taken
+// out of it, with no purchase.
+TEST_F(WallsTest, ACommittedPictureMovesOrGoesBackAndANewOneComesFromStorage) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3, 6});
+  Testing::RunFrames(3);
+  const auto events = [&]<class T>(std::type_identity<T>) {
+    std::vector<Ref<T>> found;
+    for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+      if (const auto typed = As<T>(event)) found.push_back(typed);
+    }
+    return found;
+  };
+  const Ref<WallDecoBlock> picture =
+      walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  Grid& grid = walls->DecoGrid()->ZGrid();
+
+  picture->Owner().SetPosition({1.5f, 0, -0.5f});
+  EXPECT_TRUE(picture->CommitPosition());
+  const auto moves = events(std::type_identity<MoveWallDecoChangeEventMessage>());
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(std::tuple(moves[0]->x, moves[0]->z, moves[0]->newX, moves[0]->newZ),
+            std::tuple(0, 360, 0, 120));
+  EXPECT_EQ(moves[0]->orientation, WallOrientation::Z);
+  EXPECT_EQ(moves[0]->newOrientation, WallOrientation::Z);
+  EXPECT_EQ(picture->Wall(), walls->GetWallWithCoordinates(1.0f, 0.0f, Quaternion()));
+  EXPECT_FALSE(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->HasDecoration());
+  EXPECT_TRUE(grid.GetSlotAtPosition({1, 0})->ContainsObject());
+  EXPECT_FALSE(grid.GetSlotAtPosition({3, 0})->ContainsObject());
+
+  // Over the picture at 6 and 7: back to 1.
+  picture->Owner().SetPosition({5.5f, 0, -0.5f});
+  EXPECT_TRUE(picture->CommitPosition());
+  EXPECT_EQ(events(std::type_identity<MoveWallDecoChangeEventMessage>()).size(), 1u);
+  EXPECT_EQ(picture->GridPosition(), Core::IntVector2(1, 0));
+  EXPECT_TRUE(walls->GetWallWithCoordinates(6.0f, 0.0f, Quaternion())->HasDecoration());
+
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(kPicture, 1, true, false));
+  Ref<WallDecoBlock> fresh;
+  walls->InstantiateWallDecoItem(&walls->Owner(), kPicture,
+                                 Closure([&](const Ref<WallDecoBlock>& deco) { fresh = deco; }));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(fresh);
+  fresh->Owner().SetPosition({3.5f, 0, -0.5f});
+  ASSERT_TRUE(fresh->AddItem());
+  const auto unstored = events(std::type_identity<UnstoreWallDecoChangeEventMessage>());
+  ASSERT_EQ(unstored.size(), 1u);
+  EXPECT_EQ(std::tuple(unstored[0]->x, unstored[0]->z, unstored[0]->itemId),
+            std::tuple(0, 360, kPicture));
+  EXPECT_TRUE(events(std::type_identity<AddWallDecoChangeEventMessage>()).empty());
+  EXPECT_EQ(storage->GetNumberInStorage(kPicture), 0);
+  EXPECT_EQ(fresh->Wall(), walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
+  EXPECT_TRUE(grid.GetSlotAtPosition({4, 0})->ContainsObject());
+}
+
 // A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through
 // the editable item; a wrapper without one leaves it none.
 TEST_F(WallsTest, ADecorationFindsTheMeshMergeControllerOfItsWrapper) {
