@@ -23,7 +23,7 @@ B: {pos: [200, 0], Image: {}, Toggle: {group: Tabs, whenOn: Tick}, children: {Ti
     Get<Toggle>(name).onValueChanged +=
         Closure([&heard, name](bool on) { heard.push_back(Format("{0} {1}", name, on)); });
   }
-  EXPECT_FALSE(player.Sees("Tick"));
+  EXPECT_TRUE(player.SeesNo("Tick"));
   player.Tap("B");
   player.Tap("B");
   Get<Toggle>("B").SetIsOn(true);
@@ -50,7 +50,7 @@ Card:
   EXPECT_EQ(Get<Slider>("Volume").Value(), 5);
 
   player.Tap("Bar");
-  EXPECT_FALSE(player.Sees("Volume"));
+  EXPECT_TRUE(player.SeesNo("Volume"));
 }
 
 TEST_F(ControlsTest, AListScrollsGlidesSpringsBackAndSwallowsTheClick) {
@@ -81,7 +81,7 @@ List:
   const float released = rows.AnchoredPosition().y;
   player.Wait(1);
   EXPECT_GT(rows.AnchoredPosition().y, released + 100);
-  EXPECT_FALSE(player.Sees("Row0"));
+  EXPECT_TRUE(player.SeesNo("Row0"));
 
   view.SetVerticalNormalizedPosition(0);
   EXPECT_NEAR(rows.AnchoredPosition().y, 2700, 0.01);
@@ -91,7 +91,7 @@ List:
 
   player.ScrollTo("Row10");
   player.Tap("Row10");
-  EXPECT_FALSE(player.Sees("List"));
+  EXPECT_TRUE(player.SeesNo("List"));
 }
 
 TEST_F(ControlsTest, ADropdownOpensOverItsNeighboursAndClosesOnAChoiceOrAMiss) {

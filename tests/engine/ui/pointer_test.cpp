@@ -1,3 +1,5 @@
+#include <gtest/gtest-spi.h>
+
 #include "engine/graphics/camera.h"
 #include "engine/input/event_system.h"
 #include "engine/input/event_trigger.h"
@@ -120,7 +122,7 @@ Cover: {active: false, anchor: fill, Image: {}})");
   player.Tap("Play");
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(player.Read("screen/Go"), "Play");
-  EXPECT_FALSE(player.Sees("Outside"));
+  EXPECT_TRUE(player.SeesNo("Outside"));
   EXPECT_FALSE(player.CanTap("Outside"));
 
   Named("Cover").SetActive(true);
@@ -137,7 +139,18 @@ Cover: {active: false, anchor: fill, Image: {}})");
   player.TapAt(kMiddle);
   EXPECT_EQ(clicks, 1);
   group.SetAlpha(0);
-  EXPECT_FALSE(player.Sees("Go"));
+  EXPECT_TRUE(player.SeesNo("Go"));
+}
+
+// An absence is worth checking only for what could be there: a name that nothing could ever carry
+// fails the check, which would otherwise pass for ever.
+TEST_F(PointerTest, AnAbsenceCheckRefusesANameThatNothingCouldCarry) {
+  static Player* looking;
+  looking = &player;
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(looking->SeesNo("MandatoryNoticeDialog")),
+                          "no template, text or code");
+  EXPECT_TRUE(player.SeesNo("mandatory_notice_dialog"));
+  EXPECT_TRUE(player.SeesNo("Card (7)/Overlays/gamecard_locked")) << "a number stands for any";
 }
 
 TEST_F(PointerTest, HitsComeFrontFirstAcrossCanvasesAndColliders) {

@@ -120,8 +120,8 @@ TEST_F(EconomyDialogTest, TheDailyBonusShowsOncePaysOnceAndClosesWhenItsTicketsL
   EXPECT_EQ(player.Read("Balance"), "600");
   player.WaitUntilGone("daily_bonus_dialog");
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
-  EXPECT_FALSE(player.Sees("message_dialog"));
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
 
   // No longer due: the claim fails, and the message closes the dialog.
   PresentDialog();

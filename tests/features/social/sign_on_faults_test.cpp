@@ -92,7 +92,7 @@ TEST_F(SocialSignOnFaults, ALogInThatSucceedsIsReportedAndItsSpinnerGoes) {
   ASSERT_TRUE(RunUntil([&] { return failures.size() == 1; }));
   EXPECT_TRUE(failures[0]);
   player.WaitUntilGone("processing_view_dialog", 5);
-  EXPECT_FALSE(player.Sees("message_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
 TEST_F(SocialSignOnFaults, TheDevicesOwnSocialServiceFailsEveryLogInOnALaterFrame) {

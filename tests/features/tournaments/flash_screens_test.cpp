@@ -358,7 +358,7 @@ TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHolds
   player.Tap("flash_tournament_bracket_over_dialog/Panel/Body/Buttons/Close");
   player.WaitUntilGone("flash_tournament_bracket_over_dialog");
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
+  EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog"));
 
   DeliverSuperBracket(kSuperBracket + 1, "Vega", 9000);
   player.WaitFor("flash_tournament_bracket_over_dialog");
@@ -371,7 +371,7 @@ TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHolds
   // A regular tournament's change is none of its business.
   EventManager::Broadcast(Events::TournamentChangedEvent(TournamentId(3, std::nullopt)));
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
+  EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog"));
 
   // A bracket that takes over from one without a name, as the built-in data's is at a first
   // login, ends nothing that the player knew of.
@@ -385,7 +385,7 @@ TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHolds
   EventManager::Broadcast(
       Events::TournamentChangedEvent(TournamentId(std::nullopt, kFlashBracket + 3)));
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
+  EXPECT_TRUE(player.SeesNo("flash_tournament_bracket_over_dialog"));
   controller->Dispose();
 }
 
@@ -407,7 +407,7 @@ TEST_F(FlashScreensTest, TheSummaryCountsTheTeamUpAndReplaysBeforeItCloses) {
   player.Wait(2);
   player.Screenshot("flash_tournament_final_rank");
   EXPECT_EQ(player.Read("Team/Score"), "4,700");
-  EXPECT_FALSE(player.Sees("Buttons/Watch"));
+  EXPECT_TRUE(player.SeesNo("Buttons/Watch"));
   EXPECT_TRUE(player.SeesText("Your team is winning"));
 
   player.Tap("Buttons/Replay");
@@ -444,11 +444,11 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4200");
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Theirs/Score"), "5200");
   EXPECT_TRUE(player.Sees("Buttons/Play"));
-  EXPECT_FALSE(player.Sees("Buttons/Continue"));
+  EXPECT_TRUE(player.SeesNo("Buttons/Continue"));
 
   EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "2nd");
   EXPECT_TRUE(player.Sees("teams_info_canvas/Bar/Theirs/Crown"));
-  EXPECT_FALSE(player.Sees("teams_info_canvas/Bar/Mine/Crown"));
+  EXPECT_TRUE(player.SeesNo("teams_info_canvas/Bar/Mine/Crown"));
   EXPECT_EQ(player.Read("Prizes/List/Item0/Amount"), "3,000");
 
   player.Tap("Buttons/Leaderboard");
@@ -456,7 +456,7 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   player.Wait(1);
   player.Screenshot("super_tournament_leaderboard");
   EXPECT_TRUE(player.Sees("Prize/Super"));
-  EXPECT_FALSE(player.Sees("Prize/Flash"));
+  EXPECT_TRUE(player.SeesNo("Prize/Flash"));
   // The board the dialog fetched: two team-mates have passed the player, now 4th.
   Deliver(SuperTournamentLeaderboardManager::kPropertyName,
           MessageYaml::Parse<SuperTournamentLeaderboardMessage>(
@@ -480,7 +480,7 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   // The lead changed hands on the fresh board: the crown follows it.
   player.Wait(0.4);
   EXPECT_TRUE(player.Sees("teams_info_canvas/Bar/Mine/Crown"));
-  EXPECT_FALSE(player.Sees("teams_info_canvas/Bar/Theirs/Crown"));
+  EXPECT_TRUE(player.SeesNo("teams_info_canvas/Bar/Theirs/Crown"));
   EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
   player.Screenshot("super_tournament_hub_after_leaderboard");
 
@@ -563,7 +563,7 @@ TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {
   player.Wait(1);
   player.Screenshot("flash_tournament_lobby_panel");
   EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Time/Pill/Time"), "00:59:59");
-  EXPECT_FALSE(player.Sees("flash_tournament_view_canvas/Panel/Badge"));
+  EXPECT_TRUE(player.SeesNo("flash_tournament_view_canvas/Panel/Badge"));
   panel->Dispose();
   player.WaitUntilGone("flash_tournament_view_canvas");
 }

@@ -45,7 +45,7 @@ TEST_F(ActionKindsTest, ASilencedButtonStillEndsAWaitButDoesNothingElseUntilTheE
   player.Tap("Open");
   player.Wait(1);
   EXPECT_TRUE(wait->IsExitConditionMet());
-  EXPECT_FALSE(player.Sees("Collect"));
+  EXPECT_TRUE(player.SeesNo("Collect"));
 
   End(*wait);
   End(*silence);

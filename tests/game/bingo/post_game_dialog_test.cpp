@@ -148,8 +148,8 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
   player.WaitFor("Buttons/Continue");
   player.Wait(0.4);
   EXPECT_TRUE(player.Sees("Chests/Earned")) << "the chests wait in view";
-  EXPECT_FALSE(player.Sees("KeyOffer/Open"));
-  EXPECT_FALSE(player.Sees("NoChests"));
+  EXPECT_TRUE(player.SeesNo("KeyOffer/Open"));
+  EXPECT_TRUE(player.SeesNo("NoChests"));
   player.Screenshot("post_game_results");
   // The bingo chest and its few rewards stand about the middle, leaving neither half empty.
   const auto panel = Sight::OwnArea(*player.Find(std::string(kDialog) + "/Panel"));
@@ -306,7 +306,7 @@ TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsL
     player.Wait(0.5);
     EXPECT_EQ(flown->landed, 1);
     EXPECT_EQ(flown->amount, 7);
-    EXPECT_FALSE(player.Sees(PostGameAnimatingRewardItemViewController::kPrefabName));
+    EXPECT_TRUE(player.SeesNo(PostGameAnimatingRewardItemViewController::kPrefabName));
   }
 
   // One with both ends flies, and lands the same way.
@@ -325,7 +325,7 @@ TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
   player.Wait(0.4);
   EXPECT_TRUE(player.Sees("NoChests"));
   EXPECT_EQ(player.Read("NoChests"), "Daub the gift squares to win mystery chests!");
-  EXPECT_FALSE(player.Sees("Chests/Earned"));
+  EXPECT_TRUE(player.SeesNo("Chests/Earned"));
 
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
@@ -368,7 +368,7 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   EXPECT_EQ(Amounts(), (std::vector<std::string>{"+250", "+40"}));
   EXPECT_EQ(player.Read("BingoCalled/Caption"), "No bingo this time");
   // Without a figure its words fill the first box rather than hang under an empty space.
-  EXPECT_FALSE(player.Sees("BingoCalled/Figure"));
+  EXPECT_TRUE(player.SeesNo("BingoCalled/Figure"));
   EXPECT_NEAR(BingoCalledCaptionOffCentre(), 0, 2);
   const auto& alone = player.Find("BingoCalled/Caption")->GetComponent<SdfText>()->GetLayout();
   EXPECT_EQ(alone.lineCount, 1);
@@ -378,7 +378,7 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   player.WaitFor("GemOffer/Open");
   EXPECT_EQ(dialog->KeysToSpendToUnlock(), "1 key");
   EXPECT_EQ(player.Read("GemOffer/Open/Label"), "10 Gems");
-  EXPECT_FALSE(player.Sees("KeyOffer/Open"));
+  EXPECT_TRUE(player.SeesNo("KeyOffer/Open"));
   player.Wait(0.4);
   player.Screenshot("post_game_no_keys");
 
@@ -415,7 +415,7 @@ TEST_F(PostGameDialogTest, KeysBoughtWhileTheGemsAreOfferedAreOfferedForTheChest
   player.Tap("keys_store_dialog/Panel/Close");
   player.WaitUntilGone("keys_store_dialog");
   player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
-  EXPECT_FALSE(player.Sees("GemOffer/Open"));
+  EXPECT_TRUE(player.SeesNo("GemOffer/Open"));
   EXPECT_EQ(player.Read("KeyOffer/Cost"), "2 keys");
   player.Wait(0.4);
   player.Screenshot("post_game_keys_bought");

@@ -97,7 +97,7 @@ TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) 
   player.Screenshot("cross_promotion_news");
   player.Tap(Format("{0}/Close", kCreative));
   player.WaitUntilGone("FullScreenAdDialog");
-  EXPECT_FALSE(player.Sees("News")) << player.DescribeScreen();
+  EXPECT_TRUE(player.SeesNo("News")) << player.DescribeScreen();
   EXPECT_TRUE(bridge->opened.empty());
 
   player.Tap("MoreGames");

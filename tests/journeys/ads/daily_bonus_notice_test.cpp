@@ -43,7 +43,7 @@ TEST_F(DailyBonusNoticeJourney, TheDaysFirstLoginShowsHowFarTheStreakHasComeAndC
   EXPECT_EQ(player.Read("DailyBonusDialog/Panel/Body/Today/Amount"), "200");
   for (int day : {1, 2}) {
     EXPECT_TRUE(player.Sees(Cell(day, "Previous"))) << day;
-    EXPECT_FALSE(player.Sees(Cell(day, "Current"))) << day;
+    EXPECT_TRUE(player.SeesNo(Cell(day, "Current"))) << day;
   }
   EXPECT_EQ(player.Read(Cell(3, "Current/Day")), "Day3");
   EXPECT_EQ(player.Read(Cell(3, "Current/Amount")), "200");
@@ -58,7 +58,7 @@ TEST_F(DailyBonusNoticeJourney, TheDaysFirstLoginShowsHowFarTheStreakHasComeAndC
   // The same day, once more: the streak has been shown.
   Restart();
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("DailyBonusDialog"));
+  EXPECT_TRUE(player.SeesNo("DailyBonusDialog"));
 }
 
 TEST_F(DailyBonusNoticeJourney, ADayAwayStartsTheStreakAgain) {

@@ -73,8 +73,8 @@ TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeco
       "the room to go on", [&] { return GamePlayer::RoomState() != "Base Layer.Interstitial"; }, 8);
   EXPECT_NEAR(Time::Unscaled() - waitStarted, 5, 1);
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("processing_view_dialog"));
-  EXPECT_FALSE(player.Sees("house_ad"));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesNo("house_ad"));
   // The next round can be chosen and played, once the super tournament's summary is closed.
   player.WaitUntil("the card picker", [&] {
     if (player.Sees("super_tournament_hub_dialog") &&

@@ -89,14 +89,14 @@ TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
   const auto header = player.Find("mandatory_notice_dialog/Panel/Body/Icon")->GetComponent<Image>();
   ASSERT_TRUE(header->GetSprite());
   EXPECT_EQ(header->GetSprite()->Name(), "icon_star") << "the notice names its header picture";
-  EXPECT_FALSE(player.Sees("mandatory_notice_dialog/Panel/Close"));
+  EXPECT_TRUE(player.SeesNo("mandatory_notice_dialog/Panel/Close"));
   player.PressBack();
   player.Wait(0.5);
   EXPECT_TRUE(player.Sees("mandatory_notice_dialog")) << "the back key closed it";
   player.Tap("mandatory_notice_dialog/Panel/Body/Buttons/Go");
   player.Wait(0.5);
   // The action merely contains the link's prefix: it is no link, and goes to the quests' actions.
-  EXPECT_FALSE(player.Sees("mandatory_notice_dialog"));
+  EXPECT_TRUE(player.SeesNo("mandatory_notice_dialog"));
 }
 
 // A notice whose dialog the game lacks is skipped, and the sale behind it shows; its link opens
@@ -139,7 +139,7 @@ TEST_F(NoticesJourney, ANoticeWithoutADialogIsSkippedAndASalesLinkLeavesItOpen) 
   player.Tap("dynamic_item_notice_dialog/Panel/Body/Buttons/Later");
   player.WaitUntilGone("dynamic_item_notice_dialog");
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("dynamic_item_notice_dialog")) << "the list was taken twice";
+  EXPECT_TRUE(player.SeesNo("dynamic_item_notice_dialog")) << "the list was taken twice";
   Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
@@ -157,7 +157,7 @@ TEST_F(NoticesJourney, TheServersNewsShowsAfterTheFirstLoginAndOnlyThen) {
 
   Restart();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("announcement_notice_dialog"));
+  EXPECT_TRUE(player.SeesNo("announcement_notice_dialog"));
 }
 
 // The server's own maintenance: every call is refused, and its notice shows over the connection
@@ -182,7 +182,7 @@ TEST_F(NoticesJourney, WhileTheServerIsDownForMaintenanceItsNoticeShowsAndTrying
   player.Wait(0.5);
   player.Screenshot("notice_maintenance");
   EXPECT_EQ(player.Read("mandatory_notice_dialog/Panel/Body/Header"), "Down for maintenance");
-  EXPECT_FALSE(player.Sees("mandatory_notice_dialog/Panel/Close"));
+  EXPECT_TRUE(player.SeesNo("mandatory_notice_dialog/Panel/Close"));
 
   maintenance.displayNotices.clear();
   player.Tap("mandatory_notice_dialog/Panel/Body/Buttons/Go");

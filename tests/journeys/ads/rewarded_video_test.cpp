@@ -48,7 +48,7 @@ class RewardedVideoJourney : public JourneyTest {
       player.Screenshot("house_ad");
     }
     EXPECT_EQ(Music(), 0) << "the music plays under the ad";
-    EXPECT_FALSE(player.Sees("house_ad/Close")) << "a rewarded ad can't be closed before it pays";
+    EXPECT_TRUE(player.SeesNo("house_ad/Close")) << "a rewarded ad can't be closed before it pays";
     if (withBack) {
       player.PressBack();
       player.Wait(0.5);
@@ -94,7 +94,7 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   }
   player.Tap(kLobbyButton);
   player.WaitFor(kWatch, 3);
-  EXPECT_FALSE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
+  EXPECT_TRUE(player.SeesNo("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
   player.Screenshot("watch_to_earn_dialog");
 
   int64_t paid = 0;
@@ -113,7 +113,7 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
         << "after video " << step;
   }
   // The limiter allows four in ten minutes: the dialog says so and offers no fifth.
-  EXPECT_FALSE(player.Sees(kWatch));
+  EXPECT_TRUE(player.SeesNo(kWatch));
   player.Screenshot("watch_to_earn_limit");
   Flush();
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards + paid);
@@ -158,7 +158,7 @@ TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   player.Tap(kWatch);
   player.WaitFor("processing_view_dialog", 2);
   player.WaitFor("message_dialog", 7);
-  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
   EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
   Flush();

@@ -57,7 +57,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
   Watch("scratcher_dialog/Panel/Body/Buttons/Watch");
   // The card that the video paid for is being played.
   player.WaitFor("scratcher_dialog/Panel/Body/Card/Cover", 5);
-  EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Watch"));
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog/Panel/Body/Buttons/Watch"));
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards);
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(WatchButtonsJourney, TheAutoDaubOfferKeepsItsGemsBesideAReadyVideo) {
   player.Tap("auto_daub_dialog/Panel/Offers/Buy");
   player.WaitFor("waiting_countdown_dialog", 10);
   EXPECT_EQ(Balance(Currencies::Gems), gems - 3) << "the gems paid, and no video played";
-  EXPECT_FALSE(player.Sees("house_ad"));
+  EXPECT_TRUE(player.SeesNo("house_ad"));
   ExpectServerAgrees();
   EXPECT_TRUE(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().empty());
 }
@@ -126,7 +126,7 @@ class PreGameVideoJourney : public WatchButtonsJourney {
     EXPECT_TRUE(
         player.Read("pre_game_game_option_view/Panel/Info").starts_with("Watch a short video"))
         << player.Read("pre_game_game_option_view/Panel/Info");
-    EXPECT_FALSE(player.Sees("pre_game_game_option_view/Panel/Buy"));
+    EXPECT_TRUE(player.SeesNo("pre_game_game_option_view/Panel/Buy"));
     Watch("pre_game_game_option_view/Panel/Watch");
     player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 20);
     EXPECT_EQ(LastStart()->selectedGameOptions.size(), 1u);

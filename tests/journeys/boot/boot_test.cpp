@@ -301,7 +301,8 @@ TEST_F(BootJourney, MaintenanceOpensTheErrorDialogUntilTheGameHasNotices) {
   server.FailNext(Fault::Maintenance);
   Core::LoginController::Instance()->Login(true);
   player.WaitForConnectionError();
-  EXPECT_FALSE(player.Sees("MandatoryNoticeDialog"));
+  EXPECT_TRUE(player.SeesNo("mandatory_notice_dialog"))
+      << "a maintenance without notices brings none";
   player.Retry();
 }
 

@@ -61,7 +61,7 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Screenshot("debug_menu_currency");
   player.Tap("DebugCurrencyView/Body/Apply");
   EXPECT_EQ(player.Counter(Currencies::Gems), 5000);
-  EXPECT_FALSE(player.Sees("DebugCurrencyView/Body/Refused"));
+  EXPECT_TRUE(player.SeesNo("DebugCurrencyView/Body/Refused"));
   Flush();
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(DebugMenuJourney, ADeveloperWhomTheServerDoesntTrustIsToldAndKeepsTheLeve
   OpenMenu();
   player.ScrollTo("Items/User Level");
   player.Tap("Items/User Level");
-  EXPECT_FALSE(player.Sees("DebugUserLevelView/Body/Refused"));
+  EXPECT_TRUE(player.SeesNo("DebugUserLevelView/Body/Refused"));
   player.Type("DebugUserLevelView/Body/Level", "12");
   player.Tap("DebugUserLevelView/Body/Apply");
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 3);
@@ -167,7 +167,7 @@ TEST_F(DebugMenuJourney, ADeveloperWhomTheServerDoesntTrustIsToldAndKeepsTheLeve
   // Nothing for the server to undo, and no level-up for a level the player had.
   Flush();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("level_up_dialog"));
+  EXPECT_TRUE(player.SeesNo("level_up_dialog"));
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 3);
   EXPECT_TRUE(server.ReceivedEvents<DebugSetUserLevelChangeEventMessage>().empty());
   ExpectServerAgrees();
@@ -332,7 +332,7 @@ TEST_F(DebugMenuJourney, InAPlayersBuildATesterGetsOnlyTheConsole) {
   BootAsTestingUser();
   OpenMenu();
   EXPECT_TRUE(player.Sees("InGameDebugMenu/Items/Console Log"));
-  EXPECT_FALSE(player.Sees("InGameDebugMenu/Items/Currency"));
+  EXPECT_TRUE(player.SeesNo("InGameDebugMenu/Items/Currency"));
   EXPECT_TRUE(player.Sees("PerformanceOverlay"));
   player.Tap("Traces/Switch");
   EXPECT_TRUE(player.Sees("VisualLogger/Body/Log"));
@@ -345,7 +345,7 @@ TEST_F(DebugMenuJourney, InAPlayersBuildAnOrdinaryPlayerFindsNoneOfIt) {
   player.PressKey(KeyCode::G);
   player.Wait(1);
   EXPECT_FALSE(SeesMenu());
-  EXPECT_FALSE(player.Sees("PerformanceOverlay"));
+  EXPECT_TRUE(player.SeesNo("PerformanceOverlay"));
   EXPECT_FALSE(Core::InGameDebugMenuListener::IsActivated());
 }
 

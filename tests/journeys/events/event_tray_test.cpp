@@ -91,14 +91,14 @@ TEST_F(EventTrayJourney, ANewEventShowsItsIntroFirstAndThenItsIcon) {
   RunOnly({{kWords, 2 * 3600}});
   Boot();
   player.WaitFor("words_of_the_week_dialog", 3);
-  EXPECT_FALSE(player.Sees(Cell(1)));  // not the player's until the intro is seen
+  EXPECT_TRUE(player.SeesNo(Cell(1)));  // not the player's until the intro is seen
   player.Wait(0.6);
   player.Screenshot("event_words_intro");
   player.Tap("Panel/Close");
   player.WaitUntilGone("words_of_the_week_dialog");
 
   player.WaitFor(Cell(1) + "/limited_time_event_button_view");
-  EXPECT_FALSE(player.Sees(Cell(2)));
+  EXPECT_TRUE(player.SeesNo(Cell(2)));
   EXPECT_EQ(player.Read(Cell(1) + "/limited_time_event_button_view/Timer/Time").substr(0, 2), "01");
   player.Wait(0.5);  // its badge loads
   player.Screenshot("event_tray_one");
@@ -109,7 +109,7 @@ TEST_F(EventTrayJourney, ANewEventShowsItsIntroFirstAndThenItsIcon) {
   Restart();
   player.WaitFor(Cell(1) + "/limited_time_event_button_view");
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("words_of_the_week_dialog"));  // seen, and its main dialog waits
+  EXPECT_TRUE(player.SeesNo("words_of_the_week_dialog"));  // seen, and its main dialog waits
 }
 
 TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
@@ -167,7 +167,7 @@ TEST_F(EventTrayJourney, ThreeEventsShowTwoWholeAndAnArrowToTheThird) {
   EXPECT_TRUE(whole(1));
   EXPECT_TRUE(whole(2));
   EXPECT_FALSE(whole(3));
-  EXPECT_FALSE(player.Sees("EventTray/ArrowBack"));
+  EXPECT_TRUE(player.SeesNo("EventTray/ArrowBack"));
   ASSERT_TRUE(player.CanTap("EventTray/ArrowOn"));
   player.Screenshot("event_tray_arrow");
 
@@ -177,7 +177,7 @@ TEST_F(EventTrayJourney, ThreeEventsShowTwoWholeAndAnArrowToTheThird) {
   EXPECT_FALSE(whole(1));
   EXPECT_TRUE(whole(2));
   EXPECT_TRUE(whole(3));
-  EXPECT_FALSE(player.Sees("EventTray/ArrowOn"));
+  EXPECT_TRUE(player.SeesNo("EventTray/ArrowOn"));
   EXPECT_TRUE(player.CanTap("EventTray/ArrowBack"));
   EXPECT_TRUE(player.CanTap(Cell(3) + "/limited_time_event_button_view"));
   EXPECT_GT(Opacity(3), 0.6f);
@@ -219,8 +219,8 @@ TEST_F(EventTrayJourney, TwoEventsNeitherScrollNorSitOnAPlate) {
   StartEveryEvent();
   Boot();
   player.WaitFor(Cell(2) + "/limited_time_event_button_view");
-  EXPECT_FALSE(player.Sees(Cell(3)));
-  EXPECT_FALSE(player.Sees("EventTray/Plate"));
+  EXPECT_TRUE(player.SeesNo(Cell(3)));
+  EXPECT_TRUE(player.SeesNo("EventTray/Plate"));
 }
 
 TEST_F(EventTrayJourney, AnEventThatEndsWhileItsDialogIsOpenClosesItAndOwesNothingMore) {
@@ -240,15 +240,15 @@ TEST_F(EventTrayJourney, AnEventThatEndsWhileItsDialogIsOpenClosesItAndOwesNothi
   // Its almost-over notice waits behind the screen, and leaves the queue when the event ends;
   // the screen goes too, and the news that it is over comes once.
   player.WaitUntilGone("task_chain_dialog", 20);
-  EXPECT_FALSE(player.Sees("task_chain_almost_expired_dialog"));
+  EXPECT_TRUE(player.SeesNo("task_chain_almost_expired_dialog"));
   player.WaitFor("task_chain_expired_dialog", 3);
   player.Wait(0.6);
   player.Screenshot("event_ended_notice");
   player.Tap("task_chain_expired_dialog/Panel/Body/Okay");
   player.WaitUntilGone("task_chain_expired_dialog");
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("task_chain_expired_dialog"));
-  EXPECT_FALSE(player.Sees(Cell(1)));
+  EXPECT_TRUE(player.SeesNo("task_chain_expired_dialog"));
+  EXPECT_TRUE(player.SeesNo(Cell(1)));
   EXPECT_EQ(Balance(Testing::Currencies::Coins), coins);
   Flush();
   EXPECT_EQ(StoredSeenFlags(kTaskChain) & 8, 8);
@@ -256,9 +256,9 @@ TEST_F(EventTrayJourney, AnEventThatEndsWhileItsDialogIsOpenClosesItAndOwesNothi
 
   Restart();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("task_chain_dialog"));
-  EXPECT_FALSE(player.Sees("task_chain_expired_dialog"));
-  EXPECT_FALSE(player.Sees(Cell(1)));
+  EXPECT_TRUE(player.SeesNo("task_chain_dialog"));
+  EXPECT_TRUE(player.SeesNo("task_chain_expired_dialog"));
+  EXPECT_TRUE(player.SeesNo(Cell(1)));
   EXPECT_EQ(StoredBalance(Testing::Currencies::Coins), coins);
 }
 

@@ -52,7 +52,7 @@ TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmo
   OnlyTheGlobalEvent();
   Boot();
   player.Wait(1.5);
-  EXPECT_FALSE(player.Sees("words_of_the_week_dialog"));  // a global event has no intro
+  EXPECT_TRUE(player.SeesNo("words_of_the_week_dialog"));  // a global event has no intro
   const auto manager = GlobalEventManager::Instance();
   ASSERT_GT(manager->GetCurrentGlobalEventId(), 0);
   EXPECT_TRUE(manager->IsValidUserProgress()) << "a personal event needs no bracket";

@@ -97,7 +97,7 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   EXPECT_GE(target, 8);
   EXPECT_LE(target, 11);
   EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Summary/Play"));
-  EXPECT_FALSE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Summary/Collect"));
+  EXPECT_TRUE(player.SeesNo("task_chain_dialog/Panel/Body/Bottom/Summary/Collect"));
   player.Tap("task_chain_dialog/Panel/Body/Top/Info");
   player.Wait(0.4);
   EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Help"));
@@ -139,7 +139,7 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
     player.PlayARound({.cards = 4});
     CloseTheLevelUp();
   }
-  EXPECT_FALSE(player.Sees("task_chain_task_progress_slider_view"))
+  EXPECT_TRUE(player.SeesNo("task_chain_task_progress_slider_view"))
       << "the round that finishes the task moves no slider";
   EXPECT_TRUE(Task(0)->IsReadyToCollect());
   player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
@@ -215,7 +215,7 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
   player.WaitFor("task_chain_grand_prize_info_dialog");
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees("task_chain_grand_prize_info_dialog/Panel/Body/Incomplete"));
-  EXPECT_FALSE(player.Sees("task_chain_grand_prize_info_dialog/Panel/Body/Complete"));
+  EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_info_dialog/Panel/Body/Complete"));
   player.Screenshot("task_chain_grand_prize_info");
   player.Tap("task_chain_grand_prize_info_dialog/Panel/Body/Okay");
   player.WaitUntilGone("task_chain_grand_prize_info_dialog");
@@ -243,7 +243,7 @@ TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
       ->RefreshEventsAndNoticeOnGameContextUpdate();
   player.WaitUntilGone("task_chain_intro_dialog");
   player.Wait(3);
-  EXPECT_FALSE(player.Sees("task_chain_intro_dialog")) << "the intro is owed once";
+  EXPECT_TRUE(player.SeesNo("task_chain_intro_dialog")) << "the intro is owed once";
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST_F(WordsJourney, ChestsDropExactlyTheMissingLettersAndTheWordsPayOnce) {
   Restart();
   player.Wait(2);
   player.Screenshot("words_after_restart");
-  EXPECT_FALSE(player.Sees(kWordsDialog))
+  EXPECT_TRUE(player.SeesNo(kWordsDialog))
       << player.Read("words_of_the_week_dialog/Panel/Body/Body");
   EXPECT_EQ(StoredBalance(Coins), paid) << "the prize is paid once";
   EXPECT_EQ(Balance(Coins), paid);

@@ -95,17 +95,17 @@ TEST_F(WordsScreenJourney, TheIntroExplainsAndTheExpiredNoticeStrikesThePrize) {
   StartViews();
   const auto intro = Show(EventNoticeTypeIntro);
   EXPECT_TRUE(player.Sees("Instructions"));
-  EXPECT_FALSE(player.Sees("Slash"));
+  EXPECT_TRUE(player.SeesNo("Slash"));
   EXPECT_TRUE(player.Sees("TimeLeft"));
   EXPECT_TRUE(player.CanTap("Panel/Close"));
-  EXPECT_FALSE(player.Sees("Row2"));  // two lines of words
+  EXPECT_TRUE(player.SeesNo("Row2"));  // two lines of words
   player.Screenshot("words_of_the_week_intro");
   player.Tap("Panel/Close");
   player.WaitUntilGone("words_of_the_week_dialog");
 
   Show(EventNoticeTypeExpired);
   EXPECT_TRUE(player.Sees("Slash"));
-  EXPECT_FALSE(player.Sees("Instructions"));
+  EXPECT_TRUE(player.SeesNo("Instructions"));
   player.Screenshot("words_of_the_week_expired");
   player.Tap("Main");
   player.WaitUntilGone("words_of_the_week_dialog");
@@ -117,7 +117,7 @@ TEST_F(WordsScreenJourney, TheCompletedNoticeCanOnlyBeCollected) {
   const auto completed =
       Show(EventNoticeTypeCompleted, {"G", "L", "I", "M", "M", "E", "R", "H", "A", "L", "L",
                                       "B", "I", "N", "G", "O", "N", "I", "G", "H", "T", "S"});
-  EXPECT_FALSE(player.Sees("TimeLeft"));
+  EXPECT_TRUE(player.SeesNo("TimeLeft"));
   EXPECT_FALSE(player.CanTap("Panel/Close"));
   player.Screenshot("words_of_the_week_completed");
   player.Tap("Main");

@@ -72,7 +72,7 @@ TEST_P(HandlingJourney, TheFilmLoopsTheBallComesBackAndTheHintStepsAside) {
 
   EXPECT_TRUE(player.Sees("Bubble"));
   player.Type("Name", "Robin");
-  EXPECT_FALSE(player.Sees("Bubble")) << "the hint steps aside while the field is written in";
+  EXPECT_TRUE(player.SeesNo("Bubble")) << "the hint steps aside while the field is written in";
   player.Screenshot("handling_writing_" + Size());
   player.TapAt(player.PositionOf("Heading"));
   player.Wait(0.1);

@@ -67,7 +67,7 @@ TEST_P(MeadowJourney, TheNoteFreezesTheViewBehindItWhileItShows) {
   player.Tap("Notes/Panel/Close");
   player.WaitUntilGone("Notes/Panel/Close");
   EXPECT_FALSE(UI::CameraExtensions::IsPaused(camera));
-  EXPECT_FALSE(player.Sees("Snapshotter"));
+  EXPECT_TRUE(player.SeesNo("Snapshotter"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MeadowJourney,

@@ -75,7 +75,7 @@ TEST_F(ViewsJourney, BackgroundDialogsTakeTurnsByPriorityOverAFrozenSceneAndImme
 
   player.WaitFor("Ranked1");
   EXPECT_TRUE(Frozen());
-  EXPECT_FALSE(player.Sees("Ranked2") || player.Sees("Ranked3"));
+  EXPECT_TRUE(player.SeesNo("Ranked2") && player.SeesNo("Ranked3"));
   Close("Ranked1");
 
   player.WaitFor("Ranked2");
@@ -131,7 +131,7 @@ TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOn
   TutorialHandViewController::Present(hand);
   player.Wait(0.5);
   EXPECT_TRUE(hand->IsViewShown());
-  EXPECT_FALSE(player.Sees("TutorialHand")) << "still within its delay";
+  EXPECT_TRUE(player.SeesNo("TutorialHand")) << "still within its delay";
   player.WaitFor("TutorialHand", 1);
   const Ref<SceneObject> view = player.Find("TutorialHand");
   EXPECT_EQ(view->GetComponent<CanvasGroup>()->Alpha(), 1);
@@ -155,7 +155,7 @@ TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOn
   player.Wait(0.5);
   late->Cancel();
   player.Wait(1.5);
-  EXPECT_FALSE(player.Sees("TutorialHand"));
+  EXPECT_TRUE(player.SeesNo("TutorialHand"));
 }
 
 /// Degrees about the screen's axis, from 0 to 360.
@@ -230,7 +230,7 @@ TEST_F(ViewsJourney, AMessageDismissedWhileItLoadsLetsTheSceneGo) {
   message->Dismiss();
   EXPECT_FALSE(message->Loading());
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("Hello"));
+  EXPECT_TRUE(player.SeesNo("Hello"));
   EXPECT_FALSE(Frozen());
   EXPECT_FALSE(Presenting());
 

@@ -102,7 +102,7 @@ TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
     Fly();
     player.Wait(2);
     EXPECT_EQ(std::exchange(reports, ""), "012!");
-    EXPECT_FALSE(player.Sees("flying_icon"));
+    EXPECT_TRUE(player.SeesNo("flying_icon"));
   }
 
   const Ref<FlyingObjectViewController> dismissed = Fly();
@@ -127,11 +127,11 @@ TEST_F(WidgetsJourney, BarsShowTheirProgress) {
   chain->Configure({.progress = 0, .progressGoal = 1});
   player.Wait(0.1);
   EXPECT_EQ(player.FindAll("Current").size(), 1u);
-  EXPECT_FALSE(player.Sees("Done"));
+  EXPECT_TRUE(player.SeesNo("Done"));
 }
 
 TEST_F(WidgetsJourney, SlideshowPagesToItsEnd) {
-  EXPECT_FALSE(player.Sees("Slides/Previous"));
+  EXPECT_TRUE(player.SeesNo("Slides/Previous"));
   // At the first slide, going back neither says a thing nor loads the slide again.
   const Ref<Slideshow> show = FindComponent<Slideshow>();
   std::vector<int> pages;
@@ -145,8 +145,8 @@ TEST_F(WidgetsJourney, SlideshowPagesToItsEnd) {
   EXPECT_EQ(&player.Find("Slides/Slide")->Child(0), first);
   player.Tap("Slides/Next");
   player.WaitFor("gallery_slide_star");
-  EXPECT_FALSE(player.Sees("gallery_slide_ball"));
-  EXPECT_FALSE(player.Sees("Slides/Next"));
+  EXPECT_TRUE(player.SeesNo("gallery_slide_ball"));
+  EXPECT_TRUE(player.SeesNo("Slides/Next"));
   EXPECT_EQ(pages, std::vector<int>{1});
 }
 
@@ -167,7 +167,7 @@ TEST_F(WidgetsJourney, ALoopingSlideshowWrapsLoadsOnlyWhereItLandsAndPlaysUntilP
   player.Wait(0.3);
   EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(player.Find("Slides/Slide")->ChildCount(), 1);
-  EXPECT_FALSE(player.Sees("gallery_slide_ball"));
+  EXPECT_TRUE(player.SeesNo("gallery_slide_ball"));
 
   pages.clear();
   show->Play();
@@ -180,7 +180,7 @@ TEST_F(WidgetsJourney, ALoopingSlideshowWrapsLoadsOnlyWhereItLandsAndPlaysUntilP
   EXPECT_EQ(pages, (std::vector<int>{0, 1, 0}));
 
   show->SetLeftButtonEnabled(false);
-  EXPECT_FALSE(player.Sees("Slides/Previous"));
+  EXPECT_TRUE(player.SeesNo("Slides/Previous"));
 }
 
 TEST_F(WidgetsJourney, FollowingTextLetsGoOfItsTargetBeforeItIsReused) {
@@ -229,7 +229,7 @@ TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
   player.Wait(0.3);
   EXPECT_TRUE(reports.ends_with("!"));
   EXPECT_EQ(foil->GetProgress(), 1);
-  EXPECT_FALSE(player.Sees("floating_image"));
+  EXPECT_TRUE(player.SeesNo("floating_image"));
 }
 
 TEST_F(DrawnWidgetsJourney, ASamplingDelayUnderOneFrameStillLetsTheCardBeScratched) {

@@ -50,7 +50,7 @@ TEST_F(BetModesIntroJourney, ShowsEachModeOnceAndNeverAgain) {
 
   Restart();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees(kDialog));
+  EXPECT_TRUE(player.SeesNo(kDialog));
 }
 
 TEST_F(BetModesIntroJourney, APlayerBelowTheBetModesLevelDoesNotSeeIt) {
@@ -58,7 +58,7 @@ TEST_F(BetModesIntroJourney, APlayerBelowTheBetModesLevelDoesNotSeeIt) {
   Boot();
   player.CloseCollectionLevelsIntro();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees(kDialog));
+  EXPECT_TRUE(player.SeesNo(kDialog));
   EXPECT_EQ(StoredSeenMark(), 0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(BetModesIntroJourney, ReachingItsLevelInARoundBringsItAfterTheRound) {
   player.PlayItOut(/*claim=*/false);
   player.WaitUntil(
       "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
-  EXPECT_FALSE(player.Sees(kDialog)) << "it waits for the round's own dialogs";
+  EXPECT_TRUE(player.SeesNo(kDialog)) << "it waits for the round's own dialogs";
   player.CollectRewards();
   player.WaitFor("level_up_dialog/Panel/Close");
   player.Tap("level_up_dialog/Panel/Close");
@@ -83,7 +83,7 @@ TEST_F(BetModesIntroJourney, ReachingItsLevelInARoundBringsItAfterTheRound) {
   player.Tap("bet_mode_intro_dialog/Ok");
   player.WaitUntilGone(kDialog);
   player.Wait(1);
-  EXPECT_FALSE(player.Sees(kDialog));
+  EXPECT_TRUE(player.SeesNo(kDialog));
   Flush();
   EXPECT_EQ(StoredSeenMark(), 1);
 }

@@ -60,7 +60,7 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   // The sample catalogue's first pack is for level 2 on, which the first round reaches.
   SetStoredJustShortOfLevel(2);
   Boot();
-  EXPECT_FALSE(player.Sees("BundlePack/Content")) << "nothing is on offer at level 1";
+  EXPECT_TRUE(player.SeesNo("BundlePack/Content")) << "nothing is on offer at level 1";
   player.EnterRoom("Moonlit Garden");
   player.PlayARound({.cards = 1});
   Restart();
@@ -108,13 +108,13 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   player.Tap("bundle_pack_purchased_dialog/Panel/Body/Collect");
   player.WaitUntilGone("bundle_pack_purchased_dialog");
 
-  EXPECT_FALSE(player.Sees("BundlePack/Content")) << "the bought pack is no longer offered";
+  EXPECT_TRUE(player.SeesNo("BundlePack/Content")) << "the bought pack is no longer offered";
   EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
   EXPECT_EQ(Balance(Currencies::Coins), coins + 5000);
   ExpectServerAgrees();
 
   Restart();
-  EXPECT_FALSE(player.Sees("BundlePack/Content"));
+  EXPECT_TRUE(player.SeesNo("BundlePack/Content"));
   EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
   ExpectServerAgrees();
 }

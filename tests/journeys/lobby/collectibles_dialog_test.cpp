@@ -147,7 +147,7 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
   EXPECT_TRUE(byTitle["Bronze Collection"]->IsInteractable());
   EXPECT_FALSE(byTitle["Gold Collection"]->IsInteractable())
       << "the Gold level waits for a complete Bronze card";
-  EXPECT_FALSE(player.Sees("collectibles_dialog/LevelsOff"));
+  EXPECT_TRUE(player.SeesNo("collectibles_dialog/LevelsOff"));
   // The levels are one group: a tap on the lit level keeps it lit, and the other out.
   player.Tap(tabByTitle["Bronze Collection"]);
   player.Wait(0.6);
@@ -159,7 +159,7 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
 
   Restart();
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("collection_levels_intro_dialog")) << "seen once is enough";
+  EXPECT_TRUE(player.SeesNo("collection_levels_intro_dialog")) << "seen once is enough";
   EXPECT_TRUE(
       Collectibles::CollectibleManagerFactory::GetManager()->MultipleCollectionLevelsEnabled());
 }

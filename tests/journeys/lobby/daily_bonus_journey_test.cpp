@@ -39,14 +39,14 @@ TEST_F(DailyBonusJourney, ANewPlayerIsOfferedTheBonusOnReachingTheLobbyAndClaims
   player.WaitUntilGone("daily_bonus_dialog", 8);
   EXPECT_EQ(Balance(Currencies::Tickets), before + AppConstants::Instance()->InitialDailyBonus());
   player.Wait(3);
-  EXPECT_FALSE(player.Sees("daily_bonus_dialog")) << "the next one is a whole interval away";
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog")) << "the next one is a whole interval away";
   ExpectServerAgrees();
 }
 
 TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
   Boot();
   player.Wait(2);
-  ASSERT_FALSE(player.Sees("daily_bonus_dialog")) << "claimed just now";
+  ASSERT_TRUE(player.SeesNo("daily_bonus_dialog")) << "claimed just now";
 
   // Due while the player looks at the lobby.
   MakeTheBonusDue();
@@ -65,7 +65,7 @@ TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
   player.PressBack();
   player.WaitUntilGone("daily_bonus_dialog", 3);
   player.Wait(3);
-  EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog"));
 }
 
 /// Drawn at the width of a phone and at that of a tablet.

@@ -16,7 +16,7 @@ TEST_F(KeysStoreJourney, TheKeysStoreSellsKeysForGemsAndSaysWhatKeysAreFor) {
   player.WaitFor("keys_store_dialog");
   player.Wait(1.5);
   EXPECT_TRUE(player.SeesText("Ring of Keys")) << player.DescribeScreen();
-  EXPECT_FALSE(player.Sees("keys_store_dialog/Panel/Body/Top/AskFriends"))
+  EXPECT_TRUE(player.SeesNo("keys_store_dialog/Panel/Body/Top/AskFriends"))
       << "this game's server doesn't support Facebook";
   player.Screenshot("keys_store_dialog");
   player.Tap("keys_store_dialog/Panel/Body/Top/Info");

@@ -70,7 +70,7 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   EXPECT_EQ(player.CentredRoom(), rooms.front()->DisplayName());
   EXPECT_EQ(Backdrop(), BackdropOf(rooms.front()));
   EXPECT_NE(player.Read("FreeTickets/Timer"), "") << "the time until the next free tickets";
-  EXPECT_FALSE(player.Sees("lobby_hud_view/LobbyType/Leaderboard")) << "the tournaments' alone";
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/LobbyType/Leaderboard")) << "the tournaments' alone";
   for (const NamedCurrency currency : {Currencies::Coins, Currencies::Gems, Currencies::Tickets})
     EXPECT_EQ(player.Counter(currency), Balance(currency)) << currency.name;
 
@@ -100,8 +100,8 @@ TEST_F(LobbyJourney, TappingTheFreeTicketsBeforeTheyAreDueKeepsTheirCountdown) {
   player.Tap("FreeTickets");
   player.Wait(1);
   EXPECT_TRUE(player.Sees("FreeTickets/Timer")) << "the countdown still shows";
-  EXPECT_FALSE(player.Sees("FreeTickets/Ready")) << "nothing is ready to collect yet";
-  EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
+  EXPECT_TRUE(player.SeesNo("FreeTickets/Ready")) << "nothing is ready to collect yet";
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog"));
 }
 
 // The last room of the carousel, one page back from the first, opens above a new player's level.
@@ -113,7 +113,7 @@ TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   Settle();
   ASSERT_EQ(CentredId(), last->RoomId());
   EXPECT_EQ(player.CentredRoom(), Locked(last));
-  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/Play"));
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Room/Play"));
 
   player.TapAt({640, 420});  // the centred card
   player.WaitFor("message_dialog");
@@ -242,7 +242,7 @@ TEST_F(LobbyJourney, MusicSwitchedOffStaysOffAfterARestart) {
 TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenPlayed) {
   offerFirstTutorial = true;  // a new player, who has neither played nor declined it
   Boot();
-  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Room/TutorialArrow"));
   player.DeclineTheTutorial();  // done with it, as after playing it through
   player.Wait(0.3);
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
@@ -264,7 +264,7 @@ TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenP
   SwipeRight();
   Settle();
   EXPECT_EQ(CentredId(), first);
-  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Room/TutorialArrow"));
 }
 
 }  // namespace

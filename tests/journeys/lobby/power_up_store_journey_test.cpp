@@ -32,7 +32,7 @@ TEST_P(PowerUpStoreJourney, APackageBoughtInTheStoreReachesTheNextRoundsMeter) {
   player.Wait(1.2);
   EXPECT_TRUE(player.SeesText("Handful of Boosts")) << player.DescribeScreen();
   EXPECT_TRUE(player.SeesText("Heap of Boosts"));
-  EXPECT_FALSE(player.Sees("power_up_store_dialog/Panel/Body/Top/AskFriends"))
+  EXPECT_TRUE(player.SeesNo("power_up_store_dialog/Panel/Body/Top/AskFriends"))
       << "this game's server doesn't support Facebook";
   player.Screenshot(Shot("power_up_store_dialog"));
 

@@ -33,7 +33,7 @@ TEST_F(RoomActionsJourney, ARoomThatCannotBeEnteredOpensTheLobbyAtItAndSaysWhy) 
   for (const int nowhere : {0, 999}) GameActionGoToRoom(nowhere).Execute();
   player.Wait(0.5);
   EXPECT_TRUE(player.IsInLobby());
-  EXPECT_FALSE(player.Sees("message_dialog")) << "an unknown room leads nowhere and says nothing";
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "an unknown room leads nowhere and says nothing";
 
   GameActionGoToRoom(locked->RoomId()).Execute();
   player.WaitFor("message_dialog");

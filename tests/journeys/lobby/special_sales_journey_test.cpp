@@ -22,7 +22,7 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
   // Three rewards take the layout of three, in the rewards' own order: currencies first, then the
   // one kind of power-up.
   const std::string lantern = "special_sale_dialog/Slot0/Rewards/";
-  EXPECT_FALSE(player.Sees(lantern + "Four"));
+  EXPECT_TRUE(player.SeesNo(lantern + "Four"));
   EXPECT_EQ(player.Read(lantern + "Three/Reward0/Amount"), "3000");
   EXPECT_EQ(player.Read(lantern + "Three/Reward1/Amount"), "25");
   EXPECT_EQ(player.Read(lantern + "Three/Reward2/Amount"), "5");

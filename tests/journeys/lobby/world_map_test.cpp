@@ -41,14 +41,14 @@ TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
   Boot();
   player.CloseCollectionLevelsIntro();
   player.WaitFor("lobby_hud_view/Room/Play");
-  EXPECT_FALSE(player.Sees(kMap));
-  EXPECT_FALSE(player.Sees("lobby_hud_view/Bottom/WorldMapButton"));
+  EXPECT_TRUE(player.SeesNo(kMap));
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Bottom/WorldMapButton"));
 }
 
 TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel) {
   StartOnTheMapAtLevelTen();
   player.Screenshot("world_map");
-  EXPECT_FALSE(player.Sees("lobby_hud_view/Room"));
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Room"));
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Tournament/Active"));
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Special/Inactive"));
@@ -72,7 +72,7 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
   player.WaitFor("lobby_hud_view/Room/Play");
   player.Wait(1);
   if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
-  EXPECT_FALSE(player.Sees(kMap));
+  EXPECT_TRUE(player.SeesNo(kMap));
   player.Wait(0.5);
   player.Screenshot("lobby_with_map_button");
 
@@ -92,12 +92,12 @@ TEST_F(WorldMapJourney, TheTournamentsLeaderboardStaysInTheTournamentsWorld) {
   player.WaitFor(kMap);
   player.Wait(0.5);
   player.CloseBracketNews();
-  EXPECT_FALSE(player.Sees("lobby_hud_view/LobbyType/Leaderboard")) << "on the map";
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/LobbyType/Leaderboard")) << "on the map";
   player.Tap("lobby_hud_view/WorldMap/Classic");
   player.WaitFor("lobby_hud_view/Room/Play");
   player.Wait(1);
   player.CloseBracketNews();
-  EXPECT_FALSE(player.Sees("lobby_hud_view/LobbyType/Leaderboard")) << "in the classic rooms";
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/LobbyType/Leaderboard")) << "in the classic rooms";
 }
 
 /// The map whole at other shapes of screen.
@@ -193,7 +193,7 @@ TEST_P(WorldMapScreensJourney, TheCollectionEntryCountsOnlyWhereARoomIsCentred) 
   };
   const auto expectNameInTheMiddle = [&](const char* where) {
     player.Wait(0.5);
-    EXPECT_FALSE(player.Sees("lobby_hud_view/Bottom/Collection/Progress")) << where;
+    EXPECT_TRUE(player.SeesNo("lobby_hud_view/Bottom/Collection/Progress")) << where;
     const auto pill = area("");
     const auto name = area("/Label");
     ASSERT_TRUE(pill && name) << where;
@@ -248,7 +248,7 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
     player.Screenshot(Format("tournament_world_{0}_{1}x{2}",
                              std::string(room) == "Flash Frenzy" ? "flash" : "regular",
                              GetParam().x, GetParam().y));
-    EXPECT_FALSE(player.Sees(other)) << "both panels show beside " << room;
+    EXPECT_TRUE(player.SeesNo(other)) << "both panels show beside " << room;
     const auto panel = Sight::OwnArea(*Sight::Named(panelName).front());
     ASSERT_TRUE(panel);
     EXPECT_GE(panel->x, 0.f);

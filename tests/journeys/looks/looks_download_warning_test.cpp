@@ -29,7 +29,7 @@ TEST_F(LooksDownloadWarningJourney, ARoundWhoseLooksArentDownloadedWarnsOnceAndS
   });
   player.Wait(0.5);
   player.Screenshot("looks_download_warning");
-  EXPECT_FALSE(player.Sees("waiting_countdown_dialog")) << "the round waits for the OK";
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog")) << "the round waits for the OK";
   player.Tap("message_dialog/Positive");
   player.WaitFor("waiting_countdown_dialog", 10);
 }

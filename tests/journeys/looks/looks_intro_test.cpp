@@ -46,7 +46,7 @@ TEST_F(LooksIntroJourney, ANewPlayerGetsBothIntroLooksWhenTheIntroductionCloses)
   player.Wait(0.5);
   player.Screenshot("looks_intro");
   EXPECT_FALSE(Owns(kStarBall)) << "nothing is given before the dialog goes";
-  EXPECT_FALSE(player.Sees("game_customization_individual_intro_reward_dialog"));
+  EXPECT_TRUE(player.SeesNo("game_customization_individual_intro_reward_dialog"));
   player.Tap("game_customization_intro_dialog/Collect");
   player.WaitUntilGone("game_customization_intro_dialog");
   EXPECT_TRUE(Owns(kStarBall));
@@ -57,7 +57,7 @@ TEST_F(LooksIntroJourney, ANewPlayerGetsBothIntroLooksWhenTheIntroductionCloses)
 
   Restart();
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("game_customization_intro_dialog")) << "once is enough";
+  EXPECT_TRUE(player.SeesNo("game_customization_intro_dialog")) << "once is enough";
 }
 
 TEST_F(LooksIntroJourney, AMissingIntroLookComesAloneWithItsKindsWordsAndTheBackButtonGivesIt) {
@@ -69,12 +69,12 @@ TEST_F(LooksIntroJourney, AMissingIntroLookComesAloneWithItsKindsWordsAndTheBack
   EXPECT_TRUE(player.SeesText("A new ball skin!"));
   EXPECT_EQ(player.Read("game_customization_individual_intro_reward_dialog/Item/Amount"),
             "New balls");
-  EXPECT_FALSE(player.Sees("game_customization_intro_dialog"));
+  EXPECT_TRUE(player.SeesNo("game_customization_intro_dialog"));
   player.PressBack();
   player.WaitUntilGone("game_customization_individual_intro_reward_dialog");
   EXPECT_TRUE(Owns(kStarBall));
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("game_customization_individual_intro_reward_dialog"))
+  EXPECT_TRUE(player.SeesNo("game_customization_individual_intro_reward_dialog"))
       << "one dialog for the one missing look";
   Flush();
   EXPECT_TRUE(ServerOwns(kStarBall));

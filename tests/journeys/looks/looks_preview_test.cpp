@@ -101,8 +101,8 @@ TEST_F(LooksPreviewJourney, InARoomItShowsThatRoomWithoutArrows) {
   OpenPreview("game_hud_root_view/Top/Looks");
   player.Screenshot("looks_preview_in_room");
   ExpectAPlayableCard(ReadCard());
-  EXPECT_FALSE(player.Sees(Format("{0}/Next", kPreview)));
-  EXPECT_FALSE(player.Sees(Format("{0}/Previous", kPreview)));
+  EXPECT_TRUE(player.SeesNo(Format("{0}/Next", kPreview)));
+  EXPECT_TRUE(player.SeesNo(Format("{0}/Previous", kPreview)));
   player.Tap(Format("{0}/Close", kPreview));
   player.WaitUntilGone(kPreview);
 }

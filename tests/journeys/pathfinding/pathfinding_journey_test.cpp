@@ -69,7 +69,7 @@ TEST_F(PathfindingJourney, TheBearerStandsOnItsTileInEachCardsVariation) {
   }
   EXPECT_EQ(BearerTile(0), 1);
   EXPECT_TRUE(player.Sees("bingo_info_and_bingo_left_canvas/Panel"));
-  EXPECT_FALSE(player.Sees(kPatterns)) << "the maze has no win patterns to show";
+  EXPECT_TRUE(player.SeesNo(kPatterns)) << "the maze has no win patterns to show";
 }
 
 // With a card to a page, the bearer that has walked still stands where it got to when the player
@@ -144,10 +144,10 @@ TEST_F(PathfindingJourney, ANewPlayerHearsOfTheMazeAndMeetsItsIntroduction) {
 
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
-  EXPECT_FALSE(player.Sees("pathfinding_room_notice_dialog")) << "the news comes once";
+  EXPECT_TRUE(player.SeesNo("pathfinding_room_notice_dialog")) << "the news comes once";
   player.EnterRoom("Lantern Maze");
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("pathfinding_intro_dialog")) << "the introduction plays once";
+  EXPECT_TRUE(player.SeesNo("pathfinding_intro_dialog")) << "the introduction plays once";
   ExpectServerAgrees();
 }
 
@@ -181,10 +181,10 @@ TEST_F(PathfindingJourney, TheRoundThatOpensTheMazeTellsOfItOnceWithItsLevelUp) 
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
   player.Wait(3);
-  EXPECT_FALSE(news || player.Sees("pathfinding_room_notice_dialog")) << "told twice";
+  EXPECT_TRUE(!news && player.SeesNo("pathfinding_room_notice_dialog")) << "told twice";
   Restart();
   player.Wait(3);
-  EXPECT_FALSE(player.Sees("pathfinding_room_notice_dialog")) << "told again at the next start";
+  EXPECT_TRUE(player.SeesNo("pathfinding_room_notice_dialog")) << "told again at the next start";
 }
 
 TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound) {
@@ -197,7 +197,7 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
       "Card (0)/ProgressAnchor/pathfinding_card_progress_view/Items/"
       "pathfinder_lamp_progress/";
   player.WaitUntil("the tray under the letters", [&] { return player.Sees(lamp + "Unlit"); });
-  EXPECT_FALSE(player.Sees(lamp + "Lit")) << "no bearer has arrived yet";
+  EXPECT_TRUE(player.SeesNo(lamp + "Lit")) << "no bearer has arrived yet";
   player.WaitUntil(
       "the end of the race",
       [&] {
@@ -219,7 +219,7 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   EXPECT_TRUE(Pathfinding::PathfindingGameManager::AllCardsComplete());
   // The tray fills once the bearer is seen to reach its lamp.
   player.WaitUntil("the lamp in the tray is lit", [&] { return player.Sees(lamp + "Lit"); }, 300);
-  EXPECT_FALSE(player.Sees(lamp + "Unlit"));
+  EXPECT_TRUE(player.SeesNo(lamp + "Unlit"));
   player.Screenshot("pathfinding_arrived");
   // The results give the arrival's place among the round's bingos.
   player.WaitUntil(

@@ -76,7 +76,7 @@ TEST_P(PuzzleSceneJourney, TheBotPlaysTheBoardToTheEndOfALevelAndGoesOnToTheNext
   ASSERT_TRUE(RunUntil([&] { return scene->CurrentPhase() == PuzzleScene::Phase::Swapping; }, 30));
   EXPECT_EQ(scene->LevelId(), 2);
   EXPECT_TRUE(player.SeesText("Level 2"));
-  EXPECT_FALSE(player.Sees("Result"));
+  EXPECT_TRUE(player.SeesNo("Result"));
 
   // The bot's trial keeps the sound off; leaving the scene in the middle of it gives it back.
   EXPECT_TRUE(Core::AudioController::Instance()->Muted());

@@ -121,7 +121,7 @@ TEST_P(PuzzleScreensJourney, TheLeaderboardRanksThePlayerAmongTheScriptedFriends
   EXPECT_EQ(lines, (std::vector<std::string>{"1 Rosalind 4,650 ", "2 Me 4,400 ",
                                              "3 Marguerite 4,200 ", "4 Tobias 3,900 "}));
   // Scripted rows have no friend to gift; the reward for connecting shows.
-  EXPECT_FALSE(player.Sees("Gift"));
+  EXPECT_TRUE(player.SeesNo("Gift"));
   EXPECT_EQ(player.Read("Reward/Amount"), "+25");
 }
 

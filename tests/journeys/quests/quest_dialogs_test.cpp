@@ -34,7 +34,7 @@ TEST_F(QuestDialogsJourney, ANewGoalSaysWhatToDoAndItsButtonGoesThere) {
   EXPECT_EQ(player.Read("achievement_new_goal_dialog/Panel/Body/Instructions"), "Play 4 cards");
   EXPECT_EQ(player.Read("achievement_new_goal_dialog/Panel/Body/Go"), "PLAY");
   EXPECT_EQ(player.Read("achievement_new_goal_dialog/Panel/Body/Extras/Reward/Amount"), "2");
-  EXPECT_FALSE(player.Sees("achievement_new_goal_dialog/Panel/Body/Extras/Timer"))
+  EXPECT_TRUE(player.SeesNo("achievement_new_goal_dialog/Panel/Body/Extras/Timer"))
       << "no time limit";
   player.Tap("achievement_new_goal_dialog/Panel/Body/Go");
   player.WaitForRoom();

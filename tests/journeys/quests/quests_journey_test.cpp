@@ -124,7 +124,7 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   player.Screenshot("quests_list_after");
   player.Tap("achievements_dialog/Panel/Close");
   player.WaitUntilGone("achievements_dialog");
-  EXPECT_FALSE(player.Sees("Goals/Badge"));
+  EXPECT_TRUE(player.SeesNo("Goals/Badge"));
 
   Restart();
   player.WaitForLobby();

@@ -42,7 +42,7 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
   player.Screenshot("auto_daub_dialog");
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "3");
-  EXPECT_FALSE(player.Sees("waiting_countdown_dialog")) << "Nothing is bought or started yet.";
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog")) << "Nothing is bought or started yet.";
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
 
   // The stepper stops at three: one card stays the player's.
@@ -148,7 +148,7 @@ TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsA
   player.WaitFor("waiting_countdown_dialog");
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   player.Wait(1);
-  EXPECT_FALSE(player.Sees(kPatterns)) << "the patterns panel left over the round's own panel";
+  EXPECT_TRUE(player.SeesNo(kPatterns)) << "the patterns panel left over the round's own panel";
 }
 
 TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
@@ -160,7 +160,7 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   EXPECT_TRUE(player.Sees("currency_store_dialog/Pages/Gems"))
       << "The store sells what is missing.";
   EXPECT_TRUE(player.Sees(kDialog));
-  EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog"));
   EXPECT_EQ(Balance(Currencies::Gems), 2);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);

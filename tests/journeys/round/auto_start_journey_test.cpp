@@ -74,7 +74,7 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EXPECT_EQ(player.Read("auto_start_dialog/Panel/Cards/Caption"), "Same card count");
   EXPECT_TRUE(player.Sees("auto_start_dialog/Panel/Balances/currency_inventory_label_view"))
       << "The tickets it will take are shown.";
-  EXPECT_FALSE(player.Sees("card_picker_dialog"));
+  EXPECT_TRUE(player.SeesNo("card_picker_dialog"));
   const int64_t beforeSecond = Balance(Currencies::Tickets);
   player.WaitUntil(
       "the second start", [this] { return server.CountCalls(kStartRoundCall) == 2; }, 10);
@@ -127,7 +127,7 @@ TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
   player.Tap(kSwitch);  // on and off again: only the state at the end counts
   CloseTheRewards();
   player.WaitFor("card_picker_dialog", 10);
-  EXPECT_FALSE(player.Sees(kDialog));
+  EXPECT_TRUE(player.SeesNo(kDialog));
   EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   ExpectServerAgrees();
 }

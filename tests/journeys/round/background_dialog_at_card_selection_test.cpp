@@ -33,7 +33,7 @@ class BackgroundDialogAtCardSelection : public JourneyTest {
     EXPECT_EQ(server.CountCalls(kStartRoundCall), starts + 1);
     player.PlayItOut();
     player.CollectRewards();
-    EXPECT_FALSE(player.Sees(kNews)) << "shown once";
+    EXPECT_TRUE(player.SeesNo(kNews)) << "shown once";
     ExpectServerAgrees();
   }
 };

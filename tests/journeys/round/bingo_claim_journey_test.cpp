@@ -98,7 +98,7 @@ TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
         400);
     if (GamePlayer::RoomState() == "Base Layer.Cheer") {
       sawCheer = true;
-      EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"))
+      EXPECT_TRUE(player.SeesNo("post_bingo_message/Panel/Ribbon/Label"))
           << "the banner waits for the last bingo's burst";
       player.WaitUntil("the banner", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; });
     }

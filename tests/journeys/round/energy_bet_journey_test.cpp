@@ -132,7 +132,7 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   player.ChooseCards(4);
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Tickets), before - 80);
-  EXPECT_FALSE(player.Sees(kPayTable)) << "The pay table goes when the countdown begins.";
+  EXPECT_TRUE(player.SeesNo(kPayTable)) << "The pay table goes when the countdown begins.";
   player.WaitUntilGone("waiting_countdown_dialog", 15);
 
   const Outcome outcome = PlayByTaps();
@@ -262,8 +262,8 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
   player.WaitFor(Format("{0}/energy_bet_pay_table_view/Rows/Tier2", kInPicker));
   player.Wait(0.5);
   player.Screenshot("energy_bet_one_count_picker");
-  EXPECT_FALSE(player.Sees("card_picker_view_0")) << "no counts to choose from";
-  EXPECT_FALSE(player.Sees(Format("{0}/energy_bet_pay_table_view/Header", kInPicker)))
+  EXPECT_TRUE(player.SeesNo("card_picker_view_0")) << "no counts to choose from";
+  EXPECT_TRUE(player.SeesNo(Format("{0}/energy_bet_pay_table_view/Header", kInPicker)))
       << "the picker's title ribbon is the only one";
   EXPECT_EQ(player.Read(Format("{0}/energy_bet_pay_table_view/Rows/Tier2/Title", kInPicker)),
             "High roller");
@@ -310,7 +310,7 @@ TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce)
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Tickets), 1000 - 2 * 50);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
-  EXPECT_FALSE(player.Sees(kPayTable));
+  EXPECT_TRUE(player.SeesNo(kPayTable));
   ExpectServerAgrees();
 }
 

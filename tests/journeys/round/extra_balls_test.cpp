@@ -134,8 +134,8 @@ TEST_F(ExtraBallsJourney, AnOfferThePlayerCantPayOpensTheGemsOfTheStore) {
   player.WaitFor("currency_store_dialog/Pages/Gems", 10);
   player.Wait(0.6);
   player.Screenshot("extra_balls_short_of_gems");
-  EXPECT_FALSE(player.Sees("currency_store_dialog/Pages/Coins"));
-  EXPECT_FALSE(player.Sees("currency_store_dialog/Pages/Tickets"));
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog/Pages/Coins"));
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog/Pages/Tickets"));
   EXPECT_EQ(Balance(Currencies::Gems), 5);
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone("currency_store_dialog");

@@ -30,7 +30,7 @@ TEST_F(FreePowerUpsJourney, CoralCovesMeterIsFreeAndItsRoundsTakeNothingFromTheS
   player.Wait(0.5);
   player.Screenshot("free_power_ups_meter");
   EXPECT_EQ(player.Read("bingo_boost_meter_view/Panel/Stock/Free"), "FREE");
-  EXPECT_FALSE(player.Sees("bingo_boost_meter_view/Panel/Stock/Count"));
+  EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Stock/Count"));
 
   // Daub until the meter can fire, then fire it.
   const auto powerUps =
@@ -65,12 +65,12 @@ TEST_F(FreePowerUpsJourney, TheServerAnnouncesAFreePeriodOnceAndItsNoticeCountsD
   player.WaitUntilGone("infinite_power_up_intro_dialog", 5);
   // Play from the lobby goes to the lobby of the furthest room open to the player.
   player.WaitFor("lobby_hud_view/Room/Play", 30);
-  EXPECT_FALSE(player.Sees("infinite_power_up_intro_dialog"));
+  EXPECT_TRUE(player.SeesNo("infinite_power_up_intro_dialog"));
 
   // One period, one notice.
   Restart();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("infinite_power_up_intro_dialog"));
+  EXPECT_TRUE(player.SeesNo("infinite_power_up_intro_dialog"));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_P(InstantPowerUpsScreensJourney, WithoutTheGemsTheOfferSaysSoBesideItsCapti
   player.WaitFor("instant_boost_canvas/Panel/CannotAfford", 30);
   player.Wait(0.5);
   player.Screenshot(Format("instant_power_up_cannot_afford_{0}x{1}", GetParam().x, GetParam().y));
-  EXPECT_FALSE(player.Sees("instant_boost_canvas/Panel/Buy"));
+  EXPECT_TRUE(player.SeesNo("instant_boost_canvas/Panel/Buy"));
   EXPECT_EQ(player.Read("instant_boost_canvas/Panel/CannotAfford"), "Need gems");
   const auto area = [&](const char* part) {
     const auto found = player.Find(Format("instant_boost_canvas/Panel{0}", part));

@@ -34,7 +34,7 @@ TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndSta
   player.Wait(0.5);
   player.Screenshot("left_round_connection_error");
   EXPECT_TRUE(player.SeesText("We lost touch with the parlour during your round."));
-  EXPECT_FALSE(player.Sees("message_dialog/Negative")) << "one way on";
+  EXPECT_TRUE(player.SeesNo("message_dialog/Negative")) << "one way on";
   EXPECT_FALSE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
 
   const int logins = server.CountCalls("login");

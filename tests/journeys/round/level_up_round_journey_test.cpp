@@ -31,7 +31,7 @@ TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
       << RoomState() << "\n"
       << UI::ViewPresentationManager::Instance()->ToString();
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2) << "the round's experience is granted";
-  EXPECT_FALSE(player.Sees("level_up_dialog")) << "not over the round's results";
+  EXPECT_TRUE(player.SeesNo("level_up_dialog")) << "not over the round's results";
 
   // Continue, and Skip while the chests open, leaving the level-up to come.
   player.Wait(1.5);

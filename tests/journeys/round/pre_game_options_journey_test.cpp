@@ -63,7 +63,7 @@ TEST_F(PreGameOptionsJourney, LanternFestivalsMoreBallsAreChargedOnceAndDealt) {
   player.Screenshot("pre_game_extra_balls");
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "3");
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Label"), "+5 balls");
-  EXPECT_FALSE(player.Sees("pre_game_game_option_view/Panel/Watch")) << "No video is ready.";
+  EXPECT_TRUE(player.SeesNo("pre_game_game_option_view/Panel/Watch")) << "No video is ready.";
   BuyItAndStart(3, 3, 3);
   player.Screenshot("pre_game_round");
   EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 0);

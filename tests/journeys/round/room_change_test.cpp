@@ -66,7 +66,7 @@ TEST_F(RoomChangeJourney, LeavingARoomTakesItsPatternsAndFreeBoostsWithIt) {
   EXPECT_EQ(PatternsThenARound(), "0 4 20 24 ") << "four corners, beside the picker";
   player.Wait(1);
   player.Screenshot("room_change_sunny_harbour");
-  EXPECT_FALSE(player.Sees(kFree)) << "Coral Cove's free boosts";
+  EXPECT_TRUE(player.SeesNo(kFree)) << "Coral Cove's free boosts";
   EXPECT_TRUE(player.Sees("bingo_boost_meter_view/Panel/Stock/Count"));
   ExpectServerAgrees();
 }
@@ -96,7 +96,7 @@ TEST_F(RoomChangeJourney, AStakeRoundsResultsLayoutStaysInItsRoom) {
 
   roundToItsResults("Moonlit Garden");
   player.Screenshot("room_change_results_after_a_stake");
-  EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Special")) << "Sugar Lane's stake layout";
+  EXPECT_TRUE(player.SeesNo("post_bingo_reward_dialog/Special")) << "Sugar Lane's stake layout";
   EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Results"));
   player.CollectRewards();
   WaitForThePicker();

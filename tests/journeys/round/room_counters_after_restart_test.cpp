@@ -55,7 +55,7 @@ TEST_F(RoomCountersAfterRestartJourney, EachRoomShowsItsOwnCountsAndNoBlankOnes)
   EXPECT_GE(title->x - (icon->x + icon->width), icon->width / 8);
   // No well for players or cards stands beside the balls left, with a figure or without.
   for (const char* well : {"BingosLeft/People", "BingosLeft/Cards", "People", "Cards"})
-    EXPECT_FALSE(player.Sees(std::string(kPanel) + "/" + well)) << well;
+    EXPECT_TRUE(player.SeesNo(std::string(kPanel) + "/" + well)) << well;
 
   player.Tap("game_hud_root_view/Top/Home");
   player.Tap("message_two_actions_dialog/Positive");

@@ -39,7 +39,7 @@ TEST_F(RoomStartJourney, ARoomOfAnUnknownGameTypeSendsThePlayerBackToTheLobby) {
   player.WaitForLobby();
   player.Wait(1);
   EXPECT_TRUE(player.IsInLobby());
-  EXPECT_FALSE(player.Sees("card_picker_dialog"));
+  EXPECT_TRUE(player.SeesNo("card_picker_dialog"));
   EXPECT_EQ(Balance(Currencies::Tickets), before);
 }
 

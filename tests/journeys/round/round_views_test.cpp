@@ -64,7 +64,7 @@ TEST_F(RoundViewsJourney, ThePatternsPanelIsAsTallAsItsGrids) {
     player.Wait(1);
     player.Screenshot(Format("journey_round_patterns_{0}", room.substr(0, room.find(' '))));
     // Beside the picker there is nothing for it to close to.
-    EXPECT_FALSE(player.Sees("bingo_win_patterns_small_view/Panel/Close")) << room;
+    EXPECT_TRUE(player.SeesNo("bingo_win_patterns_small_view/Panel/Close")) << room;
     const auto panel = Sight::Named("bingo_win_patterns_small_view/Panel");
     const auto grid = Sight::Named("bingo_win_patterns_small_view/Panel/Grids/Grid0");
     const auto panelArea = panel.empty() ? std::nullopt : Sight::OwnArea(*panel.front());
@@ -84,7 +84,7 @@ TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
   PlayWithCards(1);
   player.Wait(1);
   player.Screenshot("journey_round_one_card");
-  EXPECT_FALSE(player.Sees("Card (1)"));
+  EXPECT_TRUE(player.SeesNo("Card (1)"));
   EXPECT_TRUE(player.CanTap("bingo_button_single_view/Normal"));
   // Clear of the screen's foot (the y axis points up).
   const auto button = Sight::Named("bingo_button_single_view/Normal");
@@ -111,7 +111,7 @@ TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {
   player.Tap("winning_patterns_dialog/Panel/Body/Continue");
   player.WaitUntilGone("winning_patterns_dialog");
   EXPECT_EQ(dismissed, 1);
-  EXPECT_FALSE(player.Sees("bingo_win_patterns_big_horizontal_view"));
+  EXPECT_TRUE(player.SeesNo("bingo_win_patterns_big_horizontal_view"));
 }
 
 /// The same round on other screens: the card area keeps at least 60% of the screen.

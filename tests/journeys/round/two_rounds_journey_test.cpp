@@ -15,7 +15,7 @@ class TwoRoundsJourney : public JourneyTest {
   void PlayARound(int round, int cards) {
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
-    EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"))
+    EXPECT_TRUE(player.SeesNo("post_bingo_message/Panel/Ribbon/Label"))
         << "the banner of the last round covers the picker";
     player.StartRound({.cards = cards});
     player.WaitForTheRace();
@@ -55,7 +55,7 @@ TEST_F(TwoRoundsJourney, ASecondRoundIsPickedAndPlayedAfterTheFirst) {
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
   player.Screenshot("journey_two_rounds_third_picker");
-  EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"));
+  EXPECT_TRUE(player.SeesNo("post_bingo_message/Panel/Ribbon/Label"));
   EXPECT_TRUE(player.CanChooseCards(1));
 }
 

@@ -37,7 +37,7 @@ TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
   Boot();
   player.Screenshot("sandbox_lobby");
   player.EnterRoom("Moonlit Garden");
-  EXPECT_FALSE(player.Sees("card_picker_dialog")) << "the deal decides the cards";
+  EXPECT_TRUE(player.SeesNo("card_picker_dialog")) << "the deal decides the cards";
   player.WaitFor("waiting_countdown_dialog", 5);
   player.Screenshot("sandbox_countdown");
   player.WaitFor("Card (0)", 10);

@@ -97,12 +97,12 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons", 5);
   player.Wait(0.5);
   EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Free"));
-  EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog/Panel/Body/Buttons/Paid"));
   player.Screenshot("scratcher_free");
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
   EXPECT_EQ(Balance(Currencies::Coins), coins + 500) << "the play is over before the scratching";
   const int64_t shownBefore = ShownCoins();
-  EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Free"));
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog/Panel/Body/Buttons/Free"));
 
   // The cover comes off only once three quarters of it are gone.
   const auto foil = Foil();
@@ -114,7 +114,7 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   EXPECT_EQ(CellMarks(), (Marks{0, 0, 8})) << "the card's cells start plain";
   EXPECT_LT(foil->GetProgress(), 0.75f);
   EXPECT_TRUE(foil->IsPlaying);
-  EXPECT_FALSE(player.Sees("scratcher_win_dialog"));
+  EXPECT_TRUE(player.SeesNo("scratcher_win_dialog"));
   Stroke(0.25f);
   Stroke(-0.25f);
   EXPECT_GE(foil->GetProgress(), 0.75f);
@@ -209,7 +209,7 @@ TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
 
   player.ChooseCards(1);
   player.WaitFor("waiting_countdown_dialog", 5);
-  EXPECT_FALSE(player.Sees("game_hud_root_view/Top/Scratcher")) << "not during a round";
+  EXPECT_TRUE(player.SeesNo("game_hud_root_view/Top/Scratcher")) << "not during a round";
   ExpectServerAgrees();
 }
 
@@ -226,7 +226,7 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   player.Wait(0.5);
   player.Screenshot("scratcher_lobby_locked_tapped");
   EXPECT_TRUE(player.SeesText("Reach level 3"));
-  EXPECT_FALSE(player.Sees("scratcher_dialog"));
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog"));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(StoreDoorsJourney, CardsThePlayerCantPayOpenTheTicketsInsteadOfTheCountdo
   player.ChooseCards(1);
   ExpectTheStoreOn("Tickets", "the countdown");
   player.Screenshot("store_from_countdown");
-  EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog"));
   EXPECT_EQ(Balance(Currencies::Tickets), 1);
   CloseTheStore();
   ExpectServerAgrees();

@@ -82,7 +82,7 @@ TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
 
   OpenSlots();
   EXPECT_TRUE(player.Sees("slots_dialog/Spin/Free"));
-  EXPECT_FALSE(player.Sees("slots_dialog/Spin/Paid"));
+  EXPECT_TRUE(player.SeesNo("slots_dialog/Spin/Paid"));
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+100");
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row4/Amount"), "+25");
   player.Screenshot("slots_before");
@@ -153,7 +153,7 @@ TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
   player.WaitUntilGone("currency_store_dialog");
   player.Wait(0.5);
   EXPECT_EQ(ShownRows(), before) << "the reels didn't move";
-  EXPECT_FALSE(player.Sees("slots_dialog/Banner/Lose"));
+  EXPECT_TRUE(player.SeesNo("slots_dialog/Banner/Lose"));
   ExpectServerAgrees();
 }
 

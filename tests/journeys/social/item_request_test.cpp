@@ -99,7 +99,7 @@ TEST_F(ItemRequestJourney, WithNoFriendsTheListSaysSo) {
   player.Wait(1);
   player.Screenshot("social_item_request_nobody");
   EXPECT_TRUE(player.Sees("item_request_dialog/Panel/Body/Friends/Empty"));
-  EXPECT_FALSE(player.Sees("item_request_dialog/Panel/Body/Friends/Loading"));
+  EXPECT_TRUE(player.SeesNo("item_request_dialog/Panel/Body/Friends/Loading"));
   EXPECT_FALSE(
       player.Find("item_request_dialog/Ask")->GetComponent<Selectable>()->IsInteractable());
   player.Tap("item_request_dialog/Close");

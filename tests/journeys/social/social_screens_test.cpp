@@ -33,7 +33,7 @@ TEST_F(SocialScreensJourney, TheProfileCountsBothCardsOfARoundAndShowsNoRankBefo
   const int before = std::stoi(player.Read("profile_dialog/CardsPlayed/Value"));
   EXPECT_EQ(player.Read("profile_dialog/BestRank/Value"), Text("PROFILE_DIALOG:NO_RANK:LABEL"));
   EXPECT_EQ(player.Read("profile_dialog/Who/Name"), Text("GENERAL_TEXT:ME"));
-  EXPECT_FALSE(player.Sees("profile_dialog/Who/Connect")) << "the network isn't offered here";
+  EXPECT_TRUE(player.SeesNo("profile_dialog/Who/Connect")) << "the network isn't offered here";
   CloseProfile();
 
   player.EnterRoom(player.CentredRoom());
@@ -74,7 +74,7 @@ TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) 
   player.Wait(1);
   player.Screenshot("social_connect_prompt");
   EXPECT_TRUE(player.Sees("social_dialog/Connect"));
-  EXPECT_FALSE(player.Sees("social_dialog/Tabbed"));
+  EXPECT_TRUE(player.SeesNo("social_dialog/Tabbed"));
 
   player.Tap("social_dialog/Connect/Button");
   player.WaitFor("message_dialog");
@@ -82,7 +82,7 @@ TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) 
   player.Screenshot("social_connect_failed");
   EXPECT_EQ(player.Read("message_dialog/Message"), Text("FB:LOGIN:MESSAGE_FAILURE"));
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
   player.Tap("message_dialog/Positive");
   player.WaitUntilGone("message_dialog");
   EXPECT_TRUE(player.Sees("social_dialog/Connect")) << "still not connected, and still usable";

@@ -94,7 +94,7 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   BootOnTheMap();
   EXPECT_EQ(ClientBracket().FlashBracketId(), next.FlashBracketId());
   player.Wait(1);
-  EXPECT_FALSE(player.Sees(kBracketOver));
+  EXPECT_TRUE(player.SeesNo(kBracketOver));
 }
 
 TEST_F(FlashBracketJourney, ABracketThatClosedWhileThePlayerWasAwayIsNewsOnceAtTheNextStart) {
@@ -140,7 +140,7 @@ TEST_F(FlashBracketJourney, TheNewBracketsNewsWaitsBehindAnOpenDialogAndComesOnc
   // The bracket closes and the next arrives while the settings are open: the news waits.
   player.Wait(static_cast<double>(left) + 20);
   ASSERT_GT(ClientBracket().FlashBracketId(), first.FlashBracketId());
-  EXPECT_FALSE(player.Sees(kBracketOver)) << "a background notice waits for the open dialog";
+  EXPECT_TRUE(player.SeesNo(kBracketOver)) << "a background notice waits for the open dialog";
   player.Screenshot("flash_bracket_news_behind_settings");
   player.Tap("settings_dialog/Close");
   player.WaitUntilGone("settings_dialog");
@@ -158,7 +158,7 @@ TEST_F(FlashBracketJourney, TheNewBracketsNewsWaitsBehindAnOpenDialogAndComesOnc
   ASSERT_GT(rest, 20);
   player.Wait(static_cast<double>(rest) - 10);
   EXPECT_EQ(ClientBracket().FlashBracketId(), next.FlashBracketId());
-  EXPECT_FALSE(player.Sees(kBracketOver)) << "one bracket is news once";
+  EXPECT_TRUE(player.SeesNo(kBracketOver)) << "one bracket is news once";
   ExpectServerAgrees();
 }
 
@@ -206,7 +206,7 @@ TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfT
         return player.CanTap("game_hud_root_view/Top/Home");
       },
       30);
-  EXPECT_FALSE(player.Sees(kBracketOver));
+  EXPECT_TRUE(player.SeesNo(kBracketOver));
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitFor(kBracketOver, 30);
   player.Wait(0.8);

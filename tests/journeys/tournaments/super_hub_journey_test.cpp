@@ -82,7 +82,7 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
   EXPECT_GE(ClientScore(), score);
   EXPECT_EQ(player.Read("super_tournament_hub_view/Stats/Games/Value"), std::to_string(games + 1));
   EXPECT_TRUE(player.Sees("super_tournament_hub_dialog/Panel/Body/Buttons/Continue"));
-  EXPECT_FALSE(player.Sees("super_tournament_hub_dialog/Panel/Body/Buttons/Play"));
+  EXPECT_TRUE(player.SeesNo("super_tournament_hub_dialog/Panel/Body/Buttons/Play"));
   EXPECT_TRUE(player.SeesText("Your score has been added"));
 
   player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
@@ -148,8 +148,8 @@ TEST_F(SuperHubJourney, ALevelOnePlayerHasNoSuperTournamentAndNoSummaryAfterARou
   bool sawHub = false;
   player.meanwhile = [&] { sawHub = sawHub || player.Sees(kHub); };
   player.CollectRewards();
-  EXPECT_FALSE(sawHub || player.Sees(kHub));
-  EXPECT_FALSE(player.Sees("flash_tournament_event_intro_dialog"));
+  EXPECT_TRUE(!sawHub && player.SeesNo(kHub));
+  EXPECT_TRUE(player.SeesNo("flash_tournament_event_intro_dialog"));
 }
 
 TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpensItsHub) {
@@ -191,7 +191,7 @@ TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseB
   player.WaitFor("game_type_intro_dialog");
   player.Wait(0.6);
   player.Screenshot("super_tournament_info_from_lobby");
-  EXPECT_FALSE(player.Sees("game_type_intro_dialog/Panel/Body/Character"))
+  EXPECT_TRUE(player.SeesNo("game_type_intro_dialog/Panel/Body/Character"))
       << "a tournament has no host, so no halo for one";
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");

@@ -255,13 +255,13 @@ TEST_F(TournamentEndingJourney, TheNextHoursLeadersAreOnItsLeaderboard) {
       "the board", [&] { return !player.Sees("leaderboard_dialog/Panel/Body/Loading"); }, 10);
   player.Wait(0.5);
   player.Screenshot("tournament_leaderboard_next_hour");
-  EXPECT_FALSE(player.Sees("leaderboard_dialog/Panel/Body/Unavailable"));
+  EXPECT_TRUE(player.SeesNo("leaderboard_dialog/Panel/Body/Unavailable"));
   EXPECT_FALSE(player.FindAll("leaderboard_others_row").empty());
 }
 
 TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond) {
   OpenTheTournamentsHub();
-  EXPECT_FALSE(player.Sees("tournament_enter_name_view")) << "the name is asked after round 1";
+  EXPECT_TRUE(player.SeesNo("tournament_enter_name_view")) << "the name is asked after round 1";
   // The local server's costs: 20 tickets for matches 1 and 2, 40 from match 3.
   const int64_t costs[] = {20, 20, 40};
   for (int match = 0; match < 3; ++match) {
@@ -345,7 +345,7 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
         player.ChooseTournamentName("Mabel");
         continue;
       }
-      if (match == 0) EXPECT_FALSE(player.Sees("tournament_enter_name_view"));
+      if (match == 0) EXPECT_TRUE(player.SeesNo("tournament_enter_name_view"));
     }
     {
       player.WaitFor("tournament_hub_dialog", 30);
@@ -460,11 +460,11 @@ TEST_P(RestartDuringTheHubsShow, LeavesNothingOfTheHubBehind) {
       // asked only once it has opened.
       player.WaitForTournamentHub();
       player.Wait(2.3);
-      ASSERT_FALSE(player.Sees("tournament_enter_name_view"));
+      ASSERT_TRUE(player.SeesNo("tournament_enter_name_view"));
       break;
     case HubMoment::LastTileMarked:
       player.Wait(0.2);
-      ASSERT_FALSE(player.Sees(kSummary)) << "the summary follows the marked tile";
+      ASSERT_TRUE(player.SeesNo(kSummary)) << "the summary follows the marked tile";
       break;
     case HubMoment::SummaryOpen:
       player.WaitFor(kSummary, 30);
@@ -477,7 +477,7 @@ TEST_P(RestartDuringTheHubsShow, LeavesNothingOfTheHubBehind) {
   OpenTheTournamentWorld();
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
-  EXPECT_FALSE(player.Sees(kSummary));
+  EXPECT_TRUE(player.SeesNo(kSummary));
 }
 
 INSTANTIATE_TEST_SUITE_P(TournamentJourney, RestartDuringTheHubsShow,
@@ -540,7 +540,7 @@ TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARest
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("tournament_reward_dialog"));
+  EXPECT_TRUE(player.SeesNo("tournament_reward_dialog"));
   EXPECT_EQ(Balance(Currencies::Coins), coins + 1500);
   ExpectServerAgrees();
 }

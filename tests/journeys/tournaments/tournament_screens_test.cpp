@@ -378,7 +378,7 @@ TEST_F(TournamentScreensJourney, ThePreviousTabShowsTheLastTournamentAndTheCurre
   player.Screenshot("tournament_leaderboard_previous");
   player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Current");
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees("leaderboard_dialog/Panel/Body/Unavailable"));
+  EXPECT_TRUE(player.SeesNo("leaderboard_dialog/Panel/Body/Unavailable"));
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
 }
 

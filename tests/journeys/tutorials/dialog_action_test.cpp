@@ -102,7 +102,7 @@ TEST_F(DialogActionJourney, TheGuideSpeaksWhereTheTutorialPutsItsBubble) {
   player.WaitFor("tutorial_guide_dialog/BubbleRight/Speech/Text");
   player.Wait(0.8);
   player.Screenshot("tutorial_guide");
-  EXPECT_FALSE(player.Sees("tutorial_guide_dialog/BubbleLeft/Speech")) << "one bubble at a time";
+  EXPECT_TRUE(player.SeesNo("tutorial_guide_dialog/BubbleLeft/Speech")) << "one bubble at a time";
   EXPECT_EQ(player.Read("tutorial_guide_dialog/BubbleRight/Speech/Header"), "Hello there!");
   WaitRealSeconds(1.5);
   player.WaitUntil("the end", [] { return !TutorialManager::Instance()->IsUserInTutorial(); }, 2);

@@ -344,7 +344,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   ExpectTheGuideClearOf({kResults, kRewards, kContinue});
   // The guide speaks for the room's host, who doesn't show a second time in the results' corner;
   // and the light round Continue follows its round ends.
-  EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Panel/Body/Character"));
+  EXPECT_TRUE(player.SeesNo("post_bingo_reward_dialog/Panel/Body/Character"));
   EXPECT_EQ(HoleShape(kContinue), "spotlight_pill");
   EXPECT_TRUE(player.IsInThePracticeRound());
   EXPECT_FALSE(player.IsInLobby()) << "the results show in the practice room, over the lobby";
@@ -470,7 +470,7 @@ TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuid
   }
   ASSERT_TRUE(tapped) << player.DescribeScreen();
   WaitForTheGuide("A collectible!", "ftue_quick_collectible");
-  EXPECT_FALSE(player.Sees(kOpenChest));
+  EXPECT_TRUE(player.SeesNo(kOpenChest));
   player.Tap(kContinue);
   WaitForTheGuide("There it goes!", "ftue_quick_card");
   player.Tap(kCollectionContinue);
@@ -495,7 +495,7 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoomsButtonsOpenNothingBeforeTheGuid
   room->BingoGameHUD()->OnHomeButtonPressed();
   room->BingoGameHUD()->OpenSettingsDialog();
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("message_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
   EXPECT_FALSE(player.SeesText("Leave the round?"));
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_room_buttons_held");
   player.Tap(kOneCard);

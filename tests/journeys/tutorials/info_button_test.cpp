@@ -18,7 +18,8 @@ TEST_F(InfoButtonJourney, TheRoomsInfoButtonShowsItsGameTypesGuide) {
   EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Title/Label"), "Classic Bingo");
   EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Body/Texts/Subtitle"), "Any line wins");
   EXPECT_TRUE(player.SeesText("Fill any row, column or diagonal."));
-  EXPECT_FALSE(player.Sees("game_type_intro_dialog/Panel/Body/Texts/Lines/Line4")) << "three lines";
+  EXPECT_TRUE(player.SeesNo("game_type_intro_dialog/Panel/Body/Texts/Lines/Line4"))
+      << "three lines";
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");
 }
@@ -33,7 +34,7 @@ TEST_F(InfoButtonJourney, AGameTypeWithItsOwnIntroductionShowsThatOne) {
   player.Tap("Top/Info");
   player.WaitFor("tutorial_dialog/Panel/Body/Ok");
   player.Wait(0.6);
-  EXPECT_FALSE(player.Sees("game_type_intro_dialog"));
+  EXPECT_TRUE(player.SeesNo("game_type_intro_dialog"));
   player.PressBack();
   player.WaitUntilGone("tutorial_dialog");
 }

@@ -107,7 +107,7 @@ TEST_F(SpotlightJourney, AnOverlayDismissedBeforeItArrivesNeverShows) {
   controller->Present();
   controller->Dismiss();
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("SpotlightView"));
+  EXPECT_TRUE(player.SeesNo("SpotlightView"));
   EXPECT_FALSE(controller->IsViewShown());
   EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
 }

@@ -141,7 +141,7 @@ TEST_P(NoticeFaultTrial, ANoticeClosedIntoTheFaultStaysSeen) {
 
   Restart();
   player.Wait(2);
-  EXPECT_FALSE(player.Sees("announcement_notice_dialog"));
+  EXPECT_TRUE(player.SeesNo("announcement_notice_dialog"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, NoticeFaultTrial, kSomeFaults, kFaultName);

@@ -1,5 +1,7 @@
 #include "tests/support/engine/player.h"
 
+#include <gtest/gtest.h>
+
 #include <limits>
 
 #include "base/format.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
+#include "tests/support/engine/known_names.h"
 #include "tests/support/engine/sight.h"
 
 namespace Tarnix::Testing {
@@ -205,6 +208,16 @@ bool Player::CanTap(std::string_view target) const {
 Ref<SceneObject> Player::Find(std::string_view target) const {
   const std::vector<Ref<SceneObject>> seen = FindAll(target);
   return seen.empty() ? nullptr : seen.back();
+}
+
+bool Player::SeesNo(std::string_view target) const {
+  if (const std::string unknown = UnknownPartOf(target); !unknown.empty()) {
+    ADD_FAILURE() << "Nothing could ever show \"" << target
+                  << "\": no template, text or code has \"" << unknown
+                  << "\", so its absence proves nothing.";
+    return false;
+  }
+  return !Sees(target);
 }
 
 std::vector<Ref<SceneObject>> Player::FindAll(std::string_view target) const {

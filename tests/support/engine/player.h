@@ -58,6 +58,9 @@ class Player {
   // Looking. Something is seen when any of it is drawn on the screen, even behind something else.
 
   bool Sees(std::string_view target) const { return !FindAll(target).empty(); }
+  /// Whether nothing of the target is seen. A target that no template, text or code could ever
+  /// carry fails the test, and answers false: its absence would prove nothing.
+  bool SeesNo(std::string_view target) const;
   /// Whether any text that is seen contains these words.
   bool SeesText(std::string_view words) const;
   bool CanTap(std::string_view target) const;

@@ -280,7 +280,7 @@ void GamePlayer::WaitForTheRoundToEnd(double seconds) {
 
 void GamePlayer::CollectRewards() {
   WaitUntil("the reward dialog", [this] { return Sees("post_bingo_reward_dialog"); }, 60);
-  EXPECT_FALSE(Sees("post_bingo_message/Panel/Ribbon/Label"))
+  EXPECT_TRUE(SeesNo("post_bingo_message/Panel/Ribbon/Label"))
       << "the banner goes before the rewards show";
   Wait(1.5);
   CloseBracketNews();

@@ -1,5 +1,7 @@
 #include "game/shell/loading/connection_error_presenter.h"
 
+#include <exception>
+
 #include "base/build_config.h"
 #include "base/log.h"
 #include "client/config/app_config.h"
@@ -97,9 +99,12 @@ void ConnectionErrorPresenter::DisplayMaintenanceErrorIfNeeded() {
     object->GetComponent<MandatoryNoticeView>()->Configure({controller, notice});
     if (const auto animation = object->GetComponent<UI::AnimatorShowHideDelegate>())
       animation->BeginViewDelegateShow();
-  } catch (const Error& error) {
-    // The dialog beneath still offers to retry.
+  } catch (const std::exception& error) {
+    // Whatever goes wrong, the dialog beneath still offers to retry: nothing escapes the scene.
     Log::Warning("The maintenance notice cannot be shown: {0}", error.what());
+    Destroy(object);
+  } catch (...) {
+    Log::Warning("The maintenance notice cannot be shown.");
     Destroy(object);
   }
 }

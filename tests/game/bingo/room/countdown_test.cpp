@@ -98,7 +98,7 @@ TEST_F(CountdownTest, DisposingBeforeTheDialogHasLoadedShowsNothing) {
   const auto countdown = StartCountdown(7);
   countdown->Dispose();
   RunSeconds(1);
-  EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
+  EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog"));
   EXPECT_EQ(finished, 0);
 }
 

@@ -91,7 +91,7 @@ TEST_F(CardViewsTest, ATapDaubsACalledNumberAndAFalseClaimLocksTheCard) {
   player.Screenshot("round_card_locked");
   card->Unlock();
   player.Wait(0.1);
-  EXPECT_FALSE(player.Sees("gamecard_locked/Content"));
+  EXPECT_TRUE(player.SeesNo("gamecard_locked/Content"));
 }
 
 TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
@@ -108,7 +108,7 @@ TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
   EXPECT_FALSE(cards->cards[0]->IsBingoed());
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees("Card (2)/Overlays/gamecard_bingoed/Content"));
-  EXPECT_FALSE(player.Sees("Card (0)/Overlays/gamecard_bingoed/Content"));
+  EXPECT_TRUE(player.SeesNo("Card (0)/Overlays/gamecard_bingoed/Content"));
   player.Screenshot("round_four_cards");
 }
 
@@ -142,11 +142,11 @@ TEST_F(CardViewsTest, DigitPairsOfTheTileLabelsTableAreDrawnCloser) {
 TEST_F(CardViewsTest, TheNextPageShowsTheCardsBeyondTheFirst) {
   Deal(6, 4);
   EXPECT_TRUE(player.Sees("Card (3)"));
-  EXPECT_FALSE(player.Sees("Card (4)"));
+  EXPECT_TRUE(player.SeesNo("Card (4)"));
   paging->SwitchToNextPage();
   player.Wait(0.3);
   EXPECT_TRUE(player.Sees("Card (5)"));
-  EXPECT_FALSE(player.Sees("Card (0)"));
+  EXPECT_TRUE(player.SeesNo("Card (0)"));
   const Ref<FakeCard> card = cards->cards[5];
   caller->Call(card->Tile(12)->Number());
   player.Tap("Card (5)/Tiles/Tile12");

@@ -190,7 +190,7 @@ TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
   StartRound(2, 2);
   player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
   player.Wait(0.3);
-  EXPECT_FALSE(player.Sees("bouncing_arrow")) << "nothing to fire yet";
+  EXPECT_TRUE(player.SeesNo("bouncing_arrow")) << "nothing to fire yet";
 
   meter->Charge(3);
   player.WaitFor("bouncing_arrow");
@@ -232,7 +232,7 @@ TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
   player.WaitUntilGone("post_bingo_message/Panel/Ribbon/Label", 5);
   player.Wait(0.3);
   EXPECT_EQ(dismissed, 1);
-  EXPECT_FALSE(player.Sees("NoMoreBingosViewParticleContainer"));
+  EXPECT_TRUE(player.SeesNo("NoMoreBingosViewParticleContainer"));
 }
 
 TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
@@ -323,7 +323,7 @@ TEST_F(HudTest, AGameTypeCanWidenWhatATabShowsAsWonUntilItResetsTheTest) {
   StartRound(6, 4);
   player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
   const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
-  EXPECT_FALSE(player.Sees("wheel_tab/WonSelected"));
+  EXPECT_TRUE(player.SeesNo("wheel_tab/WonSelected"));
 
   WheelTabViewController::ShouldShowBingoTabCriteria()->Or(New<EveryCardWon>());
   player.Tap(tabs[5]);  // the page change redraws the tabs
@@ -334,13 +334,13 @@ TEST_F(HudTest, AGameTypeCanWidenWhatATabShowsAsWonUntilItResetsTheTest) {
   WheelTabViewController::ResetCriteria();
   player.Tap(tabs[0]);
   player.Wait(0.3);
-  EXPECT_FALSE(player.Sees("wheel_tab/WonSelected"));
-  EXPECT_FALSE(player.Sees("wheel_tab/Won"));
+  EXPECT_TRUE(player.SeesNo("wheel_tab/WonSelected"));
+  EXPECT_TRUE(player.SeesNo("wheel_tab/Won"));
 }
 
 TEST_F(HudTest, OneCardAndNoWheel) {
   StartRound(1, 4, /*localButton=*/false);
-  EXPECT_FALSE(player.Sees("wheel_container_single_card"));
+  EXPECT_TRUE(player.SeesNo("wheel_container_single_card"));
   const Ref<FakeCard> card = cards->cards[0];
   caller->Call(card->Tile(24)->Number());
   player.Tap("Card (0)/Tiles/Tile24");

@@ -37,7 +37,7 @@ TEST_F(LoadingCoverTest, ACoverTakenBackBeforeItExistsNeverShowsAndSaysNothing) 
   FullScreenLoadingViewController::Present(cover);
   cover->Dismiss();
   player.Wait(1);
-  EXPECT_FALSE(player.Sees("full_screen_world_loading_view"));
+  EXPECT_TRUE(player.SeesNo("full_screen_world_loading_view"));
   EXPECT_EQ(covered + uncovered, 0);
 
   // The queue has moved on: the next cover shows.

@@ -425,12 +425,12 @@ TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
       AppDisplayValueRegistry::kTotalPowerUpInventoryKey, 3);
   player.Wait(0.1);
   EXPECT_EQ(player.Read("PowerUpStore/Count/Label"), std::to_string(boosts + 3));
-  EXPECT_FALSE(player.Sees("PowerUpStore/Free"));
+  EXPECT_TRUE(player.SeesNo("PowerUpStore/Free"));
   // The sample store has a sale on.
   EXPECT_EQ(player.Read("Gems/Sale/Label"),
             Core::AppStrings::Instance()->StringForKey("GENERAL:SALE"));
   // Nobody is signed in to the social network: no friends' badge, whatever waits.
-  EXPECT_FALSE(player.Sees("Friends/Badge"));
+  EXPECT_TRUE(player.SeesNo("Friends/Badge"));
 }
 
 TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
