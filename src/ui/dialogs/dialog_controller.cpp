@@ -64,10 +64,9 @@ void ViewPresenter::PresentWith(const Ref<ViewPresenter>& controller,
                                 const Ref<IPresentationAction>& action, ViewPresentation type) {
   if (controller->Busy()) return;
   const auto manager = ViewPresentationManager::Instance();
-  // A refused push is dropped without a word; it must not leave the controller waiting for an
-  // end that never comes.
-  if (!action->ShouldPushAction(*manager)) return;
   controller->_ended = false;
+  // A refused push never shows: it ends now, so that whoever waits for its end isn't left waiting.
+  if (!action->ShouldPushAction(*manager)) return controller->EndOnce(Ending::Refused);
   manager->Push(action, type);
 }
 

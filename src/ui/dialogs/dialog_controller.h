@@ -27,7 +27,8 @@ class ViewLoadRequest;
 ///         controller, type, Bind(controller, &SpotlightViewController::Dismiss));
 class ViewPresenter : public IViewDismissSubscriber {
  public:
-  /// Queues the controller's `ShowView`. Ignored while it is queued, loading or showing.
+  /// Queues the controller's `ShowView`. Ignored while it is queued, loading or showing; a push
+  /// that its action refuses ends at once, as `Ending::Refused`.
   static void Present(const Ref<ViewPresenter>& controller, ViewPresentation type);
   /// The same, refused while another action tagged `Tag` is queued or showing.
   template <class Tag>
@@ -66,9 +67,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   bool Showing() const { return static_cast<bool>(_view); }
   /// Its action is held by the presentation queue.
   bool Queued() const;
-  /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, or
-  /// it was dismissed before it showed.
-  enum class Ending { Dismissed, Failed, Abandoned };
+  /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, it
+  /// was dismissed before it showed, or its push was refused, as one of its kind was already held.
+  enum class Ending { Dismissed, Failed, Abandoned, Refused };
   Ending HowItEnded() const { return _ending; }
 
   void OnViewDismiss(SceneObject& view) final;
@@ -82,7 +83,8 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// By default the back button hides the view. Override with nothing where the template, or
   /// nobody, handles the key.
   virtual void BindBackButton(ViewOwner& view);
-  /// The view has gone, could not be loaded, or was abandoned before it showed.
+  /// The view has gone, could not be loaded, was abandoned before it showed, or was refused a place
+  /// in the queue: whoever waits for it hears the end on every path.
   virtual void OnDismissed() {}
 
   const std::string& PrefabName() const { return _prefabName; }

@@ -1,8 +1,10 @@
+#include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "engine/ui/canvas_mesh.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/events/puzzle/mystery_puzzle_collection_controller.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
+#include "game_data/events/schedule_events.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
@@ -104,7 +106,7 @@ TEST_F(PuzzleScreenJourney, TheMainDialogShowsThePictureOfEachTabThatIsOpen) {
   player.Wait(0.3);
   EXPECT_TRUE(player.Find("Tab0")->GetComponent<Toggle>()->IsOn());
   EXPECT_TRUE(player.Sees("Tab0/Selected"));
-  EXPECT_FALSE(player.Sees("Tab1/Selected"));
+  EXPECT_TRUE(player.SeesNo("Tab1/Selected"));
   EXPECT_TRUE(player.Sees("Picture/Incomplete"));
   EXPECT_EQ(controller->CurrentTaskIndex(), 0);
   player.Tap("Main");
@@ -124,7 +126,7 @@ TEST_F(PuzzleScreenJourney, AFinishedPictureShowsWhole) {
   player.Tap("Collect");
   player.Wait(1);
   EXPECT_TRUE(player.Sees("Picture/Complete"));
-  EXPECT_FALSE(player.Sees("Picture/Incomplete"));
+  EXPECT_TRUE(player.SeesNo("Picture/Incomplete"));
   player.Screenshot("mystery_puzzle_picture_whole");
 }
 
@@ -163,6 +165,56 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
   EXPECT_TRUE(player.Sees("mystery_puzzle_event_dialog")) << "the key went to the one beneath";
   player.PressBack();
   player.WaitUntilGone("mystery_puzzle_event_dialog");
+}
+
+/// Counts the closes that the end of a round waits for, one event's dialog after another.
+class DialogCloses final
+    : public Tarnix::Events::IEventListener<Events::AppLimitedTimeDialogClosedEvent> {
+ public:
+  void OnEventReceived(const Events::AppLimitedTimeDialogClosedEvent&) override { ++heard; }
+  void AttachToEvents() override {
+    Tarnix::Events::EventManager::AttachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Tarnix::Events::EventManager::DetachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
+  }
+  int heard = 0;
+};
+
+// Whoever waits for the main dialog hears its end however it ends: closed, refused while a twin
+// is held, or abandoned before it showed.
+TEST_F(PuzzleScreenJourney, EveryEndOfTheMainDialogIsHeardAlsoWhenItNeverShowed) {
+  using UI::ViewPresentation;
+  StartViews();
+  const auto closes = New<DialogCloses>();
+  closes->AttachToEvents();
+
+  const auto shown = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+  MysteryPuzzleTaskViewController::Present(shown, ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(PuzzleEvent()),
+                                           ViewPresentation::Immediate);
+  EXPECT_EQ(closes->heard, 1) << "refused while its twin shows";
+  player.Wait(1);
+  player.Tap("Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
+  EXPECT_EQ(closes->heard, 2) << "closed";
+
+  // Behind a notice, it waits in the queue, and is given up there.
+  MysteryPuzzleEventViewController::Present(
+      New<MysteryPuzzleEventViewController>(PuzzleEvent(), EventNoticeTypeIntro),
+      ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_event_dialog");
+  const auto waiting = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+  MysteryPuzzleTaskViewController::Present(waiting, ViewPresentation::Background);
+  ASSERT_TRUE(waiting->Queued());
+  waiting->Dismiss();
+  EXPECT_EQ(closes->heard, 3) << "abandoned";
+  player.Wait(1);
+  player.Tap("Main");
+  player.WaitUntilGone("mystery_puzzle_event_dialog");
+  EXPECT_EQ(closes->heard, 3) << "a notice is no main dialog";
+  closes->DetachFromEvents();
 }
 
 TEST_F(PuzzleScreenJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedItBefore) {

@@ -128,7 +128,7 @@ TEST_F(DialogPresenterTest, PresentingAgainWhileQueuedLoadingOrShowingShowsOne) 
 
   Close(notice->Name());
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees(notice->Name())) << "no second copy waited under it";
+  EXPECT_TRUE(player.SeesNo(notice->Name())) << "no second copy waited under it";
   EXPECT_EQ(notice->dismissals, 1);
   ExpectIdle();
 
@@ -160,7 +160,7 @@ TEST_F(DialogPresenterTest, DismissedBeforeItLoadedOrWhileQueuedItEndsOnceAndNev
   EXPECT_EQ(loading->dismissals, 1);
   EXPECT_EQ(loading->HowItEnded(), ViewPresenter::Ending::Abandoned);
   ExpectIdle();
-  EXPECT_FALSE(player.Sees(loading->Name()));
+  EXPECT_TRUE(player.SeesNo(loading->Name()));
 
   const auto showing = New<CountingDialog<2>>();
   const auto queued = New<CountingDialog<1>>();
@@ -174,7 +174,7 @@ TEST_F(DialogPresenterTest, DismissedBeforeItLoadedOrWhileQueuedItEndsOnceAndNev
   EXPECT_EQ(queued->dismissals, 1);
   Close(showing->Name());
   player.Wait(1);
-  EXPECT_FALSE(player.Sees(queued->Name()));
+  EXPECT_TRUE(player.SeesNo(queued->Name()));
   EXPECT_EQ(queued->dismissals, 1);
   ExpectIdle();
 }
@@ -219,7 +219,7 @@ TEST_F(DialogPresenterTest, BackgroundDialogsShowOneAtATimeInPriorityOrder) {
 
   player.WaitFor(first->Name());
   player.Wait(0.5);
-  EXPECT_FALSE(player.Sees(second->Name()));
+  EXPECT_TRUE(player.SeesNo(second->Name()));
   Close(first->Name());
   player.WaitFor(second->Name());
   Close(second->Name());
@@ -237,7 +237,7 @@ TEST_F(DialogPresenterTest, CloseHoldsTheQueueUntilTheViewHasGoneAndDismissNowLe
   closing->Close();
   EXPECT_TRUE(closing->Queued()) << "until its hide has ended";
   player.WaitFor(next->Name());
-  EXPECT_FALSE(player.Sees(closing->Name()));
+  EXPECT_TRUE(player.SeesNo(closing->Name()));
   EXPECT_EQ(closing->endings, std::vector{ViewPresenter::Ending::Dismissed});
 
   next->DismissNow();
@@ -258,9 +258,11 @@ TEST_F(DialogPresenterTest, AUniqueOneIsRefusedWhileATwinIsHeldAndAPooledViewCom
   ViewPresenter::PresentUnique<CountingDialog<1>>(unique, ViewPresentation::Immediate);
   ViewPresenter::PresentUnique<CountingDialog<1>>(twin, ViewPresentation::Background);
   EXPECT_FALSE(twin->Queued());
+  EXPECT_EQ(twin->endings, std::vector{ViewPresenter::Ending::Refused})
+      << "a refused one ends at once, so that nothing waits for it";
   player.WaitFor(unique->Name());
   Close(unique->Name());
-  EXPECT_EQ(twin->dismissals, 0) << "a refused one never began";
+  EXPECT_EQ(twin->dismissals, 1);
   ExpectIdle();
 
   const auto pooled = New<PooledView>();
@@ -599,7 +601,7 @@ TEST_F(DialogPresenterTest, OneProcessingSpinnerAtATimeAndADismissedOneNeverShow
   ProcessingViewController::Dismiss();
   manager->Remove(hold);
   player.Wait(1.5);
-  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
   EXPECT_FALSE(first->Showing());
   ExpectIdle();
 

@@ -421,7 +421,9 @@ void MysteryPuzzleTaskViewController::OnDismissed() {
   _recentlyRewardedPayouts.clear();
   _subscriptions.Clear();
   const bool shown = std::exchange(_view, nullptr) != nullptr;
-  if (!shown) return;
+  // One that never showed (refused, not loaded or abandoned) was seen by nobody, but whoever
+  // waits for it, as the rounds' end does, must still hear that it is over.
+  if (!shown) return BroadcastDialogClosed();
   const auto manager = Locator::GetManager();
   const auto event = Event();
   manager->OnEventMainDialogSeen(event);

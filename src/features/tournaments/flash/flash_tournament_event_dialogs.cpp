@@ -53,8 +53,8 @@ template <class TDataSource, class TDelegate, class TView>
 void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnDismissed() {
   const bool shown = HowItEnded() == Ending::Dismissed;
   _view = nullptr;
-  if (!shown) return;
-  ReportSeenOnDismiss();
+  if (shown) ReportSeenOnDismiss();
+  // Also for one that never showed: whoever waits for it must hear that it is over.
   EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
 }
 

@@ -27,6 +27,7 @@ void FullScreenLoadingViewController::OnDismissed() {
       _showEndCallback = nullptr;
       break;
     case Ending::Failed:
+    case Ending::Refused:
       // The screens then change in plain sight, which is better than not at all.
       _loadFailed = true;
       _showEndCallback();

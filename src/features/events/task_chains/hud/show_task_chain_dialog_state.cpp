@@ -26,10 +26,11 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
         manager->GetTaskUIDataSourceAtIndex(manager->CurrentTaskIndex())->IsCompleted()) {
       const auto chain = New<TaskChainViewController>(
           Bind(this, &ShowTaskChainDialogStateMachineBehaviour::HandleHudDialogDismissed));
+      // Its end lets the graph go on, however it comes: closed, not loaded, or refused at once
+      // because another chain screen waits already.
       TaskChainViewController::Present(chain,
                                        static_cast<UI::ViewPresentation>(_viewPresentationType));
-      // Refused, as when another chain screen waits already: the graph must not wait for it.
-      if (chain->Queued() || chain->Loading() || chain->Showing()) return;
+      return;
     }
     HandleHudDialogDismissed();
   }

@@ -939,9 +939,8 @@ void TaskChainViewController::OnDismissed() {
   _taskSummaryView = nullptr;
   _view = nullptr;
   _eventEnded = {};
-  if (HowItEnded() == Ending::Dismissed) {
-    Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
-  }
+  // Also for one that never showed: whoever waits for it must hear that it is over.
+  Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
   if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
 }
 
