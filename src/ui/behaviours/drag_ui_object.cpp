@@ -1,5 +1,6 @@
 #include "ui/behaviours/drag_ui_object.h"
 
+#include "base/log.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/rect_conversions.h"
 #include "ui/views/view_manager.h"
@@ -15,12 +16,17 @@ void DragUIObject::Describe(Fields<DragUIObject>& fields) {
 
 void DragUIObject::OnPointerDown(PointerEventData& event) {
   if (_pointerDownHandled) return;
+  // Nothing to lift it over (the registry has said so): it stays where it is.
+  const Ref<ViewManager> main = ViewManagerRegistry::MainViewManager();
+  if (!main) return;
   _startingParent = Owner().Parent();
   _startingSiblingIndex = Owner().SiblingIndex();
   _startingLocalPosition = Owner().LocalPosition();
 
-  Owner().SetParent(&ViewManagerRegistry::MainViewManager()->Owner(), Keep::World);
-  _distanceFromPointer = Vector2(Owner().LocalPosition()) - PointerInParent(event);
+  Owner().SetParent(&main->Owner(), Keep::World);
+  if (const auto pointer = PointerInParent(event)) {
+    _distanceFromPointer = Vector2(Owner().LocalPosition()) - *pointer;
+  }
   Place(event);
   _pointerDownHandled = true;
   Tell(&IDragUIObjectListener::OnPointerDown, event);
@@ -60,15 +66,23 @@ void DragUIObject::Cleanup(bool fromHandler) {
   OnEndDrag(*_lastPointerEventData);
 }
 
-Vector2 DragUIObject::PointerInParent(const PointerEventData& event) const {
-  const RectTransform& parent = *Ref(Owner().Parent()->GetRectTransform());
-  return ScreenPointToLocalPointInRectangle(parent, event.position, event.PressCamera().Get())
+std::optional<Vector2> DragUIObject::PointerInParent(const PointerEventData& event) const {
+  const SceneObject* parent = Owner().Parent();
+  if (!parent || !parent->GetRectTransform()) {
+    // Without a parent to place it in, it stays where it is.
+    Log::Warning("{0} has no parent to be dragged in.", Name());
+    return std::nullopt;
+  }
+  return ScreenPointToLocalPointInRectangle(*parent->GetRectTransform(), event.position,
+                                            event.PressCamera().Get())
       .value_or(Vector2(0));
 }
 
 void DragUIObject::Place(const PointerEventData& event) {
+  const std::optional<Vector2> pointer = PointerInParent(event);
+  if (!pointer) return;
   const Vector2 distance = ShouldCenter ? Vector2(0) : _distanceFromPointer;
-  Owner().SetLocalPosition({PointerInParent(event) + distance + PositionOffset, 0});
+  Owner().SetLocalPosition({*pointer + distance + PositionOffset, 0});
 }
 
 void DragUIObject::Tell(void (IDragUIObjectListener::*handler)(PointerEventData&),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 
@@ -39,7 +41,8 @@ class DragUIObject final : public Behaviour,
   Vector2 PositionOffset;
 
  private:
-  Vector2 PointerInParent(const PointerEventData& event) const;
+  /// Empty when it has no parent to be placed in.
+  std::optional<Vector2> PointerInParent(const PointerEventData& event) const;
   void Place(const PointerEventData& event);
   void Tell(void (IDragUIObjectListener::*handler)(PointerEventData&), PointerEventData& event);
 

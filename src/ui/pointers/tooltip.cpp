@@ -83,7 +83,15 @@ void Tooltip::OnFrame() {
 
   const RectTransform& own = GetRectTransform();
   // The nearest canvas, not the screen's: a tooltip on a panel of its own stays on that panel.
-  const RectTransform& canvas = GetComponentInParent<Canvas>()->GetRectTransform();
+  const Ref<Canvas> nearest = GetComponentInParent<Canvas>();
+  if (!nearest) {
+    if (!std::exchange(_warnedOffCanvas, true)) {
+      Log::Warning("{0} is on no canvas, and keeps its place beside its target no more.", Name());
+    }
+    return;
+  }
+  _warnedOffCanvas = false;
+  const RectTransform& canvas = nearest->GetRectTransform();
   const auto follow = GetOrAddComponent<FollowRectTransformUIObject>(*this);
   const auto placeAt = [&](Vector2 offset) {
     follow->SetOffset({offset, 0});
@@ -110,7 +118,10 @@ void Tooltip::OnFrame() {
 }
 
 bool Tooltip::Covers(const RectTransform& rect, Vector2 screenPoint) const {
-  const Ref<Camera> camera = GetComponentInParent<Canvas>()->WorldCamera();
+  // Off a canvas nothing of it is on the screen to cover a touch.
+  const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+  if (!canvas) return false;
+  const Ref<Camera> camera = canvas->WorldCamera();
   return RectangleContainsScreenPoint(rect, screenPoint, camera.Get());
 }
 

@@ -52,6 +52,7 @@ class Tooltip final : public ViewOwner {
 
   bool _isHiding = false;
   bool _hasShown = false;
+  bool _warnedOffCanvas = false;
   Vector2 _touchDownPosition;
   Vector2 _offset;
   std::vector<Ref<RectTransform>> _ignoreTouchAreas;

@@ -1,6 +1,7 @@
 #include "ui/views/tab_navigated_view.h"
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "engine/ui/controls/toggle.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -20,6 +21,10 @@ void TabNavigatedView::Configure(const TabNavigatedViewConfig& config) {
 }
 
 void TabNavigatedView::Refresh() {
+  if (!_dataSource) {
+    Log::Warning("{0} is refreshed before it is configured; its tabs stay as they are.", Name());
+    return;
+  }
   // On before off, so that the toggles' group is never left without one.
   SetToggleActive(_dataSource->ActiveIndex(), true);
   for (int index = 0; index < Count(_gameObjectContainers); ++index) {
@@ -31,12 +36,16 @@ void TabNavigatedView::SetToggleActive(int toggleIndex, bool isActive) {
   if (!IsIndexOf(_gameObjectContainers, toggleIndex)) return;
   const Ref<SceneObject> content = _gameObjectContainers[toggleIndex];
   if (!content) return;
-  ToggleExtensions::SetIsOn(*At(_toggles, toggleIndex), isActive);
+  // A tab may have no toggle of its own: its content follows all the same.
+  if (IsIndexOf(_toggles, toggleIndex) && _toggles[toggleIndex]) {
+    ToggleExtensions::SetIsOn(*_toggles[toggleIndex], isActive);
+  }
   content->SetActive(isActive);
 }
 
 void TabNavigatedView::OnToggleValueChanged(int toggleIndex) {
-  if (_delegate && At(_toggles, toggleIndex)->IsOn()) _delegate->SetActiveIndex(toggleIndex);
+  if (!_delegate || !IsIndexOf(_toggles, toggleIndex) || !_toggles[toggleIndex]) return;
+  if (_toggles[toggleIndex]->IsOn()) _delegate->SetActiveIndex(toggleIndex);
 }
 
 }  // namespace Tarnix::UI

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/controls/toggle.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::UI {
@@ -83,6 +84,30 @@ TEST_F(TabNavigatedViewTest, ATabTurnedOnIsReportedAndOneTurnedOffIsNot) {
   toggles[0]->SetIsOn(false);
   view->OnToggleValueChanged(0);
   EXPECT_EQ(tabs->chosen, std::vector<int>{2});
+}
+
+TEST_F(TabNavigatedViewTest, WithoutItsConfigurationOrAToggleItWarnsAndDoesWhatItCan) {
+  const Ref<SceneObject> bare = SceneObject::Create("Bare");
+  view = bare->AddComponent<TabNavigatedView>();
+  Author("toggles", std::vector<Ref<Toggle>>{toggles[0], nullptr});
+  Author("gameObjectContainers", pages);
+  const std::vector<bool> before = {pages[0]->IsActiveSelf(), pages[1]->IsActiveSelf(),
+                                    pages[2]->IsActiveSelf()};
+  view->Refresh();
+  view->OnToggleValueChanged(1);
+  view->OnToggleValueChanged(7);
+  EXPECT_EQ(CountLogged("before it is configured"), 1);
+  EXPECT_EQ((std::vector<bool>{pages[0]->IsActiveSelf(), pages[1]->IsActiveSelf(),
+                               pages[2]->IsActiveSelf()}),
+            before);
+
+  // A tab without a toggle of its own still shows and hides its page.
+  tabs->active = 2;
+  view->Configure({.viewDelegate = tabs, .viewDataSource = tabs});
+  view->Refresh();
+  EXPECT_FALSE(pages[0]->IsActiveSelf());
+  EXPECT_FALSE(pages[1]->IsActiveSelf());
+  EXPECT_TRUE(pages[2]->IsActiveSelf());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/rect_transform.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/behaviours/touch_behaviours.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -89,6 +91,36 @@ TEST_F(ViewStackingTest, ALiftedElementFollowsItsPanelAndGoesBackToItsPlace) {
   RunFrames(2);
   EXPECT_EQ(element->GetRectTransform()->AnchoredPosition(), Vector2(10, 20))
       << "nothing is followed once it is back";
+}
+
+// Off a canvas, outside a view manager or without a parent, each says so and does nothing.
+TEST_F(ViewStackingTest, WithoutItsCanvasManagerOrParentAComponentWarnsAndDoesNothing) {
+  const Ref<SceneObject> loose = SceneObject::Create("Loose");
+  loose->AddComponent<RectTransform>()->SetAnchoredPosition({4, 2});
+  const Ref<ViewReparentStackBehaviour> stray = loose->AddComponent<ViewReparentStackBehaviour>();
+  stray->PushParentData();
+  stray->RefreshInHierarchy();
+  EXPECT_EQ(CountLogged("no view manager or no parent"), 1);
+  EXPECT_EQ(loose->Parent(), nullptr);
+  EXPECT_EQ(loose->GetRectTransform()->AnchoredPosition(), Vector2(4, 2));
+
+  EXPECT_FALSE(loose->AddComponent<DetectTouchOutsideUIObject>()->IsTouchingOutside({5, 5}));
+  EXPECT_EQ(CountLogged("no touch counts as outside"), 1);
+
+  // Lifted on the canvas, then taken off it: it stops following, and says so once.
+  const Ref<SceneObject> panel = ManagedView("Panel");
+  const Ref<SceneObject> element = SceneObject::Create("Element", panel.Get());
+  element->AddComponent<RectTransform>()->SetAnchoredPosition({10, 20});
+  const Ref<ViewReparentStackBehaviour> lift = element->AddComponent<ViewReparentStackBehaviour>();
+  lift->PushParentData();
+  lift->RefreshInHierarchy();
+  element->SetParent(static_cast<SceneObject*>(nullptr));
+  const Vector2 detached = element->GetRectTransform()->AnchoredPosition();
+  panel->GetRectTransform()->SetAnchoredPosition(panel->GetRectTransform()->AnchoredPosition() +
+                                                 Vector2(30, 0));
+  RunFrames(3);
+  EXPECT_EQ(CountLogged("follows the place it came from no more"), 1);
+  EXPECT_EQ(element->GetRectTransform()->AnchoredPosition(), detached);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/views/behaviours/touch_behaviours.h"
 
+#include "base/log.h"
 #include "engine/authoring/authored_event.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
@@ -57,7 +58,13 @@ void DetectTouchOutsideUIObject::Describe(Fields<DetectTouchOutsideUIObject>& fi
 }
 
 bool DetectTouchOutsideUIObject::IsTouchingOutside(Vector2 touchPosition) const {
-  const Ref<Camera> camera = GetComponentInParent<Canvas>()->WorldCamera();
+  const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+  if (!canvas) {
+    // Without a canvas its areas have no place on the screen: no touch counts as outside.
+    Log::Warning("{0} is on no canvas, so no touch counts as outside it.", Name());
+    return false;
+  }
+  const Ref<Camera> camera = canvas->WorldCamera();
   return std::ranges::none_of(_insideRects, [&](const Ref<RectTransform>& rect) {
     return rect && RectangleContainsScreenPoint(*rect, touchPosition, camera.Get());
   });

@@ -1,6 +1,9 @@
 #include "ui/views/behaviours/view_stacking.h"
 
+#include <utility>
+
 #include "base/lists.h"
+#include "base/log.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "ui/views/view_manager.h"
@@ -32,9 +35,15 @@ void ViewReparentStackBehaviour::Describe(Fields<ViewReparentStackBehaviour>& fi
 
 void ViewReparentStackBehaviour::PushParentData() {
   const Ref<ViewManager> manager = GetComponentInParent<ViewManager>();
+  SceneObject* parent = Owner().Parent();
+  if (!manager || !parent || !parent->GetRectTransform()) {
+    Log::Warning("{0} has no view manager or no parent to lift it from; it stays where it is.",
+                 Name());
+    return;
+  }
   const Vector2 position = GetRectTransform().AnchoredPosition();
   const ParentData top{manager->Owner().ChildCount(), &manager->GetRectTransform(), position};
-  const ParentData here{Owner().SiblingIndex(), Owner().Parent()->GetRectTransform(), position};
+  const ParentData here{Owner().SiblingIndex(), parent->GetRectTransform(), position};
   _parentDataList.insert(_parentDataList.begin(), _moveTarget.value_or(here));
   _moveTarget = top;
   StartFollowingFront();
@@ -65,7 +74,16 @@ void ViewReparentStackBehaviour::RefreshInHierarchy() {
 void ViewReparentStackBehaviour::OnFrame() {
   const std::optional<Vector2> corner = FollowedCorner();
   if (!corner) return;
-  const Vector2 canvasScale = GetComponentInParent<Canvas>()->Root().Owner().LocalScale();
+  const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+  if (!canvas) {
+    // Once, not every frame: it can follow nothing until it is on a canvas again.
+    if (!std::exchange(_warnedOffCanvas, true)) {
+      Log::Warning("{0} is on no canvas, and follows the place it came from no more.", Name());
+    }
+    return;
+  }
+  _warnedOffCanvas = false;
+  const Vector2 canvasScale = canvas->Root().Owner().LocalScale();
   const Vector2 movement = (*corner - std::exchange(_previousPosition, *corner)) / canvasScale;
   GetRectTransform().SetAnchoredPosition(GetRectTransform().AnchoredPosition() + movement);
 }

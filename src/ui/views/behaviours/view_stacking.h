@@ -49,6 +49,7 @@ class ViewReparentStackBehaviour final : public Behaviour {
   std::vector<ParentData> _parentDataList;  // newest first
   std::optional<ParentData> _moveTarget;
   Vector2 _previousPosition;
+  bool _warnedOffCanvas = false;
 };
 
 }  // namespace Tarnix::UI

@@ -98,12 +98,15 @@ Vector2 UI3DModel::OffsetInFrame(Vector2 frameSize) const {
 }
 
 void UI3DModel::RefreshPosition() {
+  // Its depth is the main view manager's; without one (the registry says so) it stays put.
+  const Ref<ViewManager> main = ViewManagerRegistry::MainViewManager();
+  if (!main) return;
   Measure();
   const Vector2 cellSize = Size().floatVector2();
   const Vector2 canvasSize(_canvas->Width(), _canvas->Height());
   const Vector2 cellCenter = _position.floatVector2() + (cellSize - canvasSize) / 2.0f;
   const Vector2 centerToPivot = Owner().Position() - _worldCenter;
-  const float depth = ViewManagerRegistry::MainViewManager()->Owner().Position().z;
+  const float depth = main->Owner().Position().z;
   Owner().SetLocalPosition(Vector3(cellCenter + OffsetInFrame(cellSize) + centerToPivot, depth));
   Measure();
 }
