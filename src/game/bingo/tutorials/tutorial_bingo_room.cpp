@@ -19,7 +19,10 @@
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game_data/app_constants.h"
+#include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/currency/currency_amount.h"
+#include "game_data/events/bingo_room_events.h"
+#include "game_data/events/round_events.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/win_pattern.h"
 #include "game_data/rooms/room.h"
@@ -146,7 +149,8 @@ TutorialBingoRoomController::TutorialBingoRoomController(
 
 TutorialBingoRoomController::~TutorialBingoRoomController() {
   if (const auto hud = std::exchange(_hudViewController, nullptr)) hud->Dismiss();
-  Reset();
+  // Gone with its scene, or with the game: a held connection error has nothing left to stop.
+  Clear();
 }
 
 void TutorialBingoRoomController::SetCurrentRoomId(int roomId) {
@@ -209,6 +213,12 @@ void TutorialBingoRoomController::DisposeRound() {
 }
 
 void TutorialBingoRoomController::Reset() {
+  const bool hadRound = IBingoGameExtensions::IsValid(_bingoGame);
+  Clear();
+  if (hadRound) EndConnectionErrorHold();
+}
+
+void TutorialBingoRoomController::Clear() {
   DisposeRound();
   if (const auto background = std::exchange(_gameBackground, nullptr)) background->Dispose();
   if (const auto powerUps = std::exchange(_powerUpController, nullptr)) powerUps->Dispose();
@@ -228,6 +238,8 @@ void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& ga
       New<TutorialBallCallerController>(gameType ? gameType->BallsPerRelease() : 1,
                                         gameType ? gameType->SecondsPerRelease() : 0, ballTrain);
   auto game = New<Bingo::BingoGame>();
+  // As every room does: the round's record starts afresh, and a lost connection waits for its end.
+  BingoRoomEvents::GameCreated()();
   game->Configure({
       .room = _room,
       .powerUpController = _powerUpController,
@@ -249,7 +261,16 @@ void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& ga
 }
 
 void TutorialBingoRoomController::HandleGameEnded() {
+  const bool hadRound = IBingoGameExtensions::IsValid(_bingoGame);
   DisposeRound();
+  if (hadRound) EndConnectionErrorHold();
+}
+
+// What a real room's way out of its round does: a connection error held back during the round
+// shows now, and errors are no longer held.
+void TutorialBingoRoomController::EndConnectionErrorHold() {
+  ConnectionError::AppConnectionErrorHandler::HandleDelayedConnectionError();
+  Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
 }
 
 void TutorialBingoRoomController::HandleHUDShowBegin() {

@@ -235,6 +235,9 @@ class TutorialBingoRoomController final : public IBingoRoomController,
   void SetupPowerUpController();
   void SetupHUDPreGameSubviewControllers();
   void DisposeRound();
+  /// `Reset` without ending a held connection error, for the destructor.
+  void Clear();
+  void EndConnectionErrorHold();
 
   Ref<IRoom> _room;
   Ref<IBingoGame> _bingoGame;
