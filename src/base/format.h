@@ -15,13 +15,14 @@ namespace Tarnix {
 
 /// One argument of `Format`: a number, a bool, an enum (as its number), a text, an object, or a
 /// value with a `ToString()` or `ToString(format)`. An empty `Ref` or optional is an empty text.
-/// It refers to its argument, so it is only good as a parameter.
+/// It refers to its argument, so it is only good as a parameter: the compiler refuses one kept
+/// beyond a temporary that it refers to.
 class FormatArg {
  public:
-  FormatArg(std::string_view text) : _text(text) {}
-  FormatArg(const std::string& text) : _text(text) {}
-  FormatArg(const char* text) : _text(text ? text : "") {}
-  FormatArg(const char& character) : _text(&character, 1) {}
+  FormatArg(std::string_view text [[clang::lifetimebound]]) : _text(text) {}
+  FormatArg(const std::string& text [[clang::lifetimebound]]) : _text(text) {}
+  FormatArg(const char* text [[clang::lifetimebound]]) : _text(text ? text : "") {}
+  FormatArg(const char& character [[clang::lifetimebound]]) : _text(&character, 1) {}
   FormatArg(bool value) : _text(value ? "True" : "False") {}
   FormatArg(float value) : _kind(Kind::Float), _real(value) {}
   FormatArg(double value) : _kind(Kind::Double), _real(value) {}
@@ -35,7 +36,8 @@ class FormatArg {
   FormatArg(Enum value) : FormatArg(static_cast<int64_t>(value)) {}
   template <class T>
     requires requires(const T& value) { value.ToString(); }
-  FormatArg(const T& value) : _kind(Kind::Custom), _value(&value), _write(&Write<T>) {}
+  FormatArg(const T& value [[clang::lifetimebound]])
+      : _kind(Kind::Custom), _value(&value), _write(&Write<T>) {}
   template <std::derived_from<Object> T>
   FormatArg(T* object) : FormatArg(object ? FormatArg(*object) : FormatArg("")) {}
   template <class T>
