@@ -130,7 +130,7 @@ TEST_F(EditedBootJourney, SkippingTheCacheWaitsForTheServerEvenWhenTheCacheHolds
   server.SetFault(Fault::Unreachable);
   LaunchWith([](Core::SharedInit& startUp) { startUp.skipLoadingFromCache = true; });
   player.WaitForConnectionError();
-  EXPECT_FALSE(player.Sees("LobbyView"));
+  EXPECT_TRUE(player.SeesNo("LobbyView"));
   server.SetFault(Fault::None);
   player.Retry();
   player.WaitForLobby();
@@ -146,7 +146,7 @@ TEST_F(EditedBootJourney, WithoutAPostLoginSceneTheStartStopsAfterTheLogin) {
   player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; }, 10);
   player.Wait(2);
   EXPECT_EQ(advanced, 0);
-  EXPECT_FALSE(player.Sees("LobbyView"));
+  EXPECT_TRUE(player.SeesNo("LobbyView"));
   EXPECT_FALSE(player.SeesConnectionError());
 }
 

@@ -154,7 +154,7 @@ TEST_P(BundlePackFailureJourney, FromTheButtonAFailureSaysSoAndAFailedPurchaseKe
   player.Wait(1);
   player.Screenshot(Format("bundle_pack_failure_{0}", c.shot));
   EXPECT_EQ(player.SeesText("Something went wrong"), c.error);
-  EXPECT_FALSE(player.Sees("bundle_pack_purchased_dialog"));
+  EXPECT_TRUE(player.SeesNo("bundle_pack_purchased_dialog"));
   // The error has no button; the back key closes it, and shows what was under it.
   if (player.Sees("message_dialog")) {
     player.PressBack();
@@ -191,8 +191,8 @@ TEST_F(BundlePackJourney, FromANoticeAMissingProductShowsNothing) {
   player.WaitFor("BundlePack/Content");
   New<BundlePacks::UI::BundlePackViewController>()->Present(UI::ViewPresentation::Background);
   player.Wait(1.5);
-  EXPECT_FALSE(player.Sees("bundle_pack_dialog"));
-  EXPECT_FALSE(player.Sees("message_dialog"));
+  EXPECT_TRUE(player.SeesNo("bundle_pack_dialog"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
 // An offer that hides its timer and puts no text in its place shows the button bare, and takes it
@@ -204,7 +204,7 @@ TEST_F(BundlePackJourney, AnOfferWithoutATimerStillEndsOnTime) {
   SetStoredLevel(2);
   Boot();
   player.WaitFor("BundlePack/Content");
-  EXPECT_FALSE(player.Sees("BundlePack/Content/Button/Timer"));
+  EXPECT_TRUE(player.SeesNo("BundlePack/Content/Button/Timer"));
   const int64_t left = BundlePacks::BundlePacksManager::Instance()->TimeLeft();
   ASSERT_GT(left, 0);
   player.Wait(static_cast<double>(left) - 0.5);

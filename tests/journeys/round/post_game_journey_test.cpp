@@ -259,7 +259,7 @@ TEST_P(PostGameScreensJourney, TheChestsWonWaitInTheMiddleAndStepAsideForTheOffe
   player.WaitFor("Chests/KeyOffer/Open", 10);
   player.Wait(0.8);
   const Sight offered;
-  EXPECT_FALSE(player.Sees("Chests/Won"));
+  EXPECT_TRUE(player.SeesNo("Chests/Won"));
   const auto moved = offered.SeenArea(*player.Find("Chests/Chest/Closed"));
   const auto offer = offered.SeenArea(*player.Find("Chests/KeyOffer"));
   ASSERT_TRUE(moved && offer);

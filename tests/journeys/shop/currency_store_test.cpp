@@ -98,8 +98,8 @@ TEST_F(CurrencyStoreJourney, WithTooFewGemsTheGemsTabOpensInstead) {
   BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
   player.WaitFor(kGemsPage + std::string("/Slot0/Name"), 5);
   EXPECT_TRUE(player.Sees(kGemsPage));
-  EXPECT_FALSE(player.Sees(kCoinsPage));
-  EXPECT_FALSE(player.Sees("purchase_confirmation_dialog"));
+  EXPECT_TRUE(player.SeesNo(kCoinsPage));
+  EXPECT_TRUE(player.SeesNo("purchase_confirmation_dialog"));
   EXPECT_EQ(Balance(Currencies::Gems), 44);
   EXPECT_EQ(Balance(Currencies::Coins), coins);
   ExpectServerAgrees();
@@ -111,7 +111,8 @@ TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheRe
   const std::string pouch = SlotOf(kGemsPage, "Pouch of Gems");
   EXPECT_EQ(player.Read(pouch + "/BuyDiscounted/Label"), "$1.99");
   EXPECT_EQ(player.Read(pouch + "/BuyDiscounted/Was/Text"), "$3.98");
-  EXPECT_FALSE(player.Sees(pouch + "/BuyDiscounted/Was/Icon")) << "a price in money has no picture";
+  EXPECT_TRUE(player.SeesNo(pouch + "/BuyDiscounted/Was/Icon"))
+      << "a price in money has no picture";
   player.Screenshot("currency_store_gems");
 
   // The test card asks; this time the server's reply is lost.
@@ -150,7 +151,7 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
   player.Screenshot("currency_store_no_ads");
   player.Tap(kCoinsTab);
   player.Wait(0.6);
-  EXPECT_FALSE(player.Sees(kCoinsPage + std::string("/Slot0/NoAds"))) << "bought with gems";
+  EXPECT_TRUE(player.SeesNo(kCoinsPage + std::string("/Slot0/NoAds"))) << "bought with gems";
   player.Tap(kGemsTab);
   player.Wait(0.6);
 
@@ -163,7 +164,7 @@ TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
   EXPECT_EQ(Balance(Currencies::Gems), gems + 55);
   EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                    ->IsUserEligibleForInterstitialAds());
-  EXPECT_FALSE(player.Sees(SlotOf(kGemsPage, "Bag of Gems") + "/NoAds"));
+  EXPECT_TRUE(player.SeesNo(SlotOf(kGemsPage, "Bag of Gems") + "/NoAds"));
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone("currency_store_dialog");
   // The lobby's gem button promised no ads; bought, it promises nothing more.
@@ -185,8 +186,8 @@ TEST_F(CurrencyStoreJourney, APendingOrCancelledTestPurchaseChangesNothingAndFre
     StandInStore::SetAnswer(answer);
     BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
     player.Wait(1);
-    EXPECT_FALSE(player.Sees("processing_view_dialog"));
-    EXPECT_FALSE(player.Sees("purchase_confirmation_dialog"));
+    EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+    EXPECT_TRUE(player.SeesNo("purchase_confirmation_dialog"));
     EXPECT_TRUE(player.CanTap(SlotOf(kGemsPage, "Bag of Gems") + "/Buy"));
   }
   EXPECT_EQ(Balance(Currencies::Gems), gems);
@@ -199,7 +200,7 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
   CurrencyShop::GoToCurrencyStoreAction().Perform({"goToCurrencyStore", "1"});
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees(kCoinsPage));
-  EXPECT_FALSE(player.Sees(kGemsPage));
+  EXPECT_TRUE(player.SeesNo(kGemsPage));
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);
   // An id that is no number opens the favor points' tab, as no id does.
   CurrencyShop::GoToCurrencyStoreAction().Perform({"goToCurrencyStore", "gems"});
