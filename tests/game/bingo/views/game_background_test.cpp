@@ -1,6 +1,10 @@
 #include "game/bingo/hud/game_background.h"
 
 #include "engine/content/resources.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_effect.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -21,6 +25,16 @@ class GameBackgroundTest : public ViewTest {
     GameBackgroundFactory::GameBackgroundPrefab() = nullptr;
     ViewTest::TearDown();
   }
+};
+
+class CountingEffect final : public PostEffect {
+ public:
+  void Apply(RenderTexture& source, RenderTexture& destination) override {
+    ++applied;
+    EXPECT_EQ(&source, &destination);
+  }
+
+  int applied = 0;
 };
 
 TEST_F(GameBackgroundTest, ThePictureCoversTheViewAndKeepsItsShape) {
@@ -56,6 +70,42 @@ TEST_F(GameBackgroundTest, AnAtlasPictureIsInAtOnceAndGoesWithTheBackground) {
   player.Wait(0.1);
   EXPECT_FALSE(SceneObject::Find("game_background(Clone)"));
   background->PrepareBackground();  // harmless once disposed
+}
+
+// Once the cards are dealt the room swaps its picture for a processed capture of the view: once for
+// each picture, however often it is asked.
+TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->SetOrthographicSize(5);
+  camera->SetAspect(16.0f / 9);
+  const auto background = New<GameBackground>("backdrop_garden");
+  const Ref<SceneObject> object = SceneObject::Find("game_background(Clone)");
+  ASSERT_TRUE(object);
+  const Ref<GameBackgroundView> view = object->GetComponent<GameBackgroundView>();
+  const Ref<CountingEffect> effect = object->AddComponent<CountingEffect>();
+  static_cast<std::vector<Ref<PostEffect>>*>(view->Type().FindField("postEffects")->Address(*view))
+      ->push_back(effect);
+  const Ref<MeshRenderer> capture = object->GetComponentInChildren<MeshRenderer>(Inactive::Include);
+  const Ref<SpriteRenderer> picture =
+      object->GetComponentInChildren<SpriteRenderer>(Inactive::Include);
+  ASSERT_TRUE(capture && picture);
+  EXPECT_FALSE(capture->Owner().IsActiveSelf());
+
+  background->PrepareBackground();
+  background->PrepareBackground();
+  EXPECT_EQ(effect->applied, 1);
+  EXPECT_TRUE(capture->Owner().IsActiveSelf());
+  EXPECT_FALSE(picture->Owner().IsActiveSelf());
+  EXPECT_TRUE(capture->GetMaterial()->MainTexture());
+  // Exactly the camera's view, whatever the picture's shape.
+  EXPECT_NEAR(object->LocalScale().x, 10 * 16.0f / 9, 1e-3);
+  EXPECT_NEAR(object->LocalScale().y, 10, 1e-3);
+
+  view->OnTextureLoadComplete();  // a new picture
+  background->PrepareBackground();
+  EXPECT_EQ(effect->applied, 2);
+  background->Dispose();
 }
 
 }  // namespace
