@@ -1,6 +1,7 @@
 #include "engine/graphics/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -36,6 +37,14 @@ constexpr float kDesignHeight = 720;
 /// four, weighted by their alpha so that clear texels lend no colour, which is the plain average
 /// of their premultiplied colours. An odd last row or column counts twice, or, rounding the sides
 /// down as the device sizes its mipmaps, is left out; a side of one stays one.
+/// Dividing by a sum of four alphas, 1 to 1020, as a multiplication: `(n * kInverses[a]) >> 32`
+/// is `n / a` for every `n` up to 255 * 1020 + 510, the largest weighted sum plus its rounding.
+constexpr auto kInverses = [] {
+  std::array<uint64_t, 4 * 255 + 1> inverses{};
+  for (uint64_t a = 1; a < inverses.size(); ++a) inverses[a] = ((uint64_t{1} << 32) + a - 1) / a;
+  return inverses;
+}();
+
 class RowHalver {
  public:
   enum class Sides { RoundUp, RoundDown };
@@ -83,13 +92,21 @@ class RowHalver {
         half.r = half.g = half.b = half.a = 0;
         continue;
       }
+      half.a = static_cast<uint8_t>((a + 2) / 4);
+      if (p.a == q.a && p.a == s.a && p.a == t.a) {
+        // One alpha, as over most of a page: the weights cancel and the mean is the plain one.
+        half.r = static_cast<uint8_t>((p.r + q.r + s.r + t.r + 2) / 4);
+        half.g = static_cast<uint8_t>((p.g + q.g + s.g + t.g + 2) / 4);
+        half.b = static_cast<uint8_t>((p.b + q.b + s.b + t.b + 2) / 4);
+        continue;
+      }
       const uint32_t r = p.r * p.a + q.r * q.a + s.r * s.a + t.r * t.a;
       const uint32_t g = p.g * p.a + q.g * q.a + s.g * s.a + t.g * t.a;
       const uint32_t b = p.b * p.a + q.b * q.a + s.b * s.a + t.b * t.a;
-      half.r = static_cast<uint8_t>((r + a / 2) / a);
-      half.g = static_cast<uint8_t>((g + a / 2) / a);
-      half.b = static_cast<uint8_t>((b + a / 2) / a);
-      half.a = static_cast<uint8_t>((a + 2) / 4);
+      const uint64_t inverse = kInverses[a];
+      half.r = static_cast<uint8_t>(((r + a / 2) * inverse) >> 32);
+      half.g = static_cast<uint8_t>(((g + a / 2) * inverse) >> 32);
+      half.b = static_cast<uint8_t>(((b + a / 2) * inverse) >> 32);
     }
     ++_row;
   }
