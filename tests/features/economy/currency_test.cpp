@@ -9,6 +9,8 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_reward.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "ui/text/font_controller.h"
@@ -69,6 +71,38 @@ TEST_F(CurrencyTest, CostsAddAndMultiplyIntoNewCostsWithTheirHooksBakedIn) {
   EXPECT_EQ(LinesOf(cost.CurrencyAmounts()), (Lines{{1, 10}, {2, 5}}));
   EXPECT_TRUE(EqualsCost(GameCurrencyCost(Group({{1, 5}, {1, 5}})), GameCurrencyCost(1, 10, true)));
   EXPECT_EQ(ToMessage(cost.Clone())->currencyAmounts[0]->amount, 10);
+}
+
+// Rewards add into a new reward: a gain joins the first line of its currency, and a line that no
+// line can gain (a new currency, or less than nothing) is a line of its own. Only a cost decides
+// whether the wire's group needs all of its lines.
+TEST_F(CurrencyTest, RewardsAddIntoNewRewardsAndOnlyACostSetsRequireAll) {
+  const GameCurrencyReward reward(Group({{1, 10}, {2, 5}}));
+  const GameCurrencyReward added(Group({{1, 3}, {3, 2}, {1, -4}}));
+  const auto sum = reward.AddReward(added);
+  EXPECT_EQ(LinesOf(sum->CurrencyAmounts()), (Lines{{1, 13}, {2, 5}, {3, 2}, {1, -4}}));
+  EXPECT_EQ(LinesOf(reward.CurrencyAmounts()), (Lines{{1, 10}, {2, 5}}));
+  EXPECT_EQ(LinesOf(added.CurrencyAmounts()), (Lines{{1, 3}, {3, 2}, {1, -4}}));
+  EXPECT_FALSE(IsValid(NullCurrencyReward::Instance()->AddReward(reward)));
+  EXPECT_FALSE(IsValid(GameCurrencyReward::CreateGameCurrencyReward(nullptr)));
+
+  EXPECT_FALSE(ContainsCurrency(GameCurrencyReward(1, 0), 1));
+  EXPECT_TRUE(ContainsCurrency(GameCurrencyReward(1, 1), 1));
+  EXPECT_TRUE(ContainsCurrencyId(*Group({{1, 0}}), 1));
+  EXPECT_FALSE(IsValid(GetSingularCurrencyAmount(reward)));
+  EXPECT_EQ(GetSingularCurrencyAmount(GameCurrencyReward(2, 7))->Amount(), 7);
+
+  const auto group = Group({{4, 1}}, true);
+  InitializeFromICurrencyReward(*group, New<GameCurrencyReward>(Group({{1, 2}})));
+  EXPECT_TRUE(group->requireAll);
+  EXPECT_EQ(group->currencyAmounts.size(), 1u);
+  const auto cost = New<GameCurrencyCost>(Group({{1, 100}}, false));
+  AddHookToCurrencyAmounts(*cost, New<Offset>(-20));
+  InitializeFromICurrencyCost(*group, cost);
+  EXPECT_FALSE(group->requireAll);
+  EXPECT_EQ(group->currencyAmounts[0]->amount, 80);
+  InitializeFromICurrencyCost(*group, nullptr);
+  EXPECT_EQ(group->currencyAmounts[0]->amount, 80);
 }
 
 // Past the largest amount a gain and a product wrap around, as the server's figures do, rather
