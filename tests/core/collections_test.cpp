@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -157,6 +158,8 @@ TEST(ListExtensions, IndicesAreChecked) {
   EXPECT_EQ(ListExtensions::PopFront(list), 10);
   EXPECT_EQ(ListExtensions::Join(std::vector<std::optional<int>>{1, {}, 3}, "-"), "1--3");
   EXPECT_TRUE(ListExtensions::IsEmpty(std::optional<Ints>()));
+  EXPECT_EQ(ListExtensions::IndexWhere(list, std::function<bool(int)>()), -1);
+  EXPECT_EQ(ListExtensions::IndexWhere(list, [](int x) { return x == 30; }), 1);
 
   std::vector<Ref<Line>> lines;
   EXPECT_FALSE(ListExtensions::AddIfNotNull(lines, nullptr));

@@ -151,9 +151,12 @@ std::string Join(const List& list, std::string_view glue) {
   return text;
 }
 
-/// The index of the first match, or -1.
+/// The index of the first match, or -1, also for an empty `std::function` or function pointer.
 template <class List, class Predicate>
 int IndexWhere(const List& list, Predicate predicate) {
+  if constexpr (std::is_pointer_v<Predicate> || requires { predicate.target_type(); }) {
+    if (!static_cast<bool>(predicate)) return -1;
+  }
   for (int i = 0; i < Count(list); ++i) {
     if (std::invoke(predicate, list[i])) return i;
   }
