@@ -36,13 +36,10 @@ Multicast<void()>& PushNotificationManager::OnDeviceNotificationAccepted() {
 }
 
 void PushNotificationManager::Initialize() {
-  const auto handler = Bind(this, &PushNotificationManager::HandleOnLoginSuccess);
-  LoginController::OnLoginSuccess() -= handler;
-  LoginController::OnLoginSuccess() += handler;
-}
-
-void PushNotificationManager::OnDestroy() {
-  LoginController::OnLoginSuccess() -= Bind(this, &PushNotificationManager::HandleOnLoginSuccess);
+  // Once, and after whatever listened before.
+  _loginSuccess.Reset();
+  _loginSuccess = LoginController::OnLoginSuccess().Subscribe(
+      Bind(this, &PushNotificationManager::HandleOnLoginSuccess));
 }
 
 void PushNotificationManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "core/lifecycle/singleton.h"
 #include "platform/tracking/qz_log.h"
@@ -41,7 +42,7 @@ class PushNotificationManager final : public Singleton<PushNotificationManager> 
   static void IncrementDeviceNotificationPromptAttempts();
 
   /// A manager that is gone no longer hears logins.
-  void OnDestroy() override;
+  void OnDestroy() override { _loginSuccess.Reset(); }
 
  private:
   void HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&);
@@ -49,6 +50,7 @@ class PushNotificationManager final : public Singleton<PushNotificationManager> 
   void LogLoginStatus(bool status) const;
 
   std::string _trackingChannel;
+  Subscription _loginSuccess;
   bool _alreadySentDeviceToken = false;
 };
 

@@ -1,21 +1,61 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "base/object.h"
 #include "base/static.h"
+#include "base/subscription.h"
 #include "base/type_name.h"
 #include "core/events/qz_event.h"
 
 namespace Tarnix::Events {
 
-/// Anything that listens on the game-event bus. When these are called is its own business.
-class IEventListenerBase : public virtual Object {
+/// What a listener has attached: each kind of event on the bus once, and whatever other
+/// subscriptions it keeps with them. It lets go of all of them when it is cleared or goes, so that
+/// a listener never pairs an attach with a detach by hand.
+class AttachedEvents {
  public:
-  virtual void AttachToEvents() = 0;
-  virtual void DetachFromEvents() = 0;
+  AttachedEvents() = default;
+  AttachedEvents(const AttachedEvents&) = delete;
+  AttachedEvents& operator=(const AttachedEvents&) = delete;
+  ~AttachedEvents() { Clear(); }
+
+  /// Keeps another subscription that ends with the listener's events.
+  void operator+=(Subscription subscription) {
+    _held.emplace_back(std::nullopt, std::move(subscription));
+  }
+  /// Ends them all, newest first.
+  void Clear() {
+    // Moved out first: an ending may run code that attaches again.
+    auto held = std::move(_held);
+    _held.clear();
+    while (!held.empty()) held.pop_back();
+  }
+  bool Empty() const { return _held.empty(); }
+
+ private:
+  friend class IEventListenerBase;
+
+  /// A channel of the bus, by its key and whether that key is a self-naming event's; none for a
+  /// subscription of another kind.
+  using Channel = std::optional<std::pair<std::string, bool>>;
+
+  /// The one subscription of a channel: a new one takes the old one's place.
+  void Keep(Channel channel, Subscription subscription) {
+    for (auto& [heldChannel, held] : _held) {
+      if (heldChannel != channel) continue;
+      held = std::move(subscription);
+      return;
+    }
+    _held.emplace_back(std::move(channel), std::move(subscription));
+  }
+
+  std::vector<std::pair<Channel, Subscription>> _held;
 };
 
 /// An event that names its own channel on the bus.
@@ -29,8 +69,39 @@ class IEventType : public virtual Object {
   virtual std::string GetEventIdentifier() const = 0;
 };
 
-/// Derive from it once for each kind of event; `IEventListener<>` hears the self-naming events.
 template <class T = IEvent>
+class IEventListener;
+
+/// Anything that listens on the game-event bus. When these are called is its own business; a
+/// listener attaches in `AttachToEvents` with `Listen`, and lets go by itself when it goes.
+///
+///     void AttachToEvents() override { Listen<BingoCalledEvent, PlayerBingoCalledEvent>(this); }
+class IEventListenerBase : public virtual Object {
+ public:
+  virtual void AttachToEvents() = 0;
+  /// Lets go of all that `AttachToEvents` attached, for a listener that stops before it goes.
+  virtual void DetachFromEvents() { _attachedEvents.Clear(); }
+
+ protected:
+  /// Attaches this listener to the events of each type named, until `DetachFromEvents` or its end.
+  /// A type already attached stays attached once.
+  template <class... T, class Self>
+  void Listen(Self* self) {
+    (AttachOne<T>(self), ...);
+  }
+  /// The same for the self-naming events of that one's name.
+  void Listen(const IEvent& eventType, IEventListener<>* self);
+
+  /// What this listener holds attached; `+=` adds another subscription that ends with the rest.
+  AttachedEvents _attachedEvents;
+
+ private:
+  template <class T>
+  void AttachOne(IEventListener<T>* self);
+};
+
+/// Derive from it once for each kind of event; `IEventListener<>` hears the self-naming events.
+template <class T>
 class IEventListener : public virtual IEventListenerBase {
  public:
   virtual void OnEventReceived(const T& eventReceived) = 0;
@@ -85,6 +156,8 @@ class EventManager {
   static void BroadcastEvent(const IEvent& eventSent);
 
  private:
+  friend class IEventListenerBase;
+
   template <class T>
   using Channel = Core::QzEvent<const T&>;
 
@@ -98,6 +171,13 @@ class EventManager {
   static void Attach(const std::string& key, const Ref<IEventListener<T>>& listener) {
     if (!Find(key)) Add(key, std::make_unique<Channel<T>>());
     ChannelAt<T>(key) += Bind(listener, &IEventListener<T>::OnEventReceived);
+  }
+
+  /// As `Attach`, until the subscription goes.
+  template <class T>
+  static Subscription Subscribe(const std::string& key, const Ref<IEventListener<T>>& listener) {
+    if (!Find(key)) Add(key, std::make_unique<Channel<T>>());
+    return ChannelAt<T>(key).Subscribe(Bind(listener, &IEventListener<T>::OnEventReceived));
   }
 
   template <class T>
@@ -127,5 +207,17 @@ class EventManager {
   [[noreturn]] static void ThrowWrongListener(const std::string& key);
   [[noreturn]] static void ThrowWrongBroadcast(const std::string& key);
 };
+
+template <class T>
+void IEventListenerBase::AttachOne(IEventListener<T>* self) {
+  const std::string& key = EventManager::KeyOf<T>();
+  _attachedEvents.Keep(std::pair(key, false), EventManager::Subscribe<T>(key, self));
+}
+
+inline void IEventListenerBase::Listen(const IEvent& eventType, IEventListener<>* self) {
+  std::string key = eventType.GetEventIdentifier();
+  Subscription subscription = EventManager::Subscribe<IEvent>(key, self);
+  _attachedEvents.Keep(std::pair(std::move(key), true), std::move(subscription));
+}
 
 }  // namespace Tarnix::Events

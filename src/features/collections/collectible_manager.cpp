@@ -67,18 +67,10 @@ Ref<CollectibleManager> CollectibleManager::Create(
 }
 
 void CollectibleManager::AttachToEvents() {
-  if (_attached) return;
-  _attached = true;
-  _winPatternsUpdated = _winPatternDataProvider->CollectionWinPatternsUpdated().Subscribe(
+  if (!_attachedEvents.Empty()) return;
+  _attachedEvents += _winPatternDataProvider->CollectionWinPatternsUpdated().Subscribe(
       BindWeak(this, &CollectibleManager::HandleCollectionWinPatternsUpdated));
-  EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
-}
-
-void CollectibleManager::DetachFromEvents() {
-  if (!_attached) return;
-  _attached = false;
-  _winPatternsUpdated.Reset();
-  EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
+  Listen<Events::BingoGameBeginEvent>(this);
 }
 
 void CollectibleManager::HandleCollectionWinPatternsUpdated(const Bingo::WinPatternMap& patterns) {

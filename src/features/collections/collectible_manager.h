@@ -68,7 +68,6 @@ class CollectibleManager final : public ICollectibleManager,
 
   void OnEventReceived(const Events::BingoGameBeginEvent& gameBegin) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void Dispose() override { DetachFromEvents(); }
 
  private:
@@ -92,8 +91,6 @@ class CollectibleManager final : public ICollectibleManager,
   Ref<Bingo::WinPatternModel> _winPatternModel;
   int _lastGameBeginRoomId = 0;
   int _lastGameBeginLevel = 0;
-  bool _attached = false;
-  Subscription _winPatternsUpdated;
 };
 
 }  // namespace Tarnix::Game::Collectibles

@@ -74,23 +74,13 @@ void GameCustomizationHUDViewController::Dismiss() {
 }
 
 void GameCustomizationHUDViewController::AttachToEvents() {
-  if (_attached) return;
-  _attached = true;
+  if (!_attachedEvents.Empty()) return;
   using Self = GameCustomizationHUDViewController;
-  _modelEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
+  _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &Self::HandleOnGameContextUpdated));
-  _modelEvents +=
+  _attachedEvents +=
       Core::UserInfo::OnUserInfoChanged().Subscribe(BindWeak(this, &Self::HandleOnUserInfoChanged));
-  EventManager::AttachListener<GameCustomizationInventoryChangedEvent>(this);
-  EventManager::AttachListener<GameCustomizationSelectionViewClosedEvent>(this);
-}
-
-void GameCustomizationHUDViewController::DetachFromEvents() {
-  if (!_attached) return;
-  _attached = false;
-  _modelEvents.Clear();
-  EventManager::DetachListener<GameCustomizationInventoryChangedEvent>(this);
-  EventManager::DetachListener<GameCustomizationSelectionViewClosedEvent>(this);
+  Listen<GameCustomizationInventoryChangedEvent, GameCustomizationSelectionViewClosedEvent>(this);
 }
 
 void GameCustomizationHUDViewController::HandleOnGameContextUpdated(

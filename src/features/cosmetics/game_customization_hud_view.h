@@ -93,7 +93,6 @@ class GameCustomizationHUDViewController final
   void Dismiss() override;
   void OnEventReceived(const GameCustomizationInventoryChangedEvent&) override { Refresh(); }
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const GameCustomizationSelectionViewClosedEvent&) override { Refresh(); }
 
   void ShowView();
@@ -109,8 +108,6 @@ class GameCustomizationHUDViewController final
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType updatedKey);
 
   Ref<GameCustomizationHUDView> _view;
-  bool _attached = false;
-  Subscriptions _modelEvents;
 };
 
 /// The player's own avatar.

@@ -450,13 +450,8 @@ void BingoLimitedTimeEventManager::OnEventReceived(
 }
 
 void BingoLimitedTimeEventManager::AttachToEvents() {
-  Tarnix::Events::EventManager::AttachListener<Events::LimitedTimeEventsSuppressStartEvent>(this);
-  Tarnix::Events::EventManager::AttachListener<Events::LimitedTimeEventsSuppressEndEvent>(this);
-}
-
-void BingoLimitedTimeEventManager::DetachFromEvents() {
-  Tarnix::Events::EventManager::DetachListener<Events::LimitedTimeEventsSuppressStartEvent>(this);
-  Tarnix::Events::EventManager::DetachListener<Events::LimitedTimeEventsSuppressEndEvent>(this);
+  Listen<Events::LimitedTimeEventsSuppressStartEvent, Events::LimitedTimeEventsSuppressEndEvent>(
+      this);
 }
 
 void BingoLimitedTimeEventManager::HandleUserChanged() {

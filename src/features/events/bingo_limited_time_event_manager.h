@@ -111,7 +111,6 @@ class BingoLimitedTimeEventManager final
   void OnEventReceived(const Events::LimitedTimeEventsSuppressStartEvent&) override;
   void OnEventReceived(const Events::LimitedTimeEventsSuppressEndEvent&) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
   void Cleanup();
   void Dispose() override;

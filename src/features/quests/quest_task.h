@@ -247,7 +247,6 @@ class NotImplementedQuestTask final : public QuestTaskBase<Events::IEvent> {
   NotImplementedQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
 
   void AttachToEvents() override {}
-  void DetachFromEvents() override {}
   bool IsComplete() const override { return false; }
 
  protected:

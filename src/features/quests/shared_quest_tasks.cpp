@@ -72,13 +72,7 @@ GainItemQuestTask::GainItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQ
     : CountingQuestTask(std::move(message), quest, Type::QuestTaskItemGain) {}
 
 void GainItemQuestTask::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::GainItemEvent>(this);
-  Events::EventManager::AttachListener<Events::UpgradeItemEvent>(this);
-}
-
-void GainItemQuestTask::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::GainItemEvent>(this);
-  Events::EventManager::DetachListener<Events::UpgradeItemEvent>(this);
+  Listen<Events::GainItemEvent, Events::UpgradeItemEvent>(this);
 }
 
 void GainItemQuestTask::OnEventReceived(const Events::UpgradeItemEvent& eventReceived) {
@@ -197,18 +191,9 @@ void HaveItemQuestTask::OnEventReceived(const Events::UpgradeItemEvent& eventRec
 }
 
 void HaveItemQuestTask::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::GainItemEvent>(this);
-  Events::EventManager::AttachListener<Events::UpdateHaveItemEvent>(this);
-  Events::EventManager::AttachListener<Events::UpgradeItemEvent>(this);
-  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+  Listen<Events::GainItemEvent, Events::UpdateHaveItemEvent, Events::UpgradeItemEvent>(this);
+  _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &HaveItemQuestTask::HandleGameContextUpdated));
-}
-
-void HaveItemQuestTask::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::GainItemEvent>(this);
-  Events::EventManager::DetachListener<Events::UpdateHaveItemEvent>(this);
-  Events::EventManager::DetachListener<Events::UpgradeItemEvent>(this);
-  _gameContextUpdated.Reset();
 }
 
 void HaveItemQuestTask::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
@@ -256,13 +241,8 @@ bool ExpandHaveQuestTask::UpdateProgress() {
 
 void ExpandHaveQuestTask::AttachToEvents() {
   QuestTaskBase::AttachToEvents();
-  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+  _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &ExpandHaveQuestTask::HandleGameContextUpdated));
-}
-
-void ExpandHaveQuestTask::DetachFromEvents() {
-  QuestTaskBase::DetachFromEvents();
-  _gameContextUpdated.Reset();
 }
 
 void ExpandHaveQuestTask::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {

@@ -143,7 +143,6 @@ class GainItemQuestTask final : public CountingQuestTask<Events::GainItemEvent>,
   GainItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
   const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override;
   using CountingQuestTask::OnEventReceived;
 
@@ -257,7 +256,6 @@ class HaveItemQuestTask : public QuestTaskBase<Events::GainItemEvent>,
   const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
   bool UpdateProgress() override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::UpdateHaveItemEvent& eventReceived) override;
   void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override;
   using QuestTaskBase::OnEventReceived;
@@ -271,7 +269,6 @@ class HaveItemQuestTask : public QuestTaskBase<Events::GainItemEvent>,
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
 
   bool _onBoardOnly;
-  Subscription _gameContextUpdated;
 };
 
 /// As `HaveItemQuestTask`, but once reached it stays reached.
@@ -308,15 +305,12 @@ class ExpandHaveQuestTask final : public QuestTaskBase<Events::ExpandHaveEvent> 
   ExpandHaveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
   bool UpdateProgress() override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  protected:
   bool HandleReceivedEvent(const Events::ExpandHaveEvent&) override { return UpdateProgress(); }
 
  private:
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
-
-  Subscription _gameContextUpdated;
 };
 
 /// How many expansions the player owns.

@@ -74,8 +74,7 @@ class TaskBase : public Base, public Events::IEventListener<T> {
  public:
   using Base::Base;
 
-  void AttachToEvents() override { Events::EventManager::AttachListener<T>(this); }
-  void DetachFromEvents() override { Events::EventManager::DetachListener<T>(this); }
+  void AttachToEvents() override { this->template Listen<T>(this); }
 
   void OnEventReceived(const T& eventReceived) final {
     if (IsEventValid(eventReceived) && HandleReceivedEvent(eventReceived)) {

@@ -8,11 +8,7 @@ void BracketExpiryListener::OnEventReceived(const Events::TournamentExpiredEvent
 }
 
 void BracketExpiryListener::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-}
-
-void BracketExpiryListener::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  Listen<Events::TournamentExpiredEvent>(this);
 }
 
 }  // namespace Tarnix::Game::Tournament

@@ -12,7 +12,6 @@ class BracketExpiryListener : public Events::IEventListener<Events::TournamentEx
  public:
   void OnEventReceived(const Events::TournamentExpiredEvent& event) final;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  protected:
   virtual void OnBracketExpired() = 0;

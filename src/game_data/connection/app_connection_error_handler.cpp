@@ -42,11 +42,7 @@ void AppConnectionErrorHandler::HandleOnDestroy() {
 }
 
 void AppConnectionErrorHandler::AttachToEvents() {
-  Events::EventManager::AttachListener<DelayedConnectionErrorHandledEvent>(this);
-}
-
-void AppConnectionErrorHandler::DetachFromEvents() {
-  Events::EventManager::DetachListener<DelayedConnectionErrorHandledEvent>(this);
+  Listen<DelayedConnectionErrorHandledEvent>(this);
 }
 
 void AppConnectionErrorHandler::HandleGameCreated() {

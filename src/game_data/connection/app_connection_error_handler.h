@@ -19,7 +19,6 @@ class AppConnectionErrorHandler final
 
   void OnEventReceived(const Events::DelayedConnectionErrorHandledEvent&) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  private:
   void HandleAwake() override;

@@ -100,11 +100,7 @@ void RoomMasteryManager::OnEventReceived(const Events::ExperienceGainedEvent& ev
 }
 
 void RoomMasteryManager::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::ExperienceGainedEvent>(this);
-}
-
-void RoomMasteryManager::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::ExperienceGainedEvent>(this);
+  Listen<Events::ExperienceGainedEvent>(this);
 }
 
 int RoomMasteryManager::CompareMasteryLevelDescending(const std::pair<int, int>& a,

@@ -84,7 +84,6 @@ class RoomMasteryManager final : public IRoomMasteryManager,
 
   void OnEventReceived(const Events::ExperienceGainedEvent& event) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void Dispose() override { DetachFromEvents(); }
 
   /// Orders (level, threshold) pairs by threshold, the larger first.

@@ -124,11 +124,7 @@ void AudioCustomListener::OnWake() {
 }
 
 void AudioCustomListener::AttachToEvents() {
-  Events::EventManager::AttachListenerToEvent(ChannelName(EventName), this);
-}
-
-void AudioCustomListener::DetachFromEvents() {
-  Events::EventManager::DetachListenerForEvent(ChannelName(EventName), this);
+  Listen(ChannelName(EventName), this);
 }
 
 void AudioOnObjectTapEnded::Describe(Fields<AudioOnObjectTapEnded>& fields) {

@@ -87,7 +87,6 @@ class AudioCustomListener final : public AudioTrigger, public Events::IEventList
   static void Describe(Fields<AudioCustomListener>& fields);
 
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::IEvent&) override { Play(); }
   void OnWake() override;
   void OnDestroy() override { DetachFromEvents(); }

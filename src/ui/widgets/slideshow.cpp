@@ -40,14 +40,17 @@ void Slideshow::OnWake() {
 }
 
 void Slideshow::OnStart() {
-  if (_leftButton) _leftButton->onClick += Bind(this, &Slideshow::OnLeftButtonPressed);
-  if (_rightButton) _rightButton->onClick += Bind(this, &Slideshow::OnRightButtonPressed);
+  // The buttons may be authored outside the show and outlive it.
+  if (_leftButton) {
+    _buttonClicks += _leftButton->onClick.Subscribe(Bind(this, &Slideshow::OnLeftButtonPressed));
+  }
+  if (_rightButton) {
+    _buttonClicks += _rightButton->onClick.Subscribe(Bind(this, &Slideshow::OnRightButtonPressed));
+  }
 }
 
 void Slideshow::OnDestroy() {
-  // The buttons may be authored outside the show and outlive it.
-  if (_leftButton) _leftButton->onClick -= Bind(this, &Slideshow::OnLeftButtonPressed);
-  if (_rightButton) _rightButton->onClick -= Bind(this, &Slideshow::OnRightButtonPressed);
+  _buttonClicks.Clear();
   _viewEvents.Reset();
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
 }

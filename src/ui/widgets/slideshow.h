@@ -83,6 +83,7 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   std::string _currentSlideName;
   Ref<SceneObject> _currentSlide;
   Subscription _viewEvents;
+  Subscriptions _buttonClicks;
 };
 
 }  // namespace Tarnix::UI

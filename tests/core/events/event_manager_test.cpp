@@ -27,6 +27,15 @@ struct Listener final : Behaviour, IEventListener<Daubed>, IEventListener<Won>, 
   std::string* heard;
 };
 
+// Attaches with `Listen`, and never detaches by hand.
+struct Keeper final : Behaviour, IEventListener<Daubed>, IEventListener<Won> {
+  void AttachToEvents() override { Listen<Daubed, Won>(this); }
+  void OnEventReceived(const Daubed& event) override { heard += std::to_string(event.number); }
+  void OnEventReceived(const Won&) override { heard += "won"; }
+
+  std::string heard;
+};
+
 class EventManagerTest : public Testing::EngineTest {
  protected:
   EventManagerTest() {
@@ -53,6 +62,23 @@ TEST_F(EventManagerTest, AComponentDestroyedWhileSubscribedIsNeverCalledAgain) {
   Testing::RunFrames();
   EventManager::Broadcast(Won());
   EXPECT_EQ(heard, "");
+}
+
+TEST_F(EventManagerTest, AListenerLetsGoOfEverythingItAttachedAtOnce) {
+  const auto keeper = Testing::Spawn<Keeper>();
+  keeper->AttachToEvents();
+  keeper->AttachToEvents();
+  EventManager::Broadcast(Daubed{1});
+  keeper->DetachFromEvents();
+  EventManager::Broadcast(Daubed{2});
+  EventManager::Broadcast(Won());
+  keeper->AttachToEvents();
+  EventManager::DetachListener<Daubed>(keeper);
+  EventManager::Broadcast(Daubed{3});
+  keeper->AttachToEvents();
+  EventManager::Broadcast(Daubed{4});
+  EventManager::Broadcast(Won());
+  EXPECT_EQ(keeper->heard, "14won");
 }
 
 TEST_F(EventManagerTest, ASelfNamingEventDoesNotMixWithTheTypeOfThatName) {

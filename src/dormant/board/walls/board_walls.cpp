@@ -72,16 +72,9 @@ void BoardWallFeature::HandleOnDestroy() {
 }
 
 void BoardWallFeature::AttachToEvents() {
-  _expansionAdded = BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
+  _attachedEvents += BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
       Bind(this, &BoardWallFeature::HandleOnExpansionAdded));
-  Events::EventManager::AttachListener<Events::InstantiateWallDecoItemEvent>(this);
-  Events::EventManager::AttachListener<Events::EnterWallEditModeEvent>(this);
-}
-
-void BoardWallFeature::DetachFromEvents() {
-  _expansionAdded.Reset();
-  Events::EventManager::DetachListener<Events::InstantiateWallDecoItemEvent>(this);
-  Events::EventManager::DetachListener<Events::EnterWallEditModeEvent>(this);
+  Listen<Events::InstantiateWallDecoItemEvent, Events::EnterWallEditModeEvent>(this);
 }
 
 void BoardWallFeature::OnEventReceived(const Events::InstantiateWallDecoItemEvent& evt) {

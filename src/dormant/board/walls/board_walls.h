@@ -93,7 +93,6 @@ class BoardWallFeature final : public BoardFeature,
   // The game-event bus asks for a new decoration, built under the feature, and for the wall edit
   // mode with a tile.
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::InstantiateWallDecoItemEvent& evt) override;
   void OnEventReceived(const Events::EnterWallEditModeEvent& evt) override;
 
@@ -133,7 +132,6 @@ class BoardWallFeature final : public BoardFeature,
   std::array<std::vector<Ref<WallBlock>>, 2> _walls;
   int _numWallTilesToLoad = 0;
   int _numLoadedWallTiles = 0;
-  Subscription _expansionAdded;
 };
 
 /// One wall tile: its record, its item, the decoration it carries, and the tap that replaces it in

@@ -214,18 +214,10 @@ void GameCustomizationItemViewController::OnEventReceived(
 }
 
 void GameCustomizationItemViewController::AttachToEvents() {
-  if (_attached) return;
-  _attached = true;
-  _packageDownloaded = Core::PackageManager::PackageDownloadCompleted().Subscribe(
+  if (!_attachedEvents.Empty()) return;
+  _attachedEvents += Core::PackageManager::PackageDownloadCompleted().Subscribe(
       BindWeak(this, &GameCustomizationItemViewController::HandlePackageDownloadComplete));
-  Tarnix::Events::EventManager::AttachListener<GameCustomizationSelectionUpdatedEvent>(this);
-}
-
-void GameCustomizationItemViewController::DetachFromEvents() {
-  if (!_attached) return;
-  _attached = false;
-  _packageDownloaded.Reset();
-  Tarnix::Events::EventManager::DetachListener<GameCustomizationSelectionUpdatedEvent>(this);
+  Listen<GameCustomizationSelectionUpdatedEvent>(this);
 }
 
 // The tab.

@@ -124,7 +124,6 @@ class GameCustomizationItemViewController final
 
   void OnEventReceived(const GameCustomizationSelectionUpdatedEvent& event) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
   Ref<IGameCustomizationManager> GameCustomizationManager() const;
   Ref<IGameCustomization> GameCustomization() const;
@@ -141,8 +140,6 @@ class GameCustomizationItemViewController final
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
   Ref<GameCustomizationItemView> _view;
   bool _pendingDownloadCallback = false;
-  bool _attached = false;
-  Subscription _packageDownloaded;
 };
 
 // A category's tab.

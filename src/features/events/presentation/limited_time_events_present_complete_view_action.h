@@ -50,13 +50,9 @@ class LimitedTimeEventsPresentCompleteViewAction final
   void OnEventReceived(const Events::BingoGameBeginEvent&) override { HandleRemovingAction(); }
 
   void AttachToEvents() override {
-    _eventEnded = BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+    _attachedEvents += BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
         BindWeak(this, &LimitedTimeEventsPresentCompleteViewAction::HandleLimitedTimeEventEnded));
-    Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
-    _eventEnded.Reset();
+    Listen<Events::BingoGameBeginEvent>(this);
   }
 
  private:
@@ -74,7 +70,6 @@ class LimitedTimeEventsPresentCompleteViewAction final
   bool _removeOnEventExpire;
   // The queue that holds it, while it does; the queue outlives what it holds.
   UI::IViewPresentationManager* _viewPresentationManager = nullptr;
-  Subscription _eventEnded;
 };
 
 }  // namespace Tarnix::Game::BingoEvents

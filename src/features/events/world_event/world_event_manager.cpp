@@ -50,14 +50,9 @@ void WorldEventManager::InitGameContextModel(Core::IGameContextController& gcCon
 }
 
 void WorldEventManager::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::GainItemEvent>(this);
-  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+  Listen<Events::GainItemEvent>(this);
+  _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, &WorldEventManager::HandleGameContextUpdated));
-}
-
-void WorldEventManager::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::GainItemEvent>(this);
-  _gameContextUpdated.Reset();
 }
 
 void WorldEventManager::HandleGameContextUpdated(const Core::GameContextData& keys) {

@@ -52,7 +52,6 @@ class WorldEventManager : public IWorldEventManager,
 
   void OnEventReceived(const Events::GainItemEvent& gainItemEvent) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
   void IncrementWorldEventUserCount(int increment);
   /// The first user threshold above the count; none without an active event or when all are met.
@@ -86,7 +85,6 @@ class WorldEventManager : public IWorldEventManager,
 
   Ref<IWorldEventModel> _activeWorldEvent;
   Ref<UserWorldEvent> _userWorldEvent;
-  Subscription _gameContextUpdated;
   bool _givingRewards = false;
   bool _countChangedWhileGiving = false;
 };

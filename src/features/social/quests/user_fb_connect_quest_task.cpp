@@ -11,12 +11,8 @@ UserFBConnectQuestTask::UserFBConnectQuestTask(Ref<QuestTaskMessage> message,
                     SendQTChangeEventMode::SendOnCompletion) {}
 
 void UserFBConnectQuestTask::AttachToEvents() {
-  _loginSuccess = Social::FacebookManager::OnLoginSuccess().Subscribe(
+  _attachedEvents += Social::FacebookManager::OnLoginSuccess().Subscribe(
       BindWeak(this, &UserFBConnectQuestTask::HandleLoginSuccess));
-}
-
-void UserFBConnectQuestTask::DetachFromEvents() {
-  _loginSuccess.Reset();
 }
 
 bool UserFBConnectQuestTask::UpdateProgress() {

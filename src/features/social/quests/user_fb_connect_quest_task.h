@@ -13,7 +13,6 @@ class UserFBConnectQuestTask final : public QuestTaskBase<Events::IEvent> {
   UserFBConnectQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
 
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   bool UpdateProgress() override;
 
  protected:
@@ -21,8 +20,6 @@ class UserFBConnectQuestTask final : public QuestTaskBase<Events::IEvent> {
 
  private:
   void HandleLoginSuccess();
-
-  Subscription _loginSuccess;
 };
 
 }  // namespace Tarnix::Quests

@@ -123,17 +123,9 @@ Ref<FlashTournamentBracketExpiredController> FlashTournamentBracketExpiredContro
 }
 
 void FlashTournamentBracketExpiredController::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::TournamentChangedEvent>(this);
-  Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
-  _roomExit = Bingo::BingoRoomEvents::RoomExit().Subscribe(
+  Listen<Events::TournamentChangedEvent, Events::BingoGameBeginEvent>(this);
+  _attachedEvents += Bingo::BingoRoomEvents::RoomExit().Subscribe(
       BindWeak(this, &FlashTournamentBracketExpiredController::HandleRoomExit));
-}
-
-void FlashTournamentBracketExpiredController::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::TournamentChangedEvent>(this);
-  Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
-  _roomExit.Reset();
-  _held = nullptr;
 }
 
 void FlashTournamentBracketExpiredController::OnEventReceived(const Events::BingoGameBeginEvent&) {

@@ -129,8 +129,10 @@ class FlashTournamentBracketExpiredController final
   void OnEventReceived(const Events::TournamentChangedEvent& event) override;
   void OnEventReceived(const Events::BingoGameBeginEvent& event) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
-  void Dispose() override { DetachFromEvents(); }
+  void Dispose() override {
+    DetachFromEvents();
+    _held = nullptr;
+  }
 
  private:
   void HandleRoomExit(const Ref<IRoom>& room);
@@ -140,7 +142,6 @@ class FlashTournamentBracketExpiredController final
   /// From a round's start until the player leaves its room.
   bool _playing = false;
   Ref<FlashTournamentBracketExpiredViewController> _held;
-  Subscription _roomExit;
 };
 
 }  // namespace Tarnix::Game::Tournament

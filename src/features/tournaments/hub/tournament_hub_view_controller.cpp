@@ -222,7 +222,7 @@ std::vector<Ref<TournamentRoundUserData>> TournamentHubViewController::RoundList
 // The dialog's life
 
 void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  AttachToEvents();
   _subscriptions += _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
   _view = dialog.GetComponent<TournamentHubView>();
@@ -257,7 +257,7 @@ void TournamentHubViewController::OnViewHideBegin(SceneObject&) {
 }
 
 void TournamentHubViewController::OnDismissed() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  DetachFromEvents();
   _subscriptions.Clear();
   if (_viewPresentationPaused) ResumeViewPresentation();
   if (const auto step = std::exchange(_delayedStep, nullptr)) step->Stop();
@@ -270,8 +270,9 @@ void TournamentHubViewController::OnDismissed() {
   _viewControllerDelegate = nullptr;
 }
 
-void TournamentHubViewController::AttachToEvents() {}
-void TournamentHubViewController::DetachFromEvents() {}
+void TournamentHubViewController::AttachToEvents() {
+  Listen<Events::TournamentExpiredEvent>(this);
+}
 
 void TournamentHubViewController::OnEventReceived(const Events::TournamentExpiredEvent& event) {
   const auto& ids = event.ExpiredTournamentIds();

@@ -168,7 +168,6 @@ class TournamentHubViewController final
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewHideBegin(SceneObject& view) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
 
   // For tests and journeys.

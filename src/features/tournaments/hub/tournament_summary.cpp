@@ -132,7 +132,7 @@ void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) 
     _view->Configure({.Delegate = this, .DataSource = this});
     _viewEvents = dialog.SubscribeToViewEvents(_view);
   }
-  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  AttachToEvents();
   if (const auto strip = dialog.GetComponentInChildren<PlayerProfilesView>(Inactive::Include))
     strip->Configure({this, this});
 }
@@ -143,14 +143,15 @@ void TournamentSummaryViewController::BindBackButton(UI::ViewOwner& view) {
 }
 
 void TournamentSummaryViewController::OnDismissed() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  DetachFromEvents();
   if (const auto header = std::exchange(_header, nullptr)) header->Dispose();
   _view = nullptr;
   StopAll(_avatarDownloads);
 }
 
-void TournamentSummaryViewController::AttachToEvents() {}
-void TournamentSummaryViewController::DetachFromEvents() {}
+void TournamentSummaryViewController::AttachToEvents() {
+  Listen<Events::TournamentExpiredEvent>(this);
+}
 
 void TournamentSummaryViewController::OnEventReceived(const Events::TournamentExpiredEvent& event) {
   const auto& ids = event.ExpiredTournamentIds();

@@ -120,7 +120,6 @@ class TournamentSummaryViewController final
   void ConfigureAvatarImage(const Ref<Image>& image, int index) override;
 
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
 
  private:

@@ -422,7 +422,7 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
       Bind(this, &TournamentLeaderboardViewController::EndOneLoad));
   _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
       Bind(this, [this](std::string, bool) { EndOneLoad(); }));
-  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  AttachToEvents();
   StartLoading();
   _view = dialog.GetComponent<TournamentLeaderboardView>();
   if (_view) {
@@ -432,7 +432,7 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
 }
 
 void TournamentLeaderboardViewController::OnDismissed() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  DetachFromEvents();
   _facebookEvents.Clear();
   DismissItemViews();
   if (const auto list = std::exchange(_viewControllerCollection, nullptr)) list->Dispose();
@@ -465,8 +465,9 @@ void TournamentLeaderboardViewController::RefreshDialog() {
   if (_userRowViewController) _userRowViewController->Refresh();
 }
 
-void TournamentLeaderboardViewController::AttachToEvents() {}
-void TournamentLeaderboardViewController::DetachFromEvents() {}
+void TournamentLeaderboardViewController::AttachToEvents() {
+  Listen<Events::TournamentExpiredEvent>(this);
+}
 
 void TournamentLeaderboardViewController::OnEventReceived(
     const Events::TournamentExpiredEvent& event) {

@@ -292,7 +292,6 @@ class TournamentLeaderboardViewController final
   void OnLayoutComplete() override;
 
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
 
   int ProcessingViewCount() const { return _processingViewCount; }

@@ -154,11 +154,7 @@ void EnergyBetPayTableViewController::OnEventReceived(
 }
 
 void EnergyBetPayTableViewController::AttachToEvents() {
-  Events::EventManager::AttachListener<CardSelectStepperValueChangedEvent>(this);
-}
-
-void EnergyBetPayTableViewController::DetachFromEvents() {
-  Events::EventManager::DetachListener<CardSelectStepperValueChangedEvent>(this);
+  Listen<CardSelectStepperValueChangedEvent>(this);
 }
 
 std::string EnergyBetPayTableViewController::HeaderText() const {

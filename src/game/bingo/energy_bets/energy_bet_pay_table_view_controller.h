@@ -86,7 +86,6 @@ class EnergyBetPayTableViewController final
   void OnViewDismiss(SceneObject& view) override;
   void OnEventReceived(const CardSelectStepperValueChangedEvent& event) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
   std::string HeaderText() const override;
 

@@ -145,12 +145,7 @@ class ExtraBallsStateMachineBehaviour final
       DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferNoMoreExtraBalls);
     }));
   }
-  void AttachToEvents() override {
-    Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(this);
-  }
+  void AttachToEvents() override { Listen<Events::NoMoreFiniteBallsEvent>(this); }
 
  private:
   using Offer = void (ExtraBallsStateMachineBehaviour::*)();

@@ -22,16 +22,9 @@ FreePowerUpManager::FreePowerUpManager() {
 }
 
 void FreePowerUpManager::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
-  Events::EventManager::AttachListener<Events::BingoGameEndEvent>(this);
-  _roomExit = Bingo::BingoRoomEvents::RoomExit().Subscribe(
+  Listen<Events::BingoGameBeginEvent, Events::BingoGameEndEvent>(this);
+  _attachedEvents += Bingo::BingoRoomEvents::RoomExit().Subscribe(
       BindWeak(this, &FreePowerUpManager::HandleRoomExit));
-}
-
-void FreePowerUpManager::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
-  Events::EventManager::DetachListener<Events::BingoGameEndEvent>(this);
-  _roomExit.Reset();
 }
 
 void FreePowerUpManager::OnEventReceived(const Events::BingoGameBeginEvent&) {

@@ -28,7 +28,6 @@ class FreePowerUpManager final : public Core::IDisposable,
 
   void Dispose() override { DetachFromEvents(); }
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::BingoGameBeginEvent& event) override;
   void OnEventReceived(const Events::BingoGameEndEvent& event) override;
 
@@ -38,7 +37,6 @@ class FreePowerUpManager final : public Core::IDisposable,
 
   bool _inActiveGame = false;
   bool _cachedFreePowerUpsActive = false;
-  Subscription _roomExit;
 };
 
 /// Holds the one manager. Without one, power-ups are never free.

@@ -43,12 +43,7 @@ class PreGameExtraBallsStateMachineBehaviour final
           GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
         }));
   }
-  void AttachToEvents() override {
-    Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(this);
-  }
+  void AttachToEvents() override { Listen<Events::NoMoreFiniteBallsEvent>(this); }
 
  private:
   void HandleStateEntered() override {

@@ -8,28 +8,6 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-using Tarnix::Events::EventManager;
-
-template <class Event>
-void Attach(BingoUserAchievements& model) {
-  EventManager::AttachListener<Event>(Ref<Events::IEventListener<Event>>(&model));
-}
-
-template <class Event>
-void Detach(BingoUserAchievements& model) {
-  EventManager::DetachListener<Event>(Ref<Events::IEventListener<Event>>(&model));
-}
-
-template <class... Event>
-void AttachAll(BingoUserAchievements& model) {
-  (Attach<Event>(model), ...);
-}
-
-template <class... Event>
-void DetachAll(BingoUserAchievements& model) {
-  (Detach<Event>(model), ...);
-}
-
 IntToIntDictionaryMessage& Ensure(Ref<IntToIntDictionaryMessage>& record) {
   if (!record) record = New<IntToIntDictionaryMessage>();
   return *record;
@@ -51,17 +29,10 @@ void AddTo(IntToIntDictionaryMessage& record, int key, int amount) {
 }  // namespace
 
 void BingoUserAchievements::AttachToEvents() {
-  AttachAll<Events::BingoWinCalledRankEvent, Events::BingoAtBallsCalledEvent,
-            Events::WinPatternGainedEvent, Events::PowerUpUseByTypeEvent,
-            Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent,
-            Events::CashPerGameEvent, Events::TournamentRewardCollectedEvent>(*this);
-}
-
-void BingoUserAchievements::DetachFromEvents() {
-  DetachAll<Events::BingoWinCalledRankEvent, Events::BingoAtBallsCalledEvent,
-            Events::WinPatternGainedEvent, Events::PowerUpUseByTypeEvent,
-            Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent,
-            Events::CashPerGameEvent, Events::TournamentRewardCollectedEvent>(*this);
+  Listen<Events::BingoWinCalledRankEvent, Events::BingoAtBallsCalledEvent,
+         Events::WinPatternGainedEvent, Events::PowerUpUseByTypeEvent,
+         Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent, Events::CashPerGameEvent,
+         Events::TournamentRewardCollectedEvent>(this);
 }
 
 int BingoUserAchievements::CardsBingoed() const {

@@ -26,7 +26,6 @@ class BingoUserAchievements final
   void OnEnable() override { AttachToEvents(); }
   void OnDisable() override { DetachFromEvents(); }
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
   int CardsBingoed() const;
   int UserDaubs() const;

@@ -103,11 +103,7 @@ void ShowPostGameLimitedTimeEventDialogs::OnEventReceived(
 }
 
 void ShowPostGameLimitedTimeEventDialogs::AttachToEvents() {
-  EventManager::AttachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
-}
-
-void ShowPostGameLimitedTimeEventDialogs::DetachFromEvents() {
-  EventManager::DetachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
+  Listen<Events::AppLimitedTimeDialogClosedEvent>(this);
 }
 
 void ShowPostGameLimitedTimeEventDialogs::HandleStateExitedOrDestroyed() {

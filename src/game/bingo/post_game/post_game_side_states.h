@@ -56,7 +56,6 @@ class ShowPostGameLimitedTimeEventDialogs final
 
   void OnEventReceived(const Events::AppLimitedTimeDialogClosedEvent& event) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  private:
   void HandleStateEntered() override;

@@ -51,12 +51,7 @@ class RaceForBingoStateMachineBehaviour final
           }
         }));
   }
-  void AttachToEvents() override {
-    Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(this);
-  }
+  void AttachToEvents() override { Listen<Events::NoMoreFiniteBallsEvent>(this); }
 
  private:
   void HandleStateEntered() override {

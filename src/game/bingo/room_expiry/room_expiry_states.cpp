@@ -41,8 +41,7 @@ class GoToLobbyOnExpireStateMachineBehaviour : public AppStateMachineBehaviour,
                                                public Events::IEventListener<Event> {
  public:
   void OnEventReceived(const Event&) override { GoToLobbyIfNecessary(); }
-  void AttachToEvents() override { Events::EventManager::AttachListener<Event>(this); }
-  void DetachFromEvents() override { Events::EventManager::DetachListener<Event>(this); }
+  void AttachToEvents() override { this->template Listen<Event>(this); }
 
  private:
   virtual void GoToLobbyIfNecessary() = 0;
@@ -51,7 +50,7 @@ class GoToLobbyOnExpireStateMachineBehaviour : public AppStateMachineBehaviour,
     GoToLobbyIfNecessary();
     AttachToEvents();
   }
-  void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
+  void HandleStateExitedOrDestroyed() override { this->DetachFromEvents(); }
 };
 
 /// Leaves a time-limited room that has ended.
@@ -98,12 +97,7 @@ class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
     if (IBingoGameExtensions::IsValid(room->BingoGame())) return;
     ApplicationControllerLocator::Get()->GoToLobby();
   }
-  void AttachToEvents() override {
-    Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
-  }
+  void AttachToEvents() override { Listen<Events::TournamentExpiredEvent>(this); }
 
  private:
   void HandleStateEntered() override { AttachToEvents(); }

@@ -156,11 +156,7 @@ void CardSelectItemViewController::OnEventReceived(const CardSelectStepperValueC
 }
 
 void CardSelectItemViewController::AttachToEvents() {
-  Events::EventManager::AttachListener<CardSelectStepperValueChangedEvent>(this);
-}
-
-void CardSelectItemViewController::DetachFromEvents() {
-  Events::EventManager::DetachListener<CardSelectStepperValueChangedEvent>(this);
+  Listen<CardSelectStepperValueChangedEvent>(this);
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -100,7 +100,6 @@ class CardSelectItemViewController final
   void OnTapCardItem() override;
   void OnEventReceived(const CardSelectStepperValueChangedEvent& event) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  private:
   void OnViewLoaded(const Ref<SceneObject>& view);

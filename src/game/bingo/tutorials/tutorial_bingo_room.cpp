@@ -61,15 +61,7 @@ void TutorialBallCallerController::SetFiniteBallCount(int numberOfBallsToCall) {
 }
 
 void TutorialBallCallerController::AttachToEvents() {
-  if (_attached) return;
-  _attached = true;
-  Events::EventManager::AttachListener<CallBallTutorialEvent>(this);
-}
-
-void TutorialBallCallerController::DetachFromEvents() {
-  if (!_attached) return;
-  _attached = false;
-  Events::EventManager::DetachListener<CallBallTutorialEvent>(this);
+  Listen<CallBallTutorialEvent>(this);
 }
 
 void TutorialBallCallerController::OnEventReceived(const CallBallTutorialEvent& event) {

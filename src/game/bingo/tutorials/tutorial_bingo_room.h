@@ -61,13 +61,11 @@ class TutorialBallCallerController final : public IBallCallerController,
   void Dispose() override { DetachFromEvents(); }
 
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const CallBallTutorialEvent& event) override;
 
  private:
   Ref<IBallCaller> _ballCaller;
   int _numberOfBallsToCall = 0;
-  bool _attached = false;
 };
 
 /// The one power-up of the tutorial: a free daub on the number that the script points at.

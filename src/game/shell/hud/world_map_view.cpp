@@ -176,13 +176,7 @@ void WorldMapViewController::Refresh() {
 }
 
 void WorldMapViewController::AttachToEvents() {
-  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-  EventManager::AttachListener<Events::TournamentChangedEvent>(this);
-}
-
-void WorldMapViewController::DetachFromEvents() {
-  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
-  EventManager::DetachListener<Events::TournamentChangedEvent>(this);
+  Listen<Events::TournamentExpiredEvent, Events::TournamentChangedEvent>(this);
 }
 
 int WorldMapViewController::UserLevel() {

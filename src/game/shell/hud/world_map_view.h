@@ -144,7 +144,6 @@ class WorldMapViewController final : public IWorldMapViewDelegate,
   int64_t GetTimeRemaining() const override;
 
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const Events::TournamentExpiredEvent& event) override { Refresh(); }
   void OnEventReceived(const Events::TournamentChangedEvent& event) override { Refresh(); }
 

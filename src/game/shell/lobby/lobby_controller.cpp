@@ -151,15 +151,8 @@ void LobbyController::OnLeftButtonPressed() {
 }
 
 void LobbyController::AttachToEvents() {
-  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-  EventManager::AttachListener<Events::TournamentChangedEvent>(this);
-  EventManager::AttachListener<Events::RoomChangedEvent>(this);
-}
-
-void LobbyController::DetachFromEvents() {
-  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
-  EventManager::DetachListener<Events::TournamentChangedEvent>(this);
-  EventManager::DetachListener<Events::RoomChangedEvent>(this);
+  Listen<Events::TournamentExpiredEvent, Events::TournamentChangedEvent, Events::RoomChangedEvent>(
+      this);
 }
 
 void LobbyController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {

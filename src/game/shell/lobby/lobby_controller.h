@@ -52,7 +52,6 @@ class LobbyController final : public ILobbyHUDViewControllerDataSource,
   void OnRightButtonPressed() override;
   void OnLeftButtonPressed() override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void HandleProgressCompleteEvent(Core::IProgressNotifier& notifier);
   void Dispose() override;
 

@@ -97,11 +97,7 @@ void TaskChainTaskProgressSliderViewController::OnViewCreated(UI::ReusableView& 
 }
 
 void TaskChainTaskProgressSliderViewController::AttachToEvents() {
-  Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
-}
-
-void TaskChainTaskProgressSliderViewController::DetachFromEvents() {
-  Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
+  Listen<Events::BingoGameBeginEvent>(this);
 }
 
 void TaskChainTaskProgressSliderViewController::HandleSliderPressed() {

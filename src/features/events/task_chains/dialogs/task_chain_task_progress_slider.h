@@ -34,7 +34,6 @@ class TaskChainTaskProgressSliderViewController final
   void HandleSliderPressed() override;
   void OnEventReceived(const Events::BingoGameBeginEvent&) override { Dismiss(); }
   void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  private:
   void OnDismissed() override { DetachFromEvents(); }

@@ -191,8 +191,7 @@ void BingoButtonViewController::OnViewReady(UI::ReusableView& view) {
   _view = view.Owner().GetComponent<BingoButtonView>();
   RefreshView();
   AddCardListeners();
-  Events::EventManager::AttachListener<BingoCalledEvent>(this);
-  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
+  AttachToEvents();
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Owner().SetAsFirstSibling();
   view.Show();
@@ -221,13 +220,7 @@ void BingoButtonViewController::OnViewDismiss(SceneObject&) {
 }
 
 void BingoButtonViewController::AttachToEvents() {
-  Events::EventManager::AttachListener<BingoCalledEvent>(this);
-  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
-}
-
-void BingoButtonViewController::DetachFromEvents() {
-  Events::EventManager::DetachListener<BingoCalledEvent>(this);
-  Events::EventManager::DetachListener<PlayerBingoCalledEvent>(this);
+  Listen<BingoCalledEvent, PlayerBingoCalledEvent>(this);
 }
 
 void BingoButtonViewController::AddCardListeners() {

@@ -129,7 +129,6 @@ class BingoButtonViewController final : public IBingoButtonViewDelegate,
   void DirtyTransform(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const BingoCalledEvent& event) override;
   void OnEventReceived(const PlayerBingoCalledEvent& event) override;
 

@@ -149,13 +149,7 @@ void WheelTabViewController::DetachCard() {
 }
 
 void WheelTabViewController::AttachToEvents() {
-  Events::EventManager::AttachListener<BingoCalledEvent>(this);
-  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
-}
-
-void WheelTabViewController::DetachFromEvents() {
-  Events::EventManager::DetachListener<BingoCalledEvent>(this);
-  Events::EventManager::DetachListener<PlayerBingoCalledEvent>(this);
+  Listen<BingoCalledEvent, PlayerBingoCalledEvent>(this);
 }
 
 std::string WheelTabViewController::CardNumberLabel() const {

@@ -152,7 +152,6 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
   bool IsHinted() const override { return _showingHints; }
   void OnTabTapped() override;
   void AttachToEvents() override;
-  void DetachFromEvents() override;
   void OnEventReceived(const BingoCalledEvent& event) override;
   void OnEventReceived(const PlayerBingoCalledEvent& event) override;
 
