@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Fails, with file and line, on an include that points up a layer (see docs/architecture.md).
 
-Inside the game's row the folders have rows of their own, and no two of them include each other;
-so do the folders of the rows below it, and the parts of the round (INNER_ROWS).
-The includes that still point up there, until they are untied, are listed one a line, as the
+Inside the game's row the folders have rows of their own; so do the folders of the rows below it,
+and the parts of the round (INNER_ROWS). And in every folder under src/, no two children include
+each other, the files directly in the folder counting as one child.
+The includes that still break a rule, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
-that is gone must leave the list too."""
+that is gone, or no longer breaks a rule, must leave the list too."""
 
 import collections
 import pathlib
@@ -131,10 +132,30 @@ def read_knots(root):
     return knots
 
 
+def siblings(source, target):
+    """The folder that holds both, and the two of its children that they lie in, or None when they
+    lie in one child. A file directly in the folder lies in its files ("*"), a child of their own."""
+    own, other = source.split("/"), target.split("/")
+    depth = 0
+    while depth < min(len(own), len(other)) - 1 and own[depth] == other[depth]:
+        depth += 1
+    one = own[depth] if depth < len(own) - 1 else "*"
+    two = other[depth] if depth < len(other) - 1 else "*"
+    return None if one == two else ("/".join(own[:depth]), one, two)
+
+
+def child_name(parent, child):
+    if child == "*":
+        return f"the files in {parent}/"
+    return f"{parent}/{child}/" if parent else f"{child}/"
+
+
 def faults(root):
     knots = read_knots(root)
     seen_knots = set()
-    between = collections.defaultdict(list)  # (from, to) -> [(file, line)] inside the game's row
+    # (parent, from, to) -> [(file, line, header, faulted by another rule)]: includes between two
+    # children of one folder.
+    between = collections.defaultdict(list)
     for path in sorted((root / "src").rglob("*")):
         if path.suffix not in (".h", ".cpp", ".inc"):
             continue
@@ -158,31 +179,44 @@ def faults(root):
             if why := fault(folder, target.split("/")[0]):
                 yield f"{name}:{number}: {why}"
                 continue
+            knot = (str(name), target) in knots
+            faulted = False
             part, included = inner_part(source), inner_part(target)
             if part and included and part != included and (why := inner_fault(part, included)):
-                if (str(name), target) in knots:
+                faulted = True
+                if knot:
                     seen_knots.add((str(name), target))
                 else:
                     yield f"{name}:{number}: {why}"
             other = game_folder(target)
-            if not own or not other or other == own:
-                continue
-            # A listed include still has to point up, or join two folders of one row.
-            if (str(name), target) in knots and (
-                    game_fault(own, other) or GAME_ROW_OF.get(own) == GAME_ROW_OF.get(other)):
+            if own and other and other != own and (why := game_fault(own, other)):
+                faulted = True
+                if knot:
+                    seen_knots.add((str(name), target))
+                else:
+                    yield f"{name}:{number}: {why}"
+            if pair := siblings(source, target):
+                between[pair].append((name, number, target, faulted))
+    # No two children of one folder include each other. A pair that another rule already refuses
+    # one way is left to that rule; a listed include is let pass while the pair is still tied.
+    for (parent, one, two), places in sorted(between.items()):
+        back = between.get((parent, two, one))
+        if not back or any(faulted for *_, faulted in places + back):
+            continue
+        for name, number, target, _ in places:
+            if (str(name), target) in knots:
                 seen_knots.add((str(name), target))
-                continue
-            between[(own, other)].append((name, number))
-            if why := game_fault(own, other):
-                yield f"{name}:{number}: {why}"
-    for (one, two), places in sorted(between.items()):
-        if (two, one) in between and GAME_ROW_OF.get(one) == GAME_ROW_OF.get(two):
-            for name, number in places:
-                yield f"{name}:{number}: {one}/ and {two}/ include each other"
+        if all((str(name), target) in knots for name, _, target, _ in places) or all(
+                (str(name), target) in knots for name, _, target, _ in back):
+            continue
+        for name, number, target, _ in places:
+            if (str(name), target) not in knots:
+                yield (f"{name}:{number}: {child_name(parent, one)} and {child_name(parent, two)}"
+                       " include each other")
     for (name, target), number in sorted(knots.items(), key=lambda knot: knot[1]):
         if (name, target) not in seen_knots:
-            yield (f"tools/layer_knots.txt:{number}: {name} no longer includes {target} up a row:"
-                   " strike it")
+            yield (f"tools/layer_knots.txt:{number}: {name} no longer includes {target} up a row"
+                   " or both ways: strike it")
 
 
 if __name__ == "__main__":

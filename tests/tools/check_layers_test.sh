@@ -29,8 +29,17 @@ printf '#include "client/user.h"\n' >"$tree/src/platform/device.cpp"
 printf '#include "platform/device.h"\n' >"$tree/src/client/user.cpp"
 printf '#include "game/bingo/room/room.h"\n' >"$tree/src/game/bingo/cards/card.cpp"
 printf '#include "game/bingo/cards/card.h"\n' >"$tree/src/game/bingo/room/room.cpp"
-# A listed knot passes; one that is gone, or that no longer points up, must be struck.
-printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\n' \
+# In every folder no two children include each other, the folder's own files counting as one.
+mkdir -p "$tree"/src/ui/{views,widgets} "$tree"/src/features/shop/store "$tree"/src/engine/{scene,runtime}
+printf '#include "ui/widgets/slider.h"\n' >"$tree/src/ui/views/view.cpp"
+printf '#include "ui/views/view.h"\n' >"$tree/src/ui/widgets/slider.cpp"
+printf '#include "features/shop/store/till.h"\n' >"$tree/src/features/shop/shop.cpp"
+printf '#include "features/shop/store.h"\n' >"$tree/src/features/shop/store/till.cpp"
+printf '#include "engine/runtime/clock.h"\n' >"$tree/src/engine/scene/scene.cpp"
+printf '#include "engine/scene/scene.h"\n' >"$tree/src/engine/runtime/clock.cpp"
+# A listed knot passes; one that is gone, that no longer points up or ties two children both
+# ways, must be struck.
+printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\nsrc/engine/runtime/clock.cpp engine/scene/scene.h\n' \
   >"$tree/tools/layer_knots.txt"
 
 if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then exit 1; fi
@@ -49,6 +58,10 @@ src/platform/device.cpp:1: platform/ may not include client/, which stands above
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
-tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game_data/gone.h up a row: strike it
-tools/layer_knots.txt:4: src/game/bingo/room/room.cpp no longer includes game/bingo/cards/card.h up a row: strike it
+src/features/shop/shop.cpp:1: the files in features/shop/ and features/shop/store/ include each other
+src/features/shop/store/till.cpp:1: features/shop/store/ and the files in features/shop/ include each other
+src/ui/views/view.cpp:1: ui/views/ and ui/widgets/ include each other
+src/ui/widgets/slider.cpp:1: ui/widgets/ and ui/views/ include each other
+tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game_data/gone.h up a row or both ways: strike it
+tools/layer_knots.txt:4: src/game/bingo/room/room.cpp no longer includes game/bingo/cards/card.h up a row or both ways: strike it
 TEXT
