@@ -15,6 +15,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/pre_authorization_dialogs.h"
 #include "ui/dialogs/processing_dialog.h"
+#include "ui/dialogs/touch_eating_view_controller.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
@@ -22,7 +23,6 @@
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
 #include "ui/views/dialog_underlay.h"
-#include "ui/views/touch_eating_view_controller.h"
 
 namespace Tarnix::UI {
 namespace {

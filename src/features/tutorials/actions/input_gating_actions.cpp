@@ -12,7 +12,7 @@
 #include "input/touch/touch_validators.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_button_manager.h"
-#include "ui/views/touch_eating_view_controller.h"
+#include "ui/dialogs/touch_eating_view_controller.h"
 #include "ui/widgets/buttons/button_debouncer.h"
 
 namespace Tarnix::Tutorials::Actions {

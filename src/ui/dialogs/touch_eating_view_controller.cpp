@@ -1,4 +1,4 @@
-#include "ui/views/touch_eating_view_controller.h"
+#include "ui/dialogs/touch_eating_view_controller.h"
 
 #include "core/scene/game_object_extensions.h"
 #include "ui/views/behaviours/timed_hiding.h"
