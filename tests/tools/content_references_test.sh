@@ -45,10 +45,14 @@ cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
   lobbyPrefabName: message_dialog
   imagePath: promotions/elsewhere
   iconImage: icon.png
+- roomId: 9
 DATA
+# A room's collectibles are pictures whose names the game makes from this: room 9 has none.
+echo 'collectionIconFormat: collectible_{1}_{0}' >"$tree/content/planted/server/app_constants.yaml"
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
 diff - <(grep '^content/planted/' <<<"$report") <<'TEXT'
+content/planted/server/rooms.yaml:12: room 9 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9_1' and more
 content/planted/server/rooms.yaml:2: no template 'room_no_such_room' (lobbyPrefabName)
 content/planted/server/rooms.yaml:3: no string 'NO_SUCH:ROOM_TITLE' (titleKey)
 content/planted/server/rooms.yaml:4: no sprite 'emblem_no_such_room' (levelUpImage)

@@ -1378,20 +1378,68 @@ std::vector<Source> ReadSources(const fs::path& root) {
 
 }  // namespace
 
+// As many collectibles as a room's collection card holds (kMaxCollectibleId of the game's
+// collections), each a picture named by the server's `collectionIconFormat`.
+constexpr int kCollectiblesPerRoom = 25;
+
+/// The pictures of every room's collectibles, whose names the game makes at run time from
+/// `collectionIconFormat` ("collectible_{1}_{0}": {0} the collectible, {1} the room).
+void CheckCollectiblePictures(const std::vector<std::pair<std::string, YAML::Node>>& data,
+                              const KnownContent& known,
+                              std::set<std::tuple<std::string, int, std::string>>& found) {
+  std::string format;
+  for (const auto& [shown, node] : data) {
+    if (fs::path(shown).filename() == "app_constants.yaml" && node.IsMap() &&
+        node["collectionIconFormat"]) {
+      format = node["collectionIconFormat"].Scalar();
+    }
+  }
+  if (format.empty()) return;
+  const auto name = [&](int collectible, int room) {
+    std::string made = format;
+    for (const auto& [mark, value] : {std::pair("{0}", collectible), std::pair("{1}", room)}) {
+      for (size_t at; (at = made.find(mark)) != std::string::npos;)
+        made.replace(at, 3, std::to_string(value));
+    }
+    return made;
+  };
+  for (const auto& [shown, node] : data) {
+    if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
+    for (const YAML::Node& room : node) {
+      if (!room.IsMap() || !room["roomId"]) continue;
+      const int roomId = room["roomId"].as<int>();
+      std::vector<std::string> missing;
+      for (int collectible = 1; collectible <= kCollectiblesPerRoom; ++collectible) {
+        if (!known.sprites.contains(name(collectible, roomId)))
+          missing.push_back(name(collectible, roomId));
+      }
+      if (missing.empty()) continue;
+      found.emplace(shown, room["roomId"].Mark().line + 1,
+                    fmt::format("room {} lacks {} of the {} pictures of its collectibles ({}): "
+                                "'{}'{}",
+                                roomId, missing.size(), kCollectiblesPerRoom, format,
+                                missing.front(), missing.size() > 1 ? " and more" : ""));
+    }
+  }
+}
+
 std::vector<std::string> FindMissingDataReferences(const fs::path& root,
                                                    const KnownContent& known) {
   std::set<std::tuple<std::string, int, std::string>> found;
   DataChecker checker(known, found);
   const fs::path content = root / "content";
   if (!fs::is_directory(content)) return {};
+  std::vector<std::pair<std::string, YAML::Node>> data;
   for (const auto& entry : fs::recursive_directory_iterator(content)) {
     const fs::path& file = entry.path();
     if (file.extension() != ".yaml" || file.parent_path().filename() != "server") continue;
     std::string shown = file.generic_string();
     shown.erase(0, root.generic_string().size());
     while (shown.starts_with('/')) shown.erase(0, 1);
-    checker.Check(shown, YAML::LoadFile(file.string()));
+    data.emplace_back(shown, YAML::LoadFile(file.string()));
+    checker.Check(shown, data.back().second);
   }
+  CheckCollectiblePictures(data, known, found);
   std::vector<std::string> problems;
   for (const auto& [shown, line, what] : found)
     problems.push_back(fmt::format("{}:{}: {}", shown, line, what));

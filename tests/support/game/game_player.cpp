@@ -11,6 +11,7 @@
 #include "features/economy/currency/currency_inventory_label.h"
 #include "game/bingo/tutorials/tutorial_bingo_room.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/rooms/room_list.h"
 #include "tests/support/engine/sight.h"
 
 namespace Tarnix::Testing {
@@ -22,8 +23,6 @@ constexpr char kConnectionErrorDialog[] = "connection_error_dialog";
 constexpr char kCentredRoomName[] = "lobby_hud_view/Room/Name";
 constexpr char kNextRoom[] = "lobby_hud_view/Right";
 constexpr char kCollectionLevelsIntro[] = "collection_levels_intro_dialog";
-/// More than the lobby ever holds, so that a lobby that goes round on a missing room still ends.
-constexpr size_t kMostRooms = 12;
 
 // By name, since looking at the whole screen in every frame of a wait is slow.
 bool IsCovered() {
@@ -83,10 +82,13 @@ std::string GamePlayer::CentredRoom() {
 }
 
 void GamePlayer::FindRoom(std::string_view room) {
+  // The lobby holds no more cards than the game has rooms, so a lobby that goes round on a missing
+  // room still ends, however many rooms the content adds.
+  const size_t mostRooms = Game::RoomList::Instance()->ActiveRooms().size();
   std::vector<std::string> passed;
   for (std::string centred = CentredRoom(); centred != room; centred = CentredRoom()) {
     passed.push_back(centred);
-    if (passed.size() > kMostRooms) {
+    if (passed.size() > mostRooms) {
       throw PlayerError(Format("The lobby has no room \"{0}\"; it showed {1}.\nOn the screen:\n{2}",
                                room, Join(passed, ", "), DescribeScreen()));
     }
