@@ -22,7 +22,7 @@ set(glimmerhall_compiled_alone
   src/features/events/task_chains/screen/task_chain_dialog.cpp
   src/features/shop/bundle_packs/app_bundle_pack_strategy.cpp
   src/features/shop/bundle_packs/bundle_pack_button.cpp
-  src/features/shop/store/purchase_completion.cpp
+  src/features/shop/products/purchase_completion.cpp
   src/features/social/gateway/facebook_helper.cpp
   src/features/social/gifting/fb_gifting_model.cpp
   src/features/social/lists/social_collection_view_models.cpp

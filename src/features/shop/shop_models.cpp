@@ -7,8 +7,8 @@
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
+#include "features/shop/products/store_product_manager.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
-#include "features/shop/store/store_product_manager.h"
 
 namespace Tarnix::Game {
 namespace {

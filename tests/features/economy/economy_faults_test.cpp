@@ -5,7 +5,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/slots/slots_manager.h"
 #include "features/economy/slots/slots_reel_view_model.h"
-#include "features/shop/store/price_text.h"
+#include "features/shop/products/price_text.h"
 #include "game_data/app_constants.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/power_ups/random_power_up_generator.h"

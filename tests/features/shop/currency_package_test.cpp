@@ -1,6 +1,6 @@
 #include "features/shop/packages/currency_package.h"
 
-#include "features/shop/store/store_product_manager.h"
+#include "features/shop/products/store_product_manager.h"
 #include "game_data/currency/currency_manager.h"
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"

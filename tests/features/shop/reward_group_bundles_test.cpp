@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "features/shop/products/store_product_manager.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
-#include "features/shop/store/store_product_manager.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/live_ops/shop/reward_group_bundle.gen.h"

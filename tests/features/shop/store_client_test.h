@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shop/store/store_product_manager.h"
+#include "features/shop/products/store_product_manager.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
 

@@ -3,7 +3,7 @@
 #include "features/shop/items/coin_package.h"
 #include "features/shop/items/currency_package_factory.h"
 #include "features/shop/items/store_packages.h"
-#include "features/shop/store/store_product_manager.h"
+#include "features/shop/products/store_product_manager.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "tests/support/client/client_test.h"

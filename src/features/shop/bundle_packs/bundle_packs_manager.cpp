@@ -8,7 +8,7 @@
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
-#include "features/shop/store/store_product_manager.h"
+#include "features/shop/products/store_product_manager.h"
 #include "game_data/items/item.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/change_events/offer_events.gen.h"

@@ -8,7 +8,7 @@
 #include "client/models/user_info.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
-#include "features/shop/store/store_product.h"
+#include "features/shop/products/store_product.h"
 
 namespace Tarnix {
 class BundlePackContentMessage;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/economy/rewards/reward_descriptor.h"
-#include "features/shop/store/store_product.h"
+#include "features/shop/products/store_product.h"
 #include "protocol/messages/live_ops/currency_type.h"
 
 namespace Tarnix::CurrencyShop {

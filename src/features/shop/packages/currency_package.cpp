@@ -8,7 +8,7 @@
 #include "client/models/shared_constants.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/shop/items/store_packages.h"
-#include "features/shop/store/store_product_manager.h"
+#include "features/shop/products/store_product_manager.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"

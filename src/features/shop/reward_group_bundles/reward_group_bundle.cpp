@@ -5,7 +5,7 @@
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "features/economy/rewards/reward_manager.h"
-#include "features/shop/store/store_product_manager.h"
+#include "features/shop/products/store_product_manager.h"
 
 namespace Tarnix::RewardGroupBundles {
 

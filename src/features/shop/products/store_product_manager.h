@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/models/game_context_model.h"
-#include "features/shop/store/store_product.h"
+#include "features/shop/products/store_product.h"
 
 namespace Tarnix::CurrencyShop {
 

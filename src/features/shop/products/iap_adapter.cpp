@@ -1,4 +1,4 @@
-#include "features/shop/store/iap_adapter.h"
+#include "features/shop/products/iap_adapter.h"
 
 #include <deque>
 

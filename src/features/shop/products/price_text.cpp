@@ -1,4 +1,4 @@
-#include "features/shop/store/price_text.h"
+#include "features/shop/products/price_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shop/store/iap_adapter.h"
+#include "features/shop/products/iap_adapter.h"
 #include "game_data/currency/currency_reward.h"
 
 namespace Tarnix {

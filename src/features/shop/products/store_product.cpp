@@ -1,7 +1,7 @@
-#include "features/shop/store/store_product.h"
+#include "features/shop/products/store_product.h"
 
-#include "features/shop/store/price_text.h"
-#include "features/shop/store/purchase_completion.h"
+#include "features/shop/products/price_text.h"
+#include "features/shop/products/purchase_completion.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 
 namespace Tarnix::CurrencyShop {

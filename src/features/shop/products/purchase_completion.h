@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "features/shop/store/iap_adapter.h"
+#include "features/shop/products/iap_adapter.h"
 
 namespace Tarnix {
 class IAPIRequest;

@@ -1,4 +1,4 @@
-#include "features/shop/store/purchase_completion.h"
+#include "features/shop/products/purchase_completion.h"
 
 #include "base/log.h"
 #include "base/static.h"
