@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/models/user_info.h"
-#include "features/collections/dialog/collection_levels_intro_dialog.h"
+#include "features/collections/collection_levels_intro_dialog.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/economy/rewards/reward_manager.h"

@@ -3,7 +3,7 @@
 #include "core/events/event_manager.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
 #include "game_data/user/app_user_stats.h"

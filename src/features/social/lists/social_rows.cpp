@@ -6,7 +6,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/gifting/social_gift_items.h"

@@ -11,7 +11,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "game_data/tournaments/i_tournament_manager.h"

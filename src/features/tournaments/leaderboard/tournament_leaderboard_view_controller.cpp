@@ -10,7 +10,7 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/social/facebook_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "game_data/app_constants.h"

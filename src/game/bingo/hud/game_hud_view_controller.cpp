@@ -9,7 +9,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/settings/settings_dialog.h"
 #include "features/tutorials/actions/dialog_actions.h"

@@ -7,7 +7,7 @@
 #include "core/scene/animator_extensions.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/tournaments/super_tournament_manager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "features/cosmetics/game_customization.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_card_controller.h"

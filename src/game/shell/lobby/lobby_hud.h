@@ -7,7 +7,7 @@
 #include "client/models/user_info.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/quests/quest.h"
 #include "game_data/rooms/room.h"
 #include "ui/forward.h"

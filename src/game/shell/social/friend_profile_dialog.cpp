@@ -7,7 +7,7 @@
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/quests/dialogs/quest_dialogs.h"
 #include "features/quests/quest_manager.h"
 #include "features/social/gifting/fb_gifting_model.h"

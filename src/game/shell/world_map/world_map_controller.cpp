@@ -4,7 +4,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "core/routines/coroutine_helper.h"
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"

@@ -3,7 +3,7 @@
 #include "base/type_name.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"
-#include "features/collections/dialog/collection_levels_intro_dialog.h"
+#include "features/collections/collection_levels_intro_dialog.h"
 #include "features/cosmetics/intro/game_customization_intro.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"

@@ -1,4 +1,4 @@
-#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/cosmetics/hud/game_customization_hud_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/game_context_controller.h"

@@ -1,4 +1,4 @@
-#include "features/collections/dialog/collection_levels_intro_dialog.h"
+#include "features/collections/collection_levels_intro_dialog.h"
 
 #include "features/collections/collectible_manager.h"
 #include "ui/presentation/view_type_priority.h"
