@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game_data/chained_observer.h"
-#include "game_data/rooms/room_entered.h"
+#include "game_data/events/room_entered.h"
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"

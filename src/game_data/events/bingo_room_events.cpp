@@ -1,7 +1,7 @@
 #include "game_data/events/bingo_room_events.h"
 
 #include "base/static.h"
-#include "game_data/rooms/room_entered.h"
+#include "game_data/events/room_entered.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
+#include "game_data/game_types/game_option_cost.h"
 #include "game_data/game_types/game_type_display_info.h"
-#include "game_data/rooms/game_option_cost.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 
 namespace Tarnix::Game::Bingo {

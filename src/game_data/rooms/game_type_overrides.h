@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_data/rooms/game_option_cost.h"
+#include "game_data/game_types/game_option_cost.h"
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
 
 namespace Tarnix::Game::Bingo {

@@ -3,7 +3,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
-#include "game_data/rooms/room_entered.h"
+#include "game_data/events/room_entered.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 
 // What the player has entered before, so that the rest can be marked as new.

@@ -6,7 +6,7 @@
 
 #include "base/delegate.h"
 #include "game_data/events/bingo_room_events.h"
-#include "game_data/rooms/game_option_type.h"
+#include "game_data/round/game_option_type.h"
 #include "game_data/tournaments/tournament_id.h"
 
 namespace Tarnix::Currency {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
-#include "ui/views/subscriber_list.h"
+#include "ui/subscriber_list.h"
 
 namespace Tarnix::UI {
 

@@ -2,7 +2,7 @@
 
 #include "base/object.h"
 #include "engine/forward.h"
-#include "ui/views/subscriber_list.h"
+#include "ui/subscriber_list.h"
 
 namespace Tarnix::UI {
 

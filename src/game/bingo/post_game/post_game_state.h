@@ -6,8 +6,8 @@
 #include "base/delegate.h"
 #include "core/events/qz_event.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
-#include "game_data/rooms/game_option_type.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "game_data/round/game_option_type.h"
 #include "game_data/tournaments/tournament_id.h"
 
 namespace Tarnix {

@@ -5,8 +5,8 @@
 #include "client/models/user_info.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
+#include "game_data/game_types/game_option_cost.h"
 #include "game_data/game_types/game_type.h"
-#include "game_data/rooms/game_option_cost.h"
 #include "game_data/rooms/game_type_overrides.h"
 #include "game_data/rooms/room.h"
 

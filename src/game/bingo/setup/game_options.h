@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/object.h"
-#include "game_data/rooms/game_option_type.h"
+#include "game_data/round/game_option_type.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;

@@ -1,4 +1,4 @@
-#include "game_data/rooms/game_option_cost.h"
+#include "game_data/game_types/game_option_cost.h"
 
 #include "game_data/currency/currency_cost.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
