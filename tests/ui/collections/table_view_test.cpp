@@ -157,5 +157,28 @@ TEST_F(TableViewTest, AResizedRowMovesOnlyTheRowsAfterItAndLengthensTheList) {
   EXPECT_EQ(table->VisibleCellRange(), (Range{2, 5}));
 }
 
+TEST_F(TableViewTest, AListPulledPastAnEndIsHeldWithinItsElasticDistance) {
+  table->MaxVerticalElasticDistance = 50;
+  Show();
+  ASSERT_EQ(table->ScrollableHeight(), 4800);
+  const auto pull = [&](float offset) {
+    table->ScrollRect()->onValueChanged.Invoke({0, 1 - offset / 4800});
+  };
+  struct Case {
+    float pulled, held;
+  };
+  for (const auto [pulled, held] : {Case{-80, -50}, Case{4870, 4850}}) {
+    pull(pulled);
+    EXPECT_FLOAT_EQ(table->ScrollY(), held) << pulled;
+    EXPECT_NEAR(table->ScrollRect()->NormalizedPosition().y, 1 - held / 4800, 1e-4) << pulled;
+  }
+  pull(-30);  // within the distance it goes where it is pulled
+  EXPECT_NEAR(table->ScrollY(), -30, 1e-3);
+
+  table->MaxVerticalElasticDistance = 0;  // no limit
+  pull(-400);
+  EXPECT_NEAR(table->ScrollY(), -400, 1e-2);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
