@@ -32,6 +32,9 @@ std::string StoreProduct::PriceStringBeforeDiscount() const {
   return _priceBeforeDiscount;
 }
 
+// Read with the separators that the price itself shows, as for the price before discount: taking
+// every comma and full stop for a decimal point would make "Rp 15.000" fifteen and "1.234,56 €"
+// unreadable, and put those products at the wrong end of a shop sorted by price.
 float StoreProduct::NumericPrice() const {
   return static_cast<float>(PriceText(Price()).Amount());
 }
