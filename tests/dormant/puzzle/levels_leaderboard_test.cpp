@@ -1,5 +1,7 @@
 #include "dormant/puzzle/social/levels_leaderboard.h"
 
+#include <gmock/gmock.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +65,14 @@ TEST_F(LevelsLeaderboardTest, ALevelsScoresAreThereButFriendsAreGroupedOnlyWhenC
   // This client never connects to the social network.
   EXPECT_FALSE(model->FriendFurthestLevelProgress());
   EXPECT_FALSE(model->FbuidsForFurthestLevel(12));
+}
+
+TEST_F(LevelsLeaderboardTest, FriendsAreGroupedByTheirFurthestLevelInTheLeaderboardsOrder) {
+  auto& board = LevelsLeaderboard::Instance()->Data()->LeaderboardMessage();
+  const auto grouping = LevelsLeaderboard::GroupByFurthestLevel(board);
+  EXPECT_THAT(grouping, testing::ElementsAre(testing::Pair(12, testing::ElementsAre("A", "B")),
+                                             testing::Pair(15, testing::ElementsAre("C"))));
+  EXPECT_TRUE(LevelsLeaderboard::GroupByFurthestLevel(LevelsLeaderboardMessage()).empty());
 }
 
 TEST_F(LevelsLeaderboardTest, WithoutAConnectionTheRowsAreThePlayerAndTheScriptedOnesBestFirst) {

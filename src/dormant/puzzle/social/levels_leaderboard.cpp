@@ -54,17 +54,21 @@ LevelsLeaderboard::FriendFurthestLevelProgress() {
   static const std::optional<OrderedMap<int, std::vector<std::string>>> none;
   if (!IsConnected()) return none;
   if (!_friendFurthestLevelProgress && Data()) {
-    OrderedMap<int, std::vector<std::string>> grouping;
-    if (const auto& friends = Data()->LeaderboardMessage().friends) {
-      for (const auto& [fbuid, value] : friends->data) {
-        if (const auto friendRecord = As<ILevelsLeaderboardFriendMessage>(value)) {
-          grouping[friendRecord->FriendMessage().furthestLevel].push_back(fbuid);
-        }
-      }
-    }
-    _friendFurthestLevelProgress = std::move(grouping);
+    _friendFurthestLevelProgress = GroupByFurthestLevel(Data()->LeaderboardMessage());
   }
   return _friendFurthestLevelProgress;
+}
+
+LevelsLeaderboard::FurthestLevels LevelsLeaderboard::GroupByFurthestLevel(
+    const LevelsLeaderboardMessage& leaderboard) {
+  FurthestLevels grouping;
+  if (!leaderboard.friends) return grouping;
+  for (const auto& [fbuid, value] : leaderboard.friends->data) {
+    if (const auto friendRecord = As<ILevelsLeaderboardFriendMessage>(value)) {
+      grouping[friendRecord->FriendMessage().furthestLevel].push_back(fbuid);
+    }
+  }
+  return grouping;
 }
 
 Ref<ILevelsLeaderboardLevelMessage> LevelsLeaderboard::LeaderboardForLevel(int level) const {

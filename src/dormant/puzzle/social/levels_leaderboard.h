@@ -26,6 +26,10 @@ class LevelsLeaderboard final
     : public Core::SharedModel<ILevelsLeaderboardMessage, LevelsLeaderboard> {
  public:
   static constexpr char kPropertyName[] = "Leaderboard";
+  using FurthestLevels = OrderedMap<int, std::vector<std::string>>;
+
+  /// The friends' ids under their furthest level, in the leaderboard's order.
+  static FurthestLevels GroupByFurthestLevel(const LevelsLeaderboardMessage& leaderboard);
 
   LevelsLeaderboard();
 
