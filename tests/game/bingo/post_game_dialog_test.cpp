@@ -6,10 +6,12 @@
 #include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
+#include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_factory.h"
+#include "game/bingo/post_game/post_game_collection.h"
 #include "game/bingo/post_game/post_game_reward_items.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 #include "game/bingo/post_game/post_game_state.h"
@@ -544,6 +546,39 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   server.WithPlayer(
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
+}
+
+// Of the patterns that the chest's collectibles finished, the collection's own completion pays
+// its daily bonuses into one slot, shown by the bonus's text and picture; everything else, the
+// completion's coins too, is listed as a reward item, like rewards merged.
+TEST_F(PostGameDialogTest, TheCollectionsDailyBonusesTakeTheCompletionSlotAndTheRestAreListed) {
+  StartViews("round_views");
+  using Collectibles::WinPatternCompletionReward;
+  using Rewards::DailyBonusReward;
+  const auto pattern = [](int id, Rewards::RewardList rewards, bool completion) {
+    return New<WinPatternCompletionReward>(WinPattern(id, {0, 1, 2, 3, 4}),
+                                           std::vector<Ref<Collectibles::ICollectible>>{}, nullptr,
+                                           std::move(rewards), completion);
+  };
+  std::vector<Ref<Collectibles::ICollectible>> found;
+  const auto dialog = New<PostGameRewardCollectibleViewController>(
+      &found,
+      std::vector{pattern(1, {New<Rewards::CurrencyReward>(kCoins, 40)}, false),
+                  pattern(2,
+                          {New<Rewards::CurrencyReward>(kCoins, 100), New<DailyBonusReward>(2),
+                           New<Rewards::CurrencyReward>(kGems, 5), New<DailyBonusReward>(3)},
+                          true)},
+      "card", 1, "", nullptr);
+
+  EXPECT_TRUE(dialog->HasCompletionReward());
+  EXPECT_EQ(dialog->CompletionRewardText(), "+5 every day");
+  EXPECT_EQ(dialog->CompletionRewardImageName(), "currency_tickets");
+  std::vector<std::pair<int64_t, bool>> listed;
+  for (const auto& reward : dialog->RewardItemList())
+    listed.emplace_back(reward->Count(), Is<DailyBonusReward>(reward));
+  EXPECT_THAT(listed,
+              ::testing::ElementsAre(std::pair(int64_t{140}, false), std::pair(int64_t{5}, false)));
+  EXPECT_EQ(dialog->NumberOfCollectibleBingoRewards(), 2);
 }
 
 /// The dialog at a size of the player's screen.
