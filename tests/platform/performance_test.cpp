@@ -9,6 +9,7 @@
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/reachability.h"
@@ -349,6 +350,44 @@ TEST_F(PerformanceTest, ASessionIsOfflineFromARequestThatFoundNoServerToTheNextA
   ASSERT_EQ(sessions.size(), 2u);
   EXPECT_GE(sessions[0]->SessionTime - sessions[0]->OnlineTime, 50);
   EXPECT_EQ(sessions[1]->SessionTime, sessions[1]->OnlineTime);
+}
+
+TEST_F(PerformanceTest, ATouchRowNamesTenObjectsAndTheContextAndCountsTheSessionsTouches) {
+  struct Context final : ITouchContextDelegate {
+    OrderedMap<std::string, std::string> GetContextDictionary() override {
+      return {{"favor", "5"}, {"room", "Moonlit Garden"}};
+    }
+  };
+  Record<QzLogTouchTracker, QzLogTouchTrackData>(QzLogTouchTracker::CAT_TOUCH_TRACKER);
+  std::vector<Ref<SceneObject>> stack;
+  for (int i = 0; i < 12; ++i) stack.push_back(SceneObject::Create(Format("Layer{0}", i)));
+  DestroyImmediate(stack[3]);
+
+  QzLogTouchTracker::SetContextDelegate(New<Context>());
+  QzLogTouchTracker::LogTouch(stack[0], {0, 0}, stack);
+  QzLogTouchTracker::SetContextDelegate(nullptr);
+  QzLogTouchTracker::LogTouch(nullptr, {12.5f, 40}, {});
+
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_THAT(rows[0], ::testing::IsSupersetOf(Row{{"sessionId", "1"},
+                                                   {"touchId", "1"},
+                                                   {"touchedObjectName", "Layer0"},
+                                                   {"touchX", "0"},
+                                                   {"context0", "favor:5"},
+                                                   {"context1", "room:Moonlit Garden"},
+                                                   {"context2", ""},
+                                                   {"objectInStack2", "Layer2"},
+                                                   {"objectInStack3", ""},
+                                                   {"objectInStack9", "Layer9"}}));
+  EXPECT_EQ(rows[0].size(), 20u) << "the eleventh and twelfth objects have no column";
+  EXPECT_THAT(rows[1], ::testing::IsSupersetOf(Row{{"sessionId", "1"},
+                                                   {"touchId", "2"},
+                                                   {"touchedObjectName", ""},
+                                                   {"touchX", "12.5"},
+                                                   {"touchY", "40"},
+                                                   {"context0", ""},
+                                                   {"objectInStack0", ""}}));
+  EXPECT_EQ(Settings::GetInt(SessionTrackerManager::kLastSessionIdKey), 1);
 }
 
 TEST_F(PerformanceTest, HalfAnHourAwayStartsANewSession) {

@@ -15,6 +15,7 @@ struct IntVector2 {
   int x = 0;
   int y = 0;
 
+  /// Made directly: a table of every pair ever made would only grow, and never change a result.
   static constexpr IntVector2 Of(int x, int y) { return {x, y}; }
   static constexpr IntVector2 Zero() { return {0, 0}; }
   static constexpr IntVector2 One() { return {1, 1}; }

@@ -91,6 +91,8 @@ Columns QzLogTouchTracker::SchemaKeyArray() const {
 Columns QzLogTouchTracker::Values(const QzLogTouchTrackData& row) {
   Columns values =
       ToColumns(row.sessionId, row.touchId, row.touchedObjectName, row.touchX, row.touchY);
+  // A row without context still fills its five columns, so that the objects stay under their own
+  // keys.
   for (int i = 0; i < kMaxContextStrings; ++i)
     values.push_back(IsIndexOf(row.context, i) ? row.context[i] : "");
   for (int i = 0; i < kMaxHoverObjects; ++i) {
