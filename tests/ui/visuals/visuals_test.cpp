@@ -16,6 +16,7 @@
 #include "ui/visuals/effects/tap_effects.h"
 #include "ui/visuals/layout/quad_grid_layout.h"
 #include "ui/visuals/objects/styles.h"
+#include "ui/visuals/packing/dynamic_two_dimensional_array.h"
 #include "ui/visuals/packing/rectangle_packer.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 #include "ui/visuals/screen/safe_area_adjuster.h"
@@ -62,6 +63,38 @@ TEST_F(VisualsTest, ThePackerFindsATightLayoutOrNone) {
       New<Box>(IntVector2{2, 4}), New<Box>(IntVector2{3, 2}), New<Box>(IntVector2{3, 2})};
   EXPECT_EQ(RectanglePacker<PackingSprite>(New<PackingCanvas>()).PackRectangles(boxes)->Area(), 20);
   EXPECT_FALSE(RectanglePacker<PackingSprite>(New<PackingCanvas>(4, 7)).PackRectangles(boxes));
+}
+
+// Every split copies its line, so a grid that grows past its store still reads what each cell
+// held; lines that aren't there, or a store of no size, are refused by name.
+TEST(PackingGrid, GrowingKeepsEveryCellAndMisuseIsRefused) {
+  DynamicTwoDimensionalArray<int> grid;
+  grid.Initialize(2, 2, 300, 300, 7);
+  for (int i = 0; i < 150; ++i) {
+    grid.InsertColumn(i, 299 - i);
+    grid.InsertRow(i, 299 - i);
+    grid.SetItem(i + 1, i + 1, i);
+  }
+  ASSERT_EQ(grid.NbrColumns(), 151);
+  EXPECT_EQ(grid.ColumnWidth(0), 1);
+  EXPECT_EQ(grid.RowHeight(150), 150);
+  for (int i = 0; i < 150; ++i) {
+    ASSERT_EQ(grid.Item(i + 1, i + 1), i);
+    ASSERT_EQ(grid.Item(i + 1, 0), 7) << "the first row as the column was split off";
+  }
+
+  const auto message = [&](auto misuse) {
+    try {
+      misuse();
+    } catch (const ArgumentError& error) {
+      return std::string(error.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(message([&] { grid.InsertColumn(151, 1); }), "x is 151 but width is only 151");
+  EXPECT_EQ(message([&] { grid.InsertRow(200, 1); }), "y is 200 but height is only 151");
+  EXPECT_EQ(message([&] { grid.Initialize(0, 5, 1, 1, 0); }), "capacityX cannot be 0 or smaller");
+  EXPECT_EQ(message([&] { grid.Initialize(5, -1, 1, 1, 0); }), "capacityY cannot be 0 or smaller");
 }
 
 TEST_F(VisualsTest, ALayerShownDuringAPauseAppearsOnResuming) {
