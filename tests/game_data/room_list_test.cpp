@@ -7,7 +7,9 @@
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "game_data/app_constants.h"
+#include "game_data/currency/currency_cost.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/rooms/card_cost.h"
 #include "game_data/rooms/featured_room.h"
 #include "game_data/rooms/room_list_provider.h"
 #include "game_data/rooms/server_room.h"
@@ -248,6 +250,50 @@ TEST_F(RoomListTest, ARoomThatEndsLeavesTheListOnceAndCanStillBeLoaded) {
   EXPECT_EQ(changes->heard, (std::vector<std::vector<int>>{{1}}));
   Events::EventManager::DetachListener<Events::RoomChangedEvent>(changes);
   Core::TimeUtils::SetTimeSkew(0);
+}
+
+TEST_F(RoomListTest, APriceIsATableRowOrABetInTicketsAndTheNullRoomHasNoTiers) {
+  const auto message = RoomRecord(1);
+  for (const int cards : {1, 2, 4}) {
+    const auto row = New<CardCostMessage>();
+    row->cardCount = cards;
+    message->cardCostMessages.push_back(row);
+  }
+  message->autoDaubCardFavorCost = 7;
+  message->color = static_cast<int32_t>(0xFF8000C0);
+  message->roomReward = New<RoomRewardMessage>();
+  message->roomReward->energyBetPayouts = New<EnergyBetPayoutDictionaryMessage>();
+  for (const int threshold : {50, 0, 10}) {
+    message->roomReward->energyBetPayouts->data.Add(threshold, New<EnergyBetPayoutMessage>());
+  }
+  const auto room = New<Room>(message);
+
+  EXPECT_EQ(room->GetCardCostForCardCount(3, 0), Currency::NullCurrencyCost::Instance());
+  EXPECT_EQ(room->GetCardCostForCardCount(2, 0), room->CardCostSchedule()[1]);
+  const auto bet = room->GetCardCostForCardCount(3, 5)->CurrencyAmounts();
+  ASSERT_EQ(bet.size(), 1u);
+  EXPECT_EQ(bet[0]->CurrencyId(), AppConstants::Instance()->TicketsCurrencyId());
+  EXPECT_EQ(bet[0]->Amount(), 15);
+  const auto autoDaub = room->GetAutoDaubCostForCardCount(4)->CurrencyAmounts();
+  ASSERT_EQ(autoDaub.size(), 1u);
+  EXPECT_EQ(autoDaub[0]->Amount(), 28);
+
+  EXPECT_EQ(room->GetEnergyBetPayoutsThresholdAtIndex(2), 50);
+  EXPECT_EQ(room->GetCurrentEnergyBetPayoutKey(49), 10);
+  EXPECT_FALSE(room->MeetsHighestEnergyBetPayoutThreshold(49));
+  EXPECT_EQ(room->GetCurrentEnergyBetPayoutKey(50), 50);
+  EXPECT_TRUE(room->MeetsHighestEnergyBetPayoutThreshold(50));
+  const Color32 color = room->Color();
+  EXPECT_EQ(std::vector<int>({color.r, color.g, color.b, color.a}),
+            std::vector<int>({255, 128, 0, 192}));
+
+  const auto none = NullRoom::Instance();
+  EXPECT_EQ(none->EnergyBetPayoutsThresholdsCount(), 0);
+  EXPECT_EQ(none->GetEnergyBetPayoutsThresholdAtIndex(0), 0);
+  EXPECT_EQ(none->GetCurrentEnergyBetPayoutKey(10), 0);
+  EXPECT_EQ(none->GetEnergyBetGameRewardMultiplierForKey(10), 1);
+  EXPECT_FALSE(none->MeetsHighestEnergyBetPayoutThreshold(10));
+  EXPECT_EQ(none->GetCardCostForCardCount(1, 5), Currency::NullCurrencyCost::Instance());
 }
 
 }  // namespace

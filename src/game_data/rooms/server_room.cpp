@@ -39,6 +39,8 @@ class NoRoom final : public Room {
   std::string VoicePrefix() const override { return "female"; }
   LobbyBackgroundType GetLobbyBackgroundType() const override { return LobbyBackgroundType::None; }
   bool MeetsHighestEnergyBetPayoutThreshold(int) const override { return false; }
+  // It has no tiers, and a caller that asks for one anyway reads the lowest threshold there is.
+  int GetEnergyBetPayoutsThresholdAtIndex(int) const override { return 0; }
   bool MeetsHighestEnergyBetGameRewardMultiplierThreshold(int) const override { return false; }
 
   Ref<ICurrencyCost> GetCardCostForCardCount(int, int) const override {
