@@ -261,6 +261,29 @@ TEST(CellRecordTest, PositionsRoundAndFlagsKeepTheirNeighbours) {
   EXPECT_EQ(cell.flags, 256);
 }
 
+TEST(CellRecordTest, ABuildingIsReadyOnceItsClockHasRunOutUnlessItStillNeedsItsParts) {
+  const Ref<ICellMessage> made = CellMessageFactory::MakeCellMessage(2);
+  CellMessage& cell = made->BaseCell();
+  EXPECT_EQ(cell.flags, 2);
+  EXPECT_EQ(cell.cellId, 0u);
+  EXPECT_EQ(cell.itemId, 0);
+  EXPECT_EQ(cell.startTime, 0);
+
+  cell.startTime = Core::TimeUtils::Now() + 600;
+  EXPECT_GT(CellMessageExtensions::BuildingTimeLeft(cell), 590);
+  EXPECT_TRUE(CellMessageExtensions::IsBeingBuilt(cell));
+  EXPECT_FALSE(CellMessageExtensions::IsReady(cell));
+
+  cell.startTime = Core::TimeUtils::Now() - 30;
+  EXPECT_LE(CellMessageExtensions::BuildingTimeLeft(cell), -30);
+  EXPECT_FALSE(CellMessageExtensions::IsBeingBuilt(cell));
+  EXPECT_TRUE(CellMessageExtensions::IsReady(cell));
+  CellMessageExtensions::SetIsConstructable(cell, true);
+  EXPECT_TRUE(CellMessageExtensions::IsUnderConstruction(cell));
+  EXPECT_FALSE(CellMessageExtensions::IsReady(cell));
+  EXPECT_TRUE(CellMessageExtensions::IsFertilized(cell)) << "the other bits stay";
+}
+
 TEST(CellChangeEventTest, AWrapperIsItsRecordOnTheWireAndNamesTheActionForLoot) {
   const auto move = New<MoveCellChangeEventMessage>(7, 240, 120);
   move->GetChangeEventMessage()->version = 12;
