@@ -231,6 +231,9 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   }
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->tileId, 2);
+  // The server counts along the other axis: the tile at x 3 (and half a unit behind z 0) is 0, 3.
+  EXPECT_EQ(placed->x, 0);
+  EXPECT_EQ(placed->z, 3);
   EXPECT_EQ(placed->orientation, WallOrientation::Z);
 
   ASSERT_TRUE(replaced->GetDecoration()->SellEditableItem());
