@@ -103,7 +103,8 @@ glimmerhall_glob(bench_sources bench)
 if(bench_sources)
   glimmerhall_program(glimmerhall-bench TEST
     SOURCES bench/main.cpp ${bench_sources} tests/support/engine/engine_test_support.cpp
-      tests/support/engine/player.cpp tests/support/engine/sight.cpp
+      tests/support/engine/known_names.cpp tests/support/engine/player.cpp
+      tests/support/engine/sight.cpp
       tests/support/client/test_server.cpp tests/support/game/game_player.cpp
     USES game server LINKS benchmark::benchmark GTest::gtest)
   glimmerhall_needs_content(glimmerhall-bench)
