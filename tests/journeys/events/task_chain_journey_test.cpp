@@ -161,6 +161,9 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.WaitFor("task_chain_grand_prize_dialog");
   player.Wait(0.8);
   player.Screenshot("task_chain_grand_prize");
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("task_chain_grand_prize_dialog")) << "only Okay closes it";
   const int64_t beforePrize = Balance(Currencies::Coins);
   const int64_t gems = Balance(Currencies::Gems);
   player.Tap("task_chain_grand_prize_dialog/Panel/Body/Collect");
