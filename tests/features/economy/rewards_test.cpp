@@ -103,6 +103,44 @@ TEST_F(RewardsTest, GrantingPaysTheCurrencyLastAndTheCounterCanLag) {
   EXPECT_EQ(Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(1), before + 30);
 }
 
+// A reward moves the counter of its own kind: experience and currencies the 64-bit one of their
+// key, the others the 32-bit one; the null reward moves none and counts as no reward, and the
+// empty description grants nothing where a new one stores its item.
+TEST_F(RewardsTest, ARewardMovesItsOwnCounterAndTheNullOnesStandForNothing) {
+  StartClient();
+  namespace Values = Core::DisplayValueRegistry;
+  const auto counter = []<class T>(T) -> Ref<Core::IDisplayValue<T>> {
+    const auto none = [](Delegate<void()>) {};
+    return New<Core::DisplayValue<T>>([] { return T{}; }, [](T a, T b) { return a + b; }, none,
+                                      none);
+  };
+  for (const char* key : {Values::kExpKey, Values::kCashKey}) {
+    Values::RegisterIDisplayValue<int64_t>(key, counter(int64_t{}));
+    Values::RegisterIDisplayValue<int>(key, counter(0));
+  }
+
+  AddToDisplayValue(ExperienceReward(40));
+  RemoveFromDisplayValue(CashReward(7));
+  AddToDisplayValue(*NullReward::Instance());
+  EXPECT_EQ(Values::GetDisplayValue<int64_t>(Values::kExpKey), 40);
+  EXPECT_EQ(Values::GetDisplayValue<int>(Values::kExpKey), 0);
+  EXPECT_EQ(Values::GetDisplayValue<int>(Values::kCashKey), -7);
+  EXPECT_EQ(Values::GetDisplayValue<int64_t>(Values::kCashKey), 0);
+  for (const char* key : {Values::kExpKey, Values::kCashKey}) {
+    Values::UnregisterIDisplayValue<int64_t>(key);
+    Values::UnregisterIDisplayValue<int>(key);
+  }
+
+  EXPECT_FALSE(IsValid(NullReward::Instance()));
+  EXPECT_FALSE(IsValid(nullptr));
+  EXPECT_TRUE(IsValid(New<CashReward>(1)));
+  EXPECT_FALSE(Reward::Of(0, 5));
+  EXPECT_EQ(Reward::Of(2, 5), Reward(2, 5));
+  EXPECT_TRUE(RewardDescriptor().ApplyItemReward());
+  EXPECT_FALSE(EmptyRewardDescriptor::Instance()->ApplyItemReward());
+  EXPECT_EQ(EmptyRewardDescriptor::Instance()->GetCurrencyReward(), nullptr);
+}
+
 TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
   StartClient();
   AppRewardDescriptor descriptor(4, 2);
