@@ -433,6 +433,28 @@ TEST_F(LobbyTest, TheHudsBadgesFollowTheBoostsTheSaleAndTheFriends) {
   EXPECT_TRUE(player.SeesNo("Friends/Badge"));
 }
 
+TEST_F(LobbyTest, TheExperienceShownFollowsOnlyChangesOfExperienceThroughOneListener) {
+  StartViews("lobby_stage");
+  const auto listeners = [] { return Core::UserInfo::OnUserInfoChanged().HandlerCount(); };
+  const size_t before = listeners();
+  AppDisplayValueRegistry::Initialize();
+  AppDisplayValueRegistry::RegisterExp();  // again: the first one's listener goes
+  EXPECT_EQ(listeners(), before + 1);
+
+  int changes = 0;
+  const Subscription heard = Core::DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
+      Core::DisplayValueRegistry::kExpKey, Closure([&](bool) { ++changes; }));
+  const auto user = Core::UserInfo::Instance();
+  user->SetLevel(user->Level() + 1);
+  user->SetEnergy(user->Energy() + 1);
+  EXPECT_EQ(changes, 0) << "a new level or more energy is no change of experience";
+  user->SetExperience(user->Experience() + 10);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(
+      Core::DisplayValueRegistry::GetDisplayValue<int64_t>(Core::DisplayValueRegistry::kExpKey),
+      user->Experience());
+}
+
 TEST_F(LobbyTest, AHudDismissedAndShownAgainComesBackWithOneOfEachListener) {
   StartViews("lobby_stage");
   const auto hud = New<LobbyHUDViewController>(nullptr, nullptr, LobbyHUDSubviewControllers{});
