@@ -1,3 +1,5 @@
+#include <set>
+
 #include "client/context/game_context_controller.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
@@ -123,6 +125,31 @@ TEST_F(EconomyTest, RestingReelsShowNoWinningRow) {
       }
       ASSERT_FALSE(Slots::SlotsManager::IsWinningRow(row)) << "row " << fromEnd << " from the end";
     }
+  }
+}
+
+// A spin's window: a row across the reels for each symbol paid, and rows that win nothing beside.
+TEST_F(EconomyTest, ASpinShowsOneWinningRowPerSymbolPaidAndNoOther) {
+  StartClient();
+  const Slots::SymbolList& kinds = Slots::SlotsManager::Instance()->GetSymbolList();
+  ASSERT_GE(kinds.size(), 3u);
+  for (const int paid : {0, 1, 3}) {
+    Slots::SlotsReelViewModel reels({8, 8, 8});
+    const Slots::SymbolList payout(kinds.begin(), kinds.begin() + paid);
+    reels.RefreshWinningResult(3, payout);
+    std::multiset<int> won;
+    for (int row = 0; row < 3; ++row) {
+      Slots::SymbolList across;
+      for (int reel = 0; reel < 3; ++reel) {
+        const auto& symbols = reels.GetSymbolsForReel(reel);
+        ASSERT_EQ(symbols.size(), 8u) << "a reel keeps its length";
+        across.push_back(symbols[5 + row]);
+      }
+      if (Slots::SlotsManager::IsWinningRow(across)) won.insert(across.front()->SymbolId());
+    }
+    std::multiset<int> expected;
+    for (const auto& symbol : payout) expected.insert(symbol->SymbolId());
+    EXPECT_EQ(won, expected) << paid << " paid";
   }
 }
 
