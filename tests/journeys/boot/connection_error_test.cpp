@@ -121,5 +121,31 @@ TEST_F(ResumeJourney, AfterAMinuteBackTheDialogAsksAgain) {
   player.WaitForConnectionError();
 }
 
+class NoConnectionJourney : public JourneyTest {
+ protected:
+  void ReachTheDialog() {
+    Boot();
+    server.FailNext(Fault::Unreachable);
+    Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+    player.WaitForConnectionError();
+    player.Wait(0.5);
+    EXPECT_FALSE(Engine::Current().IsQuitRequested());
+  }
+};
+
+TEST_F(NoConnectionJourney, QuitOnTheDialogLeavesTheGame) {
+  ReachTheDialog();
+  player.Screenshot("connection_error_quit");
+  player.Tap("Quit");
+  EXPECT_TRUE(Engine::Current().IsQuitRequested());
+}
+
+TEST_F(NoConnectionJourney, TheBackKeyPressesQuit) {
+  ReachTheDialog();
+  player.PressBack();
+  player.Wait(0.1);
+  EXPECT_TRUE(Engine::Current().IsQuitRequested());
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

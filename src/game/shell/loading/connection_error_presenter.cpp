@@ -7,6 +7,7 @@
 #include "client/config/app_config.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/content/resources.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "game_data/connection/connection_error_handler.h"
@@ -35,11 +36,16 @@ void ConnectionErrorView::Describe(Fields<ConnectionErrorView>& fields) {
   fields.Optional("errorMsgText", &ConnectionErrorView::_errorMsgText);
   fields.Required("animatorDelegate", &ConnectionErrorView::_animatorDelegate);
   fields.Method("HandleRetryButtonPressed", &ConnectionErrorView::HandleRetryButtonPressed);
+  fields.Method("HandleQuitButtonPressed", &ConnectionErrorView::HandleQuitButtonPressed);
 }
 REGISTER_TYPE(ConnectionErrorView);
 
 void ConnectionErrorView::OnStart() {
   _animatorDelegate->BeginViewDelegateShow();
+}
+
+void ConnectionErrorView::HandleQuitButtonPressed() {
+  Engine::Current().RequestQuit();
 }
 
 // A debug build says instead what failed, and against which environment; a release build keeps

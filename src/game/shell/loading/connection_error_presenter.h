@@ -24,6 +24,9 @@ class ConnectionErrorView final : public Behaviour {
   /// Only a debug build shows it; players read the template's own words.
   void UpdateErrorMessage(const std::string& message);
   void HandleRetryButtonPressed() { RetryButtonPressed(); }
+  /// The way out for a player who would rather not wait for the connection; the dialog's Quit
+  /// button, which the back key presses too.
+  void HandleQuitButtonPressed();
 
   void OnStart() override;
 
