@@ -11,6 +11,7 @@
 #include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/visuals/models/ui_3d_camera_controller.h"
 #include "ui/visuals/models/ui_3d_image.h"
+#include "ui/visuals/models/ui_3d_model.h"
 #include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::UI {
@@ -54,6 +55,20 @@ TEST_F(ModelsJourney, TwoImagesShowDifferentModelsFromOneTexture) {
   player.Find("Shelf")->SetActive(false);
   RunFrames(3);
   EXPECT_FALSE(camera->IsEnabled());
+}
+
+TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {
+  const auto models = [] { return Scenes::FindComponents<UI3DModel>().size(); };
+  ASSERT_EQ(models(), 2u);
+  const Ref<SceneObject> ball = player.Find("Ball");
+  ball->SetActive(false);  // its model goes
+  ball->GetComponent<UI3DImage>()->Setup("sample_die", "");
+  RunFrames(3);
+  EXPECT_EQ(models(), 1u) << "a hidden image only keeps the names";
+  ball->SetActive(true);
+  player.WaitUntil("the die in the ball's place",
+                   [&] { return ColorOf("Ball").b > ColorOf("Ball").r + 80; });
+  EXPECT_EQ(models(), 2u);
 }
 
 TEST_F(ModelsJourney, TheTextureStopsGrowingAtTheDevicesLimit) {
