@@ -93,7 +93,11 @@ void CheckCanBeShown(Call& call, const BundlePackMessage& pack, int64_t seen) {
     for (const auto& [other, least] : criteria->offerCountRequirements->data)
       if (least > 0) throw Refusal(Format("Bundle pack {0} waits for other offers.", id));
   }
-  if (seen - user.lastPurchaseTime <= criteria->numberOfSecondsSinceLastPurchase)
+  // The wait runs from the last purchase made before the pack was seen: one made later was not
+  // yet the client's to judge by, though its event may reach us after the purchase.
+  const int64_t lastPurchase =
+      seen < user.lastPurchaseTime ? call.Counter(kPurchaseBeforeLast) : user.lastPurchaseTime;
+  if (seen >= lastPurchase && seen - lastPurchase <= criteria->numberOfSecondsSinceLastPurchase)
     throw Refusal(Format("Bundle pack {0} waits longer after a purchase.", id));
 }
 

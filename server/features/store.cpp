@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -107,7 +108,18 @@ void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
     grant->second(call, *product);
     UserInfoMessage& user = call.User();
     user.isPayer = true;
-    user.lastPurchaseTime = static_cast<int32_t>(call.Now());
+    // The purchase is dated as the store dated it, never ahead of us: one completed late, at a
+    // start after a kill, doesn't move the wait for the next bundle pack on. An older order
+    // completed late leaves a later purchase's time as it is.
+    const auto dated = record.find("purchaseTime");
+    const int64_t madeMs = dated != record.end() && dated->is_number_integer()
+                               ? dated->get<int64_t>()
+                               : call.Now() * 1000;
+    const int64_t made = std::clamp<int64_t>(madeMs / 1000, 0, call.Now());
+    if (made > user.lastPurchaseTime) {
+      call.Counter(kPurchaseBeforeLast) = user.lastPurchaseTime;
+      user.lastPurchaseTime = static_cast<int32_t>(made);
+    }
   }
   call.SendAllUserModels();
 }

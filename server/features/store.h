@@ -12,6 +12,10 @@ namespace Tarnix::Server {
 
 extern const GameModel<StoreProductListMessage> kStoreProducts;
 
+/// The player's counter of the purchase time that the last purchase replaced, for a client's
+/// report of something it decided before that purchase.
+inline constexpr char kPurchaseBeforeLast[] = "PurchaseBeforeLast";
+
 /// Grants what a completed purchase of a product of one type gives. The feature that sells that
 /// type declares it, as a constant; a type without one can't be completed.
 struct ProductGrant {

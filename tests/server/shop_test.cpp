@@ -8,6 +8,7 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/text/base64.h"
 #include "engine/content/baked_asset.h"
@@ -38,12 +39,14 @@ constexpr char kStarterProduct[] = "com.tarnix.glimmerhall.bundle.1";
 constexpr char kSaleProduct[] = "com.tarnix.glimmerhall.rewardbundle.1";
 
 /// A record of the stand-in store, signed with its key.
-Ref<CompletePurchaseMessage> Purchase(const std::string& productId, const std::string& orderId) {
+Ref<CompletePurchaseMessage> Purchase(const std::string& productId, const std::string& orderId,
+                                      std::optional<int64_t> madeMs = std::nullopt) {
   const auto asset = Resources::Load<BytesAsset>("stand_in_store");
   const auto store = nlohmann::json::parse(asset->Bytes());
   const std::string pem = store.value("signingKey", "");
-  const std::string record =
-      nlohmann::json{{"orderId", orderId}, {"productId", productId}, {"purchaseState", 0}}.dump();
+  nlohmann::json fields = {{"orderId", orderId}, {"productId", productId}, {"purchaseState", 0}};
+  if (madeMs) fields["purchaseTime"] = *madeMs;
+  const std::string record = fields.dump();
   const std::unique_ptr<BIO, void (*)(BIO*)> bio(BIO_new_mem_buf(pem.data(), std::ssize(pem)),
                                                  BIO_free_all);
   const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
@@ -79,9 +82,9 @@ class ShopServerTest : public LocalServerTest {
     return event;
   }
 
-  bool Buy(const std::string& productId) {
+  bool Buy(const std::string& productId, std::optional<int64_t> madeMs = std::nullopt) {
     static int orders = 0;
-    return !Send(Purchase(productId, "order-" + std::to_string(++orders)))->HasError();
+    return !Send(Purchase(productId, "order-" + std::to_string(++orders), madeMs))->HasError();
   }
 
   /// The catalogue as the server reads it, for a test to change.
@@ -123,6 +126,31 @@ TEST_F(ShopServerTest, APackIsShownOnlyWhenTheClientCouldHavePickedIt) {
   EXPECT_FALSE(Apply(Shown(kChainPack, now + 600))) << "Within the hour's cool-down.";
   now += 3601;
   EXPECT_TRUE(Apply(Shown(kChainPack, now)));
+}
+
+// The client judges the wait since the last purchase by the purchase time it holds: a purchase
+// whose answer it hadn't had when it picked the pack, or that the store dated long before a late
+// completion, must not make its report a lie.
+TEST_F(ShopServerTest, TheWaitAfterAPurchaseRunsFromTheStoresDateAndOnlyForPacksSeenAfterIt) {
+  Catalogue().bundlePacks->data[kStarterPack]->criteria->numberOfSecondsSinceLastPurchase = 600;
+  const int64_t start = now;
+  ASSERT_TRUE(Buy(kSaleProduct, (start - 100'000) * 1000)) << "Bought offline, a day ago.";
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { EXPECT_EQ(call.User().lastPurchaseTime, start - 100'000); });
+  EXPECT_TRUE(Apply(Shown(kStarterPack, now))) << "Long after the store's date.";
+
+  now += 86'400 + 3'601;  // the offer and its cool-down are over
+  const int64_t seen = now;
+  now += 5;
+  ASSERT_TRUE(Buy(kSaleProduct, now * 1000));
+  EXPECT_TRUE(Apply(Shown(kStarterPack, seen))) << "Picked before the purchase, told after it.";
+
+  now += 86'400 + 3'601;
+  ASSERT_TRUE(Buy(kSaleProduct, (now + 50'000) * 1000)) << "Dated ahead: counts as now.";
+  now += 300;
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "Within the wait after it.";
+  now += 301;
+  EXPECT_TRUE(Apply(Shown(kStarterPack, now)));
 }
 
 TEST_F(ShopServerTest, APackSoldOnceLeavesThePlayersWindowWhenBought) {
