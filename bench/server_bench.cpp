@@ -22,7 +22,6 @@
 #include <fstream>
 #include <optional>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +29,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "bench/pinning.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -72,21 +72,6 @@ std::pair<cpu_set_t, cpu_set_t> SplitCores() {
   for (size_t i = 0; i < cores.size(); ++i) CPU_SET(cores[i], i < serverCores ? &server : &callers);
   if (CPU_COUNT(&callers) == 0) callers = server;
   return {server, callers};
-}
-
-/// Every thread of that process, including those that it starts while they are moved.
-void Pin(pid_t process, const cpu_set_t& cores) {
-  std::set<pid_t> moved;
-  for (bool more = true; more;) {
-    more = false;
-    std::error_code missing;
-    for (const auto& task : fs::directory_iterator(Format("/proc/{0}/task", process), missing)) {
-      const pid_t thread = std::stoi(task.path().filename().string());
-      if (!moved.insert(thread).second) continue;
-      sched_setaffinity(thread, sizeof cores, &cores);
-      more = true;
-    }
-  }
 }
 
 /// The real server program on a free port, with its players in memory, for as long as the
@@ -155,7 +140,7 @@ class ServerProgram {
     if (found.empty()) throw Error("The local server did not start.");
     _port = std::stoi(found[1]);
     // Every thread that serves has started once the server says where it listens.
-    Pin(_pid, _cores.first);
+    PinEveryThread(_pid, _cores.first);
   }
 
   std::pair<cpu_set_t, cpu_set_t> _cores;

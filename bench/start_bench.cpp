@@ -17,11 +17,11 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
-#include <set>
 
 #include "app/launch_options.h"
 #include "base/errors.h"
 #include "base/format.h"
+#include "bench/pinning.h"
 #include "bench/start.h"
 #include "client/config/app_config.h"
 #include "engine/display/frame_pacer.h"
@@ -168,17 +168,7 @@ class LocalServer {
       if (!CPU_ISSET(core, &ours)) CPU_SET(core, &others);
     }
     if (CPU_COUNT(&others) == 0) return;
-    std::set<pid_t> moved;
-    for (bool more = true; more;) {
-      more = false;
-      std::error_code missing;
-      for (const auto& task : fs::directory_iterator(Format("/proc/{0}/task", server), missing)) {
-        const pid_t thread = std::stoi(task.path().filename().string());
-        if (!moved.insert(thread).second) continue;
-        sched_setaffinity(thread, sizeof others, &others);
-        more = true;
-      }
-    }
+    PinEveryThread(server, others);
   }
 
   ScratchFolder _folder;  // outlives the server that writes in it

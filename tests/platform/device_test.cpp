@@ -91,7 +91,8 @@ TEST_F(DeviceTest, ADamagedInstallationIdIsRestoredFromItsSoundCopy) {
   ASSERT_TRUE(DesktopBridge::IsInstallId(id));
   const std::filesystem::path file = DataDirectory::Path() / "install_id";
   std::string flipped = id;
-  flipped[5] = static_cast<char>(flipped[5] ^ 0x5A);
+  // Its top bit: whatever digit stood there, what is left is no hex digit.
+  flipped[5] = static_cast<char>(flipped[5] ^ 0x80);
   const std::vector<std::pair<std::string, std::string>> damages = {
       {"cut in half", id.substr(0, id.size() / 2)},
       {"doubled", id + id},
