@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "input/audio/audio_controller.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/visuals/models/ui_3d_camera_controller.h"
@@ -69,6 +70,34 @@ TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {
   player.WaitUntil("the die in the ball's place",
                    [&] { return ColorOf("Ball").b > ColorOf("Ball").r + 80; });
   EXPECT_EQ(models(), 2u);
+}
+
+// A ball in a window twice as wide as it: aligned to the top right, it sits against the right edge.
+TEST_F(ModelsJourney, AnAlignedModelTouchesItsSideOfTheWindow) {
+  const Ref<SceneObject> ball = player.Find("Ball");
+  const auto image = ball->GetComponent<UI3DImage>();
+  const auto colourAt = [&](float across) {
+    const Rect area = *Sight::OwnArea(*ball);
+    const Vector2 at(area.Min().x + across * area.Size().x, area.Center().y);
+    const Bitmap screen = FrameRenderer::Instance().CaptureScreen();
+    return screen.pixels[static_cast<int>(at.y) * screen.width + static_cast<int>(at.x)];
+  };
+  const auto red = [&](float across) { return colourAt(across).r > colourAt(across).b + 50; };
+  const auto show = [&](SpriteAlignment alignment, float ballAt) {
+    *static_cast<SpriteAlignment*>(image->Type().FindField("spriteAlignment")->Address(*image)) =
+        alignment;
+    image->GetRectTransform().SetSize({400, 200});
+    image->Setup("sample_ball", "");
+    player.WaitUntil("the ball", [&] { return red(ballAt); });
+    RunFrames(3);
+  };
+
+  show(SpriteAlignment::Center, 0.5f);
+  EXPECT_TRUE(red(0.4f));
+  EXPECT_FALSE(red(0.85f));
+  show(SpriteAlignment::TopRight, 0.75f);
+  EXPECT_FALSE(red(0.4f));
+  EXPECT_TRUE(red(0.85f));
 }
 
 TEST_F(ModelsJourney, TheTextureStopsGrowingAtTheDevicesLimit) {
