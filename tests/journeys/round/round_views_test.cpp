@@ -80,6 +80,20 @@ TEST_F(RoundViewsJourney, ThePatternsPanelIsAsTallAsItsGrids) {
   EXPECT_NEAR(two, (64 + 128 + 8 + 128) / 128.0f, 0.03f);
 }
 
+// The right column holds one of the room's figures, the called numbers and the patterns at a time:
+// either of the others takes the figures' place until it is closed, and they come back.
+TEST_F(RoundViewsJourney, TheCalledNumbersTakeTheFiguresPlaceUntilClosed) {
+  PlayWithCards(4);
+  player.Tap("game_hud_root_view/Left/Table");
+  player.WaitFor("bingo_ball_called_out_number_dialog/Panel/Table");
+  player.Wait(1);
+  player.Screenshot("journey_round_called");
+  EXPECT_TRUE(player.SeesNo("bingo_info_and_bingo_left_canvas/Panel/BingosLeft/Count"));
+  player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
+  player.WaitFor("bingo_info_and_bingo_left_canvas/Panel/BingosLeft/Count");
+  player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Table");
+}
+
 TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
   PlayWithCards(1);
   player.Wait(1);
