@@ -67,6 +67,19 @@ class BundlePacksTest : public Testing::ClientTest {
                                                       Core::CacheDataType::System, true);
   }
 
+  /// A player at level 2, for whom the sample catalogue's first pack opens, offered a pack of a
+  /// day with an hour's cool-down after it.
+  Ref<BundlePacksManager> OfferADaysPack() {
+    SetStoredLevel(2);
+    StartClient();
+    SetLastPurchase(100000);
+    BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
+    const auto manager = BundlePacksManager::Instance();
+    Give({{.id = 1, .duration = 86400, .cooldown = 3600}});
+    manager->RefreshUserBundlePack();
+    return manager;
+  }
+
   /// A catalogue of these packs, with the player holding `current` (0 for none).
   static void Give(const std::vector<PackSpec>& specs, int32_t current = 0, int64_t endIn = 0,
                    int32_t flags = 0) {
@@ -138,14 +151,7 @@ TEST_F(BundlePacksTest, AChainPackFollowsOnlyAPurchaseOfTheOneItNames) {
 }
 
 TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
-  // The server holds the sample catalogue, whose first pack is for level 2 on.
-  SetStoredLevel(2);
-  StartClient();
-  SetLastPurchase(100000);
-  BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
-  const auto manager = BundlePacksManager::Instance();
-  Give({{.id = 1, .duration = 86400, .cooldown = 3600}});
-  manager->RefreshUserBundlePack();
+  const auto manager = OfferADaysPack();
   ASSERT_TRUE(manager->ShouldShowBundlePack());
   EXPECT_EQ(Info()->TimeLeft(), 86400);
   EXPECT_EQ(manager->ProductId(), "bundle.1");
@@ -200,13 +206,7 @@ TEST_F(BundlePacksTest, APackThatALevelOpensIsToldAfterTheGrantThatReachedIt) {
 // An answer that the server made before it had the pack's event holds no current pack: the pack
 // stays the one on offer, and isn't told seen a second time, which the server would refuse.
 TEST_F(BundlePacksTest, AnAnswerOlderThanThePacksEventDoesntOfferItAgain) {
-  SetStoredLevel(2);
-  StartClient();
-  SetLastPurchase(100000);
-  BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
-  const auto manager = BundlePacksManager::Instance();
-  Give({{.id = 1, .duration = 86400, .cooldown = 3600}});
-  manager->RefreshUserBundlePack();
+  const auto manager = OfferADaysPack();
   ASSERT_TRUE(manager->ShouldShowBundlePack());
   const auto older =
       ProtobufMessage::Deserialize<BundlePacksInfoMessage>(Info()->Data()->Serialize());

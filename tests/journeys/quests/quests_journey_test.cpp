@@ -25,6 +25,20 @@ constexpr int kQuestKeys = 7;  // what the test has it pay: nothing else in a ro
 
 class QuestsJourney : public JourneyTest {
  protected:
+  /// The round's other dialogs come before the goal's banner, which waits for them all: each is
+  /// closed as it comes.
+  void WaitForTheGoalsBanner() {
+    player.WaitUntil(
+        "the goal's banner",
+        [&] {
+          for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                                    "flash_tournament_hub_dialog/Close"})
+            if (player.CanTap(close)) player.Tap(close);
+          return player.Sees("achievements_banner_slider/Panel/Name");
+        },
+        30);
+  }
+
   /// The first goal pays keys alone, so that what it pays can be told from the round's own payout.
   void FirstGoalPaysKeys() {
     // Only the starter chain, so that no other goal completes in the same round.
@@ -87,15 +101,7 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   player.EnterRoom("Moonlit Garden");
   player.PlayARound({.cards = 4});
   // The round's other dialogs come first, as its level-up: the banner waits for all of them.
-  player.WaitUntil(
-      "the goal's banner",
-      [&] {
-        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
-                                  "flash_tournament_hub_dialog/Close"})
-          if (player.CanTap(close)) player.Tap(close);
-        return player.Sees("achievements_banner_slider/Panel/Name");
-      },
-      30);
+  WaitForTheGoalsBanner();
   EXPECT_EQ(player.Read("achievements_banner_slider/Panel/Name"), "Warm Up");
   player.Wait(0.4);
   player.Screenshot("quests_banner");
@@ -197,15 +203,7 @@ TEST_F(QuestsJourney, AGoalCountedPastItsTargetReadsAsItsTarget) {
   player.WaitUntilGone("achievements_dialog");
   player.EnterRoom("Moonlit Garden");
   player.PlayARound({.cards = 6});
-  player.WaitUntil(
-      "the goal's banner",
-      [&] {
-        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
-                                  "flash_tournament_hub_dialog/Close"})
-          if (player.CanTap(close)) player.Tap(close);
-        return player.Sees("achievements_banner_slider/Panel/Name");
-      },
-      30);
+  WaitForTheGoalsBanner();
   player.WaitUntilGone("achievements_banner_slider", 10);
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
