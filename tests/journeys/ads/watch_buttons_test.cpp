@@ -21,6 +21,20 @@ class WatchButtonsJourney : public JourneyTest {
     player.WaitFor("lobby_hud_view/Bottom/WatchToEarn/Pill", 8);
   }
 
+  /// Four cards chosen in Moonlit Garden at level 2 with a video ready, up to the auto-daub offer
+  /// that follows them. Returns the gems held before it.
+  int64_t OpenTheAutoDaubOfferWithAVideoReady() {
+    SetStoredLevel(2);
+    BootWithAVideoReady();
+    player.EnterRoom("Moonlit Garden");
+    player.WaitFor("card_picker_dialog");
+    const int64_t gems = Balance(Currencies::Gems);
+    player.ChooseCards(4);
+    player.WaitFor("auto_daub_dialog/Panel/Offers/Video", 10);
+    player.Wait(0.5);
+    return gems;
+  }
+
   static float Music() { return Core::AudioController::Instance()->MasterVolumeMusic(); }
 
   /// Watches the video that the button starts, with the music muted while it plays.
@@ -65,14 +79,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
 
 // The auto-daub offer's video pays a token, which auto-daubs the round's cards for nothing else.
 TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
-  SetStoredLevel(2);
-  BootWithAVideoReady();
-  player.EnterRoom("Moonlit Garden");
-  player.WaitFor("card_picker_dialog");
-  const int64_t gems = Balance(Currencies::Gems);
-  player.ChooseCards(4);
-  player.WaitFor("auto_daub_dialog/Panel/Offers/Video", 10);
-  player.Wait(0.5);
+  const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();
   player.Screenshot("auto_daub_watch");
   Watch("auto_daub_dialog/Panel/Offers/Video");
   player.WaitFor("waiting_countdown_dialog", 10);
@@ -83,14 +90,7 @@ TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
 
 // Beside a ready video the gems stay on offer, for a player who would rather pay than watch.
 TEST_F(WatchButtonsJourney, TheAutoDaubOfferKeepsItsGemsBesideAReadyVideo) {
-  SetStoredLevel(2);
-  BootWithAVideoReady();
-  player.EnterRoom("Moonlit Garden");
-  player.WaitFor("card_picker_dialog");
-  const int64_t gems = Balance(Currencies::Gems);
-  player.ChooseCards(4);
-  player.WaitFor("auto_daub_dialog/Panel/Offers/Video", 10);
-  player.Wait(0.5);
+  const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();
   EXPECT_TRUE(player.CanTap("auto_daub_dialog/Panel/Offers/Buy"));
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "3");
   player.Tap("auto_daub_dialog/Panel/Offers/Buy");

@@ -219,6 +219,18 @@ class PostGameScreensJourney : public PostGameJourney,
  protected:
   PostGameScreensJourney() : PostGameJourney(Sized(GetParam())) {}
 
+  /// At level 6, in Velvet Skyline's card picker with its stakes raised one step.
+  void RaiseTheStakesInVelvetSkyline() {
+    SetStoredLevel(6);
+    Boot();
+    player.CloseCollectionLevelsIntro();
+    player.EnterRoom("Velvet Skyline");
+    player.WaitFor("card_picker_bet_modes_dialog");
+    player.Wait(0.5);
+    player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
+    player.Wait(0.2);
+  }
+
   static EngineOptions Sized(Vector2Int size) {
     EngineOptions options = JourneyEngineOptions();
     options.size = size;
@@ -328,14 +340,7 @@ TEST_P(PostGameScreensJourney, CollectiblesFromChestsOpenedWithGemsLandBesideThe
 
 // A round of raised stakes in Velvet Skyline ends in the results' special layout.
 TEST_P(PostGameScreensJourney, ARaisedStakesRoundShowsItsResults) {
-  SetStoredLevel(6);
-  Boot();
-  player.CloseCollectionLevelsIntro();
-  player.EnterRoom("Velvet Skyline");
-  player.WaitFor("card_picker_bet_modes_dialog");
-  player.Wait(0.5);
-  player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
-  player.Wait(0.2);
+  RaiseTheStakesInVelvetSkyline();
   player.Screenshot(Format("post_game_stakes_picker_{0}x{1}", GetParam().x, GetParam().y));
   player.StartRound({.cards = 2});
   player.WaitForTheRace();
@@ -356,14 +361,7 @@ TEST_P(PostGameScreensJourney, ARaisedStakesRoundShowsItsResults) {
 
 // Raised stakes that no bingo paid back: the results say that the stake is spent.
 TEST_P(PostGameScreensJourney, ARaisedStakeThatNoBingoPaidSaysSo) {
-  SetStoredLevel(6);
-  Boot();
-  player.CloseCollectionLevelsIntro();
-  player.EnterRoom("Velvet Skyline");
-  player.WaitFor("card_picker_bet_modes_dialog");
-  player.Wait(0.5);
-  player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
-  player.Wait(0.2);
+  RaiseTheStakesInVelvetSkyline();
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   player.PlayItOut(false);
