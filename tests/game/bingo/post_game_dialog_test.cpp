@@ -425,27 +425,29 @@ TEST_F(PostGameDialogTest, KeysBoughtWhileTheGemsAreOfferedAreOfferedForTheChest
   OpenTheRestWithKeysAndClose("+450", 3, coins + 200);
 }
 
-TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheGemsLeft) {
+TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedTurnTheOfferToTheKeys) {
   StartViews("round_views");
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   currencies->SpendAllCurrency(Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
   currencies->GainCurrency(Currency::GameCurrencyAmount(kGems, 100));
   const int64_t coins = Balance(kCoins);
+  const int64_t gems = Balance(kGems);
   Show(Round(0, 3));
   player.Tap("Buttons/Continue");
   player.WaitFor("GemOffer/Open");
   EXPECT_EQ(player.Read("GemOffer/Open/Label"), "30 Gems");
 
-  currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, 2));
-  player.Tap("GemOffer/Open");
+  // As a video's keys come: the offer is read again at once, and no gems are asked for.
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, 3));
   player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
-  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 2);
-  EXPECT_EQ(player.Read("KeyOffer/Cost"), "2 keys");
-  EXPECT_EQ(Balance(kKeys), 2);
+  EXPECT_FALSE(player.CanTap("GemOffer/Open"));
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 3);
+  EXPECT_EQ(player.Read("KeyOffer/Cost"), "3 keys");
   player.Wait(0.4);
   player.Screenshot("post_game_keys_after_gems");
 
   OpenTheRestWithKeysAndClose("+550", 0, coins + 300);
+  EXPECT_EQ(Balance(kGems), gems);
 }
 
 // The keys' price is what all the locked chests take, and their Open spends the keys that the
