@@ -115,6 +115,12 @@ void Shown(Call& call, const ShownPackChangeEventMessage& event) {
   if (level < pack->minLevel || level > pack->maxLevel) {
     throw Refusal(Format("Bundle pack {0} is not for level {1}.", event.packId, level));
   }
+  // A client that lost our answer to its report, killed or offline, still holds the catalogue
+  // without its pack and picks the same one again: while that offer runs it stays as first shown.
+  const auto& onOffer = call.Record<UserBundlePackMessage>(kCurrentPack);
+  if (onOffer.bundleId == pack->bundleId && (onOffer.bundleFlags & kPurchasedFlag) == 0 &&
+      event.seenTime < onOffer.endTime && event.seenTime + pack->duration >= onOffer.endTime)
+    return;
   CheckCanBeShown(call, *pack, event.seenTime);
   auto& current = call.Record<UserBundlePackMessage>(kCurrentPack);
   current.bundleId = pack->bundleId;

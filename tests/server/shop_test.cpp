@@ -120,7 +120,11 @@ TEST_F(ShopServerTest, APackIsShownOnlyWhenTheClientCouldHavePickedIt) {
   EXPECT_FALSE(Apply(Shown(kChainPack, now))) << "Nothing bought for the chain to follow.";
   EXPECT_FALSE(Apply(Shown(kStarterPack, now - 400'000'000))) << "Before the account.";
   ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
-  EXPECT_FALSE(Apply(Shown(kStarterPack, now + 60))) << "Its offer still runs.";
+  EXPECT_TRUE(Apply(Shown(kStarterPack, now + 60))) << "Picked again, our answer unheard.";
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    EXPECT_EQ(call.Record<UserBundlePackMessage>("bundlePack").endTime, now + 86'400)
+        << "The offer stays as first shown.";
+  });
   ASSERT_TRUE(Buy(kStarterProduct));
   EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "Bought, and reopened by a report at once.";
   EXPECT_FALSE(Apply(Shown(kChainPack, now + 600))) << "Within the hour's cool-down.";
