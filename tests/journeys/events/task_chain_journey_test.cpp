@@ -10,6 +10,7 @@
 #include "protocol/messages/features/task_chain.gen.h"
 #include "server/features/events.h"
 #include "server/features/task_chains.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::TaskChain {
@@ -247,6 +248,51 @@ TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
   player.WaitUntilGone("task_chain_intro_dialog");
   player.Wait(3);
   EXPECT_TRUE(player.SeesNo("task_chain_intro_dialog")) << "the intro is owed once";
+}
+
+/// The evening's whole chain as the local server deals it, its player some tasks along.
+class WholeTaskChainJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    offerEvents = true;
+    auto& rotation =
+        *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+    std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+      return event->tasks.empty() || event->tasks.front()->taskMessage->taskType !=
+                                         static_cast<int>(EventTaskType::TaskChain);
+    });
+    for (const auto& event : rotation.values) event->eventMessage->minLevel = 1;
+  }
+
+  void OpenTheChain() {
+    Boot();
+    player.WaitFor("task_chain_intro_dialog");
+    player.Wait(0.6);
+    player.Tap("task_chain_intro_dialog/Panel/Body/Play");
+    player.WaitFor("task_chain_dialog");
+    player.Wait(1.5);
+  }
+};
+
+// A task with a picture of its own wears it as a badge in its tile's corner, as small as the tick
+// of a task done, clear of the task's picture and of the tile beside it.
+TEST_F(WholeTaskChainJourney, ASpecialTasksBadgeStaysInItsTilesCorner) {
+  OpenTheChain();
+  player.Screenshot("task_chain_whole");
+  const auto tiles = Sight::Named("task_chain_item_special");
+  ASSERT_FALSE(tiles.empty()) << "the evening's chain has a task with a picture of its own";
+  for (const auto& tile : tiles) {
+    const auto area = Sight::OwnArea(*tile);
+    const auto badge = Sight::OwnArea(*tile->FindChild("Display"));
+    const auto picture = Sight::OwnArea(*tile->FindChild("Picture"));
+    ASSERT_TRUE(area && badge && picture);
+    EXPECT_LE(badge->width, 0.3f * area->width);
+    EXPECT_LE(badge->height, 0.3f * area->width);
+    const Rect overPicture = badge->Intersection(*picture);
+    EXPECT_LE(overPicture.width * overPicture.height, 0.05f * badge->width * badge->height);
+    EXPECT_GE(badge->x, area->x - 1) << "not over the tile beside it";
+  }
 }
 
 }  // namespace
