@@ -43,6 +43,37 @@ TEST_F(DailyBonusJourney, ANewPlayerIsOfferedTheBonusOnReachingTheLobbyAndClaims
   ExpectServerAgrees();
 }
 
+// The first bonus is a welcome gift bigger than the daily one that follows: the dialog says so
+// rather than calling it the level's, and what the lobby then promises is what the next one pays.
+TEST_F(DailyBonusJourney, TheWordsTellTheWelcomeGiftFromTheDailyBonusThatTheLobbyPromises) {
+  offerDailyBonus = true;
+  Boot();
+  const int welcome = AppConstants::Instance()->InitialDailyBonus();
+  player.WaitFor("daily_bonus_dialog", 5);
+  player.Wait(1);
+  EXPECT_EQ(player.Read("daily_bonus_dialog/Panel/Body/Prize/Total"), std::to_string(welcome));
+  EXPECT_NE(player.Read("daily_bonus_dialog/Panel/Body/LevelBonus/Name"), "Level bonus");
+  EXPECT_NE(player.Read("daily_bonus_dialog/Panel/Body/Hint").find("first bonus is a welcome"),
+            std::string::npos);
+  player.Tap("daily_bonus_dialog/Claim");
+  player.WaitUntilGone("daily_bonus_dialog", 8);
+
+  const std::string promised = player.Read("lobby_hud_view/Bottom/FreeTickets/Amount");
+  int tomorrow = 0;
+  ASSERT_EQ(std::sscanf(promised.c_str(), "%d free tickets in", &tomorrow), 1) << promised;
+  EXPECT_LT(tomorrow, welcome) << "the sample schedule's daily amount is below the welcome gift";
+
+  MakeTheBonusDue();
+  const int64_t before = Balance(Currencies::Tickets);
+  player.WaitFor("daily_bonus_dialog", 3);
+  player.Wait(1);
+  player.Screenshot("daily_bonus_second_day");
+  EXPECT_EQ(player.Read("daily_bonus_dialog/Panel/Body/Prize/Total"), std::to_string(tomorrow));
+  player.Tap("daily_bonus_dialog/Claim");
+  player.WaitUntilGone("daily_bonus_dialog", 8);
+  EXPECT_EQ(Balance(Currencies::Tickets), before + tomorrow);
+}
+
 TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
   Boot();
   player.Wait(2);
