@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "assets/pools/object_pool.h"
@@ -81,6 +82,23 @@ FrameRenderer::Statistics RunAndDrawFrame(Drawing drawing = Drawing::Whole) {
       device && drawing == Drawing::Changes ? renderer.DrawChanges() : renderer.DrawFrame();
   if (device) device->Finish();
   return statistics;
+}
+
+/// Runs and draws a frame an iteration, as `drawing` says, timing each and counting what it
+/// allocates, and reports them; `each` hears of every frame's statistics once it is timed.
+void TimeFrames(benchmark::State& state, Drawing drawing,
+                const std::function<void(const FrameRenderer::Statistics&)>& each = {}) {
+  FrameRecord record;
+  for (auto _ : state) {
+    const int64_t allocations = AllocationCount();
+    const Clock::time_point start = Clock::now();
+    const FrameRenderer::Statistics statistics = RunAndDrawFrame(drawing);
+    const Clock::duration took = Clock::now() - start;
+    record.Add(took, AllocationCount() - allocations);
+    if (each) each(statistics);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  record.Report(state);
 }
 
 void PlayRound(benchmark::State& state, DisplayMode display, Drawing drawing = Drawing::Changes) {
@@ -178,18 +196,10 @@ void Floor(benchmark::State& state) {
   }
   RunAndDrawFrame();
 
-  FrameRecord record;
   int drawCalls = 0;
-  for (auto _ : state) {
-    const int64_t allocations = AllocationCount();
-    const Clock::time_point start = Clock::now();
-    const FrameRenderer::Statistics statistics = RunAndDrawFrame();
-    const Clock::duration took = Clock::now() - start;
-    record.Add(took, AllocationCount() - allocations);
+  TimeFrames(state, Drawing::Whole, [&](const FrameRenderer::Statistics& statistics) {
     drawCalls = std::max(drawCalls, statistics.drawCalls);
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-  }
-  record.Report(state);
+  });
   state.counters["draw_calls"] = drawCalls;
 }
 
@@ -215,16 +225,7 @@ void IdleLobby(benchmark::State& state) {
   }
   Testing::RunFrames(10);
 
-  FrameRecord record;
-  for (auto _ : state) {
-    const int64_t allocations = AllocationCount();
-    const Clock::time_point start = Clock::now();
-    RunAndDrawFrame();
-    const Clock::duration took = Clock::now() - start;
-    record.Add(took, AllocationCount() - allocations);
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-  }
-  record.Report(state);
+  TimeFrames(state, Drawing::Whole);
   for (const Ref<SceneObject>& copy : copies) Destroy(copy);
   if (pool) Destroy(pool->Owner());
   Testing::RunFrames(2);
@@ -236,18 +237,10 @@ void IdleLobbyDrawn(benchmark::State& state) {
   if (!GameSession::Shared(DisplayMode::Offscreen).player.IsInLobby()) GameSession::EndShared();
   GameSession::Shared(DisplayMode::Offscreen);
   Testing::RunFrames(10);
-  FrameRecord record;
   int64_t drawn = 0;
-  for (auto _ : state) {
-    const int64_t allocations = AllocationCount();
-    const Clock::time_point start = Clock::now();
-    RunAndDrawFrame(Drawing::Changes);
-    const Clock::duration took = Clock::now() - start;
-    record.Add(took, AllocationCount() - allocations);
+  TimeFrames(state, Drawing::Changes, [&](const FrameRenderer::Statistics&) {
     if (FrameRenderer::Instance().DamagedShare() > 0) ++drawn;
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-  }
-  record.Report(state);
+  });
   state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(kFramesPerRun);
 }
 
@@ -269,16 +262,7 @@ void IdleLobbyOfRooms(benchmark::State& state) {
   }
   session.Boot();
   Testing::RunFrames(10);
-  FrameRecord record;
-  for (auto _ : state) {
-    const int64_t allocations = AllocationCount();
-    const Clock::time_point start = Clock::now();
-    RunAndDrawFrame();
-    const Clock::duration took = Clock::now() - start;
-    record.Add(took, AllocationCount() - allocations);
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
-  }
-  record.Report(state);
+  TimeFrames(state, Drawing::Whole);
   state.counters["rooms"] = static_cast<double>(Game::RoomList::Instance()->ActiveRooms().size());
 }
 
