@@ -21,9 +21,9 @@ using namespace Testing;
 constexpr int kCardsTemplate = 101;  // cards played: target 10, spread 2
 constexpr int kGrandPrizeTemplate = 199;
 
-/// Only the task chain runs, and it is two entries long: ten cards or so to play, then the grand
-/// prize of 5000 coins and 10 gems.
-class TaskChainJourney : public JourneyTest {
+/// Of the events only the task chain runs, and a new player meets it, which the sample data keeps
+/// for a later level.
+class TaskChainAloneJourney : public JourneyTest {
  protected:
   void SetUp() override {
     JourneyTest::SetUp();
@@ -34,8 +34,16 @@ class TaskChainJourney : public JourneyTest {
       return event->tasks.empty() || event->tasks.front()->taskMessage->taskType !=
                                          static_cast<int>(EventTaskType::TaskChain);
     });
-    // Here a new player meets the chain, which the sample data keeps for a later level.
     for (const auto& event : rotation.values) event->eventMessage->minLevel = 1;
+  }
+};
+
+/// Only the task chain runs, and it is two entries long: ten cards or so to play, then the grand
+/// prize of 5000 coins and 10 gems.
+class TaskChainJourney : public TaskChainAloneJourney {
+ protected:
+  void SetUp() override {
+    TaskChainAloneJourney::SetUp();
     auto& chain = *Cast<UserTaskChainProgressMessage>(
         &server.Game().Data().Model(Server::TaskChains::kChain));
     std::erase_if(chain.taskProgress, [](const Ref<UserTaskChainTaskProgressMessage>& entry) {
@@ -251,20 +259,8 @@ TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
 }
 
 /// The evening's whole chain as the local server deals it, its player some tasks along.
-class WholeTaskChainJourney : public JourneyTest {
+class WholeTaskChainJourney : public TaskChainAloneJourney {
  protected:
-  void SetUp() override {
-    JourneyTest::SetUp();
-    offerEvents = true;
-    auto& rotation =
-        *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
-    std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
-      return event->tasks.empty() || event->tasks.front()->taskMessage->taskType !=
-                                         static_cast<int>(EventTaskType::TaskChain);
-    });
-    for (const auto& event : rotation.values) event->eventMessage->minLevel = 1;
-  }
-
   void OpenTheChain() {
     Boot();
     player.WaitFor("task_chain_intro_dialog");
