@@ -610,10 +610,11 @@ TEST_F(TournamentServerTest, ATournamentRoundIsADealOfItsMatchAndEachRoundIsScor
 
   ASSERT_TRUE(StartRound(1, 1));
   ASSERT_TRUE(Apply(round(1, 1, 300)));
-  // The next deal can't score the first round again until it suits.
+  // The first round keeps its score: the next deal, named as the first by a client that never
+  // heard its score was taken, scores as the second; one named past the match's rounds doesn't.
   ASSERT_TRUE(StartRound(1, 2));
-  EXPECT_FALSE(Apply(round(1, 1, 780)));
-  ASSERT_TRUE(Apply(round(1, 2, 500)));
+  EXPECT_FALSE(Apply(round(1, 3, 780)));
+  ASSERT_TRUE(Apply(round(1, 1, 500)));
   // Nor can a round of one match be scored in another.
   ASSERT_TRUE(Apply(Entry(2, 20)));
   ASSERT_TRUE(StartRound(2, 1));
