@@ -332,16 +332,27 @@ void ChangeEventController::RaiseGameContextVersion(uint32_t version, bool save)
 void ChangeEventController::CacheChangeEvents() {
   if (!_hasBeenInitialized) return;
   RaiseGameContextVersion(_changeEvents.LastChangeEventVersion(), false);
+  // The models kept on the device show what these events did, and their header names the last
+  // one's version: the events are kept first, so that a crash at any moment leaves the models no
+  // further on than their events. Models kept ahead would show a player what the server never
+  // hears of, and the next events would be numbered past the lost ones.
+  if (!_settings->disableCECache && !KeepUnconfirmedChangeEvents()) return;
   GameContextController::SaveUserToOfflineCache();
-  if (_settings->disableCECache) return;
+}
 
+bool ChangeEventController::KeepUnconfirmedChangeEvents() {
   std::vector<Ref<IChangeEvent>> unconfirmed = _pendingChangeEvents.ToArray();
   unconfirmed.insert(unconfirmed.end(), _changeEvents.begin(), _changeEvents.end());
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
   // They still go to the server from memory, but a crash before then would lose them.
-  if (!ChangeEventCache(_cachePath).WriteToCache(New<ChangeEventMessageList>(unconfirmed)))
-    Log::Warning("Could not keep {0} unsent change events in {1}", Count(unconfirmed), _cachePath);
+  const bool kept =
+      ChangeEventCache(_cachePath).WriteToCache(New<ChangeEventMessageList>(unconfirmed));
+  if (!kept) {
+    Log::Warning("Could not keep {0} unsent change events in {1}; the models are kept as they were",
+                 Count(unconfirmed), _cachePath);
+  }
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
+  return kept;
 }
 
 void ChangeEventController::RestoreCachedChangeEvents() {

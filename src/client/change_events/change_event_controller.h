@@ -98,7 +98,10 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
   void RaiseGameContextVersion(uint32_t version, bool save);
 
+  /// Writes the unconfirmed events, then the models that show them.
   void CacheChangeEvents();
+  /// Whether the file now holds every unconfirmed event.
+  bool KeepUnconfirmedChangeEvents();
   void RestoreCachedChangeEvents();
 
   /// Queued at the end of the frame, after what caused them.

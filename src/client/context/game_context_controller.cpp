@@ -384,6 +384,14 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
     _playsOnItsOwnState = useBootstrap && TryToBootstrap();
     return _playsOnItsOwnState;
   }
+  if (KeptEventsRunPastTheModels()) {
+    // The models were still on their way to the disk: they show less than the player did, and
+    // what the player did next would build on that. The login takes the events first and brings
+    // the models that show them.
+    LeaveBreadcrumb("GC cache is behind the kept change events up to {0}",
+                    ChangeEventControllerLocator::Get()->NextChangeEventVersion() - 1);
+    return false;
+  }
 
   GameContextData& loaded = _gameContext->DeserializedProperties();
   bool isComplete = true;
@@ -421,6 +429,18 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   LeaveBreadcrumb("GC cache fully loaded");
   _playsOnItsOwnState = NotifyObserversOfCache();
   return _playsOnItsOwnState;
+}
+
+bool GameContextController::KeptEventsRunPastTheModels() const {
+  // The events are written before the models that show them, and the header, written last, names
+  // the last event that its models show.
+  try {
+    const Ref<IChangeEventController> events = ChangeEventControllerLocator::Get();
+    return events->HasPendingChangeEvents() &&
+           events->NextChangeEventVersion() - 1 > GetChangeEventVersion();
+  } catch (const InvalidOperationError&) {
+    return false;
+  }
 }
 
 bool GameContextController::NotifyObserversOfCache() {

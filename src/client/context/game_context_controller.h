@@ -124,6 +124,8 @@ class GameContextController final : public Behaviour, public IGameContextControl
   /// Tells the observers of what the cache held. A model that throws as it reads its record loses
   /// that record and its file, as a damaged file would. False when that leaves the cache short.
   bool NotifyObserversOfCache();
+  /// Whether the change events kept on the device go further than the kept models show.
+  bool KeptEventsRunPastTheModels() const;
   bool DropCachedModel(const std::string& key, const Ref<IPropertyObserver<GameContextMessage>>&);
 
   Ref<GameContextMessage> _gameContext;

@@ -24,6 +24,7 @@ namespace Tarnix::Testing {
 namespace {
 
 using namespace Core;
+namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 /// An event that the server counts, so that a test sees whether it was applied twice.
@@ -170,6 +171,47 @@ TEST_F(ChangeEventsTest, AKeptEventWithoutItsDataIsDroppedAndTheRestGoOut) {
   StartClient();
   Flush();
   EXPECT_EQ(Ticks(), 1);
+}
+
+// The models are kept after the events that made them, so a crash between the two writes leaves
+// models behind their events, never ahead: the start then waits for the login, which takes the
+// events and brings the models that show them.
+TEST_F(ChangeEventsTest, AKillBeforeTheModelsAreKeptStartsOnTheServersModelsAfterTheEvents) {
+  Flush();
+  const auto left = DataFolderWhileWritesWait([] {
+    UserInfo::Instance()->SetMusicSoundEnabled(false);
+    QueueEvent(Tick());
+  });
+  CrashEngineLeaving(left);
+
+  EXPECT_FALSE(StartOffline()) << "The start played on models that lack the kept events.";
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+  EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
+}
+
+// Events that can't be kept leave the kept models as they were, so that the next start shows no
+// more than the server will have, and numbers its events on from what it kept.
+TEST_F(ChangeEventsTest, ModelsAreKeptOnlyWithTheEventsThatMadeThem) {
+  AllowLoggedError("Could not keep");
+  Flush();
+  const std::string path = Events().CachePath();
+  fs::remove(path);
+  fs::create_directory(path);  // the file can't be written in its place
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+  EXPECT_GT(CountLogged("Could not keep"), 0);
+  CrashEngine();
+  fs::remove(path);
+
+  ASSERT_TRUE(StartOffline());
+  EXPECT_TRUE(UserInfo::Instance()->MusicSoundEnabled());
+  QueueEvent(Tick());  // before the login's answer
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+  EXPECT_TRUE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
 }
 
 TEST_F(ChangeEventsTest, AServerVersionThatLeavesTooFewNumbersIsRefused) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "client/api/request_observer.h"
@@ -22,6 +24,11 @@ class ServerTest : public EngineTest {
   void RestartEngine(double secondsAway = 1, const std::function<void()>& whileStopped = {});
   /// The same after a crash: nothing more is sent or written.
   void CrashEngine(double secondsAway = 1);
+  /// Runs `work` while the files that the workers write in order wait their turn, and returns a
+  /// copy of the data folder as a crash at that moment leaves it, for `CrashEngineLeaving`.
+  std::filesystem::path DataFolderWhileWritesWait(const std::function<void()>& work);
+  /// A crash that leaves the data folder as `left` holds it; `left` is used up.
+  void CrashEngineLeaving(const std::filesystem::path& left, double secondsAway = 1);
 
   const std::filesystem::path& DataFolder() const { return _options.dataDirectory; }
 

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <future>
 
 #include "client/api/api_config.h"
 #include "client/api/login_controller.h"
@@ -82,12 +83,28 @@ void ServerTest::CrashEngine(double secondsAway) {
   Settings::Save();
   Workers::WaitUntilIdle();
   fs::copy(DataFolder(), snapshot, fs::copy_options::recursive);
+  CrashEngineLeaving(snapshot, secondsAway);
+}
+
+fs::path ServerTest::DataFolderWhileWritesWait(const std::function<void()>& work) {
+  Settings::Save();
+  Workers::WaitUntilIdle();
+  std::promise<void> release;
+  Workers::RunInOrder([held = release.get_future().share()] { held.wait(); });
+  work();
+  const fs::path left = DataFolder().string() + "-left";
+  fs::copy(DataFolder(), left, fs::copy_options::recursive);
+  release.set_value();
+  Workers::WaitUntilIdle();
+  return left;
+}
+
+void ServerTest::CrashEngineLeaving(const fs::path& left, double secondsAway) {
   const Fault fault = server.CurrentFault();
   server.SetFault(Fault::Unreachable);
-
   const DateTime stopped = StopEngine();
   fs::remove_all(DataFolder());
-  fs::rename(snapshot, DataFolder());
+  fs::rename(left, DataFolder());
   server.SetFault(fault);
   StartEngine(stopped.AddSeconds(secondsAway));
 }
