@@ -28,6 +28,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/response.pb.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/core/self_describing.pb.h"
 #include "server/game_server.h"
 

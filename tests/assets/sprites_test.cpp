@@ -97,6 +97,18 @@ TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
   EXPECT_FALSE(SceneObject::Find("sheet_packed_sprites(Clone)"));
 }
 
+// The asset manager's idle collection reaches the packed sheets too, though they stand above it.
+TEST_F(SpritesTest, TheManagersCollectionLetsGoOfExpiredPackedSheets) {
+  AsyncLoadSprite(image, "icons/packed.png", record);
+  RunSeconds(3);
+  Assets().UnloadAssetsPastUnloadTime(5, false);
+  RunFrames();
+  EXPECT_TRUE(SceneObject::Find("sheet_packed_sprites(Clone)"));
+  Assets().UnloadAssetsPastUnloadTime(1, false);
+  RunFrames();
+  EXPECT_FALSE(SceneObject::Find("sheet_packed_sprites(Clone)"));
+}
+
 TEST_F(SpritesTest, MaterialsAreLoadedSavedAndRestored) {
   const auto renderer = Spawn<SpriteRenderer>();
   MaterialLoader::LoadMaterialWithRenderer("shiny", renderer);

@@ -9,8 +9,8 @@
 
 #include "base/log.h"
 #include "protocol/change_event.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/patch_descriptor.h"
 #include "protocol/type_model.h"
 #include "tests/support/protocol/random_message.h"

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "client/config/app_config.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/display/screen.h"
@@ -62,6 +63,9 @@ class RecordingReporter final : public CrashReportDelegate {
   void LeaveBreadcrumb(std::string_view text) override { calls.emplace_back(text); }
   void SetUserIdentifier(std::string_view id) override { calls.push_back(Format("id {0}", id)); }
   void SetUserLevel(int level) override { calls.push_back(Format("level {0}", level)); }
+  void SendTestMessage(std::string_view text) override {
+    calls.push_back(Format("test {0}", text));
+  }
 
   std::vector<std::string> calls;
 };
@@ -204,6 +208,17 @@ TEST_F(DeviceTest, TheCrashReporterFollowsThePlayerAndTheLifeCycle) {
   EXPECT_THAT(reporter->calls, ElementsAre("id 1234", "level 0", "level 2",
                                            "OnApplicationDidReceiveMemoryWarning:[] ",
                                            "OnApplicationPause", "OnApplicationResume"));
+}
+
+// The reporter's test message names the system as the device does, and the client's version,
+// which the two serve it from above.
+TEST_F(DeviceTest, TheCrashReportersTestMessageNamesTheSystemAndTheVersion) {
+  const auto reporter = New<RecordingReporter>();
+  CrashReporterController::Instance()->SetDelegate(reporter);
+  CrashReporterController::Instance()->SendTestMessage();
+  EXPECT_THAT(
+      reporter->calls,
+      ElementsAre(Format("test Android - {0}", Initialization::AppConfig::Instance()->Version())));
 }
 
 /// The tracker's events that reach the change-event queue, as "key=value".

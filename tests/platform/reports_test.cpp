@@ -6,7 +6,7 @@
 #include "client/notifications/push_notification_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "platform/device/desktop_bridge.h"
-#include "platform/diagnostics/failure_tracker.h"
+#include "platform/tracking/failure_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "tests/support/client/client_test.h"

@@ -10,6 +10,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/type_model.h"

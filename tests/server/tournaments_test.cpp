@@ -10,7 +10,6 @@
 
 #include "base/format.h"
 #include "engine/storage/data_directory.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
@@ -21,6 +20,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"

@@ -148,6 +148,14 @@ class AssetManager final : public Behaviour, public IInitializable {
   void GarbageCollectLoadedAsset();
   void HandleDidReceiveMemoryWarning();
   void UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLoadedObjects);
+  /// What else lets go of assets that have gone unused since `unloadTime` when the manager unloads
+  /// its own, and says whether it let go of any: the packed sprites' codex, which stands above the
+  /// manager, serves it from a constant at namespace scope in its own file; the last one served
+  /// wins.
+  using ExpiredReferencesRelease = Delegate<bool(float unloadTime)>;
+  struct ExpiredReferencesReleaseServed {
+    explicit ExpiredReferencesReleaseServed(ExpiredReferencesRelease release);
+  };
 
   void OnWake() override;
   void OnStart() override;

@@ -1,7 +1,6 @@
 #include "assets/loaders/asset_loader.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/manager/asset_manifest.h"
-#include "assets/sprites/packed_sprite_codex.h"
 #include "base/static.h"
 #include "core/text/string_utils.h"
 #include "engine/content/resources.h"
@@ -12,7 +11,17 @@ namespace {
 
 Static<OrderedSet<std::string>> assetsToKeepLoaded;
 
+AssetManager::ExpiredReferencesRelease& ExpiredReferences() {
+  static AssetManager::ExpiredReferencesRelease release;
+  return release;
+}
+
 }  // namespace
+
+AssetManager::ExpiredReferencesReleaseServed::ExpiredReferencesReleaseServed(
+    ExpiredReferencesRelease release) {
+  ExpiredReferences() = std::move(release);
+}
 
 bool AssetManager::UnloadAsset(const std::string& assetKey, const WantedType& type) {
   const Ref<AssetMetaInfoMessage> entry = FindEntryForDevice(assetKey, type);
@@ -93,7 +102,7 @@ void AssetManager::UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLo
       _assetLoaders.Remove(loader->Name());
   }
 
-  const bool releasedSprites = PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(unloadTime);
+  const bool releasedSprites = ExpiredReferences() && ExpiredReferences()(unloadTime);
   const bool hasCooledDown = Time::Now() > _lastResourceUnloadTime + _resourceUnloadCooldown;
   if (!_isUnloadingUnusedAssets && (releasedSprites || hasCooledDown))
     StartRoutine(UnloadUnusedAssets());

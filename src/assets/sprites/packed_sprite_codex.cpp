@@ -13,6 +13,10 @@ namespace {
 
 Static<PackedSpriteCodex> codex;
 
+const AssetManager::ExpiredReferencesReleaseServed kReleasesExpiredSprites{[](float unloadTime) {
+  return PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(unloadTime);
+}};
+
 }  // namespace
 
 REGISTER_TYPE(PackedSpriteData);

@@ -2,8 +2,8 @@
 
 #include "base/format.h"
 #include "platform/tracking/diagnostic_rows.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/self_describing.h"
 
 namespace Tarnix::Core {
 namespace {

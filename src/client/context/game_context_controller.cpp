@@ -18,10 +18,10 @@
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/performance/performance_tracker.h"
 #include "platform/tracking/diagnostic_rows.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/patch_descriptor.h"
 
 namespace Tarnix::Core {

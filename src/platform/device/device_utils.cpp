@@ -14,7 +14,6 @@
 #include "platform/device/screen_rotation.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "platform/diagnostics/tracker_events.h"
-#include "platform/tracking/download_error_tracker.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -34,10 +33,22 @@ DeviceUtils::CustomIdentifierSource& CustomIdentifier() {
   return source;
 }
 
+DeviceUtils::StorageProblemReport& StorageProblems() {
+  static DeviceUtils::StorageProblemReport report;
+  return report;
+}
+
+const CrashReporterController::SystemNameServed kNamesTheSystem{
+    [] { return DeviceUtils::Instance()->OSName(); }};
+
 }  // namespace
 
 DeviceUtils::CustomIdentifierServed::CustomIdentifierServed(CustomIdentifierSource source) {
   CustomIdentifier() = std::move(source);
+}
+
+DeviceUtils::StorageProblemReportServed::StorageProblemReportServed(StorageProblemReport report) {
+  StorageProblems() = std::move(report);
 }
 
 REGISTER_TYPE(DeviceUtilsListener);
@@ -163,7 +174,7 @@ const std::string& DeviceUtils::PersistentDataPath() {
   if (path.empty()) {
     constexpr char kProblem[] = "Could not get persistentDataPath";
     Log::Warning(kProblem);
-    AssetManagement::DownloadErrorTracker::LogDownloadError("all", kProblem);
+    if (StorageProblems()) StorageProblems()(kProblem);
   }
   _persistentDataPath = std::move(path);
   return *_persistentDataPath;

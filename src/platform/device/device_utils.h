@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/delegate.h"
 #include "base/geometry.h"
@@ -47,6 +48,14 @@ class DeviceUtils final : public Object {
   using CustomIdentifierSource = Delegate<std::string()>;
   struct CustomIdentifierServed {
     explicit CustomIdentifierServed(CustomIdentifierSource source);
+  };
+
+  /// Where a problem with the device's storage is reported: the downloads' error rows, which stand
+  /// above the device, serve it from a constant at namespace scope in their own file; the last one
+  /// served wins.
+  using StorageProblemReport = Delegate<void(std::string_view problem)>;
+  struct StorageProblemReportServed {
+    explicit StorageProblemReportServed(StorageProblemReport report);
   };
 
   DeviceUtils();

@@ -1,8 +1,8 @@
 #include "platform/diagnostics/crash_reporter.h"
 
 #include "base/format.h"
+#include "base/static.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
-#include "platform/device/device_utils.h"
 
 namespace Tarnix::Core {
 
@@ -13,10 +13,19 @@ CrashReporterController::Attachment& CurrentAttachment() {
   return attachment;
 }
 
+CrashReporterController::SystemNameSource& SystemName() {
+  static CrashReporterController::SystemNameSource source;
+  return source;
+}
+
 }  // namespace
 
 CrashReporterController::AttachmentServed::AttachmentServed(Attachment attachment) {
   CurrentAttachment() = std::move(attachment);
+}
+
+CrashReporterController::SystemNameServed::SystemNameServed(SystemNameSource source) {
+  SystemName() = std::move(source);
 }
 
 Ref<CrashReporterController> CrashReporterController::Instance() {
@@ -35,7 +44,7 @@ CrashReporterController::CrashReporterController() {
 }
 
 void CrashReporterController::SendTestMessage() {
-  _delegate->SendTestMessage(Format("{0} - {1}", DeviceUtils::Instance()->OSName(),
+  _delegate->SendTestMessage(Format("{0} - {1}", SystemName() ? SystemName()() : std::string(),
                                     _version ? _version() : std::string()));
 }
 

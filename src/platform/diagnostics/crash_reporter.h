@@ -57,6 +57,13 @@ class CrashReporterController final : public Object {
     explicit AttachmentServed(Attachment attachment);
   };
 
+  /// Names the system in a test message. The device services, which stand above the reporter,
+  /// serve it from a constant at namespace scope in their own file; the last one served wins.
+  using SystemNameSource = Delegate<std::string()>;
+  struct SystemNameServed {
+    explicit SystemNameServed(SystemNameSource source);
+  };
+
   static Ref<CrashReporterController> Instance();
   CrashReporterController();
 

@@ -6,12 +6,12 @@
 #include "core/time/time_utils.h"
 #include "engine/content/bundle_cache.h"
 #include "platform/device/device_utils.h"
-#include "platform/diagnostics/failure_tracker.h"
 #include "platform/performance/fps_tracker.h"
 #include "platform/performance/i_performance_tracking_context.h"
 #include "platform/performance/period_trackers.h"
 #include "platform/performance/uptime_tracker.h"
 #include "platform/tracking/device_rows.h"
+#include "platform/tracking/failure_tracker.h"
 #include "platform/tracking/performance_rows.h"
 
 namespace Tarnix::PerformanceTracking {
@@ -26,7 +26,6 @@ constexpr int kFpsBucketSize = 5;
 constexpr int kFpsBucketMax = 60;
 
 Static<Ref<PerformanceTracker>> perfTracker;
-Static<Multicast<void()>> dataFlushed;
 
 bool ServerWantsDiagnostics(const IPerformanceTrackingContext& context) {
   return context.SupportsFeature(PerformanceTracker::kPerfDiagnosticsTrackingName);
@@ -119,7 +118,7 @@ Ref<PerformanceTracker> PerformanceTracker::PerfTracker() {
 }
 
 Multicast<void()>& PerformanceTracker::OnPerformanceDataFlushed() {
-  return *dataFlushed;
+  return PerformanceDataFlushed();
 }
 
 void PerformanceTracker::Describe(Fields<PerformanceTracker>& fields) {

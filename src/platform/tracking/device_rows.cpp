@@ -3,7 +3,7 @@
 #include "core/time/time_utils.h"
 #include "platform/device/device_bridge.h"
 #include "platform/device/device_utils.h"
-#include "platform/performance/performance_tracker.h"
+#include "platform/tracking/performance_rows.h"
 
 namespace Tarnix::QzLog {
 namespace {
@@ -12,8 +12,7 @@ constexpr float kBytesInMegabyte = 1024 * 1024;
 
 struct MemoryWatch {
   MemoryWatch() {
-    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() +=
-        &ResidentMemoryTracker::Flush;
+    PerformanceDataFlushed() += &ResidentMemoryTracker::Flush;
     Core::DeviceUtils::DidReceiveMemoryWarning() += &ResidentMemoryTracker::DidReceiveMemoryWarning;
   }
 

@@ -1,8 +1,15 @@
 #include "platform/tracking/download_error_tracker.h"
 
+#include "platform/device/device_utils.h"
 #include "platform/device/reachability.h"
 
 namespace Tarnix::Core::AssetManagement {
+namespace {
+
+const DeviceUtils::StorageProblemReportServed kReportsStorageProblems{
+    [](std::string_view problem) { DownloadErrorTracker::LogDownloadError("all", problem); }};
+
+}  // namespace
 
 void DownloadErrorTracker::LogDownloadError(std::string_view fileUrl,
                                             std::string_view errorMessage) {

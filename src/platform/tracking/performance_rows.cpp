@@ -2,9 +2,19 @@
 
 #include <numeric>
 
+#include "base/static.h"
 #include "base/strings.h"
 
 namespace Tarnix::QzLog {
+namespace {
+
+Static<Multicast<void()>> dataFlushed;
+
+}  // namespace
+
+Multicast<void()>& PerformanceDataFlushed() {
+  return *dataFlushed;
+}
 
 float FPSClientTrackData::TimeSpentObserving() const {
   return std::accumulate(fpsBucketData.begin(), fpsBucketData.end(), 0.0f);

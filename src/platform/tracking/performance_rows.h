@@ -1,10 +1,16 @@
 #pragma once
 
+#include "base/multicast.h"
 #include "platform/tracking/qz_log.h"
 
 // The categories in which the performance tracker reports its samples.
 
 namespace Tarnix::QzLog {
+
+/// Raised each time the performance tracker has flushed its samples, so that the rows that report
+/// at its pace (memory, start-up times) flush theirs. It is declared here, below the tracker, for
+/// those rows to hear; `PerformanceTracker::OnPerformanceDataFlushed` is the same event.
+Multicast<void()>& PerformanceDataFlushed();
 
 struct FPSClientTrackData final : QzLogTrackData {
   float TimeSpentObserving() const;

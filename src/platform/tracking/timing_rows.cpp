@@ -7,7 +7,7 @@
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
 #include "platform/device/device_utils.h"
-#include "platform/performance/performance_tracker.h"
+#include "platform/tracking/performance_rows.h"
 
 namespace Tarnix::QzLog {
 namespace {
@@ -24,8 +24,7 @@ void HandleOnApplicationPause(bool paused);
 
 struct Launch {
   Launch() {
-    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() +=
-        &HandleOnPerformanceDataFlushed;
+    PerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&HandleOnApplicationPause);
   }
 

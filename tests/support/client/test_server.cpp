@@ -7,9 +7,9 @@
 #include "engine/runtime/time.h"
 #include "platform/device/device_utils.h"
 #include "protocol/api_request.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/type_model.h"
 

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "protocol/field_value.h"
-#include "protocol/message_factory.h"
 #include "protocol/message_type.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 
 namespace Tarnix::Testing {
 namespace {

@@ -11,12 +11,12 @@
 #include "engine/storage/settings.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"
 #include "platform/device/device_utils.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core::SocialSignOn {

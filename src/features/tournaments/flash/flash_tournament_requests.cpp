@@ -6,9 +6,9 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/tournament_request_handlers.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

@@ -1,6 +1,5 @@
 #include "base/geometry.h"
 #include "base/numbers.h"
-#include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 
 namespace Tarnix {

@@ -1,4 +1,4 @@
-#include "platform/diagnostics/failure_tracker.h"
+#include "platform/tracking/failure_tracker.h"
 
 #include "base/lists.h"
 #include "base/static.h"
