@@ -30,6 +30,7 @@ set(glimmerhall_compiled_alone
   src/features/tournaments/flash/flash_tournament_leaderboard_dialog.cpp
   src/features/tournaments/flash/flash_tournament_lobby_view.cpp
   src/features/tournaments/flash/flash_tournament_summary_dialog.cpp
+  src/features/tournaments/hub/tournament_summary.cpp
   src/features/tournaments/leaderboard/tournament_leaderboard_view_controller.cpp
   src/features/tutorials/actions/intro_actions.cpp
   src/game/bingo/energy_bets/energy_bet_rewards.cpp

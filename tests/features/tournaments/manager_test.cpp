@@ -5,9 +5,9 @@
 
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
-#include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"

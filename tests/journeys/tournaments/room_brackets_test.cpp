@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"

@@ -3,7 +3,7 @@
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/super/super_tournament_data.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
-#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/visits.h"

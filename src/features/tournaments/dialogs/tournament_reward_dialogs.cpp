@@ -7,10 +7,9 @@
 #include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
+#include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
-#include "features/tournaments/flash/flash_tournament_rewards.h"
-#include "features/tournaments/flash_tournament_manager.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/i_flash_tournament_manager.h"
 #include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
@@ -151,14 +150,6 @@ std::string FlashTournamentPayoutViewDataSource::GetOrdinalRankText(int index) c
   const auto keys = KeysOf(_roomData);
   return Core::StringUtils::GetOrdinalNumber(index < static_cast<int>(keys.size()) ? keys[index]
                                                                                    : 1);
-}
-
-std::string SuperTournamentPayoutViewDataSource::HeaderText() const {
-  const auto super = SuperTournamentManager::Instance();
-  const int bracketId = _roomData ? _roomData->GetTournamentId().FlashBracketId() : 0;
-  return FormatRuntime(Text("FLASH_TOURNAMENT:REWARDS:HEADER"),
-                       super->BracketNameInnerShadowColor(bracketId), super->BracketName(bracketId),
-                       Text("SUPER_TOURNAMENT:REWARDS:TITLE"));
 }
 
 void FlashTournamentPayoutViewDelegate::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
@@ -383,11 +374,6 @@ std::string FlashTournamentRewardViewDataSource::RankString() const {
 
 void FlashTournamentRewardViewDelegate::CollectRewards() {
   TournamentManagerFactory::GetManager()->CollectTournamentRewards(
-      TournamentId(std::nullopt, _bracketId));
-}
-
-void SuperTournamentRewardViewDelegate::CollectRewards() {
-  SuperTournamentManager::Instance()->CollectTournamentRewards(
       TournamentId(std::nullopt, _bracketId));
 }
 

@@ -17,7 +17,8 @@
 #include "ui/views/view_events.h"
 
 // What tournaments pay, and the dialogs that hand it out: the regular collect dialog and prize
-// table, and the flash and super prize table, rank browser and collect dialog.
+// table, and the flash and super prize table, rank browser and collect dialog. The super kind's
+// header and collecting are its own (super/super_tournament_reward_dialogs.h).
 namespace Tarnix::Game::Tournament {
 
 class IUserTournamentRewardData;
@@ -148,26 +149,12 @@ class FlashTournamentPayoutViewDataSource : public IFlashTournamentPayoutViewDat
   Ref<ITournamentRoomData> _roomData;
 };
 
-/// The super tournament's table: the same, with the bracket of its own id in the header.
-class SuperTournamentPayoutViewDataSource final : public FlashTournamentPayoutViewDataSource {
- public:
-  using FlashTournamentPayoutViewDataSource::FlashTournamentPayoutViewDataSource;
-  std::string HeaderText() const override;
-};
-
 /// Closing marks the flash grand prize as seen.
 class FlashTournamentPayoutViewDelegate final : public IFlashTournamentPayoutViewDelegate {
  public:
   void HandleCloseButtonPressed() override {}
   void HandleRankButtonPressed(int) override {}
   void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
-};
-
-class SuperTournamentPayoutViewDelegate final : public IFlashTournamentPayoutViewDelegate {
- public:
-  void HandleCloseButtonPressed() override {}
-  void HandleRankButtonPressed(int) override {}
-  void MarkTournamentGrandPrizeAsSeen(TournamentId) override {}
 };
 
 struct FlashTournamentPayoutViewConfig {
@@ -353,16 +340,6 @@ class FlashTournamentRewardViewDataSource final : public IFlashTournamentRewardV
 class FlashTournamentRewardViewDelegate final : public IFlashTournamentRewardViewDelegate {
  public:
   explicit FlashTournamentRewardViewDelegate(int bracketId) : _bracketId(bracketId) {}
-  void CollectRewards() override;
-
- private:
-  int _bracketId = 0;
-};
-
-/// Collects a super bracket's reward through the super tournaments' manager.
-class SuperTournamentRewardViewDelegate final : public IFlashTournamentRewardViewDelegate {
- public:
-  explicit SuperTournamentRewardViewDelegate(int bracketId) : _bracketId(bracketId) {}
   void CollectRewards() override;
 
  private:

@@ -2,18 +2,18 @@
 // (see client/context/feature_installer.h).
 
 #include "client/context/feature_installer.h"
+#include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/tournament_room_data_map.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
-#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
-#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
-#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/manager/tournament_manager.h"
+#include "features/tournaments/notices/flash_tournament_bracket_expired.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
-#include "features/tournaments/super_tournament_manager.h"
-#include "features/tournaments/tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 
 namespace Tarnix::Game {
 namespace {

@@ -1,7 +1,7 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 
 #include "core/time/time_utils.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 int UserSuperTournamentLeaderboardData::Score() const {

@@ -4,7 +4,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "engine/storage/settings.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -10,7 +10,7 @@
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
-#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
 #include "game/bingo/post_game/post_game_collection.h"
 #include "game/bingo/post_game/post_game_reward_items.h"
 #include "game/bingo/post_game/post_game_reward_view.h"

@@ -10,7 +10,7 @@
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/shop/store/currency_shop_utils.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/energy_bets/energy_bet_data_sources.h"

@@ -4,7 +4,7 @@
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/events/round_events.h"

@@ -8,7 +8,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"
-#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"

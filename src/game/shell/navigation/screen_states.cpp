@@ -4,7 +4,7 @@
 #include "client/models/user_info.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/engine.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/camera_switcher.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
+#include "features/tournaments/notices/flash_tournament_bracket_expired.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 

@@ -1,9 +1,9 @@
-#include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
+#include "features/tournaments/notices/flash_tournament_event_dialog_data.h"
 
 #include "base/format.h"
 #include "client/models/app_strings.h"
-#include "features/tournaments/flash_tournament_manager.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/currency/reward.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_actions.h"

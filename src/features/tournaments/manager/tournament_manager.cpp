@@ -1,4 +1,4 @@
-#include "features/tournaments/tournament_manager.h"
+#include "features/tournaments/manager/tournament_manager.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "features/tournaments/flash/show_flash_tournament_reward_state.h"
+#include "features/tournaments/notices/show_flash_tournament_reward_state.h"
 
 #include "engine/animation/graph_placement.h"
-#include "features/tournaments/flash_tournament_manager.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

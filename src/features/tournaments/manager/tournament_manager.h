@@ -3,7 +3,7 @@
 #include "features/tournaments/data/tournament_room_data_map.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
-#include "features/tournaments/tournament_manager_core.h"
+#include "features/tournaments/manager/tournament_manager_core.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -1,13 +1,13 @@
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 
 #include "client/change_events/change_events.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
-#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
-#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_hub_dialog.h"
+#include "features/tournaments/super/super_tournament_reward_dialogs.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 
 namespace Tarnix::Game::Tournament {

@@ -1,4 +1,4 @@
-#include "features/tournaments/tournament_manager_core.h"
+#include "features/tournaments/manager/tournament_manager_core.h"
 
 #include "client/change_events/change_events.h"
 #include "features/tournaments/data/tournament_room_data_map.h"

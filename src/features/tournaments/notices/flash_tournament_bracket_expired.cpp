@@ -1,13 +1,13 @@
-#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
+#include "features/tournaments/notices/flash_tournament_bracket_expired.h"
 
 #include <utility>
 
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "engine/authoring/fields.h"
-#include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
-#include "features/tournaments/flash_tournament_manager.h"
-#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/flash/flash_tournament_manager.h"
+#include "features/tournaments/notices/flash_tournament_event_dialog_data.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/events/bingo_room_events.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_actions.h"

@@ -1,4 +1,4 @@
-#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/data/flash_tournament_rewards.h"
 
 #include <algorithm>
 
