@@ -498,6 +498,7 @@ class RoundJustPlayed final : public ISuperTournamentSummaryHubViewDataSource {
   int ScoreDelta() const override { return 300; }
   bool ShowTweenEffect() const override { return true; }
   std::string DescriptionText() const override { return "Every round scores."; }
+  std::string PrizeCaption() const override { return "Your prize now"; }
 };
 
 // The hub fills its panel before it shows it: the counters, set to what they were before the

@@ -197,8 +197,9 @@ TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseB
   player.WaitUntilGone("game_type_intro_dialog");
   player.WaitFor("flash_tournament_reward_dialog");
   player.Wait(0.6);
-  // The sample prizes read as the three top places, and the third tier's page names its range.
-  for (const auto& [place, label] : {std::pair{0, "1st"}, {1, "2nd"}, {2, "3rd"}}) {
+  // The sample prizes' first three tiers, each named by every place it pays: the third pays 3rd
+  // to 10th, and its page says so too.
+  for (const auto& [place, label] : {std::pair{0, "1st"}, {1, "2nd"}, {2, "3rd to 10th"}}) {
     EXPECT_EQ(player.Read("flash_tournament_reward_dialog/Panel/Body/Places/Place" +
                           std::to_string(place) + "/Rank/Label"),
               label);
@@ -225,6 +226,127 @@ TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseB
   player.WaitForLobby();
   Flush();
   ExpectServerAgrees();
+}
+
+/// The clock starts as the hour's super bracket opens, when no rival has scored yet.
+EngineOptions AsTheHourBegins() {
+  EngineOptions options = JourneyEngineOptions();
+  options.steppedClock = DateTime(2025, 3, 14, 19, 0, 0);
+  return options;
+}
+
+class SuperBracketOpeningJourney : public SuperHubJourney {
+ protected:
+  SuperBracketOpeningJourney() : SuperHubJourney(AsTheHourBegins()) {}
+
+  static constexpr char kBar[] =
+      "super_tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas/Bar";
+  static constexpr char kPrizes[] = "super_tournament_hub_view/Prizes";
+
+  int64_t Number(std::string_view target) {
+    const std::string text = player.Read(target);
+    const auto number = ParseInt64(Replace(text, ",", ""));
+    EXPECT_TRUE(number) << target << " reads \"" << text << "\"";
+    return number.value_or(-1);
+  }
+
+  /// The amounts that the prize list shows, in its order.
+  std::vector<std::string> PrizeAmounts() {
+    std::vector<std::string> amounts;
+    for (int item = 0; item < 3; ++item) {
+      const std::string amount = Format("{0}/List/Item{1}/Amount", kPrizes, item);
+      if (player.Sees(amount)) amounts.push_back(player.Read(amount));
+    }
+    return amounts;
+  }
+
+  /// Taps the super tournament's badge in the lobby's tray; the first time, sees off what it is and
+  /// what it pays, which come over the hub.
+  void OpenTheHubFromTheTray(bool firstVisit) {
+    constexpr char kBadge[] =
+        "EventTray/Viewport/Content/Container_1/limited_time_event_button_view";
+    player.WaitFor(kBadge);
+    player.Wait(0.5);
+    player.TapAt(player.PositionOf(std::string(kBadge) + "/Badge"));
+    player.WaitFor(kHub);
+    if (firstVisit) {
+      player.WaitFor("game_type_intro_dialog");
+      player.Wait(0.6);
+      player.Tap("game_type_intro_dialog/Panel/Body/Ok");
+      player.WaitUntilGone("game_type_intro_dialog");
+      player.WaitFor("flash_tournament_reward_dialog");
+      player.Wait(0.6);
+      player.Tap("flash_tournament_reward_dialog/Panel/Close");
+      player.WaitUntilGone("flash_tournament_reward_dialog");
+    }
+    player.Wait(1.5);
+  }
+
+  /// Leaves a hub opened from the lobby.
+  void CloseTheHub() {
+    player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Play");
+    player.WaitUntilGone(kHub);
+  }
+};
+
+// A player who has not played in the bracket shares its top place with every rival still at
+// nothing, and no closing pays that place: the hub offers only the team's prize, and says what it
+// hangs on. Minutes later the rivals have scored on, and the hub's totals are the leaderboard's.
+TEST_F(SuperBracketOpeningJourney, TheHubOffersOnlyWhatTheStandingPaysWithTheLeaderboardsTotals) {
+  SetStoredLevel(kSuperLevel);
+  offerEvents = true;
+  auto& rotation =
+      *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+  std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+    return event->tasks.empty() || !event->tasks.front()->taskMessage ||
+           event->tasks.front()->taskMessage->taskType != 5;
+  });
+  Boot();
+  player.WaitFor("flash_tournament_event_intro_dialog", 5);
+  player.Tap("flash_tournament_event_intro_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_event_intro_dialog");
+
+  OpenTheHubFromTheTray(true);
+  player.Screenshot("super_hub_before_a_round");
+  EXPECT_EQ(player.Read(std::string(kBar) + "/Rank/Text"), "1st") << "tied with every rival";
+  EXPECT_EQ(player.Read(std::string(kPrizes) + "/Title"), "Your team's prize if it wins");
+  EXPECT_EQ(PrizeAmounts(), (std::vector<std::string>{"20", "2"}))
+      << "the team's gems and power-ups, and not the first place's coins";
+  CloseTheHub();
+
+  // Five minutes on the rivals have a twelfth of their hour's score.
+  player.Wait(300);
+  OpenTheHubFromTheTray(false);
+  const int64_t mine = Number(std::string(kBar) + "/Mine/Score");
+  const int64_t theirs = Number(std::string(kBar) + "/Theirs/Score");
+  EXPECT_GT(mine + theirs, 0);
+  player.Screenshot("super_hub_minutes_later");
+  player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Leaderboard");
+  player.WaitFor("flash_tournament_leaderboard_dialog");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog/Panel/Body/Loading/Spinner", 10);
+  player.Wait(0.5);
+  constexpr char kTeams[] = "flash_tournament_leaderboard_dialog/Panel/Body/Teams";
+  EXPECT_EQ(Number(Format("{0}/Left/Header/Score", kTeams)), mine);
+  EXPECT_EQ(Number(Format("{0}/Right/Header/Score", kTeams)), theirs);
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+  CloseTheHub();
+
+  // After a round the player's place pays, and the team's prize is promised only while it leads.
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  CollectUntilTheHub();
+  player.Wait(2.5);
+  player.Screenshot("super_hub_after_its_first_round");
+  const bool leading =
+      Number(std::string(kBar) + "/Mine/Score") >= Number(std::string(kBar) + "/Theirs/Score");
+  EXPECT_EQ(player.Read(std::string(kPrizes) + "/Title"),
+            leading ? "Your prize now" : "Your prize if your team wins");
+  EXPECT_EQ(PrizeAmounts().size(), 3u) << "the place's coins beside the team's gems and power-ups";
+  player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
+  player.WaitUntilGone(kHub);
 }
 
 /// The clock starts a minute and a half before the hour, when the super bracket of that hour

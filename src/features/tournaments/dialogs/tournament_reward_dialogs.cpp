@@ -146,10 +146,19 @@ std::string FlashTournamentPayoutViewDataSource::HeaderText() const {
                        Text("FLASH_TOURNAMENT:REWARDS:TITLE"));
 }
 
+// A tier pays from its key to the rank before the next key, and the last from its key on. Its
+// label names every rank it pays: a player placed 6th finds the tier that pays 6th, rather than a
+// "3rd" that paid it.
 std::string FlashTournamentPayoutViewDataSource::GetOrdinalRankText(int index) const {
   const auto keys = KeysOf(_roomData);
-  return Core::StringUtils::GetOrdinalNumber(index < static_cast<int>(keys.size()) ? keys[index]
-                                                                                   : 1);
+  const int count = static_cast<int>(keys.size());
+  if (index < 0 || index >= count) return Core::StringUtils::GetOrdinalNumber(1);
+  const std::string from = Core::StringUtils::GetOrdinalNumber(keys[index]);
+  if (index + 1 == count) return FormatRuntime(Text("FLASH_TOURNAMENT_REWARDS:TIER_FROM"), from);
+  const int last = keys[index + 1] - 1;
+  if (last <= keys[index]) return from;
+  return FormatRuntime(Text("FLASH_TOURNAMENT_REWARDS:TIER_RANGE"), from,
+                       Core::StringUtils::GetOrdinalNumber(last));
 }
 
 void FlashTournamentPayoutViewDelegate::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {

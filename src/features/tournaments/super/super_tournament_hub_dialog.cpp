@@ -151,12 +151,27 @@ std::string SuperTournamentSummaryHubViewController::DescriptionText() const {
                      : "SUPER_TOURNAMENT:HUB:DESCRIPTION:GENERAL");
 }
 
+// The bracket pays a rank only to a player who has played in it: before a first round the player
+// shares the top place with every rival still at nothing, and would be shown a prize that no
+// closing pays. The team's prize is paid only when the team wins, and the caption says so.
+std::string SuperTournamentSummaryHubViewController::PrizeCaption() const {
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const int bracket = BracketOf(_tournamentData);
+  const bool leading = board->GetUserTeamId(bracket) == board->GetWinningTeamId(bracket);
+  return Core::AppStrings::Instance()->StringForKey(
+      !_userLeaderboardData->HasPlayed() ? "SUPER_TOURNAMENT_HUB:TEAM_PRIZE"
+      : leading                          ? "SUPER_TOURNAMENT_HUB:YOUR_PRIZE"
+                                         : "SUPER_TOURNAMENT_HUB:YOUR_PRIZE_IF_TEAM_WINS");
+}
+
 // What the player's rank would earn, then the grand prize.
 void SuperTournamentSummaryHubViewController::ConfigureRewardItemViewList(
     Rewards::RewardItemViewList& list) {
   Rewards::RewardList rewards;
-  if (const auto forRank = _tournamentData->RewardForPosition(_userLeaderboardData->Rank()))
-    rewards = *forRank;
+  if (_userLeaderboardData->HasPlayed()) {
+    if (const auto forRank = _tournamentData->RewardForPosition(_userLeaderboardData->Rank()))
+      rewards = *forRank;
+  }
   const auto grand = _tournamentData->GrandPrizeReward();
   rewards.insert(rewards.end(), grand.begin(), grand.end());
   list.Configure(
@@ -210,11 +225,15 @@ void SuperTournamentHubViewController::RefreshScoreBar() {
   if (_scoreBar) _scoreBar->Refresh();
 }
 
-// The leaderboard fetched a fresh board: the rank beside the bar and the prize it pays move
-// together, or the panel would go on offering the prize of a rank the player no longer holds.
-void SuperTournamentHubViewController::HandleLeaderboardDismissed() {
+// After a fresh board the rank beside the bar and the prize it pays move together, or the panel
+// would go on offering the prize of a rank the player no longer holds.
+void SuperTournamentHubViewController::RefreshStanding() {
   RefreshScoreBar();
   if (_summaryHubViewController) _summaryHubViewController->RefreshStanding();
+}
+
+void SuperTournamentHubViewController::HandleLeaderboardDismissed() {
+  RefreshStanding();
 }
 
 void SuperTournamentHubViewController::PresentSummaryView(const Ref<SceneObject>& container) {
@@ -271,6 +290,10 @@ void SuperTournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog)
   AttachToEvents();
   _view = dialog.GetComponent<SuperTournamentHubView>();
   _view->Configure({.viewDelegate = this, .dataSource = this});
+  // The rivals score on through the hour: a board kept since the round began, or since the login,
+  // would show totals that the leaderboard, fetched afresh, contradicts.
+  SuperTournamentLeaderboardManagerLocator::GetManager()->UpdateLeaderboard(
+      Bind(this, &SuperTournamentHubViewController::RefreshStanding), false);
 }
 
 void SuperTournamentHubViewController::BindBackButton(UI::ViewOwner& view) {
@@ -352,6 +375,7 @@ void SuperTournamentSummaryHubView::Describe(Fields<SuperTournamentSummaryHubVie
   fields.Required("userGamePlayedLabel", &V::_userGamePlayedLabel);
   fields.Required("userScoreLabel", &V::_userScoreLabel);
   fields.Required("descriptionText", &V::_descriptionText);
+  fields.Required("prizeCaption", &V::_prizeCaption);
   fields.Required("userGamePlayedTweenController", &V::_userGamePlayedTweenController);
   fields.Required("userGamePlayedTweenTarget", &V::_userGamePlayedTweenTarget);
 }
@@ -380,7 +404,7 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
     _userGamePlayedLabel->SetText(Grouped(games));
   }
   _descriptionText->SetText(_dataSource->DescriptionText());
-  if (_delegate) _delegate->ConfigureRewardItemViewList(*_userRewardList);
+  RefreshRewards();
 }
 
 Routine SuperTournamentSummaryHubView::StartTweensAfterDelay() {
@@ -398,6 +422,7 @@ void SuperTournamentSummaryHubView::OnEnable() {
 }
 
 void SuperTournamentSummaryHubView::RefreshRewards() {
+  if (_dataSource) _prizeCaption->SetText(_dataSource->PrizeCaption());
   if (_delegate) _delegate->ConfigureRewardItemViewList(*_userRewardList);
 }
 

@@ -78,6 +78,9 @@ class ISuperTournamentSummaryHubViewDataSource : public virtual Object {
   virtual int ScoreDelta() const = 0;
   virtual bool ShowTweenEffect() const = 0;
   virtual std::string DescriptionText() const = 0;
+  /// What the prizes below it are: what the bracket would pay now, or what it pays only if the
+  /// team wins.
+  virtual std::string PrizeCaption() const = 0;
 };
 
 class ISuperTournamentSummaryHubViewDelegate : public virtual Object {
@@ -115,6 +118,7 @@ class SuperTournamentSummaryHubViewController final
   int ScoreDelta() const override { return _scoreDelta; }
   bool ShowTweenEffect() const override { return _afterGamePlay; }
   std::string DescriptionText() const override;
+  std::string PrizeCaption() const override;
   void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
 
  private:
@@ -172,6 +176,7 @@ class SuperTournamentHubViewController final : public UI::DialogPresenter<UI::Re
   void OnDismissed() override;
   void BindBackButton(UI::ViewOwner& view) override;
   void RefreshScoreBar();
+  void RefreshStanding();
   void HandleLeaderboardDismissed();
   Ref<ITournamentRoomData> RoomData() const;
 
@@ -234,6 +239,7 @@ class SuperTournamentSummaryHubView final
   Ref<UI::FontController> _userGamePlayedLabel;
   Ref<UI::FontController> _userScoreLabel;
   Ref<UI::FontController> _descriptionText;
+  Ref<UI::FontController> _prizeCaption;
   Ref<UI::TweenController> _userGamePlayedTweenController;
   Ref<UI::TweenTextNumber> _userGamePlayedTweenTarget;
   Ref<ISuperTournamentSummaryHubViewDataSource> _dataSource;
