@@ -4,6 +4,8 @@
 
 #include "base/static.h"
 #include "engine/scene/scene_object.h"
+#include "input/touch/raycast_result_filter.h"
+#include "ui/back_button/android_back_button_manager.h"
 
 namespace Tarnix::Tutorials {
 
@@ -71,11 +73,16 @@ bool Tutorial::PlayFromStep(int stepId) {
 }
 
 // A finished step keeps its gates up while the next one waits out its delay, so that a player can't
-// slip out of a scripted moment, such as the practice round between its claim and its rewards.
+// slip out of a scripted moment, such as the practice round between its claim and its rewards. Its
+// gates come down as the next one enters, whose own go up only action by action, a few frames
+// apart: until they are all up the tutorial holds every touch and the back key, so that no tap
+// between two steps does the work of a button that the next step then waits for in vain.
 void Tutorial::GoToNextStep() {
   LetGoOfTheFinishedStep();
   _finishedStep = CurrentStep();
-  ++_currentStepIndex;
+  HoldInput();
+  _currentStepIndex = NextStepIndex();
+  _currentStepEntered = false;
   if (_currentStepIndex < static_cast<int>(_steps.size())) {
     PlayStepAfterDelay();
     _tutorialAdvancedToStep(Ref<ITutorial>(this), CurrentStep());
@@ -107,11 +114,20 @@ void Tutorial::ReloadCurrentStep() {
   step->OnStepEnter();
 }
 
+int Tutorial::NextStepIndex() const {
+  const int count = static_cast<int>(_steps.size());
+  int next = _currentStepIndex + 1;
+  if (_currentStepIndex >= 0 && _goOnAtTheNextCheckpoint) {
+    while (next < count && !_steps[next]->IsCheckpoint()) ++next;
+  }
+  return next;
+}
+
 void Tutorial::PlayStepAfterDelay() {
+  _goOnAtTheNextCheckpoint = false;
   const float delay = CurrentStep()->Delay();
   if (delay == 0.0f || !_behaviour) {
-    LetGoOfTheFinishedStep();
-    CurrentStep()->OnStepEnter();
+    EnterTheCurrentStep();
     return;
   }
   _behaviour->StartRoutine(PlayStepAfterDelayAsync(delay));
@@ -119,8 +135,24 @@ void Tutorial::PlayStepAfterDelay() {
 
 Routine Tutorial::PlayStepAfterDelayAsync(float delay) {
   co_await WaitSeconds(delay);
+  EnterTheCurrentStep();
+}
+
+void Tutorial::EnterTheCurrentStep() {
   LetGoOfTheFinishedStep();
   CurrentStep()->OnStepEnter();
+  _currentStepEntered = true;
+}
+
+void Tutorial::HoldInput() {
+  if (std::exchange(_holdsInput, true)) return;
+  _inputHeld += Core::RaycastResultFilter::Instance()->HoldEveryTouch();
+  _inputHeld += UI::AndroidBackButtonManager::Instance()->HoldBackButton();
+}
+
+void Tutorial::LetGoOfInput() {
+  _holdsInput = false;
+  _inputHeld.Clear();
 }
 
 void Tutorial::LetGoOfTheFinishedStep() {
@@ -132,6 +164,8 @@ void Tutorial::HandleBehaviourUpdate() {
   if (IsPlaying()) {
     const Ref<ITutorialStep> step = CurrentStep();
     step->OnUpdate();
+    if (_holdsInput && _currentStepEntered && step == CurrentStep() && step->IsFullyLoaded())
+      LetGoOfInput();
     if (step == CurrentStep() && step->IsFinished()) GoToNextStep();
     return;
   }
@@ -151,6 +185,8 @@ void Tutorial::HandleTutorialEnded() {
   if (_hasEnded) return;
   _hasEnded = true;
   LetGoOfTheFinishedStep();
+  LetGoOfInput();
+  _goOnAtTheNextCheckpoint = false;
   for (const Ref<ITutorialAction>& action : _actions) {
     if (action->RevertsOnEnded()) action->OnActionEnded();
     action->NotifyOnActionEnded();

@@ -87,11 +87,23 @@ class Tutorial final : public ITutorial {
   void ReloadCurrentStep();
   /// The scene object of the current play, or none.
   Ref<TutorialBehaviour> Behaviour() const { return _behaviour; }
+  /// When the current step ends, the tutorial goes on at its next checkpoint, passing over the
+  /// steps between, which are neither entered nor recorded; with no checkpoint after, it completes.
+  /// A step whose screen is gone asks for it, so that the steps that guide through that screen
+  /// don't wait for it.
+  void GoOnAtTheNextCheckpoint() { _goOnAtTheNextCheckpoint = true; }
+  /// Whether every touch and the back key wait: from the end of a step until the next one has
+  /// started and loaded each of its actions, and with them put up its own gates.
+  bool HoldsInput() const { return _holdsInput; }
 
  private:
   void PlayStepAfterDelay();
   Routine PlayStepAfterDelayAsync(float delay);
   void LetGoOfTheFinishedStep();
+  void EnterTheCurrentStep();
+  void HoldInput();
+  void LetGoOfInput();
+  int NextStepIndex() const;
   void HandleBehaviourUpdate();
   void HandleBehaviourDestroy();
   void HandleTutorialEnded();
@@ -108,6 +120,10 @@ class Tutorial final : public ITutorial {
   std::vector<Ref<ITutorialAction>> _actions;
   Ref<TutorialBehaviour> _behaviour;
   Subscriptions _behaviourEvents;
+  Subscriptions _inputHeld;
+  bool _holdsInput = false;
+  bool _currentStepEntered = false;
+  bool _goOnAtTheNextCheckpoint = false;
   bool _inTutorialWideActionSetup = false;
   bool _stoppedDuringPlay = false;
   bool _hasEnded = false;

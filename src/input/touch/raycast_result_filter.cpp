@@ -34,8 +34,17 @@ void RaycastResultFilter::OnDisable() {
   _sceneLoaded.Reset();
 }
 
+Subscription RaycastResultFilter::HoldEveryTouch() {
+  ++_holds;
+  return Subscription(_holdSource.Life(), [this] { --_holds; });
+}
+
 void RaycastResultFilter::FilterRaycastResults(std::vector<RaycastResult>& results) const {
   if (*isDebugMenuShown && (*isDebugMenuShown)()) return;
+  if (_holds > 0) {
+    results.clear();
+    return;
+  }
   switch (filterMode) {
     case FilterMode::NORMAL:
       return;

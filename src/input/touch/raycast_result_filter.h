@@ -41,6 +41,11 @@ class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
   void ClearBlackList() { _blackList.Clear(); }
   void ClearLayerWhiteList() { _layerWhiteList.Clear(); }
 
+  /// Lets no touch through, whatever the mode and lists say, until the result goes: a tutorial
+  /// holds every touch between two of its steps, while the next one's own gates go up.
+  Subscription HoldEveryTouch();
+  bool HoldsEveryTouch() const { return _holds > 0; }
+
   void FilterRaycastResults(std::vector<RaycastResult>& results) const;
 
   void OnEnable() override;
@@ -58,6 +63,8 @@ class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
   OrderedSet<Ref<SceneObject>> _whiteList;
   OrderedSet<Ref<SceneObject>> _blackList;
   OrderedSet<int> _layerWhiteList;
+  int _holds = 0;
+  SubscriptionSource _holdSource;
   Subscription _sceneLoaded;
 };
 

@@ -20,8 +20,13 @@ void AndroidBackButtonManager::Handlers::operator-=(const Delegate<void()>& hand
   if (latest != _handlers.rend()) _handlers.erase(std::next(latest).base());
 }
 
+Subscription AndroidBackButtonManager::HoldBackButton() {
+  ++_holds;
+  return Subscription(_holdSource.Life(), [this] { --_holds; });
+}
+
 void AndroidBackButtonManager::OnFrame() {
-  if (!backButtonEnabled || !Input::KeyWentDown(KeyCode::Escape)) return;
+  if (!backButtonEnabled || _holds > 0 || !Input::KeyWentDown(KeyCode::Escape)) return;
 
   auto& stack = AndroidBackButtonPressedStack._handlers;
   std::erase_if(stack, [](const auto& handler) { return !handler.IsCallable(); });

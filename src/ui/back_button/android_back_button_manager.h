@@ -38,6 +38,15 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
   /// All of these are called after it.
   Handlers OnAndroidBackButtonPressed;
   bool backButtonEnabled = true;
+
+  /// Answers no press of the back key until the result goes, whatever `backButtonEnabled` says;
+  /// holds from several places add up.
+  Subscription HoldBackButton();
+  bool HoldsBackButton() const { return _holds > 0; }
+
+ private:
+  int _holds = 0;
+  SubscriptionSource _holdSource;
 };
 
 }  // namespace Tarnix::UI

@@ -6,8 +6,10 @@
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_factory.h"
+#include "input/touch/raycast_result_filter.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/back_button/android_back_button_manager.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -333,6 +335,85 @@ TEST_F(TutorialTest, PlayFromStepResumesAtTheLastCheckpoint) {
   events.clear();
   EXPECT_FALSE(noCheckpoint->PlayFromStep(2));
   EXPECT_EQ(events, std::vector<std::string>{"skipped"});
+}
+
+// The next step's gates go up action by action, a few frames apart, and the finished step's come
+// down as it enters: a tap in the frames between did a button's work before its step listened.
+TEST_F(TutorialTest, InputWaitsFromAStepsEndUntilTheNextOneHasEachOfItsActionsInPlace) {
+  const auto first = New<TutorialStep>(1, 0.0f, false);
+  const auto gate = MakeProbe("gate");
+  gate->exit = false;
+  first->AddAction(gate);
+  const auto next = New<TutorialStep>(2, 0.25f, false);
+  const auto lit = MakeProbe("lit");
+  const auto slow = MakeProbe("slow");
+  slow->loaded = false;
+  slow->exit = false;
+  next->AddAction(lit);
+  next->AddAction(slow);
+  const auto tutorial = TutorialOf({first, next});
+  const auto touches = Core::RaycastResultFilter::Instance();
+  const auto back = UI::AndroidBackButtonManager::Instance();
+  const auto held = [&] { return touches->HoldsEveryTouch() && back->HoldsBackButton(); };
+
+  tutorial->Play();
+  EXPECT_TRUE(held()) << "while the first step's actions start";
+  ASSERT_TRUE(RunUntil([&] { return !tutorial->HoldsInput(); }, 1));
+  EXPECT_FALSE(touches->HoldsEveryTouch() || back->HoldsBackButton());
+  gate->exit = true;
+  RunFrames(1);
+  ASSERT_EQ(tutorial->CurrentStep(), next);
+  EXPECT_TRUE(held()) << "while the next one waits out its delay";
+  ASSERT_TRUE(RunUntil([&] { return slow->started == 1; }, 1));
+  RunFrames(3);
+  EXPECT_TRUE(held()) << "while one of its actions is still loading";
+  slow->loaded = true;
+  RunFrames(2);
+  EXPECT_FALSE(touches->HoldsEveryTouch() || back->HoldsBackButton());
+  slow->exit = true;
+  RunFrames(1);
+  EXPECT_EQ(events.back(), "complete");
+  EXPECT_FALSE(touches->HoldsEveryTouch() || back->HoldsBackButton()) << "after the last step";
+
+  // Nor does a tutorial that ends otherwise keep them.
+  gate->exit = false;
+  tutorial->Play();
+  EXPECT_TRUE(held());
+  tutorial->Cancel();
+  EXPECT_FALSE(touches->HoldsEveryTouch() || back->HoldsBackButton());
+}
+
+TEST_F(TutorialTest, AStepCanSendItsTutorialOnToTheNextCheckpoint) {
+  std::vector<Ref<ITutorialStep>> steps;
+  std::vector<Ref<ProbeAction>> probes;
+  for (const bool checkpoint : {false, false, false, true, false}) {
+    const int id = static_cast<int>(steps.size()) + 1;
+    steps.push_back(New<TutorialStep>(id, 0.0f, checkpoint));
+    probes.push_back(MakeProbe("step " + std::to_string(id)));
+    probes.back()->exit = false;
+    steps.back()->AddAction(probes.back());
+  }
+  const auto tutorial = TutorialOf(steps);
+  tutorial->Play();
+  RunFrames(4);
+  tutorial->GoOnAtTheNextCheckpoint();
+  probes[0]->exit = true;
+  RunFrames(4);
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "step 1", "step 4"}));
+  EXPECT_EQ(probes[1]->started + probes[2]->started, 0) << "the steps between are never entered";
+  EXPECT_EQ(probes[3]->started, 1);
+
+  // Past the last checkpoint it completes; and the ask holds for one step alone.
+  tutorial->GoOnAtTheNextCheckpoint();
+  probes[3]->exit = true;
+  RunFrames(2);
+  EXPECT_EQ(events.back(), "complete");
+  events.clear();
+  for (const auto& probe : probes) probe->exit = true;
+  tutorial->Play();
+  ASSERT_TRUE(RunUntil([&] { return !tutorial->IsPlaying(); }, 1));
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "step 1", "step 2", "step 3", "step 4",
+                                              "step 5", "complete"}));
 }
 
 TEST_F(TutorialTest, AStopFromATutorialWideActionSkipsBeforeAnyStep) {

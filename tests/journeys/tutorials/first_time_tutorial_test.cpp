@@ -279,6 +279,16 @@ class FirstTimeTutorialJourney : public JourneyTest {
     return met;
   }
 
+  /// Taps the target on the first frame that it takes a tap, as a player quicker than the guide
+  /// would.
+  void TapTheFirstFrameItCan(std::string_view target) {
+    for (int frame = 0; frame < 3000; ++frame) {
+      RunFrames();
+      if (player.CanTap(target)) return player.TapAt(player.PositionOf(target));
+    }
+    FAIL() << target << " never took a tap\n" << player.DescribeScreen();
+  }
+
   /// Waits for the ball, then taps its tile.
   void Daub(int ball, int tile, std::string_view header) {
     const size_t called = GamePlayer::CalledNumbers().size();
@@ -477,6 +487,32 @@ TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuid
   player.WaitForLobby();
   WaitByTheClock("the tutorial's end",
                  [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  ExpectServerAgrees();
+}
+
+// The monkey found it: as a step began, the step before took its gates down some frames before the
+// new step's went up, one action at a time, and a tap in those frames did a button's work before
+// the step listened for it. The collection card's Continue, tapped so, took the card away, and
+// "There it goes!" then waited over the lobby, and over the room that the player went on to, for a
+// Continue that had gone. Each button tapped on the first frame that it takes a tap takes the guide
+// on.
+TEST_F(FirstTimeTutorialJourney, EachButtonTappedTheFirstFrameItTakesATapTakesTheGuideOn) {
+  AcceptAndPickTheCard("ftue_first_frame_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_first_frame_claim");
+  player.Tap(kBingo);
+  TapTheFirstFrameItCan(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_first_frame_open");
+  TapTheFirstFrameItCan(kOpenChest);
+  WaitForTheGuide("A collectible!", "ftue_first_frame_collectible");
+  TapTheFirstFrameItCan(kContinue);
+  TapTheFirstFrameItCan(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_first_frame_lobby");
+  WaitByTheClock("the tutorial's end",
+                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   ExpectServerAgrees();
 }
 
