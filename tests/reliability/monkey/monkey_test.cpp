@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "base/format.h"
 #include "base/log.h"
 #include "engine/display/screen.h"
 #include "engine/runtime/engine.h"
@@ -166,6 +167,62 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice)
   EXPECT_FALSE(TutorialIsOffered());
   ExpectServerAgrees();
 }
+
+// A player who left the game anywhere on the practice round's rewards, after its result was
+// recorded, came back after another yes to the whole round again: its steps over the reward screen
+// had nothing to come back to, so the round's first step was where it started again, and the server
+// refused the second result and the second free chest. Left before the result, the round is played
+// again; left after it, the lobby's last word comes, and nothing is paid or asked for twice.
+struct RewardsQuit {
+  int step;  ///< the step that shows when the game goes
+  bool playsTheRoundAgain;
+};
+
+class MonkeyTrialOnTheRewards : public MonkeyTrial,
+                                public testing::WithParamInterface<RewardsQuit> {};
+
+TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothingTwice) {
+  offerFirstTutorial = true;
+  Launch();
+  player.AcceptTheTutorial();
+  int step = 0;
+  Subscription steps = Tutorials::TutorialManager::TutorialAdvancedToStep().Subscribe(
+      Closure([&](int, int advancedTo) { step = advancedTo; }));
+  Debug::Monkey guided(1, 100, true);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (step != GetParam().step) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "at step " << step;
+    guided.Act();
+    RunFrames();
+  }
+  guided.Stop();
+  Restart();
+  ASSERT_TRUE(TutorialIsOffered());
+  player.AcceptTheTutorial();
+  if (GetParam().playsTheRoundAgain) {
+    player.WaitUntil("the practice round", [&] { return player.IsInThePracticeRound(); });
+  } else {
+    player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
+    EXPECT_FALSE(player.HasThePracticeRoom());
+    player.Screenshot(Format("tutorial_back_after_step_{0}", GetParam().step));
+  }
+  GoBackToTheLobby();
+  player.WaitUntil("the tutorial's end", [&] { return !TutorialIsOffered(); }, 30);
+  EXPECT_FALSE(TutorialIsOffered());
+  ExpectServerAgrees();
+}
+
+// Step 8 waits out the bingo's burst before the reward screen and the result; 15, the checkpoint
+// after them, passes as the screen shows; 9 to 13 show the rewards, the free chest and the
+// collection card.
+INSTANTIATE_TEST_SUITE_P(EachStep, MonkeyTrialOnTheRewards,
+                         testing::Values(RewardsQuit{8, true}, RewardsQuit{15, false},
+                                         RewardsQuit{9, false}, RewardsQuit{10, false},
+                                         RewardsQuit{11, false}, RewardsQuit{12, false},
+                                         RewardsQuit{13, false}),
+                         [](const testing::TestParamInfo<RewardsQuit>& info) {
+                           return Format("Step{0}", info.param.step);
+                         });
 
 TEST_F(MonkeyTrial, GoingBackFromTheMiddleOfARoundLeavesIt) {
   Boot();

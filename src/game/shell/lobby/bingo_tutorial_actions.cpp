@@ -8,7 +8,9 @@
 #include "client/models/shared_constants.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
+#include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/power_ups/power_up_controller.h"
@@ -224,5 +226,23 @@ class TutorialActionEnterPostGame final : public TutorialAction {
   Ref<Game::Bingo::PostGameRewardViewController> _viewController;
 };
 REGISTER_TUTORIAL_ACTION(Game, TutorialActionEnterPostGame, "EnterPostGame");
+
+/// Passes over the steps that guide through the practice round's reward screen when that screen
+/// is not up: the tutorial was left there and is played again after a new start, with the round's
+/// result and its chest already with the server. The tutorial then goes on at its next checkpoint,
+/// so that nothing is paid or asked for twice. With the screen up it does nothing.
+class TutorialActionSkipToCheckpointIfPostGameGone final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    if (As<TutorialBingoRoomController>(CurrentRoom())) return;
+    const auto tutorial = As<Tutorial>(TutorialManager::Instance()->CurrentTutorial());
+    if (!tutorial) return;
+    Log::Info("The practice round's rewards were had before; the tutorial goes on past them.");
+    tutorial->GoOnAtTheNextCheckpoint();
+  }
+  void OnActionEnded() override {}
+};
+REGISTER_TUTORIAL_ACTION(Game, TutorialActionSkipToCheckpointIfPostGameGone,
+                         "SkipToCheckpointIfPostGameGone");
 
 }  // namespace Tarnix::Tutorials::Actions
