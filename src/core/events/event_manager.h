@@ -41,6 +41,10 @@ class AttachedEvents {
  private:
   friend class IEventListenerBase;
 
+  /// The stretch that the last `ListenWhileHeld` began: an older one's end lets go of nothing.
+  unsigned _stretch = 0;
+  SubscriptionSource _life;
+
   /// A channel of the bus, by its key and whether that key is a self-naming event's; none for a
   /// subscription of another kind.
   using Channel = std::optional<std::pair<std::string, bool>>;
@@ -83,6 +87,14 @@ class IEventListenerBase : public virtual Object {
   virtual void DetachFromEvents() { _attachedEvents.Clear(); }
 
  protected:
+  /// Lets go of what is attached, attaches afresh (`AttachToEvents`) and holds it for as long as
+  /// the subscription is held: for a listener that listens for a stretch of its life (a state, a
+  /// showing of its view, until it is disposed), kept with the rest of what that stretch holds.
+  /// Replacing the subscription with a new one keeps the new stretch.
+  ///
+  ///     _stateEvents += ListenWhileHeld();
+  Subscription ListenWhileHeld();
+
   /// Attaches this listener to the events of each type named, until `DetachFromEvents` or its end.
   /// A type already attached stays attached once.
   template <class... T, class Self>
@@ -212,6 +224,15 @@ template <class T>
 void IEventListenerBase::AttachOne(IEventListener<T>* self) {
   const std::string& key = EventManager::KeyOf<T>();
   _attachedEvents.Keep(std::pair(key, false), EventManager::Subscribe<T>(key, self));
+}
+
+inline Subscription IEventListenerBase::ListenWhileHeld() {
+  _attachedEvents.Clear();
+  const unsigned stretch = ++_attachedEvents._stretch;
+  AttachToEvents();
+  return Subscription(_attachedEvents._life.Life(), [this, stretch] {
+    if (_attachedEvents._stretch == stretch) _attachedEvents.Clear();
+  });
 }
 
 inline void IEventListenerBase::Listen(const IEvent& eventType, IEventListener<>* self) {

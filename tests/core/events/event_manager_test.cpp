@@ -36,6 +36,16 @@ struct Keeper final : Behaviour, IEventListener<Daubed>, IEventListener<Won> {
   std::string heard;
 };
 
+// Listens for stretches of its life, through the subscription that it holds.
+struct Stretches final : IEventListener<Daubed> {
+  void AttachToEvents() override { Listen<Daubed>(this); }
+  void OnEventReceived(const Daubed& event) override { heard += std::to_string(event.number); }
+  void Begin() { listening = ListenWhileHeld(); }
+
+  Subscription listening;
+  std::string heard;
+};
+
 class EventManagerTest : public Testing::EngineTest {
  protected:
   EventManagerTest() {
@@ -79,6 +89,20 @@ TEST_F(EventManagerTest, AListenerLetsGoOfEverythingItAttachedAtOnce) {
   EventManager::Broadcast(Daubed{4});
   EventManager::Broadcast(Won());
   EXPECT_EQ(keeper->heard, "14won");
+}
+
+TEST_F(EventManagerTest, AStretchListensOnceUntilItsSubscriptionEndsAndANewOneTakesItsPlace) {
+  const auto stretches = New<Stretches>();
+  stretches->Begin();
+  stretches->Begin();  // the old stretch's end lets go of nothing
+  EventManager::Broadcast(Daubed{1});
+  stretches->listening.Reset();
+  EventManager::Broadcast(Daubed{2});
+  stretches->Begin();
+  EventManager::Broadcast(Daubed{3});
+  stretches->DetachFromEvents();  // sooner, by the bus's own operation
+  EventManager::Broadcast(Daubed{4});
+  EXPECT_EQ(stretches->heard, "13");
 }
 
 TEST_F(EventManagerTest, ASelfNamingEventDoesNotMixWithTheTypeOfThatName) {
