@@ -30,14 +30,13 @@ bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
 void AppConnectionErrorHandler::HandleAwake() {
   ConnectionErrorHandler::HandleAwake();
   *firstFailedResponse = nullptr;
-  _gameCreated = Bingo::BingoRoomEvents::GameCreated().Subscribe(
+  _awakeEvents += Bingo::BingoRoomEvents::GameCreated().Subscribe(
       Bind(this, &AppConnectionErrorHandler::HandleGameCreated));
-  AttachToEvents();
+  _awakeEvents += ListenWhileHeld();
 }
 
 void AppConnectionErrorHandler::HandleOnDestroy() {
-  _gameCreated.Reset();
-  DetachFromEvents();
+  _awakeEvents.Clear();
   ConnectionErrorHandler::HandleOnDestroy();
 }
 

@@ -28,7 +28,7 @@ class AppConnectionErrorHandler final
   void HandleGameCreated();
 
   bool _inBingoGame = false;
-  Subscription _gameCreated;
+  Subscriptions _awakeEvents;  // from its waking to its end
 };
 
 }  // namespace Tarnix::Game::ConnectionError

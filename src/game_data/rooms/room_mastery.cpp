@@ -47,7 +47,7 @@ void UserRoomMasteryMap::HandleDataUpdated(const Ref<UserRoomMasteryListMessage>
 Ref<RoomMasteryManager> RoomMasteryManager::Create(Ref<IRoomMasterySchedule> schedule,
                                                    Ref<IUserRoomMasteryMap> userRoomMasteryMap) {
   auto manager = New<RoomMasteryManager>(std::move(schedule), std::move(userRoomMasteryMap));
-  manager->AttachToEvents();
+  manager->_listening = manager->ListenWhileHeld();
   return manager;
 }
 

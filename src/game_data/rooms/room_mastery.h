@@ -84,7 +84,7 @@ class RoomMasteryManager final : public IRoomMasteryManager,
 
   void OnEventReceived(const Events::ExperienceGainedEvent& event) override;
   void AttachToEvents() override;
-  void Dispose() override { DetachFromEvents(); }
+  void Dispose() override { _listening.Reset(); }
 
   /// Orders (level, threshold) pairs by threshold, the larger first.
   static int CompareMasteryLevelDescending(const std::pair<int, int>& a,
@@ -93,6 +93,7 @@ class RoomMasteryManager final : public IRoomMasteryManager,
  private:
   Ref<IRoomMasterySchedule> _roomMasterySchedule;
   Ref<IUserRoomMasteryMap> _userRoomMasteryMap;
+  Subscription _listening;  // from its making until it is disposed of
 };
 
 }  // namespace Tarnix::Game::RoomMastery

@@ -89,7 +89,6 @@ class AudioCustomListener final : public AudioTrigger, public Events::IEventList
   void AttachToEvents() override;
   void OnEventReceived(const Events::IEvent&) override { Play(); }
   void OnWake() override;
-  void OnDestroy() override { DetachFromEvents(); }
 
   std::string EventName;
 };

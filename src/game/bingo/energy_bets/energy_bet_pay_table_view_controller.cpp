@@ -117,7 +117,7 @@ void EnergyBetPayTableViewController::OnViewCreated(UI::ReusableView& view) {
   if (_view) _view->Configure(this);
   // Each showing starts again from the starting bet, then follows the stepper.
   _energyBetPerCard = _dataSource->GetEnergyBetPerCardStartingValue();
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
@@ -137,7 +137,7 @@ void EnergyBetPayTableViewController::OnViewShowBegin(SceneObject&) {
 }
 
 void EnergyBetPayTableViewController::OnViewDismiss(SceneObject& view) {
-  DetachFromEvents();
+  _listening.Reset();
   _viewControllerCollection->Clear();
   // `Dismiss` may have forgotten the view already.
   if (const auto owner = view.GetComponent<UI::ReusableView>()) {

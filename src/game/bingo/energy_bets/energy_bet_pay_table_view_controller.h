@@ -115,6 +115,7 @@ class EnergyBetPayTableViewController final
   Ref<UI::ViewLoadRequest> _loadRequest;
   int _energyBetPerCard = 0;
   Subscription _viewEvents;
+  Subscription _listening;  // while its view is out
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -160,7 +160,7 @@ class ExtraBallsStateMachineBehaviour final
         Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall));
     _roundEvents += Pathfinding::PathfindingGameManager::CharacterTileArrivedToTarget().Subscribe(
         Bind(this, &ExtraBallsStateMachineBehaviour::HandleCharacterTileArrivedToTarget));
-    AttachToEvents();
+    _listening = ListenWhileHeld();
     GetDelegate()->SetBingoTransitionName(AppSharedStrings::OutOfBallsMessageString());
     game->ContinueGame();
   }
@@ -226,7 +226,7 @@ class ExtraBallsStateMachineBehaviour final
     if (DataSource()) DataSource()->BingoGame()->StopGame();
     _pendingOffers.clear();
     if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
-    DetachFromEvents();
+    _listening.Reset();
   }
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
@@ -234,6 +234,7 @@ class ExtraBallsStateMachineBehaviour final
   std::vector<Offer> _pendingOffers;
   Subscriptions _roundEvents;
   Subscription _interceptorWait;  // while offers wait for the round's end to be allowed
+  Subscription _listening;        // while the state lasts, until its offers are settled
 };
 REGISTER_STATE_BEHAVIOUR(ExtraBallsStateMachineBehaviour, "bingo_room");
 

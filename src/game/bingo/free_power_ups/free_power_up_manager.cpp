@@ -18,7 +18,7 @@ Static<Ref<FreePowerUpManager>> manager;
 }  // namespace
 
 FreePowerUpManager::FreePowerUpManager() {
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void FreePowerUpManager::AttachToEvents() {

@@ -26,7 +26,7 @@ class FreePowerUpManager final : public Core::IDisposable,
 
   bool FreePowerUpsActive();
 
-  void Dispose() override { DetachFromEvents(); }
+  void Dispose() override { _listening.Reset(); }
   void AttachToEvents() override;
   void OnEventReceived(const Events::BingoGameBeginEvent& event) override;
   void OnEventReceived(const Events::BingoGameEndEvent& event) override;
@@ -37,6 +37,7 @@ class FreePowerUpManager final : public Core::IDisposable,
 
   bool _inActiveGame = false;
   bool _cachedFreePowerUpsActive = false;
+  Subscription _listening;  // from its making until it is disposed of
 };
 
 /// Holds the one manager. Without one, power-ups are never free.

@@ -47,7 +47,7 @@ class PreGameExtraBallsStateMachineBehaviour final
 
  private:
   void HandleStateEntered() override {
-    AttachToEvents();
+    _listening = ListenWhileHeld();
     const int count = GetAnimatorWrapper().GetInteger(Graph::kPreGameExtraBallsCount);
     const auto game = DataSource()->BingoGame();
     if (count <= 0) {
@@ -83,7 +83,7 @@ class PreGameExtraBallsStateMachineBehaviour final
       const auto game = DataSource()->BingoGame();
       if (game && !game->IsFiniteBallGame()) game->StopGame();
     }
-    DetachFromEvents();
+    _listening.Reset();
     StopDelay();
   }
 
@@ -92,6 +92,7 @@ class PreGameExtraBallsStateMachineBehaviour final
   }
 
   Ref<Core::ICoroutineHelper> _delayHelper;
+  Subscription _listening;  // while the state lasts
   Ref<Core::ICoroutineHelper> _messageDelay;
   Ref<BingoGameMessageViewController> _message;
 };

@@ -23,8 +23,8 @@ class BingoUserAchievements final
       public Events::IEventListener<Events::CashPerGameEvent>,
       public Events::IEventListener<Events::TournamentRewardCollectedEvent> {
  public:
-  void OnEnable() override { AttachToEvents(); }
-  void OnDisable() override { DetachFromEvents(); }
+  void OnEnable() override { _listening = ListenWhileHeld(); }
+  void OnDisable() override { _listening.Reset(); }
   void AttachToEvents() override;
 
   int CardsBingoed() const;
@@ -64,6 +64,9 @@ class BingoUserAchievements final
   void OnEventReceived(const Events::ChestOpenedEvent& event) override;
   void OnEventReceived(const Events::CashPerGameEvent& event) override;
   void OnEventReceived(const Events::TournamentRewardCollectedEvent& event) override;
+
+ private:
+  Subscription _listening;  // while it is enabled
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -85,7 +85,7 @@ void ShowPostGameLimitedTimeEventDialogs::ShowNextDialog() {
     const auto event = manager->ActiveEventUserCanParticipateIn(eventId);
     if (!LimitedTimeEvents::IsValid(event)) continue;  // ended, or no longer open to the player
 
-    AttachToEvents();
+    _listening = ListenWhileHeld();
     using enum BingoEvents::EventNoticeType;
     BingoEvents::BingoLimitedTimeEventManager::PresentDialogForEvent(
         event,
@@ -98,7 +98,7 @@ void ShowPostGameLimitedTimeEventDialogs::ShowNextDialog() {
 
 void ShowPostGameLimitedTimeEventDialogs::OnEventReceived(
     const Events::AppLimitedTimeDialogClosedEvent&) {
-  DetachFromEvents();
+  _listening.Reset();
   ShowNextDialog();
 }
 
@@ -108,7 +108,7 @@ void ShowPostGameLimitedTimeEventDialogs::AttachToEvents() {
 
 void ShowPostGameLimitedTimeEventDialogs::HandleStateExitedOrDestroyed() {
   BingoEvents::BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts();
-  DetachFromEvents();
+  _listening.Reset();
   _eventIds.Clear();
 }
 REGISTER_STATE_BEHAVIOUR(ShowPostGameLimitedTimeEventDialogs, "bingo_room");

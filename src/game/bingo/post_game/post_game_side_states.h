@@ -63,6 +63,7 @@ class ShowPostGameLimitedTimeEventDialogs final
   void ShowNextDialog();
 
   OrderedSet<int> _eventIds;
+  Subscription _listening;  // while one of the events' dialogs shows
 };
 
 /// After a round that counted for a super-tournament bracket, shows its hub; then fires

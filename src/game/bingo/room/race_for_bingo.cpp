@@ -73,7 +73,7 @@ class RaceForBingoStateMachineBehaviour final
         Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards));
     _roundEvents += Pathfinding::PathfindingGameManager::CharacterTileArrivedToTarget().Subscribe(
         Bind(this, &RaceForBingoStateMachineBehaviour::HandleCharacterTileArrivedToTarget));
-    AttachToEvents();
+    _roundEvents += ListenWhileHeld();
     _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
 
     const auto& options = DataSource()->SelectedGameOptions();
@@ -170,7 +170,6 @@ class RaceForBingoStateMachineBehaviour final
     _bingoedAllCardsWait.Reset();
     _noBingosLeftWait.Reset();
     _outOfBallsWait.Reset();
-    DetachFromEvents();
     if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
   }
 

@@ -48,9 +48,11 @@ class GoToLobbyOnExpireStateMachineBehaviour : public AppStateMachineBehaviour,
 
   void HandleStateEntered() override {
     GoToLobbyIfNecessary();
-    AttachToEvents();
+    _listening = this->ListenWhileHeld();
   }
-  void HandleStateExitedOrDestroyed() override { this->DetachFromEvents(); }
+  void HandleStateExitedOrDestroyed() override { _listening.Reset(); }
+
+  Subscription _listening;  // while the state lasts
 };
 
 /// Leaves a time-limited room that has ended.
@@ -100,8 +102,10 @@ class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
   void AttachToEvents() override { Listen<Events::TournamentExpiredEvent>(this); }
 
  private:
-  void HandleStateEntered() override { AttachToEvents(); }
-  void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
+  void HandleStateEntered() override { _listening = ListenWhileHeld(); }
+  void HandleStateExitedOrDestroyed() override { _listening.Reset(); }
+
+  Subscription _listening;  // while the state lasts
 };
 REGISTER_STATE_BEHAVIOUR(GoToLobbyOnFlashTournamentExpireStateMachineBehaviour, "application");
 

@@ -93,7 +93,7 @@ void CardSelectItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _itemView = view->GetComponent<CardSelectItemView>();
   if (!_itemView) return;
   _itemView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   view->SetName(Format("{0}_{1}", kItemViewPrefabName, _index));
   if (const auto panel = _delegate.Lock()) panel->HandleItemShown();
 }
@@ -106,7 +106,7 @@ void CardSelectItemViewController::Dismiss() {
   if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_itemView, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, PoolConfig());
-    DetachFromEvents();
+    _listening.Reset();
   }
 }
 

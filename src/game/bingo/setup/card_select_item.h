@@ -107,6 +107,7 @@ class CardSelectItemViewController final
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
   Ref<SceneObject> _parentObject;
   Ref<CardSelectItemView> _itemView;
+  Subscription _listening;  // while its view is out
   // The picker owns its items.
   Weak<ICardSelectItemViewControllerDelegate> _delegate;
   Weak<ICardSelectItemViewControllerDataSource> _dataSource;

@@ -52,7 +52,7 @@ class HUDShowBeginRelay final : public UI::IViewShowBeginSubscriber {
 
 TutorialBallCallerController::TutorialBallCallerController(int, float, Ref<IBallCaller> ballCaller)
     : _ballCaller(std::move(ballCaller)) {
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void TutorialBallCallerController::SetFiniteBallCount(int numberOfBallsToCall) {

@@ -159,13 +159,13 @@ void WorldMapView::OnFeaturedRoomButtonPressed() {
 }
 
 void WorldMapViewController::Present(const Ref<WorldMapView>& view) {
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   _view = view;
   _view->Configure({.worldMapViewDelegate = this, .worldMapViewDatasource = this});
 }
 
 void WorldMapViewController::Dismiss() {
-  DetachFromEvents();
+  _listening.Reset();
   for (const auto& timer : _worldMapTimerDisposables.Values())
     if (timer) timer->Dispose();
   _worldMapTimerDisposables.Clear();

@@ -154,6 +154,7 @@ class WorldMapViewController final : public IWorldMapViewDelegate,
 
   OrderedMap<std::string, Ref<Core::IDisposable>> _worldMapTimerDisposables;
   Ref<WorldMapView> _view;
+  Subscription _listening;  // from `Present` to `Dismiss`
 };
 
 }  // namespace Tarnix::Game::WorldMap

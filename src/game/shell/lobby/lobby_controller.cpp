@@ -73,8 +73,8 @@ void LobbyController::SetCurrentWorldAndRoomId(int worldId, int roomId) {
   if (!ShowLobbyRoomSelection(rooms, room, worldId != previousWorldId)) return;
   ShowLobbyBackground(room);
   ShowLobbyHUD();
-  DetachFromEvents();
-  AttachToEvents();
+  // Afresh at each showing, so that it listens once however often it is shown.
+  _listening = ListenWhileHeld();
 }
 
 bool LobbyController::ShowLobbyRoomSelection(const Rooms& rooms, const Ref<IRoom>& initialRoom,
@@ -162,7 +162,7 @@ void LobbyController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
 }
 
 void LobbyController::Dispose() {
-  DetachFromEvents();
+  _listening.Reset();
   _backgroundProgress.Reset();
   _hudProgress.Reset();
   if (const auto rooms = std::exchange(_lobbyRoomController, nullptr)) rooms->Dispose();

@@ -82,6 +82,7 @@ class LobbyController final : public ILobbyHUDViewControllerDataSource,
   Subscription _backgroundProgress;
   Ref<LobbyRoomController> _lobbyRoomController;
   Ref<SceneObject> _lobbyView;
+  Subscription _listening;  // from its showing until it is disposed of
 };
 
 }  // namespace Tarnix::Game::Lobby

@@ -191,7 +191,7 @@ void BingoButtonViewController::OnViewReady(UI::ReusableView& view) {
   _view = view.Owner().GetComponent<BingoButtonView>();
   RefreshView();
   AddCardListeners();
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Owner().SetAsFirstSibling();
   view.Show();
@@ -212,7 +212,7 @@ void BingoButtonViewController::RefreshView() {
 
 void BingoButtonViewController::OnViewDismiss(SceneObject&) {
   RemoveCardListeners();
-  DetachFromEvents();
+  _listening.Reset();
   if (_view) _view->ClearImageHelpers();
   _view = nullptr;
   _reusableView = nullptr;

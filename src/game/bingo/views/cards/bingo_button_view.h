@@ -178,6 +178,7 @@ class BingoButtonViewController final : public IBingoButtonViewDelegate,
   Ref<IBingoButtonDataSource> _dataSource;
   Subscriptions _cardListeners;
   Subscription _viewEvents;
+  Subscription _listening;  // while its view is out
 };
 
 /// A round's countdown, which stands still while the game is paused.

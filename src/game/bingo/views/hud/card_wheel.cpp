@@ -120,7 +120,7 @@ void WheelTabViewController::Present() {
 void WheelTabViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _view = view->GetComponent<WheelTabView>();
   AttachCard();
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   Refresh();
 }
 
@@ -131,7 +131,7 @@ void WheelTabViewController::Refresh() {
 void WheelTabViewController::Dismiss() {
   if (!_view) return;
   DetachCard();
-  DetachFromEvents();
+  _listening.Reset();
   Core::PrefabLoader::DestroyObject(&std::exchange(_view, nullptr)->Owner(), _prefabName,
                                     kMaxPoolCount, "");
 }

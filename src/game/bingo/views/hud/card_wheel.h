@@ -171,6 +171,7 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
   Ref<IBingoCardController> _cardController;
   bool _isCardIndexInActivePage = false;
   Subscriptions _cardEvents;
+  Subscription _listening;  // while its view is out
 };
 
 class WheelViewController final
