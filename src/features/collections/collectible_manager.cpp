@@ -62,7 +62,7 @@ Ref<CollectibleManager> CollectibleManager::Create(
       std::move(collectionLevelMap), std::move(collectionLevelRewardMap),
       std::move(completionCollectionLevelRewardMap), std::move(userCollectionDataProvider),
       std::move(winPatternDataProvider));
-  manager->AttachToEvents();
+  manager->_listening = manager->ListenWhileHeld();
   return manager;
 }
 

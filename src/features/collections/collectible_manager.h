@@ -21,7 +21,6 @@ class CollectibleManager final : public ICollectibleManager,
                                  public Tarnix::Events::IEventListener<Events::BingoGameBeginEvent>,
                                  public Core::IDisposable {
  public:
-  /// Call `AttachToEvents` once it is made.
   CollectibleManager(Ref<ICollectionLevelMap> collectionLevelMap,
                      Ref<ICollectionLevelRewardMap> collectionLevelRewardMap,
                      Ref<ICollectionLevelRewardMap> completionCollectionLevelRewardMap,
@@ -68,7 +67,7 @@ class CollectibleManager final : public ICollectibleManager,
 
   void OnEventReceived(const Events::BingoGameBeginEvent& gameBegin) override;
   void AttachToEvents() override;
-  void Dispose() override { DetachFromEvents(); }
+  void Dispose() override { _listening.Reset(); }
 
  private:
   Ref<ICollectionLevel> ResolveLevel(int roomId, int level) const;
@@ -91,6 +90,7 @@ class CollectibleManager final : public ICollectibleManager,
   Ref<Bingo::WinPatternModel> _winPatternModel;
   int _lastGameBeginRoomId = 0;
   int _lastGameBeginLevel = 0;
+  Subscription _listening;  // from its making until it is disposed of
 };
 
 }  // namespace Tarnix::Game::Collectibles

@@ -121,7 +121,7 @@ Ref<BingoLimitedTimeEventManager> BingoLimitedTimeEventManager::Create(
   manager->_userChanged =
       Core::SocialSignOn::SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
           BindWeak(manager, &BingoLimitedTimeEventManager::HandleUserChanged));
-  manager->AttachToEvents();
+  manager->_listening = manager->ListenWhileHeld();
   return manager;
 }
 
@@ -463,7 +463,7 @@ void BingoLimitedTimeEventManager::Cleanup() {
   if (_updateCoroutine) _updateCoroutine->Stop();
   _updateCoroutine = nullptr;
   _userChanged.Reset();
-  DetachFromEvents();
+  _listening.Reset();
 }
 
 void BingoLimitedTimeEventManager::Dispose() {

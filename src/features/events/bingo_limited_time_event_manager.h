@@ -132,6 +132,7 @@ class BingoLimitedTimeEventManager final
   std::unordered_set<int> _expiredEvents;
   bool _hasDoneInitialRefresh = false;
   Subscription _userChanged;
+  Subscription _listening;  // from its making until it is cleaned up
 };
 
 /// On a state that takes the screen for a round: notices wait from its entry.

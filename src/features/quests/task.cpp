@@ -20,12 +20,12 @@ int ITask::GetTargetAsInt() const {
 void CountingTask::Start() {
   if (!CanStart()) return;
   _started = true;
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void CountingTask::Stop() {
   if (!CanStop()) return;
-  DetachFromEvents();
+  _listening.Reset();
   _started = false;
 }
 

@@ -65,6 +65,7 @@ class CountingTask : public virtual ITask, public virtual Events::IEventListener
 
  private:
   bool _started = false;
+  Subscription _listening;  // from `Start` to `Stop`
 };
 
 /// A task that counts the events of type `T` while it is started. `Base` is the counting part,

@@ -5,8 +5,8 @@
 
 namespace Tarnix::Game::Tournament {
 
-/// A flash or super dialog that closes when its bracket ends. It listens from when its view is
-/// made (it calls `AttachToEvents`) until it has gone (`DetachFromEvents`), and hears
+/// A flash or super dialog that closes when its bracket ends. It listens while its view is out
+/// (its `ListenWhileHeld` subscription, which it keeps until the view has gone), and hears
 /// `OnBracketExpired` when the first tournament that has ended is a flash or super bracket.
 class BracketExpiryListener : public Events::IEventListener<Events::TournamentExpiredEvent> {
  public:

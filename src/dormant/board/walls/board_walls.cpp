@@ -64,11 +64,11 @@ void BoardWallFeature::HandleAwake() {
   if (!wallDecoGrid->GetComponent<HighlightGridOnWallDecoDrag>()) {
     wallDecoGrid->Owner().AddComponent<HighlightGridOnWallDecoDrag>();
   }
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void BoardWallFeature::HandleOnDestroy() {
-  DetachFromEvents();
+  _listening.Reset();
 }
 
 void BoardWallFeature::AttachToEvents() {

@@ -132,6 +132,7 @@ class BoardWallFeature final : public BoardFeature,
   std::array<std::vector<Ref<WallBlock>>, 2> _walls;
   int _numWallTilesToLoad = 0;
   int _numLoadedWallTiles = 0;
+  Subscription _listening;  // from its waking to its end
 };
 
 /// One wall tile: its record, its item, the decoration it carries, and the tap that replaces it in

@@ -61,7 +61,7 @@ void GameCustomizationHUDView::OnButtonPressed() {
 void GameCustomizationHUDViewController::ShowView() {
   if (!_view) return;
   _view->Configure({this, this});
-  AttachToEvents();
+  if (!_listening.Active()) _listening = ListenWhileHeld();
 }
 
 void GameCustomizationHUDViewController::Refresh() {
@@ -69,7 +69,7 @@ void GameCustomizationHUDViewController::Refresh() {
 }
 
 void GameCustomizationHUDViewController::Dismiss() {
-  DetachFromEvents();
+  _listening.Reset();
   if (const auto view = std::exchange(_view, nullptr)) view->SetViewShown(false);
 }
 

@@ -108,6 +108,7 @@ class GameCustomizationHUDViewController final
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType updatedKey);
 
   Ref<GameCustomizationHUDView> _view;
+  Subscription _listening;  // from `Present` to `Dismiss`
 };
 
 /// The player's own avatar.

@@ -194,7 +194,7 @@ void GameCustomizationItemViewController::HandleViewLoaded(const Ref<SceneObject
   if (!_view) return;
   _view->Configure({.ViewDataSource = this, .ViewDelegate = this});
   RefreshView(true);
-  AttachToEvents();
+  if (!_listening.Active()) _listening = ListenWhileHeld();
 }
 
 void GameCustomizationItemViewController::Dismiss() {
@@ -205,7 +205,7 @@ void GameCustomizationItemViewController::Dismiss() {
     view->Configure({});
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, kPrefabPoolingLimit, "");
   }
-  DetachFromEvents();
+  _listening.Reset();
 }
 
 void GameCustomizationItemViewController::OnEventReceived(

@@ -140,6 +140,7 @@ class GameCustomizationItemViewController final
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
   Ref<GameCustomizationItemView> _view;
   bool _pendingDownloadCallback = false;
+  Subscription _listening;  // while its card is out
 };
 
 // A category's tab.

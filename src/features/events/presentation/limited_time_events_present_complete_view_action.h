@@ -40,11 +40,11 @@ class LimitedTimeEventsPresentCompleteViewAction final
 
   void OnWillPushAction(UI::IViewPresentationManager& manager) override {
     _viewPresentationManager = &manager;
-    AttachToEvents();
+    _listening = ListenWhileHeld();
   }
   void OnDidRemoveAction(UI::IViewPresentationManager&) override {
     _viewPresentationManager = nullptr;
-    DetachFromEvents();
+    _listening.Reset();
   }
 
   void OnEventReceived(const Events::BingoGameBeginEvent&) override { HandleRemovingAction(); }
@@ -70,6 +70,7 @@ class LimitedTimeEventsPresentCompleteViewAction final
   bool _removeOnEventExpire;
   // The queue that holds it, while it does; the queue outlives what it holds.
   UI::IViewPresentationManager* _viewPresentationManager = nullptr;
+  Subscription _listening;  // while the queue holds it
 };
 
 }  // namespace Tarnix::Game::BingoEvents

@@ -20,7 +20,7 @@ using Currency::CurrencyType;
 
 Ref<WorldEventManager> WorldEventManager::Create() {
   auto manager = New<WorldEventManager>();
-  manager->AttachToEvents();
+  manager->_listening = manager->ListenWhileHeld();
   return manager;
 }
 
@@ -40,7 +40,7 @@ bool WorldEventManager::IsWorldEventActive(int worldEventId) const {
 }
 
 void WorldEventManager::Dispose() {
-  DetachFromEvents();
+  _listening.Reset();
 }
 
 void WorldEventManager::InitGameContextModel(Core::IGameContextController& gcController) {

@@ -87,6 +87,7 @@ class WorldEventManager : public IWorldEventManager,
   Ref<UserWorldEvent> _userWorldEvent;
   bool _givingRewards = false;
   bool _countChangedWhileGiving = false;
+  Subscription _listening;  // from its making until it is disposed of
 };
 
 /// The one world-event manager, made on first use.

@@ -214,11 +214,11 @@ FlashTournamentPayoutViewController::~FlashTournamentPayoutViewController() = de
 void FlashTournamentPayoutViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   if (const auto view = dialog.GetComponent<FlashTournamentPayoutView>())
     view->Configure({.viewDelegate = this, .viewDataSource = _viewDataSource});
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void FlashTournamentPayoutViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   if (_viewDelegate) _viewDelegate->MarkTournamentGrandPrizeAsSeen(_tournamentId);
 }
 
@@ -313,16 +313,16 @@ void FlashTournamentRankRewardsViewController::OnViewCreated(UI::ReusableDialog&
     _view->SetDataSourceAndDelegate(this, this);
     _view->Refresh();
   }
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void FlashTournamentRankRewardsViewController::Dismiss() {
-  DetachFromEvents();
+  _listening.Reset();
   ViewPresenter::Dismiss();
 }
 
 void FlashTournamentRankRewardsViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   _view = nullptr;
 }
 

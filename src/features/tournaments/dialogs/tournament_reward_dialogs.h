@@ -213,6 +213,7 @@ class FlashTournamentPayoutViewController final : public UI::DialogPresenter<UI:
   TournamentId _tournamentId;
   Ref<IFlashTournamentPayoutViewDataSource> _viewDataSource;
   Ref<IFlashTournamentPayoutViewDelegate> _viewDelegate;
+  Subscription _listening;  // while its view is out
 };
 
 // The rank browser.
@@ -292,6 +293,7 @@ class FlashTournamentRankRewardsViewController final
   Ref<FlashTournamentRankRewardsView> _view;
   int _currentRewardIndex = 0;
   Ref<ITournamentRoomData> _tournamentData;
+  Subscription _listening;  // while its view is out
 };
 
 // The flash and super collect dialog.

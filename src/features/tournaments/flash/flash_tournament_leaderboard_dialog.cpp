@@ -317,7 +317,7 @@ void FlashTournamentLeaderboardViewController::Dismiss() {
 
 void FlashTournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   LoadLeaderboard();
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   _view = dialog.GetComponent<FlashTournamentLeaderboardView>();
   _view->Configure({.DataSource = this, .Delegate = this});
 }
@@ -336,7 +336,7 @@ void FlashTournamentLeaderboardViewController::OnLeaderboardLoaded() {
 }
 
 void FlashTournamentLeaderboardViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   DismissTeamViews();
   if (const auto view = std::exchange(_view, nullptr)) view->Dispose();
   if (_onDismissCallback) _onDismissCallback();

@@ -230,6 +230,7 @@ class FlashTournamentLeaderboardViewController final
   Ref<FlashTournamentLeaderboardTeamViewController> _leftTeamViewController;
   Ref<FlashTournamentLeaderboardTeamViewController> _rightTeamViewController;
   bool _isLoading = false;
+  Subscription _listening;  // while its view is out
 };
 
 class FlashTournamentLeaderboardView final

@@ -131,11 +131,11 @@ void FlashTournamentSummaryViewController::ConfigureRewardItemViewList(
 void FlashTournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<FlashTournamentSummaryView>();
   _view->Configure({.dataSource = this, .viewDelegate = this});
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void FlashTournamentSummaryViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   if (const auto header = std::exchange(_hubHeaderDisposable, nullptr)) header->Dispose();
   _view = nullptr;
 }

@@ -98,6 +98,7 @@ class FlashTournamentSummaryViewController final : public UI::DialogPresenter<UI
   Ref<IUserTournamentRoomData> _userTournamentData;
   Ref<IUserFlashTournamentLeaderboardData> _userLeaderboardData;
   bool _showRewardedVideo;
+  Subscription _listening;  // while its view is out
 };
 
 class FlashTournamentSummaryView final : public Behaviour,

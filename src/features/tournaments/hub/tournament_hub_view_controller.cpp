@@ -222,7 +222,7 @@ std::vector<Ref<TournamentRoundUserData>> TournamentHubViewController::RoundList
 // The dialog's life
 
 void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   _subscriptions += _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
   _view = dialog.GetComponent<TournamentHubView>();
@@ -257,7 +257,7 @@ void TournamentHubViewController::OnViewHideBegin(SceneObject&) {
 }
 
 void TournamentHubViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   _subscriptions.Clear();
   if (_viewPresentationPaused) ResumeViewPresentation();
   if (const auto step = std::exchange(_delayedStep, nullptr)) step->Stop();

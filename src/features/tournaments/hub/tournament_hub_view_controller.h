@@ -228,6 +228,7 @@ class TournamentHubViewController final
   bool _roundCompletionShown = false;
   Subscriptions _subscriptions;
   Subscription _viewEvents;
+  Subscription _listening;  // while its view is out
 };
 
 }  // namespace Tarnix::Game::Tournament

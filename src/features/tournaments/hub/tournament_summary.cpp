@@ -132,7 +132,7 @@ void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) 
     _view->Configure({.Delegate = this, .DataSource = this});
     _viewEvents = dialog.SubscribeToViewEvents(_view);
   }
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   if (const auto strip = dialog.GetComponentInChildren<PlayerProfilesView>(Inactive::Include))
     strip->Configure({this, this});
 }
@@ -143,7 +143,7 @@ void TournamentSummaryViewController::BindBackButton(UI::ViewOwner& view) {
 }
 
 void TournamentSummaryViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   if (const auto header = std::exchange(_header, nullptr)) header->Dispose();
   _view = nullptr;
   StopAll(_avatarDownloads);

@@ -140,6 +140,7 @@ class TournamentSummaryViewController final
   std::vector<Ref<UserTournamentLeaderboardData>> _leaderboardData;
   bool _showRewardedVideo = false;
   Subscription _viewEvents;
+  Subscription _listening;  // while its view is out
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -422,7 +422,7 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
       Bind(this, &TournamentLeaderboardViewController::EndOneLoad));
   _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
       Bind(this, [this](std::string, bool) { EndOneLoad(); }));
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   StartLoading();
   _view = dialog.GetComponent<TournamentLeaderboardView>();
   if (_view) {
@@ -432,7 +432,7 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
 }
 
 void TournamentLeaderboardViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   _facebookEvents.Clear();
   DismissItemViews();
   if (const auto list = std::exchange(_viewControllerCollection, nullptr)) list->Dispose();

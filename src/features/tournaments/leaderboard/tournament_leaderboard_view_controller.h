@@ -319,6 +319,7 @@ class TournamentLeaderboardViewController final
   Delegate<void()> _onDismissCallback;
   Subscriptions _facebookEvents;
   Subscription _viewEvents;
+  Subscription _listening;  // while its view is out
 };
 
 }  // namespace Tarnix::Game::Tournament

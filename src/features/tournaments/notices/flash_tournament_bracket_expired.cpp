@@ -118,7 +118,7 @@ void FlashTournamentBracketExpiredView::OnClosePressed() {
 
 Ref<FlashTournamentBracketExpiredController> FlashTournamentBracketExpiredController::Create() {
   auto controller = New<FlashTournamentBracketExpiredController>();
-  controller->AttachToEvents();
+  controller->_listening = controller->ListenWhileHeld();
   return controller;
 }
 

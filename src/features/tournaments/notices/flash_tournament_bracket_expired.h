@@ -130,7 +130,7 @@ class FlashTournamentBracketExpiredController final
   void OnEventReceived(const Events::BingoGameBeginEvent& event) override;
   void AttachToEvents() override;
   void Dispose() override {
-    DetachFromEvents();
+    _listening.Reset();
     _held = nullptr;
   }
 
@@ -142,6 +142,7 @@ class FlashTournamentBracketExpiredController final
   /// From a round's start until the player leaves its room.
   bool _playing = false;
   Ref<FlashTournamentBracketExpiredViewController> _held;
+  Subscription _listening;  // from its making until it is disposed of
 };
 
 }  // namespace Tarnix::Game::Tournament

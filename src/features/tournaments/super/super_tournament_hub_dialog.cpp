@@ -287,7 +287,7 @@ void SuperTournamentHubViewController::Dismiss() {
 }
 
 void SuperTournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  AttachToEvents();
+  _listening = ListenWhileHeld();
   _view = dialog.GetComponent<SuperTournamentHubView>();
   _view->Configure({.viewDelegate = this, .dataSource = this});
   // The rivals score on through the hour: a board kept since the round began, or since the login,
@@ -309,7 +309,7 @@ void SuperTournamentHubViewController::OnViewShowEnd(SceneObject&) {
 }
 
 void SuperTournamentHubViewController::OnDismissed() {
-  DetachFromEvents();
+  _listening.Reset();
   _view = nullptr;
   // Closed by the player's back key or its own hide: the room still waits for the callback.
   if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();

@@ -188,6 +188,7 @@ class SuperTournamentHubViewController final : public UI::DialogPresenter<UI::Re
   Ref<ITournamentHubScoreBar> _scoreBar;
   Ref<Core::IDisposable> _headerDisposable;
   int _eventId;
+  Subscription _listening;  // while its view is out
 };
 
 struct SuperTournamentHubViewConfig {

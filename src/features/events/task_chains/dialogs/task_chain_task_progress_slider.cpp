@@ -93,7 +93,7 @@ void TaskChainTaskProgressSliderViewController::OnViewCreated(UI::ReusableView& 
     return;
   }
   view.GetComponent<TaskChainTaskProgressSliderView>()->Configure(*TaskAt(_taskIndex), this);
-  AttachToEvents();
+  _listening = ListenWhileHeld();
 }
 
 void TaskChainTaskProgressSliderViewController::AttachToEvents() {

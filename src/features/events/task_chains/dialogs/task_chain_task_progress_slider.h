@@ -36,10 +36,11 @@ class TaskChainTaskProgressSliderViewController final
   void AttachToEvents() override;
 
  private:
-  void OnDismissed() override { DetachFromEvents(); }
+  void OnDismissed() override { _listening.Reset(); }
   void OnViewCreated(UI::ReusableView& view) override;
 
   int _taskIndex;
+  Subscription _listening;  // while its view is out
 };
 
 }  // namespace Tarnix::Game::TaskChain
