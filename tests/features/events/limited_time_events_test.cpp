@@ -8,7 +8,7 @@
 #include "features/events/bingo_event.h"
 #include "features/events/bingo_event_rewards.h"
 #include "features/events/bingo_events_mystery_chest_payout_modifier.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "features/events/words/words_of_the_week_dialog.h"
 #include "game_data/app_constants.h"

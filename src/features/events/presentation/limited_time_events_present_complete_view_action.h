@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/limited_time_event_signals.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/round_events.h"
 #include "ui/presentation/present_view_actions.h"
@@ -50,7 +50,7 @@ class LimitedTimeEventsPresentCompleteViewAction final
   void OnEventReceived(const Events::BingoGameBeginEvent&) override { HandleRemovingAction(); }
 
   void AttachToEvents() override {
-    _attachedEvents += BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+    _attachedEvents += LimitedTimeEventSignals::OnLimitedTimeEventEnded().Subscribe(
         BindWeak(this, &LimitedTimeEventsPresentCompleteViewAction::HandleLimitedTimeEventEnded));
     Listen<Events::BingoGameBeginEvent>(this);
   }

@@ -17,7 +17,7 @@
 #include "features/economy/rewards/reward_manager.h"
 #include "features/economy/rewards/rewards_won_dialog.h"
 #include "features/events/bingo_event_rewards.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/limited_time_event_signals.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "features/events/puzzle/mystery_puzzle_collection_controller.h"
 #include "features/events/puzzle/mystery_puzzle_tab.h"
@@ -184,7 +184,7 @@ void MysteryPuzzleEventViewController::HandleMainButtonPressed() {
 void MysteryPuzzleEventViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleEventView>();
   _view->Configure({this, this});
-  _subscriptions += BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated().Subscribe(
+  _subscriptions += LimitedTimeEventSignals::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &MysteryPuzzleEventViewController::HandleEventUpdated));
 }
 
@@ -427,9 +427,11 @@ void MysteryPuzzleTaskViewController::OnDismissed() {
   const auto manager = Locator::GetManager();
   const auto event = Event();
   manager->OnEventMainDialogSeen(event);
-  if (manager->CanCompleteEvent(event)) {
-    BingoLimitedTimeEventManager::PresentDialogForEvent(event, EventNoticeTypeCompleted,
-                                                        UI::ViewPresentation::Immediate);
+  // An event that can now be completed shows its end at once, as the game's manager opens it
+  // for an event's Completed notice.
+  if (manager->CanCompleteEvent(event) && LimitedTimeEvents::IsValid(event) && IsValid(*event)) {
+    MysteryPuzzleCompleteViewController::Present(New<MysteryPuzzleCompleteViewController>(event),
+                                                 UI::ViewPresentation::Immediate);
   } else {
     BroadcastDialogClosed();
   }

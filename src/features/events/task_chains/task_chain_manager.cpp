@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "features/events/bingo_limited_time_event_manager.h"
-#include "features/events/task_chains/dialogs/task_chain_task_progress_slider.h"
+#include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/task_chain_display_info.h"
+#include "features/events/task_chains/task_chain_task_progress_slider.h"
 #include "features/events/task_chains/task_chain_tasks.h"
 #include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
@@ -30,9 +30,8 @@ TaskChainManager::TaskChainManager(Ref<Game::TaskChain::TaskTemplateList> templa
     : _userProgress(std::move(userProgress)),
       _displayInfo(std::move(taskChainDisplayInfo)),
       _taskTemplateList(std::move(templateList)) {
-  _eventsChanged =
-      BingoEvents::BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(
-          BindWeak(this, &TaskChainManager::RefreshCurrentTask));
+  _eventsChanged = BingoEvents::LimitedTimeEventSignals::OnLimitedTimeEventsChanged().Subscribe(
+      BindWeak(this, &TaskChainManager::RefreshCurrentTask));
 }
 
 int TaskChainManager::NumberOfTasks() const {

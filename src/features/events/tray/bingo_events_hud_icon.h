@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assets/forward.h"
-#include "features/events/tray/limited_time_events_tray_item.h"
+#include "features/events/limited_time_events_tray_item.h"
 
 namespace Tarnix::Game::BingoEvents {
 

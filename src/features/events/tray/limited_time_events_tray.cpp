@@ -8,7 +8,7 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/image.h"
 #include "features/events/bingo_event.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/tray/bingo_events_hud_icon.h"
@@ -116,7 +116,7 @@ void LimitedTimeEventsTrayViewController::Present() {
               ILimitedTimeEventsTrayItemViewController>>(this),
           "");
   _collection->Refresh();
-  _eventsChanged = BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(
+  _eventsChanged = LimitedTimeEventSignals::OnLimitedTimeEventsChanged().Subscribe(
       BindWeak(this, &LimitedTimeEventsTrayViewController::Refresh));
 }
 

@@ -7,7 +7,7 @@
 #include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "features/events/tray/limited_time_events_tray_item.h"
+#include "features/events/limited_time_events_tray_item.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/widgets/layout/layout_element_config.h"
 

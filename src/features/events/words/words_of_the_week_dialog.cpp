@@ -12,7 +12,7 @@
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/economy/rewards/rewards_won_dialog.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/limited_time_event_signals.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/event_bus.h"
@@ -332,7 +332,7 @@ void WordsOfTheWeekViewController::HandleRewardsDismissed() {
 void WordsOfTheWeekViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<WordsOfTheWeekView>();
   _view->Configure({this, this});
-  _eventUpdated = BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated().Subscribe(
+  _eventUpdated = LimitedTimeEventSignals::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &WordsOfTheWeekViewController::HandleEventUpdated));
 }
 

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "client/context/feature_installer.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
 #include "features/tournaments/notices/flash_tournament_event_dialog_data.h"
 #include "features/tournaments/super/super_tournament_manager.h"

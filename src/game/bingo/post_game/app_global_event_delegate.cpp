@@ -1,7 +1,7 @@
 #include "game/bingo/post_game/app_global_event_delegate.h"
 
 #include "base/wrapping.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"

@@ -5,7 +5,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/events/bingo_event_rewards.h"
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game_data/app_constants.h"

@@ -7,7 +7,7 @@
 #include "features/cosmetics/intro/game_customization_intro.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
-#include "features/events/task_chains/dialogs/task_chain_task_progress_slider.h"
+#include "features/events/task_chains/task_chain_task_progress_slider.h"
 #include "features/quests/dialogs/quest_dialogs.h"
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"

@@ -1,7 +1,7 @@
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
 
 #include "engine/authoring/fields.h"
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "ui/widgets/progress/progress_bar.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::Rewards {

@@ -7,7 +7,7 @@
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
-#include "features/events/tray/limited_time_events_tray_item.h"
+#include "features/events/limited_time_events_tray_item.h"
 
 namespace Tarnix::Game::TaskChain {
 

@@ -20,12 +20,12 @@
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/layout/layout_element.h"
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "features/events/bingo_limited_time_event_manager.h"
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
-#include "features/events/task_chains/dialogs/task_chain_grand_prize_dialog.h"
-#include "features/events/task_chains/dialogs/task_chain_grand_prize_info_dialog.h"
+#include "features/events/limited_time_event_signals.h"
+#include "features/events/task_chains/screen/task_chain_grand_prize_dialog.h"
+#include "features/events/task_chains/screen/task_chain_grand_prize_info_dialog.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
 #include "features/events/task_chains/sprite_loads.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/events/schedule_events.h"
@@ -927,7 +927,7 @@ void TaskChainViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view->Bind(this, this);
   _view->Refresh();
   _view->PresentItems();
-  _eventEnded = BingoEvents::BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+  _eventEnded = BingoEvents::LimitedTimeEventSignals::OnLimitedTimeEventEnded().Subscribe(
       Bind(this, &TaskChainViewController::HandleLimitedTimeEventEnded));
 }
 

@@ -1,9 +1,9 @@
-#include "features/events/task_chains/dialogs/task_chain_task_progress_slider.h"
+#include "features/events/task_chains/task_chain_task_progress_slider.h"
 
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
 #include "features/events/task_chains/sprite_loads.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "ui/presentation/view_type_priority.h"

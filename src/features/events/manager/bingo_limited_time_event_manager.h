@@ -8,6 +8,7 @@
 #include "core/events/qz_event.h"
 #include "core/forward.h"
 #include "features/events/bingo_event.h"
+#include "features/events/limited_time_event_signals.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
@@ -29,24 +30,15 @@ using EventNoticeType = LimitedTimeEventNoticeType;
 
 /// The game's event manager: who may see and play an event, which notice is due (a step every
 /// 0.8 s), which dialog an event's kind opens, taps on an event's icon, a finished task's reward,
-/// and the seen marks and finished tasks that the server hears of.
+/// and the seen marks and finished tasks that the server hears of. It raises the signals that the
+/// events' screens hear (limited_time_event_signals.h).
 class BingoLimitedTimeEventManager final
     : public LimitedTimeEvents::DefaultLimitedTimeEventManager,
+      public LimitedTimeEventSignals,
       public Events::IEventListener<Events::LimitedTimeEventsSuppressStartEvent>,
       public Events::IEventListener<Events::LimitedTimeEventsSuppressEndEvent> {
  public:
   static constexpr float kRefreshInterval = 0.8f;  // seconds
-
-  /// The sets were rebuilt, or a seen mark changed what the tray lists.
-  static Core::QzEvent<>& OnLimitedTimeEventsChanged();
-  /// An event's end was noticed: once per event and manager.
-  static Core::QzEvent<int>& OnLimitedTimeEventEnded();
-  /// Whether the update was forced, and the manager that holds the events.
-  using BingoEventStateUpdatedCallback =
-      Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>;
-
-  /// For the event screens; this manager never raises it.
-  static BingoEventStateUpdatedCallback& OnLimitedTimeEventUpdated();
 
   /// Starts its loop; the first step, 0.8 s on, is a forced one.
   static Ref<BingoLimitedTimeEventManager> Create(Ref<Core::IChangeEventController> controller);

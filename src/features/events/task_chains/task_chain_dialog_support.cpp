@@ -1,4 +1,4 @@
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/events/task_chains/task_chain_manager.h"

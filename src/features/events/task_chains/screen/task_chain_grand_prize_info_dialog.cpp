@@ -1,10 +1,10 @@
-#include "features/events/task_chains/dialogs/task_chain_grand_prize_info_dialog.h"
+#include "features/events/task_chains/screen/task_chain_grand_prize_info_dialog.h"
 
 #include "engine/authoring/fields.h"
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "features/events/bingo_limited_time_event_manager.h"
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
+#include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "ui/widgets/progress/progress_bar.h"
 
@@ -93,7 +93,7 @@ void TaskChainGrandPrizeInfoViewController::HandleCloseButtonPressed() {
 void TaskChainGrandPrizeInfoViewController::OnViewCreated(UI::Dialog& dialog) {
   dialog.GetComponent<TaskChainGrandPrizeInfoView>()->Configure({this, this});
   if (const auto manager = TaskChainManagerLocator::GetManager()) _event = manager->GetEvent();
-  _eventEnded = BingoEvents::BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+  _eventEnded = BingoEvents::LimitedTimeEventSignals::OnLimitedTimeEventEnded().Subscribe(
       Bind(this, &TaskChainGrandPrizeInfoViewController::HandleLimitedTimeEventEnded));
 }
 

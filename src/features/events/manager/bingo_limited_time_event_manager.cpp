@@ -1,4 +1,4 @@
-#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/manager/bingo_limited_time_event_manager.h"
 
 #include <cstdlib>
 
@@ -96,22 +96,6 @@ void BingoLimitedTimeEventManager::SetSuperTournamentHubOpener(Delegate<void()> 
 void BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
     EventTaskType kind, TournamentNoticePresenter presenter) {
   TournamentNoticePresenters()[static_cast<int>(kind)] = std::move(presenter);
-}
-
-Core::QzEvent<>& BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged() {
-  static Static<Core::QzEvent<>> event;
-  return *event;
-}
-
-Core::QzEvent<int>& BingoLimitedTimeEventManager::OnLimitedTimeEventEnded() {
-  static Static<Core::QzEvent<int>> event;
-  return *event;
-}
-
-BingoLimitedTimeEventManager::BingoEventStateUpdatedCallback&
-BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated() {
-  static Static<BingoEventStateUpdatedCallback> event;
-  return *event;
 }
 
 Ref<BingoLimitedTimeEventManager> BingoLimitedTimeEventManager::Create(

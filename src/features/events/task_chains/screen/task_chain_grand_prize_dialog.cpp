@@ -1,4 +1,4 @@
-#include "features/events/task_chains/dialogs/task_chain_grand_prize_dialog.h"
+#include "features/events/task_chains/screen/task_chain_grand_prize_dialog.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
 #include "features/events/task_chains/sprite_loads.h"
+#include "features/events/task_chains/task_chain_dialog_support.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/text/font_controller.h"

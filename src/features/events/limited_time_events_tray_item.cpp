@@ -1,4 +1,4 @@
-#include "features/events/tray/limited_time_events_tray_item.h"
+#include "features/events/limited_time_events_tray_item.h"
 
 #include <algorithm>
 #include <cmath>
