@@ -7,8 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "ui/text/font_controller.h"
+#include "ui/text/text_tweens.h"
 #include "ui/tweens/tween_controller.h"
-#include "ui/tweens/value_tweens.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Tournament {

@@ -6,7 +6,7 @@
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "ui/visuals/objects/prefab_editor_events.h"
+#include "ui/animation/prefab_editor_events.h"
 
 // Helpers for graphs and clips. Only content names them.
 

@@ -46,10 +46,4 @@ class AndroidBackButtonCallbackDeselect final : public IAndroidBackButtonCallbac
   void Invoke() override;
 };
 
-/// Offers to quit the game.
-class AndroidBackButtonCallbackQuit final : public IAndroidBackButtonCallback {
- public:
-  void Invoke() override;
-};
-
 }  // namespace Tarnix::UI

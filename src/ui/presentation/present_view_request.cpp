@@ -1,7 +1,6 @@
 #include "ui/presentation/present_view_request.h"
 
 #include "ui/presentation/view_presentation_manager.h"
-#include "ui/views/view_load_request.h"
 
 namespace Tarnix::UI {
 

@@ -4,7 +4,13 @@
 
 namespace Tarnix::UI {
 
-class ViewLoadRequest;
+/// What a presentation knows of the view that it is loading: the views' `ViewLoadRequest` is one.
+class IViewLoad : public virtual Object {
+ public:
+  /// No view and no callback follow. Once the callback has run, it does nothing.
+  virtual void Cancel() = 0;
+  virtual bool IsLoading() const = 0;
+};
 
 /// A controller's handle on one presentation. Once pushed, only the queue keeps the action alive,
 /// so a controller can hold its own request without a cycle.
@@ -20,14 +26,14 @@ class PresentViewRequest final : public Object {
   bool IsLoading() const;
 
   /// For the show callback to set.
-  const Ref<ViewLoadRequest>& GetViewLoadRequest() const { return _viewLoadRequest; }
-  void SetViewLoadRequest(Ref<ViewLoadRequest> request) { _viewLoadRequest = std::move(request); }
+  const Ref<IViewLoad>& GetViewLoadRequest() const { return _viewLoadRequest; }
+  void SetViewLoadRequest(Ref<IViewLoad> request) { _viewLoadRequest = std::move(request); }
 
  private:
   ViewPresentation _type;
   Weak<IPresentationAction> _showAction;
   Ref<IPresentationAction> _untilPushed;
-  Ref<ViewLoadRequest> _viewLoadRequest;
+  Ref<IViewLoad> _viewLoadRequest;
 };
 
 }  // namespace Tarnix::UI

@@ -8,7 +8,6 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
 
 namespace Tarnix::UI {
@@ -76,38 +75,6 @@ void TweenSpriteAlpha::OnWake() {
 void TweenSpriteAlpha::UpdateTween(float clipTime) {
   if (!_cacheSprite) return;
   _cacheSprite->SetColor(_cacheSprite->GetColor().WithAlpha(SpriteAlphaCurve.Evaluate(clipTime)));
-}
-
-void TweenTextAlpha::Describe(Fields<TweenTextAlpha>& fields) {
-  fields.Inherit<TweenBase>();
-  fields.Optional("curve", &TweenTextAlpha::AlphaCurve);
-}
-REGISTER_TYPE(TweenTextAlpha);
-
-void TweenTextAlpha::OnWake() {
-  TweenBase::OnWake();
-  _text = GetComponent<FontController>();
-}
-
-void TweenTextAlpha::UpdateTween(float clipTime) {
-  if (_text) _text->SetAlpha(AlphaCurve.Evaluate(clipTime));
-}
-
-void TweenTextColor::Describe(Fields<TweenTextColor>& fields) {
-  fields.Inherit<TweenBase>();
-  fields.Optional("to", &TweenTextColor::TargetColor);
-}
-REGISTER_TYPE(TweenTextColor);
-
-void TweenTextColor::OnWake() {
-  TweenBase::OnWake();
-  _text = GetComponent<FontController>();
-  if (_text) _defaultColor = _text->GetColor();
-}
-
-void TweenTextColor::UpdateTween(float clipTime) {
-  if (!_text) return;
-  _text->SetColor(Lerp(_defaultColor, TargetColor, clipTime).WithAlpha(_text->GetColor().a));
 }
 
 void TweenShaderTint::Describe(Fields<TweenShaderTint>& fields) {

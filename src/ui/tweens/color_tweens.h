@@ -8,11 +8,10 @@
 #include "engine/forward.h"
 #include "ui/tweens/tween_base.h"
 
-// Tweens that fade and tint. One whose object lacks what it colours does nothing.
+// Tweens that fade and tint. One whose object lacks what it colours does nothing. Those of a
+// label are with the text (ui/text/text_tweens.h).
 
 namespace Tarnix::UI {
-
-class FontController;
 
 /// Its curve is the alpha of the canvas group.
 class TweenAlphaGroup final : public TweenBase {
@@ -69,35 +68,6 @@ class TweenSpriteAlpha final : public TweenBase {
 
  private:
   Ref<SpriteRenderer> _cacheSprite;
-};
-
-/// Its curve is the alpha of the label.
-class TweenTextAlpha final : public TweenBase {
- public:
-  static void Describe(Fields<TweenTextAlpha>& fields);
-
-  void UpdateTween(float clipTime) override;
-  void OnWake() override;
-
-  AnimationCurve AlphaCurve = AnimationCurve::Linear();
-
- private:
-  Ref<FontController> _text;
-};
-
-/// Evenly from the colour that the label had when it woke, leaving its alpha alone.
-class TweenTextColor final : public TweenBase {
- public:
-  static void Describe(Fields<TweenTextColor>& fields);
-
-  void UpdateTween(float clipTime) override;
-  void OnWake() override;
-
-  Color TargetColor = kBlack;
-
- private:
-  Color _defaultColor = kWhite;
-  Ref<FontController> _text;
 };
 
 enum class ColorSpace { RGB, HSV, XYZ, CIELab };

@@ -1,9 +1,7 @@
 #include "ui/tweens/value_tweens.h"
 
 #include "base/numbers.h"
-#include "client/models/app_strings.h"
 #include "engine/ui/controls/slider.h"
-#include "ui/text/font_controller.h"
 
 namespace Tarnix::UI {
 
@@ -55,27 +53,6 @@ void TweenNumericProperty::UpdateTween(float clipTime) {
   const float value = LerpUnclamped(_source, _target, _timingCurve.Evaluate(clipTime));
   field->type->setChannels(field->Address(*_targetComponent), Vector4(value));
   _targetComponent->NotifyFieldsChanged();
-}
-
-void TweenTextNumber::Describe(Fields<TweenTextNumber>& fields) {
-  fields.Inherit<TweenBase>();
-  fields.Optional("label", &TweenTextNumber::_text);
-  fields.Optional("curve", &TweenTextNumber::_curve);
-  fields.Optional("from", &TweenTextNumber::_source);
-  fields.Optional("to", &TweenTextNumber::_target);
-  fields.Optional("key", &TweenTextNumber::_appStringKey);
-}
-REGISTER_TYPE(TweenTextNumber);
-
-void TweenTextNumber::UpdateTween(float clipTime) {
-  if (!_text) return;
-  // In doubles, so that a score beyond a float's seven digits still ends on its target.
-  const int number = RoundToInt(Lerp<double>(_source, _target, _curve.Evaluate(clipTime)));
-  std::string text = textFormatter ? textFormatter(number) : ToText(number);
-  if (!_appStringKey.empty()) {
-    text = Core::AppStrings::Instance()->StringForKey(_appStringKey.key, text);
-  }
-  _text->SetText(text);
 }
 
 }  // namespace Tarnix::UI

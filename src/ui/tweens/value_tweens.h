@@ -6,11 +6,10 @@
 #include "engine/forward.h"
 #include "ui/tweens/tween_base.h"
 
-// Tweens that count from one number to another.
+// Tweens that count from one number to another. The one of a label is with the text
+// (ui/text/text_tweens.h).
 
 namespace Tarnix::UI {
-
-class FontController;
 
 /// Moves a slider or a progress bar.
 class TweenSliderValue final : public TweenBase, public Core::ITargetable<float> {
@@ -57,33 +56,6 @@ class TweenNumericProperty final : public TweenBase, public Core::ITargetable<fl
   Ref<Component> _targetComponent;
   std::string _propertyName;
   const Field* _propertyInfo = nullptr;
-};
-
-/// Takes the number in a double, which holds every count exactly; a float would round any past
-/// seven digits.
-using TextFormatterDelegate = Delegate<std::string(double)>;
-
-/// Shows a whole number on a label, in plain digits unless it has a formatter, and as the {0} of a
-/// localised text if it has a key.
-class TweenTextNumber final : public TweenBase, public Core::ITargetable<int> {
- public:
-  static void Describe(Fields<TweenTextNumber>& fields);
-
-  int Source() const override { return _source; }
-  void SetSource(int source) override { _source = source; }
-  int Target() const override { return _target; }
-  void SetTarget(int target) override { _target = target; }
-
-  void UpdateTween(float clipTime) override;
-
-  TextFormatterDelegate textFormatter;
-
- private:
-  Ref<FontController> _text;
-  AnimationCurve _curve = AnimationCurve::Linear();
-  int _source = 0;
-  int _target = 0;
-  StringKey _appStringKey;
 };
 
 }  // namespace Tarnix::UI

@@ -3,6 +3,7 @@
 #include "assets/forward.h"
 #include "base/delegate.h"
 #include "core/forward.h"
+#include "ui/presentation/present_view_request.h"
 
 namespace Tarnix::UI {
 
@@ -18,13 +19,13 @@ class DelayCallbackRequest final : public Object {
 };
 
 /// The handle of one view's creation.
-class ViewLoadRequest final : public Object {
+class ViewLoadRequest final : public IViewLoad {
  public:
   ViewLoadRequest();
 
   /// No view and no callback follow. Once the callback has run, it does nothing.
-  void Cancel();
-  bool IsLoading() const;
+  void Cancel() override;
+  bool IsLoading() const override;
 
   Ref<Core::IPrefabLoadRequest> PrefabLoadRequest;
   Ref<DelayCallbackRequest> ViewManagementRequest;

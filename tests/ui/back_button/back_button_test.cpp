@@ -6,6 +6,7 @@
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/back_button/android_back_button_callbacks.h"
 #include "ui/back_button/android_back_button_manager.h"
+#include "ui/dialogs/android_back_button_quit.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::UI {

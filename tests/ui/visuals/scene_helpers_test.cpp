@@ -2,8 +2,8 @@
 
 #include "engine/graphics/sprite_renderer.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/animation/prefab_editor_events.h"
 #include "ui/behaviours/offset_order_in_layer_by_child.h"
-#include "ui/visuals/objects/prefab_editor_events.h"
 
 namespace Tarnix::UI {
 namespace {

@@ -10,6 +10,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/font_controller.h"
+#include "ui/text/text_tweens.h"
 #include "ui/tweens/color_tweens.h"
 #include "ui/tweens/control_tweens.h"
 #include "ui/tweens/tween_controller.h"

@@ -1,29 +1,15 @@
 #pragma once
 
-#include <string>
-
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
-// Components for a button's object that open or close a view without any code.
+// Components for a button's object that close a view without any code; the one that opens a
+// dialog is with the dialogs (ui/dialogs/open_dialog_behaviour.h).
 
 namespace Tarnix::UI {
 
 class Dialog;
 class Popup;
-
-/// Opens a new dialog at every click, without the presentation queue.
-class OpenDialogBehaviour final : public Behaviour {
- public:
-  static void Describe(Fields<OpenDialogBehaviour>& fields);
-
-  void OnWake() override;
-
-  std::string dialogName;
-
- private:
-  void OnClick();
-};
 
 /// Hides the dialog that the button is in.
 class CloseDialogBehaviour final : public Behaviour {

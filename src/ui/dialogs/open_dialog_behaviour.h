@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+/// For a button's object: opens a new dialog at every click, without the presentation queue, and
+/// without any code. The dialog freezes the scene behind it and closes with the back key.
+class OpenDialogBehaviour final : public Behaviour {
+ public:
+  static void Describe(Fields<OpenDialogBehaviour>& fields);
+
+  void OnWake() override;
+
+  std::string dialogName;
+
+ private:
+  void OnClick();
+};
+
+}  // namespace Tarnix::UI

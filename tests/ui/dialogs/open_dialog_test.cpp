@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/open_dialog_behaviour.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+class OpenDialogTest : public ViewTest {
+ protected:
+  void SetUp() override { StartViews(); }
+
+  static bool Frozen() { return Snapshotter::MainCanvasSnapshotter()->CamerasPaused(); }
+};
+
+// A button that names a dialog opens it with no code, over the scene frozen behind it; the back key
+// closes it, and its going lets the scene run again.
+TEST_F(OpenDialogTest, AButtonThatNamesADialogOpensItOverTheFrozenSceneAndBackClosesIt) {
+  ShowView("gallery_screen");
+  ASSERT_FALSE(Frozen());
+  player.Tap("Help");
+  const Ref<SceneObject> dialog = player.WaitFor("notice_dialog");
+  EXPECT_TRUE(Frozen());
+  EXPECT_TRUE(dialog->GetComponent<AndroidBackDefaultHideBehavior>());
+  EXPECT_TRUE(dialog->GetComponent<SnapshotRemovalBehavior>());
+
+  player.PressBack();
+  player.WaitUntilGone("notice_dialog");
+  RunFrames(2);
+  EXPECT_FALSE(Frozen());
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
