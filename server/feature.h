@@ -56,9 +56,14 @@ struct Gate {
   }
 };
 
-/// Answers a request, whose change events have been applied by then.
+/// Answers a request, whose change events have been applied by then. The method's name is the one
+/// that the request's schema gives it (`Request::kMethod`), which the client sends.
 template <class Request>
 struct Method {
+  explicit Method(std::function<void(Call&, const Request&)> handle)
+      : Method(Request::kMethod, std::move(handle)) {}
+  /// Under a name of its own, which only a test's stand-in takes: the server refuses to start
+  /// with a name that differs from the schema's.
   Method(std::string_view name, std::function<void(Call&, const Request&)> handle) {
     Catalog::Instance().methods.push_back(
         {name, &Request::kType, [handle](Call& call, const ProtobufMessage& request) {

@@ -408,7 +408,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   call.Send(kBalances);
 }
 const Method<GenerateAndStartBingoGameMessage> kStart{
-    "generateAndStartBingoGame", [](Call& call, const GenerateAndStartBingoGameMessage& request) {
+    [](Call& call, const GenerateAndStartBingoGameMessage& request) {
       GenerateAndStartBingoGame(call, request, {});
     }};
 

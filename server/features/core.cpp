@@ -72,11 +72,11 @@ void RefuseImpossibleSkip(Call&, const SkipQuestTaskChangeEventMessage& event) {
 const GameModel<AppStringsMessage> kAppStrings{"AppStrings", "strings.yaml"};
 const GameModel<AppVersionsMessage> kAppVersions{"AppVersions"};
 
-const Method<LoginMessage> kLogin{"login", LogIn};
-const Method<ApplyChangesMessage> kApplyChanges{"applyChanges", ApplyChanges};
-const Method<DebugForceSDVUpdateMessage> kForceUpdate{"debugForceSDVUpdate", ResendGameData};
-const Method<ResetUserMessage> kResetUser{"resetUser", ResetUser};
-const Method<SetDeviceTokenMessage> kSetDeviceToken{"setDeviceToken", AcknowledgeDeviceToken};
+const Method<LoginMessage> kLogin{LogIn};
+const Method<ApplyChangesMessage> kApplyChanges{ApplyChanges};
+const Method<DebugForceSDVUpdateMessage> kForceUpdate{ResendGameData};
+const Method<ResetUserMessage> kResetUser{ResetUser};
+const Method<SetDeviceTokenMessage> kSetDeviceToken{AcknowledgeDeviceToken};
 
 const EventHandler<SoundSettingsChangeEventMessage> kSound{ChangeSound};
 const EventHandler<NotificationSettingsChangeEventMessage> kNotifications{ChangeNotifications};

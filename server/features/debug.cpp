@@ -48,8 +48,7 @@ void RecordPerformanceRun(Call& call, const PerformanceTestMessage& run) {
 const DebugEventHandler<DebugCurrencyChangeEventMessage> kCurrency{ChangeCurrency};
 const DebugEventHandler<DebugSetUserLevelChangeEventMessage> kLevel{SetLevel};
 const DebugEventHandler<AddExperienceChangeEventMessage> kExperience{AddExperience};
-const Method<PerformanceTestMessage> kPerformanceRun{"performanceTestResults",
-                                                     RecordPerformanceRun};
+const Method<PerformanceTestMessage> kPerformanceRun{RecordPerformanceRun};
 
 }  // namespace
 }  // namespace Tarnix::Server

@@ -182,8 +182,7 @@ void GetLeaderboard(Call& call, const GlobalEventGetLeaderboardMessage&) {
   Publish(call);
   call.Send(kProgress);
 }
-const Method<GlobalEventGetLeaderboardMessage> kGetLeaderboard{"globalEventGetLeaderboard",
-                                                               GetLeaderboard};
+const Method<GlobalEventGetLeaderboardMessage> kGetLeaderboard{GetLeaderboard};
 
 void MeetEvent(Call& call) {
   if (const auto event = RunningGlobalEvent(call)) ProgressFor(call, *event);

@@ -55,12 +55,12 @@ void GetLeaderboard(Call& call, const GetLeaderboardMessage&) {
   leaderboard->creationTime = static_cast<int32_t>(call.Now());
   call.Send("Leaderboard", *leaderboard);
 }
-const Method<GetLeaderboardMessage> kGetLeaderboard{"getLeaderboardProtobuf", GetLeaderboard};
+const Method<GetLeaderboardMessage> kGetLeaderboard{GetLeaderboard};
 
 void GetGroupData(Call& call, const GetGroupDataMessage&) {
   call.Send(kFriendsPlaying);
 }
-const Method<GetGroupDataMessage> kGetGroupData{"getGroupDataProtobuf", GetGroupData};
+const Method<GetGroupDataMessage> kGetGroupData{GetGroupData};
 
 // King of the Hill. The player's bracket is kept with the player, with the rivals of
 // king_of_the_hill.yaml: the player is matched into the bracket on asking, is king from finishing
@@ -138,14 +138,12 @@ void MatchmakeUser(Call& call, const KingOfTheHillMatchmakeUserMessage&) {
   }
   SendKingOfTheHill(call);
 }
-const Method<KingOfTheHillMatchmakeUserMessage> kMatchmakeUser{"kingOfTheHillMatchmakeUser",
-                                                               MatchmakeUser};
+const Method<KingOfTheHillMatchmakeUserMessage> kMatchmakeUser{MatchmakeUser};
 
 void GetPotentialBracket(Call& call, const KingOfTheHillGetPotentialBracketMessage&) {
   SendKingOfTheHill(call);
 }
-const Method<KingOfTheHillGetPotentialBracketMessage> kGetPotentialBracket{
-    "kingOfTheHillGetPotentialBracket", GetPotentialBracket};
+const Method<KingOfTheHillGetPotentialBracketMessage> kGetPotentialBracket{GetPotentialBracket};
 
 /// The player finished the event's last level: the crown is theirs, with a point as the client
 /// counted it, and the king before them leads the recent kings.
@@ -167,8 +165,7 @@ void Enthronement(Call& call, const KingOfTheHillEnthronementMessage&) {
   UpdateOwnRow(call, *progress);
   SendKingOfTheHill(call);
 }
-const Method<KingOfTheHillEnthronementMessage> kEnthronement{"kingOfTheHillEnthronement",
-                                                             Enthronement};
+const Method<KingOfTheHillEnthronementMessage> kEnthronement{Enthronement};
 
 /// While the player reigns, the bracket's rival takes the crown back once the reign is long
 /// enough.
@@ -196,8 +193,7 @@ void DethronementPoll(Call& call, const KingOfTheHillDethronementPollMessage&) {
   }
   SendKingOfTheHill(call);
 }
-const Method<KingOfTheHillDethronementPollMessage> kDethronementPoll{
-    "kingOfTheHillDethronementPollProtobuf", DethronementPoll};
+const Method<KingOfTheHillDethronementPollMessage> kDethronementPoll{DethronementPoll};
 
 /// The player saw that they lost the crown; the rewards for the reign were the client's to pay.
 void DethronementSeen(Call& call, const KingOfTheHillDethronementChangeEventMessage&) {

@@ -523,8 +523,7 @@ const EventHandler<CompleteExpiredQuestChangeEventMessage> kCompleteExpiredQuest
 void GetInstalledBinaryList(Call& call, const GetInstalledBinaryListMessage&) {
   call.Send("InstalledBinaryList", InstalledBinaryListMessage());
 }
-const Method<GetInstalledBinaryListMessage> kGetInstalledBinaryList{
-    "getInstalledAppleBinaryListProtobuf", GetInstalledBinaryList};
+const Method<GetInstalledBinaryListMessage> kGetInstalledBinaryList{GetInstalledBinaryList};
 
 }  // namespace
 }  // namespace Tarnix::Server

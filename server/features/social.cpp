@@ -237,14 +237,11 @@ void UpdateSocialProfile(Call& call, const UpdateSocialProfileMessage& request) 
   if (!Decrypt(call, request.socialProfile)) throw Refusal("The profile can't be read.");
 }
 
-const Method<SocialUserProfileRequestMessage> kGetSocialUserProfile{"getSocialUserProfile",
-                                                                    GetSocialUserProfile};
-const Method<SocialSignInMessage> kSocialSignIn{"socialSignin", SocialSignIn};
-const Method<SocialSignOutAttemptRequestMessage> kSocialSignOutAttempt{"socialSignoutAttempt",
-                                                                       SocialSignOutAttempt};
-const Method<SocialSignOutMessage> kSocialSignOut{"socialSignout", SocialSignOut};
-const Method<UpdateSocialProfileMessage> kUpdateSocialProfile{"updateSocialProfile",
-                                                              UpdateSocialProfile};
+const Method<SocialUserProfileRequestMessage> kGetSocialUserProfile{GetSocialUserProfile};
+const Method<SocialSignInMessage> kSocialSignIn{SocialSignIn};
+const Method<SocialSignOutAttemptRequestMessage> kSocialSignOutAttempt{SocialSignOutAttempt};
+const Method<SocialSignOutMessage> kSocialSignOut{SocialSignOut};
+const Method<UpdateSocialProfileMessage> kUpdateSocialProfile{UpdateSocialProfile};
 
 }  // namespace
 

@@ -175,7 +175,7 @@ const EventHandler<CollectAndResendGiftChangeEventMessage> kCollectAndResend{Col
 void GetNews(Call& call, const GetNewsMessage&) {
   call.Send(kNews);
 }
-const Method<GetNewsMessage> kGetNews{"getNews2", GetNews};
+const Method<GetNewsMessage> kGetNews{GetNews};
 
 /// The friends' list is kept as it came; who of them plays is the server's to say.
 void UpdateFriends(Call& call, const FacebookUpdateGameFriendsMessage& request) {
@@ -183,8 +183,7 @@ void UpdateFriends(Call& call, const FacebookUpdateGameFriendsMessage& request) 
       request.facebookGameFriends;
   call.Send(kFriendsPlaying);
 }
-const Method<FacebookUpdateGameFriendsMessage> kUpdateFriends{"updateFacebookGameFriendsProtobuf",
-                                                              UpdateFriends};
+const Method<FacebookUpdateGameFriendsMessage> kUpdateFriends{UpdateFriends};
 
 }  // namespace
 }  // namespace Tarnix::Server

@@ -123,7 +123,7 @@ void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
   }
   call.SendAllUserModels();
 }
-const Method<CompletePurchaseMessage> kCompletePurchase{"completePurchase", CompletePurchase};
+const Method<CompletePurchaseMessage> kCompletePurchase{CompletePurchase};
 
 }  // namespace
 

@@ -315,16 +315,14 @@ void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& re
   }
   call.Send(kLeaderboards);
 }
-const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{
-    "generateAndStartBingoTournamentGame", StartRound};
+const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{StartRound};
 
 void GetLeaderboards(Call& call, const GetTournamentLeaderboardsMessage&) {
   CloseEndedTournaments(call);
   call.Send(kCatalogue);
   call.Send(kLeaderboards);
 }
-const Method<GetTournamentLeaderboardsMessage> kGetLeaderboards{"getTournamentLeaderboards",
-                                                                GetLeaderboards};
+const Method<GetTournamentLeaderboardsMessage> kGetLeaderboards{GetLeaderboards};
 
 /// Letters, digits, spaces, hyphens and underscores, 3 to 16 of them, not only spaces. The name
 /// is never put into the refusal's text.
@@ -347,7 +345,7 @@ void SetUserName(Call& call, const SetTournamentUserNameMessage& request) {
   call.Edit(kUserTournaments).customUserName = name;
   call.Send(kUserTournaments);
 }
-const Method<SetTournamentUserNameMessage> kSetUserName{"setTournamentUserName", SetUserName};
+const Method<SetTournamentUserNameMessage> kSetUserName{SetUserName};
 
 }  // namespace
 

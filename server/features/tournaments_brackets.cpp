@@ -298,7 +298,7 @@ void UpdateBrackets(Call& call, const UpdateFlashTournamentsMessage&) {
   call.Send(kFlashBoard);
   call.Send(kSuperBoard);
 }
-const Method<UpdateFlashTournamentsMessage> kUpdate{"updateFlashTournaments", UpdateBrackets};
+const Method<UpdateFlashTournamentsMessage> kUpdate{UpdateBrackets};
 
 /// Whether a flash bracket is the player's, open or just closed.
 bool IsPlayersFlashBracket(Call& call, int bracketId) {
@@ -331,8 +331,7 @@ void EnterFlashRequest(Call& call, const EnterFlashTournamentMessage& request) {
   call.Return(answer);
   SendFlash(call);
 }
-const Method<EnterFlashTournamentMessage> kEnterFlashRequest{"enterFlashTournament",
-                                                             EnterFlashRequest};
+const Method<EnterFlashTournamentMessage> kEnterFlashRequest{EnterFlashRequest};
 
 void StartFlashRound(Call& call, const GenerateAndStartBingoFlashTournamentGameMessage& request) {
   CheckBracket(call, request.bracketId);
@@ -340,8 +339,7 @@ void StartFlashRound(Call& call, const GenerateAndStartBingoFlashTournamentGameM
                   {RoundStart::TournamentDeal::Kind::Flash, request.bracketId, request.matchId},
                   "flash");
 }
-const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
-    "generateAndStartBingoFlashTournamentGame", StartFlashRound};
+const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{StartFlashRound};
 
 void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
   // A round that outlasted its bracket has been paid by the round's own handler; its score counts
@@ -440,15 +438,13 @@ void GetFlashBoard(Call& call, const GetFlashTournamentLeaderboardMessage&) {
   if (RefreshFlash(call)) SendFlash(call);
   call.Send(kFlashBoard);
 }
-const Method<GetFlashTournamentLeaderboardMessage> kGetFlashBoard{"getFlashTournamentLeaderboard",
-                                                                  GetFlashBoard};
+const Method<GetFlashTournamentLeaderboardMessage> kGetFlashBoard{GetFlashBoard};
 
 void GetSuperBoard(Call& call, const GetSuperTournamentLeaderboardMessage&) {
   if (RefreshSuper(call)) SendSuper(call);
   call.Send(kSuperBoard);
 }
-const Method<GetSuperTournamentLeaderboardMessage> kGetSuperBoard{"getSuperTournamentLeaderboard",
-                                                                  GetSuperBoard};
+const Method<GetSuperTournamentLeaderboardMessage> kGetSuperBoard{GetSuperBoard};
 
 }  // namespace
 }  // namespace Tarnix::Server

@@ -157,7 +157,12 @@ class HeaderEmitter {
         _out.Line("  using {} = {};", type.alias, type.name);
       }
     }
-    _out.Line("  static const MessageType kType;\n");
+    _out.Line("  static const MessageType kType;");
+    for (const auto& [name, literal] : message.envelopeValues) {
+      // The one spelling of the method's name, which the client sends and the server answers.
+      if (name == "method") _out.Line("  static constexpr char kMethod[] = {};", literal);
+    }
+    _out.Line();
     EmitOperations(message);
     EmitMembers(message, false);
 

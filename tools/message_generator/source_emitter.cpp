@@ -87,7 +87,8 @@ void EmitCreation(Text& out, const Message& message, const Field& field) {
   out.Line("  this->{} = New<{}>();", field.member, field.recordClass);
   if (field.number == 1) {
     for (const auto& [name, literal] : message.envelopeValues) {
-      out.Line("  this->{}->{} = {};", JoinPath(message.envelopePath), name, literal);
+      out.Line("  this->{}->{} = {};", JoinPath(message.envelopePath), name,
+               name == "method" ? "kMethod" : literal);
     }
   }
 }

@@ -132,7 +132,7 @@ TEST_F(MembershipsTest, OfTwoCollectableMembershipsOfAKindTheLaterInTheListIsGiv
 
 // This game's server offers no memberships; here it takes a collection as the real one would.
 const Server::Method<CollectMembershipMessage> kCollect{
-    "collectMembership", [](Server::Call&, const CollectMembershipMessage&) {}};
+    [](Server::Call&, const CollectMembershipMessage&) {}};
 
 TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnds) {
   const int64_t now = Core::TimeUtils::Now();

@@ -22,7 +22,7 @@ GenerateAndStartBingoTournamentGameMessage::GenerateAndStartBingoTournamentGameM
     int32_t tournamentId, int32_t matchId, int32_t roundId,
     Ref<GenerateAndStartBingoGameMessage> round)
     : GenerateAndStartBingoTournamentGameMessage() {
-  requestMessage = BlockingEnvelope("generateAndStartBingoTournamentGame");
+  requestMessage = BlockingEnvelope(kMethod);
   generateGameRequest = WithoutBets(std::move(round));
   this->tournamentId = tournamentId;
   this->matchId = matchId;
@@ -33,7 +33,7 @@ GenerateAndStartBingoFlashTournamentGameMessage::GenerateAndStartBingoFlashTourn
     int32_t eventId, int32_t bracketId, int32_t matchId, int32_t roundId,
     Ref<GenerateAndStartBingoGameMessage> round)
     : GenerateAndStartBingoFlashTournamentGameMessage() {
-  requestMessage = BlockingEnvelope("generateAndStartBingoFlashTournamentGame");
+  requestMessage = BlockingEnvelope(kMethod);
   generateGameRequest = WithoutBets(std::move(round));
   this->eventId = eventId;
   this->bracketId = bracketId;
