@@ -2,7 +2,8 @@
 
 target_link_libraries(test-protocol-reference PRIVATE PkgConfig::PROTOBUF)
 target_compile_definitions(test-protocol-reference PRIVATE
-  GLIMMERHALL_MESSAGE_DESCRIPTORS="${message_descriptors}")
+  GLIMMERHALL_MESSAGE_DESCRIPTORS="${message_descriptors}"
+  GLIMMERHALL_SERVER_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/protocol/reference/server_schemas.txt")
 
 # The fuzzers steer by coverage, so each has its own build of the code that it tries. The tests run
 # each briefly, starting with the journeys as they take as long, and replay the inputs that they once

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <span>
 
@@ -221,64 +222,65 @@ TEST(Libprotobuf, AgreesOnEveryTypeInBothDirections) {
   }
 }
 
-/// The game server writes 664 types with 2,889 field headers between them: the messages,
-/// the seven enumerations that travel alone (each one field) and the two map entries (two each).
-/// The same 21 types number their fields with gaps, and two have no fields.
-TEST(Libprotobuf, TheSchemasHaveTheServersCountsOfTypesFieldsAndGaps) {
+/// What the game server has of each type that it writes: a message's field numbers, in order, or
+/// `enum` for an enumeration that travels alone. One line a type, by full name.
+std::map<std::string, std::string> ServerSchemas() {
+  std::ifstream input(GLIMMERHALL_SERVER_SCHEMAS);
+  EXPECT_TRUE(input) << GLIMMERHALL_SERVER_SCHEMAS;
+  std::map<std::string, std::string> types;
+  std::string line;
+  while (std::getline(input, line)) {
+    if (line.empty() || line.starts_with('#')) continue;
+    const size_t space = line.find(' ');
+    types[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+  }
+  return types;
+}
+
+std::string FieldNumbers(const pb::Descriptor& type) {
+  std::vector<int> numbers;
+  for (int i = 0; i < type.field_count(); ++i) numbers.push_back(type.field(i)->number());
+  std::ranges::sort(numbers);
+  std::string text;
+  for (const int number : numbers) text += (text.empty() ? "" : " ") + std::to_string(number);
+  return text;
+}
+
+/// The game server's types keep their fields and numbers, gaps and all, since a change to one is a
+/// change to what the peer speaks. A type that the server lacks is this game's own, which needs
+/// nothing listed: its fields are numbered 1, 2, 3 and on, with no gaps, and it has some.
+TEST(Libprotobuf, TheServersTypesKeepTheirFieldsAndOurOwnNumberTheirsInOrder) {
   Reference reference;
-  size_t types = 0;
-  size_t fields = 0;
-  std::set<std::string> gapped;
-  std::set<std::string> empty;
-  const auto count = [&](const pb::Descriptor& type, auto& self) -> void {
-    ++types;
-    fields += type.field_count();
+  const std::map<std::string, std::string> server = ServerSchemas();
+  std::set<std::string> seen;
+  const auto check = [&](const pb::Descriptor& type, auto& self) -> void {
     for (int i = 0; i < type.nested_type_count(); ++i) self(*type.nested_type(i), self);
-    if (type.options().map_entry()) return;
-    if (type.field_count() == 0) empty.insert(type.name());
-    std::vector<int> numbers;
-    for (int i = 0; i < type.field_count(); ++i) numbers.push_back(type.field(i)->number());
-    std::ranges::sort(numbers);
-    for (size_t i = 0; i < numbers.size(); ++i) {
-      if (numbers[i] != static_cast<int>(i + 1)) {
-        gapped.insert(type.name());
-        break;
-      }
+    const std::string numbers = FieldNumbers(type);
+    const auto known = server.find(type.full_name());
+    if (known != server.end()) {
+      seen.insert(known->first);
+      EXPECT_EQ(numbers, known->second)
+          << type.full_name() << " is the server's: a change to its fields is a change to what the "
+          << "peer speaks. Undo it, or give this game's own message a name of its own.";
+      return;
     }
+    if (type.options().map_entry()) return;
+    std::string inOrder;
+    for (int i = 1; i <= type.field_count(); ++i) inOrder += (i > 1 ? " " : "") + std::to_string(i);
+    EXPECT_TRUE(type.field_count() > 0 && numbers == inOrder)
+        << type.full_name() << ", a message of this game, numbers its fields 1, 2, 3 and on, "
+        << "with no gaps, and has at least one.";
   };
   for (const pb::FileDescriptor* file : reference.Files()) {
-    for (int i = 0; i < file->message_type_count(); ++i) count(*file->message_type(i), count);
-    types += file->enum_type_count();
-    fields += file->enum_type_count();
+    for (int i = 0; i < file->message_type_count(); ++i) check(*file->message_type(i), check);
+    for (int i = 0; i < file->enum_type_count(); ++i) {
+      const std::string name = file->enum_type(i)->full_name();
+      if (server.contains(name)) seen.insert(name);
+    }
   }
-
-  // The server's own counts, and what this game adds to them: the purchase completion (one type
-  // of five fields).
-  constexpr size_t kOwnTypes = 1;
-  constexpr size_t kOwnFields = 5;
-  constexpr const char* kWhatToUpdate =
-      "\nA message or field that this game adds to the schemas counts here: add its types and "
-      "fields to kOwnTypes and kOwnFields in tests/protocol/reference/libprotobuf_test.cpp, with "
-      "its name in the comment above them (docs/protocol.md, \"A new message\"). A change to a "
-      "message that the server has is a change to what the peer speaks: undo it.";
-  EXPECT_EQ(types, 664u + kOwnTypes) << "The schemas' count of types has changed." << kWhatToUpdate;
-  EXPECT_EQ(fields, 2889u + kOwnFields)
-      << "The schemas' count of fields has changed." << kWhatToUpdate;
-  EXPECT_THAT(empty, ::testing::ElementsAre("QuestRewardsMessage", "UserProgressMessage"))
-      << "A message without fields: give it one, or list it here." << kWhatToUpdate;
-  EXPECT_THAT(
-      gapped,
-      ::testing::UnorderedElementsAre(
-          "TutorialActionMessage", "BaseLootDropMessage", "SharedConstantsMessage",
-          "CellBoardItemMessage", "AppConfigFieldsMessage", "UserInfoMessage",
-          "FacebookUserInfoMessage", "CellMessage", "SaveWorldMessage", "TutorialStepMessage",
-          "GameContextMessage", "RoomMessage", "BingoEventTaskMessage", "GameTypeMessage",
-          "OpenChestsChangeEventMessage", "UserSuperTournamentLeaderboardMessage",
-          "PathfindingRoomNoticeMessage", "UserSuperTournamentDataMessage",
-          "AppGiftCollectionMessage", "AppConstantsMessage", "GenerateAndStartBingoGameMessage"))
-      << "A message of this game numbers its fields 1, 2, 3 and on, with no gaps; one of the "
-         "server's keeps its numbers."
-      << kWhatToUpdate;
+  for (const auto& [name, numbers] : server) {
+    EXPECT_TRUE(seen.contains(name)) << "The server's " << name << " has no schema here.";
+  }
 }
 
 }  // namespace
