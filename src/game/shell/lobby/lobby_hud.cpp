@@ -171,22 +171,31 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
   fields.Method("ExpandAdTray", &LobbyHUDView::ExpandAdTray);
   fields.Method("UpdateAdTrayBasedOnAspectRatio", &LobbyHUDView::UpdateAdTrayBasedOnAspectRatio);
-  fields.Method("OnProfilePressed", &LobbyHUDView::OnProfilePressed);
-  fields.Method("OnSettingPressed", &LobbyHUDView::OnSettingPressed);
-  fields.Method("OnHelpPressed", &LobbyHUDView::OnHelpPressed);
-  fields.Method("OnSocialPressed", &LobbyHUDView::OnSocialPressed);
-  fields.Method("OnRightButtonPressed", &LobbyHUDView::OnRightButtonPressed);
-  fields.Method("OnLeftButtonPressed", &LobbyHUDView::OnLeftButtonPressed);
-  fields.Method("OnPowerUpStorePressed", &LobbyHUDView::OnPowerUpStorePressed);
-  fields.Method("OnKeysStorePressed", &LobbyHUDView::OnKeysStorePressed);
-  fields.Method("OnCoinsButtonPressed", &LobbyHUDView::OnCoinsButtonPressed);
-  fields.Method("OnGemsButtonPressed", &LobbyHUDView::OnGemsButtonPressed);
-  fields.Method("OnTicketsButtonPressed", &LobbyHUDView::OnTicketsButtonPressed);
-  fields.Method("OnAchievementsButtonPressed", &LobbyHUDView::OnAchievementsButtonPressed);
-  fields.Method("OnCollectiblesButtonPressed", &LobbyHUDView::OnCollectiblesButtonPressed);
-  fields.Method("OnWatchToEarnButtonPressed", &LobbyHUDView::OnWatchToEarnButtonPressed);
-  fields.Method("OnWorldMapButtonPressed", &LobbyHUDView::OnWorldMapButtonPressed);
-  fields.Method("OnLeaderboardButtonPressed", &LobbyHUDView::OnLeaderboardButtonPressed);
+  // A button's handler, by the name that its template gives, is what it asks of the delegate: a
+  // new button is its template's `onClick`, a row here and an operation of the delegate.
+  using Delegate = ILobbyHUDViewDelegate;
+  fields.Method("OnProfilePressed", &LobbyHUDView::Forward<&Delegate::OpenProfileDialog>);
+  fields.Method("OnSettingPressed", &LobbyHUDView::Forward<&Delegate::OpenSettingsDialog>);
+  fields.Method("OnHelpPressed", &LobbyHUDView::Forward<&Delegate::OpenHelpDialog>);
+  fields.Method("OnSocialPressed", &LobbyHUDView::Forward<&Delegate::OpenSocialDialog>);
+  fields.Method("OnRightButtonPressed", &LobbyHUDView::Forward<&Delegate::OnRightButtonPressed>);
+  fields.Method("OnLeftButtonPressed", &LobbyHUDView::Forward<&Delegate::OnLeftButtonPressed>);
+  fields.Method("OnPowerUpStorePressed", &LobbyHUDView::Forward<&Delegate::OpenPowerUpStoreDialog>);
+  fields.Method("OnKeysStorePressed", &LobbyHUDView::Forward<&Delegate::OpenKeysStoreDialog>);
+  fields.Method("OnCoinsButtonPressed", &LobbyHUDView::Forward<&Delegate::OpenCoinsStoreDialog>);
+  fields.Method("OnGemsButtonPressed", &LobbyHUDView::Forward<&Delegate::OpenGemsStoreDialog>);
+  fields.Method("OnTicketsButtonPressed",
+                &LobbyHUDView::Forward<&Delegate::OpenTicketsStoreDialog>);
+  fields.Method("OnAchievementsButtonPressed",
+                &LobbyHUDView::Forward<&Delegate::OpenAchievementsDialog>);
+  fields.Method("OnCollectiblesButtonPressed",
+                &LobbyHUDView::Forward<&Delegate::OpenCollectiblesDialog>);
+  fields.Method("OnWatchToEarnButtonPressed",
+                &LobbyHUDView::Forward<&Delegate::OpenWatchToEarnDialog>);
+  fields.Method("OnWorldMapButtonPressed",
+                &LobbyHUDView::Forward<&Delegate::OnWorldMapButtonPressed>);
+  fields.Method("OnLeaderboardButtonPressed",
+                &LobbyHUDView::Forward<&Delegate::OnLeaderboardButtonPressed>);
   fields.Method("PresentDailyBonusView", &LobbyHUDView::PresentDailyBonusView);
   fields.Method("HandleSwipeEnded", &LobbyHUDView::HandleSwipeEnded);
 }
@@ -325,63 +334,14 @@ void LobbyHUDView::Forward() {
   if (_delegate) ((*_delegate).*Method)();
 }
 
-void LobbyHUDView::OnProfilePressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenProfileDialog>();
-}
-void LobbyHUDView::OnSettingPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenSettingsDialog>();
-}
-void LobbyHUDView::OnHelpPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenHelpDialog>();
-}
-void LobbyHUDView::OnSocialPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenSocialDialog>();
-}
-void LobbyHUDView::OnRightButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OnRightButtonPressed>();
-}
-void LobbyHUDView::OnLeftButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OnLeftButtonPressed>();
-}
-void LobbyHUDView::OnPowerUpStorePressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenPowerUpStoreDialog>();
-}
-void LobbyHUDView::OnKeysStorePressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenKeysStoreDialog>();
-}
-void LobbyHUDView::OnCoinsButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenCoinsStoreDialog>();
-}
-void LobbyHUDView::OnGemsButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenGemsStoreDialog>();
-}
-void LobbyHUDView::OnTicketsButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenTicketsStoreDialog>();
-}
-void LobbyHUDView::OnAchievementsButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenAchievementsDialog>();
-}
-void LobbyHUDView::OnCollectiblesButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenCollectiblesDialog>();
-}
-void LobbyHUDView::OnWatchToEarnButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OpenWatchToEarnDialog>();
-}
-void LobbyHUDView::OnWorldMapButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OnWorldMapButtonPressed>();
-}
-void LobbyHUDView::OnLeaderboardButtonPressed() {
-  Forward<&ILobbyHUDViewDelegate::OnLeaderboardButtonPressed>();
-}
-
 void LobbyHUDView::HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData) {
   if (!swipeData) return;
   // A drag along the tray of events scrolls the tray, not the rooms.
   if (_limitedTimeEventsTrayView && SwipeBeganIn(*_limitedTimeEventsTrayView, *swipeData)) return;
   if (swipeData->IsLeft()) {
-    OnRightButtonPressed();
+    Forward<&ILobbyHUDViewDelegate::OnRightButtonPressed>();
   } else if (swipeData->IsRight()) {
-    OnLeftButtonPressed();
+    Forward<&ILobbyHUDViewDelegate::OnLeftButtonPressed>();
   }
 }
 

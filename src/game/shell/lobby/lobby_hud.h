@@ -191,22 +191,6 @@ class LobbyHUDView final : public Behaviour,
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
 
-  void OnProfilePressed();
-  void OnSettingPressed();
-  void OnHelpPressed();
-  void OnSocialPressed();
-  void OnRightButtonPressed();
-  void OnLeftButtonPressed();
-  void OnPowerUpStorePressed();
-  void OnKeysStorePressed();
-  void OnCoinsButtonPressed();
-  void OnGemsButtonPressed();
-  void OnTicketsButtonPressed();
-  void OnAchievementsButtonPressed();
-  void OnCollectiblesButtonPressed();
-  void OnWatchToEarnButtonPressed();
-  void OnWorldMapButtonPressed();
-  void OnLeaderboardButtonPressed();
   void HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData);
   void ExpandAdTray();
   /// Spreads the tray on screens wide enough for it.
