@@ -25,6 +25,8 @@ class GlobalEventJourney : public JourneyTest {
       return !event->eventMessage->globalEventMessage;
     });
     ASSERT_EQ(rotation.values.size(), 1u);
+    // The sample data runs it for no one, as no screen of this game shows one.
+    rotation.values.front()->eventMessage->minLevel = 1;
     rotation.values.front()->eventMessage->globalEventMessage->pointMultiplierTiers = {2, 3};
   }
 

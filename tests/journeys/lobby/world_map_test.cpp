@@ -80,6 +80,57 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
   player.WaitFor(kMap);
 }
 
+// A player who reaches the tournaments' world at level 10 is shown its first room as the level-up's
+// new room, with the way in; and from then the lobby's bar holds the way to the map, where the
+// tournaments' card leads to their world.
+TEST_F(WorldMapJourney, TheLevelThatOpensTheTournamentsShowsTheirRoomAndTheWayToTheMap) {
+  SetStoredJustShortOfLevel(10);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Bottom/WorldMapButton")) << "one world, no map";
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRoundToEnd();
+  player.CollectRewards();
+  player.WaitFor("level_up_dialog", 30);
+  player.Wait(0.6);
+  player.Screenshot("level_up_to_the_tournaments");
+  EXPECT_EQ(player.Read("level_up_dialog/Level/Number"), "10");
+  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), "Starlight Tournament");
+  player.Tap("level_up_dialog/Go");
+  player.WaitForTournamentHub();
+  // Its grand prize shows once, over the hub as it opens.
+  player.WaitFor("tournament_grand_prize_dialog", 5);
+  player.Wait(0.6);
+  player.Tap("tournament_grand_prize_dialog/Panel/Close");
+  player.WaitUntilGone("tournament_grand_prize_dialog");
+  player.Wait(0.5);
+  player.Screenshot("level_up_go_to_the_tournament");
+  player.Tap("tournament_hub_dialog/Panel/Close");
+  player.WaitUntilGone("tournament_hub_dialog");
+
+  // Back in the lobby, the bar's map button leads to the map and its tournaments' card there.
+  player.WaitUntil(
+      "the lobby, its notices closed",
+      [&] {
+        player.CloseBracketNews();
+        for (const char* notice : {"flash_tournament_intro_dialog/Panel/Close",
+                                   "tournament_grand_prize_dialog/Panel/Close"})
+          if (player.CanTap(notice)) player.Tap(notice);
+        return player.IsInLobby() && player.CanTap("lobby_hud_view/Bottom/WorldMapButton");
+      },
+      30);
+  player.Screenshot("lobby_after_reaching_the_tournaments");
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitFor(kMap);
+  player.Wait(1);
+  player.CloseTheStartsNotices();
+  EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Tournament/Active"));
+  player.OpenTheTournamentWorld();
+  player.CloseBracketNews();
+  EXPECT_EQ(player.CentredRoom(), "Starlight Tournament");
+}
+
 // The tournaments' world offers its leaderboard beside the rooms; back in the classic rooms by way
 // of the map, the way to a tournament's leaderboard has gone with the tournaments.
 TEST_F(WorldMapJourney, TheTournamentsLeaderboardStaysInTheTournamentsWorld) {
