@@ -359,7 +359,8 @@ void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventM
                    {RoundStart::TournamentDeal::Kind::Flash, event.bracketId, match},
                    *event.completeGameMessage, call.Get(kFlashTemplate).scoreMultipliers,
                    event.score, "flash");
-  if (event.roundNumber == kRoundsPerMatch) data.currentMatchNumber = match + 1;
+  if (std::ssize(data.matchesPlayed[match - 1]->scores) == kRoundsPerMatch)
+    data.currentMatchNumber = match + 1;
 }
 const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kRecordFlashRound{
     RecordFlashRound, 1};

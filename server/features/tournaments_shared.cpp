@@ -257,13 +257,14 @@ void RecordMatchRound(Call& call, std::vector<Ref<UserTournamentMatchMessage>>* 
   auto& played = PaidMatch(matches, deal.match, kind);
   if (CompletedRound::Tournament(call) != deal)
     throw Refusal("That round was not dealt as a round of this match.");
-  // A client killed after the server took a round's score plays that round again from its older
-  // record, and names it so. The deal is a fresh one of this match and scores once, so it scores
-  // as the match's next round; a number ahead of the match's rounds is no honest client's.
-  if (std::ssize(played.scores) >= kRoundsPerMatch)
-    throw Refusal("That match has had its three rounds.");
-  if (round < 1 || round > std::ssize(played.scores) + 1)
-    throw Refusal("A match has three rounds, played in order.");
+  // The client counts a round into its match when the round's result comes, as here, so the round
+  // that it names is the match's next. Any other number means that its record has parted from
+  // this one, and scoring the round anyway would leave the two apart.
+  if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
+    throw Refusal(round >= 1 && round <= std::ssize(played.scores)
+                      ? "That round of the match has its score already."
+                      : "A match has three rounds, played in order.");
+  }
   CheckRoundScore(call, completion, multipliers, score);
   played.scores.push_back(score);
   played.cardsPlayed.push_back(completion.cardsPlayed);

@@ -610,11 +610,11 @@ TEST_F(TournamentServerTest, ATournamentRoundIsADealOfItsMatchAndEachRoundIsScor
 
   ASSERT_TRUE(StartRound(1, 1));
   ASSERT_TRUE(Apply(round(1, 1, 300)));
-  // The first round keeps its score: the next deal, named as the first by a client that never
-  // heard its score was taken, scores as the second; one named past the match's rounds doesn't.
+  // The next deal can't score the first round again until it suits, nor skip a round.
   ASSERT_TRUE(StartRound(1, 2));
+  EXPECT_FALSE(Apply(round(1, 1, 780)));
   EXPECT_FALSE(Apply(round(1, 3, 780)));
-  ASSERT_TRUE(Apply(round(1, 1, 500)));
+  ASSERT_TRUE(Apply(round(1, 2, 500)));
   // Nor can a round of one match be scored in another.
   ASSERT_TRUE(Apply(Entry(2, 20)));
   ASSERT_TRUE(StartRound(2, 1));
@@ -627,6 +627,19 @@ TEST_F(TournamentServerTest, ATournamentRoundIsADealOfItsMatchAndEachRoundIsScor
   ASSERT_NE(current, board->values.end());
   ASSERT_TRUE((*current)->playerGlobalInfo);
   EXPECT_EQ((*current)->playerGlobalInfo->scores, (std::vector<int32_t>{300, 500}));
+
+  // So in a flash match, whose third round makes the next match the current one.
+  const auto bracket = Flash();
+  ASSERT_TRUE(Apply(
+      New<EnterBingoFlashTournamentChangeEventMessage>(102, bracket->bracketId, 1, Tickets(10))));
+  for (int number = 1; number <= 3; ++number) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(StartFlashRound(bracket->bracketId, 1));
+    EXPECT_FALSE(Apply(FlashRound(bracket->bracketId, number + 1, 300)));
+    if (number > 1) EXPECT_FALSE(Apply(FlashRound(bracket->bracketId, number - 1, 300)));
+    ASSERT_TRUE(Apply(FlashRound(bracket->bracketId, number, 300)));
+  }
+  EXPECT_EQ(Flash()->currentMatchNumber, 2);
 }
 
 TEST(TournamentScores, AMatchOfTheLargestRoundsDoesNotWrap) {

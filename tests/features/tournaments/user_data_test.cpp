@@ -77,23 +77,31 @@ TEST(UserTournamentRoomMapTest, ARecordIsMadeOnceAndLivesInTheModelsMessage) {
   EXPECT_EQ(map->LoadRoomDataByTournamentId(other).Get(), fresh.Get());
 }
 
-TEST(UserTournamentRoomMapTest, AResultWithoutARoundToTakeItIsIgnored) {
+// A round joins its match with its result, as on the server, so that no round without one is
+// kept on the device.
+TEST(UserTournamentRoomMapTest, AResultJoinsTheLastMatchAsItsNextRound) {
   auto record = New<UserTournamentRoomData>(
       New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId));
   record->AddRoundResult(500, 3);
   EXPECT_TRUE(record->MatchData().empty()) << "no match is made up for it";
   const auto match = record->AddNewMatchData();
   record->AddRoundResult(500, 3);
-  EXPECT_TRUE(match->Scores().empty()) << "a paid match without a round takes no result";
-  match->AddRound();
-  record->AddRoundResult(500, 3);
-  EXPECT_EQ(match->Scores(), std::vector<int>{500});
-  EXPECT_EQ(match->CardsPlayed(), std::vector<int>{3});
+  record->AddRoundResult(200, 1);
+  EXPECT_EQ(match->Scores(), (std::vector<int>{500, 200}));
+  EXPECT_EQ(match->CardsPlayed(), (std::vector<int>{3, 1}));
 
-  // The flash record behaves alike.
+  // The flash record alike; its match's third result makes the next match the current one.
   auto flash = New<UserFlashTournamentRoomData>(Fixture::FlashBracket(1000));
   flash->AddRoundResult(10, 1);
   EXPECT_TRUE(flash->MatchData().empty());
+  flash->AddNewMatchData();
+  const int current = flash->CurrentMatchNumber();
+  flash->AddRoundResult(10, 1);
+  flash->AddRoundResult(20, 1);
+  EXPECT_EQ(flash->CurrentMatchNumber(), current);
+  flash->AddRoundResult(30, 1);
+  EXPECT_EQ(flash->MatchData().back()->Scores(), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(flash->CurrentMatchNumber(), 2);
 }
 
 TEST(UserTournamentRewardMapTest, RewardsAreFoundByTournamentAndCountedByGroup) {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "base/format.h"
+#include "client/api/login_controller.h"
+#include "client/models/user_info.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
@@ -14,8 +16,13 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/visits.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/message_factory.h"
 #include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
+#include "protocol/protobuf_cache.h"
 #include "server/features/tournaments.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/engine/sight.h"
@@ -616,6 +623,66 @@ TEST_F(TournamentJourney, AFlashMatchsThirdRoundEndsOnItsSummary) {
   EXPECT_EQ(matches.back()->RoundData().size(), 3u);
   Flush();
   ExpectServerAgrees();
+}
+
+// A round joins its match with its result, as on the server. A login during the round brings the
+// record as the server has it, without the round, and the round's result still lands as the
+// match's first, not over an earlier round's score.
+TEST_F(TournamentJourney, ALoginDuringAFlashRoundLeavesTheRoundItsPlaceInTheMatch) {
+  OpenFlashFrenzy();
+  player.PlayTournament();
+  player.SetGameSpeed(4);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  Core::LoginController::Instance()->Login(false);
+  Settle();
+  player.PlayItOut();
+  player.CollectRewards();
+  player.SetGameSpeed(1);
+  player.WaitForTournamentHub();
+  const auto matches = FlashBracketMatches();
+  ASSERT_FALSE(matches.empty());
+  EXPECT_EQ(matches.back()->RoundData().size(), 1u);
+  ExpectServerAgrees();
+  const auto kept = server.Stored<UserFlashTournamentDataMessage>("UserFlashTournamentData");
+  ASSERT_TRUE(kept && !kept->matchesPlayed.empty());
+  EXPECT_EQ(kept->matchesPlayed.back()->scores.size(), 1u);
+}
+
+// A game killed in the middle of a flash round keeps no round of it on the device, since the
+// server has none: the next start plays the match's first round again, and it scores as that.
+TEST_F(TournamentJourney, AFlashRoundCutShortByAKillLeavesNoRoundOnTheDevice) {
+  OpenFlashFrenzy();
+  player.PlayTournament();
+  player.SetGameSpeed(4);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);  // an event, which keeps the models
+  CrashEngine();
+
+  const auto record = ProtobufCache<SelfDescribingProtobufMessage>(
+                          (DataFolder() / "UserFlashTournamentData.pb").string())
+                          .ReadFromCache();
+  ASSERT_TRUE(record);
+  const auto kept = As<UserFlashTournamentDataMessage>(GetContainedMessage(record));
+  ASSERT_TRUE(kept);
+  for (const auto& match : kept->matchesPlayed)
+    EXPECT_TRUE(match->scores.empty()) << "a round that the server has no result of was kept";
+
+  GoToTheTournaments();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitForTournamentHub();
+  player.CloseTheStartsNotices();
+  player.PlayTournament();
+  player.SetGameSpeed(4);
+  player.PlayARound({.cards = 1});
+  player.SetGameSpeed(1);
+  player.WaitForTournamentHub();
+  ExpectServerAgrees();
+  const auto stored = server.Stored<UserFlashTournamentDataMessage>("UserFlashTournamentData");
+  ASSERT_TRUE(stored && !stored->matchesPlayed.empty());
+  EXPECT_EQ(stored->matchesPlayed.back()->scores.size(), 1u);
 }
 
 TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {

@@ -8,8 +8,8 @@ PlayedMatches::PlayedMatches(std::vector<Ref<UserTournamentMatchMessage>>& messa
 }
 
 void PlayedMatches::AddRoundResult(int score, int cardsPlayed) {
-  if (_matchData.empty() || _matchData.back()->RoundData().empty()) return;
-  const auto& round = _matchData.back()->RoundData().back();
+  if (_matchData.empty()) return;
+  const auto round = _matchData.back()->AddRound();
   round->SetScore(score);
   round->SetCardsPlayed(cardsPlayed);
 }

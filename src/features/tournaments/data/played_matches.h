@@ -15,8 +15,9 @@ class PlayedMatches {
   explicit PlayedMatches(std::vector<Ref<UserTournamentMatchMessage>>& messages);
 
   const std::vector<Ref<TournamentMatchUserData>>& Data() const { return _matchData; }
-  /// Into the last round of the last match; ignored while there is no round to take it (the
-  /// round is added when it starts).
+  /// A round scored: the last match's next, as the server adds it when the round's result comes.
+  /// A round joins its match only then, so that the record kept on the device never holds a round
+  /// that the server has no result of. Ignored while there is no match to take it.
   void AddRoundResult(int score, int cardsPlayed);
   Ref<TournamentMatchUserData> AddNew();
 

@@ -38,6 +38,8 @@ class UserFlashTournamentData final : public BracketRoomData<UserFlashTournament
 /// The player's matches in the current flash bracket. Writes go into the cached message.
 class UserFlashTournamentRoomData final : public IUserTournamentRoomData {
  public:
+  static constexpr int kRoundsPerMatch = 3;
+
   explicit UserFlashTournamentRoomData(Ref<UserFlashTournamentDataMessage> data);
 
   TournamentId GetTournamentId() const override { return _tournamentId; }
@@ -48,9 +50,12 @@ class UserFlashTournamentRoomData final : public IUserTournamentRoomData {
   int CurrentMatchNumber() const override { return _data->currentMatchNumber; }
   void SetCurrentMatchNumber(int matchNumber) override { _data->currentMatchNumber = matchNumber; }
   std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matches.Data(); }
-  /// Ignored while the last match has no round to take it.
+  /// The last match's next round; its third has the next match come next, as on the server.
   void AddRoundResult(int score, int cardsPlayed) override {
     _matches.AddRoundResult(score, cardsPlayed);
+    const auto& matches = _matches.Data();
+    if (!matches.empty() && std::ssize(matches.back()->RoundData()) >= kRoundsPerMatch)
+      _data->currentMatchNumber = static_cast<int>(matches.size()) + 1;
   }
   Ref<TournamentMatchUserData> AddNewMatchData() override { return _matches.AddNew(); }
 

@@ -48,8 +48,8 @@ void TournamentManagerCore::AddRoundResult(const TournamentId& tournamentId, int
                                            int cardsPlayed) {
   const auto record = LoadUserTournamentDataByTournamentId(tournamentId);
   const auto matches = record->MatchData();
-  // A result before any round has no match to land in, nor a board to move.
-  if (matches.empty() || matches.back()->RoundData().empty()) return;
+  // A result before any entry has no match to land in, nor a board to move.
+  if (matches.empty()) return;
   record->AddRoundResult(score, cardsPlayed);
   MovePlayerOnLeaderboard(tournamentId, matches);
 }

@@ -207,14 +207,17 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     if (matches.empty()) return DropRequest(choices);
     const int matchNumber = static_cast<int>(matches.size());
     const auto& match = matches.back();
-    match->AddRound();
-    const int roundNumber = static_cast<int>(match->RoundData().size());
+    // The round joins the match with its result, as on the server, so that a round that never
+    // ends (its request failed, the game was killed) is not kept as one of the match's.
+    const int roundNumber = static_cast<int>(match->RoundData().size()) + 1;
     if (matchNumber == 1 && roundNumber == 1) {
       BingoUserAchievements::Instance()->IncrementTournamentsPlayed();
     }
     if (const auto boards = Tournament::TournamentLeaderboardManagerLocator::GetManager()) {
-      boards->UpdatePlayerRank(DataSource()->GetTournamentId().Id(), match->Scores(),
-                               choices.cardCount);
+      // The board shows the round as begun, at 0.
+      std::vector<int> scores = match->Scores();
+      scores.push_back(0);
+      boards->UpdatePlayerRank(DataSource()->GetTournamentId().Id(), scores, choices.cardCount);
     }
     auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoTournamentGameMessage>(
@@ -293,14 +296,13 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       }
       matches = record->MatchData();
     }
-    const auto& match = matches.back();
-    const int roundNumber = static_cast<int>(match->RoundData().size()) + 1;
-    match->AddRound()->SetCardsPlayed(choices.cardCount);
+    // The round joins the match with its result, and the match's third result makes the next
+    // match the current one, as on the server.
+    const int roundNumber = static_cast<int>(matches.back()->RoundData().size()) + 1;
     auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoFlashTournamentGameMessage>(
         flash->EventId(), record->GetTournamentId().FlashBracketId(), matchNumber, roundNumber,
         round);
-    if (roundNumber >= kRoundsPerFlashMatch) record->SetCurrentMatchNumber(matchNumber + 1);
     _handler =
         GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(message, this);
     if (!_handler) return DropRequest(choices);
