@@ -2,7 +2,8 @@
 # checks it against the game's classes. See docs/content.md.
 
 glimmerhall_glob(builder_sources tools/content_builder)
-set(baking_sources src/engine/content/pack.cpp src/engine/text/font_baker.cpp
+set(baking_sources src/engine/content/pack.cpp src/engine/graphics/halving.cpp
+  src/engine/text/font_baker.cpp
   src/engine/text/font_file.cpp)
 glimmerhall_tool(content-builder
   SOURCES tools/content_builder/main.cpp ${builder_sources} ${baking_sources}

@@ -1,6 +1,9 @@
 #include "engine/content/baked_asset.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -26,6 +29,12 @@ class ReleasingAfter {
 };
 
 }  // namespace
+
+Payload Payload::Part(size_t from, size_t to) const {
+  to = std::min(to, _compressed.size());
+  if (from > to) return {_pack, {}};
+  return {_pack, _compressed.substr(from, to - from)};
+}
 
 std::string Payload::Read() const {
   const ReleasingAfter release(_pack.get());
@@ -59,6 +68,10 @@ Ref<Asset> ReadBytes(const Data& data, const Payload& payload, ReadContext& cont
 Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& context) {
   const int width = ValueOf<uint16_t>(data, "width", context);
   const int height = ValueOf<uint16_t>(data, "height", context);
+  // A dense page comes with its halved copy and that copy's mipmap baked after it, premultiplied,
+  // as a small screen's device takes them; "halved" says where each begins.
+  const auto halved = ValueOf<std::vector<uint64_t>>(data, "halved", context);
+  const Payload whole = halved.empty() ? payload : payload.Part(0, halved[0]);
   const Ref<Texture> page = Texture::DeferredRows(width, height, [=](const auto& take) {
     // A few rows at a time: a page is many megabytes, and the device may get it at half its
     // size, so a whole copy of it would be the peak of a start's memory.
@@ -66,7 +79,7 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(Color32);
     const size_t size = rowBytes * height;
     std::vector<Color32> rows;
-    return size > 0 && payload.ReadInPieces(size, rowBytes * kRowsAPiece, [&](auto piece) {
+    return size > 0 && whole.ReadInPieces(size, rowBytes * kRowsAPiece, [&](auto piece) {
       rows.resize(piece.size() / sizeof(Color32));
       std::memcpy(rows.data(), piece.data(), rows.size() * sizeof(Color32));
       take(rows);
@@ -75,6 +88,25 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
   if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);
   if (ValueOf<bool>(data, "shownSize", context)) page->SetHalvesOnSmallScreens(false);
+  if (!halved.empty()) {
+    std::vector<Payload> levels;
+    for (size_t level = 0; level < halved.size(); ++level) {
+      levels.push_back(payload.Part(halved[level], level + 1 < halved.size()
+                                                       ? halved[level + 1]
+                                                       : std::numeric_limits<size_t>::max()));
+    }
+    page->SetBakedHalf(
+        [levels = std::move(levels)](int level, size_t size, size_t pieceSize, const auto& take) {
+          if (level < 0 || static_cast<size_t>(level) >= levels.size()) return false;
+          try {
+            return levels[level].ReadInPieces(size, pieceSize, [&](std::span<const char> piece) {
+              take({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
+            });
+          } catch (const std::runtime_error&) {
+            return false;
+          }
+        });
+  }
   return page;
 }
 

@@ -16,6 +16,10 @@ class Payload {
   Payload(std::shared_ptr<const Pack> pack, std::string_view compressed)
       : _pack(std::move(pack)), _compressed(compressed) {}
 
+  /// The bytes from `from` to `to`, or to its end, of a payload that holds several pieces, as a
+  /// payload of its own; empty when `from` lies past them.
+  Payload Part(size_t from, size_t to) const;
+
   /// Throws `std::runtime_error` when it is damaged. Any thread may call it.
   std::string Read() const;
   /// Into memory of its exact size; false when it has another.

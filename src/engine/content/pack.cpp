@@ -220,6 +220,17 @@ bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSi
   return true;
 }
 
+std::vector<size_t> PieceStarts(std::string_view bytes) {
+  std::vector<size_t> starts;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t size = ZSTD_findFrameCompressedSize(bytes.data() + start, bytes.size() - start);
+    if (ZSTD_isError(size) || size == 0) throw std::runtime_error("The payload is damaged");
+    starts.push_back(start);
+    start += size;
+  }
+  return starts;
+}
+
 uint32_t Crc32(std::string_view bytes) {
   return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
 }

@@ -70,6 +70,10 @@ bool DecompressInto(std::string_view bytes, std::span<char> plain);
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
                         const std::function<void(std::span<const char>)>& onPiece);
 
+/// Where each compressed piece of a payload that holds several, one after another, begins: the
+/// first at 0. Throws `std::runtime_error` on damaged input.
+std::vector<size_t> PieceStarts(std::string_view bytes);
+
 /// The CRC-32 by which a manifest vouches for a bundle.
 uint32_t Crc32(std::string_view bytes);
 

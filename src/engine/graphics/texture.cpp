@@ -1,7 +1,6 @@
 #include "engine/graphics/texture.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +9,7 @@
 #include "base/log.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/halving.h"
 
 namespace Tarnix {
 namespace {
@@ -33,97 +33,18 @@ constexpr int kDeepestMipmap = 2;
 constexpr float kDesignWidth = 1280;
 constexpr float kDesignHeight = 720;
 
-/// Halves a picture as its rows arrive, from the bottom: each texel the average of a square of
-/// four, weighted by their alpha so that clear texels lend no colour, which is the plain average
-/// of their premultiplied colours. An odd last row or column counts twice, or, rounding the sides
-/// down as the device sizes its mipmaps, is left out; a side of one stays one.
-/// Dividing by a sum of four alphas, 1 to 1020, as a multiplication: `(n * kInverses[a]) >> 32`
-/// is `n / a` for every `n` up to 255 * 1020 + 510, the largest weighted sum plus its rounding.
-constexpr auto kInverses = [] {
-  std::array<uint64_t, 4 * 255 + 1> inverses{};
-  for (uint64_t a = 1; a < inverses.size(); ++a) inverses[a] = ((uint64_t{1} << 32) + a - 1) / a;
-  return inverses;
-}();
-
-class RowHalver {
- public:
-  enum class Sides { RoundUp, RoundDown };
-
-  RowHalver(int width, int height, Sides sides = Sides::RoundUp)
-      : _width(width),
-        _half(sides == Sides::RoundUp ? (width + 1) / 2 : std::max(width / 2, 1),
-              sides == Sides::RoundUp ? (height + 1) / 2 : std::max(height / 2, 1)),
-        _pending(width) {}
-
-  void Add(std::span<const Color32> row) {
-    if (!_hasPending) {
-      std::ranges::copy(row, _pending.begin());
-      _hasPending = true;
-      return;
-    }
-    AddPair(_pending, row);
-    _hasPending = false;
-  }
-
-  Bitmap Take() && {
-    if (_hasPending) AddPair(_pending, _pending);
-    return std::move(_half);
-  }
-
- private:
-  void AddPair(std::span<const Color32> lower, std::span<const Color32> upper) {
-    if (_row >= _half.height) return;
-    // Every texel of a start's art comes through here: plain pointers, references and sums cost
-    // little even unoptimised, where copies of texels and loops over lists of them did.
-    const Color32* below = lower.data();
-    const Color32* above = upper.data();
-    Color32* out = &_half.At(0, _row);
-    const int last = _width - 1;
-    for (int x = 0; x < _half.width; ++x) {
-      const int left = 2 * x < last ? 2 * x : last;
-      const int right = 2 * x + 1 < last ? 2 * x + 1 : last;
-      const Color32& p = below[left];
-      const Color32& q = below[right];
-      const Color32& s = above[left];
-      const Color32& t = above[right];
-      const uint32_t a = p.a + q.a + s.a + t.a;
-      Color32& half = out[x];
-      if (a == 0) {
-        half.r = half.g = half.b = half.a = 0;
-        continue;
-      }
-      half.a = static_cast<uint8_t>((a + 2) / 4);
-      if (p.a == q.a && p.a == s.a && p.a == t.a) {
-        // One alpha, as over most of a page: the weights cancel and the mean is the plain one.
-        half.r = static_cast<uint8_t>((p.r + q.r + s.r + t.r + 2) / 4);
-        half.g = static_cast<uint8_t>((p.g + q.g + s.g + t.g + 2) / 4);
-        half.b = static_cast<uint8_t>((p.b + q.b + s.b + t.b + 2) / 4);
-        continue;
-      }
-      const uint32_t r = p.r * p.a + q.r * q.a + s.r * s.a + t.r * t.a;
-      const uint32_t g = p.g * p.a + q.g * q.a + s.g * s.a + t.g * t.a;
-      const uint32_t b = p.b * p.a + q.b * q.a + s.b * s.a + t.b * t.a;
-      const uint64_t inverse = kInverses[a];
-      half.r = static_cast<uint8_t>(((r + a / 2) * inverse) >> 32);
-      half.g = static_cast<uint8_t>(((g + a / 2) * inverse) >> 32);
-      half.b = static_cast<uint8_t>(((b + a / 2) * inverse) >> 32);
-    }
-    ++_row;
-  }
-
-  int _width;
-  Bitmap _half;
-  std::vector<Color32> _pending;
-  bool _hasPending = false;
-  int _row = 0;
-};
+Bitmap FromHalver(RowHalver&& halver) {
+  Bitmap half;
+  half.width = halver.HalfWidth();
+  half.height = halver.HalfHeight();
+  half.pixels = std::move(halver).Take();
+  return half;
+}
 
 Bitmap Halved(const Bitmap& full) {
   RowHalver halver(full.width, full.height);
-  for (int y = 0; y < full.height; ++y) {
-    halver.Add(std::span(full.pixels).subspan(static_cast<size_t>(y) * full.width, full.width));
-  }
-  return std::move(halver).Take();
+  halver.AddRows(full.pixels);
+  return FromHalver(std::move(halver));
 }
 
 std::span<uint8_t> BytesOf(Bitmap& bitmap) {
@@ -148,10 +69,8 @@ void UploadMipmaps(GlTexture& device, Bitmap first) {
 
 Bitmap Texture::MipmapBelow(std::span<const Color32> texels, int width, int height) {
   RowHalver halver(width, height, RowHalver::Sides::RoundDown);
-  for (int y = 0; y < height; ++y) {
-    halver.Add(texels.subspan(static_cast<size_t>(y) * width, width));
-  }
-  return std::move(halver).Take();
+  halver.AddRows(texels.first(static_cast<size_t>(width) * height));
+  return FromHalver(std::move(halver));
 }
 
 Texture::Texture(int width, int height, TextureFormat format)
@@ -277,6 +196,11 @@ GlTexture& Texture::Uploaded() {
 
   const int halvings = HalvingsOnDevice();
   if (!_uploaded || !_uploaded->IsOnCurrentDevice() || halvings != _uploadedHalvings) {
+    if (IsDeferred() && halvings == 1 && _readBakedHalf && _format == TextureFormat::Rgba8) {
+      if (UploadBakedHalf()) return *_uploaded;
+      Log::Error("The texture \"{0}\" has a damaged halved copy.", Name());
+      _readBakedHalf = nullptr;
+    }
     if (IsDeferred()) {
       // The texels aren't kept: an atlas would otherwise take its memory twice.
       Bitmap bitmap = ReadDeferred(halvings);
@@ -319,6 +243,38 @@ GlTexture& Texture::Uploaded() {
   return *_uploaded;
 }
 
+bool Texture::UploadBakedHalf() {
+  const int width = (_width + 1) / 2;
+  const int height = (_height + 1) / 2;
+  auto device = std::make_unique<GlTexture>(width, height, _format, kDeepestMipmap - 1);
+  // Straight from the reading to the device a few rows at a time: the halved page is never held
+  // whole outside the device.
+  constexpr int kRowsAPiece = 64;
+  const size_t rowSize = static_cast<size_t>(width) * sizeof(Color32);
+  int rows = 0;
+  const bool read = _readBakedHalf(0, rowSize * height, rowSize * kRowsAPiece, [&](auto piece) {
+    const int count = std::min(static_cast<int>(piece.size() / rowSize), height - rows);
+    device->UploadPremultiplied(rows, count, piece.first(count * rowSize));
+    rows += count;
+  });
+  if (!read || rows != height) return false;
+  for (int mipmap = 1; mipmap <= device->Mipmaps(); ++mipmap) {
+    const size_t size = static_cast<size_t>(std::max(width >> mipmap, 1)) *
+                        std::max(height >> mipmap, 1) * sizeof(Color32);
+    bool uploaded = false;
+    const bool readMipmap = _readBakedHalf(mipmap, size, size, [&](auto level) {
+      if (level.size() != size) return;
+      device->UploadMipmapPremultiplied(mipmap, level);
+      uploaded = true;
+    });
+    if (!readMipmap || !uploaded) return false;
+  }
+  device->MarkMipmapsUploaded();
+  _uploaded = std::move(device);
+  _uploadedHalvings = 1;
+  return true;
+}
+
 Bitmap Texture::ReadDeferred(int halvings) const {
   Bitmap bitmap;
   int halved = 0;
@@ -329,13 +285,12 @@ Bitmap Texture::ReadDeferred(int halvings) const {
     RowHalver halver(_width, _height);
     int rows = 0;
     const bool read = _readRows([&](std::span<const Color32> some) {
-      for (size_t first = 0; first + _width <= some.size() && rows < _height; first += _width) {
-        halver.Add(some.subspan(first, _width));
-        ++rows;
-      }
+      const int count = std::min(static_cast<int>(some.size() / _width), _height - rows);
+      halver.AddRows(some.first(static_cast<size_t>(count) * _width));
+      rows += count;
     });
     if (read && rows == _height) {
-      bitmap = std::move(halver).Take();
+      bitmap = FromHalver(std::move(halver));
       halved = 1;
     }
   } else {

@@ -47,6 +47,15 @@ class Texture : public Asset {
   /// never held whole.
   static Ref<Texture> DeferredRows(int width, int height, RowSource readRows);
 
+  /// Reads level `level` of a deferred picture as a screen no larger than the design gets it:
+  /// 0 is the picture halved, 1 the mipmap below that, each premultiplied, rows from the bottom,
+  /// `size` bytes in all. Hands them to `take` in pieces of `pieceSize` bytes but the last, and
+  /// says whether it could; false before any piece when the level has another size.
+  using BakedLevels =
+      std::function<bool(int level, size_t size, size_t pieceSize,
+                         const std::function<void(std::span<const uint8_t> piece)>& take)>;
+  void SetBakedHalf(BakedLevels readLevel) { _readBakedHalf = std::move(readLevel); }
+
   /// A rectangle of `atlas`, in texels, that passes for a texture of its own and still batches
   /// with the rest of the atlas. It can't repeat.
   static Ref<Texture> Region(Ref<Texture> atlas, const Rect& area);
@@ -105,6 +114,9 @@ class Texture : public Asset {
   /// The deferred picture, halved that many times.
   Bitmap ReadDeferred(int halvings = 0) const;
   int HalvingsOnDevice() const;
+  /// The device's copy from the baked halved levels; false, with nothing changed, when they
+  /// can't be read.
+  bool UploadBakedHalf();
   void KeepTexels();
 
   int _width;
@@ -116,6 +128,7 @@ class Texture : public Asset {
 
   std::function<Bitmap()> _readPixels;
   RowSource _readRows;
+  BakedLevels _readBakedHalf;
   struct FreeTexels {
     void operator()(uint8_t* texels) const;
   };

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cstring>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/content/baked_asset.h"
 #include "engine/content/content_layout.h"
+#include "engine/graphics/halving.h"
 #include "engine/graphics/sprite.h"
 #include "engine/storage/files.h"
 #include "engine/text/font_asset.h"
@@ -16,10 +20,22 @@ using ::testing::StartsWith;
 
 class Baking : public ContentTest {
  protected:
-  std::string PayloadOf(const std::string& key) const {
+  /// Each piece of an entry's payload: a page, then for a dense page its halved copy and that
+  /// copy's mipmap.
+  std::vector<std::string> PiecesOf(const std::string& key) const {
     const auto pack = Pack::Map(content.Output() / ContentLayout::kResources);
-    return Decompress(pack->Find(key).value().payload);
+    const std::string_view payload = pack->Find(key).value().payload;
+    std::vector<size_t> starts = PieceStarts(payload);
+    starts.push_back(payload.size());
+    std::vector<std::string> pieces;
+    for (size_t piece = 0; piece + 1 < starts.size(); ++piece) {
+      pieces.push_back(
+          Decompress(payload.substr(starts[piece], starts[piece + 1] - starts[piece])));
+    }
+    return pieces;
   }
+
+  std::string PayloadOf(const std::string& key) const { return PiecesOf(key).at(0); }
 
   /// As 0xRRGGBBAA, at a fraction of the sprite from its bottom left.
   uint32_t ColorOf(std::string_view name, Vector2 at) const {
@@ -118,6 +134,38 @@ glow: {size: 16, density: 1, page: mixed, draw: '<rect width="16" height="16" fi
   EXPECT_EQ(Resources::Load<Sprite>("bar")->Area().width, 40);
   // One denser sprite is enough for the page to be halved, as before.
   EXPECT_TRUE(pageOf("glow")->HalvesOnSmallScreens());
+}
+
+TEST_F(Baking, ADensePageComesWithItsHalvedCopyAndItsMipmapPremultipliedAsTheGameWouldMakeThem) {
+  Build({{"a/art.yaml", R"(
+orb: {size: 15, page: soft, draw: '<circle cx="7" cy="7" r="6" fill="#f80" fill-opacity="0.6"/>'}
+bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="20" fill="#0f0"/>'})"}});
+  EXPECT_EQ(PiecesOf("start-0.page").size(), 1) << "a page at its shown size goes up as it is";
+
+  const auto page = Resources::Load<Sprite>("orb")->GetTexture();
+  const std::vector<std::string> pieces = PiecesOf("soft-0.page");
+  ASSERT_EQ(pieces.size(), 3);
+  const auto texels = [](const std::string& bytes) {
+    std::vector<Color32> texels(bytes.size() / sizeof(Color32));
+    std::memcpy(texels.data(), bytes.data(), bytes.size());
+    return texels;
+  };
+  RowHalver halver(page->Width(), page->Height());
+  halver.AddRows(texels(pieces[0]));
+  const int width = halver.HalfWidth();
+  const int height = halver.HalfHeight();
+  std::vector<Color32> half = std::move(halver).Take();
+  const Bitmap below = Texture::MipmapBelow(half, width, height);
+  const auto premultiplied = [](std::vector<Color32> level) {
+    Premultiply({reinterpret_cast<uint8_t*>(level.data()), level.size() * sizeof(Color32)});
+    return level;
+  };
+  EXPECT_EQ(texels(pieces[1]), premultiplied(half));
+  EXPECT_EQ(texels(pieces[2]), premultiplied(below.pixels));
+  // The soft edge: a texel of the halved copy between clear and coloured ones.
+  EXPECT_TRUE(std::ranges::any_of(texels(pieces[1]), [](const Color32& texel) {
+    return texel.a > 0 && texel.a < 153 && texel.r <= texel.a && texel.r > 0;
+  }));
 }
 
 TEST_F(Baking, BadDrawingsAreReportedByEveryBuild) {

@@ -8,6 +8,7 @@
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/gl/gl_device.h"
 #include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/halving.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
@@ -212,6 +213,122 @@ TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
   const Bitmap fromKept = Capture();
   box->SetSprite(New<Sprite>(inRows));
   EXPECT_EQ(fromKept.pixels, Capture().pixels);
+}
+
+TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalvedHere) {
+  Bitmap art(37, 23);
+  for (int y = 0; y < art.height; ++y) {
+    for (int x = 0; x < art.width; ++x) {
+      art.At(x, y) = {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                      static_cast<uint8_t>(x * y), static_cast<uint8_t>((x + 3 * y) % 5 * 60)};
+    }
+  }
+  // The halved picture and the mipmap below it, premultiplied, as the content is baked.
+  std::vector<std::vector<uint8_t>> levels;
+  RowHalver halver(art.width, art.height);
+  halver.AddRows(art.pixels);
+  Bitmap half;
+  half.width = 19;
+  half.height = 12;
+  half.pixels = std::move(halver).Take();
+  const Bitmap below = Texture::MipmapBelow(half.pixels, half.width, half.height);
+  for (const Bitmap* level : {&std::as_const(half), &below}) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(level->pixels.data());
+    levels.emplace_back(bytes, bytes + level->pixels.size() * sizeof(Color32));
+    Premultiply(levels.back());
+  }
+  int rowReads = 0;
+  const auto page = [&](bool damaged) {
+    const Ref<Texture> texture =
+        Texture::DeferredRows(art.width, art.height, [&](const auto& take) {
+          ++rowReads;
+          take(art.pixels);
+          return true;
+        });
+    texture->SetFilter(TextureFilter::Mipmapped);
+    texture->SetBakedHalf([&, damaged](int level, size_t size, size_t pieceSize, const auto& take) {
+      const std::vector<uint8_t>& bytes = levels.at(level);
+      if (size != bytes.size() || (damaged && level == 1)) return false;
+      for (size_t first = 0; first < size; first += pieceSize) {
+        take(std::span(bytes).subspan(first, std::min(pieceSize, size - first)));
+      }
+      return true;
+    });
+    return texture;
+  };
+  const Ref<Texture> halvedHere = Texture::Deferred(art.width, art.height, [&] { return art; });
+  halvedHere->SetFilter(TextureFilter::Mipmapped);
+
+  camera->SetBackgroundColor(kBlue);
+  const Ref<SpriteRenderer> box = SpawnBox(kWhite, {0, 0, 100, 100});
+  const auto draw = [&](const Ref<Texture>& texture) {
+    box->SetSprite(New<Sprite>(texture));
+    return Capture();
+  };
+  const Bitmap expected = draw(halvedHere);
+  const Ref<Texture> baked = page(false);
+  EXPECT_EQ(draw(baked).pixels, expected.pixels);
+  EXPECT_EQ(baked->Uploaded().Width(), 19);
+  EXPECT_EQ(rowReads, 0) << "the page itself is never read on a small screen";
+
+  const Ref<Texture> damaged = page(true);
+  ExpectLoggedError("damaged halved copy");
+  EXPECT_EQ(draw(damaged).pixels, expected.pixels) << "halved here instead";
+  EXPECT_EQ(rowReads, 1);
+
+  Screen::SetDisplay({.width = 1920, .height = 1080});
+  EXPECT_EQ(draw(baked).pixels, draw(halvedHere).pixels);
+  EXPECT_EQ(baked->Uploaded().Width(), 37) << "a large screen gets the page whole";
+  EXPECT_EQ(rowReads, 2);
+}
+
+TEST_F(DrawingTest, ATextureKnowsItsOpaqueAreasWhetherItsRowsCameAtOnceOrAFewAtATime) {
+  // Runs of opaque texels just under, at and over the least run that counts, at either edge and
+  // anywhere between, one row shifted from the next.
+  constexpr int kWidth = 300;
+  constexpr int kHeight = 8;
+  constexpr int kLeast = GlTexture::kLeastOpaqueRun;
+  const std::pair<int, int> runs[] = {
+      {0, kLeast}, {70, 70 + kLeast - 1}, {140, 140 + kLeast + 1}, {220, kWidth}};
+  std::vector<uint8_t> bytes(kWidth * kHeight * 4, 0x80);
+  const auto opaque = [&](int x, int y) {
+    for (const auto& [first, end] : runs) {
+      if (x - y >= first && x - y < end) return true;
+    }
+    return false;
+  };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) bytes[(y * kWidth + x) * 4 + 3] = opaque(x, y) ? 255 : 254;
+  }
+  GlTexture atOnce(kWidth, kHeight, TextureFormat::Rgba8);
+  atOnce.Upload(0, kHeight, bytes);
+  GlTexture inPieces(kWidth, kHeight, TextureFormat::Rgba8);
+  for (int y = 0; y < kHeight; y += 3) {
+    const int rows = std::min(3, kHeight - y);
+    inPieces.Upload(y, rows, std::span(bytes).subspan(y * kWidth * 4, rows * kWidth * 4));
+    EXPECT_EQ(inPieces.IsOpaqueWithin({0.1f, 0, 0.01f, 1.0f / kHeight}), false)
+        << "unknown until every row has come";
+  }
+  for (int x = 0; x + kLeast <= kWidth; x += 3) {
+    for (const int width : {kLeast - 4, kLeast + 5}) {
+      const int y = x % kHeight;
+      // The texels that filtering reaches, one more on each side, which must span a least run:
+      // too few by two, or enough, so that rounding at the edges decides nothing.
+      const int left = std::max(x - 1, 0);
+      const int right = std::min(x + width + 1, kWidth);
+      bool expected = right - left >= kLeast;
+      for (int column = left; expected && column < right; ++column) {
+        for (int row = std::max(y - 1, 0); row < std::min(y + 2, kHeight); ++row) {
+          expected = expected && opaque(column, row);
+        }
+      }
+      const Rect area{static_cast<float>(x) / kWidth, static_cast<float>(y) / kHeight,
+                      static_cast<float>(width) / kWidth, 1.0f / kHeight};
+      SCOPED_TRACE(testing::Message() << width << " texels from " << x << ", " << y);
+      EXPECT_EQ(atOnce.IsOpaqueWithin(area), expected);
+      EXPECT_EQ(inPieces.IsOpaqueWithin(area), expected);
+    }
+  }
 }
 
 /// Art with every kind of alpha and colours that change from texel to texel.

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/graphics/halving.h"
 #include "engine/graphics/texture.h"
 
 namespace Tarnix {
@@ -51,6 +52,23 @@ TEST(MipmapTest, EachTexelBelowIsTheAlphaWeightedMeanOfItsFour) {
                   seen.a == expected.a)
           << "at " << x << ", " << y;
     }
+  }
+}
+
+TEST(MipmapTest, PremultiplyingRoundsEveryColourTimesItsAlphaDown) {
+  std::vector<uint8_t> texels;
+  for (int a = 0; a < 256; ++a) {
+    for (int c = 0; c < 256; ++c) {
+      texels.insert(texels.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c),
+                                   static_cast<uint8_t>(c / 2), static_cast<uint8_t>(a)});
+    }
+  }
+  const std::vector<uint8_t> straight = texels;
+  Premultiply(texels);
+  for (size_t i = 0; i < texels.size(); ++i) {
+    const int alpha = straight[i | 3];
+    const int expected = i % 4 == 3 ? alpha : straight[i] * alpha / 255;
+    ASSERT_EQ(texels[i], expected) << +straight[i] << " at alpha " << alpha;
   }
 }
 

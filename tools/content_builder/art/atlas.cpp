@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <tuple>
 
 #include "engine/content/pack.h"
+#include "engine/graphics/halving.h"
 #include "tools/content_builder/art/raster.h"
 #include "tools/content_builder/digest.h"
 #include "tools/content_builder/process.h"
@@ -123,6 +126,46 @@ Raster Magenta(int width, int height) {
   return raster;
 }
 
+/// Mipmapped pages go to the device at half their size while the screen is no larger than the
+/// design, unless every sprite on them is baked at the size it is shown at.
+bool IsDense(const Page& page) {
+  return page.margin > 0 || page.cells[0].sprites[0]->density > 1;
+}
+
+bool AtShownSize(const Page& page) {
+  return page.margin > 0 && std::ranges::all_of(page.cells, [](const Cell& cell) {
+           return std::ranges::all_of(cell.sprites,
+                                      [](const auto* sprite) { return sprite->density <= 1; });
+         });
+}
+
+std::string_view BytesOf(std::span<Color32> texels) {
+  return {reinterpret_cast<const char*>(texels.data()), texels.size_bytes()};
+}
+
+/// The page halved and the mipmap below that, each premultiplied, as the device gets them on a
+/// small screen: the game only uploads them. Made from the straight texels, as the game would.
+std::string HalvedForTheDevice(std::string_view rows, int width, int height) {
+  RowHalver halver(width, height);
+  halver.AddRows({reinterpret_cast<const Color32*>(rows.data()), rows.size() / sizeof(Color32)});
+  const int halfWidth = halver.HalfWidth();
+  const int halfHeight = halver.HalfHeight();
+  std::vector<Color32> half = std::move(halver).Take();
+  std::vector<Color32> below;
+  if (std::max(halfWidth, halfHeight) > 1) {
+    RowHalver mipmap(halfWidth, halfHeight, RowHalver::Sides::RoundDown);
+    mipmap.AddRows(half);
+    below = std::move(mipmap).Take();
+  }
+  std::string baked;
+  for (std::vector<Color32>* level : {&half, &below}) {
+    if (level->empty()) continue;
+    Premultiply({reinterpret_cast<uint8_t*>(level->data()), level->size() * sizeof(Color32)});
+    baked += Compress(BytesOf(*level));
+  }
+  return baked;
+}
+
 void Compose(Page& page, const BakeCache& cache) {
   Raster raster(page.width, page.height);
   bool whole = true;
@@ -134,7 +177,11 @@ void Compose(Page& page, const BakeCache& cache) {
     raster.Paste(*cell.pixels, cell.x, cell.y, page.margin);
     cell.pixels.reset();
   }
-  page.payload = Compress(raster.RowsFromBottom());
+  const std::string rows = raster.RowsFromBottom();
+  page.payload = Compress(rows);
+  if (IsDense(page) && !AtShownSize(page)) {
+    page.payload += HalvedForTheDevice(rows, page.width, page.height);
+  }
   // A page with a hole isn't kept, so that the next build reports the hole again.
   if (whole) cache.Store(FingerprintOf(page), page.payload);
 }
@@ -164,16 +211,19 @@ void AddAssets(Page& page, AssetSet& assets) {
   Node description = Node::Map(first.where);
   description.Set("width", Node::Number(page.width));
   description.Set("height", Node::Number(page.height));
-  const bool isDense = page.margin > 0 || first.density > 1;
-  description.Set("mipmaps", Node::Scalar(isDense ? "true" : "false"));
+  description.Set("mipmaps", Node::Scalar(IsDense(page) ? "true" : "false"));
   // A shared page whose every sprite is baked at the size it is shown at has nothing to spare for
   // a small screen: the device takes it as it is, rather than halved as the denser pages are.
-  const bool atShownSize = page.margin > 0 && std::ranges::all_of(page.cells, [](const Cell& cell) {
-                             return std::ranges::all_of(cell.sprites, [](const auto* sprite) {
-                               return sprite->density <= 1;
-                             });
-                           });
-  if (atShownSize) description.Set("shownSize", Node::Scalar("true"));
+  if (AtShownSize(page)) description.Set("shownSize", Node::Scalar("true"));
+  // Where the halved copy and its mipmap begin, after the page itself.
+  const std::vector<size_t> pieces = PieceStarts(page.payload);
+  if (pieces.size() > 1) {
+    Node halved = Node::List(first.where);
+    for (size_t piece = 1; piece < pieces.size(); ++piece) {
+      halved.items.push_back(Node::Scalar(fmt::format("{}", pieces[piece]), first.where));
+    }
+    description.Set("halved", std::move(halved));
+  }
   description.Set("wrap", Node::Scalar(first.wraps ? "true" : "false"));
   assets.Add({page.key, first.source->bundle, std::move(description), std::move(page.payload)});
 }

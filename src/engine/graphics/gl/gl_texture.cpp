@@ -1,7 +1,6 @@
 #include "engine/graphics/gl/gl_texture.h"
 
 #include <GLES3/gl3.h>
-#include <SDL_surface.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "base/errors.h"
 #include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/halving.h"
 
 namespace Tarnix {
 namespace {
@@ -76,26 +76,44 @@ void GlTexture::UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> byt
   Upload(firstRow, rowCount, bytes, bytes.data());
 }
 
+void GlTexture::UploadPremultiplied(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
+  Upload(firstRow, rowCount, bytes, nullptr, true);
+}
+
 void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes,
-                       uint8_t* premultiplied) {
+                       uint8_t* premultiplied, bool alreadyPremultiplied) {
   const bool rgba = _format == TextureFormat::Rgba8;
   const bool opaqueRows = rgba && AllOpaque(bytes);
-  _opaque = opaqueRows && (_opaque || rowCount == _height);
+  // Rows that go on from where the last upload ended fill the texture from the bottom, a few
+  // at a time, as a page read in pieces does: what is known of the rows below still holds.
+  const bool continues = firstRow > 0 && firstRow == _rowsKnown;
+  if (!continues) {
+    _rowsKnown = 0;
+    _knownOpaque = true;
+    _opaqueRuns.clear();
+    _rowRuns.clear();
+  }
+  if (firstRow == 0 || continues) {
+    _rowsKnown = firstRow + rowCount;
+    _knownOpaque = _knownOpaque && opaqueRows;
+    FindOpaqueRuns(firstRow, rowCount, bytes);
+  }
+  _opaque = opaqueRows && (_opaque || (_rowsKnown == _height && _knownOpaque));
+  if (_opaque) {
+    _opaqueRuns.clear();
+    _rowRuns.clear();
+  }
   _mipmapsStale = true;
-  FindOpaqueRuns(firstRow, rowCount, bytes);
 
   std::vector<uint8_t> copy;
-  if (rgba && !opaqueRows) {
+  if (rgba && !opaqueRows && !alreadyPremultiplied) {
     if (!premultiplied) {
-      copy.resize(bytes.size());
+      copy.assign(bytes.begin(), bytes.end());
       premultiplied = copy.data();
     }
-    // The only format that SDL premultiplies; it too has its alpha in the fourth byte. It reads
-    // each texel before it writes it, so it may work in place.
-    constexpr auto kFormat = SDL_PIXELFORMAT_ARGB8888;
-    SDL_PremultiplyAlpha(_width, rowCount, kFormat, bytes.data(), _width * 4, kFormat,
-                         premultiplied, _width * 4);
-    bytes = {premultiplied, bytes.size()};
+    const std::span<uint8_t> texels(premultiplied, bytes.size());
+    Premultiply(texels);
+    bytes = texels;
   }
   glBindTexture(GL_TEXTURE_2D, _name);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, rgba ? GL_RGBA : GL_RED,
@@ -103,33 +121,39 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
 }
 
 void GlTexture::FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
-  _opaqueRuns.clear();
-  _rowRuns.clear();
-  if (_opaque || _format != TextureFormat::Rgba8 || firstRow != 0 || rowCount != _height ||
-      _width > UINT16_MAX) {
-    return;
-  }
-  _rowRuns.reserve(_height + 1);
-  for (int row = 0; row < _height; ++row) {
-    _rowRuns.push_back(static_cast<uint32_t>(_opaqueRuns.size()));
+  if (_format != TextureFormat::Rgba8 || _width > UINT16_MAX) return;
+  if (_rowRuns.empty()) _rowRuns.push_back(0);
+  // A run at least `kLeastOpaqueRun` long covers at least two of every `kProbe`th texel, so only
+  // those are looked at until one is opaque, and the run around it is then found whole.
+  constexpr int kProbe = kLeastOpaqueRun / 2;
+  static_assert((kProbe & (kProbe - 1)) == 0);
+  for (int row = 0; row < rowCount; ++row) {
     const uint8_t* alpha = bytes.data() + static_cast<size_t>(row) * _width * 4 + 3;
-    int start = -1;
-    for (int x = 0; x <= _width; ++x) {
-      const bool opaque = x < _width && alpha[4 * x] == 255;
-      if (opaque && start < 0) start = x;
-      if (opaque || start < 0) continue;
-      if (x - start >= kLeastOpaqueRun) {
-        _opaqueRuns.emplace_back(static_cast<uint16_t>(start), static_cast<uint16_t>(x));
+    const auto opaque = [alpha](int x) { return alpha[4 * x] == 255; };
+    int covered = 0;  // the end of the last run found in the row
+    for (int probe = kProbe - 1; probe < _width;) {
+      if (!opaque(probe)) {
+        probe += kProbe;
+        continue;
       }
-      start = -1;
+      int start = probe;
+      while (start > covered && opaque(start - 1)) --start;
+      int end = probe + 1;
+      while (end < _width && opaque(end)) ++end;
+      if (end - start >= kLeastOpaqueRun) {
+        _opaqueRuns.emplace_back(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+      }
+      covered = end;
+      probe = (end + 1) | (kProbe - 1);  // the first probe past the run's end, which is clear
     }
+    _rowRuns.push_back(static_cast<uint32_t>(_opaqueRuns.size()));
   }
-  _rowRuns.push_back(static_cast<uint32_t>(_opaqueRuns.size()));
 }
 
 bool GlTexture::IsOpaqueWithin(const Rect& area) const {
   if (_opaque) return true;
-  if (_rowRuns.empty()) return false;
+  // Known only once every row has come.
+  if (_rowRuns.size() != static_cast<size_t>(_height) + 1) return false;
   // The texels under the area, and those that filtering reaches from its edges.
   const int left = std::max(static_cast<int>(std::floor(area.x * _width)) - 1, 0);
   const int right = std::min(static_cast<int>(std::ceil(area.XMax() * _width)) + 1, _width);
@@ -147,17 +171,22 @@ bool GlTexture::IsOpaqueWithin(const Rect& area) const {
 }
 
 void GlTexture::UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes) {
+  UploadMipmap(mipmap, bytes, false);
+}
+
+void GlTexture::UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> bytes) {
+  UploadMipmap(mipmap, {const_cast<uint8_t*>(bytes.data()), bytes.size()}, true);
+}
+
+void GlTexture::UploadMipmap(int mipmap, std::span<uint8_t> bytes, bool alreadyPremultiplied) {
   const int width = std::max(_width >> mipmap, 1);
   const int height = std::max(_height >> mipmap, 1);
   if (_format != TextureFormat::Rgba8 || mipmap < 1 || mipmap > _mipmaps ||
       bytes.size() != static_cast<size_t>(width) * height * 4) {
     throw ArgumentOutOfRangeError("The mipmap doesn't fit the texture.");
   }
-  if (!AllOpaque(bytes)) {
-    constexpr auto kFormat = SDL_PIXELFORMAT_ARGB8888;
-    SDL_PremultiplyAlpha(width, height, kFormat, bytes.data(), width * 4, kFormat, bytes.data(),
-                         width * 4);
-  }
+  // Left as they are when already premultiplied: they are only read then.
+  if (!alreadyPremultiplied && !AllOpaque(bytes)) Premultiply(bytes);
   glBindTexture(GL_TEXTURE_2D, _name);
   glTexSubImage2D(GL_TEXTURE_2D, mipmap, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                   bytes.data());

@@ -27,9 +27,15 @@ class GlTexture {
   /// changed.
   void UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes);
 
+  /// The same with bytes whose colours are premultiplied already, as pages baked for the device
+  /// come.
+  void UploadPremultiplied(int firstRow, int rowCount, std::span<const uint8_t> bytes);
+
   /// Replaces a whole mipmap, 1 being the one just below the texture, given with straight alpha
   /// and premultiplied where it is.
   void UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes);
+  /// The same with bytes premultiplied already.
+  void UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> bytes);
   /// Every mipmap has been uploaded since the texture's texels last changed, so the device needn't
   /// make them.
   void MarkMipmapsUploaded() { _mipmapsStale = false; }
@@ -50,13 +56,16 @@ class GlTexture {
   /// No texel is translucent, so drawing it needs no blending.
   bool IsOpaque() const { return _opaque; }
   /// No texel that drawing `area`, in texture coordinates, may sample is translucent. Known for
-  /// textures uploaded whole, and for areas at least `kLeastOpaqueRun` texels wide.
+  /// textures uploaded whole, at once or from the bottom a few rows at a time, and for areas at
+  /// least `kLeastOpaqueRun` texels wide.
   bool IsOpaqueWithin(const Rect& area) const;
 
   static constexpr int kLeastOpaqueRun = 64;
 
  private:
-  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* premultiplied);
+  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* premultiplied,
+              bool alreadyPremultiplied = false);
+  void UploadMipmap(int mipmap, std::span<uint8_t> bytes, bool alreadyPremultiplied);
   void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes);
 
   unsigned _name = 0;
@@ -74,6 +83,10 @@ class GlTexture {
   // runs start at `_rowRuns[row]` and end at `_rowRuns[row + 1]`. Empty when unknown.
   std::vector<std::pair<uint16_t, uint16_t>> _opaqueRuns;
   std::vector<uint32_t> _rowRuns;
+  // The rows from the bottom that the last uploads filled, one after another, and whether they
+  // were all opaque.
+  int _rowsKnown = 0;
+  bool _knownOpaque = true;
 };
 
 /// A texture on the device that can be drawn into.
