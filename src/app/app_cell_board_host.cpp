@@ -1,6 +1,6 @@
 #include "app/app_cell_board_host.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/cell_board_host.h"
 #include "dormant/dormant_game.h"

@@ -1,11 +1,11 @@
 #include "app/core_model_loader.h"
 
-#include "client/config/app_versions.h"
 #include "client/context/feature_installer.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
+#include "client/models/app_versions.h"
 #include "client/models/system_data.h"
-#include "client/models/user_info.h"
 #include "engine/scene/scene.h"
 
 namespace Tarnix::Core {

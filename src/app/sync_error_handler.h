@@ -5,7 +5,7 @@
 
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {

@@ -2,8 +2,9 @@
 
 #include "base/format.h"
 #include "client/api/http/failing_requests.h"
-#include "client/api/login_controller.h"
+#include "client/api/http_request_factory.h"
 #include "client/api/request_builder.h"
+#include "client/context/login_controller.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/random.h"
 #include "platform/diagnostics/integration_test.h"

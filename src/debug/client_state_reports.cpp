@@ -2,7 +2,7 @@
 
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/authoring/fields.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/global/global_event_manager.h"

@@ -7,7 +7,7 @@
 
 #include "base/format.h"
 #include "base/strings.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"

@@ -5,8 +5,8 @@
 
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
+#include "client/context/game_context_data.h"
 #include "client/init/progress_notifier.h"
-#include "client/models/game_context_data.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Currency {

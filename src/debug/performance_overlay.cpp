@@ -6,7 +6,7 @@
 
 #include "assets/loaders/resources_loader.h"
 #include "base/format.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/scene/game_object_extensions.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "client/config/app_config.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"

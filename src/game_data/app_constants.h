@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/collections/schedule.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/bingo/round/sound_definitions.gen.h"
 

@@ -5,7 +5,7 @@
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manifest.h"
 #include "assets/manager/asset_registry.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/baked_asset.h"

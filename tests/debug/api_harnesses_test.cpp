@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "client/api/http/http_request.h"
-#include "client/api/login_controller.h"
+#include "client/api/http_request_factory.h"
+#include "client/context/login_controller.h"
 #include "engine/runtime/random.h"
 #include "platform/diagnostics/integration_test.h"
 #include "tests/support/client/client_test.h"

@@ -1,6 +1,6 @@
 #include "debug/client_state_reports.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/authoring/fields.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "tests/support/client/client_test.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/context/user_info.h"
 #include "client/init/boot_events.h"
-#include "client/models/user_info.h"
 #include "debug/ads_views.h"
 #include "debug/debug_settings.h"
 #include "debug/device_views.h"

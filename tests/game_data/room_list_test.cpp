@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/lists.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "game_data/app_constants.h"

@@ -7,7 +7,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "client/config/app_config.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/display/screen.h"
 #include "engine/net/http.h"

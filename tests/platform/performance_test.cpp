@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "client/context/user_info.h"
 #include "client/init/boot_events.h"
-#include "client/models/user_info.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"

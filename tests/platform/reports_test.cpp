@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 #include "client/notifications/device_notifications.h"
 #include "client/notifications/local_notification_manager.h"
 #include "client/notifications/push_notification_manager.h"

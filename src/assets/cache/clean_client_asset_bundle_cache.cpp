@@ -1,7 +1,7 @@
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/content/bundle_cache.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/assets/device_caches.gen.h"

@@ -1,6 +1,6 @@
 #include "assets/loaders/asset_loader.h"
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/runtime/time.h"
 
 namespace Tarnix::Core {

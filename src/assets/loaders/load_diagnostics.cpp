@@ -1,6 +1,6 @@
 #include "assets/loaders/load_diagnostics.h"
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/runtime/time.h"
 #include "platform/diagnostics/crash_reporter.h"
 

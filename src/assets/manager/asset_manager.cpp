@@ -8,7 +8,7 @@
 #include "assets/manager/asset_manifest.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "client/models/system_data.h"
 #include "engine/content/resources.h"
 #include "platform/device/device_utils.h"

@@ -5,7 +5,7 @@
 #include "assets/manager/asset_manager.h"
 #include "assets/manager/asset_manifest.h"
 #include "base/lists.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/routines/wait_conditions.h"
 #include "engine/content/asset_bundle.h"

@@ -1,7 +1,7 @@
 #include "assets/manager/asset_registry.h"
 
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/display/quality.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "protocol/messages/core/assets/asset_info.gen.h"
 
 namespace Tarnix::Core {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/core/assets/content_packages.gen.h"
 
 namespace Tarnix::Core {

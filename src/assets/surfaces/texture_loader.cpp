@@ -3,7 +3,7 @@
 #include "assets/manager/asset_manager.h"
 #include "base/format.h"
 #include "client/context/game_context_cdn.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/graphics/texture.h"
 
 namespace Tarnix::Core {

@@ -3,7 +3,7 @@
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manager.h"
-#include "client/config/app_versions.h"
+#include "client/models/app_versions.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/content/resources.h"
 

@@ -7,14 +7,15 @@
 #include "base/type_name.h"
 #include "client/api/connection_tracking.h"
 #include "client/api/http/failing_requests.h"
+#include "client/api/http_request_factory.h"
 #include "client/api/tarn_api.h"
 #include "client/config/app_config.h"
-#include "client/context/game_context_controller.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
+#include "protocol/message_factory.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -37,8 +38,8 @@ Ref<ResponseMessage> Failure(const std::string& text, int code, ErrorType type) 
 /// On a worker. Models that cannot be read turn the whole answer into a failure.
 void DecodeModels(ResponseMessage& response) {
   try {
-    response.deserializedModelMessages = GameContextController::DeserializeProtobufMessages(
-        response.modelKeys, response.modelValues);
+    response.deserializedModelMessages =
+        ResponseMessageExtensions::DecodeModels(response.modelKeys, response.modelValues);
   } catch (const std::exception& error) {
     response.callResult = Failure(error.what(), 0, ErrorType::UnknownResponse)->callResult;
     response.gameContext.reset();
@@ -258,6 +259,17 @@ RequestMessage& RequestMessageExtensions::Initialize(RequestMessage& envelope) {
   envelope.osName = DeviceUtils::Instance()->OSName();
   envelope.st = TarnAPILocator::GetAPI()->SessionToken();
   return envelope;
+}
+
+OrderedMap<std::string, Ref<ProtobufMessage>> ResponseMessageExtensions::DecodeModels(
+    const std::vector<std::string>& modelKeys, const std::vector<Bytes>& modelValues) {
+  OrderedMap<std::string, Ref<ProtobufMessage>> models;
+  for (size_t i = 0; i < std::min(modelKeys.size(), modelValues.size()); ++i) {
+    // Read in place: the record's copy of the model's bytes would go at once.
+    const auto model = GetContainedMessage(std::span<const uint8_t>(modelValues[i]));
+    if (model) models[modelKeys[i]] = model;
+  }
+  return models;
 }
 
 bool IAPIRequestExtensions::IsBlockingCall(const IAPIRequest& request) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ordered_map.h"
 #include "client/api/request_observer.h"
 #include "protocol/api_request.h"
 
@@ -36,6 +37,13 @@ namespace RequestMessageExtensions {
 /// Stamps the client's version, its system and the session token.
 RequestMessage& Initialize(RequestMessage& envelope);
 }  // namespace RequestMessageExtensions
+
+namespace ResponseMessageExtensions {
+/// An answer's models, keys and records paired by position, without what holds no known message.
+/// Any thread may ask.
+OrderedMap<std::string, Ref<ProtobufMessage>> DecodeModels(
+    const std::vector<std::string>& modelKeys, const std::vector<Bytes>& modelValues);
+}  // namespace ResponseMessageExtensions
 
 namespace IAPIRequestExtensions {
 bool IsBlockingCall(const IAPIRequest& request);

@@ -1,8 +1,8 @@
 #include "client/api/tarn_api.h"
 
 #include "client/api/api_config.h"
-#include "client/change_events/change_events.h"
 #include "client/config/app_config.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "platform/device/reachability.h"
 #include "platform/diagnostics/breadcrumb.h"

@@ -4,12 +4,12 @@
 
 #include "base/lists.h"
 #include "base/log.h"
-#include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_factory.h"
 #include "client/change_events/change_event_settings.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/login_controller.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/time/time_utils.h"

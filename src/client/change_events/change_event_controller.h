@@ -3,8 +3,8 @@
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "client/change_events/change_event_queue.h"
-#include "client/change_events/change_events.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
+#include "client/i_change_event_controller.h"
 
 namespace Tarnix::Core {
 

@@ -7,10 +7,8 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "base/strings.h"
-#include "client/change_events/change_events.h"
 #include "client/config/app_config_fields.h"
 #include "client/config/plain_http.h"
-#include "client/context/game_context_controller.h"
 #include "engine/net/http_message.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
@@ -21,6 +19,11 @@ namespace {
 
 Static<Ref<AppConfig>> instance;
 Static<Multicast<void()>> fieldsChanged;
+
+AppConfig::CacheWiper& ServedWiper() {
+  static AppConfig::CacheWiper wiper;
+  return wiper;
+}
 
 const DeviceUtils::CustomIdentifierServed kServesTheDeviceIdentifier{
     [] { return AppConfig::Instance()->CustomDeviceIdentifier(); }};
@@ -70,12 +73,13 @@ void AppConfig::SetEnvironment(BuildEnvironment environment) {
 
   GetAppConfigFieldsMessage().environment = environment;
   AppConfigFieldsMessageExtensions::SaveToPlayerPrefs(GetAppConfigFieldsMessage());
-  if (const auto controller = Scenes::FindComponent<GameContextController>()) {
-    controller->ClearFullCache(false);
-    ChangeEventControllerLocator::Get()->ClearChangeEventCache();
-  }
+  if (ServedWiper()) ServedWiper()();
   OnAppConfigFieldsChanged()();
   Engine::Current().RequestQuit();
+}
+
+AppConfig::CacheWiperServed::CacheWiperServed(AppConfig::CacheWiper wiper) {
+  ServedWiper() = std::move(wiper);
 }
 
 AppConfigFieldsMessage& AppConfig::GetAppConfigFieldsMessage() {

@@ -41,6 +41,12 @@ class AppConfig final : public Object {
   BuildEnvironment Environment() { return GetAppConfigFieldsMessage().environment; }
   /// Debug builds only: stores the choice, wipes the caches and quits.
   void SetEnvironment(BuildEnvironment environment);
+  /// What a switch of environment wipes of the old server's data on the device: the game context
+  /// serves it, from a constant at namespace scope in its own file; the last one served wins.
+  using CacheWiper = Delegate<void()>;
+  struct CacheWiperServed {
+    explicit CacheWiperServed(CacheWiper wiper);
+  };
 
   AppConfigFieldsMessage& GetAppConfigFieldsMessage();
   bool HasCustomSerializedFields() const;

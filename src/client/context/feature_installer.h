@@ -6,7 +6,7 @@
 
 #include "base/errors.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/lifecycle/disposable.h"
 
 // How a feature adds its models to the game context, and the managers that stand on them, from its

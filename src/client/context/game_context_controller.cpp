@@ -3,12 +3,12 @@
 #include <set>
 
 #include "base/log.h"
-#include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
-#include "client/change_events/change_events.h"
+#include "client/context/login_controller.h"
 #include "client/context/offline_cache_writer.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/content/baked_asset.h"
@@ -153,13 +153,7 @@ Ref<ProtobufMessage> GameContextController::GetCachedMessage(const std::string& 
 
 GameContextController::Models GameContextController::DeserializeProtobufMessages(
     const std::vector<std::string>& modelKeys, const std::vector<Bytes>& modelValues) {
-  Models models;
-  for (size_t i = 0; i < std::min(modelKeys.size(), modelValues.size()); ++i) {
-    // Read in place: the record's copy of the model's bytes would go at once.
-    const auto model = GetContainedMessage(std::span<const uint8_t>(modelValues[i]));
-    if (model) models[modelKeys[i]] = model;
-  }
-  return models;
+  return ResponseMessageExtensions::DecodeModels(modelKeys, modelValues);
 }
 
 void GameContextController::HandleAPIRequestSuccess(const Ref<IAPIRequest>&,

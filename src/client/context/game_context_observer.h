@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "base/multicast.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/lifecycle/disposable.h"
 
 namespace Tarnix {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "protocol/protobuf_cache.h"
 
 namespace Tarnix {

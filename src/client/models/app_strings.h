@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/text/string_provider.h"
 #include "protocol/messages/core/game_context.gen.h"
 

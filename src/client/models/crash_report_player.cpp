@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "platform/diagnostics/crash_reporter.h"
 
 namespace Tarnix::Core {

@@ -4,7 +4,7 @@
 #include "base/strings.h"
 #include "client/api/request_builder.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "protocol/messages/core/api/requests.gen.h"
 

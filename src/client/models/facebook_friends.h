@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/core/user/friends.gen.h"
 
 namespace Tarnix::Core {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/runtime/time.h"
 
 namespace Tarnix::Core {

@@ -3,10 +3,10 @@
 
 #include "base/static.h"
 #include "base/subscription.h"
-#include "client/config/app_versions.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/shared_constants.h"
 #include "client/init/boot_events.h"
-#include "client/models/shared_constants.h"
+#include "client/models/app_versions.h"
 #include "platform/performance/i_performance_tracking_context.h"
 
 namespace Tarnix::Core {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 
 namespace Tarnix::Core {

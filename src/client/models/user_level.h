@@ -3,7 +3,7 @@
 #include <span>
 
 #include "base/subscription.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 
 namespace Tarnix::Core {

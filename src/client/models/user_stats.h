@@ -3,7 +3,7 @@
 #include "base/subscription.h"
 #include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
 
 namespace Tarnix::UserStat {

@@ -2,7 +2,7 @@
 
 #include "base/static.h"
 #include "base/utf8.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/engine.h"

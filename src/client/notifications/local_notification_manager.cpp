@@ -1,8 +1,8 @@
 #include "client/notifications/local_notification_manager.h"
 
 #include "base/log.h"
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
+#include "client/i_change_event_controller.h"
 #include "client/notifications/device_notifications.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/text/string_utils.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 
 namespace Tarnix::Core {
 

@@ -1,7 +1,7 @@
 #include "client/notifications/push_notification_manager.h"
 
-#include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
+#include "client/context/login_controller.h"
 #include "client/notifications/device_notifications.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"

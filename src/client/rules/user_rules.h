@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/rules/criteria.h"
 #include "core/rules/requirement_matcher.h"
 

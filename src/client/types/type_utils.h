@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/build_config.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/types/type_table.h"
 
 /// Lists the classes that have a `TypeRegistration`, for the debug menu. Outside debug builds only

@@ -9,7 +9,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "client/change_events/change_event_controller.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"

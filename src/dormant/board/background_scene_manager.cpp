@@ -3,7 +3,7 @@
 #include "assets/manager/asset_manager.h"
 #include "base/log.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 
 namespace Tarnix::CellBoard {
 void BackgroundSceneManager::Describe(Fields<BackgroundSceneManager>& fields) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::CellBoard {

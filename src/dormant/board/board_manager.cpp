@@ -5,7 +5,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/math/rect_extensions.h"
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/cell_board_host.h"

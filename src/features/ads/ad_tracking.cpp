@@ -1,7 +1,7 @@
 #include "features/ads/ad_tracking.h"
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "features/ads/mediation.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 

@@ -4,9 +4,9 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/routine.h"

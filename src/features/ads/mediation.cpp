@@ -2,9 +2,9 @@
 
 #include "base/format.h"
 #include "base/static.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/routine.h"

@@ -5,7 +5,7 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"

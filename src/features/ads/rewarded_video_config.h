@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/multicast.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 
 // What the server decides of rewarded videos: which places may offer one, what each view pays and

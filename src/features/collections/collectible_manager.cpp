@@ -5,7 +5,7 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "features/collections/collection_levels_intro_dialog.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"

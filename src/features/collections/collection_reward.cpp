@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/collections/list_extensions.h"
 #include "core/random/seeded_hash.h"
 #include "features/economy/rewards/app_rewards.h"

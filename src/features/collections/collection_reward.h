@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/currency/reward.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"

@@ -4,9 +4,9 @@
 
 #include "base/static.h"
 #include "base/text_order.h"
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/intro/game_customization_intro.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/lifecycle/disposable.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_models.h"

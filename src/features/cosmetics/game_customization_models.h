@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/cosmetics/game_customization.h"
 #include "protocol/messages/features/customization.gen.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 

@@ -6,8 +6,8 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"

@@ -1,8 +1,8 @@
 #include "features/quests/installed_binary_list.h"
 
-#include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/login_controller.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "game_data/events/game_events.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/core/game_context.gen.h"
 
 namespace Tarnix::Quests {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "features/quests/quest.h"

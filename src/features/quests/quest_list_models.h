@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "features/quests/quest.h"
 
 // The shared quest framework's own models of the quest data. This game registers `AppQuestList`

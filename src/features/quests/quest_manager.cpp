@@ -3,10 +3,10 @@
 #include <deque>
 
 #include "client/api/tarn_api.h"
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/quest_progress_dictionary.h"
-#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"

@@ -5,8 +5,8 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/user_info.h"
+#include "client/context/game_context_data.h"
+#include "client/context/user_info.h"
 #include "core/events/qz_event.h"
 #include "core/forward.h"
 #include "core/lifecycle/managed_singleton.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/strings.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest.h"

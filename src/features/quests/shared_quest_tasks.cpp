@@ -2,7 +2,7 @@
 
 #include "base/strings.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_task_factory.h"

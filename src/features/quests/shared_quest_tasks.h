@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "features/quests/quest_task.h"
 #include "game_data/events/game_events.h"
 

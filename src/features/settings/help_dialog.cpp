@@ -1,8 +1,8 @@
 #include "features/settings/help_dialog.h"
 
 #include "client/config/app_config.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "platform/device/device_bridge.h"
 #include "ui/dialogs/message_dialog.h"

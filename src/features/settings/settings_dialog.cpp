@@ -1,9 +1,9 @@
 #include "features/settings/settings_dialog.h"
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/toggle.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/static.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/sign_on/facebook_social_sign_on_helper.h"
 #include "features/social/sign_on/social_constants.h"

@@ -1,6 +1,6 @@
 #include "features/social/foreign_user_info.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 
 namespace Tarnix::Social {
 

@@ -9,7 +9,7 @@
 #include "base/delegate.h"
 #include "base/static.h"
 #include "client/api/request_observer.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/collections/ranked_data.h"
 #include "features/tournaments/tournament_request_handlers.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"

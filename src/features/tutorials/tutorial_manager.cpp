@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "client/api/tarn_api.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"

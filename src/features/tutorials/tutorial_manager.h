@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "features/tutorials/tutorial.h"
 

@@ -1,6 +1,6 @@
 #include "game/shell/bingo_touch_context_delegate.h"
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/app_constants.h"

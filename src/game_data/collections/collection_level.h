@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/color.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/features/collectibles.gen.h"
 
 // The collection levels that every room's collection climbs through, with their texts and images.

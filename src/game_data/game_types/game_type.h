@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/game_types/game_option_cost.h"
 #include "game_data/game_types/game_type_display_info.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"

@@ -6,7 +6,7 @@
 
 #include "base/multicast.h"
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/bingo/win_pattern.gen.h"
 
 namespace Tarnix::Game::Bingo {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/items/item.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/bingo/shop/app_item_list.gen.h"

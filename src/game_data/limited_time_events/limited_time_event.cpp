@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 
 namespace Tarnix::LimitedTimeEvents {

@@ -5,7 +5,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/forward.h"
 #include "game_data/limited_time_events/global_event.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"

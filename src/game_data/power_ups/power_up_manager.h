@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
 #include "game_data/power_ups/power_up.h"

@@ -2,8 +2,8 @@
 
 #include "base/format.h"
 #include "base/lists.h"
-#include "client/change_events/change_events.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "game_data/user/app_user_stats.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/rooms/room.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "base/lists.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/math/math_utils.h"
 #include "core/time/time_utils.h"
 #include "game_data/events/schedule_events.h"

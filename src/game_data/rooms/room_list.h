@@ -8,7 +8,7 @@
 
 #include "base/function_ref.h"
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/rooms/room.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/collections/schedule.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"

@@ -1,8 +1,8 @@
 #include "game_data/rooms/server_room.h"
 
 #include "base/lists.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "game_data/app_constants.h"
 #include "game_data/items/app_items.h"

@@ -1,6 +1,6 @@
 #include "game_data/rooms/visits.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "game_data/rooms/room.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"

@@ -2,7 +2,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/events/room_entered.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
 
 namespace Tarnix::Game {

@@ -1,7 +1,7 @@
 #include "game_data/tournaments/tournament_score_multiplier_data.h"
 
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::Game::Tournament {

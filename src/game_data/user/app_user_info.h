@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 
 namespace Tarnix::Game {

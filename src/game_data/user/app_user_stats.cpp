@@ -1,6 +1,6 @@
 #include "game_data/user/app_user_stats.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 
 namespace Tarnix::Game {

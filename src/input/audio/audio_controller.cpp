@@ -2,8 +2,8 @@
 
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/runtime/time.h"

@@ -2,7 +2,7 @@
 
 #include "base/lists.h"
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/post_effect.h"

@@ -4,7 +4,7 @@
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "base/utf8.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/lifecycle/scene_change_resettable.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/scene/rect_transform.h"

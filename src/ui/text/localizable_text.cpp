@@ -1,8 +1,8 @@
 #include "ui/text/localizable_text.h"
 
 #include "base/log.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::UI {

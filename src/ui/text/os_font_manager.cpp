@@ -2,7 +2,7 @@
 
 #include "base/lists.h"
 #include "base/log.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/text/font_asset.h"
 #include "platform/device/device_utils.h"
 

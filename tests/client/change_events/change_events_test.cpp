@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_factory.h"
 #include "client/change_events/change_event_settings.h"
-#include "client/models/user_info.h"
+#include "client/context/login_controller.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
 #include "protocol/messages/change_events/account_events.gen.h"

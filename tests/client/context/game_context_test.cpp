@@ -3,10 +3,10 @@
 #include <set>
 
 #include "base/subscription.h"
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
 #include "engine/runtime/workers.h"
 #include "engine/storage/files.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"

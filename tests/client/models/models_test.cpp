@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "client/context/game_context_controller.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
 #include "client/models/news.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/seen_flags.h"
-#include "client/models/shared_constants.h"
 #include "client/models/system_data.h"
 #include "client/models/user_level.h"
 #include "client/models/user_stats.h"

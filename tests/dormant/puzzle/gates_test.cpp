@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "message_yaml/message_yaml.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/dormant_game.h"
 #include "dormant/puzzle/energy/energy_manager.h"

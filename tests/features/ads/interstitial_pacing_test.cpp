@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
 #include "features/ads/interstitial_ads.h"

@@ -1,5 +1,5 @@
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/collections/list_extensions.h"
 #include "core/random/seeded_hash.h"
 #include "features/collections/collection_reward.h"

@@ -1,5 +1,5 @@
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"

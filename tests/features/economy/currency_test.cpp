@@ -1,7 +1,7 @@
 #include "base/format.h"
 #include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/currency/currency_display_values.h"

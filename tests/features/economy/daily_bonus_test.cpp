@@ -1,5 +1,5 @@
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"

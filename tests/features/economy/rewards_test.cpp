@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/rules/display_value.h"
 #include "engine/content/resources.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_level_beaten_count_manager.h"
 #include "features/events/global/global_event_manager.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <set>
 
-#include "client/change_events/change_events.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/events/bingo_event.h"

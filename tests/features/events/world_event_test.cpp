@@ -1,6 +1,6 @@
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/currency/legacy_currency_manager.h"

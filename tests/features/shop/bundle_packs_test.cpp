@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "features/shop/memberships/membership_package_manager.h"
 #include "message_yaml/message_yaml.h"

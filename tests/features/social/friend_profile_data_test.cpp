@@ -1,6 +1,6 @@
 #include "client/context/game_context_controller.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "features/social/foreign_user_info.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "game_data/collections/i_collectible_manager.h"

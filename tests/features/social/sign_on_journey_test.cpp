@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "features/social/facebook_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/super/super_tournament_data.h"

@@ -4,8 +4,8 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "engine/content/resources.h"

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "game_data/tournaments/tournament_score_multiplier_data.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/support/client/shared_constants_editor.h"

@@ -1,6 +1,6 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"

@@ -1,6 +1,6 @@
 #include "server/features/notices.h"
 
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 #include "features/ads/notices/display_notices.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"

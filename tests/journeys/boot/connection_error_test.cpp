@@ -1,5 +1,5 @@
-#include "client/api/login_controller.h"
 #include "client/change_events/change_event_controller.h"
+#include "client/context/login_controller.h"
 #include "engine/runtime/engine.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/round/bingo_room_interfaces.h"

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "base/strings.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "debug/debug_settings.h"
 #include "debug/rendering_views.h"
 #include "engine/display/screen.h"

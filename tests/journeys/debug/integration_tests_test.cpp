@@ -2,7 +2,7 @@
 
 #include <ranges>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/authoring/type_info.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "game_data/app_constants.h"

@@ -2,7 +2,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "client/models/user_level.h"
 #include "core/time/time_utils.h"
 #include "engine/graphics/sprite.h"

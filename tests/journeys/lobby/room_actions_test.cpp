@@ -1,6 +1,6 @@
 #include "game_data/rooms/room_actions.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/rooms/room_list.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "dormant/puzzle/user/puzzle_inventory_report.h"
 #include "dormant/puzzle/user/puzzle_user_info.h"
 #include "engine/scene/scene.h"

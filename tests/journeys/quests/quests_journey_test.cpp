@@ -1,4 +1,4 @@
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/scene/scene.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"

@@ -1,5 +1,5 @@
-#include "client/api/login_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/login_controller.h"
+#include "client/context/user_info.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/support/game/journey_test.h"

@@ -1,4 +1,4 @@
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 

@@ -1,5 +1,5 @@
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_graphic.h"

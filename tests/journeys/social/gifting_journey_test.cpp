@@ -2,7 +2,7 @@
 // local server: an accepted gift pays once, also after a restart, and item requests go out only
 // within the server's allowance.
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/social/dialogs/gift_choose_dialog.h"

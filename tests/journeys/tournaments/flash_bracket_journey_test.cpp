@@ -1,4 +1,4 @@
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"

@@ -1,6 +1,6 @@
 #include "base/format.h"
 #include "base/strings.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_manager.h"

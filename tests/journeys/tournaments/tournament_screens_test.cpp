@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/core_rewards.h"

@@ -9,9 +9,9 @@
 #include <random>
 
 #include "base/log.h"
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
+#include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
-#include "client/models/user_info.h"
 #include "debug/monkey/monkey.h"
 #include "engine/runtime/engine.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"

@@ -1,5 +1,5 @@
 #include "base/lists.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"

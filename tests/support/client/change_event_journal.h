@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 
 namespace Tarnix::Testing {
 

@@ -2,13 +2,13 @@
 #include <future>
 
 #include "client/api/api_config.h"
-#include "client/api/login_controller.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_settings.h"
+#include "client/context/login_controller.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "client/models/system_data.h"
-#include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/fields.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 
 namespace Tarnix::Testing {
 

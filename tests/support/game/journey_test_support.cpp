@@ -5,7 +5,7 @@
 #include "base/lists.h"
 #include "client/api/tarn_api.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/scene/scene.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/cells/cell_change_events.h"
 #include "dormant/board/crafting/craft_queue.h"

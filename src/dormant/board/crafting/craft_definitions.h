@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
 #include "core/rules/hook_list.h"
 #include "protocol/messages/board/craft.gen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/change_events/change_event_factory.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/disposable.h"
 #include "dormant/board/crafting/craft_queue.h"

@@ -4,7 +4,7 @@
 
 #include "assets/forward.h"
 #include "base/object.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/board/cell_board.gen.h"

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "dormant/board/expansions/expansion_list.h"
 #include "dormant/board/expansions/expansion_signs.h"
 #include "engine/authoring/type_info.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/math/int_rect.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/board/record_interfaces.h"

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "assets/templates/prefab_loader.h"
-#include "client/change_events/change_events.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/cell_board_host.h"
 #include "dormant/board/expansions/expansion_feature_model.h"

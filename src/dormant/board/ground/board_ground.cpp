@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "dormant/board/cell_board_host.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/expansions/expansion_list.h"

@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/items/cell_item.h"

@@ -1,8 +1,8 @@
 #include "dormant/board/items/cell_board_item.h"
 
 #include "base/errors.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/items/cell_board_item_manager.h"
 #include "dormant/board/space/cell_board_extensions.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/items/i_cell_board_item.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/board/board_item.gen.h"

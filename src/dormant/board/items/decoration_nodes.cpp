@@ -5,7 +5,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
 #include "base/strings.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "engine/forward.h"
 #include "protocol/messages/board/decoration_node.gen.h"
 #include "protocol/messages/board/record_interfaces.h"

@@ -6,7 +6,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/board/item_summary.gen.h"

@@ -7,7 +7,7 @@
 #include "base/subscription.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "dormant/board/storage/board_storage_manager.h"

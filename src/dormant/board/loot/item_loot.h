@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/board/loot.gen.h"
 
 namespace Tarnix::Loot {

@@ -1,7 +1,7 @@
 #include "dormant/board/loot/loot_drop.h"
 
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "protocol/messages/board/loot.gen.h"
 
 namespace Tarnix::Loot {

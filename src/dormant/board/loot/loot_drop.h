@@ -5,7 +5,7 @@
 
 #include "base/delegate.h"
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "dormant/board/loot/loot_level_range.h"
 #include "protocol/messages/board/loot.gen.h"
 

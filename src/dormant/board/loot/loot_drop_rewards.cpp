@@ -1,6 +1,6 @@
 #include "dormant/board/loot/loot_drop_rewards.h"
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "dormant/board/loot/loot_drop_change_event.h"
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/economy/rewards/reward_descriptor.h"

@@ -5,8 +5,8 @@
 
 #include "base/geometry.h"
 #include "base/ordered_map.h"
-#include "client/change_events/change_events.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
+#include "client/i_change_event_controller.h"
 #include "core/lifecycle/singleton.h"
 #include "dormant/board/loot/loot_drop.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/collections/registry.h"
 #include "core/random/seeded_hash.h"
 #include "dormant/board/loot/loot_manager.h"

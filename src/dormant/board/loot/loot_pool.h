@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "dormant/board/loot/loot_drop.h"
 #include "dormant/board/loot/loot_level_range.h"
 #include "protocol/messages/board/loot.gen.h"

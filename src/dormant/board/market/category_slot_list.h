@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/board/market.gen.h"
 #include "protocol/messages/board/record_interfaces.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
 #include "client/change_events/move_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "dormant/board/cell_board_host.h"
 #include "dormant/board/expansions/expansion_list.h"
 #include "dormant/board/model/cell_message_extensions.h"

@@ -8,8 +8,8 @@
 
 #include "base/geometry.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "core/math/int_rect.h"
 #include "protocol/messages/board/cell_board.gen.h"
 

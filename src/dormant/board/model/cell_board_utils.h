@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
 #include "protocol/messages/board/cell_board.gen.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "dormant/board/modes/game_modes.h"
 
 namespace Tarnix::GameModes {

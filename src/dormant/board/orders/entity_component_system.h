@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/object.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "dormant/board/orders/entity_component_system.h"
 #include "game_data/items/item.h"
 #include "protocol/messages/board/order_board.gen.h"

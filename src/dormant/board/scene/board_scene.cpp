@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cell_board_host.h"

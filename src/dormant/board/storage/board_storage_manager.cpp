@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cell_board_host.h"
 #include "dormant/board/cells/cell.h"

@@ -5,7 +5,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/model/board.h"
 #include "protocol/messages/board/cell_board.gen.h"

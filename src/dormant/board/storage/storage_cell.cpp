@@ -1,8 +1,8 @@
 #include "dormant/board/storage/storage_cell.h"
 
 #include "base/static.h"
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/items/cell_item.h"
 #include "dormant/board/npcs/npc_waypoint.h"

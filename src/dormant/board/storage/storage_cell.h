@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/cta/cta_behaviour.h"
 #include "engine/scene/component.h"

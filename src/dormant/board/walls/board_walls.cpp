@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/cell_board_host.h"
 #include "dormant/board/expansions/expansion_feature_model.h"

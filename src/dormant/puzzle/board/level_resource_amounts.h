@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/board/puzzle/puzzle.gen.h"
 
 namespace Tarnix::Puzzle {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/board/puzzle/boost_sale.gen.h"
 
 // The puzzle game's offers of boosts in packages. A package may run as a limited-time sale, which

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/user/puzzle_user_info.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"

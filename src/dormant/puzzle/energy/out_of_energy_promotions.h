@@ -4,7 +4,7 @@
 
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"

@@ -6,8 +6,8 @@
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/board/puzzle/level.gen.h"
 #include "protocol/messages/core/user/puzzle_user_info.gen.h"
 

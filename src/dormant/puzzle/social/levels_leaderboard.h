@@ -9,7 +9,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/board/puzzle/level.gen.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/static.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"
 
 namespace Tarnix::Puzzle {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/multicast.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/items/item.h"
 #include "protocol/messages/core/user/puzzle_user_info.gen.h"
 

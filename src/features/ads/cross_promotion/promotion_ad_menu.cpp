@@ -3,7 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/lists.h"
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"

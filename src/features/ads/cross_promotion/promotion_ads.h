@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 
 // What the server promotes of the maker's other apps: a news icon that opens a full-screen

@@ -1,7 +1,7 @@
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
 
 #include "base/log.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "platform/device/device_bridge.h"
 #include "platform/diagnostics/tracking_helper.h"
 #include "ui/views/dialog.h"

@@ -3,7 +3,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"

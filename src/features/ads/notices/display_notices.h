@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "client/models/game_context_data.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_data.h"
+#include "client/context/game_context_model.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 

@@ -2,7 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/log.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/scene/scene_manager_utils.h"

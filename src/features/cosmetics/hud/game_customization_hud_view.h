@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
-#include "client/models/user_info.h"
+#include "client/context/game_context_data.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"

@@ -2,7 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"

@@ -1,6 +1,6 @@
 #include "features/economy/chests/mystery_chest_manager.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/rewards/app_rewards.h"

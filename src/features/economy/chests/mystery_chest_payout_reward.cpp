@@ -1,7 +1,7 @@
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 
 #include "base/format.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/weighted_selection.h"
 #include "features/economy/rewards/reward_factory.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/currency/currency_amount.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 

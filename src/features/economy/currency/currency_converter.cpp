@@ -6,7 +6,7 @@
 
 #include "base/errors.h"
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"

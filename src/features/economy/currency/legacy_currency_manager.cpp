@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "client/context/game_context_controller.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
 #include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Currency {

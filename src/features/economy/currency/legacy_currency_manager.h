@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/disposable.h"
 #include "protocol/messages/live_ops/currency_type.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Currency {

@@ -1,7 +1,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 
-#include "client/change_events/change_events.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/collection_level_reward.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
 
 namespace Tarnix::Game::DailyBonus {

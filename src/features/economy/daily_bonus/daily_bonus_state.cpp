@@ -1,4 +1,4 @@
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"

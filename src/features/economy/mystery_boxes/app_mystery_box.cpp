@@ -2,9 +2,9 @@
 
 #include "base/format.h"
 #include "base/strings.h"
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/power_up_quantity.h"
 #include "game_data/app_constants.h"

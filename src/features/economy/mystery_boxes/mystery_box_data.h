@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/economy/payouts/payout.h"
 #include "game_data/currency/currency_cost.h"
 

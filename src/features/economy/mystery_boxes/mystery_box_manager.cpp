@@ -1,7 +1,7 @@
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
+#include "client/i_change_event_controller.h"
 #include "core/rules/user_info_data_source.h"
 #include "core/time/time_utils.h"
 #include "features/economy/mystery_boxes/mystery_box_payout_pool_manager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/payout.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"

@@ -1,8 +1,8 @@
 #include "features/economy/rewards/core_rewards.h"
 
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/rules/display_value.h"
 #include "features/economy/currency/legacy_currency_manager.h"

@@ -2,8 +2,8 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/graph_placement.h"

@@ -5,7 +5,7 @@
 #include "assets/forward.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/forward.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"

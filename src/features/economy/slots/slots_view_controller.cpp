@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "base/lists.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_rewards.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"

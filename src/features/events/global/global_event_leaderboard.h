@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/social/foreign_user_info.h"
 #include "game_data/currency/reward.h"
 

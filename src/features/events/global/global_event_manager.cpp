@@ -2,7 +2,7 @@
 
 #include "base/static.h"
 #include "client/api/request_builder.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/events/global/global_event_rewards.h"

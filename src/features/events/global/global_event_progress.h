@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 
 namespace Tarnix {
 class GlobalEventProgressMessage;

@@ -1,8 +1,8 @@
 // This folder's models and the managers on them, bound at start-up by the game's model loader
 // (see client/context/feature_installer.h).
 
-#include "client/change_events/change_events.h"
 #include "client/context/feature_installer.h"
+#include "client/i_change_event_controller.h"
 #include "features/events/bingo_event.h"
 #include "features/events/bingo_event_rewards.h"
 #include "features/events/global/global_event_leaderboard.h"

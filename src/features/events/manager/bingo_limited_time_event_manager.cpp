@@ -4,9 +4,9 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/change_events/change_events.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/routine.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/color.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/features/task_chain.gen.h"
 
 namespace Tarnix::Game {

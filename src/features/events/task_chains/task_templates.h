@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/features/task_chain.gen.h"
 
 namespace Tarnix::Game::TaskChain {

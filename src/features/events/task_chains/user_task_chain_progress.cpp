@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "features/economy/rewards/power_up_quantity.h"
 #include "features/economy/rewards/reward_factory.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/color.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "features/quests/task.h"
 #include "game_data/currency/reward.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/core_rewards.h"

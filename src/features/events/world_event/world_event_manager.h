@@ -5,7 +5,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/events/event_manager.h"
 #include "features/events/world_event/user_world_event.h"
 #include "features/events/world_event/world_event_model.h"

@@ -1,7 +1,7 @@
 #include "features/events/world_event/world_event_model.h"
 
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 

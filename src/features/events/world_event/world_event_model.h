@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/events/world_event/world_event_item_reward.h"
 
 namespace Tarnix {

@@ -2,8 +2,8 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/shop/items/store_packages.h"

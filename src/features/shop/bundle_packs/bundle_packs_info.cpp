@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "protocol/messages/core/collections.gen.h"
 

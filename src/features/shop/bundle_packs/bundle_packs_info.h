@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
 
 namespace Tarnix::BundlePacks {

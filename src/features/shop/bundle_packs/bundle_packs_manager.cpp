@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/static.h"
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"

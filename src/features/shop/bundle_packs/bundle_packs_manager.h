@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
 #include "features/shop/products/store_product.h"

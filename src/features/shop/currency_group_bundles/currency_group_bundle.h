@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/shop/items/store_packages.h"
 #include "protocol/messages/live_ops/shop/currency_group_bundle.gen.h"
 

@@ -1,6 +1,6 @@
 #include "features/shop/items/coin_package.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"

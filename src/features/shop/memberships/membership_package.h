@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "protocol/messages/live_ops/shop/membership.gen.h"
 

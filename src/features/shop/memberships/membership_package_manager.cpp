@@ -4,7 +4,7 @@
 
 #include "base/static.h"
 #include "client/api/request_builder.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "protocol/messages/core/api/requests.gen.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
+#include "client/i_change_event_controller.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/shop/items/store_packages.h"
 #include "features/shop/products/store_product_manager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
 #include "features/shop/items/currency_shop_item.h"
 

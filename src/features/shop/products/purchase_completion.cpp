@@ -2,10 +2,10 @@
 
 #include "base/log.h"
 #include "base/static.h"
-#include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
 #include "client/api/request_observer.h"
 #include "client/api/tarn_api.h"
+#include "client/context/login_controller.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"

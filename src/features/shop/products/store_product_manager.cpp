@@ -1,7 +1,7 @@
 #include "features/shop/products/store_product_manager.h"
 
 #include "base/format.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "features/shop/products/purchase_completion.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"

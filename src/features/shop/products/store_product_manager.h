@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/shop/products/store_product.h"
 
 namespace Tarnix::CurrencyShop {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/shop/end_game_bundle.gen.h"
 
 // Named sets of items by bundle id, which a round's end could offer. The game's start-up registers

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "features/shop/items/store_packages.h"
 #include "protocol/messages/live_ops/shop/reward_group_bundle.gen.h"

@@ -4,8 +4,8 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
 #include "features/ads/interstitial_ads.h"

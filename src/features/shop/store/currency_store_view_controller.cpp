@@ -2,7 +2,7 @@
 
 #include "base/static.h"
 #include "base/strings.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/special_sales_view_controller.h"
 

@@ -1,7 +1,7 @@
 #include "features/shop/store/keys_store_view_controller.h"
 
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/social/facebook_manager.h"

@@ -1,7 +1,7 @@
 // Facebook beyond logging in: the friends who play and those to invite, app requests, app links and
 // read permissions, each as a request object of the gateway.
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "engine/runtime/routine.h"
 #include "engine/storage/settings.h"
 #include "features/social/sign_on/facebook_social_sign_on_helper.h"

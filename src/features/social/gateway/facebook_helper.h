@@ -9,7 +9,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/forward.h"

@@ -5,7 +5,7 @@
 #include "base/lists.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
 #include "client/models/news.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/items/app_items.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/social/profiles/friend_profile_data.h"
 #include "protocol/messages/features/friend_profile.gen.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/social/requests/app_request_limits.h"
 
 namespace Tarnix::Social {

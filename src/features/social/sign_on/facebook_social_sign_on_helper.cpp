@@ -3,7 +3,7 @@
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/string_ciphers.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/text/base64.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gateway/fb_user_profile.h"

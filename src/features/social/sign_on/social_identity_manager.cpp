@@ -4,8 +4,8 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/api/login_controller.h"
-#include "client/models/shared_constants.h"
+#include "client/context/login_controller.h"
+#include "client/context/shared_constants.h"
 #include "client/models/system_data.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/storage/settings.h"

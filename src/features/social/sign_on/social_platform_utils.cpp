@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"

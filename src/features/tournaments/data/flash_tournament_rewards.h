@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 

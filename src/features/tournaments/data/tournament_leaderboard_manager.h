@@ -8,7 +8,7 @@
 
 #include "base/delegate.h"
 #include "client/api/request_observer.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/collections/ranked_data.h"
 #include "core/collections/schedule.h"
 #include "features/tournaments/tournament_request_handlers.h"

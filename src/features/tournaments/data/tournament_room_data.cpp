@@ -1,6 +1,6 @@
 #include "features/tournaments/data/tournament_room_data.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/currency/currency_cost.h"

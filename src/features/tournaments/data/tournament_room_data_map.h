@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
 #include "game_data/tournaments/i_tournament_manager.h"

@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "base/static.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/currency/reward.h"

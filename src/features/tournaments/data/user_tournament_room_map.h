@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/tournaments/data/played_matches.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/flash/bracket_refresh_schedule.h"
 #include "game_data/tournaments/i_tournament_manager.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
 #include "game_data/events/event_bus.h"

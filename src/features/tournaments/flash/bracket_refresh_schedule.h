@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/routines/coroutine_helper.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 

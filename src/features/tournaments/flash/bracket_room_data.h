@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "game_data/game_types/game_type_display_info.h"

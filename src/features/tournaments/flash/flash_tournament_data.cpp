@@ -1,6 +1,6 @@
 #include "features/tournaments/flash/flash_tournament_data.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "game_data/currency/currency_cost.h"

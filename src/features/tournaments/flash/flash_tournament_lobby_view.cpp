@@ -1,7 +1,7 @@
 #include "features/tournaments/flash/flash_tournament_lobby_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,6 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"

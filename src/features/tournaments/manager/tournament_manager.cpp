@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"

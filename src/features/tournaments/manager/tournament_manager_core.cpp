@@ -1,6 +1,6 @@
 #include "features/tournaments/manager/tournament_manager_core.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "features/tournaments/data/tournament_room_data_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/hub/hub_view_controller_data_base.h"

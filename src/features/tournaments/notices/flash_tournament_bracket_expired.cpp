@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "engine/authoring/fields.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/notices/flash_tournament_event_dialog_data.h"

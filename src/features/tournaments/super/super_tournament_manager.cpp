@@ -1,8 +1,8 @@
 #include "features/tournaments/super/super_tournament_manager.h"
 
-#include "client/change_events/change_events.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/super/super_tournament_data.h"

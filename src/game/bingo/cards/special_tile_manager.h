@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game/bingo/cards/special_tile.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
 #include "features/economy/ads/rewarded_video_ads.h"

@@ -1,7 +1,7 @@
 // The room states that start a tutorial: the game mode's introduction, and the winning patterns
 // with the hints that point at a card's bingo.
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/animation/graph_placement.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/app_constants.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 #include "protocol/messages/features/pathfinding.gen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/events/game_events.h"
 #include "game_data/events/progress_events.h"
 #include "game_data/events/round_events.h"

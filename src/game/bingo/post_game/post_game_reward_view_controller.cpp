@@ -1,8 +1,8 @@
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 
 #include "base/format.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/collections/collectible_manager.h"
 #include "features/economy/ads/rewarded_video_ads.h"

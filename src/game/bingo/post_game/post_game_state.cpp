@@ -1,7 +1,7 @@
 #include "game/bingo/post_game/post_game_state.h"
 
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/graph_placement.h"
 #include "features/cosmetics/room_customization.h"

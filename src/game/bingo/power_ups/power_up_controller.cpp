@@ -1,7 +1,7 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 
 #include "base/static.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/user_level.h"
 #include "core/time/time_utils.h"
 #include "game/bingo/cards/card_collection_data.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "game_data/currency/currency_amount_group.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/shop/items/currency_shop_item.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/power_ups/random_power_up_generator.h"

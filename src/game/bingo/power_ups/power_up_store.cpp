@@ -2,8 +2,8 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"

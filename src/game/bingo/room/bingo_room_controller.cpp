@@ -1,9 +1,9 @@
 #include "game/bingo/room/bingo_room_controller.h"
 
 #include "base/log.h"
-#include "client/change_events/change_events.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/scene/animator_extensions.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/animation/graph_placement.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/log.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"

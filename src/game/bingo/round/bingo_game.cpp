@@ -1,7 +1,7 @@
 #include "game/bingo/round/bingo_game.h"
 
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/collections/collectible_chest_payouts.h"

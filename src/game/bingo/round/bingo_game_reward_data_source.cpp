@@ -1,6 +1,6 @@
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/card_collection.h"
 #include "game_data/app_constants.h"

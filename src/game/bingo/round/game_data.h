@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game/bingo/cards/game_card.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 

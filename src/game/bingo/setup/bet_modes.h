@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game/bingo/setup/card_costs.h"
 #include "game_data/round/post_game_reward_special_info.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/color.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/collections/schedule.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
 

@@ -1,8 +1,8 @@
 #include "game/bingo/setup/card_select_view_controller.h"
 
 #include "base/format.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/shop/store/currency_shop_utils.h"

@@ -1,8 +1,8 @@
 #include "game/bingo/setup/game_options.h"
 
 #include "base/format.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/game_types/game_option_cost.h"

@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "game/bingo/round/game_data.h"
 #include "game_data/app_constants.h"

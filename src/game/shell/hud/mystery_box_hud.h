@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/subscription.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 

@@ -1,8 +1,8 @@
 #include "game/shell/loading/feature_preloader.h"
 
 #include "assets/manager/asset_manager.h"
+#include "client/context/shared_constants.h"
 #include "client/init/boot_events.h"
-#include "client/models/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "engine/content/resources.h"
 #include "engine/ui/canvas.h"

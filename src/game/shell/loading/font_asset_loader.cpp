@@ -1,7 +1,7 @@
 #include "game/shell/loading/font_asset_loader.h"
 
 #include "assets/manager/asset_manager.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "engine/text/font_asset.h"
 
 namespace Tarnix::Core::Initialization {

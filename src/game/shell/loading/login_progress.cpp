@@ -4,7 +4,7 @@
 #include "assets/downloads/downloads_container.h"
 #include "base/build_config.h"
 #include "base/lists.h"
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 #include "client/models/app_strings.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/runtime/time.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "client/context/game_context_model.h"
 #include "client/init/progress_notifier.h"
-#include "client/models/game_context_model.h"
 #include "engine/animation/state_behaviour.h"
 #include "protocol/messages/core/assets/prefab_preload.gen.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "client/change_events/change_events.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
+#include "client/i_change_event_controller.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/tutorials/tutorial.h"

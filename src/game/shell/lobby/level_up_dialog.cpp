@@ -1,7 +1,7 @@
 #include "game/shell/lobby/level_up_dialog.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "client/models/user_level.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/graph_placement.h"
 #include "features/economy/scratcher/scratcher_view.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
 #include "client/models/user_level.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/rules/display_value.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/subscription.h"
+#include "client/context/user_info.h"
 #include "client/init/progress_notifier.h"
-#include "client/models/user_info.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"

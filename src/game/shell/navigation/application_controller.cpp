@@ -1,6 +1,6 @@
 #include "game/shell/navigation/application_controller.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/scene/animator_extensions.h"
 #include "core/scene/game_object_extensions.h"
 #include "features/quests/quest_ui_manager.h"

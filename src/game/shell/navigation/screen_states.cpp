@@ -1,7 +1,7 @@
 // The states of the application's graph that are screens, and the behaviours that may go with any
 // of them. The lobby's state is with the lobby. Only the graph names them.
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/engine.h"
 #include "features/tournaments/super/super_tournament_manager.h"

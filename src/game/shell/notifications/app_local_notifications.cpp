@@ -1,7 +1,7 @@
 #include "game/shell/notifications/app_local_notifications.h"
 
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"

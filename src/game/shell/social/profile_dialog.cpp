@@ -2,9 +2,9 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"

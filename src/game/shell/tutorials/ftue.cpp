@@ -1,6 +1,6 @@
 #include "game/shell/tutorials/ftue.h"
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"

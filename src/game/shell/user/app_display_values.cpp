@@ -1,6 +1,6 @@
 #include "game/shell/user/app_display_values.h"
 
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/rules/display_value.h"
 #include "features/economy/currency/currency_display_values.h"
 #include "game_data/power_ups/power_up_manager.h"

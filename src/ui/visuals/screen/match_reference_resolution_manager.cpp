@@ -7,7 +7,7 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/static.h"
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/display/screen.h"
 #include "engine/ui/canvas.h"

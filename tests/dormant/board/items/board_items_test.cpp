@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/format.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/items/cell_board_item.h"

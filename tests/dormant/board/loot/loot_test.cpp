@@ -3,7 +3,7 @@
 
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/collections/registry.h"
 #include "core/random/seeded_hash.h"
 #include "dormant/board/loot/item_loot.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/format.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
 #include "tests/support/client/client_test.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/format.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/replay/replay_league.h"

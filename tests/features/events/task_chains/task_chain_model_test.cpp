@@ -1,7 +1,7 @@
 #include <set>
 
 #include "base/format.h"
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/change_events/change_events.h"
+#include "client/i_change_event_controller.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 

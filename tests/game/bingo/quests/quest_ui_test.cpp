@@ -2,8 +2,8 @@
 
 #include "base/strings.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
-#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "features/quests/quest_list_models.h"

@@ -4,7 +4,7 @@
 #include "assets/manager/asset_manager.h"
 #include "base/build_config.h"
 #include "base/format.h"
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 #include "client/init/boot_events.h"
 #include "game/shell/loading/login_progress.h"
 #include "game/shell/loading/scene_preloaders.h"

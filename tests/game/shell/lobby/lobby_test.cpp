@@ -2,8 +2,8 @@
 
 #include "assets/packages/package_manager.h"
 #include "base/format.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "core/rules/display_value.h"
 #include "engine/graphics/renderer.h"

@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "client/api/request_observer.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"

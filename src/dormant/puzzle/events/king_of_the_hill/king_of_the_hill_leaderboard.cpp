@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill.h"
 
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "features/social/foreign_user_info.h"
 #include "platform/tracking/qz_log.h"
 #include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "game_data/currency/reward.h"
 #include "protocol/messages/live_ops/puzzle_events/replay_event.gen.h"
 #include "protocol/messages/live_ops/puzzle_events/replay_event_progress.gen.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "protocol/messages/live_ops/puzzle_events/replay_event_progress.gen.h"
 
 // The replay event's boards: the player's friends, the league bucket and the hall of fame, ranked

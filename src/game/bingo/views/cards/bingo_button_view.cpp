@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
-#include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"

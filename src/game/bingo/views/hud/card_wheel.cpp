@@ -2,7 +2,7 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 #include "core/rules/criteria.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"

@@ -2,8 +2,8 @@
 
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
+#include "client/context/game_context_data.h"
 #include "client/init/progress_notifier.h"
-#include "client/models/game_context_data.h"
 #include "core/lifecycle/singleton.h"
 
 namespace Tarnix {

@@ -1,4 +1,4 @@
-#include "client/models/shared_constants.h"
+#include "client/context/shared_constants.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "platform/device/device_constants.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/shared_constants_source.h"

@@ -1,15 +1,15 @@
-#include "client/api/login_controller.h"
+#include "client/context/login_controller.h"
 
 #include <ctime>
 
 #include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/api/string_ciphers.h"
-#include "client/change_events/change_events.h"
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
-#include "client/models/shared_constants.h"
-#include "client/models/user_info.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/content/bundle_cache.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/rules/user_info_data_source.h"
 #include "protocol/messages/core/user/user_info.gen.h"

@@ -6,7 +6,7 @@
 
 #include "base/multicast.h"
 #include "base/static.h"
-#include "client/models/game_context_data.h"
+#include "client/context/game_context_data.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"

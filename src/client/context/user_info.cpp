@@ -1,8 +1,8 @@
-#include "client/models/user_info.h"
+#include "client/context/user_info.h"
 
 #include "base/lists.h"
-#include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/storage/settings.h"
 #include "platform/device/screen_rotation.h"

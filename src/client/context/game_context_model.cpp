@@ -1,4 +1,4 @@
-#include "client/models/game_context_model.h"
+#include "client/context/game_context_model.h"
 
 #include "base/log.h"
 #include "base/type_name.h"
