@@ -15,9 +15,9 @@
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
-#include "protocol/message_factory.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 
 namespace Tarnix::Core {
