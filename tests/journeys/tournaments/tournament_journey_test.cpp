@@ -4,8 +4,8 @@
 #include <set>
 
 #include "base/format.h"
-#include "client/api/login_controller.h"
-#include "client/models/user_info.h"
+#include "client/context/login_controller.h"
+#include "client/context/user_info.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
