@@ -39,7 +39,7 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "ui/behaviours/particle_manager.h"
-#include "ui/visuals/cameras/camera_behaviours.h"
+#include "ui/cameras/camera_behaviours.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 

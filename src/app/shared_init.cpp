@@ -29,8 +29,8 @@
 #include "platform/tracking/timing_rows.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
-#include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::Core {
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/text/text_graphic.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/assets/asset_info.gen.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
-#include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::Core {
 

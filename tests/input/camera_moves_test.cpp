@@ -9,9 +9,9 @@
 #include "input/camera/camera_input_handler.h"
 #include "input/camera/camera_relative_scale.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/cameras/camera_state_animations.h"
+#include "ui/cameras/camera_state_center.h"
 #include "ui/tweens/tween_controller.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
-#include "ui/visuals/cameras/camera_state_center.h"
 
 namespace Tarnix::Core {
 namespace {

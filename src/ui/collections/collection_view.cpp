@@ -5,10 +5,10 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "ui/collections/element_factory.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/collections/element_selector.h"
 #include "ui/collections/element_visibility_detector.h"
 #include "ui/collections/scroll_spatial_handler.h"
+#include "ui/views/element_recycler.h"
 
 namespace Tarnix::UI {
 

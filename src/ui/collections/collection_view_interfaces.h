@@ -5,7 +5,7 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
-#include "ui/widgets/layout/size.h"
+#include "ui/layout/size.h"
 
 // What a screen and a collection view know of each other.
 

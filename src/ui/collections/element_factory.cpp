@@ -2,7 +2,7 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "engine/scene/rect_transform.h"
-#include "ui/widgets/layout/layout_element_config.h"
+#include "ui/layout/layout_element_config.h"
 
 namespace Tarnix::UI {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "ui/collections/element_recycler.h"
+#include "ui/views/element_recycler.h"
 
 namespace Tarnix::UI {
 

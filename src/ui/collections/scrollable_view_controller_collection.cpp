@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/routines/coroutine_helper.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
+#include "ui/layout/rect_transform_extensions.h"
 
 namespace Tarnix::UI {
 

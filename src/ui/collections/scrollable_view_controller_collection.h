@@ -7,7 +7,7 @@
 #include "base/ordered_map.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/widgets/layout/layout_element_config.h"
+#include "ui/layout/layout_element_config.h"
 
 namespace Tarnix {
 class LayoutElement;

@@ -5,7 +5,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/layout/layout_element.h"
-#include "ui/collections/element_recycler.h"
+#include "ui/views/element_recycler.h"
 
 namespace Tarnix::UI {
 

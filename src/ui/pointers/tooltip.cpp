@@ -6,8 +6,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_conversions.h"
 #include "input/touch/touch_input.h"
+#include "ui/layout/rect_transform_extensions.h"
 #include "ui/widgets/floating/follow_ui_object.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::UI {
 

@@ -9,9 +9,12 @@
 #include "engine/graphics/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "ui/cameras/camera_utils.h"
+#include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter_canvas_registry.h"
 #include "ui/views/view_manager.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_snapshots.h"
 
 namespace Tarnix::UI {
 
@@ -24,6 +27,19 @@ struct Shared {
 };
 
 Static<Shared> shared;
+
+using Core::ComponentExtensions::AddComponentIfMissing;
+
+// What the views, which stand below the snapshot, ask of it.
+const ViewSnapshots::Serve kFreezesTheViews{{
+    .freezesInterface = [] { return Snapshotter::FreezesInterface(); },
+    .prepareView =
+        [](SnapshottedViewOwner& owner) { AddComponentIfMissing<UISnapshotterBehaviour>(owner); },
+    .removeUnneeded =
+        [](const Ref<ViewManager>& viewManager) {
+          SnapshotRemovalBehavior::ProcessSnapshotRemovals(viewManager);
+        },
+}};
 
 std::vector<Ref<Camera>> Without(std::vector<Ref<Camera>> cameras,
                                  const std::vector<Ref<Camera>>& leftOut) {

@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
+#include "ui/layout/rect_transform_extensions.h"
 
 namespace Tarnix::UI {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "platform/device/device_utils.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Spotlight {
 

@@ -1,8 +1,8 @@
 #include "ui/views/dialog.h"
 
+#include "ui/layout/safe_area_adjuster.h"
 #include "ui/views/dialog_underlay.h"
 #include "ui/views/view_manager.h"
-#include "ui/visuals/screen/safe_area_adjuster.h"
 
 namespace Tarnix::UI {
 

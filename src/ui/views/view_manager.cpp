@@ -2,9 +2,9 @@
 
 #include "base/log.h"
 #include "core/collections/registry.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager_extensions.h"
-#include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::UI {
 

@@ -8,10 +8,10 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_conversions.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/ui_tracking_manager.h"
+#include "ui/views/view_snapshots.h"
 
 namespace Tarnix::UI::ViewManagerExtensions {
 namespace {
@@ -45,7 +45,9 @@ void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
             const Recipient& recipient) {
   Log::Error("The view \"{0}\" could not be created.", view->Name());
   Discard(viewManager, view);
-  SnapshotRemovalBehavior::ProcessSnapshotRemovals(viewManager);
+  if (const auto& removeUnneeded = ViewSnapshots::Served().removeUnneeded) {
+    removeUnneeded(viewManager);
+  }
   if (recipient.requester && ViewPresentationManager::IsInstantiated()) {
     ViewPresentationManager::Instance()->Abandon(*recipient.requester);
   }

@@ -1,13 +1,11 @@
 #include "ui/views/view_owner.h"
 
 #include "core/scene/game_object_extensions.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_snapshots.h"
 
 namespace Tarnix::UI {
 
-using Core::ComponentExtensions::AddComponentIfMissing;
 using Core::ComponentExtensions::GetOrAddComponent;
 
 REGISTER_TYPE(Popup);
@@ -58,11 +56,12 @@ void SnapshottedViewOwner::Describe(Fields<SnapshottedViewOwner>& fields) {
 }
 
 bool SnapshottedViewOwner::ShouldSnapshotUI() const {
-  return !_disableCanvasSnapshotting && Snapshotter::FreezesInterface();
+  const Delegate<bool()>& freezesInterface = ViewSnapshots::Served().freezesInterface;
+  return !_disableCanvasSnapshotting && freezesInterface && freezesInterface();
 }
 
 void SnapshottedViewOwner::OnWake() {
-  if (ShouldSnapshotUI()) AddComponentIfMissing<UISnapshotterBehaviour>(*this);
+  if (ShouldSnapshotUI()) ViewSnapshots::Served().prepareView(*this);
   ViewOwner::OnWake();
 }
 

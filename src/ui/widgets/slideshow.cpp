@@ -5,8 +5,8 @@
 #include "base/numbers.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/controls/button.h"
-#include "ui/collections/pagination_indicator.h"
 #include "ui/views/view_show_hide_helper.h"
+#include "ui/widgets/pagination_indicator.h"
 
 namespace Tarnix::UI {
 

@@ -15,7 +15,7 @@
 #include "input/touch/touch_input.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/player.h"
-#include "ui/visuals/cameras/camera_behaviours.h"
+#include "ui/cameras/camera_behaviours.h"
 
 namespace Tarnix::GameModes {
 namespace {

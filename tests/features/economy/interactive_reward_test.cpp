@@ -7,7 +7,7 @@
 #include "features/economy/rewards/reward_descriptor.h"
 #include "game_data/currency/reward.h"
 #include "tests/support/ui/view_test.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Rewards {
 namespace {

@@ -16,9 +16,9 @@
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/cameras/camera_state_animations.h"
+#include "ui/cameras/camera_state_center.h"
 #include "ui/pointers/bouncing_arrow.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
-#include "ui/visuals/cameras/camera_state_center.h"
 
 namespace Tarnix::Actions {
 namespace {

@@ -37,8 +37,8 @@
 #include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/cameras/camera_state_animations.h"
 #include "ui/pointers/bouncing_arrow.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {

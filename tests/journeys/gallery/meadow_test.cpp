@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "input/camera/camera_bounds.h"
 #include "tests/support/engine/scene_at_size_test.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Core {
 namespace {

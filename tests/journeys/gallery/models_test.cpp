@@ -9,11 +9,11 @@
 #include "input/audio/audio_controller.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/visuals/models/ui_3d_camera_controller.h"
 #include "ui/visuals/models/ui_3d_image.h"
 #include "ui/visuals/models/ui_3d_model.h"
-#include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::UI {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/rect_transform.h"
 #include "tests/support/engine/engine_test.h"
-#include "ui/collections/element_recycler.h"
+#include "ui/views/element_recycler.h"
 
 namespace Tarnix::UI {
 namespace {

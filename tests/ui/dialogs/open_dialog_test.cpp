@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -33,6 +34,16 @@ TEST_F(OpenDialogTest, AButtonThatNamesADialogOpensItOverTheFrozenSceneAndBackCl
   player.PressBack();
   player.WaitUntilGone("notice_dialog");
   RunFrames(2);
+  EXPECT_FALSE(Frozen());
+}
+
+// One that names no template leaves nothing frozen behind it.
+TEST_F(OpenDialogTest, AButtonThatNamesNoTemplateLeavesTheSceneRunning) {
+  ShowView("gallery_screen");
+  player.Find("Help")->GetComponent<OpenDialogBehaviour>()->dialogName = "no_such_dialog";
+  ExpectLoggedError("\"no_such_dialog\" could not be created");
+  player.Tap("Help");
+  player.Wait(1);
   EXPECT_FALSE(Frozen());
 }
 

@@ -7,8 +7,8 @@
 
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/views/dialog.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/root_view.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"

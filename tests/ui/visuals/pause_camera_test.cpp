@@ -1,11 +1,11 @@
 #include "engine/display/screen.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/cameras/camera_utils.h"
+#include "ui/snapshot/pause_camera_when_showing_view.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
-#include "ui/visuals/cameras/camera_utils.h"
-#include "ui/visuals/cameras/pause_camera_when_showing_view.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
 namespace Tarnix::Testing {

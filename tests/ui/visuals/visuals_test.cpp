@@ -10,8 +10,9 @@
 #include "platform/device/screen_rotation.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/cameras/camera_utils.h"
+#include "ui/layout/safe_area_adjuster.h"
 #include "ui/snapshot/snapshotter.h"
-#include "ui/visuals/cameras/camera_utils.h"
 #include "ui/visuals/effects/particle_effects.h"
 #include "ui/visuals/effects/tap_effects.h"
 #include "ui/visuals/layout/quad_grid_layout.h"
@@ -19,7 +20,6 @@
 #include "ui/visuals/packing/dynamic_two_dimensional_array.h"
 #include "ui/visuals/packing/rectangle_packer.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
-#include "ui/visuals/screen/safe_area_adjuster.h"
 
 namespace Tarnix::UI {
 namespace {

@@ -3,7 +3,7 @@
 #include "dormant/board/effects/cell_effects.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/post_effect.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::CellBoard {
 

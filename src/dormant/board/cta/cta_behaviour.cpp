@@ -14,7 +14,7 @@
 #include "input/touch/draggable_object.h"
 #include "input/touch/selectable_object.h"
 #include "input/touch/tappable_object.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 #include "ui/visuals/objects/transform_data.h"
 
 namespace Tarnix::CellBoard {

@@ -6,7 +6,7 @@
 #include "dormant/board/progress/progress_bar_view.h"
 #include "engine/authoring/type_info.h"
 #include "input/touch/touch_input.h"
-#include "ui/visuals/cameras/camera_behaviours.h"
+#include "ui/cameras/camera_behaviours.h"
 
 namespace Tarnix::GameModes {
 namespace {

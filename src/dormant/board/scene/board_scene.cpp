@@ -27,8 +27,8 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "ui/cameras/camera_state_animations.h"
 #include "ui/text/font_controller.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {

@@ -9,7 +9,7 @@
 #include "engine/scene/component.h"
 #include "features/events/limited_time_events_tray_item.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
-#include "ui/widgets/layout/layout_element_config.h"
+#include "ui/layout/layout_element_config.h"
 
 namespace Tarnix::Game::BingoEvents {
 

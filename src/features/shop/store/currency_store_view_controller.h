@@ -7,7 +7,7 @@
 #include "features/quests/quest_actions.h"
 #include "features/shop/store/currency_package_collection.h"
 #include "ui/dialogs/dialog_controller.h"
-#include "ui/views/tab_navigated_view.h"
+#include "ui/widgets/tab_navigated_view.h"
 
 namespace Tarnix::CurrencyShop {
 

@@ -8,8 +8,8 @@
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
-#include "ui/views/tab_navigated_view.h"
 #include "ui/views/view_events.h"
+#include "ui/widgets/tab_navigated_view.h"
 
 namespace Tarnix::Social {
 

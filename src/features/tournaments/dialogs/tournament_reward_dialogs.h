@@ -9,11 +9,11 @@
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "game_data/currency/reward.h"
 #include "game_data/tournaments/i_tournament_manager.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_events.h"
 
 // What tournaments pay, and the dialogs that hand it out: the regular collect dialog and prize

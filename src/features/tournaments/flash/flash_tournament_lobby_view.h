@@ -10,9 +10,9 @@
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/tournament_screen_parts.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_events.h"
 
 // The flash tournament's panel in the lobby's room view: the bracket's time left, the rewards

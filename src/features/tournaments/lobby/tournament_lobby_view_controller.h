@@ -9,8 +9,8 @@
 #include "features/tournaments/hub/player_profiles_view.h"
 #include "features/tournaments/tournament_screen_parts.h"
 #include "game_data/tournaments/i_tournament_manager.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/forward.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_events.h"
 
 // The panel beside a tournament room in the lobby: the time left, the player's rank and avatar,

@@ -5,7 +5,7 @@
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "input/camera/camera_controller.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
+#include "ui/cameras/camera_state_animations.h"
 
 namespace Tarnix::Tutorials::Actions {
 

@@ -10,8 +10,8 @@
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_focus_zoom.h"
 #include "platform/device/device_utils.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
-#include "ui/visuals/cameras/camera_state_center.h"
+#include "ui/cameras/camera_state_animations.h"
+#include "ui/cameras/camera_state_center.h"
 
 namespace Tarnix::Actions {
 

@@ -5,13 +5,13 @@
 #include "engine/ui/image.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_behaviours.h"
+#include "ui/layout/rect_transform_extensions.h"
+#include "ui/layout/safe_area_adjuster.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/behaviours/view_stacking.h"
 #include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
-#include "ui/visuals/screen/safe_area_adjuster.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Tutorials {
 

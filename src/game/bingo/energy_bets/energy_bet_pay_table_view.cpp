@@ -2,10 +2,10 @@
 
 #include "engine/scene/rect_transform.h"
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
+#include "ui/layout/rect_transform_extensions.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/views/view_manager.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Game::Bingo {
 

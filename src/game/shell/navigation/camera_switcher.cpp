@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/static.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Game {
 namespace {

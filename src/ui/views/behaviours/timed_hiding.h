@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "ui/collections/element_recycler.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {

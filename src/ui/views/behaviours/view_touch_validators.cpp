@@ -3,8 +3,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "ui/layout/rect_transform_extensions.h"
 #include "ui/presentation/view_presentation_manager.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Core {
 

@@ -9,7 +9,7 @@
 #include "core/text/string_utils.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/ui/image.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 #include "ui/visuals/models/ui_3d_camera_controller.h"
 
 namespace Tarnix::UI {

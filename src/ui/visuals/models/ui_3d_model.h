@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/scene/component.h"
+#include "ui/layout/sprite_alignment.h"
 #include "ui/visuals/packing/packing_canvas.h"
-#include "ui/widgets/layout/sprite_alignment.h"
 
 namespace Tarnix::UI {
 

@@ -12,8 +12,8 @@
 #include "engine/display/screen.h"
 #include "engine/ui/canvas.h"
 #include "platform/device/device_utils.h"
+#include "ui/cameras/camera_utils.h"
 #include "ui/snapshot/snapshotter.h"
-#include "ui/visuals/cameras/camera_utils.h"
 
 namespace Tarnix::UI::MatchReferenceResolutionManager {
 namespace {

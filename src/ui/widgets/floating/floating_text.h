@@ -5,8 +5,8 @@
 
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/views/configurable.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {

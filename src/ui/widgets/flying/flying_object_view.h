@@ -3,8 +3,8 @@
 #include "base/color.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "ui/collections/element_recycler.h"
 #include "ui/views/configurable.h"
+#include "ui/views/element_recycler.h"
 #include "ui/views/view_events.h"
 #include "ui/widgets/flying/flying_object_config.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
+#include "ui/layout/rect_transform_extensions.h"
 
 namespace Tarnix::UI {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
 #include "game_data/rooms/room.h"
 #include "game_data/user/app_user_info.h"
-#include "ui/visuals/screen/safe_area_utils.h"
+#include "ui/layout/safe_area_utils.h"
 
 namespace Tarnix::Game::Bingo {
 

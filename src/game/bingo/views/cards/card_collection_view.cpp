@@ -20,10 +20,10 @@
 #include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
 #include "input/touch/pointer_up_button.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
+#include "ui/layout/rect_transform_extensions.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/visuals/layout/quad_grid_layout.h"
-#include "ui/visuals/screen/safe_area_utils.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Game::Bingo {
 

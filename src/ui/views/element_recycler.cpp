@@ -1,4 +1,4 @@
-#include "ui/collections/element_recycler.h"
+#include "ui/views/element_recycler.h"
 
 #include "base/lists.h"
 #include "engine/scene/rect_transform.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/layout/rect_transform_extensions.h"
+#include "ui/layout/rect_transform_extensions.h"
 
 #include "base/lists.h"
 #include "engine/graphics/camera.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::Core {
 

@@ -1,4 +1,4 @@
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 #include <map>
 

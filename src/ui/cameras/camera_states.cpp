@@ -9,11 +9,11 @@
 #include "engine/runtime/time.h"
 #include "input/camera/camera_input_handler.h"
 #include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/cameras/camera_state_animations.h"
+#include "ui/cameras/camera_state_center.h"
 #include "ui/tweens/shape_tweens.h"
 #include "ui/tweens/translation_tweens.h"
 #include "ui/tweens/tween_controller.h"
-#include "ui/visuals/cameras/camera_state_animations.h"
-#include "ui/visuals/cameras/camera_state_center.h"
 
 namespace Tarnix::Core {
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/visuals/cameras/camera_behaviours.h"
+#include "ui/cameras/camera_behaviours.h"
 
 #include "base/lists.h"
 #include "core/scene/game_object_extensions.h"
-#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/cameras/camera_utils.h"
 
 namespace Tarnix::UI {
 namespace {

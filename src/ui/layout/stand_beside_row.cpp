@@ -1,11 +1,11 @@
-#include "ui/widgets/layout/stand_beside_row.h"
+#include "ui/layout/stand_beside_row.h"
 
 #include <cmath>
 
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
+#include "ui/layout/rect_transform_extensions.h"
 
 namespace Tarnix::UI {
 

@@ -1,4 +1,4 @@
-#include "ui/collections/pagination_indicator.h"
+#include "ui/widgets/pagination_indicator.h"
 
 #include "base/lists.h"
 #include "engine/ui/controls/toggle.h"

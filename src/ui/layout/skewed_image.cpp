@@ -1,4 +1,4 @@
-#include "ui/widgets/layout/skewed_image.h"
+#include "ui/layout/skewed_image.h"
 
 #include "base/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "ui/visuals/cameras/pause_camera_when_showing_view.h"
+#include "ui/snapshot/pause_camera_when_showing_view.h"
 
 #include "core/scene/game_object_extensions.h"
 #include "ui/snapshot/snapshotter.h"

@@ -1,4 +1,4 @@
-#include "ui/views/tab_navigated_view.h"
+#include "ui/widgets/tab_navigated_view.h"
 
 #include "base/lists.h"
 #include "base/log.h"

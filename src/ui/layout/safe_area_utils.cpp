@@ -1,4 +1,4 @@
-#include "ui/visuals/screen/safe_area_utils.h"
+#include "ui/layout/safe_area_utils.h"
 
 #include "client/config/app_config.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"

@@ -1,12 +1,12 @@
-#include "ui/visuals/screen/safe_area_adjuster.h"
+#include "ui/layout/safe_area_adjuster.h"
 
 #include "core/math/rect_extensions.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
-#include "ui/visuals/screen/safe_area_utils.h"
-#include "ui/widgets/layout/rect_transform_extensions.h"
+#include "ui/layout/rect_transform_extensions.h"
+#include "ui/layout/safe_area_utils.h"
 
 namespace Tarnix::UI {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/layout/width_share_of_parent.h"
+#include "ui/layout/width_share_of_parent.h"
 
 #include <algorithm>
 

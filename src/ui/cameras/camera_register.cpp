@@ -1,4 +1,4 @@
-#include "ui/visuals/cameras/camera_register.h"
+#include "ui/cameras/camera_register.h"
 
 #include "core/scene/game_object_extensions.h"
 
