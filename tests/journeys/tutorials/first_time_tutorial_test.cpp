@@ -1,9 +1,12 @@
 #include <array>
 #include <chrono>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -24,6 +27,7 @@
 #include "ui/spotlight/spotlight_image.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -104,6 +108,24 @@ class FirstTimeTutorialJourney : public JourneyTest {
       return !guide.empty() && player.Read(guide + "/Speech/Header") == header;
     });
     player.Wait(0.8);
+    player.Screenshot(screenshot);
+  }
+
+  /// Waits for the step that lets the target take a tap, and looks at it: the reward screen's
+  /// Continues, which need no words.
+  /// The balls that the script has called so far, as the daubs count them.
+  size_t ballsCalled = 0;
+
+  void WaitForItsTurn(std::string_view target, std::string_view screenshot) {
+    WaitByTheClock(target, [&] { return player.CanTap(target); });
+    player.Wait(0.3);
+    player.Screenshot(screenshot);
+  }
+
+  /// Waits for the practice round's card to show.
+  void WaitForTheCard(std::string_view screenshot) {
+    WaitByTheClock("the card", [&] { return player.Sees("Card (0)/Tiles/Tile2"); });
+    player.Wait(0.3);
     player.Screenshot(screenshot);
   }
 
@@ -212,9 +234,9 @@ class FirstTimeTutorialJourney : public JourneyTest {
   /// the card's middle row.
   void DaubTheLine() {
     Daub(11, 2, "B 11!");
-    Daub(27, 7, "I 27!");
-    Daub(57, 17, "G 57!");
-    Daub(71, 22, "O 71!");
+    Daub(27, 7);
+    Daub(57, 17);
+    Daub(71, 22);
   }
 
   /// The dialogs in sight over the lobby, by name, bottom first.
@@ -234,13 +256,13 @@ class FirstTimeTutorialJourney : public JourneyTest {
     DaubTheLine();
     WaitForTheGuide("That's a line!", "first_day_claim");
     player.Tap(kBingo);
-    WaitForTheGuide("Bingo! You won a chest!", "first_day_chest");
+    WaitForItsTurn(kContinue, "first_day_chest");
     player.Tap(kContinue);
     WaitForTheGuide("This one's on me!", "first_day_open");
     player.Tap(kOpenChest);
-    WaitForTheGuide("A collectible!", "first_day_collectible");
+    WaitForItsTurn(kContinue, "first_day_collectible");
     player.Tap(kContinue);
-    WaitForTheGuide("There it goes!", "first_day_card");
+    WaitForItsTurn(kCollectionContinue, "first_day_card");
     player.Tap(kCollectionContinue);
     player.WaitForLobby();
     WaitByTheClock("the tutorial's end",
@@ -289,23 +311,147 @@ class FirstTimeTutorialJourney : public JourneyTest {
     FAIL() << target << " never took a tap\n" << player.DescribeScreen();
   }
 
-  /// Waits for the ball, then taps its tile.
-  void Daub(int ball, int tile, std::string_view header) {
-    const size_t called = GamePlayer::CalledNumbers().size();
-    WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
-    ExpectTheGuideClearOf(Tiles());
-    ExpectTheGuideClearOf(TopBarButtons());
-    ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
+  /// Waits for the ball, then taps its tile; the first ball's guide speaks, the others' tiles are
+  /// lit without a word.
+  void Daub(int ball, int tile, std::string_view header = {}) {
+    const std::string square = Format("Card (0)/Tiles/Tile{0}", tile);
+    if (!header.empty()) {
+      WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
+      ExpectTheGuideClearOf(Tiles());
+      ExpectTheGuideClearOf(TopBarButtons());
+      ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
+    } else {
+      WaitByTheClock(Format("tile {0} lit", tile), [&] { return player.CanTap(square); });
+      player.Wait(0.3);
+      player.Screenshot(Format("ftue_ball_{0}", ball));
+      EXPECT_TRUE(Guide().empty()) << "the guide says nothing more of daubing";
+    }
     ExpectTheTileLit(tile);
     player.WaitUntil(Format("ball {0}", ball),
                      [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
-    EXPECT_EQ(GamePlayer::CalledNumbers().size(), called + 1) << "one ball per call";
+    EXPECT_EQ(GamePlayer::CalledNumbers().size(), ++ballsCalled) << "one ball per call";
     // Balls wear their column's colour, as a real round's do: B red, I orange and so on.
     player.WaitUntil("the ball's picture", [&] { return !BallPicture(ball).empty(); });
     constexpr std::array kPictures = {"ball_b", "ball_i", "ball_n", "ball_g", "ball_o"};
     EXPECT_EQ(BallPicture(ball), kPictures[(ball - 1) / 15]) << "ball " << ball;
     player.Tap(Format("Card (0)/Tiles/Tile{0}", tile));
     player.WaitUntil("the daub", [&] { return player.IsDaubed(0, tile); });
+  }
+
+  /// What a new player met from the launch to the first Play of their own: the modal dialogs and
+  /// the tutorial's coach marks (each step that speaks, by its header, or lights a button without
+  /// a word), in the order they came, and the game's seconds that it took.
+  struct FirstSitting {
+    std::vector<std::string> dialogs;
+    std::vector<std::string> coachMarks;
+    double seconds = 0;
+  };
+
+  /// The dialogs in sight, by name, the guide's bubbles aside.
+  static std::set<std::string> ModalDialogsUp() {
+    std::set<std::string> names;
+    for (const auto& view : Scenes::FindComponents<UI::ViewShowHideHelper>()) {
+      const std::string name = view->Owner().Name();
+      if (view->Owner().IsActiveInHierarchy() && name.ends_with("_dialog") &&
+          !name.starts_with("tutorial_guide"))
+        names.insert(name);
+    }
+    return names;
+  }
+
+  /// Plays from the launch as a new player who wants to play would, through the pointer, one frame
+  /// at a time: yes to the tutorial, each button that the guide lights as soon as it takes a tap,
+  /// the called numbers, then Back on whatever comes over the lobby, and Play once the lobby has
+  /// been quiet for two seconds. Notes everything that showed on the way.
+  FirstSitting PlayToTheFirstPlayOfOnesOwn(std::string_view shots) {
+    FirstSitting met;
+    std::set<std::string> up;
+    int step = 0;
+    std::map<int, std::string> marks;
+    std::vector<int> order;
+    std::set<std::string> said;
+    std::set<SceneObject*> lit;
+    constexpr char kLit[] = "(a lit button)";
+    Subscription steps = TutorialManager::TutorialAdvancedToStep().Subscribe(
+        Closure([&](int, int advancedTo) { step = advancedTo; }));
+    const std::vector<std::string> taps = {"message_two_actions_dialog/Buttons/Positive",
+                                           kOneCard,
+                                           "Card (0)/Tiles/Tile2",
+                                           "Card (0)/Tiles/Tile7",
+                                           "Card (0)/Tiles/Tile17",
+                                           "Card (0)/Tiles/Tile22",
+                                           kBingo,
+                                           kContinue,
+                                           kOpenChest,
+                                           kContinue,
+                                           kCollectionContinue};
+    constexpr std::array kBalls = {11, 27, 57, 71};
+    size_t next = 0;
+    int quiet = 0;
+    int dialogFrames = 0;
+    for (int64_t frame = 0; frame < 60 * 600; ++frame) {
+      RunFrames();
+      const std::set<std::string> now = ModalDialogsUp();
+      for (const std::string& name : now) {
+        if (up.contains(name)) continue;
+        met.dialogs.push_back(name);
+        player.Screenshot(Format("{0}_dialog_{1}_{2}", shots, met.dialogs.size(), name));
+      }
+      up = now;
+      // A step marks once: with its bubble's header, or with a lit button alone. A step's bubble
+      // and light stay while the next one waits out its delay: they are their own step's.
+      if (TutorialManager::Instance()->IsUserInTutorial() && step != 0) {
+        const std::string guide = Guide();
+        const std::string header = guide.empty() ? "" : player.Read(guide + "/Speech/Header");
+        std::string& mark = marks[step];
+        if (!header.empty() && !said.contains(header) && (mark.empty() || mark == kLit)) {
+          said.insert(header);
+          if (mark.empty()) order.push_back(step);
+          mark = header;
+          player.Screenshot(Format("{0}_mark_{1}", shots, order.size()));
+        }
+        for (const auto& hole : Scenes::FindComponents<UI::SpotlightImage>()) {
+          SceneObject* target = hole->Owner().Parent();
+          if (!target || !hole->Owner().IsActiveInHierarchy() || lit.contains(target)) continue;
+          lit.insert(target);
+          if (mark.empty()) {
+            order.push_back(step);
+            mark = kLit;
+          }
+        }
+      }
+
+      if (next < taps.size()) {
+        const std::string& target = taps[next];
+        const size_t tile = next - 2;
+        const bool called =
+            tile >= kBalls.size() || Contains(GamePlayer::CalledNumbers(), kBalls[tile]);
+        if (called && player.CanTap(target)) {
+          player.TapAt(player.PositionOf(target));
+          ++next;
+        }
+        continue;
+      }
+      if (!TutorialManager::Instance()->IsUserInTutorial() && !now.empty()) {
+        quiet = 0;
+        if (++dialogFrames == 60) {
+          player.PressBack();
+          dialogFrames = 0;
+        }
+        continue;
+      }
+      dialogFrames = 0;
+      const bool idle = !UI::ViewPresentationManager::Instance()->IsPresenting();
+      quiet = idle && player.CanTap("lobby_hud_view/Room/Play") ? quiet + 1 : 0;
+      if (quiet == 120) {
+        met.seconds = frame / 60.0;
+        for (const int each : order) met.coachMarks.push_back(marks[each]);
+        player.TapAt(player.PositionOf("lobby_hud_view/Room/Play"));
+        return met;
+      }
+    }
+    ADD_FAILURE() << "never reached a Play of one's own\n" << player.DescribeScreen();
+    return met;
   }
 };
 
@@ -332,13 +478,11 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   EXPECT_TRUE(TutorialManager::Instance()->IsUserInTutorial(TutorialId()));
   player.Tap(kOneCard);
 
-  WaitForTheGuide("Here's your card!", "ftue_round_starts");
-  ExpectTheGuideClearOf(Tiles());
-  ExpectTheGuideClearOf(TopBarButtons());
-  ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
+  WaitForTheCard("ftue_round_starts");
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "no ball before the script calls one";
+  WaitForTheGuide("B 11!", "ftue_first_ball");
   player.Wait(3);
-  EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "nor by time";
+  EXPECT_EQ(GamePlayer::CalledNumbers().size(), 1u) << "nor by time";
 
   DaubTheLine();
   EXPECT_EQ(GamePlayer::CalledNumbers().size(), 4u);
@@ -348,14 +492,14 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   ExpectTheGuideClearOf(TopBarButtons());
   ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
   ExpectTheGuideClearOf({kBingo});
+  // The light round BINGO! follows its round ends.
+  EXPECT_EQ(HoleShape(kBingo), "spotlight_pill");
   player.Tap(kBingo);
 
-  WaitForTheGuide("Bingo! You won a chest!", "ftue_chest");
-  ExpectTheGuideClearOf({kResults, kRewards, kContinue});
-  // The guide speaks for the room's host, who doesn't show a second time in the results' corner;
-  // and the light round Continue follows its round ends.
+  WaitForItsTurn(kContinue, "ftue_chest");
+  EXPECT_TRUE(Guide().empty()) << "the rewards speak for themselves";
+  // The guide speaks for the room's host, who doesn't show a second time in the results' corner.
   EXPECT_TRUE(player.SeesNo("post_bingo_reward_dialog/Panel/Body/Character"));
-  EXPECT_EQ(HoleShape(kContinue), "spotlight_pill");
   EXPECT_TRUE(player.IsInThePracticeRound());
   EXPECT_FALSE(player.IsInLobby()) << "the results show in the practice room, over the lobby";
   EXPECT_FALSE(player.CanTap("Home")) << "the round's own buttons are gated";
@@ -364,14 +508,10 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   ExpectTheGuideClearOf({kResults, kRewards, kOpenChest, "Chests/KeyOffer/Hint"});
   const int64_t keys = Balance(Currencies::Keys);
   player.Tap(kOpenChest);
-  WaitForTheGuide("A collectible!", "ftue_collectible");
-  ExpectTheGuideClearOf({kResults, kRewards, "Chests/Collectibles/*", kContinue});
+  WaitForItsTurn(kContinue, "ftue_collectible");
   player.Tap(kContinue);
-  WaitForTheGuide("There it goes!", "ftue_collection_card");
-  ExpectTheGuideClearOf({"post_game_collection_dialog/Panel/Title",
-                         "post_game_collection_dialog/Panel/Body/BingoCardCanvas",
-                         "post_game_collection_dialog/Panel/Body/Side/FoundLabel",
-                         kCollectionContinue});
+  WaitForItsTurn(kCollectionContinue, "ftue_collection_card");
+  EXPECT_TRUE(Guide().empty());
   player.Tap(kCollectionContinue);
 
   player.WaitForLobby();
@@ -421,8 +561,8 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   AcceptAndPickTheCard("ftue_gated_pick");
   // The monkey left through the room's Home while the guide showed the card.
-  WaitForTheGuide("Here's your card!", "ftue_gated_card");
-  player.Tap("Top/Home");
+  WaitForTheCard("ftue_gated_card");
+  player.TapAt(player.PositionOf("Top/Home"));
   player.Wait(0.5);
   EXPECT_FALSE(player.SeesText("Leave the round?"));
   DaubTheLine();
@@ -437,19 +577,19 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   // went on to the lobby and the guide waited there for a chest that had gone, with Back held.
   player.WaitFor(kContinue);
   player.Wait(0.2);
-  if (Guide().empty()) EXPECT_FALSE(player.CanTap(kContinue)) << "the guide hasn't asked for it";
-  WaitForTheGuide("Bingo! You won a chest!", "ftue_gated_chest");
+  EXPECT_FALSE(player.CanTap(kContinue)) << "the rewards are still on their way";
+  WaitForItsTurn(kContinue, "ftue_gated_chest");
   player.Tap(kContinue);
   WaitForTheGuide("This one's on me!", "ftue_gated_open_chest");
   player.Tap(kOpenChest);
-  WaitForTheGuide("A collectible!", "ftue_gated_collectible");
+  WaitForItsTurn(kContinue, "ftue_gated_collectible");
   player.Tap(kContinue);
   // The monkey tapped the collection card's Continue while the collectible flew to it, before the
   // guide asked for it, and the guide then waited for ever for a Continue that had gone.
   player.WaitFor("post_game_collection_dialog");
   player.Wait(1);
   EXPECT_FALSE(player.CanTap(kCollectionContinue)) << "the collectible is still on its way";
-  WaitForTheGuide("There it goes!", "ftue_gated_collection_card");
+  WaitForItsTurn(kCollectionContinue, "ftue_gated_collection_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
   WaitByTheClock("the tutorial's end",
@@ -467,7 +607,7 @@ TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuid
   DaubTheLine();
   WaitForTheGuide("That's a line!", "ftue_quick_claim");
   player.Tap(kBingo);
-  WaitForTheGuide("Bingo! You won a chest!", "ftue_quick_chest");
+  WaitForItsTurn(kContinue, "ftue_quick_chest");
   player.Tap(kContinue);
   bool tapped = false;
   for (int frame = 0; frame < 600 && !tapped; ++frame) {
@@ -479,10 +619,10 @@ TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuid
     }
   }
   ASSERT_TRUE(tapped) << player.DescribeScreen();
-  WaitForTheGuide("A collectible!", "ftue_quick_collectible");
+  WaitForItsTurn(kContinue, "ftue_quick_collectible");
   EXPECT_TRUE(player.SeesNo(kOpenChest));
   player.Tap(kContinue);
-  WaitForTheGuide("There it goes!", "ftue_quick_card");
+  WaitForItsTurn(kCollectionContinue, "ftue_quick_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
   WaitByTheClock("the tutorial's end",
@@ -504,7 +644,6 @@ TEST_F(FirstTimeTutorialJourney, EachButtonTappedTheFirstFrameItTakesATapTakesTh
   TapTheFirstFrameItCan(kContinue);
   WaitForTheGuide("This one's on me!", "ftue_first_frame_open");
   TapTheFirstFrameItCan(kOpenChest);
-  WaitForTheGuide("A collectible!", "ftue_first_frame_collectible");
   TapTheFirstFrameItCan(kContinue);
   TapTheFirstFrameItCan(kCollectionContinue);
   player.WaitForLobby();
@@ -535,7 +674,7 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoomsButtonsOpenNothingBeforeTheGuid
   EXPECT_FALSE(player.SeesText("Leave the round?"));
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_room_buttons_held");
   player.Tap(kOneCard);
-  WaitForTheGuide("Here's your card!", "ftue_room_buttons_held_card");
+  WaitForTheCard("ftue_room_buttons_held_card");
 }
 
 // The monkey found it: a BINGO! tapped before the card had a line locked the card, as a false
@@ -544,16 +683,18 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoomsButtonsOpenNothingBeforeTheGuid
 // that read "No bingo this time". Until the claim only the called number takes a tap.
 TEST_F(FirstTimeTutorialJourney, AnEarlyBingoCantCostThePracticeRoundItsLine) {
   AcceptAndPickTheCard("ftue_early_pick");
-  WaitForTheGuide("Here's your card!", "ftue_early_card");
+  WaitForTheCard("ftue_early_card");
   // Tapped all the while the guide shows the card, up to the first ball.
   WaitByTheClock("the first ball", [&] {
     player.TapAt(player.PositionOf(kBingo));
     return Guide() == kColumnGuide &&
            player.Read(Format("{0}/Speech/Header", kColumnGuide)) == "B 11!";
   });
-  for (const auto& [ball, tile, header] :
-       {std::tuple{11, 2, "B 11!"}, {27, 7, "I 27!"}, {57, 17, "G 57!"}, {71, 22, "O 71!"}}) {
-    WaitForTheGuide(header, Format("ftue_early_ball_{0}", ball));
+  for (const auto& [ball, tile] : {std::pair{11, 2}, {27, 7}, {57, 17}, {71, 22}}) {
+    WaitByTheClock(Format("ball {0}", ball),
+                   [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
+    player.Wait(0.3);
+    player.Screenshot(Format("ftue_early_ball_{0}", ball));
     player.TapAt(player.PositionOf(kBingo));
     player.Tap(Format("Card (0)/Tiles/Tile{0}", tile));
     player.Wait(0.3);
@@ -561,7 +702,7 @@ TEST_F(FirstTimeTutorialJourney, AnEarlyBingoCantCostThePracticeRoundItsLine) {
   }
   WaitForTheGuide("That's a line!", "ftue_early_claim");
   player.Tap(kBingo);
-  WaitForTheGuide("Bingo! You won a chest!", "ftue_early_chest");
+  WaitForItsTurn(kContinue, "ftue_early_chest");
   const std::string results = player.Read(kResults);
   EXPECT_EQ(results.find("No bingo"), std::string::npos) << results;
 }
@@ -570,7 +711,7 @@ TEST_F(FirstTimeTutorialJourney, AnEarlyBingoCantCostThePracticeRoundItsLine) {
 // screen, its flights and the room they lead back to held one another and outlived the game.
 TEST_F(FirstTimeTutorialJourney, AGameStoppedOverThePracticeRoundsResultsLeavesNothingBehind) {
   AcceptAndPickTheCard("ftue_stopped_pick");
-  WaitForTheGuide("Here's your card!", "ftue_stopped_card");
+  WaitForTheCard("ftue_stopped_card");
   DaubTheLine();
   WaitForTheGuide("That's a line!", "ftue_stopped_claim");
   player.Tap(kBingo);
@@ -601,13 +742,13 @@ TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOw
   DaubTheLine();
   WaitForTheGuide("That's a line!", "ftue_meter_claim");
   player.Tap(kBingo);
-  WaitForTheGuide("Bingo! You won a chest!", "ftue_meter_chest");
+  WaitForItsTurn(kContinue, "ftue_meter_chest");
   player.Tap(kContinue);
   WaitForTheGuide("This one's on me!", "ftue_meter_open");
   player.Tap(kOpenChest);
-  WaitForTheGuide("A collectible!", "ftue_meter_collectible");
+  WaitForItsTurn(kContinue, "ftue_meter_collectible");
   player.Tap(kContinue);
-  WaitForTheGuide("There it goes!", "ftue_meter_card");
+  WaitForItsTurn(kCollectionContinue, "ftue_meter_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
   WaitByTheClock("the tutorial's end",
@@ -642,6 +783,30 @@ TEST_F(FirstTimeTutorialJourney, ANewPlayerMeetsAtMostThreeDialogsBeforePlay) {
   const std::vector<std::string> again = CloseWhatComesBeforePlay("first_day_again");
   EXPECT_FALSE(Contains(again, std::string("FullScreenAdDialog"))) << Join(again, ", ");
   EXPECT_FALSE(Contains(again, std::string("DailyBonusDialog"))) << Join(again, ", ");
+}
+
+TEST_F(FirstTimeTutorialJourney, ANewPlayerReachesTheirOwnFirstPlayThroughFewDialogsAndMarks) {
+  OfferEverything();
+  Launch();
+  const FirstSitting met = PlayToTheFirstPlayOfOnesOwn("first_sitting");
+  Log::Info(
+      Format("Before the first Play of one's own, {0} s: {1} dialogs ({2}); {3} coach "
+             "marks ({4})",
+             static_cast<int>(met.seconds), met.dialogs.size(), Join(met.dialogs, ", "),
+             met.coachMarks.size(), Join(met.coachMarks, ", ")));
+  // The guide speaks five times: the card, the first daub, the claim, the free chest and the way
+  // on; the other three daubs are lit without a word, and the reward screen's Continues are simply
+  // what takes a tap.
+  EXPECT_EQ(met.coachMarks,
+            (std::vector<std::string>{"Welcome to Moonlit Garden!", "B 11!", "(a lit button)",
+                                      "(a lit button)", "(a lit button)", "That's a line!",
+                                      "This one's on me!", "You're all set!"}));
+  // The tutorial's offer, its room's card picker, the round's reward screen and the collection
+  // card that its chest's collectible goes to, then the welcome and the first daily bonus.
+  EXPECT_LE(met.dialogs.size(), 6u) << Join(met.dialogs, ", ");
+  EXPECT_LT(met.seconds, 40);
+  player.WaitFor("card_picker_view_0/Button_0");
+  player.Screenshot("first_sitting_own_room");
 }
 
 }  // namespace
