@@ -2,7 +2,7 @@
 
 #include "client/context/user_info.h"
 #include "core/events/event_manager.h"
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/dormant_game.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"

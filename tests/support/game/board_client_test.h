@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/context/game_context_controller.h"
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/model/board.h"
 #include "tests/support/client/client_test.h"
 

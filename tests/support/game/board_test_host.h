@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 
 // Board hosts for tests that build a board, its storage or its crafts without the game above it.

@@ -2,8 +2,8 @@
 
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_item.h"
 #include "dormant/board/model/board.h"
 #include "engine/animation/animator.h"

@@ -4,8 +4,8 @@
 
 #include "base/static.h"
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/crafting/replaceable_service.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/live_ops/cost.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"

@@ -1,7 +1,7 @@
 #include "dormant/board/crafting/craft_definitions.h"
 
 #include "base/static.h"
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/board_storage_manager.h"
 
 namespace Tarnix::Crafting {

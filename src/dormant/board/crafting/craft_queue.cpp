@@ -5,9 +5,9 @@
 #include "base/static.h"
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/crafting/craft_definitions.h"
 #include "dormant/board/crafting/replaceable_service.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 

@@ -4,9 +4,9 @@
 
 #include "base/format.h"
 #include "client/i_change_event_controller.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/expansions/expansion_list.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/board_storage_manager.h"

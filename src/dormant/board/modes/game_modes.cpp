@@ -1,8 +1,8 @@
 #include "dormant/board/modes/game_modes.h"
 
 #include "base/static.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/cta/cta_behaviour.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/progress/progress_bar_view.h"
 #include "engine/authoring/type_info.h"
 #include "input/touch/touch_input.h"

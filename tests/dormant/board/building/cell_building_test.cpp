@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_board_item.h"
 #include "dormant/board/model/board.h"
 #include "engine/animation/animator.h"

@@ -5,8 +5,8 @@
 
 #include "base/format.h"
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/crafting/craft_definitions.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/board.h"
 #include "game_data/currency/currency_amount.h"

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/crafting/craft_cell_behaviour.h"
 #include "dormant/board/crafting/craft_definitions.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_board_item.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/board.h"

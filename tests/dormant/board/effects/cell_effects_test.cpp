@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "dormant/board/cell_board_host.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/mesh_merge_controller_cell.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_board_item.h"
 #include "dormant/board/items/cell_item.h"
 #include "engine/graphics/material.h"

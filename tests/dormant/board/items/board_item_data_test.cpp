@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/item_instantiator.h"
 #include "dormant/board/items/scheduled_item_grants.h"
 #include "dormant/board/items/simple_cell_board_item.h"

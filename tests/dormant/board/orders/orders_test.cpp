@@ -6,7 +6,7 @@
 
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/board.h"
 #include "dormant/board/orders/entity_component_system.h"

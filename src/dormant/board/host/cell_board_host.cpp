@@ -1,4 +1,4 @@
-#include "dormant/board/cell_board_host.h"
+#include "dormant/board/host/cell_board_host.h"
 
 #include "base/static.h"
 #include "protocol/messages/live_ops/currency.gen.h"
