@@ -201,6 +201,10 @@ GlTexture& Texture::Uploaded() {
       Log::Error("The texture \"{0}\" has a damaged halved copy.", Name());
       _readBakedHalf = nullptr;
     }
+    if (_readRows && halvings == 0 && _filter != TextureFilter::Mipmapped) {
+      UploadRowsAsTheyCome();
+      return *_uploaded;
+    }
     if (IsDeferred()) {
       // The texels aren't kept: an atlas would otherwise take its memory twice.
       Bitmap bitmap = ReadDeferred(halvings);
@@ -241,6 +245,43 @@ GlTexture& Texture::Uploaded() {
     }
   }
   return *_uploaded;
+}
+
+void Texture::UploadRowsAsTheyCome() {
+  auto device = std::make_unique<GlTexture>(_width, _height, _format);
+  // A strip of whole rows at a time, premultiplied where it lies: the picture is never held whole
+  // outside the device.
+  constexpr int kRowsAStrip = 64;
+  const int stripRows = std::min(kRowsAStrip, _height);
+  std::vector<Color32> strip(static_cast<size_t>(stripRows) * _width);
+  size_t filled = 0;
+  int rows = 0;
+  const auto flush = [&] {
+    const int count = std::min(static_cast<int>(filled / _width), _height - rows);
+    if (count == 0) return;
+    device->UploadInPlace(rows, count,
+                          {reinterpret_cast<uint8_t*>(strip.data()),
+                           static_cast<size_t>(count) * _width * sizeof(Color32)});
+    rows += count;
+    filled = 0;
+  };
+  const bool read = _readRows([&](std::span<const Color32> some) {
+    while (!some.empty() && rows < _height) {
+      const size_t count = std::min(some.size(), strip.size() - filled);
+      std::copy_n(some.begin(), count, strip.begin() + filled);
+      filled += count;
+      some = some.subspan(count);
+      if (filled == strip.size()) flush();
+    }
+  });
+  if (filled % _width == 0) flush();
+  if (!read || rows != _height) {
+    Log::Error("The texture \"{0}\" is damaged.", Name());
+    Bitmap clear(_width, _height);
+    device->Upload(0, _height, BytesOf(clear));
+  }
+  _uploaded = std::move(device);
+  _uploadedHalvings = 0;
 }
 
 bool Texture::UploadBakedHalf() {

@@ -117,6 +117,9 @@ class Texture : public Asset {
   /// The device's copy from the baked halved levels; false, with nothing changed, when they
   /// can't be read.
   bool UploadBakedHalf();
+  /// The device's copy of a picture read in rows that goes up as it is, a strip at a time as the
+  /// rows come; clear, and said, when they don't all come.
+  void UploadRowsAsTheyCome();
   void KeepTexels();
 
   int _width;

@@ -183,7 +183,7 @@ TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
     }
   }
   const Ref<Texture> whole = Texture::Deferred(art.width, art.height, [&] { return art; });
-  const Ref<Texture> inRows = Texture::DeferredRows(art.width, art.height, [&](const auto& take) {
+  const auto readInRows = [&](const auto& take) {
     // Three rows at a time, so that pairs of rows straddle the pieces.
     for (int y = 0; y < art.height; y += 3) {
       const size_t first = static_cast<size_t>(y) * art.width;
@@ -191,7 +191,8 @@ TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
       take(std::span(art.pixels).subspan(first, count));
     }
     return true;
-  });
+  };
+  const Ref<Texture> inRows = Texture::DeferredRows(art.width, art.height, readInRows);
   camera->SetBackgroundColor(kBlue);
   const Ref<SpriteRenderer> box = SpawnBox(kWhite, {0, 0, 100, 100});
   for (const bool large : {false, true}) {
@@ -205,6 +206,14 @@ TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
     }
     EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << (large ? "full size" : "halved");
   }
+  // Without mipmaps the rows go to the device a strip at a time as they come.
+  std::vector<Bitmap> unmipmapped;
+  for (const Ref<Texture>& texture : {Texture::Deferred(art.width, art.height, [&] { return art; }),
+                                      Texture::DeferredRows(art.width, art.height, readInRows)}) {
+    box->SetSprite(New<Sprite>(texture));
+    unmipmapped.push_back(Capture());
+  }
+  EXPECT_EQ(unmipmapped[0].pixels, unmipmapped[1].pixels) << "sent in strips";
   // A texture that keeps its texels goes up from a copy of them; a page read for the device is
   // premultiplied where it lies. Both give the same texels.
   const Ref<Texture> kept = New<Texture>(art);
@@ -450,15 +459,19 @@ TEST_F(DrawingTest, ArtMipmappedHereDrawsAsTheDevicesOwnMipmapsDid) {
 }
 
 TEST_F(DrawingTest, ArtWhoseRowsFailToComeDrawsClear) {
-  const Ref<Texture> texture = Texture::DeferredRows(4, 4, [](const auto& take) {
-    take(std::vector<Color32>(8, Color32::From(kRed)));
-    return false;
-  });
-  texture->SetFilter(TextureFilter::Mipmapped);
   camera->SetBackgroundColor(kWhite);
-  SpawnBox(kWhite, {0, 0, 100, 100})->SetSprite(New<Sprite>(texture));
-  ExpectLoggedError("damaged");
-  EXPECT_TRUE(Shows(Capture(), {50, 50}, kWhite));
+  const Ref<SpriteRenderer> box = SpawnBox(kWhite, {0, 0, 100, 100});
+  // Halved as the rows come, or sent to the device a strip at a time as they come.
+  for (const TextureFilter filter : {TextureFilter::Mipmapped, TextureFilter::Linear}) {
+    const Ref<Texture> texture = Texture::DeferredRows(4, 4, [](const auto& take) {
+      take(std::vector<Color32>(8, Color32::From(kRed)));
+      return false;
+    });
+    texture->SetFilter(filter);
+    box->SetSprite(New<Sprite>(texture));
+    ExpectLoggedError("damaged");
+    EXPECT_TRUE(Shows(Capture(), {50, 50}, kWhite));
+  }
 }
 
 /// On the machine's clock the draw phase draws the screen itself, unless nothing would change.
