@@ -8,7 +8,8 @@
 #include "client/i_change_event_controller.h"
 #include "core/math/rect_extensions.h"
 #include "core/scene/game_object_extensions.h"
-#include "dormant/board/cells/cell_registry.h"
+#include "dormant/board/board_cell_factory.h"
+#include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/expansions/expansion_list.h"
 #include "dormant/board/grid/board_grid.h"
@@ -28,9 +29,6 @@ namespace Tarnix::CellBoard {
 namespace {
 
 struct ClassWide {
-  Core::QzEvent<Cell&> cellAdded;
-  Core::QzEvent<Cell&> cellRemoved;
-  Core::QzEvent<const std::vector<Ref<Cell>>&> initialCellsAdded;
   Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&> transformWillChange;
   Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&> transformDidChange;
   Core::QzEvent<> boardWillDestroy;
@@ -58,15 +56,15 @@ void BoardManager::Describe(Fields<BoardManager>& fields) {
 REGISTER_TYPE(BoardManager);
 
 Core::QzEvent<Cell&>& BoardManager::OnCellAddedToBoard() {
-  return classWide->cellAdded;
+  return BoardCellEvents::CellAdded();
 }
 
 Core::QzEvent<Cell&>& BoardManager::OnCellRemovedFromBoard() {
-  return classWide->cellRemoved;
+  return BoardCellEvents::CellRemoved();
 }
 
 Core::QzEvent<const std::vector<Ref<Cell>>&>& BoardManager::OnInitialCellsAddedToBoard() {
-  return classWide->initialCellsAdded;
+  return BoardCellEvents::InitialCellsAdded();
 }
 
 Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&

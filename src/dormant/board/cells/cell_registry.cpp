@@ -1,7 +1,7 @@
 #include "dormant/board/cells/cell_registry.h"
 
 #include "base/static.h"
-#include "dormant/board/board_manager.h"
+#include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "engine/scene/scene.h"
 
@@ -9,7 +9,6 @@ namespace Tarnix::CellBoard {
 namespace {
 
 Static<Ref<CellRegistry>> registry;
-Static<Ref<BoardCellFactory>> factory;
 
 }  // namespace
 
@@ -56,46 +55,15 @@ void CellRegistry::InitialCellsAdded(const std::vector<Ref<Cell>>& cells) {
 
 void CellRegistry::HandleAwake() {
   _cells.Clear();
+  _boardEvents += BoardCellEvents::CellAdded().Subscribe(Bind(this, &CellRegistry::CellAdded));
+  _boardEvents += BoardCellEvents::CellRemoved().Subscribe(Bind(this, &CellRegistry::CellRemoved));
   _boardEvents +=
-      BoardManager::OnCellAddedToBoard().Subscribe(Bind(this, &CellRegistry::CellAdded));
-  _boardEvents +=
-      BoardManager::OnCellRemovedFromBoard().Subscribe(Bind(this, &CellRegistry::CellRemoved));
-  _boardEvents += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
-      Bind(this, &CellRegistry::InitialCellsAdded));
+      BoardCellEvents::InitialCellsAdded().Subscribe(Bind(this, &CellRegistry::InitialCellsAdded));
 }
 
 void CellRegistry::HandleOnDestroy() {
   _boardEvents.Clear();
   _cells.Clear();
-}
-
-const Ref<BoardCellFactory>& BoardCellFactory::Instance() {
-  return *factory;
-}
-
-void BoardCellFactory::SetInstance(Ref<BoardCellFactory> newFactory) {
-  *factory = std::move(newFactory);
-}
-
-void BoardCellFactory::CreateCell(int itemId, int flags, const Callback& creationCallback) {
-  _boardManager->CreateCell(itemId, flags, creationCallback);
-}
-
-void BoardCellFactory::CreateCellAtPosition(int itemId, int flags, Vector3 position,
-                                            const Callback& creationCallback) {
-  const Ref<Cell> cell = _boardManager->CreateCell(itemId, flags, position, Quaternion());
-  if (cell) creationCallback(*cell);
-}
-
-void BoardCellFactory::CreateOffBoardCell(int itemId, int flags, const Callback& creationCallback) {
-  _boardManager->CreateCell(itemId, flags, [this, &creationCallback](Cell& cell) {
-    cell.Owner().SetParent(&_boardManager->Owner(), Keep::World);
-    creationCallback(cell);
-  });
-}
-
-void BoardCellFactory::EnterGroundEditModeWithId(int itemId) {
-  _boardManager->EnterGroundEditMode(itemId);
 }
 
 }  // namespace Tarnix::CellBoard

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -9,7 +8,6 @@
 
 namespace Tarnix::CellBoard {
 
-class BoardManager;
 class Cell;
 
 /// The live cell of every cell id on the board, for code that holds only an id or a record. It
@@ -38,30 +36,6 @@ class CellRegistry final : public BoardFeature {
   // A cell can be destroyed before the board says that it left.
   OrderedMap<uint64_t, Weak<Cell>> _cells;
   Subscriptions _boardEvents;
-};
-
-/// Makes new cells for code that doesn't hold the board manager.
-class BoardCellFactory final : public Object {
- public:
-  using Callback = std::function<void(Cell& cell)>;
-
-  /// None until a board manager has woken.
-  static const Ref<BoardCellFactory>& Instance();
-  static void SetInstance(Ref<BoardCellFactory> factory);
-
-  explicit BoardCellFactory(Ref<BoardManager> boardManager)
-      : _boardManager(std::move(boardManager)) {}
-
-  /// Where its position finder recommends.
-  void CreateCell(int itemId, int flags, const Callback& creationCallback);
-  void CreateCellAtPosition(int itemId, int flags, Vector3 position,
-                            const Callback& creationCallback);
-  /// Hung on the board manager itself, so that a rebuild of the board leaves it alone.
-  void CreateOffBoardCell(int itemId, int flags, const Callback& creationCallback);
-  void EnterGroundEditModeWithId(int itemId);
-
- private:
-  Ref<BoardManager> _boardManager;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -4,7 +4,7 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
-#include "dormant/board/board_manager.h"
+#include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/storage_cell.h"
@@ -120,11 +120,11 @@ void BoardStorageManager::HandleAwake() {
       Log::Error("BoardStorageManager: {0} is no storage data source", boardStorageDataSourceType);
     }
   }
-  _boardEvents += BoardManager::OnCellAddedToBoard().Subscribe(
-      Bind(this, &BoardStorageManager::CellPlacedOnBoard));
-  _boardEvents += BoardManager::OnCellRemovedFromBoard().Subscribe(
+  _boardEvents +=
+      BoardCellEvents::CellAdded().Subscribe(Bind(this, &BoardStorageManager::CellPlacedOnBoard));
+  _boardEvents += BoardCellEvents::CellRemoved().Subscribe(
       Bind(this, &BoardStorageManager::CellRemovedFromBoard));
-  _boardEvents += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
+  _boardEvents += BoardCellEvents::InitialCellsAdded().Subscribe(
       Bind(this, &BoardStorageManager::HandleOnInitialCellsAddedToBoard));
 }
 
