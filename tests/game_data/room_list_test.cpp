@@ -9,13 +9,19 @@
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/events/schedule_events.h"
+#include "game_data/items/app_items.h"
 #include "game_data/rooms/card_cost.h"
 #include "game_data/rooms/featured_room.h"
 #include "game_data/rooms/room_list_provider.h"
 #include "game_data/rooms/server_room.h"
 #include "game_data/rooms/world.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/shop/app_item.gen.h"
+#include "protocol/messages/board/item.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game {
@@ -294,6 +300,41 @@ TEST_F(RoomListTest, APriceIsATableRowOrABetInTicketsAndTheNullRoomHasNoTiers) {
   EXPECT_EQ(none->GetEnergyBetGameRewardMultiplierForKey(10), 1);
   EXPECT_FALSE(none->MeetsHighestEnergyBetPayoutThreshold(10));
   EXPECT_EQ(none->GetCardCostForCardCount(1, 5), Currency::NullCurrencyCost::Instance());
+}
+
+// The extra balls' upsell item costs more at each repeat of the offer in a round, by the step of
+// the round's room, like the room's own offer; any other item keeps its price.
+TEST_F(RoomListTest, TheExtraBallsUpsellItemCostsMoreAtEachRepeatByTheRoomsStep) {
+  const auto constants = New<AppConstantsMessage>();
+  constants->extraBallsUpsellItemId = 77;
+  AppConstants::Instance()->SetData(constants);
+  const auto record = RoomRecord(3);
+  record->buyMoreBallsFavorCostIncrement = 5;
+  const auto list = New<RoomListMessage>();
+  list->values.push_back(record);
+  StartClient();
+  DeliverModels({{"RoomList", list}});
+  const auto itemFor = [](int id) {
+    AppItemMessage message;
+    message.baseItem = New<ItemMessage>();
+    message.baseItem->itemId = id;
+    message.currencyCostGroup = New<GameCurrencyAmountGroupMessage>();
+    message.currencyCostGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, 10));
+    return New<Items::AppItem>(message);
+  };
+  const auto upsell = itemFor(77);
+  const auto other = itemFor(78);
+  const auto price = [](const Ref<Items::AppItem>& item) {
+    return item->CurrencyCost()->CurrencyAmounts()[0]->Amount();
+  };
+
+  auto& stats = Bingo::BingoGameStats::CurrentInstance();
+  stats.RoomId = 3;
+  stats.ExtraBallsUpsellShowCount = 1;
+  EXPECT_EQ(price(upsell), 10);
+  stats.ExtraBallsUpsellShowCount = 3;
+  EXPECT_EQ(price(upsell), 20);
+  EXPECT_EQ(price(other), 10);
 }
 
 }  // namespace

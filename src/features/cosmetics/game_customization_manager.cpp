@@ -9,7 +9,7 @@
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
-#include "features/cosmetics/intro/game_customization_intro.h"
+#include "features/cosmetics/game_customization_intro.h"
 #include "game_data/app_constants.h"
 #include "game_data/rooms/room.h"
 #include "game_data/user/app_user_stats.h"

@@ -2,11 +2,11 @@
 // (see client/context/feature_installer.h).
 
 #include "client/context/feature_installer.h"
+#include "features/economy/app_reward_handlers.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/slots/slots_manager.h"
 #include "game_data/currency/currency_manager.h"

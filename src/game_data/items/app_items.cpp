@@ -4,7 +4,6 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/null_instance.h"
-#include "game_data/rooms/repeat_price_hooks.h"
 
 namespace Tarnix::Game::Items {
 
@@ -26,8 +25,14 @@ AppItem::AppItem(const AppItemMessage& message)
   }
   if (AppConstants::IsAvailable() &&
       _item->ItemId() == AppConstants::Instance()->ExtraBallsUpsellItemId()) {
-    AddHookToCurrencyAmounts(*_cost, New<Bingo::ExtraBallsCurrencyAmountHook>());
+    if (const auto makeHook = ExtraBallsUpsellPrice::Maker())
+      AddHookToCurrencyAmounts(*_cost, makeHook());
   }
+}
+
+ExtraBallsUpsellPrice::HookMaker& ExtraBallsUpsellPrice::Maker() {
+  static HookMaker maker = nullptr;
+  return maker;
 }
 
 Ref<NullAppItem> NullAppItem::Instance() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/context/game_context_model.h"
+#include "game_data/currency/currency_amount.h"
 #include "game_data/items/item.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/bingo/shop/app_item_list.gen.h"
@@ -37,6 +38,21 @@ class ISocialGiftAppItem : public virtual IAppItem {
   virtual int BoostRewardQuantity() const = 0;
   virtual int GiftDisplayOrder() const = 0;
 };
+
+/// What makes the extra balls' upsell item dearer at each repeat in a round. The step is the
+/// room's, so the rooms register the hook's maker (rooms/repeat_price_hooks.cpp), once, with a
+/// constant at namespace scope; an item made without one keeps its price.
+namespace ExtraBallsUpsellPrice {
+
+using HookMaker = Ref<Currency::AmountHook> (*)();
+
+HookMaker& Maker();
+
+struct Registration {
+  explicit Registration(HookMaker maker) { Maker() = maker; }
+};
+
+}  // namespace ExtraBallsUpsellPrice
 
 class AppItem : public virtual IAppItem {
  public:

@@ -1,5 +1,6 @@
 #include "game_data/rooms/repeat_price_hooks.h"
 
+#include "game_data/items/app_items.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/round/bingo_game_stats.h"
 
@@ -9,6 +10,9 @@ namespace {
 Ref<IRoom> CurrentRoom() {
   return RoomList::Instance()->LoadById(BingoGameStats::CurrentInstance().RoomId);
 }
+
+const Items::ExtraBallsUpsellPrice::Registration kUpsellPrice{
+    []() -> Ref<Currency::AmountHook> { return New<ExtraBallsCurrencyAmountHook>(); }};
 
 }  // namespace
 

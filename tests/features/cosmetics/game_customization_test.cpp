@@ -1,7 +1,7 @@
 #include "client/context/game_context_controller.h"
 #include "core/events/event_manager.h"
+#include "features/cosmetics/game_customization_intro.h"
 #include "features/cosmetics/game_customization_rewards.h"
-#include "features/cosmetics/intro/game_customization_intro.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_rewards.h"

@@ -1,7 +1,7 @@
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "game/shell/navigation/application_controller.h"
-#include "game/shell/navigation/camera_switcher.h"
+#include "game_data/navigation/camera_switcher.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {

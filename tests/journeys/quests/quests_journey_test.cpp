@@ -1,7 +1,7 @@
 #include "client/context/user_info.h"
 #include "engine/scene/scene.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/quests/quest_manager.h"
-#include "features/quests/quest_ui_manager.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"

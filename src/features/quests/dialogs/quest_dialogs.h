@@ -6,7 +6,7 @@
 #include "base/subscription.h"
 #include "core/forward.h"
 #include "engine/forward.h"
-#include "features/quests/quest_ui_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"

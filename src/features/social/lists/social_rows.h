@@ -8,7 +8,7 @@
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "features/social/dialogs/gift_choose_dialog.h"
+#include "features/social/gifting/gift_choose_dialog.h"
 #include "features/social/lists/social_collection_view.h"
 #include "features/social/profiles/friend_profile_opener.h"
 #include "ui/forward.h"

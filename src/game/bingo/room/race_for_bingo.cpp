@@ -7,7 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/animation/graph_placement.h"
-#include "features/quests/quest_ui_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "game/bingo/clock/priority_action_after_delay_handler.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/extra_balls/extra_balls_counts.h"

@@ -4,7 +4,6 @@
 
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
-#include "engine/animation/graph_placement.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"
@@ -12,10 +11,8 @@
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
-#include "game/shell/navigation/application_controller.h"
-#include "game/shell/navigation/camera_switcher.h"
 #include "game_data/app_constants.h"
-#include "game_data/navigation/application_state.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_actions.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/world.h"
@@ -82,7 +79,7 @@ bool LobbyController::ShowLobbyRoomSelection(const Rooms& rooms, const Ref<IRoom
   if (rooms.empty()) {
     const int level = Core::UserInfo::Instance()->Level();
     if (WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level)) {
-      ApplicationController::Instance()->GoToWorldMap();
+      ApplicationControllerLocator::Get()->GoToWorldMap();
       return false;
     }
     // The default world itself may have no rooms: one redirect, then say so, or this would go
@@ -200,18 +197,3 @@ void LobbyController::OnEventReceived(const Events::RoomChangedEvent&) {
 }
 
 }  // namespace Tarnix::Game::Lobby
-
-namespace Tarnix::Game {
-
-class LobbyStateMachineBehaviour final : public ApplicationState {
-  void HandleStateEntered() override {
-    const auto& application = GetApplicationController();
-    if (!application) return;
-    GetLobbyController()->SetCurrentWorldAndRoomId(application->GetCurrentWorldId(),
-                                                   application->GetCurrentRoomId());
-    CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kLobbyGameCamera);
-  }
-};
-REGISTER_STATE_BEHAVIOUR(LobbyStateMachineBehaviour, "application");
-
-}  // namespace Tarnix::Game

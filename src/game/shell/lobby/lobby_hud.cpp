@@ -22,7 +22,7 @@
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"
 #include "features/quests/dialogs/quest_dialogs.h"
-#include "features/quests/quest_ui_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
 #include "features/shop/products/store_product_manager.h"
@@ -39,11 +39,11 @@
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/hud/world_map_view.h"
 #include "game/shell/lobby/lobby_room_view.h"
-#include "game/shell/navigation/application_controller.h"
 #include "game/shell/social/profile_dialog.h"
 #include "game/shell/user/app_display_values.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/world.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "game_data/user/app_user_info.h"
@@ -660,7 +660,7 @@ void LobbyHUDViewController::OpenWatchToEarnDialog() {
 }
 
 void LobbyHUDViewController::OnWorldMapButtonPressed() {
-  ApplicationController::Instance()->GoToWorldMap();
+  ApplicationControllerLocator::Get()->GoToWorldMap();
 }
 
 void LobbyHUDViewController::OnLeaderboardButtonPressed() {

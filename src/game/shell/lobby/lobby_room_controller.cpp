@@ -15,9 +15,9 @@
 #include "game/bingo/loading/bingo_prefab_loader.h"
 #include "game/shell/loading/package_download_progress_label.h"
 #include "game/shell/lobby/lobby_scroll_locator.h"
-#include "game/shell/navigation/application_controller.h"
 #include "game_data/app_constants.h"
 #include "game_data/game_types/game_type.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_mastery.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "input/touch/debounce_manager.h"
@@ -397,7 +397,7 @@ void LobbyRoomController::HandleRoomTapped(int index) {
   if (!VerifyRoomIndex(index)) return;
   const Ref<IRoom> room = _lobbyRooms[index]->Room();
   if (IRoomExtensions::CanEnterRoom(room)) {
-    ApplicationController::Instance()->GoToBingoRoom(room->RoomId());
+    ApplicationControllerLocator::Get()->GoToBingoRoom(room->RoomId());
   } else {
     IRoomExtensions::ShowEnterRoomErrorMessage(room);
   }

@@ -23,11 +23,11 @@
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/shell/lobby/lobby_room_controller.h"
-#include "game/shell/navigation/application_controller.h"
 #include "game/shell/tutorials/ftue.h"
 #include "game_data/app_constants.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_mastery.h"
 #include "game_data/rooms/visits.h"
 #include "game_data/rooms/world.h"
@@ -240,7 +240,7 @@ void LobbyRoomViewController::HandleCurrentRoomChanged(const Ref<IRoom>& room) {
 
 void LobbyRoomViewController::HandlePlayButtonTapped() {
   if (IRoomExtensions::CanEnterRoom(_currentRoom)) {
-    ApplicationController::Instance()->GoToBingoRoom(_currentRoom->RoomId());
+    ApplicationControllerLocator::Get()->GoToBingoRoom(_currentRoom->RoomId());
   } else {
     IRoomExtensions::ShowEnterRoomErrorMessage(_currentRoom);
   }

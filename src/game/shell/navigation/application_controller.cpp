@@ -3,7 +3,7 @@
 #include "client/context/user_info.h"
 #include "core/scene/animator_extensions.h"
 #include "core/scene/game_object_extensions.h"
-#include "features/quests/quest_ui_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/notifications/app_notification_controller.h"

@@ -6,12 +6,13 @@
 #include "engine/runtime/engine.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "features/tutorials/tutorial_manager.h"
+#include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
-#include "game/shell/navigation/camera_switcher.h"
 #include "game/shell/world_map/world_map_controller.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/navigation/application_state.h"
+#include "game_data/navigation/camera_switcher.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/world.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -50,6 +51,17 @@ class WorldMapStateMachineBehaviour final : public ApplicationState {
   }
 };
 REGISTER_STATE_BEHAVIOUR(WorldMapStateMachineBehaviour, "application");
+
+class LobbyStateMachineBehaviour final : public ApplicationState {
+  void HandleStateEntered() override {
+    const auto& application = GetApplicationController();
+    if (!application) return;
+    GetLobbyController()->SetCurrentWorldAndRoomId(application->GetCurrentWorldId(),
+                                                   application->GetCurrentRoomId());
+    CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kLobbyGameCamera);
+  }
+};
+REGISTER_STATE_BEHAVIOUR(LobbyStateMachineBehaviour, "application");
 
 class WorldMapIntroStateMachineBehavior final : public ApplicationState {
   void HandleStateEntered() override {

@@ -6,7 +6,7 @@
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "features/social/dialogs/gift_choose_dialog.h"
+#include "features/social/gifting/gift_choose_dialog.h"
 #include "features/social/profiles/friend_profile_opener.h"
 #include "game_data/rooms/room_list.h"
 #include "ui/collections/collection_view_interfaces.h"

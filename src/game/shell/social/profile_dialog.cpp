@@ -12,7 +12,7 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/quests/dialogs/quest_dialogs.h"
-#include "features/quests/quest_ui_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_store.h"

@@ -4,7 +4,7 @@
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"
 #include "features/collections/collection_levels_intro_dialog.h"
-#include "features/cosmetics/intro/game_customization_intro.h"
+#include "features/cosmetics/game_customization_intro.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
 #include "features/events/task_chains/task_chain_task_progress_slider.h"

@@ -1,8 +1,8 @@
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "game/shell/loading/initializable_progress_notifier.h"
-#include "game/shell/navigation/camera_switcher.h"
 #include "game_data/navigation/animator_wrapper.h"
+#include "game_data/navigation/camera_switcher.h"
 #include "tests/engine/content/content_test.h"
 
 namespace Tarnix::Game {

@@ -1,4 +1,4 @@
-#include "features/quests/quest_ui_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 
 #include <algorithm>
 

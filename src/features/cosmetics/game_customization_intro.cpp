@@ -1,4 +1,4 @@
-#include "features/cosmetics/intro/game_customization_intro.h"
+#include "features/cosmetics/game_customization_intro.h"
 
 #include "base/format.h"
 #include "client/models/app_strings.h"

@@ -1,4 +1,4 @@
-#include "features/social/dialogs/gift_choose_dialog.h"
+#include "features/social/gifting/gift_choose_dialog.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "features/economy/rewards/app_reward_handlers.h"
+#include "features/economy/app_reward_handlers.h"
 
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "features/economy/rewards/app_rewards.h"

@@ -1,4 +1,4 @@
-#include "game/shell/navigation/camera_switcher.h"
+#include "game_data/navigation/camera_switcher.h"
 
 #include <algorithm>
 
