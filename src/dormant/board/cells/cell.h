@@ -9,7 +9,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
-#include "dormant/board/cells/editable_item.h"
+#include "dormant/board/grid/editable_item.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"

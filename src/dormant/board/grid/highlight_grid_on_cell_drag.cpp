@@ -1,7 +1,7 @@
 #include "dormant/board/grid/highlight_grid_on_cell_drag.h"
 
-#include "dormant/board/cells/editable_item.h"
 #include "dormant/board/effects/cell_effects.h"
+#include "dormant/board/grid/editable_item.h"
 #include "dormant/board/grid/grid_highlight.h"
 #include "engine/authoring/fields.h"
 

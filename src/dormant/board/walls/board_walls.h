@@ -11,7 +11,7 @@
 #include "client/init/progress_notifier.h"
 #include "core/events/event_manager.h"
 #include "core/math/int_vector2.h"
-#include "dormant/board/cells/editable_item.h"
+#include "dormant/board/grid/editable_item.h"
 #include "dormant/board/model/board.h"
 #include "engine/scene/component.h"
 #include "game_data/events/game_events.h"

@@ -5,7 +5,7 @@
 #include "base/subscription.h"
 #include "core/math/int_rect.h"
 #include "core/math/int_vector2.h"
-#include "dormant/board/cells/editable_item.h"
+#include "dormant/board/grid/editable_item.h"
 #include "dormant/board/grid/grid.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/board/wall_orientation.gen.h"
