@@ -8,7 +8,7 @@
 #include "bench/game_session.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shader.h"

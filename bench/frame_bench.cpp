@@ -14,7 +14,7 @@
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"

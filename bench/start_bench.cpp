@@ -26,7 +26,7 @@
 #include "client/config/app_config.h"
 #include "engine/display/frame_pacer.h"
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "tests/support/game/game_player.h"

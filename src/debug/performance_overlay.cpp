@@ -13,7 +13,7 @@
 #include "engine/content/resources.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix::Core {
 

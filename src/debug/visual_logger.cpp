@@ -7,8 +7,8 @@
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix::Core {
 

@@ -1,4 +1,4 @@
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "platform/device/screen_rotation.h"
 #include "tests/support/engine/engine_test.h"

@@ -9,7 +9,7 @@
 #include "client/config/app_config.h"
 #include "client/context/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/storage/data_directory.h"

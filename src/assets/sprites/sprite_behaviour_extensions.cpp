@@ -9,8 +9,8 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "platform/device/device_utils.h"
 
 namespace Tarnix::Core::SpriteBehaviourExtensions {

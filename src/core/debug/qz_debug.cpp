@@ -2,11 +2,11 @@
 
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix::Core::QzDebug {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/authoring/fields.h"
 #include "engine/graphics/sprite.h"
-#include "engine/text/font_asset.h"
 
 namespace Tarnix {
 
@@ -125,16 +125,7 @@ Ref<Asset> ReadSound(const Data& data, const Payload& payload, ReadContext& cont
   return AudioClip::FromWav("", payload.Read());
 }
 
-Ref<Asset> ReadFont(const Data& data, const Payload& payload, ReadContext& context) {
-  // The glyphs are unpacked when the font is first asked about: a fallback that no text needs
-  // costs nothing but its description.
-  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([payload] { return payload.Read(); });
-  TypeOf<FontAsset>().Read(*font, data, context);
-  return font;
-}
-
 const BakedKinds::Entry kSound{"wav", {.read = &ReadSound}};
-const BakedKinds::Entry kFont{"font", {.read = &ReadFont}};
 const BakedKinds::Entry kBytes{"bytes", {.read = &ReadBytes}};
 const BakedKinds::Entry kJson{"json", {.read = &ReadBytes}};
 const BakedKinds::Entry kText{"txt", {.read = &ReadBytes}};

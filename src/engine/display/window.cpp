@@ -11,10 +11,10 @@
 #include "base/static.h"
 #include "engine/display/driver_leaks.h"
 #include "engine/display/quality.h"
-#include "engine/display/screen.h"
 #include "engine/display/sub_buffer.h"
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 
 namespace Tarnix {

@@ -7,9 +7,9 @@
 
 #include "base/static.h"
 #include "engine/authoring/fields.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix {

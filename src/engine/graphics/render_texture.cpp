@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/draw_list.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 #include "engine/graphics/material.h"
 #include "engine/runtime/time.h"
 

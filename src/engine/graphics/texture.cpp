@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "base/log.h"
-#include "engine/display/screen.h"
-#include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/gl_texture.h"
 #include "engine/graphics/halving.h"
+#include "engine/graphics/screen.h"
 
 namespace Tarnix {
 namespace {

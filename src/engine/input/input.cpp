@@ -8,8 +8,8 @@
 #include "base/lists.h"
 #include "base/static.h"
 #include "base/utf8.h"
-#include "engine/display/screen.h"
 #include "engine/display/window.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 
 namespace Tarnix {

@@ -8,7 +8,6 @@
 #include "engine/runtime/workers.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene.h"
-#include "engine/storage/data_directory.h"
 
 namespace Tarnix {
 namespace {
@@ -43,7 +42,6 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
       const auto program = std::filesystem::read_symlink("/proc/self/exe");
       _options.contentDirectory = program.parent_path().parent_path() / "content";
     }
-    if (!_options.dataDirectory.empty()) DataDirectory::Set(_options.dataDirectory);
     if (_options.steppedClock) Time::UseSteppedClock(*_options.steppedClock);
     if (_options.seed) Random::Seed(*_options.seed);
     for (const auto& [key, run] : Steps()) {

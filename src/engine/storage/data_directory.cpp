@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "base/static.h"
@@ -42,7 +43,9 @@ void UseEngineOption() {
   if (!chosen.empty()) Set(chosen);
 }
 
-const FrameStep kStartupStep{FramePhase::Startup, &UseEngineOption, -1000};
+// Before every other system, any of which may read or write there.
+const FrameStep kStartupStep{FramePhase::Startup, &UseEngineOption,
+                             std::numeric_limits<int>::min()};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/static.h"
+#include "engine/content/baked_asset.h"
 #include "engine/text/font_baker.h"
 #include "engine/text/glyph_atlas.h"
 
@@ -169,4 +170,17 @@ FontAsset* FontAsset::FindFontWith(char32_t character) {
   return nullptr;
 }
 
+namespace {
+
+Ref<Asset> ReadBakedFont(const Data& data, const Payload& payload, ReadContext& context) {
+  // The glyphs are unpacked when the font is first asked about: a fallback that no text needs
+  // costs nothing but its description.
+  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([payload] { return payload.Read(); });
+  TypeOf<FontAsset>().Read(*font, data, context);
+  return font;
+}
+
+const BakedKinds::Entry kFont{"font", {.read = &ReadBakedFont}};
+
+}  // namespace
 }  // namespace Tarnix

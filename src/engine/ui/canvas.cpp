@@ -1,10 +1,10 @@
 #include "engine/ui/canvas.h"
 
 #include "base/static.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/graphic.h"

@@ -6,10 +6,10 @@
 #include "engine/graphics/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/controls/selectable.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix {
 namespace {

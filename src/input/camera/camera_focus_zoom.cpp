@@ -1,8 +1,8 @@
 #include "input/camera/camera_focus_zoom.h"
 
 #include "base/numbers.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/time.h"
 #include "input/camera/camera_bounds.h"
 

@@ -1,6 +1,6 @@
 #include "input/camera/camera_input_handler.h"
 
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
 #include "input/touch/touch_input.h"

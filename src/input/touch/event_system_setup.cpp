@@ -2,7 +2,7 @@
 
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/routines/coroutine_helper.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "input/touch/touch_input.h"
 #include "platform/tracking/touch_tracker.h"
 

@@ -1,8 +1,8 @@
 #include "input/touch/swipe_handler.h"
 
 #include "core/time/time_utils.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/rect_conversions.h"
 #include "input/touch/touch_input.h"

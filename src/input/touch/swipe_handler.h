@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/subscription.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/authoring/authored_event.h"
 #include "engine/input/pointer_event.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {

@@ -11,7 +11,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix::Core {
 namespace {

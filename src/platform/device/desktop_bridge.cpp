@@ -13,7 +13,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"

@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "core/math/math_utils.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/storage/settings.h"
 #include "platform/device/device_bridge.h"
 #include "platform/device/device_constants.h"

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/animation/animator.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/time.h"
 #include "input/camera/camera_input_handler.h"
 #include "ui/animation/animator_state_machine_adapter.h"

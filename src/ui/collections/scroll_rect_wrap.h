@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
 #include "engine/input/pointer_event.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {

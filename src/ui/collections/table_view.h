@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "ui/collections/range.h"
 

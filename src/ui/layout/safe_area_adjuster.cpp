@@ -1,8 +1,8 @@
 #include "ui/layout/safe_area_adjuster.h"
 
 #include "core/math/rect_extensions.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "ui/layout/rect_transform_extensions.h"

@@ -8,11 +8,11 @@
 #include "core/lifecycle/scene_change_resettable.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/text/text_graphic.h"
 #include "engine/text/world_sdf_text.h"
 #include "engine/ui/layout/fitters.h"
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/mesh_effects.h"
+#include "engine/ui/text_graphic.h"
 #include "ui/text/gradient.h"
 #include "ui/text/os_font_manager.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/subscription.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
+#include "engine/scene/authored_event.h"
 #include "ui/tweens/tween_base.h"
 
 // Tweens that make something happen at a moment of the clip.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/curves/base_curve.h"
-#include "engine/authoring/authored_event.h"
+#include "engine/scene/authored_event.h"
 #include "ui/tweens/tween_base.h"
 
 // Tweens that move their object. A curve that overshoots takes it past its target.

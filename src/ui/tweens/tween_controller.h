@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/events/qz_event.h"
-#include "engine/authoring/authored_event.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "assets/forward.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/screen.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"

@@ -3,15 +3,15 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
-#include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/gl_device.h"
+#include "engine/graphics/gl_texture.h"
 #include "engine/graphics/halving.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/storage/data_directory.h"

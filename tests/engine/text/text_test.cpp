@@ -1,12 +1,12 @@
 #include "base/utf8.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 #include "engine/graphics/texture.h"
 #include "engine/text/font_baker.h"
 #include "engine/text/glyph_atlas.h"
-#include "engine/text/text_graphic.h"
 #include "engine/text/world_sdf_text.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix {

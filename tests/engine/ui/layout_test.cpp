@@ -1,6 +1,6 @@
-#include "engine/display/screen.h"
-#include "engine/text/text_graphic.h"
+#include "engine/graphics/screen.h"
 #include "engine/ui/rect_conversions.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/engine/ui/ui_test.h"
 
 namespace Tarnix {

@@ -1,8 +1,8 @@
 #include "ui/spotlight/spotlight_manager.h"
 
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/ui/canvas.h"
 #include "tests/support/engine/engine_test.h"
 

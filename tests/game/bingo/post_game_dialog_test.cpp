@@ -3,8 +3,8 @@
 
 #include "base/format.h"
 #include "engine/graphics/sprite.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 #include "features/collections/collectible_manager.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"

@@ -5,7 +5,7 @@
 #include "client/context/user_info.h"
 #include "debug/debug_settings.h"
 #include "debug/rendering_views.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/ui/controls/toggle.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/bingo/app_constants.gen.h"

@@ -4,9 +4,9 @@
 
 #include "base/format.h"
 #include "debug/performance_overlay.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_conversions.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "engine/graphics/frame_renderer.h"
-#include "engine/graphics/gl/gl_device.h"
-#include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/gl_device.h"
+#include "engine/graphics/gl_texture.h"
 #include "engine/runtime/engine.h"
 #include "tests/support/game/journey_test.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 

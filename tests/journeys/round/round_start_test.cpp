@@ -2,7 +2,7 @@
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
 #include "game/shell/navigation/application_controller.h"

@@ -1,5 +1,5 @@
-#include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/gateway/fb_user_profile.h"

@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/app_constants.h"

@@ -6,8 +6,8 @@
 
 #include "base/format.h"
 #include "base/strings.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"

@@ -4,17 +4,17 @@
 #include <cstring>
 
 #include "base/format.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_block.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/controls/selectable.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_conversions.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix::Testing {
 namespace {

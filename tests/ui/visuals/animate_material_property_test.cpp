@@ -5,8 +5,8 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::UI {

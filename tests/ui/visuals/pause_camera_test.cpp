@@ -1,4 +1,4 @@
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/cameras/camera_utils.h"

@@ -1,5 +1,5 @@
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "tests/support/engine/engine_test.h"

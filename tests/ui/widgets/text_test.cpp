@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "engine/content/resources.h"
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/animated_number_font_controller.h"
 #include "ui/text/countdown_label.h"

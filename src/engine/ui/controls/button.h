@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/controls/selectable.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix {
 

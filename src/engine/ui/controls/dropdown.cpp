@@ -2,11 +2,11 @@
 
 #include "base/format.h"
 #include "base/lists.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/rect_conversions.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix {
 namespace {

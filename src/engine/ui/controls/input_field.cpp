@@ -5,8 +5,8 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/runtime/time.h"
-#include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix {
 namespace {

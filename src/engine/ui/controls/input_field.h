@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/controls/selectable.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/controls/selectable.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix {
 

@@ -9,8 +9,8 @@
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 

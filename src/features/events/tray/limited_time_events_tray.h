@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "features/events/limited_time_events_tray_item.h"
 #include "ui/collections/scrollable_view_controller_collection.h"

@@ -4,9 +4,9 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "engine/authoring/fields.h"
-#include "engine/ui/controls/selectable.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "game_data/app_constants.h"

@@ -7,11 +7,11 @@
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "ui/cameras/camera_utils.h"
 

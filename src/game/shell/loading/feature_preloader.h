@@ -7,8 +7,8 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core::Initialization {

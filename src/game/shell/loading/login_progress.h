@@ -5,7 +5,7 @@
 
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
-#include "engine/authoring/authored_event.h"
+#include "engine/scene/authored_event.h"
 #include "platform/performance/time_trackers.h"
 #include "ui/forward.h"
 

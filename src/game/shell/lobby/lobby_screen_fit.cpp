@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/authoring/fields.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 
 namespace Tarnix::Game::Lobby {
 

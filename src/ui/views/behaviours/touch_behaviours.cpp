@@ -1,8 +1,8 @@
 #include "ui/views/behaviours/touch_behaviours.h"
 
 #include "base/log.h"
-#include "engine/authoring/authored_event.h"
 #include "engine/input/pointer_event.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_conversions.h"

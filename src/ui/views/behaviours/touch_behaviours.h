@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "engine/authoring/authored_event.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/rect_transform.h"
 #include "input/touch/touch_input.h"

@@ -3,9 +3,9 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"
-#include "engine/text/text_graphic.h"
 #include "engine/text/world_sdf_text.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix::UI {
 namespace {

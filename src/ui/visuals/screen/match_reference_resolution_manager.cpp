@@ -9,7 +9,7 @@
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 #include "engine/ui/canvas.h"
 #include "platform/device/device_utils.h"
 #include "ui/cameras/camera_utils.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/behaviours/canvas_group_changed_forced_refresh.h"
 
-#include "engine/ui/controls/selectable.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix::UI {
 

@@ -7,7 +7,7 @@
 #include "base/build_config.h"
 #include "base/format.h"
 #include "engine/runtime/time.h"
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 
 namespace Tarnix::UI {
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/floating/follow_ui_object.h"
 
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_conversions.h"

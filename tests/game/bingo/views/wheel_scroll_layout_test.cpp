@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/swipe_handler.h"
 #include "tests/support/engine/engine_test.h"

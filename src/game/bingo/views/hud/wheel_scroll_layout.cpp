@@ -6,8 +6,8 @@
 
 #include "base/numbers.h"
 #include "engine/authoring/fields.h"
-#include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/swipe_handler.h"

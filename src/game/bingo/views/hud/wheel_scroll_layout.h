@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "engine/authoring/authored_event.h"
+#include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
 #include "ui/collections/infinite_scroll_view.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/draw_list.h"
-#include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/gl_texture.h"
 
 namespace Tarnix {
 

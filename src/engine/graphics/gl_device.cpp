@@ -1,4 +1,4 @@
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 
 #include <GLES3/gl3.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 
 namespace Tarnix {
 namespace {

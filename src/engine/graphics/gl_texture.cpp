@@ -1,4 +1,4 @@
-#include "engine/graphics/gl/gl_texture.h"
+#include "engine/graphics/gl_texture.h"
 
 #include <GLES3/gl3.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/gl_device.h"
 #include "engine/graphics/halving.h"
 
 namespace Tarnix {

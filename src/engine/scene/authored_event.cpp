@@ -1,4 +1,4 @@
-#include "engine/authoring/authored_event.h"
+#include "engine/scene/authored_event.h"
 
 #include "base/format.h"
 #include "engine/scene/component.h"

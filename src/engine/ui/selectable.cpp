@@ -1,4 +1,4 @@
-#include "engine/ui/controls/selectable.h"
+#include "engine/ui/selectable.h"
 
 #include "engine/input/event_system.h"
 #include "engine/runtime/time.h"

@@ -1,4 +1,4 @@
-#include "engine/display/screen.h"
+#include "engine/graphics/screen.h"
 
 #include <algorithm>
 #include <cmath>

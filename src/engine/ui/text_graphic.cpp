@@ -1,4 +1,4 @@
-#include "engine/text/text_graphic.h"
+#include "engine/ui/text_graphic.h"
 
 #include "engine/ui/canvas.h"
 
