@@ -2,8 +2,8 @@
 
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/crafting/craft_definitions.h"
-#include "dormant/board/expansions/expansion_list.h"
 #include "dormant/board/items/board_item_counts.h"
+#include "dormant/board/model/expansion_list.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "dormant/puzzle/energy/energy_manager.h"
 #include "engine/authoring/fields.h"

@@ -3,8 +3,8 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
-#include "dormant/board/expansions/expansion_list.h"
 #include "dormant/board/expansions/expansion_signs.h"
+#include "dormant/board/model/expansion_list.h"
 #include "engine/authoring/type_info.h"
 
 namespace Tarnix::CellBoard {

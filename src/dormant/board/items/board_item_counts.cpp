@@ -1,9 +1,9 @@
 #include "dormant/board/items/board_item_counts.h"
 
 #include "dormant/board/board_manager.h"
-#include "dormant/board/expansions/expansion_list.h"
 #include "dormant/board/model/board.h"
 #include "dormant/board/model/cell_board_utils.h"
+#include "dormant/board/model/expansion_list.h"
 
 namespace Tarnix::CellBoard {
 

@@ -1,4 +1,4 @@
-#include "dormant/board/expansions/expansion_list.h"
+#include "dormant/board/model/expansion_list.h"
 
 #include "core/time/time_utils.h"
 #include "dormant/board/space/cell_board_extensions.h"
