@@ -7,10 +7,10 @@
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "dormant/board/host/cell_board_host.h"
+#include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/space/cell_board_extensions.h"
-#include "dormant/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {
@@ -248,13 +248,13 @@ bool BoardModel::CanStoreCell(uint64_t cellId) const {
   if (!record) return false;
   const int itemId = record->BaseCell().itemId;
   if (!CellBoardHostLocator::Get()->LoadItem(itemId)->IsStorable()) return false;
-  return BoardStorageManager::Instance()->GetAvailableSpaceForItem(itemId) > 0;
+  return BoardStorageAccess::AvailableSpaceForItem()(itemId) > 0;
 }
 
 bool BoardModel::StoreCell(uint64_t cellId) {
   if (!CanStoreCell(cellId)) return false;
   const int itemId = GetCellRecordById(cellId)->BaseCell().itemId;
-  if (!BoardStorageManager::Instance()->StoreBoardItem(itemId, 1, true, false)) return false;
+  if (!BoardStorageAccess::StoreOneWithoutEvent()(itemId)) return false;
   Core::QueueEvent(New<StoreCellChangeEventMessage>(cellId));
   return true;
 }

@@ -1,8 +1,8 @@
 #include "dormant/board/model/cell_board_utils.h"
 
 #include "dormant/board/model/board.h"
+#include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/model/cell_message_extensions.h"
-#include "dormant/board/storage/board_storage_manager.h"
 #include "engine/authoring/type_info.h"
 
 namespace Tarnix::CellBoard {
@@ -23,7 +23,7 @@ OrderedMap<int, int> CellBoardUtils::GetOnBoardItemCounts() const {
 
 OrderedMap<int, int> CellBoardUtils::GetOffBoardItemCounts() const {
   OrderedMap<int, int> counts;
-  const Ref<UserItemDictionaryMessage> stored = BoardStorageManager::Instance()->UserItems();
+  const Ref<UserItemDictionaryMessage> stored = BoardStorageAccess::UserItems()();
   if (!stored) return counts;
   for (const auto& [itemId, item] : stored->data) {
     if (item) counts[itemId] += item->count;

@@ -7,6 +7,7 @@
 #include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/host/cell_board_host.h"
+#include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/storage/storage_cell.h"
 #include "engine/authoring/type_info.h"
 #include "engine/scene/scene.h"
@@ -21,6 +22,18 @@ Static<Core::QzEvent<>> storageChanged;
 Ref<Items::ICellBoardItem> LoadItem(int itemId) {
   return CellBoardHostLocator::Get()->LoadItem(itemId);
 }
+
+// The board model, below the storage, asks it through these.
+const bool kAnswersTheBoardModel = [] {
+  BoardStorageAccess::AvailableSpaceForItem() = [](int itemId) {
+    return BoardStorageManager::Instance()->GetAvailableSpaceForItem(itemId);
+  };
+  BoardStorageAccess::StoreOneWithoutEvent() = [](int itemId) {
+    return BoardStorageManager::Instance()->StoreBoardItem(itemId, 1, true, false);
+  };
+  BoardStorageAccess::UserItems() = [] { return BoardStorageManager::Instance()->UserItems(); };
+  return true;
+}();
 
 }  // namespace
 
