@@ -54,6 +54,30 @@ double Milliseconds(Clock::duration time) {
   return std::chrono::duration<double, std::milli>(time).count();
 }
 
+/// A thread's time on a core and its time waiting in a core's queue to run, in seconds, from the
+/// scheduler's own account (`/proc/.../schedstat`).
+struct Scheduled {
+  double running = 0;
+  double queued = 0;
+
+  Scheduled operator-(const Scheduled& before) const {
+    return {running - before.running, queued - before.queued};
+  }
+  Scheduled& operator+=(const Scheduled& more) {
+    running += more.running;
+    queued += more.queued;
+    return *this;
+  }
+};
+
+Scheduled ScheduledFrom(const std::string& file) {
+  std::ifstream stat(file);
+  double running = 0;
+  double queued = 0;
+  stat >> running >> queued;
+  return {running / 1e9, queued / 1e9};
+}
+
 /// The cores that this process may run on, split: the server's first, then the callers'.
 std::pair<cpu_set_t, cpu_set_t> SplitCores() {
   cpu_set_t ours;
@@ -89,8 +113,18 @@ class ServerProgram {
   }
 
   int Port() const { return _port; }
-  /// Moves the calling thread to the callers' cores.
+  /// Moves the calling thread to the callers' cores. They share them: a caller held to a core of
+  /// its own waited longer for it whenever other work took it, in runs on a loaded machine.
   void CallFromOwnCores() const { sched_setaffinity(0, sizeof _cores.second, &_cores.second); }
+  /// What all of its threads have had of the cores and waited for them.
+  Scheduled SchedulerTimes() const {
+    Scheduled sum;
+    std::error_code missing;
+    for (const auto& task : fs::directory_iterator(Format("/proc/{0}/task", _pid), missing)) {
+      sum += ScheduledFrom((task.path() / "schedstat").string());
+    }
+    return sum;
+  }
   int Cores() const { return CPU_COUNT(&_cores.first); }
   /// The processor time that all of its threads have taken.
   double CpuSeconds() const {
@@ -373,11 +407,14 @@ void LightCall(benchmark::State& state) {
 }
 
 struct Load {
-  double rate = 0;              // calls a second
-  double p99 = 0;               // ms
-  double serverCores = 0;       // of processor time, on average
-  double serverCpuPerCall = 0;  // µs
-  size_t replyBytes = 0;        // the last
+  double rate = 0;                 // calls a second
+  double p99 = 0;                  // ms
+  double serverCores = 0;          // of processor time, on average
+  double serverCpuPerCall = 0;     // µs
+  double serverQueuedPerCall = 0;  // µs that its threads waited for a core, a call
+  double callerCpuPerCall = 0;     // µs
+  double callerQueuedPerCall = 0;  // µs that the callers waited for a core, a call
+  size_t replyBytes = 0;           // the last
   int unavailable = 0;
   int failed = 0;
 };
@@ -392,12 +429,14 @@ Load RunLoad(int clients, bool logins) {
   std::atomic<int> unavailable = 0;
   std::atomic<int> failed = 0;
   std::atomic<bool> go = false;
+  std::vector<Scheduled> callerTimes(clients);
   std::vector<std::thread> threads;
   Clock::time_point end;
   for (int i = 0; i < clients; ++i) {
     threads.emplace_back([&, i] {
       server.CallFromOwnCores();
       while (!go) std::this_thread::yield();
+      const Scheduled before = ScheduledFrom("/proc/thread-self/schedstat");
       while (Clock::now() < end) {
         const auto start = Clock::now();
         const int status = logins ? players[i]->LogIn() : players[i]->LightCall();
@@ -405,23 +444,32 @@ Load RunLoad(int clients, bool logins) {
         if (status == 503) ++unavailable;
         if (status != 200) ++failed;
       }
+      callerTimes[i] = ScheduledFrom("/proc/thread-self/schedstat") - before;
     });
   }
   const auto start = Clock::now();
   const double cpuBefore = server.CpuSeconds();
+  const Scheduled serverBefore = server.SchedulerTimes();
   end = start + kLoadTime;
   go = true;
   for (std::thread& thread : threads) thread.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = server.CpuSeconds() - cpuBefore;
+  const Scheduled serverTimes = server.SchedulerTimes() - serverBefore;
+  Scheduled callers;
+  for (const Scheduled& caller : callerTimes) callers += caller;
 
   std::vector<double> all;
   for (const auto& some : times) all.insert(all.end(), some.begin(), some.end());
   std::ranges::sort(all);
+  const double calls = static_cast<double>(std::max<size_t>(all.size(), 1));
   return {.rate = static_cast<double>(all.size()) / seconds,
           .p99 = all.empty() ? 0 : all[all.size() * 99 / 100],
           .serverCores = cpu / seconds,
-          .serverCpuPerCall = cpu * 1e6 / static_cast<double>(std::max<size_t>(all.size(), 1)),
+          .serverCpuPerCall = cpu * 1e6 / calls,
+          .serverQueuedPerCall = serverTimes.queued * 1e6 / calls,
+          .callerCpuPerCall = callers.running * 1e6 / calls,
+          .callerQueuedPerCall = callers.queued * 1e6 / calls,
           .replyBytes = players.front()->LastReplyBytes(),
           .unavailable = unavailable,
           .failed = failed};
@@ -449,6 +497,12 @@ void Throughput(benchmark::State& state, bool logins) {
     state.counters["server_cores"] = server.Cores();
     state.counters["reply_kB"] = many.replyBytes / 1024.0;
     state.counters["caller_cores"] = server.CallerCores();
+    // Where a call's time went beside the server's own work: the callers' work, and the waits of
+    // both sides for a core that something else held.
+    state.counters["server_queued_us"] = many.serverQueuedPerCall;
+    state.counters["caller_cpu_us"] = many.callerCpuPerCall;
+    state.counters["caller_queued_us"] = many.callerQueuedPerCall;
+    state.counters["one_player_queued_us"] = one.callerQueuedPerCall + one.serverQueuedPerCall;
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
