@@ -5,9 +5,9 @@
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
+#include "features/social/facebook_server_logout.h"
 #include "features/social/gateway/facebook_helper.h"
-#include "features/social/sign_on/facebook_social_sign_on_helper.h"
-#include "features/social/sign_on/social_constants.h"
+#include "features/social/social_constants.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 
@@ -53,10 +53,10 @@ FACEBOOK_MANAGER_EVENT(OnLogoutFailure, std::string)
 #undef FACEBOOK_MANAGER_EVENT
 
 FacebookManager::FacebookManager() {
-  using Core::SocialSignOn::FBLogoutLinker;
-  _subscriptions += FBLogoutLinker::OnServerFBLogoutSuccess().Subscribe(
+  using Core::SocialSignOn::FacebookServerLogout;
+  _subscriptions += FacebookServerLogout::Succeeded().Subscribe(
       Bind(this, &FacebookManager::HandleServerLogoutSuccess));
-  _subscriptions += FBLogoutLinker::OnServerFBLogoutFailed().Subscribe(
+  _subscriptions += FacebookServerLogout::Failed().Subscribe(
       Bind(this, &FacebookManager::HandleServerLogoutFailed));
 }
 

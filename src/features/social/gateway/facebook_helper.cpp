@@ -6,7 +6,7 @@
 #include "client/context/user_info.h"
 #include "engine/runtime/routine.h"
 #include "engine/storage/settings.h"
-#include "features/social/sign_on/facebook_social_sign_on_helper.h"
+#include "features/social/gateway/i_facebook_sign_on.h"
 
 namespace Tarnix::Social {
 namespace {
@@ -27,7 +27,21 @@ std::vector<Ref<FBUserProfile>> Wrap(const Core::SocialContactsPage& page) {
   return profiles;
 }
 
+FacebookSignOnLocator::Getter& SignOnGetter() {
+  static FacebookSignOnLocator::Getter getter = nullptr;
+  return getter;
+}
+
 }  // namespace
+
+Ref<IFacebookSignOn> FacebookSignOnLocator::Get() {
+  if (!SignOnGetter()) throw InvalidOperationError("No Facebook sign-on is registered.");
+  return SignOnGetter()();
+}
+
+FacebookSignOnLocator::Registration::Registration(Getter getter) {
+  SignOnGetter() = getter;
+}
 
 #define FACEBOOK_EVENT(Name, ...)                      \
   Core::QzEvent<__VA_ARGS__>& FacebookHelper::Name() { \
@@ -166,7 +180,7 @@ bool FacebookHelper::IsFacebookSDKConnected() const {
 }
 
 bool FacebookHelper::IsSociallySignedIn() const {
-  return Core::SocialSignOn::FacebookSocialSignOnHelper::Instance()->IsSignedIn();
+  return FacebookSignOnLocator::Get()->IsSignedIn();
 }
 
 Ref<FBUserProfile> FacebookHelper::MyFBProfile() const {
@@ -198,7 +212,7 @@ void FacebookHelper::Logout(LogoutFailed failedAction, bool silentLogOut) {
 }
 
 void FacebookHelper::AttemptToLogout(std::function<void()> callback) {
-  Core::SocialSignOn::FacebookSocialSignOnHelper::Instance()->AttemptToSignOut(std::move(callback));
+  FacebookSignOnLocator::Get()->AttemptToSignOut(std::move(callback));
 }
 
 // --- start-up and shut-down ---
@@ -226,8 +240,7 @@ void FacebookHelper::HandleSocialSdkInitialized(SocialProvider provider) {
   if (provider != kFacebook) return;
   flags->socialSdkInitialized = true;
   if (Sdk().IsLoggedIn(kFacebook))
-    Core::SocialSignOn::FacebookSocialSignOnHelper::Instance()->StoreParameters(
-        Sdk().StoredProfile(kFacebook), std::nullopt);
+    FacebookSignOnLocator::Get()->StoreParameters(Sdk().StoredProfile(kFacebook), std::nullopt);
   OnSocialSdkInitialized().Invoke();
 }
 

@@ -5,6 +5,7 @@
 #include "client/api/string_ciphers.h"
 #include "client/context/user_info.h"
 #include "core/text/base64.h"
+#include "features/social/facebook_server_logout.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"
@@ -19,6 +20,14 @@ REGISTER_TYPE(FBLogoutLinker);
 namespace {
 
 Static<Ref<ISocialSignOnMessagePresenter>> presenter;
+
+}  // namespace
+
+namespace {
+
+// The Facebook gateway reaches the sign-on through its locator.
+const Social::FacebookSignOnLocator::Registration kFacebookSignOn{
+    []() -> Ref<Social::IFacebookSignOn> { return FacebookSocialSignOnHelper::Instance(); }};
 
 }  // namespace
 
@@ -110,13 +119,11 @@ void FacebookSocialSignOnHelper::UpdateProfile(const std::string& userProfileStr
 // --- the linker ---
 
 QzEvent<>& FBLogoutLinker::OnServerFBLogoutSuccess() {
-  static Static<QzEvent<>> event;
-  return *event;
+  return FacebookServerLogout::Succeeded();
 }
 
 QzEvent<Ref<ErrorMessage>>& FBLogoutLinker::OnServerFBLogoutFailed() {
-  static Static<QzEvent<Ref<ErrorMessage>>> event;
-  return *event;
+  return FacebookServerLogout::Failed();
 }
 
 void FBLogoutLinker::OnWake() {

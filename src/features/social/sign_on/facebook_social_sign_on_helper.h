@@ -8,6 +8,7 @@
 #include "client/api/request_observer.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
+#include "features/social/gateway/i_facebook_sign_on.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "platform/social/social_sdk.h"
 
@@ -18,7 +19,7 @@ class ErrorMessage;
 namespace Tarnix::Core::SocialSignOn {
 
 /// What the Facebook log-in gave, and the Facebook side of signing in and out with the server.
-class FacebookSocialSignOnHelper final : public Object {
+class FacebookSocialSignOnHelper final : public Social::IFacebookSignOn {
  public:
   /// Text longer than this is cut into pieces before it is encrypted.
   static constexpr size_t kEncryptChunkCharacters = 500;
@@ -26,11 +27,12 @@ class FacebookSocialSignOnHelper final : public Object {
   static Ref<FacebookSocialSignOnHelper> Instance();
 
   /// Signed in with the id of the last Facebook log-in.
-  bool IsSignedIn() const;
-  void StoreParameters(const SocialProfile& profile, const std::optional<std::string>& accessToken);
+  bool IsSignedIn() const override;
+  void StoreParameters(const SocialProfile& profile,
+                       const std::optional<std::string>& accessToken) override;
   void SignIn(SocialSignOnManager::SocialSignInCallback callback);
   void HandleSignInResult(bool success, const Ref<ResponseMessage>& response);
-  void AttemptToSignOut(SocialSignOnManager::SocialSignOutAttemptCallback callback);
+  void AttemptToSignOut(SocialSignOnManager::SocialSignOutAttemptCallback callback) override;
   /// A silent sign-out succeeds at once and tells nobody.
   void SignOut(SocialSignOnManager::SocialSignOutCallback callback, bool silentSignOut);
   void HandleSignOutResult(bool success, const Ref<ResponseMessage>& response);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/object.h"
-#include "features/social/sign_on/social_constants.h"
+#include "features/social/social_constants.h"
 #include "protocol/messages/core/api/sign_in_parameters.gen.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 

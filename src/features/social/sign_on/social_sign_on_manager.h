@@ -8,8 +8,8 @@
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "core/events/qz_event.h"
-#include "features/social/sign_on/social_constants.h"
 #include "features/social/sign_on/social_identity_manager.h"
+#include "features/social/social_constants.h"
 
 namespace Tarnix {
 class IAPIRequest;
