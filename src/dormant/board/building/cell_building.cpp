@@ -18,7 +18,6 @@ namespace Tarnix::CellBoard {
 
 REGISTER_TYPE(CellBuildingBehaviour);
 REGISTER_STATE_BEHAVIOUR(CellBuildingTimerStateMachineBehaviour, "CellBuildingStateMachine");
-REGISTER_TYPE(EntityBehaviour);
 
 CellBuildingModel::CellBuildingModel(uint64_t cellId)
     : _cellMessage(SharedBoard::Instance()->GetCellById(cellId)) {

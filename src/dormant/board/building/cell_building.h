@@ -10,7 +10,6 @@
 #include "game_data/items/i_cell_board_item.h"
 
 namespace Tarnix {
-class EntityMessage;
 class ICellMessage;
 }  // namespace Tarnix
 
@@ -128,16 +127,6 @@ class CellBuildingStateMachineBehaviour : public StateBehaviour {
 class CellBuildingTimerStateMachineBehaviour final : public CellBuildingStateMachineBehaviour {
  public:
   void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) override;
-};
-
-/// Holds the record of one entity of an item that places several.
-class EntityBehaviour final : public Behaviour {
- public:
-  const Ref<Tarnix::EntityMessage>& EntityMessage() const { return _entityMessage; }
-  void InitWithMessage(Ref<Tarnix::EntityMessage> record) { _entityMessage = std::move(record); }
-
- private:
-  Ref<Tarnix::EntityMessage> _entityMessage;
 };
 
 }  // namespace Tarnix::CellBoard

@@ -6,7 +6,6 @@
 #include "assets/templates/prefab_loader.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
-#include "dormant/board/building/cell_building.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -27,6 +26,7 @@ void CellItem::Describe(Fields<CellItem>& fields) {
 
 REGISTER_TYPE(CellItem);
 REGISTER_TYPE(MultiEntityItem);
+REGISTER_TYPE(EntityBehaviour);
 REGISTER_TYPE(CellItemVisibilityChecker);
 
 void CellItem::SetItemId(int itemId) {

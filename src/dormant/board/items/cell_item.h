@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/forward.h"
@@ -18,7 +19,16 @@ class EntityMessage;
 namespace Tarnix::CellBoard {
 
 class Cell;
-class EntityBehaviour;
+
+/// Holds the record of one entity of an item that places several.
+class EntityBehaviour final : public Behaviour {
+ public:
+  const Ref<Tarnix::EntityMessage>& EntityMessage() const { return _entityMessage; }
+  void InitWithMessage(Ref<Tarnix::EntityMessage> record) { _entityMessage = std::move(record); }
+
+ private:
+  Ref<Tarnix::EntityMessage> _entityMessage;
+};
 
 /// A cell's item definition and the art that shows it: it loads the item's template under its
 /// own object, puts it on the cell's layer and says when it has loaded, fully loaded or failed.
