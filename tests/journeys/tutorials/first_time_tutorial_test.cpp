@@ -655,6 +655,30 @@ TEST_F(FirstTimeTutorialJourney, EachButtonTappedTheFirstFrameItTakesATapTakesTh
   ExpectServerAgrees();
 }
 
+// The monkey found it: the last word, which points at Play, waited out its seconds over the room
+// that a player who tapped Play at once went into. It goes as the room comes, and the tutorial is
+// done.
+TEST_F(FirstTimeTutorialJourney, TheLastWordGoesWhenThePlayerGoesIntoARoom) {
+  AcceptAndPickTheCard("ftue_last_word_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_last_word_claim");
+  player.Tap(kBingo);
+  player.Tap(kContinue);
+  player.Tap(kOpenChest);
+  player.Tap(kContinue);
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_last_word");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("card_picker_view_0/Button_0");
+  EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorial());
+  player.Wait(0.4);
+  player.Screenshot("ftue_last_word_room");
+  EXPECT_TRUE(Guide().empty()) << player.Read(Guide() + "/Speech/Header");
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  ExpectServerAgrees();
+}
+
 // The monkey found it: in the frames between the practice room's showing and the guide's gates,
 // a tap on the HUD's locked scratcher opened "Reach level 3 to open this.", whose OK no gate let
 // through, and the guide waited under it for ever. The room's own buttons answer nothing from the

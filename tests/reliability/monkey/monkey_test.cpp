@@ -44,7 +44,7 @@ class MonkeyTrial : public JourneyTest {
     // The practice round can't be left until its rewards lead to the lobby, and its room, round
     // and results play over the lobby's state with balances of their own: a player who wants out
     // plays it to its end, as a monkey that goes only the ways on does. Its guide's waits go by
-    // the clock rather than the frames (the first stays 5 s), and the release build runs
+    // the clock rather than the frames (its last word stays 3 s), and the release build runs
     // frames so fast that ten minutes of the game's time pass in about a second of the clock: the
     // round is given both. It goes on for as long as the round's room is the game's, whatever
     // covers the lobby or whichever state shows meanwhile, since Back can't leave the round.
@@ -83,7 +83,7 @@ class MonkeyTrial : public JourneyTest {
 
   /// Ten minutes of the game: the practice round's script takes about two.
   static constexpr int kPracticeRoundFrames = 36000;
-  /// And half a minute of the clock, in which its guide's timed waits (9 s in all) go by.
+  /// And half a minute of the clock, in which its guide's timed waits (a few seconds) go by.
   static constexpr std::chrono::seconds kPracticeRoundClock{30};
 };
 

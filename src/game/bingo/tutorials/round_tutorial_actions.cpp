@@ -2,6 +2,7 @@
 
 #include "base/subscription.h"
 #include "features/economy/rewards/interactive_reward.h"
+#include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/events/bingo_room_events.h"
@@ -34,6 +35,28 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
   Subscriptions _roomEvents;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitForBingoGame, "WaitForBingoGame");
+
+/// Ends its step when the player enters a room, whatever else the step waits for: a step that
+/// points the way into a room has done its work once the player has gone there, and its guide
+/// would otherwise speak over the room. Without a revert it keeps listening after its step.
+class TutorialActionEndStepOnRoomEntered final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _roomEntered = Game::Bingo::BingoRoomEvents::RoomEntered().Subscribe(
+        Bind(this, &TutorialActionEndStepOnRoomEntered::HandleRoomEntered));
+  }
+  void OnActionEnded() override { _roomEntered.Reset(); }
+
+  void HandleRoomEntered(const Ref<Game::IRoom>&) {
+    _roomEntered.Reset();
+    const Ref<ITutorial> tutorial = TutorialManager::Instance()->CurrentTutorial();
+    if (tutorial->IsPlaying()) tutorial->GoToNextStep();
+  }
+
+ private:
+  Subscription _roomEntered;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnRoomEntered, "EndStepOnRoomEntered");
 
 class TutorialActionHideInteractiveRewards final : public TutorialAction {
  public:
