@@ -204,6 +204,7 @@ TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothin
   } else {
     player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
     EXPECT_FALSE(player.HasThePracticeRoom());
+    player.Wait(0.8);
     player.Screenshot(Format("tutorial_back_after_step_{0}", GetParam().step));
   }
   GoBackToTheLobby();
