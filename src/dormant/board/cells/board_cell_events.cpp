@@ -5,26 +5,26 @@
 namespace Tarnix::CellBoard {
 namespace {
 
-struct Events {
+struct Announcements {
   Core::QzEvent<Cell&> cellAdded;
   Core::QzEvent<Cell&> cellRemoved;
   Core::QzEvent<const std::vector<Ref<Cell>>&> initialCellsAdded;
 };
 
-Static<Events> events;
+Static<Announcements> announcements;
 
 }  // namespace
 
 Core::QzEvent<Cell&>& BoardCellEvents::CellAdded() {
-  return events->cellAdded;
+  return announcements->cellAdded;
 }
 
 Core::QzEvent<Cell&>& BoardCellEvents::CellRemoved() {
-  return events->cellRemoved;
+  return announcements->cellRemoved;
 }
 
 Core::QzEvent<const std::vector<Ref<Cell>>&>& BoardCellEvents::InitialCellsAdded() {
-  return events->initialCellsAdded;
+  return announcements->initialCellsAdded;
 }
 
 }  // namespace Tarnix::CellBoard

@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "dormant/board/cells/cell.h"
-#include "dormant/board/items/cell_item.h"
+#include "dormant/board/cells/cell_item.h"
 
 namespace Tarnix::CellBoard {
 

@@ -6,7 +6,7 @@
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/cells/cell.h"
-#include "dormant/board/items/cell_item.h"
+#include "dormant/board/cells/cell_item.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"

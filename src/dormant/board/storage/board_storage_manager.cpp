@@ -37,18 +37,6 @@ const bool kAnswersTheBoardModel = [] {
 
 }  // namespace
 
-REGISTER_TYPE(BoardStorageTypeMap);
-
-int BoardStorageTypeMap::StorageTypeForItem(const Items::ICellBoardItem& item) const {
-  if (Is<Items::NullCellBoardItem>(&item) || !Data()) return 0;
-  const auto& types = Data()->data;
-  if (const int32_t* type = types.Find(Format("{0}-{1}", item.Category(), item.SubCategory()))) {
-    return *type;
-  }
-  if (const int32_t* type = types.Find(Format("{0}-0", item.Category()))) return *type;
-  return types.GetOr(kDefaultStorageTypeKey, 0);
-}
-
 int BoardStorageDataSource::GetCapacityForStorageType(int storageType) const {
   if (HasUnlimitedCapacityForStorageType(storageType)) {
     return BoardStorageManager::kMaxStorageCapacity;

@@ -8,6 +8,7 @@
 #include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "dormant/board/model/board.h"
+#include "dormant/board/model/board_storage_type_map.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 
@@ -23,16 +24,6 @@ namespace Tarnix::CellBoard {
 
 class Cell;
 class StorageCellBehaviour;
-
-/// The storage type of each kind of item, by "category-subcategory", "category-0" or "Default".
-class BoardStorageTypeMap final
-    : public Core::GameContextModel<StringToIntDictionaryMessage, BoardStorageTypeMap> {
- public:
-  static constexpr char kDefaultStorageTypeKey[] = "Default";
-
-  /// 0 for an item that isn't valid, or that no key names.
-  int StorageTypeForItem(const Items::ICellBoardItem& item) const;
-};
 
 /// The storage's policy: the capacity of each storage type, from the storage buildings on the
 /// board, and which type an item goes in. A scene can name a class derived from this one.

@@ -4,7 +4,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "dormant/board/cells/cell.h"
-#include "dormant/board/items/cell_item.h"
+#include "dormant/board/cells/cell_item.h"
 #include "dormant/board/npcs/npc_waypoint.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "game_data/items/i_cell_board_item.h"

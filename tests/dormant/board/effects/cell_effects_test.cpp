@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/mesh_merge_controller_cell.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/cell_board_item.h"
-#include "dormant/board/items/cell_item.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/renderer.h"

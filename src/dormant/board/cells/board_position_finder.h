@@ -32,14 +32,6 @@ class NullBoardPositionFinder final : public IBoardPositionFinder {
   }
 };
 
-/// Next to the items of the new item's category, nearest the board's centre first; the free spot
-/// nearest the centre when the category has none on the board.
-class BoardPositionFinderSameCategoryCell final : public IBoardPositionFinder {
- public:
-  std::optional<UI::TransformData> GetRecommendedPointForNewItem(
-      Cell& cell, BoardManager& boardManager) override;
-};
-
 }  // namespace PositionFinders
 
 using PositionFinders::NullBoardPositionFinder;

@@ -1,4 +1,4 @@
-#include "dormant/board/items/cell_item.h"
+#include "dormant/board/cells/cell_item.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 #include "core/time/time_utils.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/host/cell_board_host.h"
-#include "dormant/board/storage/board_storage_manager.h"
+#include "dormant/board/model/board_storage_type_map.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
