@@ -19,10 +19,6 @@
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
 namespace {
 
-constexpr char kDethronementPoll[] = "kingOfTheHillDethronementPollProtobuf";
-constexpr char kEnthronement[] = "kingOfTheHillEnthronement";
-constexpr char kMatchmakeUser[] = "kingOfTheHillMatchmakeUser";
-constexpr char kGetPotentialBracket[] = "kingOfTheHillGetPotentialBracket";
 constexpr float kEnterWorldDelay = 1.0f;
 
 Ref<ForeignUserInfoMessage> MessageOf(const Ref<Social::ForeignUserInfo>& user) {
@@ -447,17 +443,18 @@ void KingOfTheHillEventManager::HandleRequestAnswered(const Ref<IAPIRequest>& re
   const auto envelope = request ? request->GetRequestMessage() : nullptr;
   if (!envelope || envelope->method.empty()) return;
   const std::string& method = envelope->method;
-  if (method == kDethronementPoll) {
+  if (method == KingOfTheHillDethronementPollMessage::kMethod) {
     HandlePollAnswered();
-  } else if (method == kEnthronement) {
+  } else if (method == KingOfTheHillEnthronementMessage::kMethod) {
     if (!success) HandleEnthronementError();
-  } else if (method == kMatchmakeUser || (method == kGetPotentialBracket && _isMatchmaking)) {
+  } else if (method == KingOfTheHillMatchmakeUserMessage::kMethod ||
+             (method == KingOfTheHillGetPotentialBracketMessage::kMethod && _isMatchmaking)) {
     if (success) {
       EnterWorldSoon();
     } else {
       AddConnectionDialog();
     }
-  } else if (method == kGetPotentialBracket) {
+  } else if (method == KingOfTheHillGetPotentialBracketMessage::kMethod) {
     LoadedLeaderboard(success);
   }
 }
