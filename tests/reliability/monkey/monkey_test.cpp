@@ -63,8 +63,10 @@ class MonkeyTrial : public JourneyTest {
     // As a player would: Back, and in a round the Leave that Back asks for; another Back would
     // only close that question again.
     for (int attempt = 0; attempt < 30 && !player.IsInLobby(); ++attempt) {
+      // The question goes by itself when the round ends meanwhile, as it may under auto-play.
+      constexpr char kLeave[] = "message_two_actions_dialog/Positive";
       if (player.SeesText("Leave the round?")) {
-        player.Tap("message_two_actions_dialog/Positive");
+        if (player.CanTap(kLeave)) player.TapAt(player.PositionOf(kLeave));
       } else {
         player.PressBack();
       }
