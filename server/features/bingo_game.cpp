@@ -68,12 +68,7 @@ constexpr char kLegacyStartTime[] = "BingoGame.LastStartRequestTime";
 constexpr char kLegacyStartCharge[] = "BingoGame.LastStartCharge";
 constexpr char kLegacyBet[] = "EnergyBets.RoundBetPerCard";
 
-enum PreGameOption {
-  kPreGameExtraBalls = 3,
-  kFreePreGameExtraBalls = 4,
-  kPreGamePowerUp = 7,
-  kFreePreGamePowerUp = 8
-};
+enum PreGameOption { kPreGamePowerUp = 7, kFreePreGamePowerUp = 8 };
 
 /// One slot's state, by name.
 struct Slot {
@@ -110,7 +105,7 @@ uint64_t Fingerprint(const ProtobufMessage& request, const RoundStart::Tournamen
 void Free(Call& call, const Slot& slot) {
   for (const char* field : {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId",
                             "TournamentMatch", "DealtAt", "Print", "RequestTime", "RetryTime",
-                            "ExtraBalls", "InstantPowerUps", "PreGamePowerUps"}) {
+                            "ExtraBalls", "BallsSold", "InstantPowerUps", "PreGamePowerUps"}) {
     slot.Field(call, field) = 0;
   }
   slot.Game(call) = GameDataMessage();
@@ -128,7 +123,9 @@ RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
       static_cast<int>(slot.Field(call, "TournamentId")),
       static_cast<int>(slot.Field(call, "TournamentMatch"))};
   deal.dealtAt = slot.Field(call, "DealtAt");
-  deal.extraBalls = slot.Field(call, "ExtraBalls") != 0;
+  // A deal kept from before the balls sold were counted says only that some were: the whole train.
+  deal.extraBalls =
+      slot.Field(call, "BallsSold") + (slot.Field(call, "ExtraBalls") != 0 ? kFullBallCount : 0);
   deal.instantPowerUps = slot.Field(call, "InstantPowerUps");
   deal.preGamePowerUps = slot.Field(call, "PreGamePowerUps");
   deal.game = CopyOf(slot.Game(call));
@@ -400,8 +397,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Field(call, "Print") = static_cast<int64_t>(print);
   slot.Field(call, "RequestTime") = requestTime;
   slot.Charge(call) = *price;
-  slot.Field(call, "ExtraBalls") =
-      CountOf(request.selectedGameOptions, {kPreGameExtraBalls, kFreePreGameExtraBalls});
+  slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
   slot.Field(call, "PreGamePowerUps") =
       CountOf(request.selectedGameOptions, {kPreGamePowerUp, kFreePreGamePowerUp});
   call.Send(kBingoGameData);
@@ -502,8 +498,9 @@ void RoundStart::NoteInstantPowerUp(Call& call) {
   if (const std::optional<Slot> latest = LatestSlot(call)) ++latest->Field(call, "InstantPowerUps");
 }
 
-void RoundStart::NoteExtraBalls(Call& call) {
-  if (const std::optional<Slot> latest = LatestSlot(call)) latest->Field(call, "ExtraBalls") = 1;
+void RoundStart::NoteExtraBalls(Call& call, int64_t balls) {
+  if (const std::optional<Slot> latest = LatestSlot(call))
+    latest->Field(call, "BallsSold") += balls;
 }
 
 }  // namespace Tarnix::Server

@@ -2,12 +2,14 @@
 // price is worked out here from the room that the round was dealt in. Offers come one after
 // another, and each is paid once: an offer of a round can't be one that the round has already had.
 
+#include <algorithm>
 #include <string>
 
 #include "base/format.h"
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
 #include "server/features/core.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
@@ -30,6 +32,25 @@ Ref<GameCurrencyAmountGroupMessage> OfferPrice(const RoomMessage& room, int prom
     price->currencyAmounts.push_back(raised);
   }
   return price;
+}
+
+/// The balls that an offer brings, as the client counts them: the room's releases (else its game
+/// type's) of the game type's balls, or, for the extra-balls currency that a video grants, the
+/// room's count from 0 up, else the game type's.
+int64_t BallsOfOffer(Call& call, const RoomMessage& room, bool chargedExtraBallsCurrency) {
+  const GameTypeMessage& gameType = FindGameType(call, room.gameTypeId);
+  const auto& overrides = room.gameTypeOverrides;
+  const int64_t perRelease = std::max(gameType.ballsPerRelease, 1);
+  if (chargedExtraBallsCurrency) {
+    const int overridden = overrides ? overrides->extraBallsCountForExtraBallsCurrency : -1;
+    const int64_t balls =
+        std::max(overridden >= 0 ? overridden : gameType.extraBallsCountForExtraBallsCurrency, 0);
+    // Released a release at a time, as the round's own are.
+    return (balls + perRelease - 1) / perRelease * perRelease;
+  }
+  const int overridden = overrides ? overrides->extraBallsReleaseCount : 0;
+  const int releases = overridden >= 1 ? overridden : gameType.extraBallsReleaseCount;
+  return std::max<int64_t>(releases, 0) * perRelease;
 }
 
 /// Which deal the offers belong to: its balls, in their order.
@@ -60,9 +81,10 @@ void BuyExtraBalls(Call& call, const BuyExtraBallsChangeEventMessage& event) {
   const int dealt = RoundStart::DealtRoom(call);
   if (dealt != 0 && event.roomId != dealt)
     throw Refusal(Format("The round was dealt in room {0}, not {1}.", dealt, event.roomId));
-  TakeOffer(call, event.promptCount);
-  RoundStart::NoteExtraBalls(call);
   const RoomMessage& room = FindRoom(call, event.roomId);
+  TakeOffer(call, event.promptCount);
+  // The round calls only the balls that were sold: an offer brings as many as the client adds.
+  RoundStart::NoteExtraBalls(call, BallsOfOffer(call, room, event.chargedExtraBallsCurrency));
   if (event.chargedExtraBallsCurrency) {
     Wallet::Charge(call, call.Get(kAppConstants).extraBallsCurrencyId, 1);
     return;

@@ -1,5 +1,7 @@
 #include "server/features/pre_game_options.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
@@ -94,6 +96,28 @@ void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameTy
       price.currencyAmounts.push_back(CopyOf(*amount));
     }
   }
+}
+
+int64_t ExtraBalls(const RoomMessage& room, const GameTypeMessage& gameType,
+                   const GenerateAndStartBingoGameMessage& request) {
+  const auto overrides =
+      room.gameTypeOverrides ? room.gameTypeOverrides : New<GameTypeOverridesMessage>();
+  // As for the client: the room's count from 0 up, else the game type's.
+  const auto resolve = [](int roomValue, int gameTypeValue) {
+    return std::max(roomValue >= 0 ? roomValue : gameTypeValue, 0);
+  };
+  const int64_t perRelease = std::max(gameType.ballsPerRelease, 1);
+  int64_t balls = 0;
+  for (const int option : request.selectedGameOptions) {
+    if (option == kExtraBalls)
+      balls += resolve(overrides->extraBallsCountForPreGameExtraBallsCurrency,
+                       gameType.extraBallsCountForPreGameExtraBallsCurrency);
+    else if (option == kFreeExtraBalls)
+      balls += resolve(overrides->extraBallsCountForFreePreGameExtraBallsCurrency,
+                       gameType.extraBallsCountForFreePreGameExtraBallsCurrency);
+  }
+  // Released a release at a time, as the round's own are.
+  return (balls + perRelease - 1) / perRelease * perRelease;
 }
 
 }  // namespace Tarnix::Server::PreGameOptions

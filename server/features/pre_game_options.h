@@ -16,4 +16,8 @@ void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameTy
               const GenerateAndStartBingoGameMessage& request,
               GameCurrencyAmountGroupMessage& price);
 
+/// The balls that the start's pre-game options add once the round's own have run out.
+int64_t ExtraBalls(const RoomMessage& room, const GameTypeMessage& gameType,
+                   const GenerateAndStartBingoGameMessage& request);
+
 }  // namespace Tarnix::Server::PreGameOptions

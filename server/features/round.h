@@ -44,8 +44,9 @@ struct OpenDeal {
   TournamentDeal tournament;
   /// The server's time of the deal.
   int64_t dealtAt = 0;
-  /// What the round may add to its balls and power-ups, as the server sold them in this deal.
-  bool extraBalls = false;
+  /// What the round may add to its balls and power-ups, as the server sold them in this deal: the
+  /// balls of every offer taken and of the pre-game option, and the power-ups.
+  int64_t extraBalls = 0;
   int64_t instantPowerUps = 0;
   int64_t preGamePowerUps = 0;
   Ref<GameDataMessage> game;
@@ -68,9 +69,9 @@ void Start(Call& call, const GenerateAndStartBingoGameMessage& request,
 int64_t DealNumber(Call& call);
 /// The room that the last open round was dealt in, 0 when none is.
 int DealtRoom(Call& call);
-/// The last deal bought an instant power-up, or more balls.
+/// The last deal bought an instant power-up, or that many more balls.
 void NoteInstantPowerUp(Call& call);
-void NoteExtraBalls(Call& call);
+void NoteExtraBalls(Call& call, int64_t balls);
 
 }  // namespace RoundStart
 }  // namespace Tarnix::Server

@@ -98,7 +98,8 @@ struct DealFacts {
   const GameDataMessage& game;
   int betPerCard = 0;
   int betModeMultiplier = 1;
-  bool extraBalls = false;
+  /// The balls that the deal sold besides its own.
+  int64_t extraBalls = 0;
   /// Power-ups that the round was given besides the stock: instant purchases and pre-game options.
   int64_t extraPowerUps = 0;
   int64_t dealtAt = 0;
@@ -232,14 +233,20 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
   return effects;
 }
 
-/// The balls that the round calls: a fixed count for a round of few balls, else those released
-/// before the opponents' last claim ends the calling (with one release to spare); every ball of
-/// the train once the deal sold more.
+/// The balls that the round calls: a fixed count for a round of few balls, to the end of its last
+/// release, and as many more as the deal sold, else those released before the opponents' last claim
+/// ends the calling (with one release to spare); a round of the whole train that sold more (once it
+/// ran out) calls it all.
 int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
   const GameDataMessage& game = facts.game;
   const int64_t train = std::ssize(game.ballTrain);
-  if (facts.extraBalls) return train;
-  if (game.finiteBallCount > 0) return std::min<int64_t>(train, game.finiteBallCount);
+  if (game.finiteBallCount > 0) {
+    // Balls come a release at a time, so the last release of a round's own may pass its count.
+    const int64_t perRelease = std::max(gameType.ballsPerRelease, 1);
+    const int64_t own = (game.finiteBallCount + perRelease - 1) / perRelease * perRelease;
+    return std::min<int64_t>(train, own + Positive(facts.extraBalls));
+  }
+  if (facts.extraBalls > 0) return train;
   const auto& opponents = game.simulatedPlayersInformation;
   if (!opponents || opponents->estimatedGameEndTime <= 0 || gameType.secondsPerRelease <= 0)
     return train;

@@ -76,7 +76,7 @@ class LocalServerTest : public EngineTest {
   }
 
   /// The last open deal is played on these cards and balls instead, with all else that the server
-  /// knows of it (its room, bet, tournament).
+  /// knows of it (its room, bet, tournament, the balls and instant power-ups that it sold).
   void DealLast(const GameDataMessage& game) {
     server->WithPlayer(server->PlayerOf("phone"), [&](Server::Call& call) {
       const auto deals = Server::RoundStart::OpenDeals(call);
@@ -85,6 +85,9 @@ class LocalServerTest : public EngineTest {
       Server::RoundStart::Close(call, last.number);
       Server::RoundStart::Open(call, game, last.roomId, last.betPerCard, last.betModeMultiplier,
                                last.tournament);
+      if (last.extraBalls > 0) Server::RoundStart::NoteExtraBalls(call, last.extraBalls);
+      for (int64_t i = 0; i < last.instantPowerUps; ++i)
+        Server::RoundStart::NoteInstantPowerUp(call);
     });
   }
 

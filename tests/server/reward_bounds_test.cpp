@@ -318,8 +318,8 @@ TEST_F(RewardBoundsTest, AStartSentAgainIsTheSameDealChargedOnce) {
 }
 
 // What the deal sold raises its bound as far as it reaches: a Gem Drop from the stock puts one gem
-// on the card, a Free Daub from it one daub more, and more balls bought in the round call the
-// whole train. A use that the stock can't have made adds nothing.
+// on the card and a Free Daub from it one daub more. A use that the stock can't have made adds
+// nothing.
 TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach) {
   constexpr int kFreeDaub = 1;
   constexpr int kGemDrop = 6;
@@ -357,10 +357,12 @@ TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach)
   EXPECT_FALSE(Apply(round(kFreeDaub, 34, 161, 0)));
   EXPECT_TRUE(Apply(round(kFreeDaub, 34, 160, 0)));
 
+  // The first room's game type brings no balls for a purchase (the client offers none there), so
+  // one bought all the same calls none more.
   open(0, 0);
-  EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));
   ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)));
-  EXPECT_TRUE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));
+  EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));
+  EXPECT_TRUE(Apply(Completion(32, Amounts({{kCoins, 155}}))));
 }
 
 // The counts go into the lifetime record that quests are bounded by: a round's word on them can't

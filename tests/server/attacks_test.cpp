@@ -1,0 +1,166 @@
+// A client that forges its events, against the real server: each case reports what an honest
+// client of that deal, room or record could not, and is refused, while the honest report beside
+// it is taken.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "protocol/messages/bingo/round/game_data.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "server/features/round.h"
+#include "server/features/wallet.h"
+#include "tests/server/local_server_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+constexpr int kExtraBallTokens = 6;
+constexpr int kBallBoosts = 10;
+constexpr int kLanternFestival = 4;  // sixty balls, one a release; five more before it for 3 gems
+constexpr int kAuroraPeaks = 7;      // forty balls, three a release; six more at each offer
+constexpr int kPreGameExtraBalls = 3;
+constexpr int kFreePreGameExtraBalls = 4;
+constexpr int kCentre = 12;
+
+/// How more balls were bought in the round: not at all, at an offer's price, or by a video.
+enum Bought { kNone, kOffer, kVideoOffer };
+
+class AttacksTest : public LocalServerTest {
+ protected:
+  void Grant(int currency, int64_t amount) {
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { Wallet::Grant(call, currency, amount); });
+  }
+
+  void SetLevel(int level) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { call.User().level = level; });
+  }
+
+  void StartRound(int room, std::vector<int32_t> options = {}) {
+    const auto start = New<GenerateAndStartBingoGameMessage>();
+    start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    start->requestMessage->ct = "b";
+    start->requestMessage->requestTime = ++requestTime;
+    start->roomId = room;
+    start->cardCount = 1;
+    start->selectedGameOptions = std::move(options);
+    ASSERT_FALSE(Send(start)->HasError());
+  }
+
+  static Ref<CompleteBingoGameChangeEventMessage> Completion(int room, int64_t experience,
+                                                             int64_t daubs) {
+    auto round = New<CompleteBingoGameChangeEventMessage>();
+    round->changeEventMessage = New<ChangeEventMessage>();
+    round->roomId = room;
+    round->cardsPlayed = 1;
+    round->rewardedExperience = static_cast<int32_t>(experience);
+    round->userDaubs = static_cast<int32_t>(daubs);
+    return round;
+  }
+
+  /// One card of 1 to 25 with the free centre, on a round of `ownBalls` whose train puts a number
+  /// of the card at `honest - 1` and at `honest` (`variant` orders the others): so the balls that
+  /// an honest round calls daub one tile fewer than one ball more would.
+  static GameDataMessage DealOfFewBalls(int ownBalls, int honest, int variant) {
+    GameDataMessage deal = FiveBallDeal();
+    deal.finiteBallCount = ownBalls;
+    std::vector<int32_t> onCard, offCard;
+    for (int number = 1; number <= 25; ++number)
+      if (number != kCentre + 1) onCard.push_back(number);
+    for (int number = 26; number <= 75; ++number) offCard.push_back(number);
+    // Each deal its own train, as every deal is.
+    std::rotate(offCard.begin(), offCard.begin() + variant % std::ssize(offCard), offCard.end());
+    deal.ballTrain.clear();
+    for (int ball = 0; ball < 74; ++ball) {
+      const bool mustHit = ball == honest - 1 || ball == honest;
+      auto& from = (mustHit || offCard.empty()) && !onCard.empty() ? onCard : offCard;
+      deal.ballTrain.push_back(from.front());
+      from.erase(from.begin());
+    }
+    deal.ballTrain.push_back(kCentre + 1);
+    return deal;
+  }
+
+  /// The tiles that the first `balls` of the train daub, with the free centre.
+  static int64_t DaubsOf(const GameDataMessage& deal, int balls) {
+    const auto& numbers = deal.cards.front()->numbers;
+    int64_t daubs = 0;
+    for (size_t tile = 0; tile < numbers.size(); ++tile) {
+      const auto called = deal.ballTrain.begin() + balls;
+      if (static_cast<int>(tile) == kCentre ||
+          std::find(deal.ballTrain.begin(), called, numbers[tile]) != called)
+        ++daubs;
+    }
+    return daubs;
+  }
+};
+
+// More balls sold in a round of few balls add the balls that the client adds, not the whole train:
+// one offer of six balls for ten gems, or a pre-game option of five, bounds the round by those.
+// The round's own balls run to the end of their last release (forty balls called three at a time
+// are forty-two), which an honest round reports.
+TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
+  const struct {
+    const char* what;
+    int room;
+    int ownBalls;
+    std::vector<int32_t> options;
+    Bought bought;
+    int honestBalls;
+    int experiencePerDaub, experiencePerGame;
+  } kCases[] = {
+      {"forty balls, none bought", kAuroraPeaks, 40, {}, kNone, 42, 4, 40},
+      {"forty balls and an offer", kAuroraPeaks, 40, {}, kOffer, 48, 4, 40},
+      {"forty balls and a video's offer", kAuroraPeaks, 40, {}, kVideoOffer, 48, 4, 40},
+      {"sixty balls and five bought before",
+       kLanternFestival,
+       60,
+       {kPreGameExtraBalls},
+       kNone,
+       65,
+       3,
+       30},
+      {"sixty balls and three for a token",
+       kLanternFestival,
+       60,
+       {kFreePreGameExtraBalls},
+       kNone,
+       63,
+       3,
+       30},
+  };
+  SetLevel(9);
+  int variant = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kGems, 100);
+    Grant(kTickets, 100);
+    Grant(kExtraBallTokens, 1);
+    Grant(kBallBoosts, 1);
+    StartRound(c.room, c.options);
+    const GameDataMessage deal = DealOfFewBalls(c.ownBalls, c.honestBalls, ++variant);
+    DealLast(deal);
+    if (c.bought != kNone) {
+      ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(c.room, 1, c.bought == kVideoOffer)));
+    }
+    const int64_t daubs = DaubsOf(deal, c.honestBalls);
+    ASSERT_EQ(DaubsOf(deal, c.honestBalls + 1), daubs + 1);
+    const int64_t experience = daubs * c.experiencePerDaub + c.experiencePerGame;
+    EXPECT_FALSE(Apply(Completion(c.room, experience + 1, daubs))) << "an experience more";
+    EXPECT_FALSE(Apply(Completion(c.room, experience, daubs + 1))) << "a daub more";
+    EXPECT_TRUE(Apply(Completion(c.room, experience, daubs)));
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
