@@ -10,6 +10,7 @@
 #include "server/features/core.h"
 #include "server/features/player.h"
 #include "server/features/rooms.h"
+#include "server/features/round.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -154,6 +155,16 @@ Ref<CollectionLevelRewardMessage> PatternReward(Call& call, int level, int seque
 /// deal it played told it of, so a pattern that it doesn't report is not paid here either; one
 /// that it reports and didn't complete refuses the opening.
 void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
+  // The chests of a round are opened in its room, whose card they fill: the room that the last
+  // deal, whose pool they draw from, was dealt in, and a room of the game at any rate.
+  if (const auto& dealt = call.Edit(kBingoGameData).collectionLevelRewards) {
+    for (const auto& reward : dealt->values) {
+      if (reward && reward->roomId != 0 && reward->roomId != event.roomId)
+        throw Refusal(
+            Format("The chests were dealt in room {0}, not {1}.", reward->roomId, event.roomId));
+    }
+  }
+  FindRoom(call, event.roomId);
   Card card(call, event.roomId);
   std::vector<WinPatternMessage*> patterns;
   for (const auto& pattern : call.Get(kWinPatterns).collectionWinPatterns)

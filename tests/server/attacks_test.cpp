@@ -13,6 +13,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"
@@ -24,7 +25,10 @@ using namespace Server;
 
 constexpr int kGems = 2;
 constexpr int kTickets = 3;
+constexpr int kKeys = 4;
 constexpr int kExtraBallTokens = 6;
+constexpr int kMoonlitGarden = 1;
+constexpr int kSunnyHarbour = 2;
 constexpr int kBallBoosts = 10;
 constexpr int kLanternFestival = 4;  // sixty balls, one a release; five more before it for 3 gems
 constexpr int kAuroraPeaks = 7;      // forty balls, three a release; six more at each offer
@@ -160,6 +164,31 @@ TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
     EXPECT_FALSE(Apply(Completion(c.room, experience, daubs + 1))) << "a daub more";
     EXPECT_TRUE(Apply(Completion(c.room, experience, daubs)));
   }
+}
+
+// A round's chests fill its own room's card: naming a room that the round wasn't dealt in, or one
+// that the game doesn't have (a fresh card whose patterns pay again, as often as it is named),
+// takes no collectible whatever the draw.
+TEST_F(AttacksTest, AChestsCollectibleGoesOnlyToTheRoomOfItsRound) {
+  Grant(kKeys, 100);
+  StartRound(kMoonlitGarden);
+  // Whether a chest of the room takes one of the collectibles that it could draw.
+  const auto collects = [&](int room) {
+    for (int id = 1; id <= 25; ++id) {
+      auto event = New<OpenChestsChangeEventMessage>(1, room);
+      auto price = New<GameCurrencyAmountGroupMessage>();
+      price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kKeys, 1));
+      event->currencyCostGroupMessage = price;
+      auto payout = New<MysteryChestPayoutRewardMessage>();
+      payout->rewardedCollectibleIds = {id};
+      event->payoutRewards.push_back(payout);
+      if (Apply(event)) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(collects(1000)) << "a room that the game lacks";
+  EXPECT_FALSE(collects(kSunnyHarbour)) << "another room";
+  EXPECT_TRUE(collects(kMoonlitGarden));
 }
 
 }  // namespace
