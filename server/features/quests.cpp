@@ -512,6 +512,12 @@ void CompleteExpiredQuest(Call& call, const CompleteExpiredQuestChangeEventMessa
     throw Refusal("That is not the price of the quest's reward.");
   }
   ChargeFavor(call, event.rewardCost);
+  // The client ends the whole chain with its reward, the quests before this one too, so that
+  // none of them can buy the reward again.
+  for (const auto& member : call.Get(kQuests).values) {
+    if (member && !quest.chainName.empty() && member->chainName == quest.chainName)
+      StartedProgressOf(call, member->questId)->isComplete = true;
+  }
   for (const QuestMessage* member : chain)
     StartedProgressOf(call, member->questId)->isComplete = true;
   PayRewards(call, last);

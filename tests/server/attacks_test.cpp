@@ -11,11 +11,15 @@
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "server/catalog.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
+#include "server/game_data.h"
 #include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
@@ -189,6 +193,40 @@ TEST_F(AttacksTest, AChestsCollectibleGoesOnlyToTheRoomOfItsRound) {
   EXPECT_FALSE(collects(1000)) << "a room that the game lacks";
   EXPECT_FALSE(collects(kSunnyHarbour)) << "another room";
   EXPECT_TRUE(collects(kMoonlitGarden));
+}
+
+// An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
+// client ends them, so that naming each earlier quest of it doesn't buy the last one's reward
+// again.
+TEST_F(AttacksTest, AnExpiredChainsRewardIsBoughtOnce) {
+  constexpr int kRisingStar = 105;  // the starter chain's fifth; the sixth pays 10 gems
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "Quests") continue;
+    for (const auto& quest : static_cast<QuestListMessage&>(server->Data().Model(*model)).values) {
+      if (quest->chainName != "starter") continue;
+      quest->expirationTime = now - 1;
+      quest->expirationRewardFavorCost = 5;
+    }
+  }
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().favorAmount = 100; });
+  const auto gems = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
+    return balance;
+  };
+  const int64_t before = gems();
+  ASSERT_TRUE(Apply(New<CompleteExpiredQuestChangeEventMessage>(kRisingStar, 5)));
+  EXPECT_EQ(gems(), before + 10);
+  for (int earlier = kRisingStar - 1; earlier >= 101; --earlier) {
+    SCOPED_TRACE(earlier);
+    Apply(New<CompleteExpiredQuestChangeEventMessage>(earlier, 5));
+    EXPECT_EQ(gems(), before + 10);
+  }
+  int favor = 0;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { favor = call.User().favorAmount; });
+  EXPECT_EQ(favor, 95);
 }
 
 }  // namespace
