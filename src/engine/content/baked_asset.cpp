@@ -1,7 +1,6 @@
 #include "engine/content/baked_asset.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -52,6 +51,12 @@ bool Payload::ReadInPieces(size_t plainSize, size_t pieceSize,
   return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece);
 }
 
+bool Payload::ReadInPieces(size_t plainSize, std::span<char> piece,
+                           const std::function<void(std::span<const char>)>& onPiece) const {
+  const ReleasingAfter release(_pack.get());
+  return DecompressInPieces(_compressed, plainSize, piece, onPiece);
+}
+
 namespace {
 
 template <class T>
@@ -78,11 +83,13 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
     constexpr size_t kRowsAPiece = 64;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(Color32);
     const size_t size = rowBytes * height;
-    std::vector<Color32> rows;
-    return size > 0 && whole.ReadInPieces(size, rowBytes * kRowsAPiece, [&](auto piece) {
-      rows.resize(piece.size() / sizeof(Color32));
-      std::memcpy(rows.data(), piece.data(), rows.size() * sizeof(Color32));
-      take(rows);
+    if (size == 0) return false;
+    // The texels are decompressed where they are handed over from.
+    std::vector<Color32> rows(std::min<size_t>(kRowsAPiece, height) * width);
+    const std::span<char> piece(reinterpret_cast<char*>(rows.data()),
+                                rows.size() * sizeof(Color32));
+    return whole.ReadInPieces(size, piece, [&](std::span<const char> got) {
+      take(std::span<const Color32>(rows).first(got.size() / sizeof(Color32)));
     });
   });
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);

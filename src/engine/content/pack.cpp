@@ -191,16 +191,25 @@ bool DecompressInto(std::string_view bytes, std::span<char> plain) {
 
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
                         const std::function<void(std::span<const char>)>& onPiece) {
+  if (bytes.empty() || plainSize == 0) {
+    return DecompressInPieces(bytes, plainSize, std::span<char>(), onPiece);
+  }
+  std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, plainSize));
+  return DecompressInPieces(bytes, plainSize, piece, onPiece);
+}
+
+bool DecompressInPieces(std::string_view bytes, size_t plainSize, std::span<char> piece,
+                        const std::function<void(std::span<const char>)>& onPiece) {
   if (bytes.empty()) return plainSize == 0;
   const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
   if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
   if (size != plainSize) return false;
   if (size == 0) return true;
+  if (piece.empty()) throw std::invalid_argument("No room for a piece");
 
   const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
                                                                    &ZSTD_freeDCtx);
   if (!context) throw std::bad_alloc();
-  std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, size));
   ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
   size_t handedOver = 0;
   while (handedOver < size) {

@@ -69,6 +69,9 @@ bool DecompressInto(std::string_view bytes, std::span<char> plain);
 /// but the last has that size. False, before any piece, when the payload isn't `plainSize` bytes.
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
                         const std::function<void(std::span<const char>)>& onPiece);
+/// The same into `piece`, which sets the pieces' size, so that they can be read as what they hold.
+bool DecompressInPieces(std::string_view bytes, size_t plainSize, std::span<char> piece,
+                        const std::function<void(std::span<const char>)>& onPiece);
 
 /// Where each compressed piece of a payload that holds several, one after another, begins: the
 /// first at 0. Throws `std::runtime_error` on damaged input.

@@ -96,7 +96,7 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
   if (firstRow == 0 || continues) {
     _rowsKnown = firstRow + rowCount;
     _knownOpaque = _knownOpaque && opaqueRows;
-    FindOpaqueRuns(firstRow, rowCount, bytes);
+    FindOpaqueRuns(firstRow, rowCount, bytes, opaqueRows);
   }
   _opaque = opaqueRows && (_opaque || (_rowsKnown == _height && _knownOpaque));
   if (_opaque) {
@@ -120,9 +120,18 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
                   GL_UNSIGNED_BYTE, bytes.data());
 }
 
-void GlTexture::FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
+void GlTexture::FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes,
+                               bool opaqueRows) {
   if (_format != TextureFormat::Rgba8 || _width > UINT16_MAX) return;
   if (_rowRuns.empty()) _rowRuns.push_back(0);
+  if (opaqueRows) {
+    // Each row one run, from edge to edge, without looking again.
+    for (int row = 0; row < rowCount; ++row) {
+      if (_width >= kLeastOpaqueRun) _opaqueRuns.emplace_back(0, static_cast<uint16_t>(_width));
+      _rowRuns.push_back(static_cast<uint32_t>(_opaqueRuns.size()));
+    }
+    return;
+  }
   // A run at least `kLeastOpaqueRun` long covers at least two of every `kProbe`th texel, so only
   // those are looked at until one is opaque, and the run around it is then found whole.
   constexpr int kProbe = kLeastOpaqueRun / 2;

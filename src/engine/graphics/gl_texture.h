@@ -66,7 +66,7 @@ class GlTexture {
   void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* premultiplied,
               bool alreadyPremultiplied = false);
   void UploadMipmap(int mipmap, std::span<uint8_t> bytes, bool alreadyPremultiplied);
-  void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes);
+  void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes, bool opaqueRows);
 
   unsigned _name = 0;
   int _device;

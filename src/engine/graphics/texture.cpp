@@ -266,6 +266,17 @@ void Texture::UploadRowsAsTheyCome() {
     filled = 0;
   };
   const bool read = _readRows([&](std::span<const Color32> some) {
+    if (filled == 0 && some.size() % _width == 0) {
+      // Whole rows go up from where they lie; only translucent ones are copied, to premultiply.
+      const int count = std::min(static_cast<int>(some.size() / _width), _height - rows);
+      if (count > 0) {
+        device->Upload(rows, count,
+                       {reinterpret_cast<const uint8_t*>(some.data()),
+                        static_cast<size_t>(count) * _width * sizeof(Color32)});
+      }
+      rows += count;
+      return;
+    }
     while (!some.empty() && rows < _height) {
       const size_t count = std::min(some.size(), strip.size() - filled);
       std::copy_n(some.begin(), count, strip.begin() + filled);
