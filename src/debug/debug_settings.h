@@ -10,7 +10,7 @@
 #include "core/lifecycle/singleton.h"
 #include "engine/authoring/type_info.h"
 #include "engine/input/input.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix {
 class ResponseMessage;

@@ -7,8 +7,8 @@
 
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
-#include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "platform/performance/performance_tracker.h"
 
 namespace Tarnix::PerformanceTracking {

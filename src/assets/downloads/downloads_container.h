@@ -6,7 +6,7 @@
 #include "assets/forward.h"
 #include "base/ordered_map.h"
 #include "core/events/qz_event.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 class DownloadManager;

@@ -5,7 +5,7 @@
 #include "core/routines/async_request.h"
 #include "engine/authoring/read_context.h"
 #include "engine/forward.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/routines/async_request.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 

@@ -5,7 +5,7 @@
 
 #include "base/ordered_map.h"
 #include "engine/forward.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 

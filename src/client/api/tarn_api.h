@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/api/blocking_call_queue.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 

@@ -6,7 +6,7 @@
 #include "base/multicast.h"
 #include "core/routines/async_request.h"
 #include "engine/forward.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/delegate.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
 

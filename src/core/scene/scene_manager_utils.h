@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/runtime/async_operation.h"
+#include "engine/scene/async_operation.h"
 
 namespace Tarnix {
 

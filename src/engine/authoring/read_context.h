@@ -33,8 +33,8 @@ class ReadContext {
 
   /// The object whose component is being read; null while reading any other asset.
   virtual SceneObject* Owner() = 0;
-  /// The object at a path, or else the template of that name. Reports when there is neither.
-  virtual Ref<SceneObject> FindObject(const Data& path) = 0;
+  /// The scene object at a path, or else the template of that name. Reports when there is neither.
+  virtual Ref<Object> FindObject(const Data& path) = 0;
   /// The asset of that name and class. Reports when there is none.
   virtual Ref<Asset> FindAsset(const Data& name, const WantedType& wanted) = 0;
   /// Reports a key that no strings file defines.

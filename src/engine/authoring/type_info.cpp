@@ -8,7 +8,9 @@
 #include "base/format.h"
 #include "base/strings.h"
 #include "base/type_name.h"
-#include "engine/scene/component.h"
+#include "engine/authoring/asset.h"
+#include "engine/authoring/fields.h"
+#include "engine/authoring/read_context.h"
 
 namespace Tarnix {
 namespace {
@@ -67,14 +69,28 @@ void InheritMembers(std::vector<T>& members, const std::vector<T>& inherited,
   }
 }
 
+SceneReferences& ServedReferences() {
+  static SceneReferences references;
+  return references;
+}
+
+bool IsComponent(const Object& object) {
+  const SceneReferences& served = ServedReferences();
+  return served.isComponent && served.isComponent(object);
+}
+
 }  // namespace
+
+SceneReferences::Served::Served(SceneReferences references) {
+  ServedReferences() = references;
+}
 
 Ref<Object> CloneMap::Map(Object* original) const {
   if (!original) return nullptr;
   if (const auto found = _copies.find(original); found != _copies.end()) return found->second;
 
   const TypeInfo* type = TypeInfo::Find(typeid(*original));
-  if (!type || !type->create || Is<Component>(original) || Is<Asset>(original)) return original;
+  if (!type || !type->create || IsComponent(*original) || Is<Asset>(original)) return original;
   Ref<Object> copy = type->create();
   type->Copy(dynamic_cast<void*>(copy.Get()), dynamic_cast<void*>(original), *this);
   return copy;
@@ -220,12 +236,8 @@ Object* ObjectOf(const MethodArgument& argument, const WantedType& wanted) {
   const auto* ref = std::get_if<Ref<Object>>(&argument);
   if (!ref || !*ref) return nullptr;
   if (wanted.accepts(**ref)) return ref->Get();
-  if (const Ref<SceneObject> object = As<SceneObject>(*ref)) {
-    for (Component* component : object->Components()) {
-      if (wanted.accepts(*component)) return component;
-    }
-  }
-  return nullptr;
+  const SceneReferences& served = ServedReferences();
+  return served.componentOf ? served.componentOf(**ref, wanted) : nullptr;
 }
 
 }  // namespace Detail

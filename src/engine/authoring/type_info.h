@@ -16,6 +16,7 @@ namespace Tarnix {
 
 struct Data;
 class ReadContext;
+struct WantedType;
 
 /// From originals to their copies, while a tree is cloned.
 class CloneMap {
@@ -27,6 +28,19 @@ class CloneMap {
 
  private:
   std::unordered_map<const Object*, Object*> _copies;
+};
+
+/// What the scene adds to references and clones, which it serves from a constant at namespace
+/// scope (engine/scene/component.cpp): a clone shares a component rather than copying it, and a
+/// reference to a scene object may mean one of its components.
+struct SceneReferences {
+  bool (*isComponent)(const Object& object) = nullptr;
+  /// Its first component of the wanted class, or null; null for any other object.
+  Object* (*componentOf)(Object& object, const WantedType& wanted) = nullptr;
+
+  struct Served {
+    explicit Served(SceneReferences references);
+  };
 };
 
 /// What can be done with a value of one C++ type.

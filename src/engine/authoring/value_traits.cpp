@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "base/strings.h"
 #include "base/type_name.h"
-#include "engine/scene/component.h"
+#include "engine/authoring/fields.h"
 
 namespace Tarnix {
 namespace {
@@ -121,7 +121,7 @@ Ref<Object> ReadReference(const WantedType& wanted, bool isAsset, const Data& da
   if (isAsset && data.IsScalar()) return context.FindAsset(data, wanted);
 
   const Ref<Object> found =
-      data.IsMap() ? ReadInlineObject(data, context) : Ref<Object>(context.FindObject(data));
+      data.IsMap() ? ReadInlineObject(data, context) : context.FindObject(data);
   Object* match = ObjectOf(found, wanted);
   if (found && !match) {
     context.Error(data, Format("'{0}' has no {1}", found, ShortTypeName(wanted.type)));

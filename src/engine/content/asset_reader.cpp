@@ -106,7 +106,7 @@ void AssetReader::Error(const Data& at, std::string_view message) {
   Log::Error("{0}: {1}", at.Location(), message);
 }
 
-Ref<SceneObject> AssetReader::FindObject(const Data& path) {
+Ref<Object> AssetReader::FindObject(const Data& path) {
   const std::vector<std::string> steps = Split(path.text, '/');
   const bool isRelative = path.text.starts_with('.');
   if (_owner) {

@@ -30,7 +30,7 @@ class AssetReader final : public ReadContext {
 
   void Error(const Data& at, std::string_view message) override;
   SceneObject* Owner() override { return _owner; }
-  Ref<SceneObject> FindObject(const Data& path) override;
+  Ref<Object> FindObject(const Data& path) override;
   Ref<Asset> FindAsset(const Data& name, const WantedType& wanted) override;
   void CheckStringKey(const Data& key) override;
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/authoring/read_context.h"
-#include "engine/runtime/async_operation.h"
+#include "engine/scene/async_operation.h"
 
 namespace Tarnix {
 

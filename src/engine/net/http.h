@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/net/http_message.h"
-#include "engine/runtime/async_operation.h"
+#include "engine/scene/async_operation.h"
 
 namespace Tarnix {
 

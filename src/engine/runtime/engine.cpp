@@ -3,16 +3,11 @@
 #include "base/log.h"
 #include "base/static.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/routine_scheduler.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/workers.h"
-#include "engine/scene/lifecycle.h"
-#include "engine/scene/scene.h"
 
 namespace Tarnix {
 namespace {
-
-using RoutineScheduler::Moment;
 
 Engine* current = nullptr;
 
@@ -28,7 +23,24 @@ void RunPhase(FramePhase phase) {
   }
 }
 
+SceneLoop& ServedLoop() {
+  static SceneLoop loop;
+  return loop;
+}
+
+void Run(void (*step)()) {
+  if (step) step();
+}
+
+void Broadcast(EngineNotice notice, bool value = false) {
+  if (const auto broadcast = ServedLoop().broadcast) broadcast(notice, value);
+}
+
 }  // namespace
+
+SceneLoop::Served::Served(SceneLoop loop) {
+  ServedLoop() = loop;
+}
 
 FrameStep::FrameStep(FramePhase phase, void (*run)(), int order) {
   Steps().emplace(std::pair(phase, order), run);
@@ -54,13 +66,12 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
 }
 
 Engine::~Engine() {
-  Lifecycle::Broadcast([](Behaviour& behaviour) { behaviour.OnQuit(); });
+  Broadcast(EngineNotice::Quit);
   Shutdown();
 }
 
 void Engine::Shutdown() {
-  Log::Guard("shutdown", [] { Scenes::DestroyAll(); });
-  Lifecycle::DestroyTemplates();
+  Run(ServedLoop().destroyAll);
   Workers::Shutdown();
   RunPhase(FramePhase::Shutdown);
   DestroyStatics();
@@ -82,47 +93,41 @@ void Engine::RunFrame(double seconds) {
 
   Time::BeginFrame(seconds);
   if (_options.steppedClock) Workers::WaitUntilIdle();
-  Scenes::RunPendingLoads();
+  const SceneLoop& scenes = ServedLoop();
+  Run(scenes.runPendingLoads);
   Workers::RunContinuations();
   RunPhase(FramePhase::Network);
 
-  Lifecycle::RunStarts();
-  while (Time::BeginFixedStep()) {
-    Lifecycle::RunFrameCallback(FrameCallback::FixedStep);
-    RoutineScheduler::Resume(Moment::FixedStep);
-  }
+  Run(scenes.runStarts);
+  while (Time::BeginFixedStep()) Run(scenes.runFixedStep);
   RunPhase(FramePhase::Input);
-  Lifecycle::RunFrameCallback(FrameCallback::Frame);
-  RoutineScheduler::Resume(Moment::Frame);
+  Run(scenes.runFrame);
   RunPhase(FramePhase::Animate);
-  Lifecycle::RunFrameCallback(FrameCallback::AfterAnimator);
-  Lifecycle::RunFrameCallback(FrameCallback::LateFrame);
+  Run(scenes.runLateFrame);
 
   RunPhase(FramePhase::Effects);
   RunPhase(FramePhase::Layout);
   RunPhase(FramePhase::Draw);
 
-  RoutineScheduler::Resume(Moment::EndOfFrame);
-  Log::Guard("unloading a scene", [] { Scenes::ForgetUnloaded(); });
-  Lifecycle::DestroyDoomed();
+  Run(scenes.endFrame);
 }
 
 void Engine::SetPaused(bool paused) {
   if (std::exchange(_paused, paused) == paused) return;
-  Lifecycle::Broadcast([paused](Behaviour& behaviour) { behaviour.OnPause(paused); });
+  Broadcast(EngineNotice::Pause, paused);
 }
 
 void Engine::SetFocus(bool focused) {
   if (std::exchange(_focused, focused) == focused) return;
-  Lifecycle::Broadcast([focused](Behaviour& behaviour) { behaviour.OnFocus(focused); });
+  Broadcast(EngineNotice::Focus, focused);
 }
 
 void Engine::NotifyMemoryWarning() {
-  Lifecycle::Broadcast([](Behaviour& behaviour) { behaviour.OnMemoryWarning(); });
+  Broadcast(EngineNotice::MemoryWarning);
 }
 
 void Engine::NotifyOrientationChanged() {
-  Lifecycle::Broadcast([](Behaviour& behaviour) { behaviour.OnOrientationChanged(); });
+  Broadcast(EngineNotice::OrientationChanged);
 }
 
 }  // namespace Tarnix

@@ -47,6 +47,35 @@ struct FrameStep {
   FrameStep(FramePhase phase, void (*run)(), int order = 0);
 };
 
+/// What behaviours hear of the engine.
+enum class EngineNotice { Quit, Pause, Focus, MemoryWarning, OrientationChanged };
+
+/// The scenes' part in the frame, which engine/scene serves from a constant at namespace scope
+/// (scene/scene_loop.cpp). The engine runs each between its phases; without them a frame runs only
+/// its phases.
+struct SceneLoop {
+  /// Before workers' continuations.
+  void (*runPendingLoads)() = nullptr;
+  /// After the network.
+  void (*runStarts)() = nullptr;
+  /// For each fixed step of the frame.
+  void (*runFixedStep)() = nullptr;
+  /// After input: `OnFrame` and routines.
+  void (*runFrame)() = nullptr;
+  /// After the animators: `OnAfterAnimator` and `OnLateFrame`.
+  void (*runLateFrame)() = nullptr;
+  /// After drawing: end-of-frame routines, the scenes that were unloaded, and destruction.
+  void (*endFrame)() = nullptr;
+  /// Tells every behaviour that is active and enabled; `value` is the pause's or the focus's.
+  void (*broadcast)(EngineNotice notice, bool value) = nullptr;
+  /// At shutdown, before workers finish: the scenes and the templates go.
+  void (*destroyAll)() = nullptr;
+
+  struct Served {
+    explicit Served(SceneLoop loop);
+  };
+};
+
 /// The running engine; there is at most one. Destroying it quits: behaviours hear `OnQuit`, the
 /// scenes are destroyed, workers finish, and every `Static` goes.
 class Engine {

@@ -40,7 +40,7 @@ void AuthoredListeners::ReadOne(const Data& data, ReadContext& context) {
   } else {
     Data path = *call;
     path.text.resize(dot);
-    const Ref<SceneObject> object = context.FindObject(path);
+    const Ref<SceneObject> object = As<SceneObject>(context.FindObject(path));
     if (!object) return;
     receiver = FindReceiver(*object, name);
   }

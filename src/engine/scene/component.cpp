@@ -1,10 +1,24 @@
 #include "engine/scene/component.h"
 
 #include "base/format.h"
-#include "engine/runtime/routine_scheduler.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/routine_scheduler.h"
 
 namespace Tarnix {
+namespace {
+
+const SceneReferences::Served kServesTheReferences{
+    {.isComponent = [](const Object& object) { return Is<Component>(&object); },
+     .componentOf = [](Object& whole, const WantedType& wanted) -> Object* {
+       const auto* object = dynamic_cast<SceneObject*>(&whole);
+       if (!object) return nullptr;
+       for (Component* component : object->Components()) {
+         if (wanted.accepts(*component)) return component;
+       }
+       return nullptr;
+     }}};
+
+}  // namespace
 
 std::string Component::ToString() const {
   return _owner ? Format("{0} ({1})", Name(), Type().name) : Object::ToString();

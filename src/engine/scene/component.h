@@ -4,7 +4,7 @@
 
 #include "base/delegate.h"
 #include "engine/authoring/fields.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix {

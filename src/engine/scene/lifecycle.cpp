@@ -2,8 +2,8 @@
 
 #include "base/log.h"
 #include "base/static.h"
-#include "engine/runtime/routine_scheduler.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/routine_scheduler.h"
 #include "engine/scene/scene.h"
 
 namespace Tarnix {

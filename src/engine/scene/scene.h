@@ -6,7 +6,7 @@
 
 #include "base/multicast.h"
 #include "engine/authoring/asset.h"
-#include "engine/runtime/async_operation.h"
+#include "engine/scene/async_operation.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix {

@@ -9,7 +9,7 @@
 #include "client/i_change_event_controller.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "engine/storage/settings.h"
 #include "features/ads/ad_tracking.h"
 #include "features/ads/mediation.h"

@@ -7,7 +7,7 @@
 #include "client/models/app_strings.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "features/ads/ad_tracking.h"
 #include "input/audio/audio_controller.h"
 #include "platform/ads/ad_network.h"

@@ -10,8 +10,8 @@
 #include "core/events/qz_event.h"
 #include "core/forward.h"
 #include "core/lifecycle/managed_singleton.h"
-#include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_chain.h"
 

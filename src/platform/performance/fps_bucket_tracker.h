@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/lifecycle/disposable.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix {
 class FPSSampleMessage;

@@ -6,7 +6,7 @@
 
 #include "client/api/request_observer.h"
 #include "core/lifecycle/managed_singleton.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "features/events/global/global_event_progress.h"
 #include "game_data/currency/reward.h"
 #include "game_data/limited_time_events/global_event.h"

@@ -9,7 +9,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/events/bingo_event.h"
 #include "features/events/global/global_event_manager.h"

@@ -2,7 +2,7 @@
 
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "platform/tracking/iap_tracker.h"

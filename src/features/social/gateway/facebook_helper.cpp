@@ -4,7 +4,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "engine/storage/settings.h"
 #include "features/social/gateway/i_facebook_sign_on.h"
 

@@ -13,7 +13,7 @@
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/forward.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "platform/social/social_sdk.h"
 

@@ -7,7 +7,7 @@
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "core/forward.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 

@@ -6,8 +6,8 @@
 
 #include "base/ordered_map.h"
 #include "engine/forward.h"
-#include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 // Mesh merging: many small objects of one look drawn as a few combined meshes. Objects take part
 // through a `MeshMergeComponent`; the manager groups them by shader, main texture, layer, sorting

@@ -9,8 +9,8 @@
 #include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/forward.h"
-#include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 // Models drawn through one baked mesh: a manager keeps the set of source renderers in step with the
 // objects that want to be baked, and bakes at most once a frame, after the frame's updates, and

@@ -1,4 +1,4 @@
-#include "engine/runtime/async_operation.h"
+#include "engine/scene/async_operation.h"
 
 namespace Tarnix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix {
 

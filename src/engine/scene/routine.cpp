@@ -1,9 +1,9 @@
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 #include "base/static.h"
-#include "engine/runtime/routine_scheduler.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/routine_scheduler.h"
 
 namespace Tarnix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/routine.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix {
 
