@@ -759,8 +759,9 @@ TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   player.WaitForTheRace();
 }
 
-// The practice round's boosts are its own: once it is over, the next round's meter counts the
-// player's stock, during its countdown, its race and after it.
+// The practice round's boosts and purse are its own: once it is over, the next room's picker shows
+// the player's tickets, and the round's meter counts the player's stock, during its countdown, its
+// race and after it.
 TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOwnBoosts) {
   AcceptAndPickTheCard("ftue_meter_pick");
   DaubTheLine();
@@ -784,6 +785,8 @@ TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOw
   player.EnterRoom("Moonlit Garden");
   player.WaitFor(kCount);
   EXPECT_EQ(player.Read(kCount), stock) << "at the card picker";
+  // And the picker's purse is the player's, not the practice round's 30 tickets.
+  EXPECT_EQ(player.Counter(Currencies::Tickets), Balance(Currencies::Tickets));
   player.StartRound({.cards = 1});
   player.Wait(0.5);
   player.Screenshot("ftue_meter_countdown");

@@ -24,7 +24,9 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
   explicit CurrencyManagerCurrencyInventoryLabelModel(int currencyId) : _currencyId(currencyId) {}
 
   int64_t Value() const override {
-    return CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(_currencyId)->Amount();
+    const Ref<ICurrencyManager> manager =
+        _followed ? _followed : CurrencyManagerFactory::GetCurrencyManager();
+    return manager->GetUserCurrency(_currencyId)->Amount();
   }
 
   void Initialize() override {
@@ -38,15 +40,20 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
   void Dispose() override {
     _subscriptions.Clear();
     _currencyChanged.Reset();
+    _followed = nullptr;
   }
 
  private:
-  /// Listens to the manager in use, which the factory may replace.
-  void Follow(const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>& current) {
+  /// Listens to the manager in use, which the factory may replace; a new one has amounts of its
+  /// own, which show at once (the practice round's purse gives way to the player's). The factory
+  /// tells of the new one before it hands it out, so the amounts are read from it directly.
+  void Follow(const Ref<ICurrencyManager>& previous, const Ref<ICurrencyManager>& current) {
+    _followed = current;
     _currencyChanged =
         current
             ? current->OnUserCurrencyChanged().Subscribe(Bind(this, &Self::HandleCurrenciesChanged))
             : Subscription();
+    if (previous && previous != current) OnValueChanged();
   }
 
   void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {
@@ -58,6 +65,7 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
   }
 
   int _currencyId;
+  Ref<ICurrencyManager> _followed;
   Subscriptions _subscriptions;
   Subscription _currencyChanged;  // the manager's
 };
