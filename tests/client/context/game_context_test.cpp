@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "base/build_config.h"
 #include "base/subscription.h"
+#include "client/config/app_config.h"
 #include "client/context/login_controller.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
@@ -294,6 +296,25 @@ TEST_F(GameContextTest, ClearingUserDataTakesTheHeaderToo) {
   EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "sdv77_AppStrings.pb"));
   EXPECT_FALSE(Context().GetGameContextMessage());
   EXPECT_TRUE(UserInfo::IsAvailable());
+}
+
+// A developer's switch of server leaves nothing of the old one's data on the device.
+TEST_F(GameContextTest, ASwitchOfEnvironmentWipesTheCacheAndTheQueuedEvents) {
+  if (!kDebugBuild) GTEST_SKIP() << "only a debug build switches";
+  StartClient();
+  Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("queued"));
+  Flush();
+  const auto events = DataFolder() / "changeEvents.pb";
+  Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("kept"));
+  Workers::WaitUntilIdle();
+  ASSERT_TRUE(std::filesystem::exists(events));
+  ASSERT_THAT(Cached(), ::testing::Not(IsEmpty()));
+
+  Initialization::AppConfig::Instance()->SetEnvironment(
+      Initialization::BuildEnvironment::STAGING_QA);
+  EXPECT_FALSE(Context().GetGameContextMessage());
+  EXPECT_THAT(Cached(), IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(events));
 }
 
 TEST_F(GameContextTest, UserModelsNeedAGameContextAndTheUserRecord) {
