@@ -187,6 +187,36 @@ TEST_F(QuestsJourney, TheListOpensAtItsTopEachTime) {
   }
 }
 
+// A goal met in a round that also brings a new level: the level-up comes first, and the goal's
+// banner, with what it pays, still shows before the next round's balls, however soon the player
+// picks the next cards.
+TEST_F(QuestsJourney, AGoalsBannerShowsBeforeTheNextRoundEvenWhenTheLevelUpComesFirst) {
+  FirstGoalPaysKeys();
+  SetStoredJustShortOfLevel(2);
+  Boot();
+  player.Wait(2);  // the goals that the trimmed list lacks are refused once, and the data reloads
+  Settle();
+  const int64_t keys = Balance(Keys);
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  bool sawBanner = false;
+  player.meanwhile = [&] { sawBanner |= player.Sees("achievements_banner_slider/Panel/Name"); };
+  player.CollectRewards();
+  ASSERT_EQ(Balance(Keys), keys + kQuestKeys) << "the goal has paid";
+  // As soon as the picker takes a choice.
+  player.ChooseCards(1);
+  player.WaitUntil(
+      "the race",
+      [&] {
+        sawBanner |= player.Sees("achievements_banner_slider/Panel/Name");
+        return GamePlayer::RoomState() == "Base Layer.Race";
+      },
+      60);
+  EXPECT_TRUE(sawBanner) << "the goal's pay was shown before the next round began";
+}
+
 // A round of six cards meets the goal of four: its row says 4 / 4, not 6 / 4.
 TEST_F(QuestsJourney, AGoalCountedPastItsTargetReadsAsItsTarget) {
   FirstGoalPaysKeys();
