@@ -103,9 +103,10 @@ uint64_t Fingerprint(const ProtobufMessage& request, const RoundStart::Tournamen
 }
 
 void Free(Call& call, const Slot& slot) {
-  for (const char* field : {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId",
-                            "TournamentMatch", "DealtAt", "Print", "RequestTime", "RetryTime",
-                            "ExtraBalls", "BallsSold", "InstantPowerUps", "PreGamePowerUps"}) {
+  for (const char* field :
+       {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId", "TournamentMatch",
+        "DealtAt", "Print", "RequestTime", "RetryTime", "ExtraBalls", "BallsSold", "ChestsSold",
+        "InstantPowerUps", "PreGamePowerUps"}) {
     slot.Field(call, field) = 0;
   }
   slot.Game(call) = GameDataMessage();
@@ -126,6 +127,7 @@ RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
   // A deal kept from before the balls sold were counted says only that some were: the whole train.
   deal.extraBalls =
       slot.Field(call, "BallsSold") + (slot.Field(call, "ExtraBalls") != 0 ? kFullBallCount : 0);
+  deal.extraChests = slot.Field(call, "ChestsSold");
   deal.instantPowerUps = slot.Field(call, "InstantPowerUps");
   deal.preGamePowerUps = slot.Field(call, "PreGamePowerUps");
   deal.game = CopyOf(slot.Game(call));
@@ -398,6 +400,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Field(call, "RequestTime") = requestTime;
   slot.Charge(call) = *price;
   slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
+  slot.Field(call, "ChestsSold") = PreGameOptions::ExtraChests(room, gameType, request);
   slot.Field(call, "PreGamePowerUps") =
       CountOf(request.selectedGameOptions, {kPreGamePowerUp, kFreePreGamePowerUp});
   call.Send(kBingoGameData);

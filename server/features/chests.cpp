@@ -8,6 +8,7 @@
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -49,6 +50,9 @@ void ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
       costs(constants.keysCurrencyId, 1) || costs(constants.sharedConstants->favorCurrencyId,
                                                   std::max(1, constants.favorPerMysteryChestKey));
   if (isPaid) {
+    // A tester, who may grant themselves anything, opens chests without a round too.
+    if (!call.IsTestingUser() && !CompletedRound::TakeChests(call, event.chestCount))
+      throw Refusal(Format("The last round won fewer than {0} chests.", event.chestCount));
     Wallet::Charge(call, event.currencyCostGroupMessage);
   } else if (!costs(constants.keysCurrencyId, 0) || call.Counter("FreeChestOpenings")++ > 0) {
     throw Refusal("That is not the price of those chests.");

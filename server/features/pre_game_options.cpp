@@ -120,4 +120,23 @@ int64_t ExtraBalls(const RoomMessage& room, const GameTypeMessage& gameType,
   return (balls + perRelease - 1) / perRelease * perRelease;
 }
 
+int64_t ExtraChests(const RoomMessage& room, const GameTypeMessage& gameType,
+                    const GenerateAndStartBingoGameMessage& request) {
+  const auto overrides =
+      room.gameTypeOverrides ? room.gameTypeOverrides : New<GameTypeOverridesMessage>();
+  const auto resolve = [](int roomValue, int gameTypeValue) {
+    return std::max(roomValue >= 0 ? roomValue : gameTypeValue, 0);
+  };
+  int64_t chests = 0;
+  for (const int option : request.selectedGameOptions) {
+    if (option == kExtraChests)
+      chests += resolve(overrides->extraChestsCountForPreGameExtraChestsCurrency,
+                        gameType.extraChestsCountForPreGameExtraChestsCurrency);
+    else if (option == kFreeExtraChests)
+      chests += resolve(overrides->extraChestsCountForFreePreGameExtraChestsCurrency,
+                        gameType.extraChestsCountForFreePreGameExtraChestsCurrency);
+  }
+  return chests;
+}
+
 }  // namespace Tarnix::Server::PreGameOptions

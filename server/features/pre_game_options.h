@@ -19,5 +19,8 @@ void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameTy
 /// The balls that the start's pre-game options add once the round's own have run out.
 int64_t ExtraBalls(const RoomMessage& room, const GameTypeMessage& gameType,
                    const GenerateAndStartBingoGameMessage& request);
+/// The chests that they add to the round's own, before the bet multiplies them.
+int64_t ExtraChests(const RoomMessage& room, const GameTypeMessage& gameType,
+                    const GenerateAndStartBingoGameMessage& request);
 
 }  // namespace Tarnix::Server::PreGameOptions

@@ -47,6 +47,8 @@ struct OpenDeal {
   /// What the round may add to its balls and power-ups, as the server sold them in this deal: the
   /// balls of every offer taken and of the pre-game option, and the power-ups.
   int64_t extraBalls = 0;
+  /// The chests that the pre-game option added, before the bet's multiplier.
+  int64_t extraChests = 0;
   int64_t instantPowerUps = 0;
   int64_t preGamePowerUps = 0;
   Ref<GameDataMessage> game;

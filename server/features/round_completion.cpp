@@ -100,6 +100,8 @@ struct DealFacts {
   int betModeMultiplier = 1;
   /// The balls that the deal sold besides its own.
   int64_t extraBalls = 0;
+  /// The chests that the pre-game option added.
+  int64_t extraChests = 0;
   /// Power-ups that the round was given besides the stock: instant purchases and pre-game options.
   int64_t extraPowerUps = 0;
   int64_t dealtAt = 0;
@@ -116,7 +118,12 @@ struct RoundBound {
   int64_t daubs = 0;
   int64_t specialTiles = 0;
   int64_t uses = 0;
+  /// The chests that the round can win, by the bet's multiplier.
+  int64_t chests = 0;
 };
+
+/// The special tile that wins a chest when it is daubed.
+constexpr int kChestTileId = 2;
 
 const SpecialTileMessage* FindTile(Call& call, const GameDataMessage& game, int id) {
   const auto find = [id](const SpecialTileListMessage& list) -> const SpecialTileMessage* {
@@ -331,11 +338,13 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
         const bool reachable =
             effects.freeDaubs > 0 || (position >= 0 && position < 32 && (daubed >> position & 1u));
         if (reachable) AddReward(bound.currencies, tile, 1);
+        if (reachable && special->specialTileId == kChestTileId) ++bound.chests;
       }
     }
   }
   for (const auto& [tileId, count] : effects.placedTiles) {
     bound.specialTiles += count;
+    if (tileId == kChestTileId) bound.chests += count;
     AddReward(bound.currencies, FindTile(call, game, tileId), count);
   }
   bound.specialTiles += effects.freeDaubs * cards + effects.instantBingos * cards;
@@ -365,6 +374,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
                                  : facts.betModeMultiplier;
   for (auto& [currency, most] : bound.currencies) most *= std::max<int64_t>(multiplier, 1);
   bound.experience *= std::max<int64_t>(multiplier, 1);
+  // The client multiplies the chests, its own and the pre-game option's, by the bet's multiplier.
+  bound.chests = (bound.chests + Positive(facts.extraChests)) * std::max<int64_t>(multiplier, 1);
   bound.currencies[tickets] += Positive(payTable);
   return bound;
 }
@@ -463,6 +474,10 @@ constexpr char kCompletedBingos[] = "BingoGame.CompletedBingosOnCards";
 constexpr char kCompletedTournamentKind[] = "BingoGame.CompletedTournamentKind";
 constexpr char kCompletedTournamentId[] = "BingoGame.CompletedTournamentId";
 constexpr char kCompletedTournamentMatch[] = "BingoGame.CompletedTournamentMatch";
+/// The chests that the last completed round won and that are not yet opened; the second is set
+/// once the first is counted.
+constexpr char kChestsLeft[] = "BingoGame.ChestsLeft";
+constexpr char kChestsCounted[] = "BingoGame.ChestsCounted";
 
 /// The room whose table bounds the round: the one it was dealt in. The tutorial's round is played
 /// on the game's own deal in a room of the client's choosing, which must be open to the player; so
@@ -530,6 +545,9 @@ void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bo
   call.Counter(kCompletedTournamentKind) = static_cast<int64_t>(tournament.kind);
   call.Counter(kCompletedTournamentId) = tournament.id;
   call.Counter(kCompletedTournamentMatch) = tournament.match;
+  // A round's chests are opened in its own post-game or not at all.
+  call.Counter(kChestsLeft) = bound.chests;
+  call.Counter(kChestsCounted) = 1;
 }
 
 /// Pays the round once, and only a round that was dealt, by that deal's own bound; or the first
@@ -560,6 +578,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
                               .betPerCard = deal.betPerCard,
                               .betModeMultiplier = deal.betModeMultiplier,
                               .extraBalls = deal.extraBalls,
+                              .extraChests = deal.extraChests,
                               .extraPowerUps = deal.instantPowerUps + deal.preGamePowerUps,
                               .dealtAt = deal.dealtAt};
         const RoundBound bound = CheckAgainst(call, facts, room, round);
@@ -647,6 +666,19 @@ RoundStart::TournamentDeal Tournament(Call& call) {
   return {static_cast<RoundStart::TournamentDeal::Kind>(call.Counter(kCompletedTournamentKind)),
           static_cast<int>(call.Counter(kCompletedTournamentId)),
           static_cast<int>(call.Counter(kCompletedTournamentMatch))};
+}
+bool TakeChests(Call& call, int64_t count) {
+  int64_t& left = call.Counter(kChestsLeft);
+  if (call.Counter(kChestsCounted) == 0) {
+    // A player who completed rounds before their chests were counted may open the last one's
+    // once; a player who has completed none has won none.
+    call.Counter(kChestsCounted) = 1;
+    left = 0;
+    return call.Edit(kAchievements).cardsPlayed > 0;
+  }
+  if (count > left) return false;
+  left -= count;
+  return true;
 }
 void ForgetTournament(Call& call) {
   call.Counter(kCompletedTournamentKind) = 0;

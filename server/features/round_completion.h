@@ -38,5 +38,10 @@ int64_t MostBingoScore(Call& call);
 RoundStart::TournamentDeal Tournament(Call& call);
 /// The tournament has recorded the round.
 void ForgetTournament(Call& call);
+/// Takes that many of the chests that the last completed round won: its chest tiles that could be
+/// daubed, those that its power-ups put down and those that its pre-game option added, by its
+/// bet's multiplier. False, taking none, when fewer are left. A player whose last round was
+/// completed before the server counted them opens that round's once, unbound.
+bool TakeChests(Call& call, int64_t count);
 
 }  // namespace Tarnix::Server::CompletedRound

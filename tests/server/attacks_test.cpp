@@ -35,9 +35,11 @@ constexpr int kMoonlitGarden = 1;
 constexpr int kSunnyHarbour = 2;
 constexpr int kBallBoosts = 10;
 constexpr int kLanternFestival = 4;  // sixty balls, one a release; five more before it for 3 gems
+constexpr int kHighStakes = 6;       // bet modes, up to three times the stakes
 constexpr int kAuroraPeaks = 7;      // forty balls, three a release; six more at each offer
 constexpr int kPreGameExtraBalls = 3;
 constexpr int kFreePreGameExtraBalls = 4;
+constexpr int kPreGameExtraChests = 5;
 constexpr int kCentre = 12;
 
 /// How more balls were bought in the round: not at all, at an offer's price, or by a video.
@@ -54,7 +56,7 @@ class AttacksTest : public LocalServerTest {
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { call.User().level = level; });
   }
 
-  void StartRound(int room, std::vector<int32_t> options = {}) {
+  void StartRound(int room, std::vector<int32_t> options = {}, int betMode = 0) {
     const auto start = New<GenerateAndStartBingoGameMessage>();
     start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
     start->requestMessage->ct = "b";
@@ -62,6 +64,7 @@ class AttacksTest : public LocalServerTest {
     start->roomId = room;
     start->cardCount = 1;
     start->selectedGameOptions = std::move(options);
+    start->betModeMultiplier = betMode;
     ASSERT_FALSE(Send(start)->HasError());
   }
 
@@ -175,7 +178,6 @@ TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
 // takes no collectible whatever the draw.
 TEST_F(AttacksTest, AChestsCollectibleGoesOnlyToTheRoomOfItsRound) {
   Grant(kKeys, 100);
-  StartRound(kMoonlitGarden);
   // Whether a chest of the room takes one of the collectibles that it could draw.
   const auto collects = [&](int room) {
     for (int id = 1; id <= 25; ++id) {
@@ -190,9 +192,58 @@ TEST_F(AttacksTest, AChestsCollectibleGoesOnlyToTheRoomOfItsRound) {
     }
     return false;
   };
+  StartRound(kMoonlitGarden);
+  CallEveryBall();
+  ASSERT_TRUE(Apply(Completion(kMoonlitGarden, 0, 0)));
   EXPECT_FALSE(collects(1000)) << "a room that the game lacks";
   EXPECT_FALSE(collects(kSunnyHarbour)) << "another room";
   EXPECT_TRUE(collects(kMoonlitGarden));
+}
+
+// A round's post-game opens the chests that the round won, each once: its chest tiles that its
+// balls reach, the pre-game option's, by the bet's multiplier. Keys bought with gems open no more,
+// so a player can't open chest after chest for the pool's best entry.
+TEST_F(AttacksTest, ARoundsChestsAreOpenedOnceEachAndNoMore) {
+  SetLevel(9);
+  Grant(kKeys, 100);
+  Grant(kGems, 100);
+  Grant(kTickets, 100);
+  const auto open = [&](int room, int chests) {
+    auto event = New<OpenChestsChangeEventMessage>(chests, room);
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kKeys, chests));
+    event->currencyCostGroupMessage = price;
+    return Apply(event);
+  };
+  EXPECT_FALSE(open(kMoonlitGarden, 1)) << "before any round";
+
+  GameDataMessage unreached = FiveBallDeal();
+  unreached.cards.front()->specialTileDistributionList.back()->positions = {24};
+  const struct {
+    const char* what;
+    int room;
+    int betMode;
+    GameDataMessage deal;
+    int chests;
+  } kCases[] = {
+      {"a card whose chest its balls daub", kMoonlitGarden, 0, FiveBallDeal(), 1},
+      {"a card whose chest no ball of the round reaches", kMoonlitGarden, 0, unreached, 0},
+      {"a daubed chest at three times the stakes", kHighStakes, 3, FiveBallDeal(), 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    StartRound(c.room, {}, c.betMode);
+    DealLast(c.deal);
+    ASSERT_TRUE(Apply(Completion(c.room, 0, 0)));
+    EXPECT_FALSE(open(c.room, c.chests + 1));
+    if (c.chests > 0) EXPECT_TRUE(open(c.room, c.chests));
+    EXPECT_FALSE(open(c.room, 1)) << "each chest once";
+  }
+
+  // Two more chests bought before a round of forty balls come on top of its own.
+  StartRound(kAuroraPeaks, {kPreGameExtraChests});
+  ASSERT_TRUE(Apply(Completion(kAuroraPeaks, 0, 0)));
+  EXPECT_TRUE(open(kAuroraPeaks, 2));
 }
 
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the

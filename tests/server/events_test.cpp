@@ -128,6 +128,7 @@ TEST_F(EventsServerTest, ChestsDropOnlyWhatTheStartedTaskStillNeeds) {
     Events::FindEvent(call, Id(words))->tasks.front()->payoutsNeeded = {"L", "U", "C", "K"};
   });
   StartRound();
+  WinChests(kRoom, 3);
   EXPECT_FALSE(Apply(Chest({"L"}))) << "before the intro was seen";
   ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 1)));
   EXPECT_TRUE(Apply(Chest({"L"})));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -103,6 +104,20 @@ class LocalServerTest : public EngineTest {
     if (game.simulatedPlayersInformation)
       game.simulatedPlayersInformation->estimatedGameEndTime = 0;
     DealLast(game);
+  }
+
+  /// Completes a round of that many cards in the room, each of which wins its chest, so that the
+  /// post-game may open as many.
+  void WinChests(int roomId, int chests) {
+    GameDataMessage deal = FiveBallDeal();
+    for (int i = 1; i < chests; ++i) deal.cards.push_back(Server::CopyOf(*deal.cards.front()));
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Server::Call& call) { Server::RoundStart::Open(call, deal, roomId); });
+    auto round = New<CompleteBingoGameChangeEventMessage>();
+    round->changeEventMessage = New<ChangeEventMessage>();
+    round->roomId = roomId;
+    round->cardsPlayed = chests;
+    ASSERT_TRUE(Apply(round));
   }
 
   /// One card of 1 to 25, with the free centre and a chest on tile 3, on a deal that calls five

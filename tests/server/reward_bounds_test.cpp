@@ -444,6 +444,7 @@ TEST_F(RewardBoundsTest, AnInstantPowerUpCostsWhatTheRoundsEarlierPurchasesMakeI
 
 TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
   StartRound();
+  WinChests(kRoom, 3);
   const int64_t keys = Balance(kKeys);
   const struct {
     const char* what;
@@ -500,6 +501,7 @@ TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
 
 TEST_F(RewardBoundsTest, AChestsCollectibleIsTheOneThatItsDrawPicks) {
   StartRound();
+  WinChests(kRoom, 3);
   const auto opening = [](std::vector<int> ids, std::vector<int> patterns = {}) {
     auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
     event->currencyCostGroupMessage = Amounts({{kKeys, 1}});
@@ -596,6 +598,7 @@ TEST_F(RewardBoundsTest, ACompletedCollectionAddsItsOwnRewardToTheDailyBonus) {
   // Room 1's card filled chest by chest (five keys, then three gems a chest), each the
   // collectible that the chest's draw names.
   StartRound();
+  WinChests(kRoom, 24);
   for (int chest = 0; chest < 24; ++chest) {
     bool opened = false;
     for (int id = 1; id <= 25 && !opened; ++id) {
