@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/text/base64.h"
 #include "engine/content/baked_asset.h"
@@ -16,6 +17,7 @@
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
@@ -181,6 +183,26 @@ TEST_F(ShopServerTest, ASpecialSaleIsGrantedOnlyWhileItsBundleIsListed) {
   }
   EXPECT_FALSE(Buy(kSaleProduct));
   EXPECT_EQ(Coins(), coins + 3000);
+}
+
+// A signed record pays once: sent again it is answered as it was, and from another account it is
+// refused, so that one purchase can't be replayed into gems without end.
+TEST_F(ShopServerTest, ASignedRecordPaysOnceAndOnlyTheAccountThatSentItFirst) {
+  constexpr char kGemsProduct[] = "com.tarnix.glimmerhall.favor.1";
+  const int64_t gems = Balance(kGems);
+  ASSERT_FALSE(Send(Purchase(kGemsProduct, "order-replayed"))->HasError());
+  const int64_t paid = Balance(kGems);
+  EXPECT_GT(paid, gems);
+  EXPECT_FALSE(Send(Purchase(kGemsProduct, "order-replayed"))->HasError());
+  EXPECT_EQ(Balance(kGems), paid);
+
+  const std::string phone = std::exchange(token, "");
+  const auto login = New<LoginMessage>();
+  login->asid = "tablet";
+  token = Send(login)->SessionToken();
+  EXPECT_TRUE(Send(Purchase(kGemsProduct, "order-replayed"))->HasError());
+  token = phone;
+  EXPECT_EQ(Balance(kGems), paid);
 }
 
 TEST_F(ShopServerTest, EachOfferOfExtraBallsIsPaidOnceAndAtItsOwnPrice) {
