@@ -106,7 +106,7 @@ void Free(Call& call, const Slot& slot) {
   for (const char* field :
        {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId", "TournamentMatch",
         "DealtAt", "Print", "RequestTime", "RetryTime", "ExtraBalls", "BallsSold", "ChestsSold",
-        "InstantPowerUps", "PreGamePowerUps"}) {
+        "InstantPowerUps", "PreGamePowerUps", "FreePreGamePowerUps"}) {
     slot.Field(call, field) = 0;
   }
   slot.Game(call) = GameDataMessage();
@@ -130,6 +130,7 @@ RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
   deal.extraChests = slot.Field(call, "ChestsSold");
   deal.instantPowerUps = slot.Field(call, "InstantPowerUps");
   deal.preGamePowerUps = slot.Field(call, "PreGamePowerUps");
+  deal.freePreGamePowerUps = slot.Field(call, "FreePreGamePowerUps");
   deal.game = CopyOf(slot.Game(call));
   return deal;
 }
@@ -401,8 +402,9 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Charge(call) = *price;
   slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
   slot.Field(call, "ChestsSold") = PreGameOptions::ExtraChests(room, gameType, request);
-  slot.Field(call, "PreGamePowerUps") =
-      CountOf(request.selectedGameOptions, {kPreGamePowerUp, kFreePreGamePowerUp});
+  slot.Field(call, "PreGamePowerUps") = CountOf(request.selectedGameOptions, {kPreGamePowerUp});
+  slot.Field(call, "FreePreGamePowerUps") =
+      CountOf(request.selectedGameOptions, {kFreePreGamePowerUp});
   call.Send(kBingoGameData);
   call.Send(kBalances);
 }

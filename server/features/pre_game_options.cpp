@@ -120,6 +120,19 @@ int64_t ExtraBalls(const RoomMessage& room, const GameTypeMessage& gameType,
   return (balls + perRelease - 1) / perRelease * perRelease;
 }
 
+PowerUp PowerUpOf(const RoomMessage& room, const GameTypeMessage& gameType, bool free) {
+  const auto overrides =
+      room.gameTypeOverrides ? room.gameTypeOverrides : New<GameTypeOverridesMessage>();
+  const auto resolve = [](int roomValue, int gameTypeValue) {
+    return roomValue >= 0 ? roomValue : gameTypeValue;
+  };
+  if (free)
+    return {resolve(overrides->freePreGamePowerUpId, gameType.freePreGamePowerUpId),
+            resolve(overrides->freePreGamePowerUpLevel, gameType.freePreGamePowerUpLevel)};
+  return {resolve(overrides->preGamePowerUpId, gameType.preGamePowerUpId),
+          resolve(overrides->preGamePowerUpLevel, gameType.preGamePowerUpLevel)};
+}
+
 int64_t ExtraChests(const RoomMessage& room, const GameTypeMessage& gameType,
                     const GenerateAndStartBingoGameMessage& request) {
   const auto overrides =

@@ -19,6 +19,13 @@ void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameTy
 /// The balls that the start's pre-game options add once the round's own have run out.
 int64_t ExtraBalls(const RoomMessage& room, const GameTypeMessage& gameType,
                    const GenerateAndStartBingoGameMessage& request);
+/// The power-up that the option gives, bought or for a token, and its charge level.
+struct PowerUp {
+  int powerUpId = 0;
+  int level = 0;
+};
+PowerUp PowerUpOf(const RoomMessage& room, const GameTypeMessage& gameType, bool free);
+
 /// The chests that they add to the round's own, before the bet multiplies them.
 int64_t ExtraChests(const RoomMessage& room, const GameTypeMessage& gameType,
                     const GenerateAndStartBingoGameMessage& request);

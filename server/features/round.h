@@ -50,7 +50,9 @@ struct OpenDeal {
   /// The chests that the pre-game option added, before the bet's multiplier.
   int64_t extraChests = 0;
   int64_t instantPowerUps = 0;
+  /// The pre-game option's power-ups, bought and given for a token.
   int64_t preGamePowerUps = 0;
+  int64_t freePreGamePowerUps = 0;
   Ref<GameDataMessage> game;
 };
 

@@ -22,6 +22,7 @@
 #include "server/features/energy_bets.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
+#include "server/features/pre_game_options.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/tutorials.h"
@@ -102,8 +103,15 @@ struct DealFacts {
   int64_t extraBalls = 0;
   /// The chests that the pre-game option added.
   int64_t extraChests = 0;
-  /// Power-ups that the round was given besides the stock: instant purchases and pre-game options.
-  int64_t extraPowerUps = 0;
+  /// Power-ups that the round was given besides the stock: instant purchases, of any power-up, and
+  /// the pre-game option's, of its own power-up at no more than its level.
+  int64_t instantPowerUps = 0;
+  struct PreGamePowerUp {
+    int powerUpId = 0;
+    int level = 0;
+    int64_t count = 0;
+  };
+  std::vector<PreGamePowerUp> preGamePowerUps;
   int64_t dealtAt = 0;
 };
 
@@ -182,7 +190,8 @@ const PowerUpBehaviourMessage* BehaviourAt(Call& call, int powerUpId, int level)
 
 /// The reported uses, each counted only as far as the player could have made it: a paid use from
 /// the stock held, a free one while the round's game type or the calendar gives power-ups free (at
-/// most one a ball), and either from what the deal sold besides.
+/// most one a ball), and either from what the deal sold besides: the pre-game option's power-up,
+/// as strong as the option makes it, and instant purchases.
 PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeMessage& gameType,
                              const CompleteBingoGameChangeEventMessage& round, int64_t cards,
                              int64_t balls, int64_t& counted) {
@@ -193,27 +202,14 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
                         constants.freePowerUpStartTime < facts.dealtAt &&
                         facts.dealtAt < constants.freePowerUpEndTime;
   int64_t freeLeft = gameType.freePowerUpsEnabled || freeTime ? balls : 0;
-  int64_t extraLeft = facts.extraPowerUps;
+  int64_t instantLeft = facts.instantPowerUps;
+  std::vector<DealFacts::PreGamePowerUp> preGameLeft = facts.preGamePowerUps;
   std::map<int, int64_t> heldLeft;
-  for (const auto& use : round.usedPowerUpMessage->values) {
-    if (!use || use->useCount <= 0) continue;
-    int64_t count = use->useCount;
-    int64_t taken = 0;
-    if (use->free) {
-      taken = std::min(count, freeLeft);
-      freeLeft -= taken;
-    } else {
-      if (!heldLeft.contains(use->powerUpId))
-        heldLeft[use->powerUpId] = PowerUpStock::Held(call, use->powerUpId);
-      taken = std::min(count, heldLeft[use->powerUpId]);
-      heldLeft[use->powerUpId] -= taken;
-    }
-    const int64_t extra = std::min(count - taken, extraLeft);
-    extraLeft -= extra;
-    taken += extra;
+  // Counts `taken` uses of the power-up at that level.
+  const auto apply = [&](int powerUpId, int level, int64_t taken) {
     counted += taken;
-    const PowerUpBehaviourMessage* behaviour = BehaviourAt(call, use->powerUpId, use->level);
-    if (!behaviour || taken == 0) continue;
+    const PowerUpBehaviourMessage* behaviour = BehaviourAt(call, powerUpId, level);
+    if (!behaviour || taken == 0) return;
     const int64_t amount = Positive(behaviour->amount) * taken;
     int64_t reached = cards;
     if (behaviour->cardCount > 0) {
@@ -236,6 +232,31 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     } else {
       effects.placedTiles[behaviour->specialTileId] += amount * std::min(reached, cards);
     }
+  };
+  for (const auto& use : round.usedPowerUpMessage->values) {
+    if (!use || use->useCount <= 0) continue;
+    int64_t left = use->useCount;
+    int64_t taken = 0;
+    if (use->free) {
+      taken = std::min(left, freeLeft);
+      freeLeft -= taken;
+    } else {
+      if (!heldLeft.contains(use->powerUpId))
+        heldLeft[use->powerUpId] = PowerUpStock::Held(call, use->powerUpId);
+      taken = std::min(left, heldLeft[use->powerUpId]);
+      heldLeft[use->powerUpId] -= taken;
+    }
+    left -= taken;
+    for (auto& option : preGameLeft) {
+      if (option.powerUpId != use->powerUpId || left <= 0) continue;
+      const int64_t given = std::min(left, option.count);
+      option.count -= given;
+      left -= given;
+      apply(use->powerUpId, std::min(use->level, option.level), given);
+    }
+    const int64_t instant = std::min(left, instantLeft);
+    instantLeft -= instant;
+    apply(use->powerUpId, use->level, taken + instant);
   }
   return effects;
 }
@@ -550,6 +571,23 @@ void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bo
   call.Counter(kChestsCounted) = 1;
 }
 
+/// The power-ups that the deal's pre-game options gave, each its own at its own level.
+std::vector<DealFacts::PreGamePowerUp> PreGamePowerUps(Call& call,
+                                                       const RoundStart::OpenDeal& deal) {
+  std::vector<DealFacts::PreGamePowerUp> given;
+  if (deal.roomId == 0 || (deal.preGamePowerUps <= 0 && deal.freePreGamePowerUps <= 0))
+    return given;
+  const RoomMessage& room = FindRoom(call, deal.roomId);
+  const GameTypeMessage& gameType = FindGameType(call, room.gameTypeId);
+  for (const bool free : {false, true}) {
+    const int64_t count = free ? deal.freePreGamePowerUps : deal.preGamePowerUps;
+    if (count <= 0) continue;
+    const PreGameOptions::PowerUp powerUp = PreGameOptions::PowerUpOf(room, gameType, free);
+    given.push_back({powerUp.powerUpId, powerUp.level, count});
+  }
+  return given;
+}
+
 /// Pays the round once, and only a round that was dealt, by that deal's own bound; or the first
 /// tutorial's round, which is played on the game's own deal and paid once.
 void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
@@ -579,7 +617,8 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
                               .betModeMultiplier = deal.betModeMultiplier,
                               .extraBalls = deal.extraBalls,
                               .extraChests = deal.extraChests,
-                              .extraPowerUps = deal.instantPowerUps + deal.preGamePowerUps,
+                              .instantPowerUps = deal.instantPowerUps,
+                              .preGamePowerUps = PreGamePowerUps(call, deal),
                               .dealtAt = deal.dealtAt};
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
@@ -17,6 +18,7 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/catalog.h"
+#include "server/features/power_ups.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "server/game_data.h"
@@ -40,6 +42,7 @@ constexpr int kAuroraPeaks = 7;      // forty balls, three a release; six more a
 constexpr int kPreGameExtraBalls = 3;
 constexpr int kFreePreGameExtraBalls = 4;
 constexpr int kPreGameExtraChests = 5;
+constexpr int kPreGamePowerUp = 7;
 constexpr int kCentre = 12;
 
 /// How more balls were bought in the round: not at all, at an offer's price, or by a video.
@@ -244,6 +247,34 @@ TEST_F(AttacksTest, ARoundsChestsAreOpenedOnceEachAndNoMore) {
   StartRound(kAuroraPeaks, {kPreGameExtraChests});
   ASSERT_TRUE(Apply(Completion(kAuroraPeaks, 0, 0)));
   EXPECT_TRUE(open(kAuroraPeaks, 2));
+}
+
+// The power-up that a pre-game option gives counts as that power-up, at its own level: bought as a
+// Free Daub, it can't be reported as a Gem Drop that puts a gem on the card.
+TEST_F(AttacksTest, APreGamePowerUpCountsOnlyAsItself) {
+  constexpr int kFreeDaub = 1;  // what the option gives, at level 2
+  constexpr int kGemDrop = 6;
+  SetLevel(9);
+  Grant(kGems, 100);
+  Grant(kTickets, 100);
+  // None of either in the stock: the option's is the only power-up of the round.
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    for (const int powerUpId : {kFreeDaub, kGemDrop})
+      PowerUpStock::Spend(call, powerUpId, PowerUpStock::Held(call, powerUpId));
+  });
+  StartRound(kHighStakes, {kPreGamePowerUp});
+  const auto used = [](int powerUpId, int level) {
+    auto round = Completion(kHighStakes, 0, 0);
+    round->usedPowerUpMessage = New<PowerUpUseListMessage>();
+    round->usedPowerUpMessage->values.push_back(New<PowerUpUseMessage>(powerUpId, level, 1, false));
+    return round;
+  };
+  auto gem = used(kGemDrop, 3);
+  auto price = New<GameCurrencyAmountGroupMessage>();
+  price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 1));
+  gem->rewardedCurrencyAmountGroup = price;
+  EXPECT_FALSE(Apply(gem));
+  EXPECT_TRUE(Apply(used(kFreeDaub, 2)));
 }
 
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
