@@ -40,6 +40,7 @@ class AttachedEvents {
 
  private:
   friend class IEventListenerBase;
+  friend class EventManager;
 
   /// The stretch that the last `ListenWhileHeld` began: an older one's end lets go of nothing.
   unsigned _stretch = 0;
@@ -57,6 +58,17 @@ class AttachedEvents {
       return;
     }
     _held.emplace_back(std::move(channel), std::move(subscription));
+  }
+
+  /// Ends the subscription of a channel, if there is one.
+  void Drop(const Channel& channel) {
+    for (auto held = _held.begin(); held != _held.end(); ++held) {
+      if (held->first != channel) continue;
+      // Taken out first: the ending may run code that attaches again.
+      Subscription ending = std::move(held->second);
+      _held.erase(held);
+      return;
+    }
   }
 
   std::vector<std::pair<Channel, Subscription>> _held;
@@ -108,6 +120,8 @@ class IEventListenerBase : public virtual Object {
   AttachedEvents _attachedEvents;
 
  private:
+  friend class EventManager;
+
   template <class T>
   void AttachOne(IEventListener<T>* self);
 };
@@ -138,6 +152,12 @@ class QuestEventBase : public IEvent {
 /// immediate and follows the rules of `QzEvent`. An event reaches the listeners of exactly the type
 /// that it is broadcast as, not those of its bases.
 ///
+/// What `AttachListener` attaches the bus holds as a subscription of its own, one for each channel
+/// and listener, until `DetachListener` ends it; attaching again keeps one. `DetachListener` also
+/// ends what the listener holds attached of that channel itself (`Listen`), so that afterwards it
+/// hears none of it, however it was attached. A listener that is destroyed while attached is never
+/// called again, and the bus lets go of it on its next attach.
+///
 ///     EventManager::AttachListener<GainItemEvent>(this);
 ///     EventManager::Broadcast(GainItemEvent(itemId, 2));
 class EventManager {
@@ -149,7 +169,7 @@ class EventManager {
 
   template <class T>
   static void DetachListener(std::type_identity_t<Ref<IEventListener<T>>> listener) {
-    Detach(KeyOf<T>(), listener);
+    Detach(KeyOf<T>(), false, listener);
   }
 
   template <class T>
@@ -181,8 +201,8 @@ class EventManager {
 
   template <class T>
   static void Attach(const std::string& key, const Ref<IEventListener<T>>& listener) {
-    if (!Find(key)) Add(key, std::make_unique<Channel<T>>());
-    ChannelAt<T>(key) += Bind(listener, &IEventListener<T>::OnEventReceived);
+    Subscription subscription = Subscribe<T>(key, listener);
+    Hold(key, Weak<Object>(listener), std::move(subscription));
   }
 
   /// As `Attach`, until the subscription goes.
@@ -193,9 +213,11 @@ class EventManager {
   }
 
   template <class T>
-  static void Detach(const std::string& key, const Ref<IEventListener<T>>& listener) {
+  static void Detach(const std::string& key, bool named, const Ref<IEventListener<T>>& listener) {
     if (!listener || !Find(key)) return;
-    ChannelAt<T>(key) -= Bind(listener, &IEventListener<T>::OnEventReceived);
+    ChannelAt<T>(key);  // a listener of another kind of event is refused, as on attaching
+    LetGo(key, listener.Identity());
+    static_cast<IEventListenerBase&>(*listener)._attachedEvents.Drop(std::pair(key, named));
   }
 
   template <class T>
@@ -216,6 +238,10 @@ class EventManager {
 
   static Core::QzEventBase* Find(const std::string& key);
   static void Add(const std::string& key, std::unique_ptr<Core::QzEventBase> channel);
+  /// Keeps the subscription of a listener to a channel, in place of any it had.
+  static void Hold(const std::string& key, Weak<Object> listener, Subscription subscription);
+  /// Ends the subscription that the bus holds of a listener to a channel, if any.
+  static void LetGo(const std::string& key, const Detail::Cell* listener);
   [[noreturn]] static void ThrowWrongListener(const std::string& key);
   [[noreturn]] static void ThrowWrongBroadcast(const std::string& key);
 };

@@ -1,5 +1,8 @@
 #include "core/events/event_manager.h"
 
+#include <functional>
+#include <string>
+
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Events {
@@ -23,6 +26,7 @@ struct Listener final : Behaviour, IEventListener<Daubed>, IEventListener<Won>, 
   void OnEventReceived(const Daubed& event) override { *heard += std::to_string(event.number); }
   void OnEventReceived(const Won&) override { *heard += "won"; }
   void OnEventReceived(const IEvent&) override { *heard += "named"; }
+  void ListenNamed() { Listen(*Named::GetSharedEvent(), this); }
 
   std::string* heard;
 };
@@ -45,6 +49,26 @@ struct Stretches final : IEventListener<Daubed> {
   Subscription listening;
   std::string heard;
 };
+
+// Hears the events of one type through the bus's own attach, and may act while it hears one.
+struct Hearer final : Behaviour, IEventListener<Daubed> {
+  void AttachToEvents() override { EventManager::AttachListener<Daubed>(this); }
+  void OnEventReceived(const Daubed& event) override {
+    *heard += name + std::to_string(event.number);
+    if (onHeard) onHeard();
+  }
+
+  std::string* heard = nullptr;
+  std::string name;
+  std::function<void()> onHeard;
+};
+
+Ref<Hearer> SpawnHearer(std::string* heard, std::string name) {
+  auto hearer = Testing::Spawn<Hearer>();
+  hearer->heard = heard;
+  hearer->name = std::move(name);
+  return hearer;
+}
 
 class EventManagerTest : public Testing::EngineTest {
  protected:
@@ -105,8 +129,78 @@ TEST_F(EventManagerTest, AStretchListensOnceUntilItsSubscriptionEndsAndANewOneTa
   EXPECT_EQ(stretches->heard, "13");
 }
 
+TEST_F(EventManagerTest, TheBusHoldsWhatItAttachesOnceUntilItsDetach) {
+  std::string heardByA, heardByB;
+  const auto a = SpawnHearer(&heardByA, "a");
+  const auto b = SpawnHearer(&heardByB, "b");
+  EventManager::DetachListener<Daubed>(a);  // never attached: nothing happens
+  a->AttachToEvents();
+  a->AttachToEvents();  // twice is once
+  b->AttachToEvents();
+  EventManager::Broadcast(Daubed{1});
+  EventManager::DetachListener<Daubed>(a);
+  EventManager::DetachListener<Daubed>(a);
+  EventManager::Broadcast(Daubed{2});
+  a->AttachToEvents();
+  EventManager::Broadcast(Daubed{3});
+  EXPECT_EQ(heardByA, "a1a3");
+  EXPECT_EQ(heardByB, "b1b2b3");
+}
+
+TEST_F(EventManagerTest, ChangesDuringABroadcastTakeEffectWhenItEnds) {
+  std::string order;
+  const auto a = SpawnHearer(&order, "a");
+  const auto b = SpawnHearer(&order, "b");
+  const auto late = SpawnHearer(&order, "c");
+  a->AttachToEvents();
+  b->AttachToEvents();
+  a->onHeard = [&] {
+    if (order.size() > 2) return;
+    EventManager::DetachListener<Daubed>(b);
+    EventManager::DetachListener<Daubed>(a);
+    late->AttachToEvents();
+  };
+  EventManager::Broadcast(Daubed{1});
+  EventManager::Broadcast(Daubed{2});
+  EXPECT_EQ(order, "a1b1c2");
+}
+
+TEST_F(EventManagerTest, EachWayOfAttachingHoldsUntilItsOwnEnd) {
+  // The bus's attach and the listener's own: letting go of one leaves the other, and the bus's
+  // detach ends both.
+  const auto keeper = Testing::Spawn<Keeper>();
+  EventManager::AttachListener<Daubed>(keeper);
+  keeper->AttachToEvents();
+  keeper->DetachFromEvents();
+  EventManager::Broadcast(Daubed{1});
+  keeper->AttachToEvents();
+  EventManager::DetachListener<Daubed>(keeper);
+  EventManager::Broadcast(Daubed{2});
+  EXPECT_EQ(keeper->heard, "1");
+}
+
+TEST_F(EventManagerTest, AListenerDestroyedWhileTheBusHoldsItIsNeverCalledAgain) {
+  std::string order;
+  auto gone = SpawnHearer(&order, "a");
+  gone->AttachToEvents();
+  Destroy(gone);
+  Testing::RunFrames();
+  EventManager::DetachListener<Daubed>(gone);  // reads as empty: nothing to do
+  gone = nullptr;
+  const auto next = SpawnHearer(&order, "b");
+  next->AttachToEvents();  // the bus drops the destroyed one's subscription here
+  EventManager::Broadcast(Daubed{1});
+  EXPECT_EQ(order, "b1");
+}
+
 TEST_F(EventManagerTest, ASelfNamingEventDoesNotMixWithTheTypeOfThatName) {
   EventManager::AttachListenerToEvent(*Named::GetSharedEvent(), listener);
+  EventManager::AttachListenerToEvent(*Named::GetSharedEvent(), listener);
+  EventManager::BroadcastEvent(Named());
+  EventManager::DetachListenerForEvent(*Named::GetSharedEvent(), listener);
+  EventManager::BroadcastEvent(Named());
+  listener->ListenNamed();
+  EventManager::DetachListenerForEvent(*Named::GetSharedEvent(), listener);
   EventManager::BroadcastEvent(Named());
   EXPECT_EQ(heard, "named");
   EXPECT_THROW(EventManager::Broadcast(Named()), InvalidOperationError);
