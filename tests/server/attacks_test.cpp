@@ -277,6 +277,27 @@ TEST_F(AttacksTest, APreGamePowerUpCountsOnlyAsItself) {
   EXPECT_TRUE(Apply(used(kFreeDaub, 2)));
 }
 
+// Events sent again, in one batch or the next, each under a version of its own, pay no more than
+// once: a quest done by the record is paid at its first completion.
+TEST_F(AttacksTest, AQuestCompletedTwiceIsPaidOnce) {
+  constexpr int kWarmUp = 101;  // play 4 cards: two power boosts
+  constexpr int kPowerBoosts = 12;
+  WinChests(kMoonlitGarden, 4);
+  const auto boosts = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kPowerBoosts); });
+    return balance;
+  };
+  const int64_t before = boosts();
+  Send(New<ApplyChangesMessage>(),
+       {New<StartQuestChangeEventMessage>(kWarmUp), New<QuestCompleteChangeEventMessage>(kWarmUp),
+        New<QuestCompleteChangeEventMessage>(kWarmUp)});
+  EXPECT_EQ(boosts(), before + 2);
+  Apply(New<QuestCompleteChangeEventMessage>(kWarmUp));
+  EXPECT_EQ(boosts(), before + 2);
+}
+
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
 // client ends them, so that naming each earlier quest of it doesn't buy the last one's reward
 // again.
