@@ -251,6 +251,21 @@ void TutorialManager::OnAdvancedToStep(const Ref<ITutorial>& tutorial,
   TutorialAdvancedToStep()(tutorial->TutorialId(), step->StepId());
 }
 
+void TutorialManager::RecordTheNextCheckpoint() {
+  const auto tutorial = As<Tutorial>(_currentTutorial);
+  if (!tutorial || !tutorial->IsPlaying()) return;
+  const auto steps = tutorial->Steps();
+  for (size_t index = static_cast<size_t>(tutorial->CurrentStepIndex()) + 1; index < steps.size();
+       ++index) {
+    const Ref<ITutorialStep>& step = steps[index];
+    if (!step->IsCheckpoint()) continue;
+    _userProgressMapModel->UpdateTutorialProgress(tutorial->TutorialId(), step->StepId());
+    if (_tutorialChangeEventController)
+      _tutorialChangeEventController->OnTutorialProgressUpdate(*tutorial, *step);
+    return;
+  }
+}
+
 void TutorialManager::OnComplete(const Ref<ITutorial>& tutorial) {
   _userProgressMapModel->SetTutorialComplete(tutorial->TutorialId());
   if (_tutorialChangeEventController) _tutorialChangeEventController->OnTutorialComplete(*tutorial);

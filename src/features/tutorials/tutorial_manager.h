@@ -99,6 +99,10 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   void CancelCurrentTutorial();
   /// Runs through the remaining steps, a step a frame as soon as each has loaded.
   void FastForwardCurrentTutorial();
+  /// Records the current tutorial at its next checkpoint while it plays on where it is, so that a
+  /// new start resumes there: a step that has just done what must not be done twice (a result
+  /// sent to the server) says so in the same moment, with no frame between for a quit.
+  void RecordTheNextCheckpoint();
 
   bool DisableTutorials() const { return _disableTutorials; }
   void SetDisableTutorials(bool disable) { _disableTutorials = disable; }

@@ -5,10 +5,13 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "client/i_change_event_controller.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/app_constants.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/game/journey_test.h"
 
@@ -174,10 +177,26 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice)
 // recorded, came back after another yes to the whole round again: its steps over the reward screen
 // had nothing to come back to, so the round's first step was where it started again, and the server
 // refused the second result and the second free chest. Left before the result, the round is played
-// again; left after it, the lobby's last word comes, and nothing is paid or asked for twice.
+// again; left after it, the lobby's last word comes, and nothing is paid or asked for twice. Left
+// in the frames between the result and the reward screen, the round was played again, and the
+// server refused its second result; left before the free chest was opened, the lobby's last word
+// came without it. Either way the free chest reaches the player, once.
 struct RewardsQuit {
-  int step;  ///< the step that shows when the game goes
+  int step;  ///< the step that shows when the game goes, or kAsTheResultIsRecorded
   bool playsTheRoundAgain;
+};
+
+/// The game goes in the frame in which the round's result is queued, before the screen shows.
+constexpr int kAsTheResultIsRecorded = 0;
+
+/// Notes the round's result as the client queues it.
+class ResultWatch final : public Core::IChangeEventPreCommitHook {
+ public:
+  Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent> event, uint32_t) override {
+    if (Is<CompleteBingoGameChangeEventMessage>(event.Get())) recorded = true;
+    return event;
+  }
+  bool recorded = false;
 };
 
 class MonkeyTrialOnTheRewards : public MonkeyTrial,
@@ -190,14 +209,23 @@ TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothin
   int step = 0;
   Subscription steps = Tutorials::TutorialManager::TutorialAdvancedToStep().Subscribe(
       Closure([&](int, int advancedTo) { step = advancedTo; }));
+  const auto result = New<ResultWatch>();
+  Core::ChangeEventControllerLocator::Get()->AddPreCommitHook(result);
   Debug::Monkey guided(1, 100, true);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  while (step != GetParam().step) {
+  const auto gone = [&] {
+    return GetParam().step == kAsTheResultIsRecorded ? result->recorded : step == GetParam().step;
+  };
+  while (!gone()) {
     ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "at step " << step;
     guided.Act();
     RunFrames();
   }
   guided.Stop();
+  if (GetParam().step == kAsTheResultIsRecorded) {
+    EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Panel/Body/Buttons/Continue"))
+        << "the screen was up already";
+  }
   Restart();
   ASSERT_TRUE(TutorialIsOffered());
   player.AcceptTheTutorial();
@@ -212,18 +240,28 @@ TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothin
   GoBackToTheLobby();
   player.WaitUntil("the tutorial's end", [&] { return !TutorialIsOffered(); }, 30);
   EXPECT_FALSE(TutorialIsOffered());
+  // The round was paid once, and its free chest opened once, paying its collectible.
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size(), 1u);
+  const auto chests = server.ReceivedEvents<OpenChestsChangeEventMessage>();
+  ASSERT_EQ(chests.size(), 1u);
+  ASSERT_EQ(chests[0]->payoutRewards.size(), 1u);
+  EXPECT_EQ(chests[0]->payoutRewards[0]->rewardedCollectibleIds.size(), 1u);
   ExpectServerAgrees();
 }
 
-// Step 8 waits out the bingo's burst before the reward screen and the result; 15, the checkpoint
-// after them, passes as the screen shows; 9 to 13 show the rewards, the free chest and the
-// collection card.
+// Step 8 waits out the bingo's burst before the reward screen and the result, which is recorded as
+// the screen comes; 15, the checkpoint after them, passes as the screen shows; 9 to 13 show the
+// rewards, the free chest (opened at the end of 10) and the collection card.
 INSTANTIATE_TEST_SUITE_P(EachStep, MonkeyTrialOnTheRewards,
-                         testing::Values(RewardsQuit{8, true}, RewardsQuit{15, false},
-                                         RewardsQuit{9, false}, RewardsQuit{10, false},
-                                         RewardsQuit{11, false}, RewardsQuit{12, false},
-                                         RewardsQuit{13, false}),
+                         testing::Values(RewardsQuit{8, true},
+                                         RewardsQuit{kAsTheResultIsRecorded, false},
+                                         RewardsQuit{15, false}, RewardsQuit{9, false},
+                                         RewardsQuit{10, false}, RewardsQuit{11, false},
+                                         RewardsQuit{12, false}, RewardsQuit{13, false}),
                          [](const testing::TestParamInfo<RewardsQuit>& info) {
+                           if (info.param.step == kAsTheResultIsRecorded)
+                             return std::string("AsTheResultIsRecorded");
                            return Format("Step{0}", info.param.step);
                          });
 

@@ -23,6 +23,9 @@ class TutorialMysteryChestManager final : public MysteryChest::MysteryChestManag
  public:
   using MysteryChestManager::MysteryChestManager;
 
+  /// The practice round's one chest in that room, which the tutorial's purse opens for nothing.
+  static Ref<TutorialMysteryChestManager> MakeTheFreeChest(int roomId);
+
   /// As many chests as the keys would open, at the price of none.
   MysteryChest::MysteryChestPackage GetKeysMysteryChestPackage() const override;
 };

@@ -12,6 +12,7 @@
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game.h"
@@ -181,14 +182,9 @@ class TutorialActionEnterPostGame final : public TutorialAction {
 
     const Ref<BingoGameResult> result = game->Result();
     const Ref<Game::IRoom> room = game->Room();
-    const auto constants = AppConstants::Instance();
     const auto shared = Core::SharedConstants::Instance();
-    result->mysteryChestManager = New<Game::Bingo::TutorialMysteryChestManager>(
-        1, 0, room->RoomId(),
-        Game::MysteryChest::ChestPayouts{New<Game::Bingo::TutorialMysteryChestPayout>()},
-        constants->KeysCurrencyId(), shared->FavorCurrencyId(),
-        constants->FavorPerMysteryChestKey(), New<Game::Bingo::TutorialCurrencyManager>(),
-        Core::ChangeEventControllerLocator::Get(), 0);
+    result->mysteryChestManager =
+        Game::Bingo::TutorialMysteryChestManager::MakeTheFreeChest(room->RoomId());
     roomController->HandleGameEnded();
 
     const int cash = shared->CashCurrencyId();
@@ -206,6 +202,8 @@ class TutorialActionEnterPostGame final : public TutorialAction {
     recorded->rewards = result->rewards;
     Game::Bingo::PostGameStateMachineBehaviour::HandleGameResult(recorded, room->RoomId(), 0, {},
                                                                  -1, false, 0, nullptr);
+    // The result is the server's now: a quit before the screen shows comes back past the round.
+    TutorialManager::Instance()->RecordTheNextCheckpoint();
   }
   void OnActionEnded() override {}
   bool IsExitConditionMet() override { return _isFinishedLoading; }
@@ -229,8 +227,10 @@ REGISTER_TUTORIAL_ACTION(Game, TutorialActionEnterPostGame, "EnterPostGame");
 
 /// Passes over the steps that guide through the practice round's reward screen when that screen
 /// is not up: the tutorial was left there and is played again after a new start, with the round's
-/// result and its chest already with the server. The tutorial then goes on at its next checkpoint,
-/// so that nothing is paid or asked for twice. With the screen up it does nothing.
+/// result already with the server. The tutorial then goes on at its next checkpoint, so that
+/// nothing is paid or asked for twice. The free chest that the round won and the player left shut
+/// is opened on the way, as the screen's Open would have, so that it isn't lost; one that was
+/// opened counts among the player's opened chests. With the screen up it does nothing.
 class TutorialActionSkipToCheckpointIfPostGameGone final : public TutorialAction {
  public:
   void OnActionStarted() override {
@@ -238,6 +238,13 @@ class TutorialActionSkipToCheckpointIfPostGameGone final : public TutorialAction
     const auto tutorial = As<Tutorial>(TutorialManager::Instance()->CurrentTutorial());
     if (!tutorial) return;
     Log::Info("The practice round's rewards were had before; the tutorial goes on past them.");
+    const auto achievements = Game::Bingo::BingoUserAchievements::Instance();
+    if (achievements->HasData() && achievements->OpenedChestsCount() == 0) {
+      Log::Info("The practice round's free chest was left shut; it opens now.");
+      const auto chest = Game::Bingo::TutorialMysteryChestManager::MakeTheFreeChest(
+          TutorialActionEnterPregame::kRoomId);
+      chest->OpenChestPackage(chest->GetKeysMysteryChestPackage());
+    }
     tutorial->GoOnAtTheNextCheckpoint();
   }
   void OnActionEnded() override {}
