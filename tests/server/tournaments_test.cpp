@@ -57,7 +57,10 @@ Ref<T> Request(const char* method) {
 
 class TournamentServerTest : public LocalServerTest {
  protected:
-  TournamentServerTest() : LocalServerTest(472222 * kPeriod + 600) {}
+  // The player stands at the level that opens the tournaments' world, where their rooms open.
+  TournamentServerTest() : LocalServerTest(472222 * kPeriod + 600) {
+    server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 10; });
+  }
 
   int64_t Balance(int currency) {
     int64_t balance = 0;
