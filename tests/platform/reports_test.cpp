@@ -9,6 +9,7 @@
 #include "platform/tracking/failure_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 
@@ -125,7 +126,7 @@ TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
   manager->StartRoutine(manager->SendTokenToServerRoutine());
   manager->SendTokenToServer();
   RunFrames(10);
-  EXPECT_EQ(server.CountCalls("setDeviceToken"), 1);
+  EXPECT_EQ(server.CountCalls<SetDeviceTokenMessage>(), 1);
   EXPECT_TRUE(PushNotificationManager::DidAcceptDeviceNotifications());
 }
 

@@ -63,8 +63,8 @@ TEST_F(RequestsTest, BlockingRequestsTakeTurnsAndOthersPassThem) {
   SendBlocking();
   ITarnAPIExtensions::PerformRequest<SetDeviceTokenMessage>(&outcomes);
   RunSeconds(0.5);
-  EXPECT_EQ(server.CountCalls("applyChanges"), 1);
-  EXPECT_EQ(server.CountCalls("setDeviceToken"), 1);
+  EXPECT_EQ(server.CountCalls<ApplyChangesMessage>(), 1);
+  EXPECT_EQ(server.CountCalls<SetDeviceTokenMessage>(), 1);
   Settle();
   EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok", "ok"));
 }

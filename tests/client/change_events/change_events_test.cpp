@@ -13,6 +13,7 @@
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
@@ -250,7 +251,7 @@ TEST_F(ChangeEventsTest, ALongQueueGoesInBatchesThatTheServerTakes) {
   for (int i = 0; i < 2'500; ++i) QueueEvent(New<ConnectionErrorChangeEventMessage>(padding));
   Flush();
   EXPECT_EQ(Ticks(), 2'500);
-  EXPECT_GT(server.CountCalls("applyChanges"), 2);
+  EXPECT_GT(server.CountCalls<ApplyChangesMessage>(), 2);
   for (const auto& call : server.calls)
     EXPECT_LE(call.request->GetRequestMessage()->changeEvents.size(), 2'000u);
 }
@@ -259,8 +260,8 @@ TEST_F(ChangeEventsTest, OnlyTheRequestThatCarriesABatchDecidesIt) {
   for (const Fault other : {Fault::None, Fault::Unavailable}) {
     const int64_t before = Ticks();
     Events().SetCantSendOnTimer(true);
-    server.FailNext(Fault::Silent, "applyChanges");
-    server.FailNext(other, "setDeviceToken");
+    server.FailNext<ApplyChangesMessage>(Fault::Silent);
+    server.FailNext<SetDeviceTokenMessage>(other);
     QueueEvent(Tick());
     Events().FlushChangeEvents(false);
     ITarnAPIExtensions::PerformRequest<SetDeviceTokenMessage>();
@@ -282,7 +283,7 @@ TEST_F(ChangeEventsTest, AnAnswerOlderThanTheClientIsDroppedForAnotherLogin) {
   EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
 
   RunSeconds(1);
-  EXPECT_EQ(server.CountCalls("login"), 1);
+  EXPECT_EQ(server.CountCalls<LoginMessage>(), 1);
   EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
   EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
   EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);

@@ -236,10 +236,10 @@ TEST_F(GameContextTest, AStartThatWaitsForItsLoginTakesTheAnswerWhateverTheKeptV
         Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
           taken.push_back(!LoginController::Instance()->forceTimedOutLogin);
         }));
-    const int logins = server.CountCalls("login");
+    const int logins = server.CountCalls<LoginMessage>();
     ASSERT_TRUE(LogIn());
     EXPECT_THAT(taken, ElementsAre(true)) << "the answer was dropped";
-    EXPECT_EQ(server.CountCalls("login"), logins + 1);
+    EXPECT_EQ(server.CountCalls<LoginMessage>(), logins + 1);
     EXPECT_EQ(UserInfo::Instance()->Id(), id);
     EXPECT_LT(Context().GetChangeEventVersion(), ahead) << "numbered on from the server's";
   }

@@ -173,7 +173,7 @@ TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnd
   EXPECT_FALSE(_manager->IsMembershipPackageActive(*Package(1), Core::TimeUtils::Now()));
   EXPECT_THAT(expired, ::testing::ElementsAre(1));
 
-  server.FailNext(Testing::Fault::Refuse, "collectMembership");
+  server.FailNext<CollectMembershipMessage>(Testing::Fault::Refuse);
   collect();
   EXPECT_EQ(successes, 2);
   EXPECT_THAT(errors, ::testing::ElementsAre("Refused by the test."));

@@ -124,7 +124,7 @@ TEST_F(PurchaseTest, WhatTheStoreTookIsCompletedAtTheNextStartAndGrantedOnce) {
   for (const auto& [name, answer, fault] : kCases) {
     StartClient();
     const int64_t gems = ServerGems();
-    if (fault) server.FailNext(*fault, "completePurchase");
+    if (fault) server.FailNext<CompletePurchaseMessage>(*fault);
 
     const Outcome outcome = Buy(answer);
     EXPECT_EQ(outcome.errors, 1) << name;

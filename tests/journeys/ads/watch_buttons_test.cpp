@@ -128,7 +128,9 @@ class PreGameVideoJourney : public WatchButtonsJourney {
         << player.Read("pre_game_game_option_view/Panel/Info");
     EXPECT_TRUE(player.SeesNo("pre_game_game_option_view/Panel/Buy"));
     Watch("pre_game_game_option_view/Panel/Watch");
-    player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 20);
+    player.WaitUntil(
+        "the start", [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1; },
+        20);
     EXPECT_EQ(LastStart()->selectedGameOptions.size(), 1u);
     EXPECT_EQ(Balance(Currencies::Gems), gems);
     ExpectServerAgrees();

@@ -23,6 +23,7 @@
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/assets/device_caches.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/protobuf_cache.h"
@@ -166,7 +167,7 @@ TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
 TEST_F(BootJourney, BackgroundLoginThatFailsLeavesThePlayerOnCachedData) {
   Boot();
   RestartEngine();
-  server.FailNext(Fault::Unavailable, "login");
+  server.FailNext<LoginMessage>(Fault::Unavailable);
   Launch();
   player.WaitForLobby();
   player.Wait(1);

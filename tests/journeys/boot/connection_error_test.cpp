@@ -5,6 +5,7 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -97,7 +98,7 @@ class ResumeJourney : public JourneyTest {
 
   /// On a login in the background, which only the error handler hears about.
   void LoseTheConnection() {
-    server.FailNext(Fault::Unreachable, "login");
+    server.FailNext<LoginMessage>(Fault::Unreachable);
     Core::LoginController::Instance()->Login(false);
   }
 };
@@ -107,8 +108,8 @@ TEST_F(ResumeJourney, AConnectionLostSoonAfterComingBackBootsAgainWithoutAsking)
   GoAwayAndComeBack();
   player.Wait(30);
   LoseTheConnection();
-  const int logins = server.CountCalls("login");
-  player.WaitUntil("a new login", [&] { return server.CountCalls("login") > logins; });
+  const int logins = server.CountCalls<LoginMessage>();
+  player.WaitUntil("a new login", [&] { return server.CountCalls<LoginMessage>() > logins; });
   player.WaitForLobby();
   EXPECT_FALSE(player.SeesConnectionError());
 }

@@ -6,6 +6,7 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 
 namespace Tarnix::Game {
@@ -86,7 +87,7 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
       },
       60);
   player.Screenshot("auto_daub_round");
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 
@@ -132,7 +133,7 @@ TEST_F(AutoDaubJourney, TheBackKeyReturnsToThePickerAsTheBackButtonDoes) {
   player.WaitUntilGone(kDialog, 3);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
 }
 
 TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsAway) {
@@ -163,7 +164,7 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog"));
   EXPECT_EQ(Balance(Currencies::Gems), 2);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
 }
 
 }  // namespace

@@ -77,10 +77,11 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EXPECT_TRUE(player.SeesNo("card_picker_dialog"));
   const int64_t beforeSecond = Balance(Currencies::Tickets);
   player.WaitUntil(
-      "the second start", [this] { return server.CountCalls(kStartRoundCall) == 2; }, 10);
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
   EXPECT_EQ(Balance(Currencies::Tickets), beforeSecond - 6)
       << "Charged once for the same three cards.";
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 2);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
   EXPECT_EQ(LastStart()->cardCount, 3);
   EXPECT_EQ(LastStart()->autoStartGameCount, 1);
   const int64_t runStart = LastStart()->autoStartStartTime;
@@ -100,7 +101,8 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.Screenshot("auto_start_dialog_with_option");
   player.Tap("auto_start_dialog/Panel/Start");
   player.WaitUntil(
-      "the third start", [this] { return server.CountCalls(kStartRoundCall) == 3; }, 5);
+      "the third start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 3; }, 5);
   EXPECT_EQ(Balance(Currencies::Tickets), beforeThird - 6);
   EXPECT_EQ(Balance(Currencies::Gems), gems - 3);
   EXPECT_EQ(LastStart()->selectedGameOptions, std::vector<int32_t>{2});
@@ -114,7 +116,7 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.Tap("auto_start_dialog/Panel/Stop");
   player.WaitFor("card_picker_dialog", 10);
   player.Wait(6);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 3);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 3);
   EXPECT_TRUE(player.Sees("card_picker_dialog"));
   ExpectServerAgrees();
 }
@@ -128,7 +130,7 @@ TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
   CloseTheRewards();
   player.WaitFor("card_picker_dialog", 10);
   EXPECT_TRUE(player.SeesNo(kDialog));
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 
@@ -148,7 +150,7 @@ TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
   player.Wait(0.6);
   player.Screenshot("auto_start_short_of_tickets");
   EXPECT_TRUE(player.Sees(kDialog));
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
 }
@@ -172,8 +174,8 @@ TEST_F(AutoStartJourney, AutoPlayGoesOnWithoutATap) {
   WaitForTheRace();
   player.Tap(kSwitch);
   player.WaitUntil(
-      "three rounds started with no tap", [&] { return server.CountCalls(kStartRoundCall) == 3; },
-      400);
+      "three rounds started with no tap",
+      [&] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 3; }, 400);
   EXPECT_EQ(LastStart()->autoStartGameCount, 2);
   EXPECT_EQ(LastStart()->cardCount, 2);
 }

@@ -1,3 +1,4 @@
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -27,10 +28,10 @@ class BackgroundDialogAtCardSelection : public JourneyTest {
     EXPECT_TRUE(player.SeesText("A new bracket has begun"));
     player.Tap(kNewsOk);
     player.WaitUntilGone(kNews);
-    const int starts = server.CountCalls(kStartRoundCall);
+    const int starts = server.CountCalls<GenerateAndStartBingoGameMessage>();
     player.StartRound({.cards = 2});
     player.WaitForTheRace();
-    EXPECT_EQ(server.CountCalls(kStartRoundCall), starts + 1);
+    EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), starts + 1);
     player.PlayItOut();
     player.CollectRewards();
     EXPECT_TRUE(player.SeesNo(kNews)) << "shown once";

@@ -7,6 +7,7 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game_data/app_constants.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 
 namespace Tarnix::Game {
@@ -79,7 +80,7 @@ TEST_F(GameOptionsJourney, BothOptionsAreChargedOnceWithTheCardsAndReachTheRound
   EXPECT_EQ(options.size(), 2u);
   EXPECT_EQ(ChargePerDaub(), 2 * AppConstants::Instance()->PowerUpChargeAmountPerDaub())
       << "the boosts charge twice as fast";
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 
@@ -108,7 +109,7 @@ TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
   EXPECT_TRUE(player.Sees(kDialog));
   EXPECT_EQ(Balance(Currencies::Gems), 6);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
 }
 
 }  // namespace

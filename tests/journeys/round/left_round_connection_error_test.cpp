@@ -2,6 +2,7 @@
 #include "client/context/user_info.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -22,7 +23,7 @@ TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndSta
   player.WaitForTheRace();
 
   // A login in the background, such as one after coming back to the app, that finds no server.
-  server.FailNext(Fault::Unreachable, "login");
+  server.FailNext<LoginMessage>(Fault::Unreachable);
   Core::LoginController::Instance()->Login(false);
   player.Wait(1);
   ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
@@ -37,9 +38,9 @@ TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndSta
   EXPECT_TRUE(player.SeesNo("message_dialog/Negative")) << "one way on";
   EXPECT_FALSE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
 
-  const int logins = server.CountCalls("login");
+  const int logins = server.CountCalls<LoginMessage>();
   player.Tap("message_dialog/Positive");
-  player.WaitUntil("a new login", [&] { return server.CountCalls("login") > logins; }, 30);
+  player.WaitUntil("a new login", [&] { return server.CountCalls<LoginMessage>() > logins; }, 30);
   player.WaitForLobby();
   ExpectServerAgrees();
 }

@@ -1,4 +1,5 @@
 #include "client/context/user_info.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 
@@ -59,14 +60,14 @@ TEST_F(LevelUpRoundJourney, EscapeAfterTheLevelUpNeverStartsARound) {
   PlayARoundThatReachesLevelTwo();
   player.CollectRewards();
   const int64_t tickets = Balance(Currencies::Tickets);
-  const int starts = server.CountCalls(kStartRoundCall);
+  const int starts = server.CountCalls<GenerateAndStartBingoGameMessage>();
   player.WaitFor("level_up_dialog", 30);
   player.PressKey(KeyCode::Escape);
   player.Wait(0.2);
   player.PressKey(KeyCode::Escape);
   player.Wait(5);
   player.Screenshot("level_up_escape");
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), starts) << RoomState();
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), starts) << RoomState();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   EXPECT_NE(RoomState(), "Base Layer.RequestAndCountdown");
 }
@@ -87,7 +88,7 @@ TEST_P(LevelUpEscapeJourney, NoMomentOfTheLevelUpLetsEscapeStartARound) {
   PlayARoundThatReachesLevelTwo();
   player.CollectRewards();
   const int64_t tickets = Balance(Currencies::Tickets);
-  const int starts = server.CountCalls(kStartRoundCall);
+  const int starts = server.CountCalls<GenerateAndStartBingoGameMessage>();
   const auto [first, framesToTheSecond] = GetParam();
   if (first < 0) {
     player.Wait(-first);
@@ -99,7 +100,7 @@ TEST_P(LevelUpEscapeJourney, NoMomentOfTheLevelUpLetsEscapeStartARound) {
   for (int frame = 0; frame < framesToTheSecond; ++frame) player.Wait(1.0 / 60);
   player.PressKey(KeyCode::Escape);
   player.Wait(5);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), starts) << RoomState();
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), starts) << RoomState();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
 }
 

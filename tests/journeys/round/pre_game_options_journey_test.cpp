@@ -46,7 +46,7 @@ class PreGameOptionsJourney : public PreGameOfferJourney {
         [this] {
           EXPECT_EQ(RoomState().find("Base Layer.PreGame"), std::string::npos)
               << "a second extra asked about: " << RoomState();
-          return server.CountCalls(kStartRoundCall) == 1;
+          return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1;
         },
         10);
     EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - gems);
@@ -71,7 +71,7 @@ TEST_F(PreGameOptionsJourney, LanternFestivalsMoreBallsAreChargedOnceAndDealt) {
       std::atoi(player.Read("bingo_info_and_bingo_left_canvas/Panel/BallsLeft/Count").c_str());
   EXPECT_GT(ballsLeft, 60) << "Sixty balls, and the five bought.";
   EXPECT_LE(ballsLeft, 65);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 
@@ -107,7 +107,9 @@ TEST_F(PreGameOptionsJourney, SkippingTheOfferCostsNothingButTheCards) {
   player.WaitFor(std::string(kOffer) + "/Panel/Skip", 5);
   player.Wait(0.4);
   player.Tap(std::string(kOffer) + "/Panel/Skip");
-  player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
+  player.WaitUntil(
+      "the start", [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1; },
+      10);
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 3);
   EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
@@ -126,7 +128,7 @@ TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
   EXPECT_TRUE(player.Sees(kOffer));
   EXPECT_EQ(RoomState(), "Base Layer.PreGameExtraBallsPurchase");
   EXPECT_EQ(Balance(Currencies::Gems), 2);
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/user/app_user_info.h"
 #include "platform/performance/performance_tracker.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -81,7 +82,7 @@ TEST_F(RoundStartJourney, TheCountdownLastsAtLeastSevenSecondsAndDealsTheCards) 
   EXPECT_GE(host->x, 0);
   player.WaitUntilGone("waiting_countdown_dialog", 6);
   EXPECT_TRUE(Dealt());
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 
@@ -100,7 +101,7 @@ TEST_F(RoundStartJourney, ASlowServerHoldsTheCountdownAtFiveBehindASpinner) {
 }
 
 TEST_F(RoundStartJourney, AStartLostAfterTheChargeEndsInTheErrorAndRetryKeepsTheBalance) {
-  server.FailNext(Fault::DropReply, kStartRoundCall);
+  server.FailNext<GenerateAndStartBingoGameMessage>(Fault::DropReply);
   PickFourCards(false);
   player.WaitForConnectionError();
   player.Screenshot("round_start_lost");
@@ -109,7 +110,8 @@ TEST_F(RoundStartJourney, AStartLostAfterTheChargeEndsInTheErrorAndRetryKeepsThe
   Settle();
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   ExpectServerAgrees();
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1) << "A start is never sent again by itself.";
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1)
+      << "A start is never sent again by itself.";
 }
 
 TEST_F(RoundStartJourney, AStoppedServerEndsInTheErrorAndRetryKeepsTheBalance) {
@@ -144,7 +146,7 @@ TEST_F(RoundStartJourney, ARoundThatTheOpponentsEndGoesBackToCardSelection) {
       "card selection again",
       [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
   EXPECT_EQ(graph->GetInteger("CardCount"), 0) << "The next round waits for the player's cards.";
-  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
 }
 
 TEST_F(RoundStartJourney, FrameRateSamplesOfARoundNameItsRoomAndItsCards) {
@@ -172,7 +174,7 @@ TEST_F(RoundStartJourney, FrameRateSamplesOfARoundNameItsRoomAndItsCards) {
 }
 
 TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) {
-  server.FailNext(Fault::Refuse, kStartRoundCall);
+  server.FailNext<GenerateAndStartBingoGameMessage>(Fault::Refuse);
   PickFourCards(false);
   player.WaitFor("message_dialog");
   player.Screenshot("round_start_refused");

@@ -10,6 +10,7 @@
 #include "game_data/currency/currency_cost.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -117,7 +118,7 @@ TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheRe
 
   // The test card asks; this time the server's reply is lost.
   const int64_t gems = Balance(Currencies::Gems);
-  server.FailNext(Fault::DropReply, "completePurchase");
+  server.FailNext<CompletePurchaseMessage>(Fault::DropReply);
   BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
   player.WaitFor("message_dialog", 5);
   player.Wait(0.4);

@@ -4,6 +4,7 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
@@ -68,9 +69,9 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   ASSERT_GT(left, 0);
 
   // Wait out the bracket: the client asks for the next one when it has closed.
-  const int updates = server.CountCalls("updateFlashTournaments");
+  const int updates = server.CountCalls<UpdateFlashTournamentsMessage>();
   player.WaitFor(kBracketOver, static_cast<double>(left) + 30);
-  EXPECT_GT(server.CountCalls("updateFlashTournaments"), updates);
+  EXPECT_GT(server.CountCalls<UpdateFlashTournamentsMessage>(), updates);
   player.Wait(0.8);
   player.Screenshot("flash_bracket_over");
   const TournamentId next = ClientBracket();

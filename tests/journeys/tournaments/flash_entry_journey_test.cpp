@@ -3,6 +3,8 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
@@ -10,9 +12,6 @@
 // The first round of a flash match, which enters the match before it asks for the round.
 namespace Tarnix::Testing {
 namespace {
-
-constexpr char kStartFlashRound[] = "generateAndStartBingoFlashTournamentGame";
-constexpr char kEnterFlash[] = "enterFlashTournament";
 
 class FlashEntryJourney : public JourneyTest {
  protected:
@@ -45,8 +44,9 @@ TEST_F(FlashEntryJourney, AMatchEnteredAfterThePlayerLeftStaysPaidAndStartsNoRou
   server.SetLatency(0);
   Settle();
 
-  EXPECT_EQ(server.CountCalls(kEnterFlash), 1);
-  EXPECT_EQ(server.CountCalls(kStartFlashRound), 0) << "Nobody is there to play it.";
+  EXPECT_EQ(server.CountCalls<EnterFlashTournamentMessage>(), 1);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoFlashTournamentGameMessage>(), 0)
+      << "Nobody is there to play it.";
   const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
   const auto bracket =
       flash->LoadTournamentRoomByGroupId(Game::Tournament::FlashTournamentGroupId());

@@ -21,6 +21,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "protocol/type_model.h"
 #include "tests/support/client/test_server.h"
@@ -298,7 +299,7 @@ TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
   std::mt19937_64 random(seed);
   Boot();
   // Paid for, and the completion lost with the connection: the record waits in the store's file.
-  server.FailNext(Fault::Unreachable, "completePurchase");
+  server.FailNext<CompletePurchaseMessage>(Fault::Unreachable);
   player.Tap("lobby_hud_view/Top/Gems");
   constexpr char kGems[] = "currency_store_dialog/Panel/Body/Pages/Gems";
   player.WaitFor(kGems);

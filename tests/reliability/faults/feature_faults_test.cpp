@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "platform/billing/stand_in_store.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
@@ -98,13 +99,13 @@ TEST_P(LeaderboardFaultTrial, ALeaderboardAskedForIntoTheFaultNeverHangsTheHub) 
   // The login brought the boards; the dialog asks again once they are half a minute old.
   player.Wait(31);
 
-  const int asked = server.CountCalls("getTournamentLeaderboards");
+  const int asked = server.CountCalls<GetTournamentLeaderboardsMessage>();
   server.SetFault(GetParam().fault);
   player.Tap("tournament_hub_dialog/Panel/Body/Actions/Leaderboard");
   player.WaitUntil("the connection error", [&] { return player.SeesConnectionError(); }, 300);
   // A refused connection reaches no server to count it.
   if (GetParam().fault != Fault::Unreachable)
-    EXPECT_GT(server.CountCalls("getTournamentLeaderboards"), asked) << "the dialog asked";
+    EXPECT_GT(server.CountCalls<GetTournamentLeaderboardsMessage>(), asked) << "the dialog asked";
   player.Screenshot(Format("leaderboard_fault_{0}", GetParam().name));
   server.SetFault(Fault::None);
   // A player of level 10 comes back to the world map.

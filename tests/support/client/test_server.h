@@ -88,6 +88,11 @@ class TestServer {
   void FailNext(Fault fault, std::string method = {}) {
     _nextFaults.emplace_back(std::move(method), fault);
   }
+  /// The same for the next call of a request's method: `FailNext<LoginMessage>(Fault::Refuse)`.
+  template <class Request>
+  void FailNext(Fault fault) {
+    FailNext(fault, Request::kMethod);
+  }
   void SetLatency(double seconds);
   /// How far the server's clock is ahead of the device's.
   int64_t clockOffset = 0;
@@ -102,6 +107,11 @@ class TestServer {
   std::vector<Received> calls;
   std::vector<std::string> downloads;
   int CountCalls(std::string_view method) const;
+  /// The calls of a request's method: `CountCalls<LoginMessage>()`.
+  template <class Request>
+  int CountCalls() const {
+    return CountCalls(Request::kMethod);
+  }
   /// The change events of one class that those calls carried, repeats included.
   template <class Event>
   std::vector<Ref<Event>> ReceivedEvents() const {

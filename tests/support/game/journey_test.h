@@ -11,9 +11,6 @@ class GenerateAndStartBingoGameMessage;
 
 namespace Tarnix::Testing {
 
-/// The request that starts a round, as the server counts its calls.
-inline constexpr char kStartRoundCall[] = "generateAndStartBingoGame";
-
 /// The test engine's options. It draws only when GLIMMERHALL_SCREENSHOTS is set, to 1 or to a size
 /// such as 1024x768; without that, `player.Screenshot` does nothing.
 EngineOptions JourneyEngineOptions();

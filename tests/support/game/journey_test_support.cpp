@@ -243,7 +243,8 @@ void JourneyTest::SetStoredJustShortOfLevel(int level) {
 
 Ref<GenerateAndStartBingoGameMessage> JourneyTest::LastStart() const {
   for (auto call = server.calls.rbegin(); call != server.calls.rend(); ++call) {
-    if (call->method == kStartRoundCall) return As<GenerateAndStartBingoGameMessage>(call->request);
+    if (call->method == GenerateAndStartBingoGameMessage::kMethod)
+      return As<GenerateAndStartBingoGameMessage>(call->request);
   }
   ADD_FAILURE() << "No round was asked for.";
   return New<GenerateAndStartBingoGameMessage>();

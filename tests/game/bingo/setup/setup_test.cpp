@@ -245,7 +245,7 @@ TEST_F(SetupTest, AStartSoonAfterAnotherIsDroppedUntilTheWindowPassesOrItIsCance
   first->CancelRequest();
   EXPECT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
   Settle();
-  EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), 2);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
 }
 
 // Each kind keeps its own window, to the second, and a clock that went back keeps it shut.
@@ -281,8 +281,8 @@ TEST_F(SetupTest, EachKindOfStartHasItsOwnWindowAndAClockThatWentBackKeepsItShut
   EXPECT_TRUE(
       GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome));
   Settle();
-  EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), 2);
-  EXPECT_EQ(server.CountCalls("generateAndStartBingoFlashTournamentGame"), 2);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoFlashTournamentGameMessage>(), 2);
 }
 
 // A success whose deal has no cards used to count as a round dealt, with its cost gone.
@@ -313,7 +313,7 @@ TEST_F(SetupTest, AStartLostAfterTheChargeIsRefundedOnceAndOnlyThatStart) {
     return amount;
   };
   const int64_t start = ticketsOnServer();
-  server.FailNext(Fault::DropReply, "generateAndStartBingoGame");
+  server.FailNext<GenerateAndStartBingoGameMessage>(Fault::DropReply);
   const auto outcome = New<AnswerCounter>();
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(2, 4), outcome));
   Settle();
