@@ -13,13 +13,16 @@
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/catalog.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
+#include "server/features/social_gifts.h"
 #include "server/features/wallet.h"
 #include "server/game_data.h"
 #include "tests/server/local_server_test.h"
@@ -296,6 +299,22 @@ TEST_F(AttacksTest, AQuestCompletedTwiceIsPaidOnce) {
   EXPECT_EQ(boosts(), before + 2);
   Apply(New<QuestCompleteChangeEventMessage>(kWarmUp));
   EXPECT_EQ(boosts(), before + 2);
+}
+
+// A gift sent to oneself, or to a friend who is oneself, lands in no news, so nothing is there to
+// collect: a gift that the news doesn't hold pays nothing.
+TEST_F(AttacksTest, AGiftSentToOneselfPaysNothing) {
+  constexpr int kBagOfCoins = 301;
+  std::string self;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { self = std::to_string(call.User().id); });
+  ASSERT_TRUE(Apply(New<SendGiftChangeEventMessage>(std::vector{self, self}, kBagOfCoins)));
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { EXPECT_TRUE(call.Edit(kNews).receivedGifts.empty()); });
+  auto collected = New<AppGiftCollectionMessage>();
+  collected->giftId = "a gift of my own";
+  collected->profileId = self;
+  EXPECT_FALSE(Apply(New<AppCollectGiftChangeEventMessage>(std::vector{collected})));
 }
 
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
