@@ -234,6 +234,8 @@ TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothin
   } else {
     player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
     EXPECT_FALSE(player.HasThePracticeRoom());
+    // The lobby under it counts the collectible that the free chest paid, opened here or before.
+    EXPECT_TRUE(player.SeesText("1 / 24")) << player.DescribeScreen();
     player.Wait(0.8);
     player.Screenshot(Format("tutorial_back_after_step_{0}", GetParam().step));
   }

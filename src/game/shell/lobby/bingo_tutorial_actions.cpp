@@ -244,6 +244,10 @@ class TutorialActionSkipToCheckpointIfPostGameGone final : public TutorialAction
       const auto chest = Game::Bingo::TutorialMysteryChestManager::MakeTheFreeChest(
           TutorialActionEnterPregame::kRoomId);
       chest->OpenChestPackage(chest->GetKeysMysteryChestPackage());
+      // The lobby under the last word counts the room's collection afresh, with what it paid.
+      if (const auto lobby = ApplicationControllerLocator::Get()->GetLobbyController())
+        lobby->SetCurrentWorldAndRoomId(lobby->CurrentWorldId(),
+                                        TutorialActionEnterPregame::kRoomId);
     }
     tutorial->GoOnAtTheNextCheckpoint();
   }
