@@ -106,7 +106,7 @@ void Free(Call& call, const Slot& slot) {
   for (const char* field :
        {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId", "TournamentMatch",
         "DealtAt", "Print", "RequestTime", "RetryTime", "ExtraBalls", "BallsSold", "ChestsSold",
-        "InstantPowerUps", "PreGamePowerUps", "FreePreGamePowerUps"}) {
+        "InstantPowerUps", "PreGamePowerUps", "FreePreGamePowerUps", "Counted"}) {
     slot.Field(call, field) = 0;
   }
   slot.Game(call) = GameDataMessage();
@@ -446,6 +446,11 @@ void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& 
   MoveLegacyRound(call);
   const std::optional<Slot> slot = RefundedSlot(call, event);
   if (!slot) return;
+  if (slot->Field(call, "Counted") != 0) {
+    // Its round began on the client, which a quest counted: its start wasn't lost.
+    TakeWithoutPay(event, "a quest counted the cards of its round");
+    return;
+  }
   const bool last = LatestSlot(call)->index == slot->index;
   Wallet::Grant(call, CopyOf(slot->Charge(call)));
   Free(call, *slot);
@@ -501,6 +506,10 @@ int RoundStart::DealtRoom(Call& call) {
 
 void RoundStart::NoteInstantPowerUp(Call& call) {
   if (const std::optional<Slot> latest = LatestSlot(call)) ++latest->Field(call, "InstantPowerUps");
+}
+
+void RoundStart::NoteCountedByQuest(Call& call) {
+  if (const std::optional<Slot> latest = LatestSlot(call)) latest->Field(call, "Counted") = 1;
 }
 
 void RoundStart::NoteExtraBalls(Call& call, int64_t balls) {

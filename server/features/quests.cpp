@@ -27,6 +27,7 @@
 #include "server/features/core.h"
 #include "server/features/player.h"
 #include "server/features/room_mastery.h"
+#include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/social.h"
 #include "server/features/wallet.h"
@@ -259,6 +260,26 @@ std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& tas
   }
 }
 
+/// Whether the task reaches `value` only with the cards of the round in play, which the client
+/// counts as the round begins and the record only as it is completed.
+bool NeedsCardsInPlay(Call& call, int questId, const QuestTaskMessage& task, double value) {
+  const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
+  switch (task.taskType) {
+    case kTotalCardsPlayed:
+      return value > lifetime.cardsPlayed;
+    case kCrossPromo:
+      return value > 0 && lifetime.cardsPlayed <= call.Counter(StartCounter(questId, "cards"));
+    default:
+      return false;
+  }
+}
+
+/// The round in play reached the client if a quest counted its cards; so its start can't be
+/// refunded as lost.
+void NoteCardsInPlay(Call& call, int questId, const QuestTaskMessage& task, double value) {
+  if (NeedsCardsInPlay(call, questId, task, value)) RoundStart::NoteCountedByQuest(call);
+}
+
 bool IsComplete(Call& call, int questId) {
   const auto progress = call.Edit(kQuestProgress).data.GetOr(questId);
   return progress && progress->isComplete;
@@ -391,6 +412,7 @@ void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
     const double more = value - StoredProgress(*progress, event.taskIndex);
     if (more > 0) Wallet::Charge(call, kCoinsCurrencyId, static_cast<int64_t>(more));
   }
+  NoteCardsInPlay(call, quest.questId, task, value);
   StoreProgress(*progress, event.taskIndex, value);
 }
 const EventHandler<QuestTaskChangeEventMessage> kProgressTask{ProgressTask};
@@ -470,6 +492,8 @@ void CompleteQuest(Call& call, const QuestCompleteChangeEventMessage& event) {
     if (task && !TaskIsComplete(call, quest.questId, *progress, *task)) {
       throw Refusal(Format("Task {0} of quest {1} is not done.", task->taskIndex, quest.questId));
     }
+    if (task && !IsSkipped(*progress, task->taskIndex))
+      NoteCardsInPlay(call, quest.questId, *task, Target(*progress, *task));
   }
   progress->isComplete = true;
   PayRewards(call, quest);

@@ -73,6 +73,9 @@ void Start(Call& call, const GenerateAndStartBingoGameMessage& request,
 int64_t DealNumber(Call& call);
 /// The room that the last open round was dealt in, 0 when none is.
 int DealtRoom(Call& call);
+/// A quest counted the cards of the last deal as its round began on the client, so the client had
+/// its start: a refund of that deal pays nothing.
+void NoteCountedByQuest(Call& call);
 /// The last deal bought an instant power-up, or that many more balls.
 void NoteInstantPowerUp(Call& call);
 void NoteExtraBalls(Call& call, int64_t balls);

@@ -317,6 +317,35 @@ TEST_F(AttacksTest, AGiftSentToOneselfPaysNothing) {
   EXPECT_FALSE(Apply(New<AppCollectGiftChangeEventMessage>(std::vector{collected})));
 }
 
+// A round whose cards a quest counted as it began reached the client, so its start was not lost:
+// refunding it pays nothing, and the quest's reward doesn't come for a round given back.
+TEST_F(AttacksTest, AStartWhoseCardsAQuestCountedIsNotRefunded) {
+  constexpr int kWarmUp = 101;  // play 4 cards
+  Grant(kTickets, 100);
+  const auto tickets = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
+    return balance;
+  };
+  const int64_t before = tickets();
+  const auto start = New<GenerateAndStartBingoGameMessage>();
+  start->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+  start->requestMessage->ct = "b";
+  start->requestMessage->requestTime = ++requestTime;
+  start->roomId = kMoonlitGarden;
+  start->cardCount = 4;
+  ASSERT_FALSE(Send(start)->HasError());
+  ASSERT_TRUE(Apply(New<StartQuestChangeEventMessage>(kWarmUp)));
+  ASSERT_TRUE(Apply(New<QuestCompleteChangeEventMessage>(kWarmUp)));
+  auto refund = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+  refund->gameRequestTime = requestTime;
+  refund->roomId = kMoonlitGarden;
+  refund->cardCount = 4;
+  Apply(refund);
+  EXPECT_EQ(tickets(), before - 8);
+}
+
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
 // client ends them, so that naming each earlier quest of it doesn't buy the last one's reward
 // again.
