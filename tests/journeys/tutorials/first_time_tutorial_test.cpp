@@ -50,7 +50,10 @@ constexpr char kNews[] = "announcement_notice_dialog";
 /// The sample data's first-time tutorial, played by a new account from the offer to the lobby.
 class FirstTimeTutorialJourney : public JourneyTest {
  protected:
-  FirstTimeTutorialJourney() { offerFirstTutorial = true; }
+  explicit FirstTimeTutorialJourney(EngineOptions options = JourneyEngineOptions())
+      : JourneyTest(options) {
+    offerFirstTutorial = true;
+  }
 
   /// Everything else that a new account meets in the game, which waits while the tutorial plays.
   void OfferEverything() {
@@ -835,6 +838,50 @@ TEST_F(FirstTimeTutorialJourney, ANewPlayerReachesTheirOwnFirstPlayThroughFewDia
   player.WaitFor("card_picker_view_0/Button_0");
   player.Screenshot("first_sitting_own_room");
 }
+
+class FirstOwnRoomScreens : public FirstTimeTutorialJourney,
+                            public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  FirstOwnRoomScreens() : FirstTimeTutorialJourney(DrawnJourneyOptions(GetParam())) {}
+};
+
+// The practice round meets a goal, whose banner comes over the first room of the player's own: it
+// lies clear of the card picker's title and of the room's top bar, at every size.
+TEST_P(FirstOwnRoomScreens, TheGoalsBannerLeavesThePickersTitleInSight) {
+  AcceptAndPickTheCard("ftue_banner_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_banner_claim");
+  player.Tap(kBingo);
+  player.Tap(kContinue);
+  player.Tap(kOpenChest);
+  player.Tap(kContinue);
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_banner_last_word");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("card_picker_dialog/Panel/Title");
+  player.WaitFor("achievements_banner_slider/Panel/Name", 10);
+  EXPECT_EQ(player.Read("achievements_banner_slider/Panel/Name"), "High Roller");
+  player.Wait(0.6);  // the banner and the picker have come to rest
+  player.Screenshot(Format("ftue_banner_over_picker_{0}x{1}", GetParam().x, GetParam().y));
+  const auto banner = Sight::OwnArea(*player.Find("achievements_banner_slider/Panel"));
+  ASSERT_TRUE(banner);
+  for (const char* part : {"card_picker_dialog/Panel/Title", "card_picker_dialog/Panel/Hint",
+                           "card_picker_dialog/Panel/Balance", "card_picker_dialog/Panel/Cards",
+                           "game_hud_root_view/Top"}) {
+    const auto area = Sight::OwnArea(*player.Find(part));
+    ASSERT_TRUE(area) << part;
+    EXPECT_FALSE(banner->Overlaps(*area)) << "the banner lies on " << part;
+  }
+  const Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
+  EXPECT_GE(banner->x, screen.x);
+  EXPECT_LE(banner->XMax(), screen.XMax());
+  EXPECT_LE(banner->YMax(), screen.YMax());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FirstOwnRoomScreens,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Tutorials
