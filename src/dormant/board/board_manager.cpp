@@ -177,8 +177,9 @@ void BoardManager::ReloadData() {
     if (!record) continue;
     const Ref<Cell> cell = InstantiateCell(record);
     if (!cell) continue;
-    cell->CellItemLoaded += Bind(this, &BoardManager::OnCellFirstLoadReport);
-    cell->CellItemLoadFailed += Bind(this, &BoardManager::OnCellFirstLoadReport);
+    Subscriptions& report = _firstLoadReports[cell.Get()];
+    report += cell->CellItemLoaded.Subscribe(Bind(this, &BoardManager::OnCellFirstLoadReport));
+    report += cell->CellItemLoadFailed.Subscribe(Bind(this, &BoardManager::OnCellFirstLoadReport));
     cell->InitWithMessage(record, Ref<ICellDataSource>(this), Ref<ICellListener>(this));
     _highestCellId = std::max(_highestCellId, record->BaseCell().cellId);
     cells.push_back(cell);
@@ -191,8 +192,7 @@ void BoardManager::OnCellFirstLoadReport(Cell& cell) {
   ++_totalCellsLoaded;
   ProgressUpdatedEvent(*this);
   if (_totalCellsLoaded == _totalCellsToLoad) ProgressCompleteEvent(*this);
-  cell.CellItemLoaded -= Bind(this, &BoardManager::OnCellFirstLoadReport);
-  cell.CellItemLoadFailed -= Bind(this, &BoardManager::OnCellFirstLoadReport);
+  _firstLoadReports.erase(&cell);
 }
 
 Ref<Cell> BoardManager::CreateCell(int itemId, int flags, Vector3 position, Quaternion rotation) {

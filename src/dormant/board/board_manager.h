@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/subscription.h"
@@ -134,6 +135,8 @@ class BoardManager : public BoardFeature,
   Ref<IGrid> _grid;
   int _totalCellsToLoad = 0;
   int _totalCellsLoaded = 0;
+  /// Each cell's first report of its item, loaded or failed, which ends both.
+  std::unordered_map<const Cell*, Subscriptions> _firstLoadReports;
   Subscription _expansionAdded;
 };
 

@@ -461,6 +461,16 @@ TEST_F(BoardTest, LoadingGivesTheNextIdAfterTheHighestAndAnnouncesTheRebuild) {
   EXPECT_EQ(manager->NextCellId(), 1u);
 }
 
+TEST_F(BoardTest, EachCellCountsOnlyItsFirstReportOfItsItemTowardsTheLoad) {
+  host->Add(1, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(5, 1, 0, 0), Record(9, 1, 0, 120)}));
+  EXPECT_EQ(manager->Progress(), 1) << "both cells have reported their items";
+  const Ref<Cell> cell = CellOf(5);
+  cell->CellItemLoadFailed(*cell);
+  cell->CellItemLoaded(*cell);
+  EXPECT_EQ(manager->Progress(), 1);
+}
+
 TEST_F(BoardTest, AFirstUpdateWithoutABoardBuildsAnEmptyOne) {
   ASSERT_FALSE(manager->Initialized());
   Deliver(nullptr);

@@ -35,26 +35,25 @@ void GameMode::EventHandler::Subscribe(const std::vector<Ref<IGameModeListener>>
   _listeners = *listeners;
   for (const Ref<IGameModeListener>& listener : _listeners) {
     if (!listener) continue;
-    WillEnterGameMode += Bind(listener.Get(), &IGameModeListener::WillEnterGameMode);
-    DidEnterGameMode += Bind(listener.Get(), &IGameModeListener::DidEnterGameMode);
-    WillReenterGameMode += Bind(listener.Get(), &IGameModeListener::WillReenterGameMode);
-    DidReenterGameMode += Bind(listener.Get(), &IGameModeListener::DidReenterGameMode);
-    WillLeaveGameMode += Bind(listener.Get(), &IGameModeListener::WillLeaveGameMode);
-    DidLeaveGameMode += Bind(listener.Get(), &IGameModeListener::DidLeaveGameMode);
+    IGameModeListener* heard = listener.Get();
+    _subscriptions +=
+        WillEnterGameMode.Subscribe(Bind(heard, &IGameModeListener::WillEnterGameMode));
+    _subscriptions += DidEnterGameMode.Subscribe(Bind(heard, &IGameModeListener::DidEnterGameMode));
+    _subscriptions +=
+        WillReenterGameMode.Subscribe(Bind(heard, &IGameModeListener::WillReenterGameMode));
+    _subscriptions +=
+        DidReenterGameMode.Subscribe(Bind(heard, &IGameModeListener::DidReenterGameMode));
+    _subscriptions +=
+        WillLeaveGameMode.Subscribe(Bind(heard, &IGameModeListener::WillLeaveGameMode));
+    _subscriptions += DidLeaveGameMode.Subscribe(Bind(heard, &IGameModeListener::DidLeaveGameMode));
     listener->SetIsSubscribed(true);
   }
 }
 
 void GameMode::EventHandler::Unsubscribe() {
+  _subscriptions.Clear();
   for (const Ref<IGameModeListener>& listener : _listeners) {
-    if (!listener) continue;
-    WillEnterGameMode -= Bind(listener.Get(), &IGameModeListener::WillEnterGameMode);
-    DidEnterGameMode -= Bind(listener.Get(), &IGameModeListener::DidEnterGameMode);
-    WillReenterGameMode -= Bind(listener.Get(), &IGameModeListener::WillReenterGameMode);
-    DidReenterGameMode -= Bind(listener.Get(), &IGameModeListener::DidReenterGameMode);
-    WillLeaveGameMode -= Bind(listener.Get(), &IGameModeListener::WillLeaveGameMode);
-    DidLeaveGameMode -= Bind(listener.Get(), &IGameModeListener::DidLeaveGameMode);
-    listener->SetIsSubscribed(false);
+    if (listener) listener->SetIsSubscribed(false);
   }
 }
 

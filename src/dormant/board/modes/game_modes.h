@@ -69,6 +69,7 @@ class GameMode : public virtual Object {
 
    private:
     std::vector<Ref<IGameModeListener>> _listeners;
+    Subscriptions _subscriptions;
   };
 
   // The class of the mode concerned.
