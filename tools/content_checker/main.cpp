@@ -19,6 +19,7 @@
 #include "engine/content/asset_library.h"
 #include "engine/content/asset_reader.h"
 #include "engine/content/content_layout.h"
+#include "engine/content/graph_placement_check.h"
 #include "engine/runtime/engine.h"
 #include "engine/storage/files.h"
 #include "tools/content_checker/code_references.h"
@@ -67,7 +68,7 @@ std::set<std::string> FindProblems(const fs::path& content, const std::optional<
     for (const std::string& key : AssetLibrary::BuiltIn().Keys()) Resources::Load<Object>(key);
     LoadBundles(content / ContentLayout::kCdnFolder);
     if (!code) return;
-    for (std::string& line : GraphPlacement::FindUnplaced(GraphPlacement::All(), code->string())) {
+    for (std::string& line : FindUnplacedBehaviours(GraphPlacement::All(), code->string())) {
       problems.insert(std::move(line));
     }
     auto known = ContentChecker::ReadKnownContent(content);

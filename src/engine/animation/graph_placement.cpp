@@ -1,10 +1,6 @@
 #include "engine/animation/graph_placement.h"
 
-#include <algorithm>
-
-#include "base/format.h"
-#include "engine/animation/animator_graph.h"
-#include "engine/content/resources.h"
+#include <vector>
 
 namespace Tarnix {
 namespace {
@@ -13,30 +9,6 @@ namespace {
 std::vector<GraphPlacement>& Registered() {
   static std::vector<GraphPlacement> placements;
   return placements;
-}
-
-bool Places(const AnimatorGraph& graph, const std::type_info& type) {
-  return std::ranges::any_of(graph.behaviours, [&](const Ref<StateBehaviour>& behaviour) {
-    if (!behaviour) return false;
-    const StateBehaviour& placed = *behaviour;
-    return typeid(placed) == type;
-  });
-}
-
-// A file's path is the one that it was first compiled under, which a shared compiler cache can
-// make another checkout's: what follows the last "src/" or "tests/" folder is kept.
-std::string_view Relative(std::string_view file, std::string_view root) {
-  if (root.empty()) return file;
-  if (file.starts_with(root)) {
-    file.remove_prefix(root.size());
-    while (file.starts_with('/')) file.remove_prefix(1);
-    return file;
-  }
-  for (std::string_view folder : {"/src/", "/tests/"}) {
-    const size_t at = file.rfind(folder);
-    if (at != std::string_view::npos) return file.substr(at + 1);
-  }
-  return file;
 }
 
 }  // namespace
@@ -48,23 +20,6 @@ std::span<const GraphPlacement> GraphPlacement::All() {
 bool GraphPlacement::Add(const GraphPlacement& placement) {
   Registered().push_back(placement);
   return true;
-}
-
-std::vector<std::string> GraphPlacement::FindUnplaced(std::span<const GraphPlacement> placements,
-                                                      std::string_view root) {
-  std::vector<std::string> problems;
-  for (const GraphPlacement& placement : placements) {
-    const auto graph = Resources::Load<AnimatorGraph>(Format("{0}.graph", placement.graph));
-    const std::string where = Format("{0}:{1}", Relative(placement.file, root), placement.line);
-    if (!graph) {
-      problems.push_back(Format("{0}: {1} belongs on the graph '{2}', which there is not", where,
-                                placement.behaviour, placement.graph));
-    } else if (!Places(*graph, *placement.type)) {
-      problems.push_back(Format("{0}: no state of the graph '{1}' places {2}", where,
-                                placement.graph, placement.behaviour));
-    }
-  }
-  return problems;
 }
 
 }  // namespace Tarnix

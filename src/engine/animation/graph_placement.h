@@ -1,10 +1,8 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 #include <typeinfo>
-#include <vector>
 
 #include "engine/authoring/fields.h"
 
@@ -12,18 +10,14 @@ namespace Tarnix {
 
 /// A state behaviour that only works where one graph carries it, as the daily bonus works only on
 /// the application's graph. The class says so where it is registered, and building the content
-/// fails when no state, machine or layer of that graph places it.
+/// fails when no state, machine or layer of that graph places it (`FindUnplacedBehaviours`,
+/// engine/content/graph_placement_check.h).
 ///
 ///     REGISTER_STATE_BEHAVIOUR(HandleDailyBonusStateMachineBehaviour, "application");
 struct GraphPlacement {
   /// All that the program registered, in no particular order.
   static std::span<const GraphPlacement> All();
   static bool Add(const GraphPlacement& placement);
-
-  /// "file:line: ..." for each placement whose graph is missing or places no such behaviour.
-  /// With a `root`, the files are shown from it, as "src/...".
-  static std::vector<std::string> FindUnplaced(std::span<const GraphPlacement> placements,
-                                               std::string_view root = {});
 
   const std::type_info* type = nullptr;
   std::string_view behaviour;  // the class's name, as content writes it

@@ -1,6 +1,7 @@
 #include "engine/animation/graph_placement.h"
 
 #include "engine/animation/state_behaviour.h"
+#include "engine/content/graph_placement_check.h"
 #include "tests/engine/animation/animation_fixture.h"
 
 namespace Tarnix {
@@ -27,12 +28,12 @@ states:
     behaviours: Carried
     states: {Inner: {}}
 )"}});
-  const std::vector<std::string> problems = GraphPlacement::FindUnplaced(GraphPlacement::All(), "");
+  const std::vector<std::string> problems = FindUnplacedBehaviours(GraphPlacement::All(), "");
   const std::string file = __FILE__;
   EXPECT_EQ(problems,
             (std::vector<std::string>{
-                file + ":15: no state of the graph 'placement_flow' places Forgotten",
-                file + ":18: Homeless belongs on the graph 'no_such_flow', which there is not"}));
+                file + ":16: no state of the graph 'placement_flow' places Forgotten",
+                file + ":19: Homeless belongs on the graph 'no_such_flow', which there is not"}));
 }
 
 }  // namespace
