@@ -11,9 +11,9 @@
 #include "dormant/board/board_cell_factory.h"
 #include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/board_position_finder.h"
+#include "dormant/board/effects/highlight_grid_on_cell_drag.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/grid/board_grid.h"
-#include "dormant/board/grid/highlight_grid_on_cell_drag.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
@@ -29,8 +29,6 @@ namespace Tarnix::CellBoard {
 namespace {
 
 struct ClassWide {
-  Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&> transformWillChange;
-  Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&> transformDidChange;
   Core::QzEvent<> boardWillDestroy;
   Core::QzEvent<> boardDestroyed;
   Ref<BoardManager> instance;
@@ -69,12 +67,12 @@ Core::QzEvent<const std::vector<Ref<Cell>>&>& BoardManager::OnInitialCellsAddedT
 
 Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&
 BoardManager::OnCellTransformWillChange() {
-  return classWide->transformWillChange;
+  return BoardCellEvents::CellTransformWillChange();
 }
 
 Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&
 BoardManager::OnCellTransformDidChange() {
-  return classWide->transformDidChange;
+  return BoardCellEvents::CellTransformDidChange();
 }
 
 Core::QzEvent<>& BoardManager::OnBoardWillDestroy() {

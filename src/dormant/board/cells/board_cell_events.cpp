@@ -9,6 +9,8 @@ struct Announcements {
   Core::QzEvent<Cell&> cellAdded;
   Core::QzEvent<Cell&> cellRemoved;
   Core::QzEvent<const std::vector<Ref<Cell>>&> initialCellsAdded;
+  Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&> transformWillChange;
+  Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&> transformDidChange;
 };
 
 Static<Announcements> announcements;
@@ -25,6 +27,16 @@ Core::QzEvent<Cell&>& BoardCellEvents::CellRemoved() {
 
 Core::QzEvent<const std::vector<Ref<Cell>>&>& BoardCellEvents::InitialCellsAdded() {
   return announcements->initialCellsAdded;
+}
+
+Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&
+BoardCellEvents::CellTransformWillChange() {
+  return announcements->transformWillChange;
+}
+
+Core::QzEvent<Cell&, const UI::TransformData&, const UI::TransformData&>&
+BoardCellEvents::CellTransformDidChange() {
+  return announcements->transformDidChange;
 }
 
 }  // namespace Tarnix::CellBoard

@@ -1,6 +1,6 @@
 #include "dormant/board/npcs/board_pathfinder.h"
 
-#include "dormant/board/board_manager.h"
+#include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "engine/authoring/fields.h"
@@ -18,15 +18,15 @@ void BoardPathfinder::Describe(Fields<BoardPathfinder>& fields) {
 
 void BoardPathfinder::HandleAwake() {
   _boardEvents.Clear();
-  _boardEvents += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
+  _boardEvents += BoardCellEvents::InitialCellsAdded().Subscribe(
       BindWeak(this, &BoardPathfinder::HandleOnInitialCellsAddedToBoard));
-  _boardEvents += BoardManager::OnCellAddedToBoard().Subscribe(
+  _boardEvents += BoardCellEvents::CellAdded().Subscribe(
       BindWeak(this, &BoardPathfinder::HandleOnCellAddedToBoard));
   _boardEvents += Cell::CellColliderRemoved().Subscribe(
       BindWeak(this, &BoardPathfinder::HandleOnCellColliderRemoved));
   _boardEvents += BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
       BindWeak(this, &BoardPathfinder::HandleOnExpansionAdded));
-  _boardEvents += BoardManager::OnCellTransformDidChange().Subscribe(
+  _boardEvents += BoardCellEvents::CellTransformDidChange().Subscribe(
       BindWeak(this, &BoardPathfinder::HandleOnCellTransformChanged));
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/static.h"
-#include "dormant/board/board_manager.h"
+#include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/modes/game_modes.h"
 #include "dormant/board/npcs/board_pathfinder.h"
@@ -275,7 +275,7 @@ void NPC::OnWake() {
 void NPC::Initialize() {
   SetupStateMachine();
   NPCInitialized()(*this);
-  _cellMoved = BoardManager::OnCellTransformDidChange().Subscribe(
+  _cellMoved = BoardCellEvents::CellTransformDidChange().Subscribe(
       BindWeak(this, [this](Cell& cell, const UI::TransformData&, const UI::TransformData&) {
         HandleCellTransformDidChange(cell);
       }));

@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "core/collections/list_extensions.h"
-#include "dormant/board/board_manager.h"
+#include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/model/board.h"
 #include "engine/authoring/fields.h"
@@ -161,21 +161,21 @@ void NPCWaypointEventManager::OnWake() {
     for (const auto& waypoint : WaypointsAffectedBy(cell)) waypoint->UpdateState();
   };
   _boardEvents.Clear();
-  _boardEvents += BoardManager::OnCellAddedToBoard().Subscribe(
+  _boardEvents += BoardCellEvents::CellAdded().Subscribe(
       BindWeak(this, [disable](Cell& cell) { disable(cell); }));
-  _boardEvents += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
+  _boardEvents += BoardCellEvents::InitialCellsAdded().Subscribe(
       BindWeak(this, [disable](const std::vector<Ref<Cell>>& cells) {
         for (const auto& cell : cells)
           if (cell) disable(*cell);
       }));
-  _boardEvents += BoardManager::OnCellTransformWillChange().Subscribe(BindWeak(
+  _boardEvents += BoardCellEvents::CellTransformWillChange().Subscribe(BindWeak(
       this,
       [update](Cell& cell, const UI::TransformData&, const UI::TransformData&) { update(cell); }));
-  _boardEvents += BoardManager::OnCellTransformDidChange().Subscribe(
+  _boardEvents += BoardCellEvents::CellTransformDidChange().Subscribe(
       BindWeak(this, [disable](Cell& cell, const UI::TransformData&, const UI::TransformData&) {
         disable(cell);
       }));
-  _boardEvents += BoardManager::OnCellRemovedFromBoard().Subscribe(
+  _boardEvents += BoardCellEvents::CellRemoved().Subscribe(
       BindWeak(this, [update](Cell& cell) { update(cell); }));
 }
 

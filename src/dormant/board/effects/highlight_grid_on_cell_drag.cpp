@@ -1,4 +1,4 @@
-#include "dormant/board/grid/highlight_grid_on_cell_drag.h"
+#include "dormant/board/effects/highlight_grid_on_cell_drag.h"
 
 #include "dormant/board/effects/cell_effects.h"
 #include "dormant/board/grid/editable_item.h"
