@@ -2,8 +2,9 @@
 """Fails, with file and line, on an include that points up a layer (see docs/architecture.md).
 
 Inside the game's row the folders have rows of their own; so do the folders of the rows below it,
-and the parts of the round (INNER_ROWS). And in every folder under src/, no two children include
-each other, the files directly in the folder counting as one child.
+and the parts of the round (INNER_ROWS). And in every folder under src/, the children stand in one
+order, the files directly in the folder counting as one child: no two include each other, and no
+three or more include each other in a loop.
 The includes that still break a rule, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
 that is gone, or no longer breaks a rule, must leave the list too."""
@@ -150,6 +151,82 @@ def child_name(parent, child):
     return f"{parent}/{child}/" if parent else f"{child}/"
 
 
+def loops(between):
+    """One fault for each loop of three or more children of one folder (a strongly connected part
+    of the graph of their includes), which the pairwise rule lets pass: it names the children and
+    one include of each step of a shortest round through them. Includes that another rule refuses
+    are left to it, as for a pair; two children alone are the pairwise rule's."""
+    graphs = collections.defaultdict(lambda: collections.defaultdict(dict))
+    for (parent, one, two), places in between.items():
+        if not any(faulted for *_, faulted in places):
+            graphs[parent][one][two] = min(places)[:3]
+    for parent, graph in sorted(graphs.items()):
+        for part in strongly_connected(graph):
+            if len(part) < 3:
+                continue
+            start = min(part)
+            # A shortest round from the first child back to it, through the part alone.
+            came = {start: None}
+            queue = collections.deque([start])
+            while queue:
+                child = queue.popleft()
+                if start in graph[child] and child != start:
+                    break
+                for other in sorted(graph[child]):
+                    if other in part and other not in came:
+                        came[other] = child
+                        queue.append(other)
+            round_ = [child]
+            while came[round_[-1]] is not None:
+                round_.append(came[round_[-1]])
+            round_.reverse()
+            steps = list(zip(round_, round_[1:] + [start]))
+            first, number, _ = graph[steps[0][0]][steps[0][1]]
+            names = [child_name(parent, child) for child in sorted(part)]
+            where = ", ".join(f"{name}:{line} includes {header}"
+                              for name, line, header in (graph[one][two] for one, two in steps))
+            yield (f"{first}:{number}: {', '.join(names[:-1])} and {names[-1]} include each other"
+                   f" in a loop: {where}")
+
+
+def strongly_connected(graph):
+    """The strongly connected parts of a graph given as {node: {node: ...}}, each a set."""
+    index, low, stack, on_stack, parts = {}, {}, [], set(), []
+    for root in sorted(set(graph) | {node for edges in graph.values() for node in edges}):
+        if root in index:
+            continue
+        # Tarjan's walk, without recursion: each frame is a node and what is left of its edges.
+        work = [(root, iter(sorted(graph.get(root, {}))))]
+        index[root] = low[root] = len(index)
+        stack.append(root)
+        on_stack.add(root)
+        while work:
+            node, edges = work[-1]
+            for other in edges:
+                if other not in index:
+                    index[other] = low[other] = len(index)
+                    stack.append(other)
+                    on_stack.add(other)
+                    work.append((other, iter(sorted(graph.get(other, {})))))
+                    break
+                if other in on_stack:
+                    low[node] = min(low[node], index[other])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    part = set()
+                    while True:
+                        other = stack.pop()
+                        on_stack.discard(other)
+                        part.add(other)
+                        if other == node:
+                            break
+                    parts.append(part)
+    return parts
+
+
 def faults(root):
     knots = read_knots(root)
     seen_knots = set()
@@ -213,6 +290,7 @@ def faults(root):
             if (str(name), target) not in knots:
                 yield (f"{name}:{number}: {child_name(parent, one)} and {child_name(parent, two)}"
                        " include each other")
+    yield from loops(between)
     for (name, target), number in sorted(knots.items(), key=lambda knot: knot[1]):
         if (name, target) not in seen_knots:
             yield (f"tools/layer_knots.txt:{number}: {name} no longer includes {target} up a row"

@@ -37,6 +37,12 @@ printf '#include "features/shop/store/till.h"\n' >"$tree/src/features/shop/shop.
 printf '#include "features/shop/store.h"\n' >"$tree/src/features/shop/store/till.cpp"
 printf '#include "engine/runtime/clock.h"\n' >"$tree/src/engine/scene/scene.cpp"
 printf '#include "engine/scene/scene.h"\n' >"$tree/src/engine/runtime/clock.cpp"
+# Nor do three or more include each other in a loop, which no pair shows.
+mkdir -p "$tree"/src/engine/{text,audio,net}
+printf '#include "engine/audio/clip.h"\n' >"$tree/src/engine/text/font.cpp"
+printf '#include "engine/net/fetch.h"\n#include "engine/net/fetch.h"\n' >"$tree/src/engine/audio/clip.cpp"
+printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.cpp"
+printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.h"
 # A listed knot passes; one that is gone, that no longer points up or ties two children both
 # ways, must be struck.
 printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\nsrc/engine/runtime/clock.cpp engine/scene/scene.h\n' \
@@ -62,6 +68,7 @@ src/features/shop/shop.cpp:1: the files in features/shop/ and features/shop/stor
 src/features/shop/store/till.cpp:1: features/shop/store/ and the files in features/shop/ include each other
 src/ui/views/view.cpp:1: ui/views/ and ui/widgets/ include each other
 src/ui/widgets/slider.cpp:1: ui/widgets/ and ui/views/ include each other
+src/engine/audio/clip.cpp:1: engine/audio/, engine/net/ and engine/text/ include each other in a loop: src/engine/audio/clip.cpp:1 includes engine/net/fetch.h, src/engine/net/fetch.cpp:1 includes engine/text/font.h, src/engine/text/font.cpp:1 includes engine/audio/clip.h
 tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game_data/gone.h up a row or both ways: strike it
 tools/layer_knots.txt:4: src/game/bingo/room/room.cpp no longer includes game/bingo/cards/card.h up a row or both ways: strike it
 TEXT
