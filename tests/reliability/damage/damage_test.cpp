@@ -24,6 +24,7 @@
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "protocol/type_model.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/protocol/spoiled_message.h"
@@ -214,6 +215,9 @@ class DamageTrial : public JourneyTest {
     player.PressBack();
     player.Wait(2);
   }
+
+  /// A damaged file loses what it held and never makes what the client sends dishonest.
+  RefusalWatch refusals;
 };
 
 // A damaged file is read as no file: the start finds the lobby, and the server's figures.
@@ -433,6 +437,9 @@ TEST_F(DamageTrial, SpoiledRepliesWhileAMonkeyPlaysCrashNothing) {
   const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_DAMAGE_SEED", kSeed));
   const int64_t frames = FromEnvironment("GLIMMERHALL_SPOILED_FRAMES", kBriefSpoiledFrames);
   AllowLoggedError("");
+  // A spoiled reply tells the client figures that the server never gave, and what the client
+  // then sends on them is the server's to refuse.
+  refusals.Allow();
   Boot();
 
   std::mt19937_64 random(seed);
