@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "engine/runtime/engine.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "protocol/change_event.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -348,6 +350,34 @@ TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
   std::string names;
   for (const fs::path& file : files) names += " " + file.string();
   Log::Info(Format("{0} starts on {1} damaged files:{2}", starts, files.size(), names));
+}
+
+// The times that a round's countdown is drawn between, spoiled to no number or beyond any
+// countdown: the round waits the least and is dealt.
+TEST_F(DamageTrial, SpoiledCountdownTimesStillDealTheRound) {
+  auto& constants = server.GameModel<AppConstantsMessage>("AppConstants");
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const std::pair<float, float> spoiled[] = {{kInfinity, kInfinity},
+                                             {-kInfinity, kInfinity},
+                                             {std::numeric_limits<float>::quiet_NaN(), 10},
+                                             {1e30f, 1e30f}};
+  for (const auto& [least, most] : spoiled) {
+    SCOPED_TRACE(Format("{0} to {1}", least, most));
+    constants.minimumCountdownTime = least;
+    constants.maximumCountdownTime = most;
+    RestartEngine();
+    Boot();
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Tap("card_picker_view_2/Button_2");
+    player.WaitFor("waiting_countdown_dialog");
+    player.WaitUntilGone("waiting_countdown_dialog");
+    player.PressBack();
+    player.Wait(2);
+    Settle();
+  }
+  ExpectServerAgrees();
 }
 
 /// A change event of the type with nothing in it, or with its header alone, however deep that is.

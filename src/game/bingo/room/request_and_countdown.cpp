@@ -85,6 +85,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
  public:
   static constexpr float kGameDataNotReceivedPauseTime = 5.0f;
   static constexpr int kMinimumComputedWaitTime = 7;
+  static constexpr float kLongestComputedWaitTime = 3600;
   static constexpr int kRoundsPerFlashMatch = 3;
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
@@ -157,7 +158,11 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     const auto constants = AppConstants::Instance();
     const float draw =
         Random::Range(constants->MinimumCountdownTime(), constants->MaximumCountdownTime());
-    const int waitTime = std::max(kMinimumComputedWaitTime, static_cast<int>(std::trunc(draw)));
+    // Times that are no number, or more than a countdown could ever last, wait the least.
+    const int waitTime =
+        std::isfinite(draw) && draw < kLongestComputedWaitTime
+            ? std::max(kMinimumComputedWaitTime, static_cast<int>(std::trunc(draw)))
+            : kMinimumComputedWaitTime;
     auto waitingCountdown =
         New<WaitingCountdown>(static_cast<float>(waitTime), room->CharacterImageName(),
                               IRoomExtensions::GetCurrentVoicePrefix(room));
