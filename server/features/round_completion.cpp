@@ -566,9 +566,7 @@ void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bo
   call.Counter(kCompletedTournamentKind) = static_cast<int64_t>(tournament.kind);
   call.Counter(kCompletedTournamentId) = tournament.id;
   call.Counter(kCompletedTournamentMatch) = tournament.match;
-  // A round's chests are opened in its own post-game or not at all.
-  call.Counter(kChestsLeft) = bound.chests;
-  call.Counter(kChestsCounted) = 1;
+  CompletedRound::KeepChests(call, bound.chests);
 }
 
 /// The power-ups that the deal's pre-game options gave, each its own at its own level.
@@ -718,6 +716,10 @@ bool TakeChests(Call& call, int64_t count) {
   if (count > left) return false;
   left -= count;
   return true;
+}
+void KeepChests(Call& call, int64_t chests) {
+  call.Counter(kChestsLeft) = chests;
+  call.Counter(kChestsCounted) = 1;
 }
 void ForgetTournament(Call& call) {
   call.Counter(kCompletedTournamentKind) = 0;

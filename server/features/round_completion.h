@@ -43,5 +43,7 @@ void ForgetTournament(Call& call);
 /// bet's multiplier. False, taking none, when fewer are left. A player whose last round was
 /// completed before the server counted them opens that round's once, unbound.
 bool TakeChests(Call& call, int64_t count);
+/// The last completed round won that many chests, to be opened in its post-game or not at all.
+void KeepChests(Call& call, int64_t chests);
 
 }  // namespace Tarnix::Server::CompletedRound

@@ -15,6 +15,7 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/features/collections.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
@@ -258,7 +259,10 @@ TEST_F(CollectionsTest, ALevelWithoutARewardUsesTheNearestLowerOne) {
 }
 
 TEST_F(CollectionsTest, ChestsFillTheCardAndTheServerStoresTheSame) {
-  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kKeys, 30); });
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Grant(call, kKeys, 30);
+    Server::CompletedRound::KeepChests(call, 24);
+  });
   Start();
   MysteryChestPayoutMessage collectible;
   collectible.weight = 1;

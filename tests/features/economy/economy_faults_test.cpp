@@ -14,6 +14,7 @@
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
@@ -159,6 +160,7 @@ TEST_F(EconomyTest, KeysOpenWhatTheyCanAndGemsTheRest) {
     Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
     Server::Wallet::Grant(call, kKeys, 3);
     Server::Wallet::Grant(call, kGems, 50);
+    Server::CompletedRound::KeepChests(call, 5);
   });
   StartClient();
   const int favorPerKey = AppConstants::Instance()->FavorPerMysteryChestKey();

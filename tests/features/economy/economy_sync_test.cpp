@@ -15,6 +15,7 @@
 #include "game_data/power_ups/power_up_manager.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
 #include "server/features/chests.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
@@ -72,7 +73,12 @@ class EconomySyncTest : public Testing::ClientTest {
 
   Ref<MysteryChest::MysteryChestManager> MakeChests(int count) {
     Ref<MysteryChestPayoutListMessage> pool;
-    server.WithPlayer([&](Server::Call& call) { pool = Server::Chests::MakePayoutPool(call); });
+    // The chests are a round's, which the server has heard of before they open.
+    Flush();
+    server.WithPlayer([&](Server::Call& call) {
+      pool = Server::Chests::MakePayoutPool(call);
+      Server::CompletedRound::KeepChests(call, count);
+    });
     MysteryChest::ChestPayouts payouts;
     for (const auto& entry : pool->values)
       payouts.push_back(New<MysteryChest::MysteryChestPayout>(*entry));

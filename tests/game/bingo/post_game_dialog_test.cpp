@@ -26,6 +26,7 @@
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "server/features/collections.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
@@ -61,8 +62,9 @@ class PostGameDialogTest : public ViewTest {
   }
 
   /// Chests that always hold 100 coins, or one of the room's missing collectibles.
-  static Ref<MysteryChestManager> Chests(int count, bool collectibles = false,
-                                         int64_t coins = 100) {
+  /// As many as the server counts for the last round.
+  Ref<MysteryChestManager> Chests(int count, bool collectibles = false, int64_t coins = 100) {
+    server.WithPlayer([&](Server::Call& call) { Server::CompletedRound::KeepChests(call, count); });
     auto message = New<MysteryChestPayoutMessage>();
     message->weight = 1;
     message->rewardMessage = New<MysteryChestPayoutRewardMessage>();
@@ -77,7 +79,7 @@ class PostGameDialogTest : public ViewTest {
     return New<MysteryChestManager>(count, 0, 1, pool, kKeys, kGems, 10, nullptr, nullptr, 1);
   }
 
-  static Ref<BingoGameResult> Round(int bingos, int chests, bool collectibles = false) {
+  Ref<BingoGameResult> Round(int bingos, int chests, bool collectibles = false) {
     auto result = New<BingoGameResult>();
     result->cardsPlayed = 2;
     result->numberOfDaubs = 14;
