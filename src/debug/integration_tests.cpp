@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
@@ -35,16 +36,24 @@ namespace Tarnix::Core::IntegrationTest {
 
 namespace {
 
+constexpr char kGoneBeforeItsVerdict[] = "The test's object went before its verdict.";
+
+/// A verdict holds its object weakly, so that another object can't take its place in the record.
+struct Verdict {
+  Weak<const SceneObject> test;
+  Result result;
+};
+
 struct Record {
-  std::map<const SceneObject*, Result> results;
+  std::map<const Detail::Cell*, Verdict> results;
   std::vector<std::string> failedAssertions;
 };
 Static<Record> record;
 
 void Decide(const SceneObject& test, Outcome outcome, std::string reason) {
-  Result& result = record->results[&test];
-  if (result.outcome != Outcome::Running) return;
-  result = {outcome, std::move(reason)};
+  Verdict& verdict = record->results[test.Identity()];
+  if (verdict.result.outcome != Outcome::Running) return;
+  verdict = {&test, {outcome, std::move(reason)}};
 }
 
 }  // namespace
@@ -57,9 +66,12 @@ void Fail(const SceneObject& test, std::string reason) {
   Decide(test, Outcome::Failed, std::move(reason));
 }
 
-Result ResultOf(const SceneObject& test) {
-  const auto found = record->results.find(&test);
-  return found == record->results.end() ? Result{} : found->second;
+Result ResultOf(const Ref<SceneObject>& test) {
+  const auto found = record->results.find(test.Identity());
+  if (found != record->results.end()) return found->second.result;
+  // Its handlers went with it: nothing can decide it any more.
+  if (!test) return {Outcome::Failed, kGoneBeforeItsVerdict};
+  return {};
 }
 
 void Assert(bool condition, std::string message) {

@@ -28,8 +28,8 @@ struct Result {
 /// The first verdict on a test's object stands.
 void Pass(const SceneObject& test);
 void Fail(const SceneObject& test, std::string reason = {});
-/// Nothing yet: running.
-Result ResultOf(const SceneObject& test);
+/// Nothing yet: running. A test whose object went before any verdict has failed.
+Result ResultOf(const Ref<SceneObject>& test);
 /// A failed check of the test that runs now, kept with its message.
 void Assert(bool condition, std::string message);
 const std::vector<std::string>& FailedAssertions();

@@ -62,7 +62,7 @@ TEST_F(DeserializationBenchmarkTest, TheBenchmarkRunsOnceAndCleansUp) {
   const auto benchmark = object->AddComponent<DeserializationTestComponent>();
   RunFrames(2);
   ASSERT_TRUE(benchmark->HasRun());
-  EXPECT_EQ(Core::IntegrationTest::ResultOf(*object).outcome,
+  EXPECT_EQ(Core::IntegrationTest::ResultOf(object).outcome,
             Core::IntegrationTest::Outcome::Passed);
   const auto folder = benchmark->MainResourceFolder() / "Manifest";
   const auto protobuf = folder / DeserializationTestComponent::kProtobufResourceManifestFileName;

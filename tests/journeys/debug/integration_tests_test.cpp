@@ -37,11 +37,16 @@ class IntegrationTestsJourney : public JourneyTest {
     return SceneObject::Create(TypeName<Test>())->template AddComponent<Test>();
   }
 
-  Verdict::Result WaitForVerdict(const Component& test) {
+  /// The object is taken while the test is sure to hold it: a verdict can take the scene, and the
+  /// test with it.
+  Verdict::Result WaitForVerdict(const Ref<Component>& test) {
+    return WaitForVerdict(Ref<SceneObject>(&test->Owner()));
+  }
+  Verdict::Result WaitForVerdict(const Ref<SceneObject>& object) {
     player.WaitUntil("the test's verdict", [&] {
-      return Verdict::ResultOf(test.Owner()).outcome != Verdict::Outcome::Running;
+      return Verdict::ResultOf(object).outcome != Verdict::Outcome::Running;
     });
-    return Verdict::ResultOf(test.Owner());
+    return Verdict::ResultOf(object);
   }
 
   size_t Calls(std::string_view method) const {
@@ -56,7 +61,7 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
   start->cardCount = 4;
   EXPECT_EQ(start->Progress(), 0);
   start->StartTest();
-  EXPECT_EQ(WaitForVerdict(*start).outcome, Verdict::Outcome::Passed);
+  EXPECT_EQ(WaitForVerdict(start).outcome, Verdict::Outcome::Passed);
   EXPECT_EQ(start->Progress(), 1);
   EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
 
@@ -66,10 +71,35 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
   complete->rewardedTickets = 3;
   const int64_t experience = Core::UserInfo::Instance()->Experience();
   complete->StartTest();
-  EXPECT_EQ(WaitForVerdict(*complete).outcome, Verdict::Outcome::Passed);
+  EXPECT_EQ(WaitForVerdict(complete).outcome, Verdict::Outcome::Passed);
   EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experience + 50);
   // The made-up round counts no cards on the client, as the real round's screen would have.
   EXPECT_EQ(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size(), 1u);
+}
+
+// A verdict can take the scene, and the test's object with it: a refused report is a sync error,
+// which loads the running scene again. The start after the start handler's spacing fails
+// unanswered.
+TEST_F(IntegrationTestsJourney, ARefusedReportOrAFailedStartIsAFailedVerdict) {
+  BootAsTestingUser();
+  const auto complete = MakeTest<Bingo::CompleteBingoGameIntegrationTests>();
+  complete->rewardedTickets = 4;  // one more than the round could pay
+  complete->StartTest();
+  EXPECT_EQ(WaitForVerdict(complete).outcome, Verdict::Outcome::Failed);
+  player.WaitForLobby();
+
+  server.FailNext(Fault::Unreachable, "generateAndStartBingoGame");
+  const auto start = MakeTest<Bingo::StartBingoGameIntegrationTests>();
+  start->StartTest();
+  EXPECT_EQ(WaitForVerdict(start).outcome, Verdict::Outcome::Failed);
+
+  // One that goes before its answer can never hear it.
+  player.Wait(6);  // the start handler's spacing
+  const auto gone = MakeTest<Bingo::StartBingoGameIntegrationTests>();
+  const Ref<SceneObject> object = &gone->Owner();
+  gone->StartTest();
+  Destroy(*object);
+  EXPECT_EQ(WaitForVerdict(object).reason, "The test's object went before its verdict.");
 }
 
 // Rounds in quick succession: the start request goes out once, as the start handler spaces them,
@@ -86,7 +116,7 @@ TEST_F(IntegrationTestsJourney, RepeatedRoundsStartOnceAndReportEveryRound) {
   const auto test = MakeTest<Bingo::RepeatedBingoGameIntegrationTests>();
   test->numTimes = 3;
   test->StartTest();
-  EXPECT_EQ(WaitForVerdict(*test).outcome, Verdict::Outcome::Passed);
+  EXPECT_EQ(WaitForVerdict(test).outcome, Verdict::Outcome::Passed);
   player.WaitUntil("the reports", [&] {
     return server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size() == 3;
   });
@@ -100,7 +130,7 @@ TEST_F(IntegrationTestsJourney, AStartThatSpendsExactlyWhatWasGrantedLeavesNothi
   BootAsTestingUser();
   const auto test = MakeTest<Bingo::StartBingoGameCurrencyTests>();
   test->StartTest();
-  const Verdict::Result result = WaitForVerdict(*test);
+  const Verdict::Result result = WaitForVerdict(test);
   EXPECT_EQ(result.outcome, Verdict::Outcome::Passed) << result.reason;
   EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(0));
   EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(-3));
@@ -112,7 +142,7 @@ TEST_F(IntegrationTestsJourney, AChestOpenedWithTheOneKeyGrantedLeavesNothing) {
   BootAsTestingUser();
   const auto test = MakeTest<Bingo::OpenMysteryChestCurrencyTests>();
   test->StartTest();
-  const Verdict::Result result = WaitForVerdict(*test);
+  const Verdict::Result result = WaitForVerdict(test);
   EXPECT_EQ(result.outcome, Verdict::Outcome::Passed) << result.reason;
   ExpectServerAgrees();
 }
@@ -123,7 +153,7 @@ TEST_F(IntegrationTestsJourney, AMysteryBoxPlaysWithItsPriceGranted) {
   test->mysteryBoxType = MysteryBox::AppMysteryBoxType::Slots;
   test->StartTest();
   EXPECT_TRUE(Verdict::FailedAssertions().empty()) << Verdict::FailedAssertions().front();
-  EXPECT_EQ(WaitForVerdict(*test).outcome, Verdict::Outcome::Passed);
+  EXPECT_EQ(WaitForVerdict(test).outcome, Verdict::Outcome::Passed);
   ExpectServerAgrees();
 }
 

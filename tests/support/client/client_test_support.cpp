@@ -167,12 +167,12 @@ void ClientTest::Flush() {
                                      const Ref<ResponseMessage>& response) {
     ADD_FAILURE() << "The server refused: " << response->GetErrorMessage()->message;
   };
-  ChangeEventController::OnSyncError() += fail;
+  // A wait that fails throws: the handler goes with it.
+  const Subscription refusals = ChangeEventController::OnSyncError().Subscribe(fail);
   Settle();
   const uint32_t lastVersion = Events().NextChangeEventVersion() - 1;
   Events().FlushChangeEvents(true);
   Settle();
-  ChangeEventController::OnSyncError() -= fail;
   EXPECT_GE(server.ChangeEventVersion(), lastVersion) << "Change events are unconfirmed.";
 }
 

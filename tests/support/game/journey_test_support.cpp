@@ -165,13 +165,13 @@ void JourneyTest::Flush() {
                                      const Ref<ResponseMessage>& response) {
     ADD_FAILURE() << "The server refused: " << response->GetErrorMessage()->message;
   };
-  ChangeEventController::OnSyncError() += fail;
+  // A wait that fails throws: the handler goes with it.
+  const Subscription refusals = ChangeEventController::OnSyncError().Subscribe(fail);
   Settle();
   const Ref<IChangeEventController> events = ChangeEventControllerLocator::Get();
   const uint32_t lastVersion = events->NextChangeEventVersion() - 1;
   events->FlushChangeEvents(true);
   Settle();
-  ChangeEventController::OnSyncError() -= fail;
   EXPECT_GE(server.ChangeEventVersion(), lastVersion) << "Change events are unconfirmed.";
 }
 
