@@ -1,7 +1,7 @@
 // The task chains: the catalogue of task templates, how the chain looks, and each player's place in
 // the chain of the running task-chain event. The client draws each task's target and reward and
-// collects the tasks; the server checks every draw against its template and pays a task only when
-// its own record of the rounds says that the task is done.
+// collects the tasks; the server draws each again from the same seed, takes only that draw, and
+// pays a task only when its own record of the rounds says that the task is done.
 //
 // The client never sends a task's progress. The server derives it from the lifetime counters that
 // the rounds add to, measured from where they stood when the task's target was drawn, and writes it
@@ -10,10 +10,15 @@
 #include "server/features/task_chains.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "base/format.h"
+#include "core/random/seeded_hash.h"
+#include "core/random/subtractive_generator.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
@@ -127,21 +132,22 @@ void ApplyDraw(Call& call, UserTaskChainProgressMessage& progress,
   if (entry.target > 0) return;
   const TaskTemplateMessage* found = FindTemplate(call, entry.taskId);
   if (!found) throw Refusal(Format("No task template {0}.", entry.taskId));
-  // The client draws in [target - delta, target + delta): the upper end is never drawn.
-  const int low = found->target - std::abs(found->targetDelta);
-  const int high = found->target + std::abs(found->targetDelta);
-  const bool inRange = found->targetDelta == 0 ? event.target == found->target
-                                               : event.target >= low && event.target < high;
-  if (!inRange || event.target <= 0) throw Refusal("The target is outside its template's spread.");
-
-  if (event.rewardGroupId != 0) {
-    if (entry.rewardGroup) throw Refusal("The task's reward is fixed.");
-    const Ref<RewardGroupMessage> group =
-        found->rewardGroups ? found->rewardGroups->data.GetOr(event.rewardGroupId) : nullptr;
+  if (event.rewardGroupId != 0 && entry.rewardGroup) throw Refusal("The task's reward is fixed.");
+  const TaskChains::Draw drawn =
+      TaskChains::DrawOf(call, *found, progress.eventId, progress.taskIndex, !entry.rewardGroup);
+  if (event.target != drawn.target) {
+    throw Refusal(
+        Format("The target {0} is not the task's draw, {1}.", event.target, drawn.target));
+  }
+  if (drawn.target <= 0) throw Refusal("The template draws no target.");
+  if (event.rewardGroupId != drawn.rewardGroupId) {
+    throw Refusal(Format("The reward group {0} is not the task's draw, {1}.", event.rewardGroupId,
+                         drawn.rewardGroupId));
+  }
+  if (drawn.rewardGroupId != 0) {
+    const Ref<RewardGroupMessage> group = found->rewardGroups->data.GetOr(drawn.rewardGroupId);
     if (!group) throw Refusal("The template has no such reward group.");
     entry.rewardGroup = CopyOf(*group);
-  } else if (!entry.rewardGroup && found->rewardGroups && !found->rewardGroups->data.empty()) {
-    throw Refusal("The task's reward was not drawn.");
   }
   entry.target = event.target;
   const std::optional<int64_t> counter = Counter(call, found->taskType);
@@ -185,4 +191,20 @@ const EventHandler<OpenChestsChangeEventMessage> kAfterChests{
 const LoginHook kAtLogin{FollowRounds, 10};
 
 }  // namespace
+
+TaskChains::Draw TaskChains::DrawOf(Call& call, const TaskTemplateMessage& found, int eventId,
+                                    int taskIndex, bool drawsGroup) {
+  Core::SubtractiveGenerator random(Core::MathUtils::ComputeHash(
+      Format("TaskChain:{0}:{1}:{2}", eventId, taskIndex, found.id), call.User().id));
+  TaskChains::Draw draw;
+  const int delta = std::abs(found.targetDelta);
+  draw.target = delta == 0 ? found.target : found.target + random.Next(-delta, delta);
+  if (drawsGroup && found.rewardGroups && !found.rewardGroups->data.empty()) {
+    std::vector<int> ids = found.rewardGroups->data.Keys();
+    std::ranges::sort(ids);
+    draw.rewardGroupId = ids[random.Next(0, static_cast<int>(ids.size()))];
+  }
+  return draw;
+}
+
 }  // namespace Tarnix::Server

@@ -17,4 +17,17 @@ inline const GameModel<UserTaskChainProgressMessage> kChain{kUnpublished, "task_
 /// Model "UserTaskChainProgress".
 inline const UserModel<UserTaskChainProgressMessage> kProgress{"UserTaskChainProgress"};
 
+struct Draw {
+  int target = 0;
+  int rewardGroupId = 0;  ///< 0 when none is drawn
+};
+
+/// The draw of the task at `taskIndex` of the event's chain as the client makes it: one generator
+/// seeded by the hash of the event, the index and the template, keyed by the player's id, draws the
+/// target in [target - delta, target + delta) and then, when `drawsGroup` (the chain doesn't fix
+/// the task's reward), one of the template's group ids in ascending order. All of it is what the
+/// server sent, so the client has no draw to choose.
+Draw DrawOf(Call& call, const TaskTemplateMessage& found, int eventId, int taskIndex,
+            bool drawsGroup);
+
 }  // namespace Tarnix::Server::TaskChains

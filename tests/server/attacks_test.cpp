@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/format.h"
+#include "core/random/seeded_hash.h"
+#include "core/random/subtractive_generator.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -19,10 +22,13 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/features/task_chain.gen.h"
+#include "protocol/messages/features/task_chain_events.gen.h"
 #include "server/catalog.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
 #include "server/features/social_gifts.h"
+#include "server/features/task_chains.h"
 #include "server/features/wallet.h"
 #include "server/game_data.h"
 #include "tests/server/local_server_test.h"
@@ -378,6 +384,62 @@ TEST_F(AttacksTest, AnExpiredChainsRewardIsBoughtOnce) {
   server->WithPlayer(server->PlayerOf("phone"),
                      [&](Call& call) { favor = call.User().favorAmount; });
   EXPECT_EQ(favor, 95);
+}
+
+// A task chain's draw is the one that the player's seed gives: a client that reports the lowest
+// target of the spread, or the template's best group, is refused, and the honest draw is taken.
+// The seed is the server's own: the hash of the chain's event, the task's index and its template,
+// keyed by the player's id; the target is the generator's first draw, the group its second.
+class TaskChainDrawAttack : public LocalServerTest {
+ protected:
+  static constexpr int kCardsTemplate = 101;  // target 10, spread 2, groups 1 and 2
+
+  Ref<UserTaskChainProgressMessage> Chain() {
+    Ref<UserTaskChainProgressMessage> chain;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { chain = CopyOf(call.Edit(TaskChains::kProgress)); });
+    return chain;
+  }
+
+  int UserId() {
+    int id = 0;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { id = call.User().id; });
+    return id;
+  }
+
+  Ref<UpdateTaskChainChangeEventMessage> Draw(int eventId, int target, int group) {
+    auto update = New<UpdateTaskChainChangeEventMessage>(eventId, 0);
+    update->taskId = kCardsTemplate;
+    update->target = target;
+    update->rewardGroupId = group;
+    return update;
+  }
+};
+
+TEST_F(TaskChainDrawAttack, OnlyTheSeedsTargetAndGroupAreTaken) {
+  const auto chain = Chain();
+  ASSERT_GT(chain->eventId, 0) << "the evening's chain runs";
+  ASSERT_EQ(chain->taskProgress[0]->taskId, kCardsTemplate);
+  Core::SubtractiveGenerator random(Core::MathUtils::ComputeHash(
+      Format("TaskChain:{0}:0:{1}", chain->eventId, kCardsTemplate), UserId()));
+  const int target = 10 + random.Next(-2, 2);
+  const int group = 1 + random.Next(0, 2);
+
+  for (int other = 8; other <= 11; ++other) {
+    for (int otherGroup = 1; otherGroup <= 2; ++otherGroup) {
+      if (other == target && otherGroup == group) continue;
+      EXPECT_FALSE(Apply(Draw(chain->eventId, other, otherGroup)))
+          << "target " << other << ", group " << otherGroup;
+    }
+  }
+  EXPECT_EQ(Chain()->taskProgress[0]->target, 0) << "nothing of a refused draw is kept";
+  EXPECT_TRUE(Apply(Draw(chain->eventId, target, group)));
+  const auto stored = Chain()->taskProgress[0];
+  EXPECT_EQ(stored->target, target);
+  ASSERT_TRUE(stored->rewardGroup && stored->rewardGroup->rewardedCurrency);
+  // Group 1 pays coins, group 2 tickets.
+  EXPECT_EQ(stored->rewardGroup->rewardedCurrency->currencyAmounts.front()->currencyId,
+            group == 1 ? 1 : kTickets);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The task chain on the server: every draw within its template and the first draw kept, a task
-// paid only when the rounds finished it, and progress that the server derives itself.
+// The task chain on the server: every draw the one that the player's seed gives and the first draw
+// kept, a task paid only when the rounds finished it, and progress that the server derives itself.
 
 #include "server/features/task_chains.h"
 
@@ -50,6 +50,21 @@ class TaskChainServerTest : public LocalServerTest {
     return update;
   }
 
+  /// The draw that the player's seed gives the task at `index`, as an honest client reports it.
+  TaskChains::Draw Honest(int index) {
+    TaskChains::Draw draw;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const UserTaskChainProgressMessage& chain = call.Edit(TaskChains::kProgress);
+      const UserTaskChainTaskProgressMessage& entry = *chain.taskProgress[index];
+      for (const auto& found : call.Get(TaskChains::kTemplates).values) {
+        if (found->id == entry.taskId) {
+          draw = TaskChains::DrawOf(call, *found, chain.eventId, index, !entry.rewardGroup);
+        }
+      }
+    });
+    return draw;
+  }
+
   /// A dealt round of four cards, reported done.
   void PlayARound() {
     const auto start = New<GenerateAndStartBingoGameMessage>();
@@ -83,32 +98,42 @@ TEST_F(TaskChainServerTest, ADrawOutsideItsTemplateOrForAnotherTaskIsRefused) {
        }) {
     EXPECT_FALSE(Apply(update)) << what;
   }
-  EXPECT_TRUE(Apply(Update(0, task, 11, 2)));
-  EXPECT_EQ(Chain()->taskProgress[0]->target, 11);
+  const TaskChains::Draw drawn = Honest(0);
+  ASSERT_GE(drawn.target, 8);
+  ASSERT_LE(drawn.target, 11);
+  EXPECT_TRUE(Apply(Update(0, task, drawn.target, drawn.rewardGroupId)));
+  EXPECT_EQ(Chain()->taskProgress[0]->target, drawn.target);
   // A second draw changes nothing: the first stands, and the answer carries it back.
-  EXPECT_TRUE(Apply(Update(0, task, 9, 1)));
-  EXPECT_EQ(Chain()->taskProgress[0]->target, 11);
+  EXPECT_TRUE(Apply(Update(0, task, drawn.target == 9 ? 10 : 9, drawn.rewardGroupId)));
+  EXPECT_EQ(Chain()->taskProgress[0]->target, drawn.target);
 }
 
 TEST_F(TaskChainServerTest, TheRoundsMakeTheProgressAndTheCollectPaysOnce) {
-  const int task = Chain()->taskProgress[0]->taskId;
-  ASSERT_TRUE(Apply(Update(0, task, 8, 2)));  // 15 tickets
+  const TaskChains::Draw drawn = Honest(0);
+  ASSERT_TRUE(
+      Apply(Update(0, Chain()->taskProgress[0]->taskId, drawn.target, drawn.rewardGroupId)));
+  const int target = drawn.target;
+  const int group = drawn.rewardGroupId;
   PlayARound();
   EXPECT_EQ(Chain()->taskProgress[0]->progress, 4);
-  EXPECT_FALSE(Apply(Update(1, 0, 0, 0, true))) << "four of eight";
-  PlayARound();
-  EXPECT_EQ(Chain()->taskProgress[0]->progress, 8);
+  EXPECT_FALSE(Apply(Update(1, 0, 0, 0, true))) << "four of eight or more";
+  while (Chain()->taskProgress[0]->progress < target) PlayARound();
+  EXPECT_EQ(Chain()->taskProgress[0]->progress, target);
 
   const int64_t tickets = Balance(kTickets);
   const int64_t coins = Balance(kCoins);
-  const int next = Chain()->taskProgress[1]->taskId;
-  ASSERT_TRUE(Apply(Update(1, next, 60, 2, true)));
-  EXPECT_EQ(Balance(kTickets), tickets + 15);
-  EXPECT_EQ(Balance(kCoins), coins);
+  // The collect carries the next task's draw, which must be its seed's too.
+  const TaskChains::Draw next = Honest(1);
+  const int nextTask = Chain()->taskProgress[1]->taskId;
+  EXPECT_FALSE(Apply(Update(1, nextTask, next.target + 1, next.rewardGroupId, true)));
+  ASSERT_TRUE(Apply(Update(1, nextTask, next.target, next.rewardGroupId, true)));
+  // Group 1 pays 500 coins, group 2 15 tickets.
+  EXPECT_EQ(Balance(kTickets), tickets + (group == 2 ? 15 : 0));
+  EXPECT_EQ(Balance(kCoins), coins + (group == 1 ? 500 : 0));
   EXPECT_EQ(Chain()->taskIndex, 1);
-  EXPECT_EQ(Chain()->taskProgress[1]->target, 60);
+  EXPECT_EQ(Chain()->taskProgress[1]->target, next.target);
   EXPECT_FALSE(Apply(Update(2, 0, 0, 0, true))) << "the next task has only begun";
-  EXPECT_EQ(Balance(kTickets), tickets + 15);
+  EXPECT_EQ(Balance(kTickets), tickets + (group == 2 ? 15 : 0));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "features/events/task_chains/task_templates.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "base/format.h"
 #include "client/models/app_strings.h"
-#include "engine/runtime/random.h"
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 
@@ -31,16 +32,20 @@ bool TaskTemplate::AllowsValue(int value) const {
          std::ranges::find(_message->values, value) != _message->values.end();
 }
 
-int TaskTemplate::PickPossibleTarget() const {
-  const int delta = _message->targetDelta;
-  return _message->target + Random::Range(-delta, delta);
+int TaskTemplate::PickPossibleTarget(Core::IRandomProvider& random) const {
+  // A negative spread reads as its size, as the server reads it.
+  const int delta = std::abs(_message->targetDelta);
+  if (delta == 0) return _message->target;
+  return _message->target + random.GetRandomIntegerInRange(-delta, delta);
 }
 
-int TaskTemplate::PickRandomRewardGroupId() const {
+int TaskTemplate::PickRandomRewardGroupId(Core::IRandomProvider& random) const {
   // A template without groups draws none; the caller then finds no group under the id.
   if (!_message->rewardGroups || _message->rewardGroups->data.empty()) return 0;
-  const std::vector<int> ids = _message->rewardGroups->data.Keys();
-  return ids[Random::Range(0, static_cast<int>(ids.size()))];
+  // In ascending order, so that the draw doesn't hang on the order that the map was filled in.
+  std::vector<int> ids = _message->rewardGroups->data.Keys();
+  std::ranges::sort(ids);
+  return ids[random.GetRandomIntegerInRange(0, static_cast<int>(ids.size()))];
 }
 
 Ref<RewardGroupMessage> TaskTemplate::GetRewardGroupMessage(int rewardGroupId) const {
@@ -57,6 +62,15 @@ std::string TaskTemplate::Description() const {
   const std::string& key =
       _message->description.empty() ? std::string(kDefaultTaskDescription) : _message->description;
   return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+std::string TaskDrawHashProvider::BaseHash() const {
+  return Format("TaskChain:{0}:{1}:{2}", _eventId, _taskIndex, _taskId);
+}
+
+Ref<Core::IRandomProvider> TaskDrawHashProvider::MakeRandomProvider() const {
+  return New<Core::UniformlyDistributedSystemRandomProvider>(
+      Core::IRandomHashProviderExtensions::ComputeHash(*this));
 }
 
 Ref<ITaskTemplate> NullTaskTemplate::Instance() {

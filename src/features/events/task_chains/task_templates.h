@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "client/context/game_context_model.h"
+#include "core/random/random_providers.h"
+#include "core/random/seeded_hash.h"
 #include "protocol/messages/features/task_chain.gen.h"
 
 namespace Tarnix::Game::TaskChain {
@@ -17,9 +19,12 @@ class ITaskTemplate : public virtual Object {
   virtual int Difficulty() const = 0;
   /// An empty list of values allows every one.
   virtual bool AllowsValue(int value) const = 0;
-  /// Uniform over [target - delta, target + delta): the upper end is never drawn.
-  virtual int PickPossibleTarget() const = 0;
-  virtual int PickRandomRewardGroupId() const = 0;
+  /// Uniform over [target - delta, target + delta): the upper end is never drawn. A spread of 0
+  /// gives the target and draws nothing.
+  virtual int PickPossibleTarget(Core::IRandomProvider& random) const = 0;
+  /// Uniform over the template's group ids, taken in ascending order; 0, drawing nothing, when it
+  /// has none.
+  virtual int PickRandomRewardGroupId(Core::IRandomProvider& random) const = 0;
   /// Empty when the template has no group of that id.
   virtual Ref<RewardGroupMessage> GetRewardGroupMessage(int rewardGroupId) const = 0;
   /// A sprite name.
@@ -40,8 +45,8 @@ class TaskTemplate final : public ITaskTemplate {
   std::vector<int> Values() const override;
   int Difficulty() const override;
   bool AllowsValue(int value) const override;
-  int PickPossibleTarget() const override;
-  int PickRandomRewardGroupId() const override;
+  int PickPossibleTarget(Core::IRandomProvider& random) const override;
+  int PickRandomRewardGroupId(Core::IRandomProvider& random) const override;
   Ref<RewardGroupMessage> GetRewardGroupMessage(int rewardGroupId) const override;
   std::string Image() const override;
   std::string Description() const override;
@@ -59,11 +64,32 @@ class NullTaskTemplate final : public ITaskTemplate {
   std::vector<int> Values() const override { return {}; }
   int Difficulty() const override { return 0; }
   bool AllowsValue(int) const override { return false; }
-  int PickPossibleTarget() const override { return -1; }
-  int PickRandomRewardGroupId() const override { return -1; }
+  int PickPossibleTarget(Core::IRandomProvider&) const override { return -1; }
+  int PickRandomRewardGroupId(Core::IRandomProvider&) const override { return -1; }
   Ref<RewardGroupMessage> GetRewardGroupMessage(int) const override;
   std::string Image() const override { return {}; }
   std::string Description() const override { return {}; }
+};
+
+/// Names the draw of one task of a player's chain: the chain's event, the task's place in it and
+/// its template, keyed by the player's id. All of it came from the server, which repeats the draw
+/// from the same and takes no other.
+class TaskDrawHashProvider final : public Core::IHashProvider {
+ public:
+  TaskDrawHashProvider(int eventId, int taskIndex, int taskId, int userId)
+      : _eventId(eventId), _taskIndex(taskIndex), _taskId(taskId), _userId(userId) {}
+
+  std::string BaseHash() const override;
+  int RandomSeed() const override { return _userId; }
+
+  /// The generator that the task's target and then its reward group are drawn from.
+  Ref<Core::IRandomProvider> MakeRandomProvider() const;
+
+ private:
+  int _eventId;
+  int _taskIndex;
+  int _taskId;
+  int _userId;
 };
 
 inline namespace ITaskTemplateExtensions {

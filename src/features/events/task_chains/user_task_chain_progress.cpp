@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "features/economy/rewards/power_up_quantity.h"
@@ -174,12 +175,17 @@ bool UserTaskChainProgress::PickValuesForCurrentTask(
   const Ref<ITaskTemplate> taskTemplate = current->TaskTemplate();
   if (!IsValid(taskTemplate)) return false;
 
-  // The target is always drawn first, from the engine's generator as it stands.
-  const int target = taskTemplate->PickPossibleTarget();
+  // The draw is seeded by what the server sent, so that it can repeat it, and a draw made again
+  // after a restart, offline or after a lost report is the same draw. The target comes first.
+  const auto user = Core::UserInfo::Instance();
+  const auto random = TaskDrawHashProvider(Data()->eventId, Data()->taskIndex, current->TaskId(),
+                                           user->HasData() ? user->Id() : 0)
+                          .MakeRandomProvider();
+  const int target = taskTemplate->PickPossibleTarget(*random);
   int rewardGroupId = 0;
   Ref<RewardGroupMessage> rewardGroup;
   if (!current->RewardGroup()) {
-    rewardGroupId = taskTemplate->PickRandomRewardGroupId();
+    rewardGroupId = taskTemplate->PickRandomRewardGroupId(*random);
     rewardGroup = taskTemplate->GetRewardGroupMessage(rewardGroupId);
   }
   current->SetPickedValues(target, rewardGroup);

@@ -1,7 +1,11 @@
 #include <set>
 
 #include "base/format.h"
+#include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "core/random/random_providers.h"
+#include "core/random/seeded_hash.h"
+#include "core/random/subtractive_generator.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -13,6 +17,7 @@
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/events/game_events.h"
 #include "message_yaml/message_yaml.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
@@ -77,19 +82,65 @@ TEST_F(TaskChainModelTest, ATargetIsDrawnBelowTheUpperEndOfItsSpread) {
   for (const Case& each : {Case{1, {8, 9, 10, 11}}, Case{2, {5}}}) {
     const auto taskTemplate = templates->LoadByTaskId(each.templateId);
     std::set<int> seen;
-    for (int i = 0; i < 400; ++i) seen.insert(taskTemplate->PickPossibleTarget());
+    for (int seed = 0; seed < 400; ++seed) {
+      Core::UniformlyDistributedSystemRandomProvider random(seed);
+      seen.insert(taskTemplate->PickPossibleTarget(random));
+    }
     EXPECT_EQ(seen, each.drawn) << "template " << each.templateId;
   }
 }
 
 TEST_F(TaskChainModelTest, EveryRewardGroupCanBeDrawnAndNoneFromATemplateWithout) {
   std::set<int> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(templates->LoadByTaskId(1)->PickRandomRewardGroupId());
+  for (int seed = 0; seed < 200; ++seed) {
+    Core::UniformlyDistributedSystemRandomProvider random(seed);
+    seen.insert(templates->LoadByTaskId(1)->PickRandomRewardGroupId(random));
+  }
   EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+  Core::UniformlyDistributedSystemRandomProvider random(1);
   EXPECT_FALSE(templates->LoadByTaskId(2)->GetRewardGroupMessage(
-      templates->LoadByTaskId(2)->PickRandomRewardGroupId()));
+      templates->LoadByTaskId(2)->PickRandomRewardGroupId(random)));
   EXPECT_FALSE(IsValid(templates->LoadByTaskId(77)));
-  EXPECT_EQ(templates->LoadByTaskId(77)->PickPossibleTarget(), -1);
+  EXPECT_EQ(templates->LoadByTaskId(77)->PickPossibleTarget(random), -1);
+}
+
+TEST_F(TaskChainModelTest, ATasksDrawIsSeededByItsChainItsPlaceAndThePlayer) {
+  // The server draws again from the same text and key: the target first, then the group, from one
+  // generator, the groups in ascending order whatever order the map holds them in.
+  templates->HandleDataUpdated(MessageYaml::Parse<TaskTemplateListMessage>(R"(
+    - {id: 1, taskType: 6, target: 10, targetDelta: 2, rewardGroups: {3: {}, 1: {}, 2: {}}}
+    - {id: 2, taskType: 6, target: 5}
+  )"));
+  const auto draw = [&](int eventId, int userId) {
+    const auto user = New<UserInfoMessage>();
+    user->id = userId;
+    Core::UserInfo::Instance()->SetData(user);
+    Chain("{eventId: " + std::to_string(eventId) + ", taskIndex: 0, taskProgress: [{taskId: 1}]}");
+    const size_t before = journal->lines.size();
+    progress->TryFillCurrentTask();
+    return journal->lines.size() == before + 1 ? journal->lines.back() : std::string("no draw");
+  };
+  const auto expected = [](int eventId, int userId) {
+    Core::SubtractiveGenerator random(
+        Core::MathUtils::ComputeHash(Tarnix::Format("TaskChain:{0}:0:1", eventId), userId));
+    const int target = 10 + random.Next(-2, 2);
+    const int group = 1 + random.Next(0, 3);
+    return Tarnix::Format("draw 0: task 1 target {0} group {1}", target, group);
+  };
+
+  std::set<std::string> seen;
+  for (const auto& [eventId, userId] : std::vector<std::pair<int, int>>{
+           {7, 41}, {7, 42}, {7, 43}, {8, 41}, {40001, 17}, {40002, 17}}) {
+    Random::Seed(eventId + userId);
+    const std::string first = draw(eventId, userId);
+    EXPECT_EQ(first, expected(eventId, userId)) << eventId << " " << userId;
+    // Drawn again, as after a restart or a report that was lost, whatever the engine's generator
+    // holds, it is the same draw.
+    Random::Seed(99);
+    EXPECT_EQ(draw(eventId, userId), first);
+    seen.insert(first);
+  }
+  EXPECT_GT(seen.size(), 2u) << "players and runs differ";
 }
 
 TEST_F(TaskChainModelTest, AnEmptyListOfValuesAllowsEveryOne) {
@@ -101,7 +152,6 @@ TEST_F(TaskChainModelTest, AnEmptyListOfValuesAllowsEveryOne) {
 
 TEST_F(TaskChainModelTest, TheFirstFillDrawsOnceAndAFixedRewardIsNotDrawnAgain) {
   Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 1}, {taskId: 2, rewardGroup: {}}]})");
-  Random::Seed(3);
   progress->TryFillCurrentTask();
   progress->TryFillCurrentTask();
   ASSERT_EQ(journal->lines.size(), 1u);
