@@ -36,9 +36,11 @@ using TaskChains::kChain;
 using TaskChains::kProgress;
 using TaskChains::kTemplates;
 
-/// Per task index, the lifetime counter when the task's target was drawn. Key -1 holds the event.
+/// Per task index, the lifetime counter when the task's target was drawn. Key -1 holds the event,
+/// and key -2 marks a chain whose draws are seeded (all that begin now are).
 constexpr char kBaselines[] = "task_chain_baselines";
 constexpr int kBaselineEventKey = -1;
+constexpr int kSeededDrawsKey = -2;
 
 const TaskTemplateMessage* FindTemplate(Call& call, int templateId) {
   for (const auto& record : call.Get(kTemplates).values) {
@@ -95,6 +97,7 @@ void StartChain(Call& call, UserTaskChainProgressMessage& progress, int eventId)
   auto& baselines = Baselines(call).data;
   baselines.Clear();
   baselines[kBaselineEventKey] = eventId;
+  baselines[kSeededDrawsKey] = 1;
 }
 
 /// Brings the player's chain to the running event and its progress to the rounds. Empty while no
@@ -133,8 +136,24 @@ void ApplyDraw(Call& call, UserTaskChainProgressMessage& progress,
   const TaskTemplateMessage* found = FindTemplate(call, entry.taskId);
   if (!found) throw Refusal(Format("No task template {0}.", entry.taskId));
   if (event.rewardGroupId != 0 && entry.rewardGroup) throw Refusal("The task's reward is fixed.");
-  const TaskChains::Draw drawn =
-      TaskChains::DrawOf(call, *found, progress.eventId, progress.taskIndex, !entry.rewardGroup);
+  TaskChains::Draw drawn;
+  if (Baselines(call).data.Find(kSeededDrawsKey)) {
+    drawn =
+        TaskChains::DrawOf(call, *found, progress.eventId, progress.taskIndex, !entry.rewardGroup);
+  } else {
+    // A chain that began before the draws were seeded was drawn by a client that drew freely, and
+    // may still hold such a draw unsent: it is bounded by the spread and the groups until its run
+    // ends.
+    const int delta = std::abs(found->targetDelta);
+    const bool inSpread =
+        delta == 0 ? event.target == found->target
+                   : event.target >= found->target - delta && event.target < found->target + delta;
+    if (!inSpread) throw Refusal("The target is outside its template's spread.");
+    const bool hasGroups = found->rewardGroups && !found->rewardGroups->data.empty();
+    if (!entry.rewardGroup && hasGroups && event.rewardGroupId == 0)
+      throw Refusal("The task's reward was not drawn.");
+    drawn = {event.target, event.rewardGroupId};
+  }
   if (event.target != drawn.target) {
     throw Refusal(
         Format("The target {0} is not the task's draw, {1}.", event.target, drawn.target));
@@ -145,7 +164,8 @@ void ApplyDraw(Call& call, UserTaskChainProgressMessage& progress,
                          drawn.rewardGroupId));
   }
   if (drawn.rewardGroupId != 0) {
-    const Ref<RewardGroupMessage> group = found->rewardGroups->data.GetOr(drawn.rewardGroupId);
+    const Ref<RewardGroupMessage> group =
+        found->rewardGroups ? found->rewardGroups->data.GetOr(drawn.rewardGroupId) : nullptr;
     if (!group) throw Refusal("The template has no such reward group.");
     entry.rewardGroup = CopyOf(*group);
   }

@@ -8,6 +8,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "server/features/wallet.h"
@@ -134,6 +135,20 @@ TEST_F(TaskChainServerTest, TheRoundsMakeTheProgressAndTheCollectPaysOnce) {
   EXPECT_EQ(Chain()->taskProgress[1]->target, next.target);
   EXPECT_FALSE(Apply(Update(2, 0, 0, 0, true))) << "the next task has only begun";
   EXPECT_EQ(Balance(kTickets), tickets + (group == 2 ? 15 : 0));
+}
+
+// A chain that the server began before its draws were seeded was drawn freely by its client, which
+// may still hold such a draw unsent: until its run ends it takes any draw within the spread.
+TEST_F(TaskChainServerTest, AChainBegunBeforeItsDrawsWereSeededTakesADrawWithinItsSpread) {
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) {
+    call.Record<IntToIntDictionaryMessage>("task_chain_baselines").data.Remove(-2);
+  });
+  const int task = Chain()->taskProgress[0]->taskId;
+  const int other = Honest(0).target == 8 ? 9 : 8;
+  EXPECT_FALSE(Apply(Update(0, task, 12, 1))) << "beyond the spread";
+  EXPECT_FALSE(Apply(Update(0, task, other, 0))) << "without a group";
+  EXPECT_TRUE(Apply(Update(0, task, other, 1)));
+  EXPECT_EQ(Chain()->taskProgress[0]->target, other);
 }
 
 }  // namespace
