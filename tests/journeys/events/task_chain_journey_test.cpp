@@ -192,6 +192,35 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   ExpectTheServerHasTheChain();
 }
 
+// A draw that never reached the server, lost to a crash and made again offline, is the same draw,
+// and the server takes it once the client is back.
+TEST_F(TaskChainJourney, ADrawLostToACrashIsDrawnAgainTheSameOfflineAndTaken) {
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Body/Play");
+  player.WaitFor("task_chain_dialog");
+  const int target = Task(0)->Target();
+  ASSERT_GT(target, 0);
+  ASSERT_EQ(Task(0)->Rewards().size(), 1u);
+  // Group 1 pays 500 coins, group 2 15 tickets.
+  const int rewardCount = Task(0)->Rewards().front()->Count();
+  server.SetFault(Fault::Unreachable);
+  const bool sent = StoredChain()->taskProgress[0]->target > 0;
+
+  RestartAfterCrash();
+  player.Wait(1);
+  EXPECT_EQ(Task(0)->Target(), target);
+  ASSERT_EQ(Task(0)->Rewards().size(), 1u);
+  EXPECT_EQ(Task(0)->Rewards().front()->Count(), rewardCount);
+
+  server.SetFault(Fault::None);
+  Restart();
+  EXPECT_EQ(Task(0)->Target(), target);
+  ExpectTheServerHasTheChain();
+  EXPECT_EQ(StoredChain()->taskProgress[0]->target, target) << (sent ? "sent" : "lost");
+}
+
 TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask) {
   Boot();
   player.WaitFor("task_chain_intro_dialog");
