@@ -3,7 +3,10 @@
 #include <map>
 
 #include "base/format.h"
+#include "core/random/chest_draws.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "server/features/collections.h"
 #include "server/features/core.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
@@ -36,8 +39,10 @@ void CheckFreeOpening(const OpenChestsChangeEventMessage& event) {
   }
 }
 
-/// A key or the favor price for each chest. The tutorial opens its chest for nothing, once.
-void ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
+/// A key or the favor price for each chest. The tutorial opens its chest for nothing, once. True
+/// when the chests were the last completed round's and its deal is known, so that their draw can be
+/// repeated.
+bool ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const auto costs = [&](int currencyId, int64_t perChest) {
     const auto price = New<GameCurrencyAmountGroupMessage>();
@@ -51,14 +56,16 @@ void ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
                                                   std::max(1, constants.favorPerMysteryChestKey));
   if (isPaid) {
     // A tester, who may grant themselves anything, opens chests without a round too.
-    if (!call.IsTestingUser() && !CompletedRound::TakeChests(call, event.chestCount))
+    const bool ofTheRound = !call.IsTestingUser();
+    if (ofTheRound && !CompletedRound::TakeChests(call, event.chestCount))
       throw Refusal(Format("The last round won fewer than {0} chests.", event.chestCount));
     Wallet::Charge(call, event.currencyCostGroupMessage);
-  } else if (!costs(constants.keysCurrencyId, 0) || call.Counter("FreeChestOpenings")++ > 0) {
-    throw Refusal("That is not the price of those chests.");
-  } else {
-    CheckFreeOpening(event);
+    return ofTheRound && !CompletedRound::Deal(call).cards.empty();
   }
+  if (!costs(constants.keysCurrencyId, 0) || call.Counter("FreeChestOpenings")++ > 0)
+    throw Refusal("That is not the price of those chests.");
+  CheckFreeOpening(event);
+  return false;
 }
 
 /// What one entry of the pool pays when a chest draws it, as the client writes it back: the first
@@ -136,6 +143,125 @@ void CheckPayout(const std::vector<EntryPayout>& pool,
     throw Refusal("A chest pays one entry of its pool, and that payout is none of them.");
 }
 
+/// What the last completed round's chests draw from: its room, the room's collection level when it
+/// was played, and how many of its chests have been opened. The deal itself is the completion's.
+constexpr char kRoundRoom[] = "Chests.RoundRoom";
+constexpr char kRoundCollectionLevel[] = "Chests.RoundCollectionLevel";
+constexpr char kOpenedInRound[] = "Chests.OpenedInRound";
+
+/// The completion has taken the round: its chests are its deal's, none of them opened yet. Nothing
+/// of the collections changes within a round, so the level now is the one that the client read as
+/// the round began.
+void NoteRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
+  call.Counter(kRoundRoom) = round.roomId;
+  call.Counter(kRoundCollectionLevel) = Collections::CurrentLevel(call, round.roomId);
+  call.Counter(kOpenedInRound) = 0;
+}
+const EventHandler<CompleteBingoGameChangeEventMessage> kNoteRound{NoteRound, 1};
+const EventHandler<CompleteTournamentRoundChangeEventMessage> kNoteTournamentRound{
+    [](Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
+      if (event.completeGameMessage) NoteRound(call, *event.completeGameMessage);
+    },
+    1};
+const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kNoteFlashRound{
+    [](Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
+      if (event.completeGameMessage) NoteRound(call, *event.completeGameMessage);
+    },
+    1};
+
+/// An entry of the dealt pool, as the client's draw sees it.
+struct DrawnEntry final : Core::IWeightedObject {
+  DrawnEntry(int weight, Ref<MysteryChestPayoutRewardMessage> reward)
+      : weight(weight), reward(std::move(reward)) {}
+  int Weight() const override { return weight; }
+  /// The client pays the first that a record has of power-ups, a collectible, currencies and
+  /// experience; a record with none of them never pays.
+  bool IsCollectible() const {
+    return reward && reward->rewardedPowerUps.empty() && reward->rewardedCollectibleQuantity > 0;
+  }
+  bool PaysAnything() const {
+    return reward &&
+           (!reward->rewardedPowerUps.empty() || reward->rewardedCollectibleQuantity > 0 ||
+            reward->rewardedCurrencyGroupMessage || reward->rewardedExperience > 0);
+  }
+
+  int weight;
+  Ref<MysteryChestPayoutRewardMessage> reward;
+};
+
+/// The entries that the chests numbered from `firstChest` draw, as the client draws them: from the
+/// deal's pool in order of weight, its collectible entries weighted for the room's current level,
+/// each chest by its own seed, passing over an entry that can't pay (a collectible once the copies
+/// still missing at the round's level are all promised).
+std::vector<Ref<MysteryChestPayoutRewardMessage>> DrawnPayouts(Call& call,
+                                                               const GameDataMessage& deal,
+                                                               int roomId, int firstChest,
+                                                               int chests) {
+  std::vector<Ref<DrawnEntry>> candidates;
+  if (deal.mysteryChestPayoutList) {
+    for (const auto& entry : deal.mysteryChestPayoutList->values) {
+      if (entry) candidates.push_back(New<DrawnEntry>(entry->weight, entry->rewardMessage));
+    }
+  }
+  std::ranges::stable_sort(candidates, {}, [](const auto& entry) { return entry->weight; });
+  const int override = deal.mysteryChestCollectibleWeightOverrides
+                           ? deal.mysteryChestCollectibleWeightOverrides->data.GetOr(
+                                 Collections::CurrentLevel(call, roomId), 0)
+                           : 0;
+  if (override >= 1) {
+    for (auto& entry : candidates) {
+      if (entry->IsCollectible()) entry = New<DrawnEntry>(override, entry->reward);
+    }
+  }
+
+  const int missing = Collections::MissingCollectibles(
+      call, roomId, static_cast<int>(call.Counter(kRoundCollectionLevel)));
+  int promised = 0;
+  std::vector<Ref<MysteryChestPayoutRewardMessage>> drawn;
+  const Core::ChestDraws::RoundChests round{
+      .roomId = roomId, .ballTrain = deal.ballTrain, .userId = call.User().id};
+  Core::ChestDraws::Draw(candidates, round, firstChest, chests, [&](const Ref<DrawnEntry>& entry) {
+    if (!entry->PaysAnything()) return false;
+    if (entry->IsCollectible()) {
+      if (missing - promised < entry->reward->rewardedCollectibleQuantity) return false;
+      ++promised;
+    }
+    drawn.push_back(entry->reward);
+    return true;
+  });
+  return drawn;
+}
+
+bool IsOnlyAnEventsDrop(const MysteryChestPayoutRewardMessage& payout) {
+  return payout.eventRewards && payout.rewardedPowerUps.empty() &&
+         !payout.rewardedCurrencyGroupMessage && payout.rewardedExperience == 0 &&
+         payout.rewardedCollectibleIds.empty();
+}
+
+/// A `Refusal` unless each chest of a paid opening pays what its draw gave, or less (a collectible
+/// that could no longer be given is written back empty). The limited-time events' letters and
+/// pieces come after the chests' own payouts, and their own handler checks them.
+void CheckDraw(Call& call, const OpenChestsChangeEventMessage& event) {
+  const int64_t roundRoom = call.Counter(kRoundRoom);
+  if (event.roomId != roundRoom)
+    throw Refusal(
+        Format("The round's chests were won in room {0}, not {1}.", roundRoom, event.roomId));
+  int64_t& opened = call.Counter(kOpenedInRound);
+  const auto drawn = DrawnPayouts(call, CompletedRound::Deal(call), event.roomId,
+                                  static_cast<int>(opened), event.chestCount);
+  opened += event.chestCount;
+
+  size_t chest = 0;
+  for (const auto& payout : event.payoutRewards) {
+    if (!payout || IsOnlyAnEventsDrop(*payout)) continue;
+    const EntryPayout paid = chest < drawn.size() ? PayoutOfEntry(*drawn[chest]) : EntryPayout{};
+    if (!Fits(*payout, paid))
+      throw Refusal(Format("Chest {0} of the round pays what its draw gave, and that is not it.",
+                           static_cast<int64_t>(chest) + opened - event.chestCount));
+    ++chest;
+  }
+}
+
 void OpenChests(Call& call, const OpenChestsChangeEventMessage& event) {
   const auto chestPayouts = std::ranges::count_if(event.payoutRewards, [](const auto& payout) {
     return payout && (!payout->rewardedPowerUps.empty() || payout->rewardedCurrencyGroupMessage ||
@@ -143,10 +269,14 @@ void OpenChests(Call& call, const OpenChestsChangeEventMessage& event) {
   });
   if (event.chestCount < 1 || chestPayouts > event.chestCount)
     throw Refusal("A chest holds one payout.");
-  ChargeForOpening(call, event);
-  const std::vector<EntryPayout> pool = PayoutsOfPool(call);
-  for (const auto& payout : event.payoutRewards) {
-    if (payout) CheckPayout(pool, *payout);
+  const bool isDrawn = ChargeForOpening(call, event);
+  if (isDrawn) {
+    CheckDraw(call, event);
+  } else {
+    const std::vector<EntryPayout> pool = PayoutsOfPool(call);
+    for (const auto& payout : event.payoutRewards) {
+      if (payout) CheckPayout(pool, *payout);
+    }
   }
 
   for (const auto& payout : event.payoutRewards) {

@@ -11,6 +11,7 @@
 #include "server/features/player.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -156,8 +157,11 @@ Ref<CollectionLevelRewardMessage> PatternReward(Call& call, int level, int seque
 /// that it reports and didn't complete refuses the opening.
 void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
   // The chests of a round are opened in its room, whose card they fill: the room that the last
-  // deal, whose pool they draw from, was dealt in, and a room of the game at any rate.
-  if (const auto& dealt = call.Edit(kBingoGameData).collectionLevelRewards) {
+  // completed round, whose deal they draw from, was dealt in (the last deal's, for a round
+  // completed before its deal was kept), and a room of the game at any rate.
+  const GameDataMessage& completed = CompletedRound::Deal(call);
+  const GameDataMessage& round = completed.cards.empty() ? call.Edit(kBingoGameData) : completed;
+  if (const auto& dealt = round.collectionLevelRewards) {
     for (const auto& reward : dealt->values) {
       if (reward && reward->roomId != 0 && reward->roomId != event.roomId)
         throw Refusal(
@@ -257,6 +261,18 @@ int64_t Collections::DailyBonusIncrease(Call& call) {
     }
   }
   return increase;
+}
+
+int Collections::CurrentLevel(Call& call, int roomId) {
+  return Card(call, roomId).Current();
+}
+
+int Collections::MissingCollectibles(Call& call, int roomId, int level) {
+  const Card card(call, roomId);
+  int missing = 0;
+  for (int id = 1; id <= kMaxCollectibleId; ++id)
+    missing += std::max(0, card.Required(level) - card.Copies(level, id));
+  return missing;
 }
 
 int64_t Collections::MostCollectiblesOwned(Call& call, int roomId) {

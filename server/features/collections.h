@@ -19,5 +19,9 @@ Ref<IntToIntDictionaryMessage> MakeCollectibleWeightOverrides(Call& call);
 int64_t DailyBonusIncrease(Call& call);
 /// The most collectibles that the player can be counted as holding in the room, on any level.
 int64_t MostCollectiblesOwned(Call& call, int roomId);
+/// The room's current collection level, as the client reckons it.
+int CurrentLevel(Call& call, int roomId);
+/// The copies of the room's collectibles that the player still lacks at the level.
+int MissingCollectibles(Call& call, int roomId, int level);
 
 }  // namespace Tarnix::Server::Collections

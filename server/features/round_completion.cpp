@@ -499,6 +499,8 @@ constexpr char kCompletedTournamentMatch[] = "BingoGame.CompletedTournamentMatch
 /// once the first is counted.
 constexpr char kChestsLeft[] = "BingoGame.ChestsLeft";
 constexpr char kChestsCounted[] = "BingoGame.ChestsCounted";
+/// The deal of the last completed round, whose chests draw from it.
+constexpr char kCompletedDeal[] = "BingoGame.CompletedDeal";
 
 /// The room whose table bounds the round: the one it was dealt in. The tutorial's round is played
 /// on the game's own deal in a room of the client's choosing, which must be open to the player; so
@@ -566,6 +568,7 @@ void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bo
   call.Counter(kCompletedTournamentKind) = static_cast<int64_t>(tournament.kind);
   call.Counter(kCompletedTournamentId) = tournament.id;
   call.Counter(kCompletedTournamentMatch) = tournament.match;
+  call.Record<GameDataMessage>(kCompletedDeal) = game;
   CompletedRound::KeepChests(call, bound.chests);
 }
 
@@ -703,6 +706,9 @@ RoundStart::TournamentDeal Tournament(Call& call) {
   return {static_cast<RoundStart::TournamentDeal::Kind>(call.Counter(kCompletedTournamentKind)),
           static_cast<int>(call.Counter(kCompletedTournamentId)),
           static_cast<int>(call.Counter(kCompletedTournamentMatch))};
+}
+const GameDataMessage& Deal(Call& call) {
+  return call.Record<GameDataMessage>(kCompletedDeal);
 }
 bool TakeChests(Call& call, int64_t count) {
   int64_t& left = call.Counter(kChestsLeft);

@@ -38,6 +38,9 @@ int64_t MostBingoScore(Call& call);
 RoundStart::TournamentDeal Tournament(Call& call);
 /// The tournament has recorded the round.
 void ForgetTournament(Call& call);
+/// The deal of the last completed round, which its chests draw from; without cards for a round
+/// completed before the server kept it.
+const GameDataMessage& Deal(Call& call);
 /// Takes that many of the chests that the last completed round won: its chest tiles that could be
 /// daubed, those that its power-ups put down and those that its pre-game option added, by its
 /// bet's multiplier. False, taking none, when fewer are left. A player whose last round was

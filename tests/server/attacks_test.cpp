@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "core/random/chest_draws.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
@@ -25,6 +26,7 @@
 #include "protocol/messages/features/task_chain.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "server/catalog.h"
+#include "server/features/core.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
 #include "server/features/social_gifts.h"
@@ -206,6 +208,7 @@ TEST_F(AttacksTest, AChestsCollectibleGoesOnlyToTheRoomOfItsRound) {
   };
   StartRound(kMoonlitGarden);
   CallEveryBall();
+  DealChestsFrom(CollectiblePool());
   ASSERT_TRUE(Apply(Completion(kMoonlitGarden, 0, 0)));
   EXPECT_FALSE(collects(1000)) << "a room that the game lacks";
   EXPECT_FALSE(collects(kSunnyHarbour)) << "another room";
@@ -440,6 +443,106 @@ TEST_F(TaskChainDrawAttack, OnlyTheSeedsTargetAndGroupAreTaken) {
   // Group 1 pays coins, group 2 tickets.
   EXPECT_EQ(stored->rewardGroup->rewardedCurrency->currencyAmounts.front()->currencyId,
             group == 1 ? 1 : kTickets);
+}
+
+// A chest's draw.
+
+/// An entry of a chest pool as the draw weighs it.
+struct WeighedEntry final : Core::IWeightedObject {
+  WeighedEntry(int weight, int currency, int64_t amount)
+      : weight(weight), currency(currency), amount(amount) {}
+  int Weight() const override { return weight; }
+  int weight;
+  int currency;
+  int64_t amount;
+};
+
+// Each chest pays the entry that its own draw picks, seeded by the deal that won it, the room and
+// the chest's number among the round's chests. Naming the pool's best entry for every chest is
+// refused, as is another entry than the drawn one or the draw of another room; the honest draws
+// are taken, opened with a key and then for gems.
+TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
+  constexpr int kCoins = 1;
+  constexpr int kChests = 4;
+  const std::vector<Ref<WeighedEntry>> entries{New<WeighedEntry>(1, kCoins, 100),
+                                               New<WeighedEntry>(1, kGems, 5)};
+  auto pool = New<MysteryChestPayoutListMessage>();
+  for (const auto& entry : entries) {
+    auto reward = New<MysteryChestPayoutRewardMessage>();
+    reward->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    reward->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(entry->currency, entry->amount));
+    pool->values.push_back(New<MysteryChestPayoutMessage>());
+    pool->values.back()->weight = entry->weight;
+    pool->values.back()->rewardMessage = reward;
+  }
+  Grant(kKeys, 10);
+  Grant(kGems, 100);
+  WinChests(kMoonlitGarden, kChests, pool);
+
+  // The draw as the client makes it, from the deal that the server dealt.
+  Core::ChestDraws::RoundChests round{.roomId = kMoonlitGarden,
+                                      .ballTrain = FiveBallDeal().ballTrain};
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { round.userId = call.User().id; });
+  std::vector<Ref<WeighedEntry>> drawn;
+  auto candidates = entries;
+  Core::ChestDraws::Draw(candidates, round, 0, kChests, [&](const Ref<WeighedEntry>& entry) {
+    drawn.push_back(entry);
+    return true;
+  });
+  ASSERT_EQ(std::ssize(drawn), kChests);
+  ASSERT_TRUE(std::ranges::any_of(drawn, [](const auto& entry) {
+    return entry->currency != kGems;
+  })) << "this deal draws only the best entry";
+
+  const auto opening = [](int room, int chests, Ref<GameCurrencyAmountMessage> price,
+                          std::vector<Ref<WeighedEntry>> paid) {
+    auto event = New<OpenChestsChangeEventMessage>(chests, room);
+    event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    event->currencyCostGroupMessage->currencyAmounts.push_back(std::move(price));
+    for (const auto& entry : paid) {
+      auto payout = New<MysteryChestPayoutRewardMessage>();
+      payout->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
+      payout->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(entry->currency, entry->amount));
+      event->payoutRewards.push_back(payout);
+    }
+    return event;
+  };
+  const auto gems = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
+    return balance;
+  };
+  const auto keys = [](int chests) { return New<GameCurrencyAmountMessage>(kKeys, chests); };
+  const int64_t before = gems();
+  EXPECT_FALSE(
+      Apply(opening(kMoonlitGarden, kChests, keys(kChests), std::vector(kChests, entries[1]))))
+      << "the best entry for every chest";
+  EXPECT_EQ(gems(), before);
+
+  const auto other = [&](const Ref<WeighedEntry>& entry) {
+    return entry == entries[0] ? entries[1] : entries[0];
+  };
+  EXPECT_FALSE(Apply(opening(kMoonlitGarden, 1, keys(1), {other(drawn[0])})));
+  EXPECT_FALSE(Apply(opening(kSunnyHarbour, 1, keys(1), {drawn[0]}))) << "another room's seed";
+  EXPECT_TRUE(Apply(opening(kMoonlitGarden, 1, keys(1), {drawn[0]})));
+
+  // The other three chests for gems, at the favor price of each: their draws are the same as if
+  // the four had been opened at once.
+  int favor = 0;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    favor = std::max(1, call.Get(kAppConstants).favorPerMysteryChestKey);
+  });
+  const auto price = New<GameCurrencyAmountMessage>(kGems, int64_t{favor} * (kChests - 1));
+  const std::vector rest(drawn.begin() + 1, drawn.end());
+  auto swapped = rest;
+  swapped.back() = other(swapped.back());
+  EXPECT_FALSE(Apply(opening(kMoonlitGarden, kChests - 1, CopyOf(*price), swapped)));
+  EXPECT_TRUE(Apply(opening(kMoonlitGarden, kChests - 1, CopyOf(*price), rest)));
+  const auto gemsDrawn = std::ranges::count(drawn, entries[1]);
+  EXPECT_EQ(gems(), before - price->amount + 5 * gemsDrawn);
 }
 
 }  // namespace

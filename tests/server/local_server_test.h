@@ -14,6 +14,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/features/round.h"
 #include "server/game_server.h"
 #include "tests/support/engine/engine_test.h"
@@ -106,10 +107,37 @@ class LocalServerTest : public EngineTest {
     DealLast(game);
   }
 
+  /// A chest pool of one entry, which every chest draws while the entry can pay.
+  static Ref<MysteryChestPayoutListMessage> PoolOf(Ref<MysteryChestPayoutRewardMessage> reward) {
+    auto pool = New<MysteryChestPayoutListMessage>();
+    pool->values.push_back(New<MysteryChestPayoutMessage>());
+    pool->values.back()->weight = 1;
+    pool->values.back()->rewardMessage = std::move(reward);
+    return pool;
+  }
+  /// The pool of one collectible, so that each chest draws a collectible while any is missing.
+  static Ref<MysteryChestPayoutListMessage> CollectiblePool() {
+    auto collectible = New<MysteryChestPayoutRewardMessage>();
+    collectible->rewardedCollectibleQuantity = 1;
+    return PoolOf(collectible);
+  }
+
+  /// The last open deal's chests draw from this pool instead.
+  void DealChestsFrom(Ref<MysteryChestPayoutListMessage> pool) {
+    GameDataMessage game;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Server::Call& call) {
+      const auto deals = Server::RoundStart::OpenDeals(call);
+      if (!deals.empty()) game = *Server::CopyOf(*deals.back().game);
+    });
+    game.mysteryChestPayoutList = std::move(pool);
+    DealLast(game);
+  }
+
   /// Completes a round of that many cards in the room, each of which wins its chest, so that the
-  /// post-game may open as many.
-  void WinChests(int roomId, int chests) {
+  /// post-game may open as many; its chests draw from the pool, by default one of collectibles.
+  void WinChests(int roomId, int chests, Ref<MysteryChestPayoutListMessage> pool = nullptr) {
     GameDataMessage deal = FiveBallDeal();
+    deal.mysteryChestPayoutList = pool ? std::move(pool) : CollectiblePool();
     for (int i = 1; i < chests; ++i) deal.cards.push_back(Server::CopyOf(*deal.cards.front()));
     server->WithPlayer(server->PlayerOf("phone"),
                        [&](Server::Call& call) { Server::RoundStart::Open(call, deal, roomId); });

@@ -22,6 +22,7 @@
 #include "protocol/messages/features/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "server/features/chests.h"
 #include "server/features/core.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
@@ -442,10 +443,12 @@ TEST_F(RewardBoundsTest, AnInstantPowerUpCostsWhatTheRoundsEarlierPurchasesMakeI
   EXPECT_EQ(Balance(kGems), gems - 10 - 15 - 10);
 }
 
+// Each chest of a round whose pool is that one entry pays the entry; whatever a chest of the
+// game's own pool draws, nothing is taken that no single entry pays.
 TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
-  StartRound();
-  WinChests(kRoom, 3);
-  const int64_t keys = Balance(kKeys);
+  Ref<MysteryChestPayoutListMessage> gamePool;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { gamePool = Chests::MakePayoutPool(call); });
   const struct {
     const char* what;
     std::function<void(MysteryChestPayoutRewardMessage&)> payout;
@@ -485,17 +488,17 @@ TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
        },
        false},
   };
-  int64_t spent = 0;
   for (const auto& kind : kCases) {
     SCOPED_TRACE(kind.what);
-    auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
-    event->currencyCostGroupMessage = Amounts({{kKeys, 1}});
     auto reward = New<MysteryChestPayoutRewardMessage>();
     kind.payout(*reward);
+    WinChests(kRoom, 1, kind.taken ? PoolOf(CopyOf(*reward)) : CopyOf(*gamePool));
+    const int64_t keys = Balance(kKeys);
+    auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
+    event->currencyCostGroupMessage = Amounts({{kKeys, 1}});
     event->payoutRewards.push_back(reward);
     EXPECT_EQ(Apply(event), kind.taken);
-    spent += kind.taken;
-    EXPECT_EQ(Balance(kKeys), keys - spent);
+    EXPECT_EQ(Balance(kKeys), keys - kind.taken);
   }
 }
 

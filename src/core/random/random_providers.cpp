@@ -24,11 +24,6 @@ int ModSeedRandomProvider::GetRandomIntegerInRange(int min, int max) {
   return static_cast<int>(min + (_seed % range + range) % range);
 }
 
-int UniformlyDistributedSystemRandomProvider::GetRandomIntegerInRange(int min, int max) {
-  RequireRange(min, max);
-  return _random.Next(min, max);
-}
-
 void UniformlyDistributedRandomProvider::SetSeed(int seed) {
   Random::Seed(seed);
 }

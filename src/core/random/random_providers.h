@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/errors.h"
 #include "base/object.h"
 #include "core/random/subtractive_generator.h"
 
@@ -32,15 +33,18 @@ class ModSeedRandomProvider final : public IRandomProvider {
   int _seed;
 };
 
-/// Draws from a `SubtractiveGenerator` of its own, which the server can repeat from the seed.
+/// Draws from a `SubtractiveGenerator` of its own, which the server can repeat from the seed. Once
+/// seeded it needs no running engine, so the server runs it too: it is defined here whole.
 class UniformlyDistributedSystemRandomProvider final : public IRandomProvider {
  public:
   UniformlyDistributedSystemRandomProvider() : _random(FreshSeed()) {}
-  /// Needs no running engine.
   explicit UniformlyDistributedSystemRandomProvider(int seed) : _random(seed) {}
 
   void SetSeed(int seed) override { _random = SubtractiveGenerator(seed); }
-  int GetRandomIntegerInRange(int min, int max) override;
+  int GetRandomIntegerInRange(int min, int max) override {
+    if (min >= max) throw Error("Invalid range provided. Max must be greater than min");
+    return _random.Next(min, max);
+  }
 
  private:
   SubtractiveGenerator _random;

@@ -17,11 +17,11 @@ class IWeightedObject : public virtual Object {
 
 namespace WeightedSelection {
 
-/// Picks one of a list of `Ref`s or pointers by their `Weight()`; a negative weight counts as 0.
-/// Gives an empty one, without drawing, when nothing has weight. Without a provider the engine's
-/// shared random source draws.
+/// Picks one of a list of `Ref`s or pointers by their `Weight()`, drawing from the provider; a
+/// negative weight counts as 0. Gives an empty one, without drawing, when nothing has weight. It
+/// needs no running engine when the provider doesn't.
 template <class List>
-auto SelectRandomElement(const List& weightedObjects, Ref<IRandomProvider> randomProvider = nullptr)
+auto SelectRandomElementWith(const List& weightedObjects, IRandomProvider& randomProvider)
     -> std::remove_cvref_t<decltype(*std::begin(weightedObjects))> {
   // The weights add up in 32 bits with wrap-around, so a list whose sum passes the largest int
   // reads as empty instead of overflowing.
@@ -33,14 +33,21 @@ auto SelectRandomElement(const List& weightedObjects, Ref<IRandomProvider> rando
   for (const auto& object : weightedObjects) total = add(total, object->Weight());
   if (total < 1) return {};
 
-  if (!randomProvider) randomProvider = New<UniformlyDistributedRandomProvider>();
-  const int roll = randomProvider->GetRandomIntegerInRange(0, total);
+  const int roll = randomProvider.GetRandomIntegerInRange(0, total);
   int reached = 0;
   for (const auto& object : weightedObjects) {
     reached = add(reached, object->Weight());
     if (roll < reached) return object;
   }
   return {};
+}
+
+/// The same; without a provider the engine's shared random source draws.
+template <class List>
+auto SelectRandomElement(const List& weightedObjects, Ref<IRandomProvider> randomProvider = nullptr)
+    -> std::remove_cvref_t<decltype(*std::begin(weightedObjects))> {
+  if (!randomProvider) randomProvider = New<UniformlyDistributedRandomProvider>();
+  return SelectRandomElementWith(weightedObjects, *randomProvider);
 }
 
 }  // namespace WeightedSelection

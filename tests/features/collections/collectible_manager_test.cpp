@@ -1,5 +1,7 @@
 #include "assets/manager/asset_manager.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "engine/graphics/sprite.h"
 #include "features/collections/collectible_chest_payouts.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
@@ -13,12 +15,17 @@
 #include "game_data/user/app_user_info.h"
 #include "game_data/user/app_user_stats.h"
 #include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
+#include "server/features/chests.h"
 #include "server/features/collections.h"
+#include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/refusal_watch.h"
 
 namespace Tarnix::Game::Collectibles {
 namespace {
@@ -364,6 +371,129 @@ TEST_F(CollectionsTest, ChestWeightsFollowTheRoomsCurrentLevel) {
     EXPECT_EQ(modified[1]->Weight(), each.weights[1]);
     EXPECT_EQ(pool[1]->Weight(), 30);
   }
+}
+
+// A round's chests draw by seeds of the deal that won them.
+
+/// A deal of four cards, each of 1 to 25 with a chest that the first five balls daub; the rest of
+/// the ball order is turned by `variant`, so that each variant is a deal of its own.
+GameDataMessage FourChestDeal(int variant, Ref<MysteryChestPayoutListMessage> pool,
+                              Ref<IntToIntDictionaryMessage> weights) {
+  GameDataMessage deal;
+  for (int card = 0; card < 4; ++card) {
+    auto numbers = New<GameCardMessage>();
+    for (int number = 1; number <= 25; ++number) numbers->numbers.push_back(number);
+    for (const auto& [id, position] : {std::pair{12, 12}, std::pair{2, 3}}) {
+      auto special = New<SpecialTileDistributionMessage>();
+      special->specialTileId = id;
+      special->positions = {position};
+      numbers->specialTileDistributionList.push_back(special);
+    }
+    deal.cards.push_back(numbers);
+  }
+  for (int ball = 1; ball <= 75; ++ball) deal.ballTrain.push_back(ball);
+  std::rotate(deal.ballTrain.begin() + 5, deal.ballTrain.begin() + 5 + variant % 70,
+              deal.ballTrain.end());
+  deal.finiteBallCount = 5;
+  deal.mysteryChestPayoutList = std::move(pool);
+  deal.mysteryChestCollectibleWeightOverrides = std::move(weights);
+  return deal;
+}
+
+MysteryChest::ChestPayouts PayoutsOf(const MysteryChestPayoutListMessage& pool) {
+  MysteryChest::ChestPayouts payouts;
+  for (const auto& entry : pool.values)
+    payouts.push_back(New<MysteryChest::MysteryChestPayout>(*entry));
+  return payouts;
+}
+
+// The same deal draws the same entries for its chests, whether they are opened at once or one and
+// then three; other deals draw others. Each draw is the pool's: its records are the entries'.
+TEST_F(CollectionsTest, AChestsDrawIsSeededByItsDealAndItsNumber) {
+  Start();
+  Ref<MysteryChestPayoutListMessage> pool;
+  server.WithPlayer([&](Server::Call& call) { pool = Server::Chests::MakePayoutPool(call); });
+  const MysteryChest::MysteryChestPayoutPool chests(PayoutsOf(*pool));
+  const auto draw = [&](int variant, int first, int count) {
+    const ChestDraws::RoundChests round{
+        .roomId = kRoom,
+        .ballTrain = FourChestDeal(variant, nullptr, nullptr).ballTrain,
+        .userId = UserInfo::Instance()->Id()};
+    std::vector<Ref<MysteryChestPayoutRewardMessage>> records;
+    for (const auto& payout : chests.SelectMysteryChestRewards(count, kRoom, {}, round, first))
+      records.push_back(payout->Message());
+    return records;
+  };
+
+  const auto once = draw(0, 0, 4);
+  ASSERT_EQ(once.size(), 4u);
+  for (const auto& record : once) {
+    EXPECT_TRUE(std::ranges::any_of(
+        pool->values, [&](const auto& entry) { return entry->rewardMessage == record; }));
+  }
+  EXPECT_EQ(draw(0, 0, 4), once);
+  auto split = draw(0, 0, 1);
+  for (const auto& record : draw(0, 1, 3)) split.push_back(record);
+  EXPECT_EQ(split, once);
+  int others = 0;
+  for (int variant = 1; variant <= 5; ++variant) others += draw(variant, 0, 4) != once;
+  EXPECT_GE(others, 4);
+}
+
+// Rounds' chests opened as the post-game opens them, with a key and then for gems, from the game's
+// pool with the collectible's weight for the room's level: the server repeats every draw, the
+// collectibles' included, takes them all, and stores what the client shows.
+TEST_F(CollectionsTest, TheServerTakesTheChestsAsTheirDrawsPaidThem) {
+  constexpr int kGems = 2;
+  Testing::RefusalWatch refusals;
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Grant(call, kKeys, 10);
+    Server::Wallet::Grant(call, kGems, 200);
+  });
+  Start();
+  Ref<MysteryChestPayoutListMessage> pool;
+  Ref<IntToIntDictionaryMessage> weights;
+  server.WithPlayer([&](Server::Call& call) {
+    pool = Server::Chests::MakePayoutPool(call);
+    weights = Server::Collections::MakeCollectibleWeightOverrides(call);
+  });
+  const int favor = AppConstants::Instance()->FavorPerMysteryChestKey();
+  int collected = 0;
+  for (int variant = 0; variant < 6; ++variant) {
+    SCOPED_TRACE(variant);
+    const GameDataMessage deal = FourChestDeal(variant, pool, weights);
+    server.WithPlayer([&](Server::Call& call) { Server::RoundStart::Open(call, deal, kRoom); });
+    auto round = New<CompleteBingoGameChangeEventMessage>();
+    round->changeEventMessage = New<ChangeEventMessage>();
+    round->roomId = kRoom;
+    round->cardsPlayed = 4;
+    QueueEvent(round);
+    Flush();
+
+    MysteryChest::MysteryChestManager chests(4, 0, kRoom, PayoutsOf(*pool), kKeys, kGems, favor,
+                                             nullptr, nullptr, 1);
+    chests.AddPayoutPoolModifier(
+        New<CollectibleMysteryChestPayoutPoolModifier>(kRoom, weights->data));
+    chests.SeedDrawsWithDeal(deal.ballTrain);
+    const MysteryChest::MysteryChestPackage withKey(
+        1, New<Currency::GameCurrencyCost>(kKeys, 1, true));
+    const MysteryChest::MysteryChestPackage forGems(
+        3, New<Currency::GameCurrencyCost>(kGems, 3 * favor, true));
+    for (const auto& package : {withKey, forGems}) {
+      ASSERT_TRUE(chests.CanOpenChestPackage(package));
+      collected += static_cast<int>(chests.OpenChestPackage(package).CollectibleRewards.size());
+    }
+    Flush();
+  }
+  EXPECT_GT(collected, 0) << "no chest drew a collectible";
+  server.WithPlayer([&](Server::Call& call) {
+    for (const int currency : {kCoins, kGems, 3, kKeys, 5})
+      EXPECT_EQ(Server::Wallet::Balance(call, currency), Balance(currency)) << currency;
+  });
+  const auto stored = server.Stored<UserRoomCollectionListMessage>("UserRoomCollectibles");
+  ASSERT_EQ(stored->values.size(), 1u);
+  EXPECT_EQ(stored->values[0]->collectibleCounts->data.Values(),
+            models.owned->Data()->values[0]->collectibleCounts->data.Values());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/economy/chests/mystery_chest_manager.h"
 
+#include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
@@ -41,6 +42,7 @@ MysteryChestManager::MysteryChestManager(int unopenedChests, int initialExtraChe
                                          Ref<Core::IChangeEventController> changeEventController,
                                          int eventChestMultiplier)
     : _unopenedChests(std::max(0, unopenedChests)),
+      _chestsWon(_unopenedChests),
       _initialExtraChests(std::max(0, initialExtraChests)),
       _roomId(roomId),
       _keysCurrencyId(keysCurrencyId),
@@ -87,12 +89,13 @@ MysteryChestPackageRewards MysteryChestManager::OpenChestPackage(
     const MysteryChestPackage& package) {
   if (!CanOpenChestPackage(package)) return {};
   _currencyManager->SpendAllCurrency(*package.Cost());
+  const int firstChest = _chestsWon - _unopenedChests;
   _unopenedChests -= package.Quantity();
 
   MysteryChestPackageRewards result;
   const auto tracker = New<CollectionRewardsTracker>();
   try {
-    const ChestPayoutRewards payouts = DrawPayouts(package.Quantity());
+    const ChestPayoutRewards payouts = DrawPayouts(firstChest, package.Quantity());
     for (const auto& payout : payouts) result.AddRewards(payout->Apply(_roomId));
     ReportOpening(package, payouts, *tracker);
     result.WinPatternCompletionRewards = tracker->WinPatternCompletionRewards();
@@ -105,9 +108,11 @@ MysteryChestPackageRewards MysteryChestManager::OpenChestPackage(
   return result;
 }
 
-ChestPayoutRewards MysteryChestManager::DrawPayouts(int chestCount) const {
-  ChestPayoutRewards payouts =
-      _payoutPool.SelectMysteryChestRewards(chestCount, _roomId, _payoutPoolModifiers);
+ChestPayoutRewards MysteryChestManager::DrawPayouts(int firstChest, int chestCount) const {
+  const Core::ChestDraws::RoundChests round{
+      .roomId = _roomId, .ballTrain = _ballTrain, .userId = Core::UserInfo::Instance()->Id()};
+  ChestPayoutRewards payouts = _payoutPool.SelectMysteryChestRewards(
+      chestCount, _roomId, _payoutPoolModifiers, round, firstChest);
   for (const auto& modifier : _payoutModifiers)
     payouts = modifier->ModifyPayoutsBeforeApply(chestCount, payouts);
   return payouts;

@@ -85,19 +85,26 @@ class MysteryChestManager : public IMysteryChestManager {
   void AddPayoutPoolModifier(Ref<IMysteryChestPayoutPoolModifier> modifier) override;
   void AddPayoutModifier(Ref<IMysteryChestPayoutModifier> modifier) override;
 
+  /// The ball order of the deal that won the chests, which seeds their draws with the room, the
+  /// player and each chest's number among them; the server draws the same and takes nothing else.
+  void SeedDrawsWithDeal(std::vector<int32_t> ballTrain) { _ballTrain = std::move(ballTrain); }
+
  private:
-  ChestPayoutRewards DrawPayouts(int chestCount) const;
+  ChestPayoutRewards DrawPayouts(int firstChest, int chestCount) const;
   void ReportOpening(const MysteryChestPackage& package, const ChestPayoutRewards& payouts,
                      const Collectibles::CollectionRewardsTracker& tracker) const;
   void BroadcastGameEvents(const ChestPayoutRewards& payouts) const;
 
   int _unopenedChests;
+  /// The chests that the round won: those opened so far are the difference.
+  int _chestsWon;
   int _initialExtraChests;
   int _roomId;
   int _keysCurrencyId;
   int _favorCurrencyId;
   int _favorPerMysteryChestKey;
   int _eventChestMultiplier;
+  std::vector<int32_t> _ballTrain;
   MysteryChestPayoutPool _payoutPool;
   Ref<Currency::ICurrencyManager> _currencyManager;
   Ref<Core::IChangeEventController> _changeEventController;

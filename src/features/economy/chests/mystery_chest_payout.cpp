@@ -17,25 +17,24 @@ MysteryChestPayoutPool::MysteryChestPayoutPool(ChestPayouts payouts)
 
 ChestPayoutRewards MysteryChestPayoutPool::SelectMysteryChestRewards(
     int chestsOpened, int roomId,
-    const std::vector<Ref<IMysteryChestPayoutPoolModifier>>& modifiers) const {
+    const std::vector<Ref<IMysteryChestPayoutPoolModifier>>& modifiers,
+    const Core::ChestDraws::RoundChests& round, int firstChest) const {
+  ChestPayoutRewards selected;
+  if (chestsOpened <= 0) return selected;
   ChestPayouts candidates = _payouts;
   for (const auto& modifier : modifiers)
     candidates = modifier->ModifyPayoutPoolBeforeSelect(candidates);
 
-  ChestPayoutRewards selected;
-  const auto random = New<Core::UniformlyDistributedSystemRandomProvider>();
-  while (Count(selected) < chestsOpened) {
-    const auto candidate = Core::WeightedSelection::SelectRandomElement(candidates, random);
-    if (!candidate) break;
-
-    const auto reward = candidate->Reward();
-    if (reward && reward->CanApplyAfterRewards(roomId, selected)) {
-      // An entry can pay several chests, and each payout remembers what it granted.
-      selected.push_back(MakePayoutRewardWithMessage(reward->Message()));
-    } else {
-      RemoveFirst(candidates, candidate);
-    }
-  }
+  Core::ChestDraws::Draw(candidates, round, firstChest, chestsOpened,
+                         [&](const Ref<IMysteryChestPayout>& candidate) {
+                           const auto reward = candidate->Reward();
+                           if (!reward || !reward->CanApplyAfterRewards(roomId, selected))
+                             return false;
+                           // An entry can pay several chests, and each payout remembers what it
+                           // granted.
+                           selected.push_back(MakePayoutRewardWithMessage(reward->Message()));
+                           return true;
+                         });
   return selected;
 }
 

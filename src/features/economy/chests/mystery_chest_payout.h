@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/random/chest_draws.h"
 #include "core/random/weighted_selection.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 
@@ -46,15 +47,19 @@ class IMysteryChestPayoutModifier : public virtual Object {
                                                       const ChestPayoutRewards& payouts) = 0;
 };
 
-/// What a round's chests may hold. Its draws are not seeded: the server is told their outcome.
+/// What a round's chests may hold. Each chest is drawn by a generator seeded with the round's deal
+/// and the chest's number among the round's chests, so the server repeats the draw and takes only
+/// the payouts that it gives.
 class MysteryChestPayoutPool {
  public:
   explicit MysteryChestPayoutPool(ChestPayouts payouts);
 
-  /// One payout for each chest, or fewer when no entry can pay any more.
+  /// One payout for each chest, or fewer when no entry can pay any more; the first of them is the
+  /// round's chest number `firstChest`, counted from 0 over all of its openings.
   ChestPayoutRewards SelectMysteryChestRewards(
       int chestsOpened, int roomId,
-      const std::vector<Ref<IMysteryChestPayoutPoolModifier>>& modifiers) const;
+      const std::vector<Ref<IMysteryChestPayoutPoolModifier>>& modifiers,
+      const Core::ChestDraws::RoundChests& round, int firstChest) const;
 
  private:
   ChestPayouts _payouts;

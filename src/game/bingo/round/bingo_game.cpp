@@ -306,6 +306,7 @@ void BingoGame::UpdateGameResult() {
       chests + extra, extra, _config.room->RoomId(), _config.gameData->MysteryChestPayouts(),
       constants->KeysCurrencyId(), Core::SharedConstants::Instance()->FavorCurrencyId(),
       constants->FavorPerMysteryChestKey(), nullptr, nullptr, multiplier);
+  manager->SeedDrawsWithDeal(_config.gameData->BallTrain());
   manager->AddPayoutPoolModifier(New<Collectibles::CollectibleMysteryChestPayoutPoolModifier>(
       _config.room->RoomId(), _config.gameData->MysteryChestCollectibleWeightOverrides()));
   manager->AddPayoutModifier(
