@@ -107,6 +107,15 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
   const bool covered = !effects && cover.view >= 0 && FindDamageAboveCover(*device, cover);
   const bool whole = !covered && (effects || fingerprint == 0 || fingerprint != _shownFingerprint ||
                                   FindDamage(*device));
+  // The first picture after a cover goes is of the screen made beneath it: what it doesn't draw,
+  // such as the loading screen's own art, lets go of its copy on the device before the new
+  // screen's goes up, so that the two aren't held there at once. Covers are counted from the top,
+  // as views come and go beneath them.
+  const size_t screenViews = _views.size() - _firstScreenView;
+  if (whole && _shownCover.view >= 0 &&
+      (cover.view < 0 || screenViews - cover.view > _shownScreenViews - _shownCover.view)) {
+    ReleaseTexturesNotDrawn();
+  }
   if (whole) {
     PlayViews(*device, true, {}, cover);
     _damagedShare = 1;
@@ -135,6 +144,17 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
     std::copy_n(_damage, _shownChangeCount, _shownChanges);
   }
   return _statistics;
+}
+
+void FrameRenderer::ReleaseTexturesNotDrawn() {
+  std::vector<Texture*> drawn;
+  for (const DrawList& view : _views) {
+    for (const DrawList::Batch& batch : view.Batches()) {
+      if (batch.state.texture) drawn.push_back(batch.state.texture);
+      if (batch.state.secondTexture) drawn.push_back(batch.state.secondTexture);
+    }
+  }
+  Texture::ReleaseDeviceCopiesBut(drawn);
 }
 
 void FrameRenderer::Forget() {

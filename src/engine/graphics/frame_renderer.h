@@ -130,6 +130,8 @@ class FrameRenderer {
   void PlayViews(GlDevice& device, bool withTextures, std::span<const DrawList::PixelBox> limits,
                  const Cover& cover);
   void Forget();
+  /// Frees the device's copies of the textures that none of the frame's views draws.
+  void ReleaseTexturesNotDrawn();
 
   /// At most this many separate rectangles are drawn again; more are merged.
   static constexpr int kMaxDamage = 8;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
 
 namespace Tarnix {
@@ -147,10 +148,14 @@ void GlDevice::Draw(const DrawList& list, GlTarget& target, float time, size_t f
   if (list.Batches().size() <= firstBatch) return;
   const std::span<const DrawList::Batch> batches = list.Batches().subspan(firstBatch);
 
-  // Making a render texture's device copy binds it as the target, so that must come first.
+  // Making a render texture's device copy binds it as the target, so that must come first. Other
+  // textures go up as their batch is drawn: the driver lets go of the storage of those freed since
+  // the last draw only once that draw's textures are bound in their place, and they are not then
+  // held beside the ones that go up now.
   for (const DrawList::Batch& batch : batches) {
-    if (batch.state.texture) batch.state.texture->Uploaded();
-    if (batch.state.secondTexture) batch.state.secondTexture->Uploaded();
+    for (Texture* texture : {batch.state.texture, batch.state.secondTexture}) {
+      if (dynamic_cast<RenderTexture*>(texture)) texture->Uploaded();
+    }
   }
 
   const bool deep = std::ranges::any_of(batches, NeedsDepthOrStencil);
@@ -236,6 +241,10 @@ void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
   glUniform4fv(program.secondArea, 1, state.secondArea.data());
   glUniform1f(program.time, time);
 
+  // Both are brought up to date before either is bound: a texture going up is bound wherever the
+  // last one was.
+  if (program.secondArea >= 0 && state.secondTexture) state.secondTexture->Uploaded();
+  if (state.texture) state.texture->Uploaded();
   if (program.secondArea >= 0) BindTexture(1, state.secondTexture);
   const bool opaqueTexture = BindTexture(0, state.texture);
 

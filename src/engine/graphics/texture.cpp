@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "base/static.h"
 #include "engine/graphics/gl_texture.h"
 #include "engine/graphics/halving.h"
 #include "engine/graphics/screen.h"
@@ -25,6 +26,9 @@ std::span<const uint8_t> BytesOf(const Bitmap& bitmap) {
 
 uint64_t revision = 0;
 uint64_t resizes = 0;
+
+/// The textures that may have a copy on the device, each at its `_placeOnDevice`.
+Static<std::vector<Texture*>> onDevice;
 
 /// Deeper mipmaps would blend the neighbours in an atlas into each other.
 constexpr int kDeepestMipmap = 2;
@@ -80,7 +84,36 @@ Texture::Texture(const Bitmap& bitmap) : Texture(bitmap.width, bitmap.height) {
   SetPixels(0, 0, bitmap.width, bitmap.height, BytesOf(bitmap));
 }
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+  NoteOffDevice();
+}
+
+void Texture::NoteOnDevice() {
+  if (_placeOnDevice >= 0) return;
+  _placeOnDevice = static_cast<ptrdiff_t>(onDevice->size());
+  onDevice->push_back(this);
+}
+
+void Texture::NoteOffDevice() {
+  const ptrdiff_t place = std::exchange(_placeOnDevice, -1);
+  // The list goes when the engine does, and may have been made anew since.
+  if (place < 0 || static_cast<size_t>(place) >= onDevice->size() || (*onDevice)[place] != this)
+    return;
+  (*onDevice)[place] = onDevice->back();
+  (*onDevice)[place]->_placeOnDevice = place;
+  onDevice->pop_back();
+}
+
+void Texture::ReleaseDeviceCopiesBut(std::span<Texture* const> kept) {
+  static uint64_t sweeps = 0;
+  ++sweeps;
+  for (Texture* texture : kept) texture->_keptIn = sweeps;
+  std::vector<Texture*> going;
+  for (Texture* texture : *onDevice) {
+    if (texture->_keptIn != sweeps) going.push_back(texture);
+  }
+  for (Texture* texture : going) texture->ReleaseDeviceCopy();
+}
 
 void Texture::FreeTexels::operator()(uint8_t* texels) const {
   std::free(texels);
@@ -193,6 +226,7 @@ int Texture::HalvingsOnDevice() const {
 
 GlTexture& Texture::Uploaded() {
   if (_atlas) return _atlas->Uploaded();
+  NoteOnDevice();
 
   const int halvings = HalvingsOnDevice();
   if (!_uploaded || !_uploaded->IsOnCurrentDevice() || halvings != _uploadedHalvings) {
@@ -245,6 +279,14 @@ GlTexture& Texture::Uploaded() {
     }
   }
   return *_uploaded;
+}
+
+void Texture::ReleaseDeviceCopy() {
+  NoteOffDevice();
+  if (_atlas || !_uploaded) return;
+  // Texels set by hand are kept once they have gone up, so all of them go up again.
+  _uploaded.reset();
+  _firstStaleRow = _endStaleRow = 0;
 }
 
 void Texture::UploadRowsAsTheyCome() {

@@ -101,6 +101,15 @@ class Texture : public Asset {
   /// and rounded down, but never below one. Straight alpha too.
   static Bitmap MipmapBelow(std::span<const Color32> texels, int width, int height);
 
+  /// Frees the device's copy now; drawn again, the texture goes up anew from its texels or its
+  /// content. A region's copy is its atlas's, which it leaves.
+  void ReleaseDeviceCopy();
+  bool IsOnDevice() const { return _uploaded != nullptr; }
+  /// Frees the device's copies of every texture but those in `kept`, as a new screen's first
+  /// picture is drawn: the art of the screen before it, and of views that are made but not shown,
+  /// would otherwise stay there beside the new screen's.
+  static void ReleaseDeviceCopiesBut(std::span<Texture* const> kept);
+
   /// The device's copy, brought up to date. Needs a graphics device. Mipmapped art that is read
   /// from the content goes there at half its size while the screen is no larger than 1280 by 720
   /// (unless it was baked at its shown size), and is read again when the screen grows past that.
@@ -147,6 +156,12 @@ class Texture : public Asset {
 
   Ref<Texture> _atlas;
   Rect _storageArea{0, 0, 1, 1};
+
+  /// Its place among the textures that may have a copy on the device; -1 when it isn't there.
+  ptrdiff_t _placeOnDevice = -1;
+  uint64_t _keptIn = 0;  // the last `ReleaseDeviceCopiesBut` that kept it
+  void NoteOnDevice();
+  void NoteOffDevice();
 };
 
 }  // namespace Tarnix

@@ -716,6 +716,53 @@ TEST_F(DrawingTest, ACoverInACamerasViewHidesTheViewsBeneathItAndTheirPagesAreNe
   EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1) << "what lies beneath shows once the cover goes";
 }
 
+TEST_F(DrawingTest, TheFirstPictureAfterACoverGoesKeepsOnTheDeviceOnlyTheTexturesThatItDraws) {
+  // As the first load's screen goes and the lobby made beneath it shows.
+  const auto counted = [](int& reads, Color color) {
+    return Texture::Deferred(4, 4, [&reads, color] {
+      ++reads;
+      return Bitmap(4, 4, Color32::From(color));
+    });
+  };
+  int coverReads = 0;
+  int pageReads = 0;
+  const Ref<Texture> coverArt = counted(coverReads, kWhite);
+  const Ref<Texture> page = counted(pageReads, kGreen);
+  const Ref<SpriteRenderer> beneath = SpawnBox(kWhite, {10, 10, 20, 20});
+  beneath->SetSprite(New<Sprite>(page));
+  const Ref<SpriteRenderer> cover = SpawnBox(kWhite, {-5, -5, 110, 110});
+  cover->SetSprite(New<Sprite>(coverArt));
+  cover->SetSortingOrder(1);
+  const Ref<SpriteRenderer> spinner = SpawnBox(kBlue, {40, 40, 10, 10});
+  spinner->SetSortingOrder(2);
+  const Ref<Texture> spinnerArt = spinner->GetSprite()->GetTexture();
+  const auto shows = [](Vector2 at, Color color) {
+    return Shows(GlDevice::Current()->ScreenTarget().Read(), at, color);
+  };
+
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  spinner->Owner().SetPosition({45, 50, 0});
+  renderer.DrawChanges();
+  EXPECT_TRUE(coverArt->IsOnDevice()) << "a cover that stands keeps its art";
+  EXPECT_TRUE(shows({20, 20}, kWhite));
+  EXPECT_EQ(pageReads, 0);
+
+  cover->SetEnabled(false);
+  renderer.DrawChanges();
+  EXPECT_TRUE(shows({20, 20}, kGreen));
+  EXPECT_TRUE(shows({45, 50}, kBlue));
+  EXPECT_FALSE(coverArt->IsOnDevice()) << "the art of the cover that went";
+  EXPECT_TRUE(spinnerArt->IsOnDevice()) << "drawn over the cover and after it";
+  EXPECT_TRUE(page->IsOnDevice());
+
+  cover->SetEnabled(true);
+  renderer.DrawChanges();
+  EXPECT_TRUE(shows({20, 20}, kWhite)) << "the cover comes back whole";
+  EXPECT_EQ(coverReads, 2);
+  EXPECT_EQ(pageReads, 1);
+}
+
 TEST_F(DrawingTest, ShapesThatChangeAtBothEndsOfTheOrderLeaveThoseBetweenThemAsTheyWere) {
   // As a tile's hint and another card's token pulse, with the cards' numbers drawn between them.
   const Ref<SpriteRenderer> first = SpawnBox(kRed, {5, 5, 10, 10});
