@@ -310,6 +310,31 @@ TEST_F(ChangeEventsTest, ASyncErrorRestoresTheServersStateAndNumbering) {
   EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
 }
 
+// The recovery from a refused event holds at whatever moment a kill comes: the events' file and
+// the header of the models are kept apart, the header by a worker that may still be writing, and
+// the next start numbers on from the server's version, as it would have without the kill.
+TEST_F(ChangeEventsTest, AKillAsARefusalIsHandledLosesNoNumbering) {
+  for (const bool moreFollow : {false, true}) {
+    SCOPED_TRACE(moreFollow ? "events queued while the refused batch was out" : "nothing queued");
+    const int64_t before = Ticks();
+    QueueEvent(Tick());
+    QueueEvent(New<SkipQuestTaskChangeEventMessage>(-1, -1, -1));  // refused
+    const auto left = DataFolderAfterSyncError([&](Ref<IAPIRequestObserver> observer) {
+      ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(std::move(observer));
+      if (moreFollow) QueueEvent(Tick());
+    });
+    ASSERT_FALSE(left.empty());
+    CrashEngineLeaving(left);
+
+    StartOffline();
+    QueueEvent(Tick());  // before the login's answer
+    ASSERT_TRUE(LogIn());
+    QueueEvent(Tick());
+    Flush();
+    EXPECT_EQ(Ticks(), before + (moreFollow ? 4 : 3));
+  }
+}
+
 // The server passes over an event it refuses: what came after it in the batch, and what was queued
 // while the batch was on its way, still count.
 TEST_F(ChangeEventsTest, ARefusedEventCostsNoneOfTheEventsAfterIt) {

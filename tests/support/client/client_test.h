@@ -27,6 +27,11 @@ class ServerTest : public EngineTest {
   /// Runs `work` while the files that the workers write in order wait their turn, and returns a
   /// copy of the data folder as a crash at that moment leaves it, for `CrashEngineLeaving`.
   std::filesystem::path DataFolderWhileWritesWait(const std::function<void()>& work);
+  /// The same when the sync error that answers the request `send` makes has been handled: from the
+  /// start of its report the workers' writes wait, and the folder is copied once the request's own
+  /// observer, told last, has heard it.
+  std::filesystem::path DataFolderAfterSyncError(
+      const std::function<void(Ref<Core::IAPIRequestObserver>)>& send);
   /// A crash that leaves the data folder as `left` holds it; `left` is used up.
   void CrashEngineLeaving(const std::filesystem::path& left, double secondsAway = 1);
 

@@ -99,6 +99,54 @@ fs::path ServerTest::DataFolderWhileWritesWait(const std::function<void()>& work
   return left;
 }
 
+namespace {
+
+/// Copies the data folder when it hears its request's answer, and lets the writes go on.
+class FolderAtTheAnswer final : public IAPIRequestObserver {
+ public:
+  FolderAtTheAnswer(fs::path folder, std::shared_ptr<std::promise<void>> release)
+      : _folder(std::move(folder)), _release(std::move(release)) {}
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    Keep();
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override { Keep(); }
+
+  std::optional<fs::path> left;
+
+ private:
+  void Keep() {
+    left = _folder.string() + "-left";
+    fs::copy(_folder, *left, fs::copy_options::recursive);
+    _release->set_value();
+  }
+
+  fs::path _folder;
+  std::shared_ptr<std::promise<void>> _release;
+};
+
+}  // namespace
+
+fs::path ServerTest::DataFolderAfterSyncError(
+    const std::function<void(Ref<IAPIRequestObserver>)>& send) {
+  Settings::Save();
+  Workers::WaitUntilIdle();
+  const auto release = std::make_shared<std::promise<void>>();
+  const auto observer = New<FolderAtTheAnswer>(DataFolder(), release);
+  // The report begins with the request's handler; the subscribers of both kinds of answer follow.
+  bool held = false;
+  const Subscription holding = TarnAPILocator::GetAPI()->SyncError().Subscribe(
+      Closure([&held, release](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        if (std::exchange(held, true)) return;
+        Workers::RunInOrder([waiting = release->get_future().share()] { waiting.wait(); });
+      }));
+  send(observer);
+  EXPECT_TRUE(RunUntil([&] { return observer->left.has_value(); }, kPatience));
+  EXPECT_TRUE(held) << "The answer was no sync error.";
+  if (!held) release->set_value();
+  return observer->left.value_or(fs::path());
+}
+
 void ServerTest::CrashEngineLeaving(const fs::path& left, double secondsAway) {
   const Fault fault = server.CurrentFault();
   server.SetFault(Fault::Unreachable);
