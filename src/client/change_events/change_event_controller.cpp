@@ -191,7 +191,10 @@ void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
     const Ref<IAPIRequest>& requestMessage) {
   RestartTimer();
   if (IAPIRequestExtensions::IsBlockingCall(*requestMessage)) QueueConsequences();
-  if (!ShouldFlushChangeEvents() || !IAPIRequestExtensions::IsBlockingCall(*requestMessage)) return;
+  // Until the server's version is known the events have no numbers it would take: they wait.
+  if (!_hasBeenInitialized || !ShouldFlushChangeEvents() ||
+      !IAPIRequestExtensions::IsBlockingCall(*requestMessage))
+    return;
 
   OnWillSendChangeEvents()();
   // The server refuses a body of more than a few megabytes: a long queue, of a player who was
@@ -218,9 +221,14 @@ void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
 
 void ChangeEventController::HandleObserverGameContextUpdated(const std::string&,
                                                              const GameContextValue& value) {
-  if (std::exchange(_hasBeenInitialized, true)) return;
+  if (_hasBeenInitialized) return;
   if (const auto* version = std::get_if<uint32_t>(&value))
     ResetQueuesWithServerChangeEventVersion(*version);
+  _hasBeenInitialized = true;
+  // What waited for its numbers has them now, and can be kept.
+  if (!_changeEvents.IsEmpty() &&
+      _settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
+    CacheChangeEvents();
 }
 
 void ChangeEventController::GameContextUpdatedFromServer(const GameContextData& gameContextData) {
@@ -287,13 +295,19 @@ void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEve
                                                               bool keepWhatFollows) {
   _pendingChangeEvents = ChangeEventQueue(changeEventVersion);
   _carrier = nullptr;
+  if (!std::exchange(_hasBeenInitialized, true)) {
+    // What the player did before the numbering was known is numbered from here on.
+    ChangeEventQueue numbered(changeEventVersion);
+    numbered.AddEventsFromQueue(_changeEvents);
+    _changeEvents = std::move(numbered);
+    return;
+  }
   // Events queued after the batch, numbered on from the server's version, are still what the
   // player did: the server takes them as they come.
   const bool follows =
       keepWhatFollows && changeEventVersion == _changeEvents.BaseChangeEventVersion();
   if (changeEventVersion != NextChangeEventVersion() && !follows)
     _changeEvents = ChangeEventQueue(changeEventVersion);
-  _hasBeenInitialized = true;
 }
 
 /// The events that follow would have to be numbered past the largest version there is, which
@@ -317,8 +331,11 @@ void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
 }
 
 void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
-  // An answer that overtook the batch knows nothing of it, and would set the numbering back.
-  if (!_pendingChangeEvents.IsEmpty() || RefusesServerVersion(serverChangeEventVersion)) return;
+  // An answer that overtook the batch knows nothing of it, and would set the numbering back. Events
+  // that wait for the first version are numbered from it, not measured against it.
+  if (!_hasBeenInitialized || !_pendingChangeEvents.IsEmpty() ||
+      RefusesServerVersion(serverChangeEventVersion))
+    return;
   _changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
   _pendingChangeEvents.SetBaseChangeEventVersion(_changeEvents.BaseChangeEventVersion());
 }

@@ -404,6 +404,24 @@ TEST_F(ChangeEventsTest, ANewInstallationContinuesTheServersNumbering) {
   EXPECT_EQ(Ticks(), 6);
 }
 
+// A start that can't use its kept models waits for its login; what the player does meanwhile
+// still counts.
+TEST_F(ChangeEventsTest, EventsQueuedWhileAStartWaitsForItsLoginCount) {
+  QueueEvent(Tick());
+  Flush();
+  engine->SetPaused(true);  // the events' file is written again, with none
+  engine->SetPaused(false);
+  CrashEngine();
+  fs::remove(DataFolder() / "AppConstants.pb");  // a required model
+
+  ASSERT_FALSE(StartOffline());
+  QueueEvent(Tick());
+  ASSERT_TRUE(LogIn());
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 3);
+}
+
 class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
  public:
   void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }
