@@ -422,6 +422,19 @@ TEST_F(ChangeEventsTest, EventsQueuedWhileAStartWaitsForItsLoginCount) {
   EXPECT_EQ(Ticks(), 3);
 }
 
+// After a reset of the store, as when another account signs in, the numbering is the next login's
+// to give: what the player does before its answer waits for it.
+TEST_F(ChangeEventsTest, EventsQueuedAfterAResetAreNumberedByTheNextLogin) {
+  for (int i = 0; i < 3; ++i) QueueEvent(Tick());
+  Flush();
+  Context().ClearFullCache(false);
+  Events().ResetChangeEventController();
+  QueueEvent(Tick());
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(Ticks(), 4);
+}
+
 class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
  public:
   void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }
