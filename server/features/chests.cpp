@@ -149,25 +149,26 @@ constexpr char kRoundRoom[] = "Chests.RoundRoom";
 constexpr char kRoundCollectionLevel[] = "Chests.RoundCollectionLevel";
 constexpr char kOpenedInRound[] = "Chests.OpenedInRound";
 
-/// The completion has taken the round: its chests are its deal's, none of them opened yet. Nothing
-/// of the collections changes within a round, so the level now is the one that the client read as
-/// the round began.
+/// A completion, before its own handler pays it (which may level the player up): the round's
+/// chests are its deal's, none of them opened yet. Nothing of the collections changes within a
+/// round, so the level now is the one that the client read as the round began. A refused
+/// completion keeps none of this.
 void NoteRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   call.Counter(kRoundRoom) = round.roomId;
   call.Counter(kRoundCollectionLevel) = Collections::CurrentLevel(call, round.roomId);
   call.Counter(kOpenedInRound) = 0;
 }
-const EventHandler<CompleteBingoGameChangeEventMessage> kNoteRound{NoteRound, 1};
+const EventHandler<CompleteBingoGameChangeEventMessage> kNoteRound{NoteRound, -1};
 const EventHandler<CompleteTournamentRoundChangeEventMessage> kNoteTournamentRound{
     [](Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
       if (event.completeGameMessage) NoteRound(call, *event.completeGameMessage);
     },
-    1};
+    -1};
 const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kNoteFlashRound{
     [](Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
       if (event.completeGameMessage) NoteRound(call, *event.completeGameMessage);
     },
-    1};
+    -1};
 
 /// An entry of the dealt pool, as the client's draw sees it.
 struct DrawnEntry final : Core::IWeightedObject {
