@@ -148,6 +148,8 @@ void CheckPayout(const std::vector<EntryPayout>& pool,
 constexpr char kRoundRoom[] = "Chests.RoundRoom";
 constexpr char kRoundCollectionLevel[] = "Chests.RoundCollectionLevel";
 constexpr char kOpenedInRound[] = "Chests.OpenedInRound";
+/// The number of the first chest of the opening being handled, or -1 when nothing seeds its draws.
+constexpr char kDrawnFrom[] = "Chests.DrawnFrom";
 
 /// A completion, before its own handler pays it (which may level the player up): the round's
 /// chests are its deal's, none of them opened yet. Nothing of the collections changes within a
@@ -271,6 +273,7 @@ void OpenChests(Call& call, const OpenChestsChangeEventMessage& event) {
   if (event.chestCount < 1 || chestPayouts > event.chestCount)
     throw Refusal("A chest holds one payout.");
   const bool isDrawn = ChargeForOpening(call, event);
+  call.Counter(kDrawnFrom) = isDrawn ? call.Counter(kOpenedInRound) : -1;
   if (isDrawn) {
     CheckDraw(call, event);
   } else {
@@ -292,6 +295,16 @@ void OpenChests(Call& call, const OpenChestsChangeEventMessage& event) {
 const EventHandler<OpenChestsChangeEventMessage> kOpenChests{OpenChests};
 
 }  // namespace
+
+std::optional<Chests::DrawnOpening> Chests::LastDrawnOpening(
+    Call& call, const OpenChestsChangeEventMessage& event) {
+  const int64_t first = call.Counter(kDrawnFrom);
+  if (first < 0) return std::nullopt;
+  return DrawnOpening{.round = {.roomId = event.roomId,
+                                .ballTrain = CompletedRound::Deal(call).ballTrain,
+                                .userId = call.User().id},
+                      .firstChest = static_cast<int>(first)};
+}
 
 Ref<MysteryChestPayoutListMessage> Chests::MakePayoutPool(Call& call, int multiplier) {
   const auto pool = CopyOf(call.Get(kChestPool));

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <optional>
+
+#include "core/random/chest_draws.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/feature.h"
+
+namespace Tarnix {
+class OpenChestsChangeEventMessage;
+}  // namespace Tarnix
 
 // The chests that a round wins. The client draws their payouts from the pool that the deal
 // carries, each chest by a seed of the deal and its number among the round's chests, and reports
@@ -11,5 +18,17 @@ namespace Tarnix::Server::Chests {
 
 /// The pool for a deal. A higher bet multiplies its currencies and experience.
 Ref<MysteryChestPayoutListMessage> MakePayoutPool(Call& call, int multiplier = 1);
+
+/// The chests of an opening whose draws the deal seeds: the round's seed and the number of the
+/// opening's first chest among the round's.
+struct DrawnOpening {
+  Core::ChestDraws::RoundChests round;
+  int firstChest = 0;
+};
+
+/// For a handler of the opening that runs after the chests' own: its chests, when they were the
+/// last completed round's and its deal seeds them. Empty for the tutorial's free opening and a
+/// tester's, which nothing seeds.
+std::optional<DrawnOpening> LastDrawnOpening(Call& call, const OpenChestsChangeEventMessage& event);
 
 }  // namespace Tarnix::Server::Chests

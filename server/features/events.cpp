@@ -5,14 +5,20 @@
 #include "server/features/events.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/format.h"
 #include "base/ordered_map.h"
+#include "core/random/chest_draws.h"
+#include "core/random/subtractive_generator.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
+#include "server/features/chests.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server::Events {
@@ -136,9 +142,22 @@ void FinishTask(Call& call, const EventTaskFinishedChangeEventMessage& event) {
 }
 const EventHandler<EventTaskFinishedChangeEventMessage> kFinishTask{FinishTask};
 
-/// After the chests' own handler: the letters and pieces that the opening carries.
+/// Whether `names` are `drawn` with some left out, in the same order: a client stops at the event's
+/// cap for the round, and writes back empty a drop that it could no longer give.
+bool IsPartOf(const std::vector<std::string>& names, const std::vector<std::string>& drawn) {
+  auto next = drawn.begin();
+  for (const auto& name : names) {
+    next = std::find(next, drawn.end(), name);
+    if (next == drawn.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
+/// After the chests' own handler: the letters and pieces that the opening carries. When the
+/// opening's draws are seeded by the round's deal, each is one that its chest's own draw dropped.
 void StoreChestPayouts(Call& call, const OpenChestsChangeEventMessage& event) {
-  OrderedMap<int, int> dropsByEvent;
+  OrderedMap<int, std::vector<std::string>> namesByEvent;
   for (const auto& payout : event.payoutRewards) {
     if (!payout || !payout->eventRewards) continue;
     const BingoEventPayoutRewardsMessage& drop = *payout->eventRewards;
@@ -154,21 +173,33 @@ void StoreChestPayouts(Call& call, const OpenChestsChangeEventMessage& event) {
       throw Refusal(Format("Event {0} isn't the player's to play.", drop.eventId));
     if (progress->currentTaskId != drop.taskId)
       throw Refusal(Format("Event {0} is at task {1}.", drop.eventId, progress->currentTaskId));
-    BingoEventTaskMessage& task = CurrentTask(*found, *progress);
+    const BingoEventTaskMessage& task = CurrentTask(*found, *progress);
     if (!TakesPayouts(task.taskMessage ? task.taskMessage->taskType : 0))
       throw Refusal(
           Format("Task {0} of event {1} takes nothing from chests.", drop.taskId, drop.eventId));
+    auto& names = namesByEvent[drop.eventId];
+    names.insert(names.end(), drop.payoutsEarned.begin(), drop.payoutsEarned.end());
+  }
+
+  const std::optional<Chests::DrawnOpening> opening = Chests::LastDrawnOpening(call, event);
+  for (const auto& [eventId, names] : namesByEvent) {
     // Each chest rolls once for each event. The cap per round is left to the client: the round's
     // multiplier of it isn't known here, and the needed names bound the drops all the same.
-    dropsByEvent[drop.eventId] += static_cast<int>(drop.payoutsEarned.size());
-    if (dropsByEvent[drop.eventId] > event.chestCount)
-      throw Refusal(
-          Format("{0} chests can't drop more for event {1}.", event.chestCount, drop.eventId));
+    if (static_cast<int64_t>(names.size()) > event.chestCount)
+      throw Refusal(Format("{0} chests can't drop more for event {1}.", event.chestCount, eventId));
+    const auto found = FindEvent(call, eventId);
+    const auto progress = FindProgress(call, eventId);
+    BingoEventTaskMessage& task = CurrentTask(*found, *progress);
     auto remaining = Remaining(task);
-    for (const auto& name : drop.payoutsEarned) {
+    if (opening) {
+      const int rate = progress->isPayer ? task.payerDropRate : task.nonPayerDropRate;
+      if (!IsPartOf(names, DrawnDrops(*opening, event.chestCount, eventId, rate, remaining)))
+        throw Refusal(Format("The chests' own draws didn't drop that for event {0}.", eventId));
+    }
+    for (const auto& name : names) {
       const auto needed = std::ranges::find(remaining, name);
       if (needed == remaining.end())
-        throw Refusal(Format("Event {0} doesn't need \"{1}\".", drop.eventId, name));
+        throw Refusal(Format("Event {0} doesn't need \"{1}\".", eventId, name));
       remaining.erase(needed);
       task.payoutsOwned.push_back(name);
     }
@@ -179,6 +210,20 @@ const EventHandler<OpenChestsChangeEventMessage> kStoreChestPayouts{StoreChestPa
 const LoginHook kRotate{Rotate};
 
 }  // namespace
+
+std::vector<std::string> DrawnDrops(const Chests::DrawnOpening& opening, int chests, int eventId,
+                                    int dropRate, std::vector<std::string> candidates) {
+  std::vector<std::string> drops;
+  for (int chest = 0; chest < chests && !candidates.empty(); ++chest) {
+    Core::SubtractiveGenerator random(
+        Core::ChestDraws::SeedOfEventDrop(opening.round, opening.firstChest + chest, eventId));
+    if (random.Next(0, 100) >= dropRate) continue;
+    const std::string name = candidates[random.Next(0, static_cast<int>(candidates.size()))];
+    candidates.erase(std::ranges::find(candidates, name));
+    drops.push_back(name);
+  }
+  return drops;
+}
 
 Ref<BingoEventMessage> FindEvent(Call& call, int eventId) {
   for (const auto& event : call.Edit(kEventList).values) {

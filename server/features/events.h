@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/feature.h"
+#include "server/features/chests.h"
 
 // The limited-time events: a rotation that keeps one event of each kind running (words of the
 // week, mystery puzzle, global event, task chain), the player's copy of the running events with the
@@ -28,6 +32,12 @@ void Rotate(Call& call);
 /// last, within the hour, for the change events that were queued while it ran; else nothing.
 Ref<BingoEventMessage> RunningEvent(Call& call, EventTaskType kind);
 Ref<BingoEventMessage> FindEvent(Call& call, int eventId);
+/// What the chests of an opening that the deal seeds drop for an event's task, as the client draws
+/// it: each chest's own seed for the event rolls 0 to 99 against the task's drop rate, and a chest
+/// that drops picks one of `candidates` (what the task still needs, in needed order) and takes it
+/// from them.
+std::vector<std::string> DrawnDrops(const Chests::DrawnOpening& opening, int chests, int eventId,
+                                    int dropRate, std::vector<std::string> candidates);
 /// Made when the player has none for the event.
 LimitedTimeEventProgressMessage& ProgressOf(Call& call, int eventId);
 

@@ -21,14 +21,17 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "server/catalog.h"
 #include "server/features/core.h"
+#include "server/features/events.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/social_gifts.h"
 #include "server/features/task_chains.h"
 #include "server/features/wallet.h"
@@ -393,7 +396,7 @@ TEST_F(AttacksTest, AnExpiredChainsRewardIsBoughtOnce) {
 // target of the spread, or the template's best group, is refused, and the honest draw is taken.
 // The seed is the server's own: the hash of the chain's event, the task's index and its template,
 // keyed by the player's id; the target is the generator's first draw, the group its second.
-class TaskChainDrawAttack : public LocalServerTest {
+class SeededDrawAttack : public LocalServerTest {
  protected:
   static constexpr int kCardsTemplate = 101;  // target 10, spread 2, groups 1 and 2
 
@@ -419,7 +422,7 @@ class TaskChainDrawAttack : public LocalServerTest {
   }
 };
 
-TEST_F(TaskChainDrawAttack, OnlyTheSeedsTargetAndGroupAreTaken) {
+TEST_F(SeededDrawAttack, OnlyTheSeedsTargetAndGroupAreTaken) {
   const auto chain = Chain();
   ASSERT_GT(chain->eventId, 0) << "the evening's chain runs";
   ASSERT_EQ(chain->taskProgress[0]->taskId, kCardsTemplate);
@@ -543,6 +546,67 @@ TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
   EXPECT_TRUE(Apply(opening(kMoonlitGarden, kChests - 1, CopyOf(*price), rest)));
   const auto gemsDrawn = std::ranges::count(drawn, entries[1]);
   EXPECT_EQ(gems(), before - price->amount + 5 * gemsDrawn);
+}
+
+// A chest's letter for a limited-time event is the one that the chest's own seed drops: a client
+// that drops a letter at every chest, or picks which letter, is refused, and the honest drops are
+// taken. The roll against the drop rate and the pick are the first two draws of a generator seeded
+// by the chest (the deal's ball order and its number in the round) and the event.
+TEST_F(SeededDrawAttack, AChestsLetterIsTheOneItsOwnSeedDrops) {
+  const std::vector<std::string> needed = {"S", "T", "A", "R", "L", "I", "G", "H"};
+  int wordsId = 0;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    const auto words = Events::RunningEvent(call, EventTaskType::WordsOfTheWeek);
+    wordsId = words->eventMessage->eventId;
+    words->tasks.front()->payoutsNeeded = needed;
+    words->tasks.front()->payerDropRate = words->tasks.front()->nonPayerDropRate = 50;
+  });
+  ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(wordsId, 1)));
+  WinChests(kMoonlitGarden, 3);
+  std::vector<int32_t> balls;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { balls = CompletedRound::Deal(call).ballTrain; });
+
+  std::vector<std::string> candidates = needed;
+  std::vector<std::string> honest;
+  const Core::ChestDraws::RoundChests round{
+      .roomId = kMoonlitGarden, .ballTrain = balls, .userId = UserId()};
+  for (int chest = 0; chest < 3; ++chest) {
+    Core::SubtractiveGenerator random(Core::ChestDraws::SeedOfEventDrop(round, chest, wordsId));
+    if (random.Next(0, 100) >= 50) continue;
+    const int at = random.Next(0, static_cast<int>(candidates.size()));
+    honest.push_back(candidates[at]);
+    candidates.erase(candidates.begin() + at);
+  }
+  const auto opening = [&](std::vector<std::string> letters) {
+    auto event = New<OpenChestsChangeEventMessage>(3, kMoonlitGarden);
+    event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    event->currencyCostGroupMessage->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kKeys, 3));
+    for (auto& letter : letters) {
+      auto payout = New<MysteryChestPayoutRewardMessage>();
+      payout->eventRewards = New<BingoEventPayoutRewardsMessage>();
+      payout->eventRewards->eventId = wordsId;
+      payout->eventRewards->payoutsEarned = {letter};
+      event->payoutRewards.push_back(payout);
+    }
+    return event;
+  };
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { Wallet::Grant(call, kKeys, 3); });
+
+  const std::vector<std::string> everyChest = {needed[0], needed[1], needed[2]};
+  if (everyChest != honest) EXPECT_FALSE(Apply(opening(everyChest))) << "a letter at every chest";
+  if (!honest.empty()) {
+    std::vector<std::string> picked = honest;
+    picked.front() = candidates.front();  // needed, but not what the chest drew
+    EXPECT_FALSE(Apply(opening(picked))) << "another letter";
+  }
+  EXPECT_TRUE(Apply(opening(honest)));
+  std::vector<std::string> owned;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    owned = Events::FindEvent(call, wordsId)->tasks.front()->payoutsOwned;
+  });
+  EXPECT_EQ(owned, honest);
 }
 
 }  // namespace

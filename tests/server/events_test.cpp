@@ -12,7 +12,10 @@
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "server/features/chests.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
 #include "tests/server/local_server_test.h"
@@ -125,18 +128,40 @@ TEST_F(EventsServerTest, AnEventsTextsNameNoLongerTimeThanItsRun) {
 
 TEST_F(EventsServerTest, ChestsDropOnlyWhatTheStartedTaskStillNeeds) {
   server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-    Events::FindEvent(call, Id(words))->tasks.front()->payoutsNeeded = {"L", "U", "C", "K"};
+    auto& task = *Events::FindEvent(call, Id(words))->tasks.front();
+    task.payoutsNeeded = {"L", "U", "C", "K"};
+    task.payerDropRate = task.nonPayerDropRate = 100;
   });
   StartRound();
   WinChests(kRoom, 3);
-  EXPECT_FALSE(Apply(Chest({"L"}))) << "before the intro was seen";
+  // Each chest drops the letter that its own seed picks among those still needed.
+  const auto drops = [&](int firstChest, int chests) {
+    std::vector<std::string> drawn;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const Chests::DrawnOpening opening{
+          .round = {.roomId = kRoom,
+                    .ballTrain = CompletedRound::Deal(call).ballTrain,
+                    .userId = call.User().id},
+          .firstChest = firstChest};
+      const auto& task = *Events::FindEvent(call, Id(words))->tasks.front();
+      std::vector<std::string> needed = task.payoutsNeeded;
+      for (const auto& owned : task.payoutsOwned) needed.erase(std::ranges::find(needed, owned));
+      drawn = Events::DrawnDrops(opening, chests, Id(words), 100, needed);
+    });
+    return drawn;
+  };
+  const std::vector<std::string> first = drops(0, 1);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_FALSE(Apply(Chest(first))) << "before the intro was seen";
   ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 1)));
-  EXPECT_TRUE(Apply(Chest({"L"})));
-  EXPECT_FALSE(Apply(Chest({"L"}))) << "it needs one L";
+  EXPECT_TRUE(Apply(Chest(first)));
+  EXPECT_FALSE(Apply(Chest(first))) << "it needs one " << first[0];
   EXPECT_FALSE(Apply(Chest({"Z"}))) << "not in the words";
-  EXPECT_FALSE(Apply(Chest({"U", "C"}))) << "two letters from one chest";
-  EXPECT_TRUE(Apply(Chest({"U", "C"}, 2)));
-  EXPECT_EQ(Owned(), (std::vector<std::string>{"L", "U", "C"}));
+  const std::vector<std::string> next = drops(1, 2);
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_FALSE(Apply(Chest(next))) << "two letters from one chest";
+  EXPECT_TRUE(Apply(Chest(next, 2)));
+  EXPECT_EQ(Owned(), (std::vector<std::string>{first[0], next[0], next[1]}));
 }
 
 TEST_F(EventsServerTest, AFinishedTaskPaysOnceAndSeenBitsOnlyGrow) {

@@ -35,6 +35,15 @@ inline int SeedOfChest(const RoundChests& round, int chest) {
   return MathUtils::ComputeHash(text, round.userId);
 }
 
+/// The seed of what the round's chest of that number drops for a limited-time event (a letter or a
+/// puzzle piece): the hash of the event's id and the chest's own seed, keyed by the player's id.
+/// The chest's roll against the drop rate is its first draw, and the pick among what the event's
+/// task still needs its second.
+inline int SeedOfEventDrop(const RoundChests& round, int chest, int eventId) {
+  return MathUtils::ComputeHash(
+      std::to_string(eventId) + ':' + std::to_string(SeedOfChest(round, chest)), round.userId);
+}
+
 /// Draws `chests` chests by weight from `candidates`, a list of `Ref`s or pointers to weighted
 /// objects, the first of them the round's chest number `firstChest`. Each chest reseeds the one
 /// generator with its own number and picks until `take(candidate)` pays the chest with the pick:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/collections/list_extensions.h"
 #include "core/collections/qz_linq.h"
 #include "features/events/bingo_event.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
@@ -11,10 +10,7 @@ namespace Tarnix::Game::BingoEvents {
 
 BingoEventsMysteryChestPayoutModifier::BingoEventsMysteryChestPayoutModifier(
     Ref<Core::IRandomProvider> dropRateRandomProvider, int maxChestPayoutMultiplier)
-    : _dropRateRandomProvider(
-          dropRateRandomProvider
-              ? std::move(dropRateRandomProvider)
-              : Ref<Core::IRandomProvider>(New<Core::UniformlyDistributedRandomProvider>())),
+    : _dropRateRandomProvider(std::move(dropRateRandomProvider)),
       _maxChestPayoutMultiplier(maxChestPayoutMultiplier) {}
 
 bool BingoEventsMysteryChestPayoutModifier::CanModifyPayoutsBeforeApply(
@@ -25,7 +21,8 @@ bool BingoEventsMysteryChestPayoutModifier::CanModifyPayoutsBeforeApply(
 }
 
 MysteryChest::ChestPayoutRewards BingoEventsMysteryChestPayoutModifier::ModifyPayoutsBeforeApply(
-    int chestsOpened, const MysteryChest::ChestPayoutRewards& payoutList) {
+    int chestsOpened, const MysteryChest::ChestPayoutRewards& payoutList,
+    const Core::ChestDraws::RoundChests& round, int firstChest) {
   MysteryChest::ChestPayoutRewards payouts = payoutList;
   const auto manager = LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager();
   for (const auto& e : manager->ActiveEventsUserCanParticipateIn()) {
@@ -46,10 +43,17 @@ MysteryChest::ChestPayoutRewards BingoEventsMysteryChestPayoutModifier::ModifyPa
     int64_t dropped = 0;
     for (int chest = 0; chest < chestsOpened; ++chest) {
       if (dropped >= limit) break;
-      const int roll = _dropRateRandomProvider->GetRandomIntegerInRange(0, 100);
+      // The chest's own draws for the event, so that the server can repeat them.
+      const Ref<Core::IRandomProvider> random =
+          _dropRateRandomProvider
+              ? _dropRateRandomProvider
+              : New<Core::UniformlyDistributedSystemRandomProvider>(
+                    Core::ChestDraws::SeedOfEventDrop(round, firstChest + chest, e->EventId()));
+      const int roll = random->GetRandomIntegerInRange(0, 100);
       if (roll >= task->DropRate()) continue;
 
-      const std::string name = Core::ListExtensions::Random(candidates);
+      const std::string name =
+          candidates[random->GetRandomIntegerInRange(0, static_cast<int>(candidates.size()))];
       candidates.erase(std::find(candidates.begin(), candidates.end(), name));
       payouts.push_back(New<MysteryChest::MysteryChestPayoutRewardEvent>(
           e->EventId(), task->TaskIndex(), std::vector<std::string>{name}));

@@ -3,7 +3,9 @@
 
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "core/random/chest_draws.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/random.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/events/bingo_event.h"
 #include "features/events/bingo_event_rewards.h"
@@ -181,8 +183,9 @@ TEST_F(LimitedTimeEventsTest, ThreeChestsDropExactlyWhatTheTaskStillNeeds) {
   Testing::RunSeconds(1);  // the manager's first step sorts the events
 
   BingoEventsMysteryChestPayoutModifier modifier(nullptr, 1);
-  EXPECT_TRUE(modifier.ModifyPayoutsBeforeApply(0, {}).empty());
-  const auto first = modifier.ModifyPayoutsBeforeApply(3, {});
+  const Core::ChestDraws::RoundChests round{.roomId = 1, .ballTrain = {7, 21, 44}, .userId = 5};
+  EXPECT_TRUE(modifier.ModifyPayoutsBeforeApply(0, {}, round, 0).empty());
+  const auto first = modifier.ModifyPayoutsBeforeApply(3, {}, round, 0);
   std::multiset<std::string> letters;
   int pieces = 0;
   for (const auto& payout : first) {
@@ -194,10 +197,52 @@ TEST_F(LimitedTimeEventsTest, ThreeChestsDropExactlyWhatTheTaskStillNeeds) {
   EXPECT_EQ(letters, (std::multiset<std::string>{"A", "B"}));
   EXPECT_EQ(pieces, 2);  // the puzzle's cap for the round
   // The cap counts across the round's packages; the letters aren't owned until applied.
-  for (const auto& payout : modifier.ModifyPayoutsBeforeApply(3, {})) {
+  for (const auto& payout : modifier.ModifyPayoutsBeforeApply(3, {}, round, 3)) {
     EXPECT_EQ(TemplateOf(Cast<MysteryChest::MysteryChestPayoutRewardEvent>(payout)->EventId()),
               kWords);
   }
+}
+
+// Each chest rolls for an event and picks what drops from its own seed for that event, which the
+// server draws again: the roll is the first draw of a generator seeded by the chest and the event,
+// the pick among what the task still needs its second. The same chests drop the same again.
+TEST_F(LimitedTimeEventsTest, ChestsDropWhatTheirOwnSeedsDrawForTheEvent) {
+  RunOnly({{kWords, 7200}});
+  auto& words = *Template(kWords).tasks.front();
+  words.payoutsNeeded = {"A", "B", "C", "D", "E", "F", "G", "H"};
+  words.payerDropRate = words.nonPayerDropRate = 50;
+  Template(kWords).maxChestPayoutPerGame = -1;
+  StartEvents();
+  StartClient();
+  Install();
+  Testing::RunSeconds(1);
+  const int eventId = Listed(kWords)->EventId();
+
+  const Core::ChestDraws::RoundChests round{.roomId = 2, .ballTrain = {3, 61, 18, 40}, .userId = 9};
+  const auto drops = [&](int firstChest, int chests) {
+    BingoEventsMysteryChestPayoutModifier modifier(nullptr, 1);
+    std::vector<std::string> names;
+    for (const auto& payout : modifier.ModifyPayoutsBeforeApply(chests, {}, round, firstChest))
+      names.push_back(
+          Cast<MysteryChest::MysteryChestPayoutRewardEvent>(payout)->PayoutsEarned()[0]);
+    return names;
+  };
+  std::vector<std::string> candidates = words.payoutsNeeded;
+  std::vector<std::string> expected;
+  for (int chest = 2; chest < 10; ++chest) {
+    Core::UniformlyDistributedSystemRandomProvider random(
+        Core::ChestDraws::SeedOfEventDrop(round, chest, eventId));
+    if (random.GetRandomIntegerInRange(0, 100) >= 50) continue;
+    const int at = random.GetRandomIntegerInRange(0, static_cast<int>(candidates.size()));
+    expected.push_back(candidates[at]);
+    candidates.erase(candidates.begin() + at);
+  }
+  ASSERT_GT(expected.size(), 0u);
+  ASSERT_LT(expected.size(), 8u) << "a rate of one in two";
+  EXPECT_EQ(drops(2, 8), expected);
+  Random::Seed(77);
+  EXPECT_EQ(drops(2, 8), expected) << "whatever the engine's generator holds";
+  EXPECT_NE(drops(3, 8), expected) << "other chests, other drops";
 }
 
 TEST_F(LimitedTimeEventsTest, ALetterWonJoinsItsTaskAndTheRecentListAndMergesOnlyWithItsKind) {

@@ -114,7 +114,7 @@ ChestPayoutRewards MysteryChestManager::DrawPayouts(int firstChest, int chestCou
   ChestPayoutRewards payouts = _payoutPool.SelectMysteryChestRewards(
       chestCount, _roomId, _payoutPoolModifiers, round, firstChest);
   for (const auto& modifier : _payoutModifiers)
-    payouts = modifier->ModifyPayoutsBeforeApply(chestCount, payouts);
+    payouts = modifier->ModifyPayoutsBeforeApply(chestCount, payouts, round, firstChest);
   return payouts;
 }
 

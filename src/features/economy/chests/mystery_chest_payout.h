@@ -42,9 +42,12 @@ class IMysteryChestPayoutPoolModifier : public virtual Object {
 
 class IMysteryChestPayoutModifier : public virtual Object {
  public:
-  /// Returns the payouts to apply.
+  /// Returns the payouts to apply. The chests opened are the round's from number `firstChest` on,
+  /// and `round` seeds their draws.
   virtual ChestPayoutRewards ModifyPayoutsBeforeApply(int chestsOpened,
-                                                      const ChestPayoutRewards& payouts) = 0;
+                                                      const ChestPayoutRewards& payouts,
+                                                      const Core::ChestDraws::RoundChests& round,
+                                                      int firstChest) = 0;
 };
 
 /// What a round's chests may hold. Each chest is drawn by a generator seeded with the round's deal
