@@ -78,8 +78,8 @@ TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGr
 }
 
 // A verdict can take the scene, and the test's object with it: a refused report is a sync error,
-// which loads the running scene again. The start after the start handler's spacing fails
-// unanswered.
+// which loads the running scene again, and a start that finds no server opens the connection
+// error's scene. One whose object went first has failed too, and its answer finds nobody to tell.
 TEST_F(IntegrationTestsJourney, ARefusedReportOrAFailedStartIsAFailedVerdict) {
   BootAsTestingUser();
   const auto complete = MakeTest<Bingo::CompleteBingoGameIntegrationTests>();
@@ -88,18 +88,18 @@ TEST_F(IntegrationTestsJourney, ARefusedReportOrAFailedStartIsAFailedVerdict) {
   EXPECT_EQ(WaitForVerdict(complete).outcome, Verdict::Outcome::Failed);
   player.WaitForLobby();
 
-  server.FailNext(Fault::Unreachable, "generateAndStartBingoGame");
-  const auto start = MakeTest<Bingo::StartBingoGameIntegrationTests>();
-  start->StartTest();
-  EXPECT_EQ(WaitForVerdict(start).outcome, Verdict::Outcome::Failed);
-
-  // One that goes before its answer can never hear it.
-  player.Wait(6);  // the start handler's spacing
   const auto gone = MakeTest<Bingo::StartBingoGameIntegrationTests>();
   const Ref<SceneObject> object = &gone->Owner();
   gone->StartTest();
   Destroy(*object);
   EXPECT_EQ(WaitForVerdict(object).reason, "The test's object went before its verdict.");
+  Settle();
+
+  player.Wait(6);  // the start handler's spacing
+  server.FailNext(Fault::Unreachable, "generateAndStartBingoGame");
+  const auto start = MakeTest<Bingo::StartBingoGameIntegrationTests>();
+  start->StartTest();
+  EXPECT_EQ(WaitForVerdict(start).outcome, Verdict::Outcome::Failed);
 }
 
 // Rounds in quick succession: the start request goes out once, as the start handler spaces them,

@@ -63,7 +63,8 @@ void StartRoundRequestHandler<Message, kRepeatWindow>::OnAPIRequestSuccess(
     OnAPIRequestError(request, response);
     return;
   }
-  _chainedObserver->OnAPIRequestSuccess(request, response);
+  // An observer that is a component may have gone with its scene before the answer came.
+  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
 }
 
 template <class Message, int64_t kRepeatWindow>
@@ -81,7 +82,7 @@ void StartRoundRequestHandler<Message, kRepeatWindow>::OnAPIRequestError(
     Core::CrashReporterController::Instance()->LeaveBreadcrumb(
         Format("API Error:{0}", error->message));
   }
-  _chainedObserver->OnAPIRequestError(request, response);
+  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
 }
 
 template class StartRoundRequestHandler<GenerateAndStartBingoGameMessage, 5>;
