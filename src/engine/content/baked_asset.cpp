@@ -37,24 +37,24 @@ Payload Payload::Part(size_t from, size_t to) const {
 
 std::string Payload::Read() const {
   const ReleasingAfter release(_pack.get());
-  return Decompress(_compressed);
+  return Decompress(_compressed, _pack.get());
 }
 
 bool Payload::ReadInto(std::span<char> plain) const {
   const ReleasingAfter release(_pack.get());
-  return DecompressInto(_compressed, plain);
+  return DecompressInto(_compressed, plain, _pack.get());
 }
 
 bool Payload::ReadInPieces(size_t plainSize, size_t pieceSize,
                            const std::function<void(std::span<const char>)>& onPiece) const {
   const ReleasingAfter release(_pack.get());
-  return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece);
+  return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece, _pack.get());
 }
 
 bool Payload::ReadInPieces(size_t plainSize, std::span<char> piece,
                            const std::function<void(std::span<const char>)>& onPiece) const {
   const ReleasingAfter release(_pack.get());
-  return DecompressInPieces(_compressed, plainSize, piece, onPiece);
+  return DecompressInPieces(_compressed, plainSize, piece, onPiece, _pack.get());
 }
 
 namespace {

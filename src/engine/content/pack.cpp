@@ -38,6 +38,41 @@ void Append(std::string& bytes, const T& value) {
   bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+/// Compressed bytes a block at a time: read from the file of a mapped pack, so that none of the
+/// mapping comes into memory, and otherwise taken where they lie, at once.
+class Blocks {
+ public:
+  Blocks(std::string_view bytes, const Pack* pack)
+      : _bytes(bytes), _pack(pack && pack->IsMapped() ? pack : nullptr) {}
+
+  static constexpr size_t kBlockSize = 64 * 1024;
+
+  bool Done() const { return _at == _bytes.size(); }
+  /// The next block; empty once they have all been handed over.
+  std::string_view Next() {
+    const size_t size = std::min(_pack ? kBlockSize : _bytes.size(), _bytes.size() - _at);
+    const char* from = _bytes.data() + _at;
+    _at += size;
+    if (!_pack) return {from, size};
+    _block.resize(size);
+    _pack->CopyOut(from, _block);
+    return {_block.data(), size};
+  }
+  /// All of them at once.
+  std::string_view Whole() {
+    if (!_pack) return _bytes;
+    _block.resize(_bytes.size());
+    _pack->CopyOut(_bytes.data(), _block);
+    return {_block.data(), _block.size()};
+  }
+
+ private:
+  std::string_view _bytes;
+  const Pack* _pack;
+  size_t _at = 0;
+  std::vector<char> _block;
+};
+
 template <class T>
 T ReadAt(std::string_view bytes, size_t offset) {
   T value;
@@ -53,13 +88,20 @@ std::shared_ptr<const Pack> Pack::Map(const std::filesystem::path& path) {
   struct stat status{};
   const size_t size = fstat(file, &status) == 0 ? status.st_size : 0;
   void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
-  close(file);
-  if (address == MAP_FAILED) return nullptr;
+  if (address == MAP_FAILED) {
+    close(file);
+    return nullptr;
+  }
 
-  std::shared_ptr<void> mapping(address, [size](void* mapped) { munmap(mapped, size); });
+  // The file stays open with the mapping, for reading payloads without it.
+  std::shared_ptr<void> mapping(address, [size, file](void* mapped) {
+    munmap(mapped, size);
+    close(file);
+  });
   auto pack = Open(std::move(mapping), {static_cast<const char*>(address), size});
   if (!pack) return nullptr;
   std::const_pointer_cast<Pack>(pack)->_mapped = true;
+  std::const_pointer_cast<Pack>(pack)->_file = file;
   pack->ReleaseResident();
   return pack;
 }
@@ -95,6 +137,21 @@ void Pack::ReleaseResident() const {
   if (!_mapped) return;
   // The mapping is read-only, so nothing that it held can be lost.
   madvise(const_cast<char*>(_bytes.data()), _bytes.size(), MADV_DONTNEED);
+}
+
+void Pack::CopyOut(const char* from, std::span<char> into) const {
+  const size_t offset = from - _bytes.data();
+  if (from < _bytes.data() || offset > _bytes.size() || into.size() > _bytes.size() - offset)
+    throw std::out_of_range("The bytes lie outside the pack");
+  size_t copied = 0;
+  while (_file >= 0 && copied < into.size()) {
+    const ssize_t read = pread(_file, into.data() + copied, into.size() - copied,
+                               static_cast<off_t>(offset + copied));
+    if (read <= 0) break;
+    copied += static_cast<size_t>(read);
+  }
+  // Whatever the file wouldn't give comes through the mapping, as it always could.
+  std::memcpy(into.data() + copied, from + copied, into.size() - copied);
 }
 
 std::string Pack::Encode(std::vector<PackEntry> entries) {
@@ -166,8 +223,10 @@ std::string Compress(std::string_view bytes) {
   return packed;
 }
 
-std::string Decompress(std::string_view bytes) {
-  if (bytes.empty()) return {};
+std::string Decompress(std::string_view mapped, const Pack* pack) {
+  if (mapped.empty()) return {};
+  Blocks blocks(mapped, pack);
+  const std::string_view bytes = blocks.Whole();
   // The library reports failures as very large sizes, which the limit catches too.
   const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
   if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
@@ -178,8 +237,10 @@ std::string Decompress(std::string_view bytes) {
   return plain;
 }
 
-bool DecompressInto(std::string_view bytes, std::span<char> plain) {
-  if (bytes.empty()) return plain.empty();
+bool DecompressInto(std::string_view mapped, std::span<char> plain, const Pack* pack) {
+  if (mapped.empty()) return plain.empty();
+  Blocks blocks(mapped, pack);
+  const std::string_view bytes = blocks.Whole();
   const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
   if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
   if (size != plain.size()) return false;
@@ -190,17 +251,21 @@ bool DecompressInto(std::string_view bytes, std::span<char> plain) {
 }
 
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
-                        const std::function<void(std::span<const char>)>& onPiece) {
+                        const std::function<void(std::span<const char>)>& onPiece,
+                        const Pack* pack) {
   if (bytes.empty() || plainSize == 0) {
-    return DecompressInPieces(bytes, plainSize, std::span<char>(), onPiece);
+    return DecompressInPieces(bytes, plainSize, std::span<char>(), onPiece, pack);
   }
   std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, plainSize));
-  return DecompressInPieces(bytes, plainSize, piece, onPiece);
+  return DecompressInPieces(bytes, plainSize, piece, onPiece, pack);
 }
 
-bool DecompressInPieces(std::string_view bytes, size_t plainSize, std::span<char> piece,
-                        const std::function<void(std::span<const char>)>& onPiece) {
-  if (bytes.empty()) return plainSize == 0;
+bool DecompressInPieces(std::string_view mapped, size_t plainSize, std::span<char> piece,
+                        const std::function<void(std::span<const char>)>& onPiece,
+                        const Pack* pack) {
+  if (mapped.empty()) return plainSize == 0;
+  Blocks blocks(mapped, pack);
+  std::string_view bytes = blocks.Next();
   const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
   if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
   if (size != plainSize) return false;
@@ -215,6 +280,10 @@ bool DecompressInPieces(std::string_view bytes, size_t plainSize, std::span<char
   while (handedOver < size) {
     ZSTD_outBuffer out{piece.data(), std::min(piece.size(), size - handedOver), 0};
     while (out.pos < out.size) {
+      if (in.pos == in.size && !blocks.Done()) {
+        bytes = blocks.Next();
+        in = {bytes.data(), bytes.size(), 0};
+      }
       const size_t read = in.pos;
       const size_t written = out.pos;
       // A call that moves neither buffer never will: the payload ended early.

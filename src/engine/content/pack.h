@@ -47,6 +47,12 @@ class Pack {
   /// good, and the bytes come back from the file when next read. Any thread may call it.
   void ReleaseResident() const;
 
+  /// Copies `into.size()` bytes of the pack from `from`, which points into `Bytes()`. A mapped
+  /// pack reads them from its file, so that they take no more memory than `into`: the system maps
+  /// a file in pieces of up to 2 MB, and even a small read through the mapping holds that much.
+  void CopyOut(const char* from, std::span<char> into) const;
+  bool IsMapped() const { return _mapped; }
+
  private:
   static std::shared_ptr<const Pack> Open(std::shared_ptr<const void> storage,
                                           std::string_view bytes);
@@ -56,22 +62,27 @@ class Pack {
   std::string_view _bytes;
   size_t _size = 0;
   bool _mapped = false;
+  int _file = -1;  // of a mapped pack, open as long as the mapping
   // The keys in order, so that looking one up reads no part of the file.
   std::vector<std::string> _keys;
 };
 
 std::string Compress(std::string_view bytes);
-/// Throws `std::runtime_error` on damaged input.
-std::string Decompress(std::string_view bytes);
+/// Throws `std::runtime_error` on damaged input. Bytes of a mapped `pack` are read from its file
+/// (see `Pack::CopyOut`).
+std::string Decompress(std::string_view bytes, const Pack* pack = nullptr);
 /// The same into memory of the payload's own size, without a copy; false when the sizes differ.
-bool DecompressInto(std::string_view bytes, std::span<char> plain);
+bool DecompressInto(std::string_view bytes, std::span<char> plain, const Pack* pack = nullptr);
 /// The same a piece at a time, so that only `pieceSize` bytes of it are ever held: every piece
 /// but the last has that size. False, before any piece, when the payload isn't `plainSize` bytes.
+/// Bytes of a mapped `pack` are read from its file a block at a time.
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
-                        const std::function<void(std::span<const char>)>& onPiece);
+                        const std::function<void(std::span<const char>)>& onPiece,
+                        const Pack* pack = nullptr);
 /// The same into `piece`, which sets the pieces' size, so that they can be read as what they hold.
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, std::span<char> piece,
-                        const std::function<void(std::span<const char>)>& onPiece);
+                        const std::function<void(std::span<const char>)>& onPiece,
+                        const Pack* pack = nullptr);
 
 /// Where each compressed piece of a payload that holds several, one after another, begins: the
 /// first at 0. Throws `std::runtime_error` on damaged input.

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "engine/content/asset_library.h"
+#include "engine/content/baked_asset.h"
 
 namespace Tarnix {
 namespace {
@@ -154,6 +155,42 @@ TEST(Payloads, AMappedPackLetsGoOfWhatItReadAndReadsItAgainTheSame) {
   EXPECT_FALSE(pack->Find("entry_99.bytes"));
   if (seen == 0)
     GTEST_SKIP() << "this machine doesn't show which pages of a mapped file are resident";
+}
+
+TEST(Payloads, AMappedPacksPayloadIsReadFromTheFileWithNoneOfTheMappingInMemory) {
+  // As a page is read for the device: through the mapping, the system would bring in the large
+  // pieces of the file around every byte that is read, 2 MB here.
+  const std::string plain = Noise(3'000'001);
+  const std::string packed = Compress(plain);
+  const ScratchFile file("pack_payload_test",
+                         Pack::Encode({{"before.bytes", "", Compress(Noise(500'000))},
+                                       {"page.page", "", packed},
+                                       {"short.page", "", packed.substr(0, packed.size() / 2)}}));
+  ASSERT_TRUE(file.Written()) << "the temporary folder could not hold " << file.Path();
+  const std::shared_ptr<const Pack> pack = Pack::Map(file.Path());
+  ASSERT_TRUE(pack);
+  pack->ReleaseResident();
+  if (!ResidencyIsVisible()) GTEST_SKIP() << "this machine doesn't show a mapped file's pages";
+
+  const Payload page(pack, pack->Find("page.page")->payload);
+  const Payload cut(pack, pack->Find("short.page")->payload);
+  pack->ReleaseResident();  // the table that finding them read
+  std::string read;
+  int64_t mostResident = 0;
+  EXPECT_TRUE(page.ReadInPieces(plain.size(), 64 * 1024, [&](std::span<const char> piece) {
+    read.append(piece.data(), piece.size());
+    mostResident = std::max(mostResident, ResidentKilobytes(pack->Bytes().data()));
+  }));
+  EXPECT_EQ(read, plain);
+  EXPECT_EQ(mostResident, 0) << "kB of the mapping brought in while reading";
+  EXPECT_EQ(page.Read(), plain);
+  std::string into(plain.size(), '\0');
+  EXPECT_TRUE(page.ReadInto(into));
+  EXPECT_EQ(into, plain);
+
+  EXPECT_THROW(cut.ReadInPieces(plain.size(), 64 * 1024, [](std::span<const char>) {}),
+               std::runtime_error);
+  EXPECT_THROW(cut.Read(), std::runtime_error);
 }
 
 /// The most this process has held, in kilobytes, from /proc/self/status; -1 when it isn't shown.
