@@ -13,6 +13,7 @@
 #include "protocol/messages/bingo/setup/bet_modes.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/features/auto_daub.h"
 #include "server/features/chests.h"
@@ -85,6 +86,10 @@ struct Slot {
   GameCurrencyAmountGroupMessage& Charge(Call& call) const {
     return call.Record<GameCurrencyAmountGroupMessage>(Name("Charge"));
   }
+  /// The instant purchases of the round, by the power-up that each fired.
+  IntToIntDictionaryMessage& InstantPowerUpIds(Call& call) const {
+    return call.Record<IntToIntDictionaryMessage>(Name("InstantPowerUpIds"));
+  }
 };
 
 uint64_t Fingerprint(const ProtobufMessage& request, const RoundStart::TournamentDeal& tournament) {
@@ -106,9 +111,11 @@ void Free(Call& call, const Slot& slot) {
   for (const char* field :
        {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId", "TournamentMatch",
         "DealtAt", "Print", "RequestTime", "RetryTime", "ExtraBalls", "BallsSold", "ChestsSold",
-        "InstantPowerUps", "PreGamePowerUps", "FreePreGamePowerUps", "Counted"}) {
+        "InstantPowerUps", "PreGamePowerUps", "FreePreGamePowerUps", "Counted",
+        "ChargeMultiplier"}) {
     slot.Field(call, field) = 0;
   }
+  slot.InstantPowerUpIds(call).data.Clear();
   slot.Game(call) = GameDataMessage();
   slot.Charge(call) = GameCurrencyAmountGroupMessage();
 }
@@ -128,7 +135,13 @@ RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
   deal.extraBalls =
       slot.Field(call, "BallsSold") + (slot.Field(call, "ExtraBalls") != 0 ? kFullBallCount : 0);
   deal.extraChests = slot.Field(call, "ChestsSold");
-  deal.instantPowerUps = slot.Field(call, "InstantPowerUps");
+  int64_t named = 0;
+  for (const auto& [powerUpId, count] : slot.InstantPowerUpIds(call).data) {
+    deal.instantPowerUpsById[powerUpId] += count;
+    named += count;
+  }
+  deal.instantPowerUps = std::max<int64_t>(slot.Field(call, "InstantPowerUps") - named, 0);
+  deal.chargeMultiplier = static_cast<int>(slot.Field(call, "ChargeMultiplier"));
   deal.preGamePowerUps = slot.Field(call, "PreGamePowerUps");
   deal.freePreGamePowerUps = slot.Field(call, "FreePreGamePowerUps");
   deal.game = CopyOf(slot.Game(call));
@@ -402,6 +415,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Charge(call) = *price;
   slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
   slot.Field(call, "ChestsSold") = PreGameOptions::ExtraChests(room, gameType, request);
+  RoundStart::NoteChargeMultiplier(call, GameOptions::ChargeMultiplier(room, gameType, request));
   slot.Field(call, "PreGamePowerUps") = CountOf(request.selectedGameOptions, {kPreGamePowerUp});
   slot.Field(call, "FreePreGamePowerUps") =
       CountOf(request.selectedGameOptions, {kFreePreGamePowerUp});
@@ -487,6 +501,7 @@ void RoundStart::Open(Call& call, const GameDataMessage& game, int roomId, int b
   slot.Field(call, "TournamentId") = tournament.id;
   slot.Field(call, "TournamentMatch") = tournament.match;
   slot.Field(call, "DealtAt") = call.Now();
+  slot.Field(call, "ChargeMultiplier") = 1;
   call.Edit(kBingoGameData) = game;
 }
 
@@ -504,12 +519,21 @@ int RoundStart::DealtRoom(Call& call) {
   return latest ? static_cast<int>(latest->Field(call, "Room")) : 0;
 }
 
-void RoundStart::NoteInstantPowerUp(Call& call) {
-  if (const std::optional<Slot> latest = LatestSlot(call)) ++latest->Field(call, "InstantPowerUps");
+void RoundStart::NoteInstantPowerUp(Call& call, int powerUpId) {
+  const std::optional<Slot> latest = LatestSlot(call);
+  if (!latest) return;
+  ++latest->Field(call, "InstantPowerUps");
+  auto& ids = latest->InstantPowerUpIds(call).data;
+  ids[powerUpId] = ids.GetOr(powerUpId) + 1;
 }
 
 void RoundStart::NoteCountedByQuest(Call& call) {
   if (const std::optional<Slot> latest = LatestSlot(call)) latest->Field(call, "Counted") = 1;
+}
+
+void RoundStart::NoteChargeMultiplier(Call& call, int multiplier) {
+  if (const std::optional<Slot> latest = LatestSlot(call))
+    latest->Field(call, "ChargeMultiplier") = std::max(multiplier, 1);
 }
 
 void RoundStart::NoteExtraBalls(Call& call, int64_t balls) {

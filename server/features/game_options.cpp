@@ -40,6 +40,23 @@ Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>
   return nullptr;
 }
 
+int RoomChargeMultiplier(const RoomMessage& room, const GameTypeMessage& gameType) {
+  const auto& overrides = room.gameTypeOverrides;
+  return std::max(overrides && overrides->powerUpChargeMultiplier >= 1
+                      ? overrides->powerUpChargeMultiplier
+                      : gameType.powerUpChargeMultiplier,
+                  0);
+}
+
+int ChargeMultiplier(const RoomMessage& room, const GameTypeMessage& gameType,
+                     const GenerateAndStartBingoGameMessage& request) {
+  const int multiplier = RoomChargeMultiplier(room, gameType);
+  if (multiplier >= 1 && std::ranges::find(request.selectedGameOptions, kPowerUpChargeMultiplier) !=
+                             request.selectedGameOptions.end())
+    return multiplier;
+  return 1;
+}
+
 void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
               const GenerateAndStartBingoGameMessage& request,
               GameCurrencyAmountGroupMessage& price) {
@@ -56,10 +73,7 @@ void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
                                   multiplierBase);
         break;
       case kPowerUpChargeMultiplier: {
-        const int multiplier = overrides && overrides->powerUpChargeMultiplier >= 1
-                                   ? overrides->powerUpChargeMultiplier
-                                   : gameType.powerUpChargeMultiplier;
-        if (multiplier >= 1) {
+        if (RoomChargeMultiplier(room, gameType) >= 1) {
           optionPrice = OptionPrice(
               gameType.powerUpChargeMultiplierCostMessage,
               overrides ? overrides->powerUpChargeMultiplierCostMessage : nullptr, multiplierBase);

@@ -21,4 +21,12 @@ void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
               const GenerateAndStartBingoGameMessage& request,
               GameCurrencyAmountGroupMessage& price);
 
+/// The multiplier of the power-up meter's charge that the room's option sells: the room's own when
+/// it sets one, else its game type's; 0 when neither does.
+int RoomChargeMultiplier(const RoomMessage& room, const GameTypeMessage& gameType);
+/// What the start's options multiply the meter's charge by: the room's multiplier with its option,
+/// else 1.
+int ChargeMultiplier(const RoomMessage& room, const GameTypeMessage& gameType,
+                     const GenerateAndStartBingoGameMessage& request);
+
 }  // namespace Tarnix::Server::GameOptions

@@ -47,7 +47,7 @@ void BuyInstantPowerUp(Call& call, const BuyInstantPowerUpChangeEventMessage& ev
     if (amount) Wallet::Charge(call, amount->currencyId, amount->amount + raise);
   }
   bought = earlier + 1;
-  RoundStart::NoteInstantPowerUp(call);
+  RoundStart::NoteInstantPowerUp(call, event.powerUpId);
 }
 const EventHandler<BuyInstantPowerUpChangeEventMessage> kBuyInstantPowerUp{BuyInstantPowerUp};
 

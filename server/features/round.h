@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "protocol/messages/bingo/round/game_data.gen.h"
@@ -49,7 +50,13 @@ struct OpenDeal {
   int64_t extraBalls = 0;
   /// The chests that the pre-game option added, before the bet's multiplier.
   int64_t extraChests = 0;
+  /// The instant purchases, each of the power-up that it fired, by power-up id; and those of a
+  /// deal kept from before the server noted which power-up was bought, which may be any.
+  std::map<int, int64_t> instantPowerUpsById;
   int64_t instantPowerUps = 0;
+  /// What the meter's charge per daub was multiplied by in this round: the room's multiplier with
+  /// the option that sells it, else 1; 0 for a deal kept from before the server noted it.
+  int chargeMultiplier = 0;
   /// The pre-game option's power-ups, bought and given for a token.
   int64_t preGamePowerUps = 0;
   int64_t freePreGamePowerUps = 0;
@@ -76,9 +83,11 @@ int DealtRoom(Call& call);
 /// A quest counted the cards of the last deal as its round began on the client, so the client had
 /// its start: a refund of that deal pays nothing.
 void NoteCountedByQuest(Call& call);
-/// The last deal bought an instant power-up, or that many more balls.
-void NoteInstantPowerUp(Call& call);
+/// The last deal bought an instant power-up, which fired that power-up, or that many more balls.
+void NoteInstantPowerUp(Call& call, int powerUpId);
 void NoteExtraBalls(Call& call, int64_t balls);
+/// The last deal's options multiply the meter's charge by that.
+void NoteChargeMultiplier(Call& call, int multiplier);
 
 }  // namespace RoundStart
 }  // namespace Tarnix::Server

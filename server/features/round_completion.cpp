@@ -20,6 +20,7 @@
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/core.h"
 #include "server/features/energy_bets.h"
+#include "server/features/game_options.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
 #include "server/features/pre_game_options.h"
@@ -103,8 +104,10 @@ struct DealFacts {
   int64_t extraBalls = 0;
   /// The chests that the pre-game option added.
   int64_t extraChests = 0;
-  /// Power-ups that the round was given besides the stock: instant purchases, of any power-up, and
-  /// the pre-game option's, of its own power-up at no more than its level.
+  /// Power-ups that the round was given besides the stock: instant purchases, each of the power-up
+  /// that it fired (and those of a deal kept from before that was noted, of any), and the pre-game
+  /// option's, of its own power-up at no more than its level.
+  std::map<int, int64_t> instantPowerUpsById;
   int64_t instantPowerUps = 0;
   struct PreGamePowerUp {
     int powerUpId = 0;
@@ -113,6 +116,8 @@ struct DealFacts {
   };
   std::vector<PreGamePowerUp> preGamePowerUps;
   int64_t dealtAt = 0;
+  /// What the meter's charge per daub was multiplied by.
+  int chargeMultiplier = 1;
 };
 
 /// The most that an honest client can report of a round of that deal: what its cards can reach
@@ -124,7 +129,10 @@ struct RoundBound {
   std::vector<int64_t> bingosOnCard;
   int64_t bingoedCards = 0;
   int64_t daubs = 0;
-  int64_t specialTiles = 0;
+  /// The most power-up uses that the round could make.
+  int64_t mostUses = 0;
+  /// The special tiles that can be daubed, by type.
+  std::map<int, int64_t> specialTiles;
   int64_t uses = 0;
   /// The chests that the round can win, by the bet's multiplier.
   int64_t chests = 0;
@@ -132,6 +140,9 @@ struct RoundBound {
 
 /// The special tile that wins a chest when it is daubed.
 constexpr int kChestTileId = 2;
+/// The special tile that daubs the tile that it lands on: a Free Daub's, and a bomb's scattered
+/// ones.
+constexpr int kFreeDaubTileId = 8;
 
 const SpecialTileMessage* FindTile(Call& call, const GameDataMessage& game, int id) {
   const auto find = [id](const SpecialTileListMessage& list) -> const SpecialTileMessage* {
@@ -159,7 +170,13 @@ struct PowerUpEffects {
   int64_t freeDaubs = 0;
   int64_t instantBingos = 0;
   int64_t revealedBalls = 0;
+  /// The special tiles that the power-ups put down, by type, on all the cards together.
   std::map<int, int64_t> placedTiles;
+  /// The free-daub tiles that the bombs put down around them once daubed, on all the cards.
+  int64_t scatteredFreeDaubs = 0;
+  /// The most uses that the round could make: one each time the meter charges to its first level,
+  /// and those of what the deal sold.
+  int64_t mostUses = 0;
 };
 
 /// The behaviour of that charge level: the entry of the highest level at or below it, else the
@@ -188,28 +205,84 @@ const PowerUpBehaviourMessage* BehaviourAt(Call& call, int powerUpId, int level)
   return nullptr;
 }
 
-/// The reported uses, each counted only as far as the player could have made it: a paid use from
-/// the stock held, a free one while the round's game type or the calendar gives power-ups free (at
-/// most one a ball), and either from what the deal sold besides: the pre-game option's power-up,
-/// as strong as the option makes it, and instant purchases.
+/// The meter charges by daubs and fires at the level that they reached, then starts again from
+/// empty; so a use from it at a level takes that many correct daubs of the round's own. Only a daub
+/// moves the meter, so even a level that needs no charge takes one.
+class Meter {
+ public:
+  static constexpr int kMaxLevel = 3;
+
+  Meter(const AppConstantsMessage& constants, int chargeMultiplier) {
+    constexpr int64_t kDefaultChargePerDaub = 112000;
+    constexpr int64_t kDefaultThresholds[] = {112000, 448000, 896000};
+    constexpr int64_t kCapacityPastTable = 896000;
+    const int64_t perDaub =
+        (constants.powerUpChargeAmountPerDaub > 0 ? int64_t{constants.powerUpChargeAmountPerDaub}
+                                                  : kDefaultChargePerDaub) *
+        std::max(chargeMultiplier, 1);
+    for (int level = 1; level <= kMaxLevel; ++level) {
+      const auto index = static_cast<size_t>(level - 1);
+      const auto& table = constants.powerUpChargeRequiredPerLevel;
+      const int64_t threshold = table.empty()          ? kDefaultThresholds[index]
+                                : index < table.size() ? int64_t{table[index]}
+                                                       : kCapacityPastTable;
+      _daubs[index] =
+          std::max<int64_t>((std::max<int64_t>(threshold, 0) + perDaub - 1) / perDaub, 1);
+    }
+  }
+
+  /// The highest level, up to `level`, that `charge` daubs reach; 0 when they reach none.
+  int LevelWithin(int level, int64_t charge) const {
+    for (int reached = std::min(level, kMaxLevel); reached >= 1; --reached) {
+      if (DaubsFor(reached) <= charge) return reached;
+    }
+    return 0;
+  }
+  int64_t DaubsFor(int level) const {
+    return _daubs[static_cast<size_t>(std::clamp(level, 1, kMaxLevel) - 1)];
+  }
+
+ private:
+  int64_t _daubs[kMaxLevel] = {};
+};
+
+/// The reported uses, each counted only as far as the player could have made it. A pre-game
+/// option's power-up is itself at no more than the option's level; an instant purchase fires its
+/// own power-up at the top level; every other use comes from the meter, at the level that the
+/// round's daubs could charge it to (`chargingDaubs` in all), and is paid from the stock held or
+/// free while the round's game type or the calendar gives power-ups free (at most one a ball).
+/// The option's and the purchases' go first to the uses that they fit best, so that an honest
+/// round's own uses from the meter are left for the charge.
 PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeMessage& gameType,
                              const CompleteBingoGameChangeEventMessage& round, int64_t cards,
-                             int64_t balls, int64_t& counted) {
+                             int64_t balls, int64_t chargingDaubs, int64_t& counted) {
   PowerUpEffects effects;
-  if (!round.usedPowerUpMessage) return effects;
+  counted = 0;
   const AppConstantsMessage& constants = call.Get(kAppConstants);
+  const Meter meter(constants, facts.chargeMultiplier);
+  effects.mostUses = chargingDaubs / meter.DaubsFor(1) + Positive(facts.instantPowerUps);
+  for (const auto& [powerUpId, count] : facts.instantPowerUpsById) effects.mostUses += count;
+  for (const auto& option : facts.preGamePowerUps) effects.mostUses += Positive(option.count);
+  if (!round.usedPowerUpMessage) return effects;
   const bool freeTime = constants.freePowerUpStartTime > 0 &&
                         constants.freePowerUpStartTime < facts.dealtAt &&
                         facts.dealtAt < constants.freePowerUpEndTime;
   int64_t freeLeft = gameType.freePowerUpsEnabled || freeTime ? balls : 0;
-  int64_t instantLeft = facts.instantPowerUps;
+  int64_t chargeLeft = chargingDaubs;
+  int64_t anyInstantLeft = facts.instantPowerUps;
+  std::map<int, int64_t> instantLeft = facts.instantPowerUpsById;
   std::vector<DealFacts::PreGamePowerUp> preGameLeft = facts.preGamePowerUps;
   std::map<int, int64_t> heldLeft;
+  const auto held = [&](int powerUpId) -> int64_t& {
+    if (!heldLeft.contains(powerUpId)) heldLeft[powerUpId] = PowerUpStock::Held(call, powerUpId);
+    return heldLeft[powerUpId];
+  };
   // Counts `taken` uses of the power-up at that level.
   const auto apply = [&](int powerUpId, int level, int64_t taken) {
     counted += taken;
+    if (taken <= 0 || level < 1) return;
     const PowerUpBehaviourMessage* behaviour = BehaviourAt(call, powerUpId, level);
-    if (!behaviour || taken == 0) return;
+    if (!behaviour) return;
     const int64_t amount = Positive(behaviour->amount) * taken;
     int64_t reached = cards;
     if (behaviour->cardCount > 0) {
@@ -218,45 +291,93 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
       reached = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(behaviour->cardMultiplier *
                                                                     static_cast<float>(cards))));
     }
+    reached = std::min(reached, cards);
     const std::string& kind = behaviour->behaviour;
+    if (kind == "CrystalBall") {
+      effects.revealedBalls += amount;
+      return;
+    }
+    // Every other behaviour puts its tile on each card that it reaches.
+    if (behaviour->specialTileId >= 1)
+      effects.placedTiles[behaviour->specialTileId] += amount * reached;
     if (kind == "FreeDaub") {
       effects.freeDaubs += amount;
     } else if (kind == "Bomb") {
       const SpecialTileMessage* tile = FindTile(call, facts.game, behaviour->specialTileId);
-      effects.freeDaubs += amount * Positive(tile ? tile->effectAmount : 0);
+      const int64_t scattered = amount * Positive(tile ? tile->effectAmount : 0);
+      effects.freeDaubs += scattered;
+      effects.scatteredFreeDaubs += scattered * reached;
     } else if (kind == "InstantBingo") {
       effects.instantBingos += amount;
       effects.freeDaubs += amount;
-    } else if (kind == "CrystalBall") {
-      effects.revealedBalls += amount;
-    } else {
-      effects.placedTiles[behaviour->specialTileId] += amount * std::min(reached, cards);
     }
   };
+
+  struct Left {
+    int powerUpId;
+    int level;
+    bool free;
+    int64_t count;
+  };
+  std::vector<Left> uses;
   for (const auto& use : round.usedPowerUpMessage->values) {
-    if (!use || use->useCount <= 0) continue;
-    int64_t left = use->useCount;
-    int64_t taken = 0;
-    if (use->free) {
-      taken = std::min(left, freeLeft);
-      freeLeft -= taken;
-    } else {
-      if (!heldLeft.contains(use->powerUpId))
-        heldLeft[use->powerUpId] = PowerUpStock::Held(call, use->powerUpId);
-      taken = std::min(left, heldLeft[use->powerUpId]);
-      heldLeft[use->powerUpId] -= taken;
+    if (use && use->useCount > 0)
+      uses.push_back({use->powerUpId, use->level, use->free, use->useCount});
+  }
+  // Those of the uses that fit, highest level first, at no more than `most`.
+  const auto takeFitting = [&](int powerUpId, int most, bool freeOnly, int64_t& allowance) {
+    std::vector<Left*> fitting;
+    for (auto& use : uses) {
+      if (use.powerUpId == powerUpId && use.count > 0 && (use.free || !freeOnly) &&
+          use.level <= most)
+        fitting.push_back(&use);
     }
-    left -= taken;
+    std::ranges::stable_sort(fitting, std::greater<>(), &Left::level);
+    for (Left* use : fitting) {
+      const int64_t given = std::min(use->count, allowance);
+      allowance -= given;
+      use->count -= given;
+      apply(powerUpId, use->level, given);
+      // A paid purchase took its power-up from the stock as it fired.
+      if (!use->free) held(powerUpId) -= std::min(given, std::max<int64_t>(held(powerUpId), 0));
+    }
+  };
+  // The option's power-up was applied at its own level and counted as free.
+  for (auto& option : preGameLeft) takeFitting(option.powerUpId, option.level, true, option.count);
+  // An instant purchase fills the meter and fires its power-up at the top level.
+  for (auto& [powerUpId, count] : instantLeft)
+    takeFitting(powerUpId, Meter::kMaxLevel, false, count);
+
+  for (auto& use : uses) {
+    if (use.count <= 0) continue;
+    // From the meter: paid from the stock, or free while power-ups are.
+    int64_t& source = use.free ? freeLeft : held(use.powerUpId);
+    int64_t fromMeter = std::min(use.count, std::max<int64_t>(source, 0));
+    source -= fromMeter;
+    use.count -= fromMeter;
+    while (fromMeter > 0) {
+      const int level = meter.LevelWithin(use.level, chargeLeft);
+      if (level < 1) {
+        apply(use.powerUpId, 0, fromMeter);
+        break;
+      }
+      const int64_t atLevel = std::min(fromMeter, chargeLeft / meter.DaubsFor(level));
+      chargeLeft -= atLevel * meter.DaubsFor(level);
+      fromMeter -= atLevel;
+      apply(use.powerUpId, level, atLevel);
+    }
+    // What is left can only be what the deal sold: the option's power-up beyond its level, or a
+    // purchase of a deal that didn't note its power-up.
     for (auto& option : preGameLeft) {
-      if (option.powerUpId != use->powerUpId || left <= 0) continue;
-      const int64_t given = std::min(left, option.count);
+      if (option.powerUpId != use.powerUpId || use.count <= 0) continue;
+      const int64_t given = std::min(use.count, option.count);
       option.count -= given;
-      left -= given;
-      apply(use->powerUpId, std::min(use->level, option.level), given);
+      use.count -= given;
+      apply(use.powerUpId, std::min(use.level, option.level), given);
     }
-    const int64_t instant = std::min(left, instantLeft);
-    instantLeft -= instant;
-    apply(use->powerUpId, use->level, taken + instant);
+    const int64_t instant = std::min(use.count, anyInstantLeft);
+    anyInstantLeft -= instant;
+    apply(use.powerUpId, std::min(use.level, int{Meter::kMaxLevel}), instant);
   }
   return effects;
 }
@@ -294,6 +415,36 @@ int64_t MostPayout(const RoomMessage& room, int64_t most, int betPerCard) {
   return best;
 }
 
+/// The tiles of a card that the round can daub: those that its balls call (and the free centre),
+/// and as many more as the power-ups daub for nothing.
+struct CardDaubs {
+  uint32_t called = 0;
+  int64_t daubs = 0;
+};
+
+CardDaubs DaubsOfCard(Call& call, const GameDataMessage& game, const GameCardMessage& card,
+                      int64_t balls, const PowerUpEffects& effects) {
+  const int64_t calledCount =
+      std::min<int64_t>(std::ssize(game.ballTrain), balls + effects.revealedBalls);
+  const auto end = game.ballTrain.begin() + calledCount;
+  const int64_t tiles = std::ssize(card.numbers);
+  CardDaubs reach;
+  for (int64_t i = 0; i < tiles && i < 32; ++i) {
+    if (std::find(game.ballTrain.begin(), end, card.numbers[i]) != end) reach.called |= 1u << i;
+  }
+  // A tile that the deal daubs from the start (the free centre) counts as daubed.
+  for (const auto& special : card.specialTileDistributionList) {
+    const SpecialTileMessage* tile =
+        special ? FindTile(call, game, special->specialTileId) : nullptr;
+    if (!tile || !tile->hidesNumber) continue;
+    for (const int32_t position : special->positions) {
+      if (position >= 0 && position < 32) reach.called |= 1u << position;
+    }
+  }
+  reach.daubs = std::min<int64_t>(tiles, std::popcount(reach.called) + effects.freeDaubs);
+  return reach;
+}
+
 /// The client scores the round, so the server can't know its sum; but it dealt the cards, the
 /// balls and the special tiles, and knows the bet and the room's table. Each card daubs at most its
 /// tiles that the round's balls call, and as many more as the power-ups daub for nothing; it
@@ -306,11 +457,18 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   const auto cards = std::ssize(game.cards);
   const int64_t balls = BallsCalled(facts, gameType);
   RoundBound bound;
+  // The meter charges on the round's correct daubs, which are at most those that its cards make
+  // with every reported use as strong as the catalogue's top level makes it.
+  int64_t ignored = 0;
+  const PowerUpEffects strongest = EffectsOfUses(call, facts, gameType, round, cards, balls,
+                                                 std::numeric_limits<int64_t>::max(), ignored);
+  int64_t chargingDaubs = 0;
+  for (const auto& card : game.cards) {
+    if (card) chargingDaubs += DaubsOfCard(call, game, *card, balls, strongest).daubs;
+  }
   const PowerUpEffects effects =
-      EffectsOfUses(call, facts, gameType, round, cards, balls, bound.uses);
-  const int64_t calledCount =
-      std::min<int64_t>(std::ssize(game.ballTrain), balls + effects.revealedBalls);
-  const std::set<int32_t> called(game.ballTrain.begin(), game.ballTrain.begin() + calledCount);
+      EffectsOfUses(call, facts, gameType, round, cards, balls, chargingDaubs, bound.uses);
+  bound.mostUses = effects.mostUses;
   const std::vector<uint32_t> masks = PatternMasks(call, room);
 
   int64_t bingos = 0;
@@ -319,56 +477,52 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       bound.bingosOnCard.push_back(0);
       continue;
     }
-    const int64_t tiles = std::ssize(card->numbers);
-    uint32_t daubed = 0;
-    for (int64_t i = 0; i < tiles && i < 32; ++i) {
-      if (called.contains(card->numbers[i])) daubed |= 1u << i;
-    }
-    // A tile that the deal daubs from the start (the free centre) counts as daubed.
-    for (const auto& special : card->specialTileDistributionList) {
-      const SpecialTileMessage* tile =
-          special ? FindTile(call, game, special->specialTileId) : nullptr;
-      if (!tile || !tile->hidesNumber) continue;
-      for (const int32_t position : special->positions) {
-        if (position >= 0 && position < 32) daubed |= 1u << position;
-      }
-    }
-    const int64_t daubs = std::min<int64_t>(tiles, std::popcount(daubed) + effects.freeDaubs);
-    bound.daubs += daubs;
+    const CardDaubs reach = DaubsOfCard(call, game, *card, balls, effects);
+    const uint32_t daubed = reach.called;
+    bound.daubs += reach.daubs;
 
-    int64_t patterns = 0;
+    // A card's instant bingos count besides its patterns.
+    int64_t patterns = effects.instantBingos;
     if (masks.empty()) {
-      // A room without standard patterns (the paths' rooms) bingos as its own rules say, which
-      // the server doesn't repeat: no more than an instant bingo on every tile.
-      patterns = tiles;
+      // A room without standard patterns (the paths' rooms) bingos a card once, when its
+      // characters reach their targets, which the server doesn't work out: every card may.
+      ++patterns;
     } else {
       for (const uint32_t mask : masks) {
         if (std::popcount(mask & ~daubed) <= effects.freeDaubs) ++patterns;
       }
-      patterns = std::min<int64_t>(patterns + effects.instantBingos, std::ssize(masks));
     }
     bound.bingosOnCard.push_back(patterns);
     bingos += patterns;
     if (patterns > 0) ++bound.bingoedCards;
 
+    // The deal's own special tiles count where a ball or the free centre daubs them, and those
+    // that the free daubs may reach besides, no more of them than the card has free daubs.
+    std::map<int, int64_t> unreached;
     for (const auto& special : card->specialTileDistributionList) {
       if (!special) continue;
       const SpecialTileMessage* tile = FindTile(call, game, special->specialTileId);
       for (const int32_t position : special->positions) {
-        ++bound.specialTiles;
-        const bool reachable =
-            effects.freeDaubs > 0 || (position >= 0 && position < 32 && (daubed >> position & 1u));
+        const bool called = position >= 0 && position < 32 && (daubed >> position & 1u);
+        if (called) {
+          ++bound.specialTiles[special->specialTileId];
+        } else {
+          ++unreached[special->specialTileId];
+        }
+        const bool reachable = effects.freeDaubs > 0 || called;
         if (reachable) AddReward(bound.currencies, tile, 1);
         if (reachable && special->specialTileId == kChestTileId) ++bound.chests;
       }
     }
+    for (const auto& [tileId, count] : unreached)
+      bound.specialTiles[tileId] += std::min(count, effects.freeDaubs);
   }
   for (const auto& [tileId, count] : effects.placedTiles) {
-    bound.specialTiles += count;
+    bound.specialTiles[tileId] += count;
     if (tileId == kChestTileId) bound.chests += count;
     AddReward(bound.currencies, FindTile(call, game, tileId), count);
   }
-  bound.specialTiles += effects.freeDaubs * cards + effects.instantBingos * cards;
+  bound.specialTiles[kFreeDaubTileId] += effects.scatteredFreeDaubs;
 
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const int cash = constants.sharedConstants->cashCurrencyId;
@@ -435,16 +589,14 @@ int64_t SumOf(const Ref<IntToIntDictionaryMessage>& counts, const char* what) {
 
 /// A `Refusal` for counts that the deal can't hold. They are the lifetime figures that quests are
 /// bounded by, so a round may report no more cards than were dealt, no more daubs than its cards
-/// can make, no more daubs of special tiles than the deal and the power-ups put on them, no more
-/// bingos than its cards can make, and no more uses of power-ups than a use at every call of every
-/// ball on every card.
+/// can make, no more daubs of special tiles of each type than the deal and the power-ups put on
+/// them where they can be daubed, no more bingos than its cards can make, and no more uses of
+/// power-ups than the meter could charge for and the deal sold.
 void CheckCounts(const GameDataMessage& deal, const RoundBound& bound,
                  const CompleteBingoGameChangeEventMessage& round) {
   const int64_t cards = std::ssize(deal.cards);
   int64_t bingos = 0;
   for (const int64_t patterns : bound.bingosOnCard) bingos += patterns;
-  constexpr int64_t kFullBallCount = 75;
-  const int64_t uses = cards * std::max<int64_t>(std::ssize(deal.ballTrain), kFullBallCount);
 
   int64_t used = 0;
   if (round.usedPowerUpMessage) {
@@ -463,18 +615,27 @@ void CheckCounts(const GameDataMessage& deal, const RoundBound& bound,
       {"cards played", round.cardsPlayed, cards},
       {"bingoed cards", round.cardsBingoed, bound.bingoedCards},
       {"daubs", round.userDaubs, bound.daubs},
-      {"daubs of special tiles", SumOf(round.bonusDaubByType, "count of special daubs"),
-       bound.specialTiles},
       {"bingos", round.numberBingos, bingos},
       {"bingos by pattern", SumOf(round.bingoWinPatternList, "count of patterns"), bingos},
       {"bingos by rank", std::ssize(round.bingoWinRankList), bingos},
       {"bingos by the balls called", std::ssize(round.bingosByBallsCalledList), bingos},
-      {"power-up uses", used, uses},
+      {"power-up uses", used, bound.mostUses},
   };
   for (const auto& count : kCounts) {
     if (count.reported > count.most) {
       throw Refusal(Format("A round of this deal has at most {0} {1}, not {2}.", count.most,
                            count.what, count.reported));
+    }
+  }
+  SumOf(round.bonusDaubByType, "count of special daubs");
+  if (round.bonusDaubByType) {
+    for (const auto& [tileId, count] : round.bonusDaubByType->data) {
+      const auto most = bound.specialTiles.find(tileId);
+      const int64_t allowed = most == bound.specialTiles.end() ? 0 : most->second;
+      if (count > allowed) {
+        throw Refusal(Format("A round of this deal daubs at most {0} special tiles {1}, not {2}.",
+                             allowed, tileId, count));
+      }
     }
   }
 }
@@ -589,6 +750,15 @@ std::vector<DealFacts::PreGamePowerUp> PreGamePowerUps(Call& call,
   return given;
 }
 
+/// What the deal's options multiplied the meter's charge by; for a deal kept from before that was
+/// noted, the most that its room's option gives.
+int ChargeMultiplierOf(Call& call, const RoundStart::OpenDeal& deal) {
+  if (deal.chargeMultiplier >= 1) return deal.chargeMultiplier;
+  if (deal.roomId == 0) return 1;
+  const RoomMessage& room = FindRoom(call, deal.roomId);
+  return std::max(GameOptions::RoomChargeMultiplier(room, FindGameType(call, room.gameTypeId)), 1);
+}
+
 /// Pays the round once, and only a round that was dealt, by that deal's own bound; or the first
 /// tutorial's round, which is played on the game's own deal and paid once.
 void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
@@ -618,9 +788,11 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
                               .betModeMultiplier = deal.betModeMultiplier,
                               .extraBalls = deal.extraBalls,
                               .extraChests = deal.extraChests,
+                              .instantPowerUpsById = deal.instantPowerUpsById,
                               .instantPowerUps = deal.instantPowerUps,
                               .preGamePowerUps = PreGamePowerUps(call, deal),
-                              .dealtAt = deal.dealtAt};
+                              .dealtAt = deal.dealtAt,
+                              .chargeMultiplier = ChargeMultiplierOf(call, deal)};
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
         NoteCompleted(call, *deal.game, bound, deal.tournament);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "base/format.h"
@@ -19,6 +20,7 @@
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
@@ -607,6 +609,203 @@ TEST_F(SeededDrawAttack, AChestsLetterIsTheOneItsOwnSeedDrops) {
     owned = Events::FindEvent(call, wordsId)->tasks.front()->payoutsOwned;
   });
   EXPECT_EQ(owned, honest);
+}
+
+// A card of the paths' rooms bingos once, when its characters reach their targets: the count of
+// bingos that the quests, the tournaments and the events add up is one a card, not one a tile.
+TEST_F(AttacksTest, ACardOfThePathsRoomsBingosOnce) {
+  constexpr int kLanternMaze = 8;
+  SetLevel(9);
+  Grant(kTickets, 100);
+  for (const int bingos : {2, 1}) {
+    SCOPED_TRACE(bingos);
+    StartRound(kLanternMaze);
+    DealLast(FiveBallDeal());
+    auto round = Completion(kLanternMaze, 0, 0);
+    round->cardsBingoed = 1;
+    round->numberBingos = bingos;
+    round->bingoWinRankList.assign(bingos, 1);
+    EXPECT_EQ(Apply(round), bingos == 1);
+  }
+}
+
+// The power-ups of a round, as far as the round's own daubs and purchases reach. Five balls daub
+// the card's first column, six tiles with its centre: the meter reaches its second level in
+// four daubs (its third in eight), twice as fast with the option that the room sells.
+class RoundPowerUpAttacksTest : public AttacksTest {
+ protected:
+  static constexpr int kFreeDaub = 1;
+  static constexpr int kCoinDrop = 2;  // a coin tile of 25 coins a level
+  static constexpr int kGemDrop = 6;
+  static constexpr int kChargeMultiplier = 2;
+  static constexpr int kChestTile = 2;
+  static constexpr int kGemTile = 3;
+  static constexpr int kFreeDaubTile = 8;
+  static constexpr int kInstantBingoTile = 10;
+  static constexpr int kCentreTile = 12;
+
+  void SetStock(int powerUpId, int count) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      PowerUpStock::Spend(call, powerUpId, PowerUpStock::Held(call, powerUpId));
+      PowerUpStock::Grant(call, powerUpId, count);
+    });
+  }
+
+  /// A round of the five balls in the room, its experience and coins with those power-ups used.
+  static Ref<CompleteBingoGameChangeEventMessage> Used(
+      int room, int64_t experience, int64_t coins,
+      std::vector<std::tuple<int, int, int, bool>> uses) {
+    auto round = Completion(room, experience, 0);
+    round->rewardedCurrencyAmountGroup = New<GameCurrencyAmountGroupMessage>();
+    round->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kCoins, coins));
+    round->usedPowerUpMessage = New<PowerUpUseListMessage>();
+    for (const auto& [powerUpId, level, count, free] : uses)
+      round->usedPowerUpMessage->values.push_back(
+          New<PowerUpUseMessage>(powerUpId, level, count, free));
+    return round;
+  }
+
+  static constexpr int kCoins = 1;
+};
+
+// A use from the meter is at the level that the round's daubs could charge it to, whatever level
+// the report names: five balls reach the second level once, and then the first, so a Coin Drop at
+// the third level, or two at the second, put down more coins than the round could. The room's
+// option doubles the charge, and an instant purchase fills the meter at once.
+TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) {
+  SetLevel(9);
+  const struct {
+    const char* what;
+    int room;
+    std::vector<int32_t> options;
+    bool instant;
+    int stock;
+    std::vector<std::tuple<int, int, int, bool>> uses;
+    int64_t coins;  // the most: 25 + 6 x 5 (+ 100 for the first column there) + the coin tiles
+  } kCases[] = {
+      {"a Coin Drop at the third level",
+       kMoonlitGarden,
+       {},
+       false,
+       1,
+       {{kCoinDrop, 3, 1, false}},
+       155 + 50},
+      {"two at the second", kMoonlitGarden, {}, false, 2, {{kCoinDrop, 2, 2, false}}, 155 + 75},
+      {"one at the third level with the charge doubled",
+       kSunnyHarbour,
+       {kChargeMultiplier},
+       false,
+       1,
+       {{kCoinDrop, 3, 1, false}},
+       55 + 75},
+      {"one at the third level without it",
+       kSunnyHarbour,
+       {},
+       false,
+       1,
+       {{kCoinDrop, 3, 1, false}},
+       55 + 50},
+      {"an instant purchase at the third level and a use of the meter at the second",
+       kMoonlitGarden,
+       {},
+       true,
+       2,
+       {{kCoinDrop, 3, 1, false}, {kCoinDrop, 2, 1, false}},
+       155 + 75 + 50},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kGems, 100);
+    Grant(kTickets, 100);
+    SetStock(kCoinDrop, c.stock);
+    StartRound(c.room, c.options);
+    if (c.instant) {
+      auto price = New<GameCurrencyAmountGroupMessage>();
+      price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+      ASSERT_TRUE(Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, c.room, 1, price)));
+    }
+    DealLast(FiveBallDeal());
+    EXPECT_FALSE(Apply(Used(c.room, 32, c.coins + 1, c.uses))) << "a coin more";
+    EXPECT_TRUE(Apply(Used(c.room, 32, c.coins, c.uses)));
+  }
+}
+
+// An instant purchase fires the power-up that the meter held as it was bought, and counts only as
+// that one: a Free Daub bought at once is no Gem Drop that the stock lacks.
+TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseCountsOnlyAsThePowerUpThatItFired) {
+  Grant(kGems, 100);
+  Grant(kTickets, 100);
+  SetStock(kFreeDaub, 1);
+  SetStock(kGemDrop, 0);
+  StartRound(kMoonlitGarden);
+  auto price = New<GameCurrencyAmountGroupMessage>();
+  price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+  ASSERT_TRUE(
+      Apply(New<BuyInstantPowerUpChangeEventMessage>(kFreeDaub, 0, kMoonlitGarden, 1, price)));
+  DealLast(FiveBallDeal());
+  auto gem = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 3, 1, false}});
+  gem->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kGems, 1));
+  EXPECT_FALSE(Apply(gem));
+  // Three free daubs on the card: nine daubs, and the patterns that lack at most three tiles (its
+  // first column, a row and both diagonals), 25 + 9 x 5 + 4 x 100 coins.
+  EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 471, {{kFreeDaub, 3, 1, false}})));
+  EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 470, {{kFreeDaub, 3, 1, false}})));
+}
+
+// The special tiles daubed, which quests count by type, are each type's own: the deal's that its
+// balls reach (its chest and the free centre) and those that the round's power-ups put down. A
+// gem, a second chest or an instant bingo that nothing put on the card is not daubed.
+TEST_F(RoundPowerUpAttacksTest, TheSpecialTilesDaubedAreBoundEachByItsOwnType) {
+  using Tiles = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    int freeDaubs;  // in the stock, and used at the first level
+    Tiles daubed;
+    bool taken;
+  } kCases[] = {
+      {"the chest and the centre", 0, {{kChestTile, 1}, {kCentreTile, 1}}, true},
+      {"a gem", 0, {{kGemTile, 1}}, false},
+      {"two chests", 0, {{kChestTile, 2}}, false},
+      {"an instant bingo", 0, {{kInstantBingoTile, 1}}, false},
+      {"a Free Daub's tile", 1, {{kFreeDaubTile, 1}, {kChestTile, 1}, {kCentreTile, 1}}, true},
+      {"two of its tiles", 1, {{kFreeDaubTile, 2}}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    SetStock(kFreeDaub, c.freeDaubs);
+    StartRound(kMoonlitGarden);
+    DealLast(FiveBallDeal());
+    auto round = Used(kMoonlitGarden, 0, 0, {});
+    if (c.freeDaubs > 0) round = Used(kMoonlitGarden, 0, 0, {{kFreeDaub, 1, 1, false}});
+    round->bonusDaubByType = New<IntToIntDictionaryMessage>();
+    for (const auto& [tile, count] : c.daubed) round->bonusDaubByType->data[tile] = count;
+    EXPECT_EQ(Apply(round), c.taken);
+  }
+}
+
+// Each use from the meter takes a daub at least, so the six daubs of five balls make six uses and
+// no more, which the quests' lifetime count of uses adds up; an instant purchase adds its own.
+TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
+  Grant(kGems, 100);
+  Grant(kTickets, 100);
+  for (const bool instant : {false, true}) {
+    SCOPED_TRACE(instant ? "and an instant purchase" : "from the meter alone");
+    SetStock(kCoinDrop, 10);
+    StartRound(kMoonlitGarden);
+    if (instant) {
+      auto price = New<GameCurrencyAmountGroupMessage>();
+      price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+      ASSERT_TRUE(
+          Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, kMoonlitGarden, 1, price)));
+    }
+    DealLast(FiveBallDeal());
+    const int most = instant ? 7 : 6;
+    EXPECT_FALSE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, most + 1, false}})));
+    EXPECT_TRUE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, most, false}})));
+  }
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ class LocalServerTest : public EngineTest {
   }
 
   /// The last open deal is played on these cards and balls instead, with all else that the server
-  /// knows of it (its room, bet, tournament, the balls and instant power-ups that it sold).
+  /// knows of it (its room, bet, tournament, the balls and instant power-ups that it sold, and its
+  /// meter's charge).
   void DealLast(const GameDataMessage& game) {
     server->WithPlayer(server->PlayerOf("phone"), [&](Server::Call& call) {
       const auto deals = Server::RoundStart::OpenDeals(call);
@@ -88,8 +89,11 @@ class LocalServerTest : public EngineTest {
       Server::RoundStart::Open(call, game, last.roomId, last.betPerCard, last.betModeMultiplier,
                                last.tournament);
       if (last.extraBalls > 0) Server::RoundStart::NoteExtraBalls(call, last.extraBalls);
-      for (int64_t i = 0; i < last.instantPowerUps; ++i)
-        Server::RoundStart::NoteInstantPowerUp(call);
+      if (last.chargeMultiplier > 0)
+        Server::RoundStart::NoteChargeMultiplier(call, last.chargeMultiplier);
+      for (const auto& [powerUpId, count] : last.instantPowerUpsById) {
+        for (int64_t i = 0; i < count; ++i) Server::RoundStart::NoteInstantPowerUp(call, powerUpId);
+      }
     });
   }
 
