@@ -1,6 +1,7 @@
 // The limited-time events. The client decides which notices it shows and when a task is done; the
 // server keeps the rotation of events, checks every letter or piece that a chest drops against
-// what the player's current task still needs, and pays a finished task's reward once.
+// what the player's current task still needs and against the chest's own draw for the event, and
+// pays a finished task's reward once.
 
 #include "server/features/events.h"
 
