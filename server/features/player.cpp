@@ -15,6 +15,10 @@ const GameModel<LevelScheduleMessage> kLevelSchedule{"LevelSchedule", "level_sch
 const UserModel<SharedUserStatDictionaryMessage> kUserStats{"UserStats"};
 
 void UpdateStat(Call& call, const UpdateUserStatChangeEventMessage& event) {
+  // The count of random power-ups drawn is in the text that the next random reward's draw hashes,
+  // so the server keeps it alone: the client counts it as well, and never reports it.
+  if (event.statKey == "PowerUps" && event.statSubKey == "NumRandomPowerUpsGenerated")
+    throw Refusal("The count of random power-ups drawn is the server's own.");
   UserStat(call, event.statKey, event.statSubKey) = event.statValue;
 }
 

@@ -17,6 +17,7 @@
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -31,6 +32,7 @@
 #include "server/catalog.h"
 #include "server/features/core.h"
 #include "server/features/events.h"
+#include "server/features/player.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
@@ -806,6 +808,24 @@ TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
     EXPECT_FALSE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, most + 1, false}})));
     EXPECT_TRUE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, most, false}})));
   }
+}
+
+// The count of random power-ups drawn is in the text that the next random reward's draw hashes, so
+// a client that could set it would pick that reward's power-ups: a statistic that names it is
+// refused, and the server's own count stands, while the client's other statistics are taken.
+TEST_F(SeededDrawAttack, TheCountThatSeedsRandomPowerUpsIsTheServersOwn) {
+  const auto count = [&] {
+    int64_t value = 0;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      value = UserStat(call, "PowerUps", "NumRandomPowerUpsGenerated");
+    });
+    return value;
+  };
+  const int64_t before = count();
+  EXPECT_FALSE(Apply(
+      New<UpdateUserStatChangeEventMessage>(before + 7, "PowerUps", "NumRandomPowerUpsGenerated")));
+  EXPECT_EQ(count(), before);
+  EXPECT_TRUE(Apply(New<UpdateUserStatChangeEventMessage>(1, "BetModes", "IntroViewSeen")));
 }
 
 }  // namespace
