@@ -103,6 +103,31 @@ class CollectionsTest : public Testing::ClientTest {
     }
   }
 
+  /// Completes a round of the deal in the room through the client's queue, each of its cards
+  /// winning its chest, and gives the client's manager of those chests as the round makes it.
+  Ref<MysteryChest::MysteryChestManager> CompleteRoundOf(const GameDataMessage& deal) {
+    server.WithPlayer([&](Server::Call& call) { Server::RoundStart::Open(call, deal, kRoom); });
+    auto round = New<CompleteBingoGameChangeEventMessage>();
+    round->changeEventMessage = New<ChangeEventMessage>();
+    round->roomId = kRoom;
+    round->cardsPlayed = static_cast<int>(deal.cards.size());
+    QueueEvent(round);
+    Flush();
+
+    MysteryChest::ChestPayouts payouts;
+    for (const auto& entry : deal.mysteryChestPayoutList->values)
+      payouts.push_back(New<MysteryChest::MysteryChestPayout>(*entry));
+    const auto chests = New<MysteryChest::MysteryChestManager>(
+        round->cardsPlayed, 0, kRoom, std::move(payouts), kKeys, 2,
+        AppConstants::Instance()->FavorPerMysteryChestKey(), nullptr, nullptr, 1);
+    if (const auto& weights = deal.mysteryChestCollectibleWeightOverrides) {
+      chests->AddPayoutPoolModifier(
+          New<CollectibleMysteryChestPayoutPoolModifier>(kRoom, weights->data));
+    }
+    chests->SeedDrawsWithDeal(deal.ballTrain);
+    return chests;
+  }
+
   Testing::CollectionModels models;
   std::vector<Completion> completions;
 };
@@ -375,12 +400,12 @@ TEST_F(CollectionsTest, ChestWeightsFollowTheRoomsCurrentLevel) {
 
 // A round's chests draw by seeds of the deal that won them.
 
-/// A deal of four cards, each of 1 to 25 with a chest that the first five balls daub; the rest of
-/// the ball order is turned by `variant`, so that each variant is a deal of its own.
+/// A deal of four cards (or `cards`), each of 1 to 25 with a chest that the first five balls daub;
+/// the rest of the ball order is turned by `variant`, so that each variant is a deal of its own.
 GameDataMessage FourChestDeal(int variant, Ref<MysteryChestPayoutListMessage> pool,
-                              Ref<IntToIntDictionaryMessage> weights) {
+                              Ref<IntToIntDictionaryMessage> weights, int cards = 4) {
   GameDataMessage deal;
-  for (int card = 0; card < 4; ++card) {
+  for (int card = 0; card < cards; ++card) {
     auto numbers = New<GameCardMessage>();
     for (int number = 1; number <= 25; ++number) numbers->numbers.push_back(number);
     for (const auto& [id, position] : {std::pair{12, 12}, std::pair{2, 3}}) {
@@ -461,27 +486,14 @@ TEST_F(CollectionsTest, TheServerTakesTheChestsAsTheirDrawsPaidThem) {
   int collected = 0;
   for (int variant = 0; variant < 6; ++variant) {
     SCOPED_TRACE(variant);
-    const GameDataMessage deal = FourChestDeal(variant, pool, weights);
-    server.WithPlayer([&](Server::Call& call) { Server::RoundStart::Open(call, deal, kRoom); });
-    auto round = New<CompleteBingoGameChangeEventMessage>();
-    round->changeEventMessage = New<ChangeEventMessage>();
-    round->roomId = kRoom;
-    round->cardsPlayed = 4;
-    QueueEvent(round);
-    Flush();
-
-    MysteryChest::MysteryChestManager chests(4, 0, kRoom, PayoutsOf(*pool), kKeys, kGems, favor,
-                                             nullptr, nullptr, 1);
-    chests.AddPayoutPoolModifier(
-        New<CollectibleMysteryChestPayoutPoolModifier>(kRoom, weights->data));
-    chests.SeedDrawsWithDeal(deal.ballTrain);
+    const auto chests = CompleteRoundOf(FourChestDeal(variant, pool, weights));
     const MysteryChest::MysteryChestPackage withKey(
         1, New<Currency::GameCurrencyCost>(kKeys, 1, true));
     const MysteryChest::MysteryChestPackage forGems(
         3, New<Currency::GameCurrencyCost>(kGems, 3 * favor, true));
     for (const auto& package : {withKey, forGems}) {
-      ASSERT_TRUE(chests.CanOpenChestPackage(package));
-      collected += static_cast<int>(chests.OpenChestPackage(package).CollectibleRewards.size());
+      ASSERT_TRUE(chests->CanOpenChestPackage(package));
+      collected += static_cast<int>(chests->OpenChestPackage(package).CollectibleRewards.size());
     }
     Flush();
   }
@@ -494,6 +506,50 @@ TEST_F(CollectionsTest, TheServerTakesTheChestsAsTheirDrawsPaidThem) {
   ASSERT_EQ(stored->values.size(), 1u);
   EXPECT_EQ(stored->values[0]->collectibleCounts->data.Values(),
             models.owned->Data()->values[0]->collectibleCounts->data.Values());
+}
+
+// The last copy that a card lacks goes to the first chest that draws it: the opening's later
+// chests pass the collectible entry over, on the client and in the server's draw alike.
+TEST_F(CollectionsTest, OnlyAsManyChestsDrawACollectibleAsTheCardLacks) {
+  Testing::RefusalWatch refusals;
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kKeys, 40); });
+  Start();
+  auto collectible = New<MysteryChestPayoutRewardMessage>();
+  collectible->rewardedCollectibleQuantity = 1;
+  auto coins = New<MysteryChestPayoutRewardMessage>();
+  coins->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
+  coins->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kCoins, 100));
+  const auto poolOf =
+      [](std::vector<std::pair<int, Ref<MysteryChestPayoutRewardMessage>>> entries) {
+        auto pool = New<MysteryChestPayoutListMessage>();
+        for (auto& [weight, reward] : entries) {
+          pool->values.push_back(New<MysteryChestPayoutMessage>());
+          pool->values.back()->weight = weight;
+          pool->values.back()->rewardMessage = reward;
+        }
+        return pool;
+      };
+  // 23 of the card's 24, from chests that hold nothing else.
+  for (const int cards : {8, 8, 7}) {
+    const auto chests =
+        CompleteRoundOf(FourChestDeal(cards, poolOf({{1, collectible}}), nullptr, cards));
+    EXPECT_EQ(
+        chests->OpenChestPackage(chests->GetKeysMysteryChestPackage()).CollectibleRewards.size(),
+        static_cast<size_t>(cards));
+    Flush();
+  }
+  ASSERT_EQ(Manager().GetCollectiblesNotOwnedCount(kRoom, 0), 1);
+
+  const auto chests =
+      CompleteRoundOf(FourChestDeal(9, poolOf({{1, coins}, {1000, collectible}}), nullptr));
+  const auto opened = chests->OpenChestPackage(chests->GetKeysMysteryChestPackage());
+  EXPECT_EQ(opened.CollectibleRewards.size(), 1u);
+  EXPECT_EQ(opened.Rewards.size(), 3u);
+  Flush();
+  EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
+  server.WithPlayer(
+      [&](Server::Call& call) { EXPECT_EQ(Server::Wallet::Balance(call, kCoins), Coins()); });
 }
 
 }  // namespace
