@@ -6,7 +6,7 @@ target_compile_definitions(test-protocol-reference PRIVATE
   GLIMMERHALL_SERVER_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/protocol/reference/server_schemas.txt")
 
 # The fuzzers steer by coverage, so each has its own build of the code that it tries. The tests run
-# each briefly, starting with the journeys as they take as long, and replay the inputs that they once
+# each briefly, among the first as they take as long as a journey, and replay the inputs that they once
 # failed on; ./check runs them for half a minute, and docs/reliability.md says how to run them for
 # longer.
 if(GLIMMERHALL_SANITIZERS MATCHES "address")
@@ -20,7 +20,8 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   set_target_properties(fuzz-wire PROPERTIES EXCLUDE_FROM_ALL ON)
   add_dependencies(tests fuzz-wire)
   add_test(NAME WireFuzzer COMMAND fuzz-wire -seed=1 -runs=10000 -timeout=60 -verbosity=0)
-  set_tests_properties(WireFuzzer PROPERTIES LABELS unit COST 10)
+  set_tests_properties(WireFuzzer PROPERTIES LABELS unit)
+  glimmerhall_kept_cost(WireFuzzer)
 
   glimmerhall_library(server-fuzzing OBJECTS FOLDERS server USES message-yaml
     LINKS PkgConfig::HTTPLIB PkgConfig::SQLITE OpenSSL::Crypto yaml-cpp)
@@ -33,13 +34,15 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   glimmerhall_needs_content(fuzz-server)
   add_dependencies(tests fuzz-server)
   add_test(NAME ServerFuzzer COMMAND fuzz-server -seed=1 -runs=300 -timeout=60 -verbosity=0)
-  set_tests_properties(ServerFuzzer PROPERTIES LABELS unit COST 10)
+  set_tests_properties(ServerFuzzer PROPERTIES LABELS unit)
+  glimmerhall_kept_cost(ServerFuzzer)
 
   # What the fuzzers once found, each input run once.
   foreach(fuzzer wire server)
     add_test(NAME KeptFuzzerInputs.${fuzzer}
       COMMAND fuzz-${fuzzer} -runs=0 ${PROJECT_SOURCE_DIR}/tests/fuzz/inputs/${fuzzer})
     set_tests_properties(KeptFuzzerInputs.${fuzzer} PROPERTIES LABELS unit)
+    glimmerhall_kept_cost(KeptFuzzerInputs.${fuzzer})
   endforeach()
 endif()
 

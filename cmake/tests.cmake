@@ -3,8 +3,45 @@
 # below, and their helpers from tests/support.
 
 enable_testing()
-include(GoogleTest)
 add_custom_target(tests)
+
+# ctest runs each suite of a program as one test (cmake/list_suites.cmake), the longest first: in a
+# new build folder by the times kept in cmake/suite_seconds.txt, afterwards by its own. The suites
+# are listed as each program is linked, while the rest builds, rather than one program after
+# another before the first test can start. To keep a run's times for the next new build folder:
+#   awk 'NF == 3 { print $1, $3 }' build/dev/Testing/Temporary/CTestCostData.txt |
+#     LC_ALL=C sort >cmake/suite_seconds.txt
+set(glimmerhall_suite_seconds ${PROJECT_SOURCE_DIR}/cmake/suite_seconds.txt)
+function(glimmerhall_list_suites program label tenths_per_test)
+  set(listed ${PROJECT_BINARY_DIR}/${program}-suites.cmake)
+  add_custom_command(TARGET ${program} POST_BUILD BYPRODUCTS ${listed}
+    COMMAND ${CMAKE_COMMAND} -D program=$<TARGET_FILE:${program}> -D output=${listed}
+      -D directory=${PROJECT_BINARY_DIR} -D label=${label} -D tenths_per_test=${tenths_per_test}
+      -D times=${glimmerhall_suite_seconds} -P ${PROJECT_SOURCE_DIR}/cmake/list_suites.cmake
+    VERBATIM)
+  set(include ${PROJECT_BINARY_DIR}/${program}-include.cmake)
+  file(WRITE ${include} "if(EXISTS \"${listed}\")\n  include(\"${listed}\")\n"
+    "else()\n  add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# The tests that aren't a program's suites take their kept times as their COST.
+file(STRINGS ${glimmerhall_suite_seconds} kept_seconds REGEX "^[^ ]+ [0-9.]+$")
+function(glimmerhall_kept_cost)
+  foreach(test IN LISTS ARGN)
+    foreach(entry IN LISTS kept_seconds)
+      if(entry MATCHES "^${test} ([0-9.]+)$")
+        set_tests_properties(${test} PROPERTIES COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# A failed suite's output shows its start and its end, where the test program names each test that
+# failed, however long the output between.
+file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake
+  "set(CTEST_CUSTOM_MAXIMUM_FAILED_TEST_OUTPUT_SIZE 1048576)\n"
+  "set(CTEST_CUSTOM_TEST_OUTPUT_TRUNCATION middle)\n")
 
 function(glimmerhall_test_support layer)
   set(uses ${layer})
@@ -67,17 +104,13 @@ foreach(source IN LISTS test_sources)
   if(NOT label STREQUAL "unit")
     add_dependencies(${program} bootstrap-data)
   endif()
-  # A journey or a trial takes seconds where a unit test takes a fraction of one: they start first,
-  # even in a new build folder, so that the last to end isn't a long one that started late. Among
-  # them ctest goes by the times that it kept from earlier runs. The tests are listed as each
-  # program is linked, while the rest builds, rather than one program after another before the
-  # first test can start.
-  set(cost 0)
+  # A journey or a trial takes seconds where a unit test takes a fraction of one: without a kept
+  # time, a suite of them is guessed at 5 s a test and one of unit tests at 0.1 s.
+  set(tenths 1)
   if(NOT label STREQUAL "unit")
-    set(cost 10)
+    set(tenths 50)
   endif()
-  gtest_discover_tests(${program} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    PROPERTIES LABELS ${label} COST ${cost})
+  glimmerhall_list_suites(${program} ${label} ${tenths})
 endforeach()
 
 # It runs the real programs.
@@ -97,6 +130,7 @@ add_test(NAME FormatPatternsAreChecked COMMAND ${PROJECT_SOURCE_DIR}/tests/tools
   ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/src)
 add_test(NAME ContentReferences COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/content_references_test.sh
   $<TARGET_FILE:content-checker> ${PROJECT_BINARY_DIR}/content)
+glimmerhall_kept_cost(LayerRule OrderingsDontSubtract FormatPatternsAreChecked ContentReferences)
 
 # The benchmarks play the real game against the local server, with the journeys' player.
 glimmerhall_glob(bench_sources bench)
