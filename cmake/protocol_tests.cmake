@@ -5,16 +5,16 @@ target_compile_definitions(test-protocol-reference PRIVATE
   GLIMMERHALL_MESSAGE_DESCRIPTORS="${message_descriptors}"
   GLIMMERHALL_SERVER_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/protocol/reference/server_schemas.txt")
 
-# The fuzzers steer by coverage, so each has its own build of the code that it tries. The tests run
-# each briefly, among the first as they take as long as a journey, and replay the inputs that they once
-# failed on; ./check runs them for half a minute, and docs/reliability.md says how to run them for
-# longer.
+# The fuzzers steer by coverage: the developers' build of the code that they try, the wire layer
+# and the server, counts the edges that it takes, at a cost to the tests that is lost in their
+# noise, rather than being compiled a second time for them alone. The tests run each briefly, among
+# the first as they take as long as a journey, and replay the inputs that they once failed on;
+# ./check runs them for half a minute, and docs/reliability.md says how to run them for longer.
 if(GLIMMERHALL_SANITIZERS MATCHES "address")
-  glimmerhall_library(protocol-fuzzing OBJECTS FOLDERS src/protocol SOURCES ${message_sources} USES base)
-  add_dependencies(protocol-fuzzing messages)
-  target_compile_options(protocol-fuzzing PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+  target_compile_options(protocol PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+  target_compile_options(server PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
 
-  glimmerhall_program(fuzz-wire USES protocol-fuzzing
+  glimmerhall_program(fuzz-wire USES protocol
     SOURCES tests/fuzz/wire_fuzzer.cpp tests/support/protocol/random_message.cpp)
   target_link_options(fuzz-wire PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz-wire PROPERTIES EXCLUDE_FROM_ALL ON)
@@ -23,10 +23,7 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   set_tests_properties(WireFuzzer PROPERTIES LABELS unit)
   glimmerhall_kept_cost(WireFuzzer)
 
-  glimmerhall_library(server-fuzzing OBJECTS FOLDERS server USES message-yaml
-    LINKS PkgConfig::HTTPLIB PkgConfig::SQLITE OpenSSL::Crypto yaml-cpp)
-  target_compile_options(server-fuzzing PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
-  glimmerhall_program(fuzz-server USES server-fuzzing
+  glimmerhall_program(fuzz-server USES server
     SOURCES tests/fuzz/server_fuzzer.cpp tests/support/protocol/random_message.cpp
       ${shared_with_client})
   target_link_options(fuzz-server PRIVATE -fsanitize=fuzzer)
