@@ -183,12 +183,14 @@ TEST_F(WatchButtonsJourney, TheRewardScreensMoreKeysOpenTheKeysStoreAndItsVideoP
   player.WaitFor("Chests/GemOffer/Video", 5);
   Watch("Chests/GemOffer/Video");
   EXPECT_EQ(Balance(Currencies::Keys), keys + 1);
-  // The key opens a chest; the rest of the rewards are collected.
+  // The key opens a chest; the rest of the rewards are collected. A chest that pays a collectible
+  // shows it on the room's card first.
   player.WaitUntil(
       "the reward dialog to go",
       [&] {
         if (!player.Sees("post_bingo_reward_dialog")) return true;
-        for (const char* button : {"Chests/KeyOffer/Open", "Buttons/Skip", "Buttons/Continue"}) {
+        for (const char* button : {"post_game_collection_dialog/Panel/Body/Side/Continue",
+                                   "Chests/KeyOffer/Open", "Buttons/Skip", "Buttons/Continue"}) {
           if (player.CanTap(button)) {
             player.Tap(button);
             break;
