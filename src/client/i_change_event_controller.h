@@ -64,6 +64,9 @@ class IChangeEventController : public IDisposable {
   virtual void ClearChangeEventCache() = 0;
   /// Forgets every event and the numbering, for a switch of account.
   virtual void ResetChangeEventController() = 0;
+  /// Counts those resets. A request made before the last one was made for the account that was
+  /// there then, and its answer is no longer this store's.
+  virtual uint32_t StoreGeneration() const { return 0; }
 
   virtual void DebugForceSyncError() = 0;
   virtual void DebugSubmitChangeEvents() = 0;

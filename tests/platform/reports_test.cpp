@@ -130,6 +130,21 @@ TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
   EXPECT_TRUE(PushNotificationManager::DidAcceptDeviceNotifications());
 }
 
+// Marked as sent while on its way, a token whose call failed is sent again at the next chance.
+TEST_F(DeviceReportsTest, APushTokenThatDidNotArriveIsSentAgain) {
+  StartClient();
+  DeviceNotifications::SetInstance(New<DeviceNotifications>());
+  const auto manager = PushNotificationManager::Instance();
+  server.FailNext<SetDeviceTokenMessage>(Fault::Refuse);
+  ASSERT_TRUE(manager->SendTokenToServer());
+  RunSeconds(1);
+  ASSERT_TRUE(manager->SendTokenToServer());
+  RunSeconds(1);
+  ASSERT_TRUE(manager->SendTokenToServer());
+  RunSeconds(1);
+  EXPECT_EQ(server.CountCalls<SetDeviceTokenMessage>(), 2);
+}
+
 // A manager hears logins from its start until its object goes, and only once however often it is
 // started.
 TEST_F(DeviceReportsTest, APushManagerThatIsGoneHearsNoLogins) {

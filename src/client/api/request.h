@@ -31,7 +31,8 @@ class IRequestHandler : public virtual Object {
   virtual void HandleSyncError(const Ref<IRequestInternal>& request,
                                const Ref<ResponseMessage>& responseMessage) = 0;
   /// Nothing when the answer brought no session.
-  virtual void HandleSessionUpdated(std::optional<std::string> sessionToken) = 0;
+  virtual void HandleSessionUpdated(const Ref<IRequestInternal>& request,
+                                    std::optional<std::string> sessionToken) = 0;
 };
 
 /// The settings of one attempt.
@@ -66,6 +67,10 @@ class IRequestInternal : public IRequest {
   virtual Ref<IAPIRequestObserver> Observer() const = 0;
   /// Starts one attempt.
   virtual void Perform(RequestArgs requestArgs) = 0;
+  /// The change-event store's generation when the request was made: its answer is for the
+  /// account that was signed in then.
+  virtual uint32_t StoreGeneration() const = 0;
+  virtual void SetStoreGeneration(uint32_t generation) = 0;
 };
 
 }  // namespace Tarnix::Core

@@ -67,6 +67,8 @@ class RequestBuilder::Request final : public IRequestInternal {
   }
 
   void Perform(RequestArgs requestArgs) override;
+  uint32_t StoreGeneration() const override { return _storeGeneration; }
+  void SetStoreGeneration(uint32_t generation) override { _storeGeneration = generation; }
 
   bool isSynchronous = false;
   bool updateTimeSkew = false;
@@ -88,6 +90,7 @@ class RequestBuilder::Request final : public IRequestInternal {
   Ref<IHttpRequest> _httpRequest;
   int64_t _startTimeMS = 0;
   int _requestSize = 0;
+  uint32_t _storeGeneration = 0;
 };
 
 std::string RequestBuilder::Request::Url() const {
@@ -166,7 +169,7 @@ Ref<ResponseMessage> RequestBuilder::Request::HandleResponse() {
   if (result.success) {
     LeaveBreadcrumb("Successful response for {0}", name);
     _requestArgs.RequestHandler->HandleSessionUpdated(
-        result.session ? std::optional(result.session->token) : std::nullopt);
+        this, result.session ? std::optional(result.session->token) : std::nullopt);
   } else if (result.error) {
     LeaveBreadcrumb("Response message for {0} had error: {1} ({2})", name, result.error->code,
                     result.error->message);

@@ -34,6 +34,7 @@ void TarnAPI::PerformRequest(const Ref<IRequestInternal>& request) {
   if (!request->Message() || !request->Message()->GetRequestMessage()) return;
 
   LeaveBreadcrumb("PerformRequest {0}", request);
+  if (_ceController) request->SetStoreGeneration(_ceController->StoreGeneration());
   if (_blockingCallQueue.EnqueueIfNecessary(request)) {
     LeaveBreadcrumb("Request {0} enqueued because other blocking calls are in progress.", request);
     return;
@@ -73,8 +74,26 @@ void TarnAPI::Send(const Ref<IRequestInternal>& request) {
   });
 }
 
+bool TarnAPI::IsForAnotherAccount(const IRequestInternal& request) const {
+  return _ceController && request.StoreGeneration() != _ceController->StoreGeneration();
+}
+
+void TarnAPI::EndForAnotherAccount(const Ref<IRequestInternal>& request) {
+  LeaveBreadcrumb("Answer to {0} dropped: the account changed while it was on its way", request);
+  // The blocking requests behind it were made for the account that is there now: they go on.
+  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) PerformRequest(next);
+  // Its observer still hears that it ended, so that nothing waits for it, but takes nothing in.
+  const auto error = New<ErrorMessage>(kAnswerForAnotherAccount, -1);
+  error->errorType = ErrorMessage::ErrorType::CallResultError;
+  request->Observer()->OnAPIRequestError(request->Message(), New<ResponseMessage>(error));
+}
+
 void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
                                    const Ref<ResponseMessage>& responseMessage) {
+  if (IsForAnotherAccount(*request)) {
+    EndForAnotherAccount(request);
+    return;
+  }
   if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) PerformRequest(next);
   ServerReachability::Answered()();
   _apiRequestSuccess(request->Message(), responseMessage);
@@ -83,6 +102,10 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
 
 void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
                                  const Ref<ResponseMessage>& responseMessage) {
+  if (IsForAnotherAccount(*request)) {
+    EndForAnotherAccount(request);
+    return;
+  }
   _blockingCallQueue.HandleAPIRequestError(*request);
   const Ref<ErrorMessage> error = responseMessage ? responseMessage->GetErrorMessage() : nullptr;
   if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) {
@@ -94,10 +117,15 @@ void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
 
 void TarnAPI::HandleSyncError(const Ref<IRequestInternal>& request,
                               const Ref<ResponseMessage>& responseMessage) {
+  // The local data that the server would drop is another account's by now.
+  if (IsForAnotherAccount(*request)) return;
   _syncError(request->Message(), responseMessage);
 }
 
-void TarnAPI::HandleSessionUpdated(std::optional<std::string> sessionToken) {
+void TarnAPI::HandleSessionUpdated(const Ref<IRequestInternal>& request,
+                                   std::optional<std::string> sessionToken) {
+  // The previous account's session must not replace the one that the switch opens.
+  if (IsForAnotherAccount(*request)) return;
   _sessionToken = std::move(sessionToken);
 }
 

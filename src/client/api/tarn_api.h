@@ -30,6 +30,9 @@ class ITarnAPI : public virtual Object {
 
 class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequestHandler {
  public:
+  /// What the observer of a request made for the account before a switch hears when it ends.
+  static constexpr char kAnswerForAnotherAccount[] =
+      "The account changed while the call was on its way";
   TarnAPI();
 
   APIRequestEvent& APIRequestSuccess() override { return _apiRequestSuccess; }
@@ -55,10 +58,15 @@ class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequest
                           const Ref<ResponseMessage>& responseMessage) override;
   void HandleSyncError(const Ref<IRequestInternal>& request,
                        const Ref<ResponseMessage>& responseMessage) override;
-  void HandleSessionUpdated(std::optional<std::string> sessionToken) override;
+  void HandleSessionUpdated(const Ref<IRequestInternal>& request,
+                            std::optional<std::string> sessionToken) override;
 
  private:
   void Send(const Ref<IRequestInternal>& request);
+  /// Made before the change-event store was last reset, for the account that was there then.
+  bool IsForAnotherAccount(const IRequestInternal& request) const;
+  /// Such a request ends without touching what the current account's answers fill.
+  void EndForAnotherAccount(const Ref<IRequestInternal>& request);
 
   APIRequestEvent _apiRequestSuccess;
   APIRequestEvent _apiRequestError;

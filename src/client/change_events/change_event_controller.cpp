@@ -409,6 +409,7 @@ void ChangeEventController::ResetChangeEventController() {
   _pendingChangeEvents = ChangeEventQueue(1);
   _carrier = nullptr;
   _hasBeenInitialized = false;
+  ++_storeGeneration;
 }
 
 void ChangeEventController::DiscardChangeEvents() {

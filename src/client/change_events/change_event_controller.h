@@ -65,6 +65,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void DiscardChangeEvents();
   void ClearChangeEventCache() override;
   void ResetChangeEventController() override;
+  uint32_t StoreGeneration() const override { return _storeGeneration; }
 
   void DebugForceSyncError() override;
   void DebugSubmitChangeEvents() override;
@@ -113,6 +114,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   std::vector<Ref<IChangeEventPostCommitHook>> _postSubmitHooks;
   std::string _cachePath;
   bool _hasBeenInitialized = false;  // the starting version is known
+  uint32_t _storeGeneration = 0;     // resets so far
   bool _hasLoggedIn = false;
   bool _cantSendOnTimer = false;
   /// The batch in flight left events behind.

@@ -154,8 +154,9 @@ void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
 
 void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
                                         const Ref<ResponseMessage>& response) {
-  BanUserIfNeeded(*response);
+  // First, so that nothing that reads the answer can leave logins shut for good.
   _isCurrentlyLoggingIn = false;
+  BanUserIfNeeded(*response);
   if (_timedOutLoginRetryDelay < kMaxTimedOutLoginRetryDelay) _timedOutLoginRetryDelay *= 2;
   QzLog::StartupTimeTrackerV2::LogLoginEnd();
   OnLoginError()(request, response);
@@ -193,7 +194,8 @@ void LoginController::HandleOnGameContextUpdated(const GameContextData& updatedK
 }
 
 void LoginController::BanUserIfNeeded(const ResponseMessage& response) {
-  if (_isUserBanned || response.GetErrorMessage()->message != kBannedStringFromServer) return;
+  const Ref<ErrorMessage> error = response.GetErrorMessage();
+  if (_isUserBanned || !error || error->message != kBannedStringFromServer) return;
   LeaveBreadcrumb("LoginController - banning user");
   Settings::SetInt(kBannedPlayerPrefsKey, 1);
   _isUserBanned = true;

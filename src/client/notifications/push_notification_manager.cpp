@@ -71,10 +71,12 @@ void PushNotificationManager::SendTokenToServerWithToken(const std::string& devi
     return;
   }
 
+  // Marked while on its way, so that a second login meanwhile doesn't send it twice; a failure
+  // clears the mark again.
   _alreadySentDeviceToken = true;
   const auto request = New<SetDeviceTokenMessage>();
   request->deviceToken = deviceToken;
-  RequestBuilder(request).Perform();
+  RequestBuilder(request).WithObserver(this).Perform();
   LogLoginStatus(true);
 }
 

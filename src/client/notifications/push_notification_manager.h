@@ -11,7 +11,8 @@ namespace Tarnix::Core {
 
 /// Sends the device's push token to the server, at most once a run, and remembers how the player
 /// has answered the permission prompts.
-class PushNotificationManager final : public Singleton<PushNotificationManager> {
+class PushNotificationManager final : public Singleton<PushNotificationManager>,
+                                      public IAPIRequestObserver {
  public:
   static void Describe(Fields<PushNotificationManager>& fields);
   static Multicast<void()>& OnDeviceNotificationAccepted();
@@ -40,6 +41,12 @@ class PushNotificationManager final : public Singleton<PushNotificationManager> 
   static void SetLastSurfaceNotificationPrompt();
   static int64_t DeviceNotificationPromptAttempts();
   static void IncrementDeviceNotificationPromptAttempts();
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {}
+  /// A token that didn't arrive is sent again at the next chance in this run.
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    _alreadySentDeviceToken = false;
+  }
 
   /// A manager that is gone no longer hears logins.
   void OnDestroy() override { _loginSuccess.Reset(); }

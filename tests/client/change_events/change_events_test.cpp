@@ -435,6 +435,33 @@ TEST_F(ChangeEventsTest, EventsQueuedAfterAResetAreNumberedByTheNextLogin) {
   EXPECT_EQ(Ticks(), 4);
 }
 
+// A request made for the account that was there before a switch can answer after the store was
+// emptied for the next one. Its answer fills neither the store's numbering nor the emptied game
+// context, and its observer still hears that it ended.
+TEST_F(ChangeEventsTest, AnAnswerForTheAccountBeforeAResetFillsNothing) {
+  for (int i = 0; i < 3; ++i) QueueEvent(Tick());
+  Flush();
+  server.SetLatency(1);
+  const auto answers = New<AnswerCounter>();
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(answers);
+  RunFrames(2);
+  Context().ClearFullCache(false);
+  Events().ResetChangeEventController();
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+  QueueEvent(Tick());
+  ASSERT_TRUE(RunUntil([&] { return answers->successes + answers->errors > 0; }));
+  EXPECT_EQ(answers->errors, 1);
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+
+  // Until an answer for the current account gives the numbering, the event waits.
+  server.SetLatency(0);
+  SendAndSettle();
+  EXPECT_EQ(Ticks(), 3);
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(Ticks(), 4);
+}
+
 class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
  public:
   void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }

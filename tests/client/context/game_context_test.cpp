@@ -271,6 +271,19 @@ TEST_F(GameContextTest, AnAnswerOlderThanTheGameIsDroppedOnlyWhileEventsWaitForT
   EXPECT_FALSE(LoginController::Instance()->forceTimedOutLogin);
 }
 
+// A refused login whose answer names no reason still ends the login, and the next one goes out.
+TEST_F(GameContextTest, ALoginRefusedWithoutAReasonLeavesTheNextLoginFree) {
+  StartOffline();
+  server.alterReply = [](ResponseMessage& reply) {
+    reply.callResult->success = false;
+    reply.callResult->error = nullptr;
+  };
+  EXPECT_FALSE(LogIn());
+  server.alterReply = nullptr;
+  EXPECT_TRUE(LoginController::Instance()->CanLogin());
+  EXPECT_TRUE(LogIn());
+}
+
 TEST_F(GameContextTest, ADataVersionCannotLeaveTheFolder) {
   server.Game().Data().SetVersion("1/../../escaped");
   StartClient();

@@ -344,8 +344,10 @@ void SocialSignOnManager::HandleSignInProfileSelectionResult(
   if (!keptCurrent) {
     Crashes().LeaveBreadcrumb("SocialSignon conflict: selecting other user");
     SilentLogout(_socialIdentityManager->GetSignedInSocialIds());
-    SendSocialSignInRequest();
+    // The store is reset first, as when the profile is taken at once: the sign-in's answer is the
+    // other account's, and only a request made after the reset may fill the store with it.
     JumpToTitleScreen(ReloadMode::WaitForGameData);
+    SendSocialSignInRequest();
     return;
   }
   Crashes().LeaveBreadcrumb("SocialSignon conflict: keeping the same user");
