@@ -698,13 +698,16 @@ RoundBound CheckAgainst(Call& call, const DealFacts& facts, const RoomMessage& r
 /// round's own count of cards comes first, and among those one of the completion's own tournament
 /// and match (none, for an ordinary round), then an unmarked one, then another tournament's: a
 /// flash round that outlasted its bracket names the bracket that is open at its end, and an
-/// ordinary completion of a tournament's deal ends it as a tournament round. Oldest first within
-/// each.
+/// ordinary completion of a tournament's deal ends it as a tournament round. Newest first within
+/// each: a client completes the round that it started last, and a round left before its end leaves
+/// its deal open behind it, which the next round's chests must not draw from.
 std::vector<RoundStart::OpenDeal> Candidates(Call& call,
                                              const CompleteBingoGameChangeEventMessage& round,
                                              const RoundStart::TournamentDeal& tournament) {
+  std::vector<RoundStart::OpenDeal> open = RoundStart::OpenDeals(call);
+  std::ranges::reverse(open);
   std::vector<std::pair<int, RoundStart::OpenDeal>> ranked;
-  for (auto& deal : RoundStart::OpenDeals(call)) {
+  for (auto& deal : open) {
     if (deal.roomId != 0 && deal.roomId != round.roomId) continue;
     const auto cards = std::ssize(deal.game->cards);
     if (cards < round.cardsPlayed) continue;

@@ -552,6 +552,76 @@ TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
   EXPECT_EQ(gems(), before - price->amount + 5 * gemsDrawn);
 }
 
+// A round left before its end keeps its deal open, and the next round in the same room has as many
+// cards: the completion is the round just played, the newest of the deals that it could be, so its
+// chests draw from that deal's ball order, as the client's did.
+TEST_F(AttacksTest, AChestDrawsFromTheRoundJustPlayedNotOneLeftBeforeIt) {
+  constexpr int kCoins = 1;
+  const std::vector<Ref<WeighedEntry>> entries{New<WeighedEntry>(1, kCoins, 100),
+                                               New<WeighedEntry>(1, kGems, 5)};
+  auto pool = New<MysteryChestPayoutListMessage>();
+  for (const auto& entry : entries) {
+    auto reward = New<MysteryChestPayoutRewardMessage>();
+    reward->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    reward->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(entry->currency, entry->amount));
+    pool->values.push_back(New<MysteryChestPayoutMessage>());
+    pool->values.back()->weight = entry->weight;
+    pool->values.back()->rewardMessage = reward;
+  }
+  int userId = 0;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { userId = call.User().id; });
+  const auto firstDraw = [&](const GameDataMessage& deal) {
+    const Core::ChestDraws::RoundChests round{
+        .roomId = kMoonlitGarden, .ballTrain = deal.ballTrain, .userId = userId};
+    Ref<WeighedEntry> drawn;
+    auto candidates = entries;
+    Core::ChestDraws::Draw(candidates, round, 0, 1, [&](const Ref<WeighedEntry>& entry) {
+      drawn = entry;
+      return true;
+    });
+    return drawn;
+  };
+
+  GameDataMessage played = FiveBallDeal();
+  played.mysteryChestPayoutList = pool;
+  // The round that was left: its own train, whose first chest draws the other entry.
+  GameDataMessage left = played;
+  for (int turn = 1; turn < 75 && firstDraw(left) == firstDraw(played); ++turn)
+    std::rotate(left.ballTrain.begin() + 5, left.ballTrain.begin() + 5 + 1, left.ballTrain.end());
+  ASSERT_NE(firstDraw(left), firstDraw(played)) << "no train of this room draws the other entry";
+
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    RoundStart::Open(call, left, kMoonlitGarden);
+    RoundStart::Open(call, played, kMoonlitGarden);
+  });
+  Grant(kKeys, 1);
+  auto round = New<CompleteBingoGameChangeEventMessage>();
+  round->changeEventMessage = New<ChangeEventMessage>();
+  round->roomId = kMoonlitGarden;
+  round->cardsPlayed = 1;
+  ASSERT_TRUE(Apply(round));
+
+  const Ref<WeighedEntry> drawn = firstDraw(played);
+  auto opening = New<OpenChestsChangeEventMessage>(1, kMoonlitGarden);
+  opening->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+  opening->currencyCostGroupMessage->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kKeys, 1));
+  auto payout = New<MysteryChestPayoutRewardMessage>();
+  payout->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
+  payout->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(drawn->currency, drawn->amount));
+  opening->payoutRewards.push_back(payout);
+  EXPECT_TRUE(Apply(opening));
+
+  // The round that was left is still open.
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    const auto open = RoundStart::OpenDeals(call);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open.front().game->ballTrain, left.ballTrain);
+  });
+}
+
 // A chest's letter for a limited-time event is the one that the chest's own seed drops: a client
 // that drops a letter at every chest, or picks which letter, is refused, and the honest drops are
 // taken. The roll against the drop rate and the pick are the first two draws of a generator seeded
