@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/api/tarn_api.h"
 #include "engine/scene/scene_object.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
@@ -62,11 +63,64 @@ class SocialSignOnFaults : public JourneyTest {
   }
 
   std::optional<SignInResult> result;
+  std::string answerText;  // the error of the answer that the sign-in's caller heard
   SocialSignOnManager::SocialSignInCallback Remember() {
-    return [this](bool success, const Ref<ResponseMessage>&, bool userCancelled) {
+    return [this](bool success, const Ref<ResponseMessage>& response, bool userCancelled) {
       result = SignInResult{success, userCancelled};
+      const auto error = response ? response->GetErrorMessage() : nullptr;
+      answerText = error ? error->message : "";
     };
   }
+};
+
+/// A chooser at which the player always takes the other account.
+class TakesTheOtherAccount final : public Core::SocialSignOn::IConflictingSocialUserViewController,
+                                   public Core::SocialSignOn::ISocialUserProfileFactory {
+ public:
+  class Profile final : public Core::SocialSignOn::ISocialUserProfile {
+   public:
+    explicit Profile(bool current) : _current(current) {}
+    bool IsCurrentProfile() const override { return _current; }
+    std::string AccountId() const override { return _current ? "own" : "other"; }
+    std::string Network() const override { return kFacebook; }
+    std::string NetworkDisplayName() const override { return "Facebook"; }
+    int SecsSinceLastLogin() const override { return 0; }
+
+   private:
+    bool _current;
+  };
+
+  TakesTheOtherAccount() {
+    SocialSignOnManager::Instance()->SetConflictingSocialUserViewController(this);
+    Core::SocialSignOn::SocialUserProfileFactory::SetSocialUserProfileFactory(this);
+  }
+  ~TakesTheOtherAccount() override = default;
+  static void Uninstall() {
+    SocialSignOnManager::Instance()->SetConflictingSocialUserViewController(nullptr);
+    Core::SocialSignOn::SocialUserProfileFactory::SetSocialUserProfileFactory(nullptr);
+  }
+
+  void ShowView(const std::vector<Ref<Core::SocialSignOn::ISocialUserProfile>>& profiles,
+                Core::SocialSignOn::SelectUserProfileCallback callback, bool) override {
+    ++shown;
+    for (const auto& profile : profiles)
+      if (!profile->IsCurrentProfile()) return callback(profile);
+  }
+  Ref<Core::SocialSignOn::ISocialUserProfile> GetSocialUserProfileFromMessage(
+      const Ref<ProtobufMessage>&) override {
+    return New<Profile>(false);
+  }
+  Ref<Core::SocialSignOn::ISocialUserProfile> GetCurrentProfile() override {
+    return New<Profile>(true);
+  }
+  Ref<Core::SocialSignOn::ISocialUserProfile> GetCurrentProfileAsGuest() override {
+    return New<Profile>(false);
+  }
+  Ref<Core::SocialSignOn::ISocialUserProfile> GetEmptyUserProfile() override {
+    return New<Profile>(false);
+  }
+
+  int shown = 0;
 };
 
 TEST_F(SocialSignOnFaults, ALogInThatSucceedsIsReportedAndItsSpinnerGoes) {
@@ -138,6 +192,26 @@ TEST_F(SocialSignOnFaults, WithoutAChooserAConflictKeepsTheCurrentAccountAndFree
   EXPECT_TRUE(manager->CanConnect()) << "A later sign-in may go ahead.";
   EXPECT_EQ(server.PlayerId(), own);
   player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// Taking the other account in the choice empties the store for it before the sign-in goes out, so
+// the sign-in's answer is the next account's and is heard: here the server's refusal, since the
+// other account's phone still holds it.
+TEST_F(SocialSignOnFaults, TakingTheOtherAccountSendsTheSignInForTheNextAccount) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  const auto chooser = New<TakesTheOtherAccount>();
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, id, Remember());
+  const bool ended = RunUntil([&] { return result.has_value(); }, 20);
+  TakesTheOtherAccount::Uninstall();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(chooser->shown, 1);
+  EXPECT_FALSE(result->success);
+  EXPECT_FALSE(result->userCancelled);
+  EXPECT_NE(answerText, Core::TarnAPI::kAnswerForAnotherAccount);
+  EXPECT_EQ(server.CountCalls<SocialSignInMessage>(), 1);
+  EXPECT_FALSE(manager->IsBusy());
 }
 
 TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {
