@@ -301,6 +301,9 @@ void MeasureScaled(benchmark::State& state, Decode decode) {
   try {
     const Bytes& reply = ScaledReply(static_cast<int>(state.range(0)));
     for (auto _ : state) decode(reply);
+    const int64_t allocations = Bench::AllocationCount();
+    decode(reply);
+    state.counters["allocs"] = static_cast<double>(Bench::AllocationCount() - allocations);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
     state.counters["reply_kB"] = static_cast<double>(reply.size()) / 1024;
   } catch (const std::exception& error) {

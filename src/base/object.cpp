@@ -6,6 +6,7 @@
 
 #include "base/block_cache.h"
 #include "base/format.h"
+#include "base/slabs.h"
 #include "base/type_name.h"
 
 namespace Tarnix {
@@ -18,7 +19,22 @@ constinit thread_local Cell* pendingCell = nullptr;
 thread_local std::vector<Cell*> releasedCells;
 constinit std::atomic<int64_t> liveObjects = 0;
 
+/// The memory of a cell and its object, rounded as the carving needs.
+constexpr size_t CarvedSize(size_t objectSize) {
+  return (sizeof(Cell) + objectSize + alignof(Cell) - 1) / alignof(Cell) * alignof(Cell);
+}
+
 Cell* AllocateCell(size_t objectSize) {
+  const size_t carved = CarvedSize(objectSize);
+  if (Detail::Slabs::Carving() && carved <= Detail::Slabs::kLargest) {
+    Detail::Slab* slab = nullptr;
+    if (void* memory = Detail::Slabs::Carve(carved, slab)) {
+      Cell* cell = ::new (memory) Cell;
+      cell->slab = slab;
+      cell->size = static_cast<uint32_t>(objectSize);
+      return cell;
+    }
+  }
   Cell* cell = ::new (Detail::BlockCache::Allocate(sizeof(Cell) + objectSize)) Cell;
   cell->size = static_cast<uint32_t>(objectSize);
   return cell;
@@ -75,7 +91,12 @@ void RetainWeak(Cell* cell) noexcept {
 }
 
 void ReleaseWeak(Cell* cell) noexcept {
-  if (DropLast(cell->weak)) BlockCache::Free(cell, sizeof(Cell) + cell->size);
+  if (!DropLast(cell->weak)) return;
+  if (Slab* slab = cell->slab) {
+    Slabs::Free(slab, cell, CarvedSize(cell->size));
+  } else {
+    BlockCache::Free(cell, sizeof(Cell) + cell->size);
+  }
 }
 
 Allocation::Allocation(size_t size)

@@ -26,16 +26,20 @@ enum class Lifetime : uint8_t {
 
 namespace Detail {
 
+struct Slab;
+
 /// The counts of one object. It heads the object's allocation and outlives the object for as long
 /// as anything refers to it, which is how a reference knows that its object is gone.
 struct alignas(16) Cell {
   std::atomic<int32_t> strong{1};
   std::atomic<int32_t> weak{1};  // the strong references together count as one
   Object* object = nullptr;      // null once references must read as empty
+  Slab* slab = nullptr;          // that the cell and its object were carved from, if any
   uint32_t size = 0;             // of the object that follows
   Lifetime lifetime = Lifetime::EndOfFrame;
   bool queued = false;
 };
+static_assert(sizeof(Cell) == 32);
 
 void Retain(Cell* cell) noexcept;
 void Release(Cell* cell) noexcept;

@@ -23,6 +23,7 @@ Bytes ProtobufMessage::Serialize() const {
 }
 
 void ProtobufMessage::Deserialize(std::span<const uint8_t> message) {
+  const SlabScope slabs(message.size());
   WireReader reader(message);
   ReadFields(reader);
 }

@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/object.h"
+#include "base/slabs.h"
 
 namespace Tarnix {
 
@@ -57,6 +58,7 @@ class ProtobufMessage : public virtual ISerializableByteArray {
   /// A new T decoded from `message`. Throws DecodeError.
   template <typename T>
   static Ref<T> Deserialize(std::span<const uint8_t> message) {
+    const SlabScope slabs(message.size());
     Ref<T> record = New<T>();
     record->Deserialize(message);
     return record;

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/slabs.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
@@ -264,6 +265,52 @@ TEST(WireRules, MessagesDroppedAfterTheirThreadsSparesWentGoQuietly) {
     late.push_back(ProtobufMessage::Deserialize<StringToStringDictionaryMessage>(bytes));
     EXPECT_EQ(late.back()->data.Values(), dictionary->data.Values());
   }).join();
+}
+
+// A large reply's records are carved side by side from slabs, which go back when their last record
+// does: the records that are kept, and only they, must stay whole while the rest of their reply
+// goes, on another thread, and the slabs are read into again.
+TEST(WireRules, RecordsKeptPastALargeReplyStayWholeAsTheRestGo) {
+  const auto message = [](size_t i) { return "the model numbered " + std::to_string(i); };
+  auto response = New<ResponseMessage>();
+  size_t bytes = 0;
+  for (size_t i = 0; i < 4'000; ++i) {
+    auto record = New<SelfDescribingProtobufMessage>();
+    record->messageType = "Tarnix.Core.API.ErrorMessage";
+    record->messageData = New<ErrorMessage>(message(i), static_cast<int32_t>(i))->Serialize();
+    response->modelKeys.push_back("key " + std::to_string(i));
+    response->modelValues.push_back(record->Serialize());
+    bytes += response->modelValues.back().size();
+  }
+  ASSERT_GE(bytes, SlabScope::kLargeWork);
+  const Bytes reply = response->Serialize();
+  const auto readModels = [&reply] {
+    const auto read = ProtobufMessage::Deserialize<ResponseMessage>(reply);
+    const SlabScope slabs(reply.size());
+    std::vector<Ref<ErrorMessage>> models;
+    for (const Bytes& value : read->modelValues) {
+      models.push_back(Cast<ErrorMessage>(GetContainedMessage(std::span<const uint8_t>(value))));
+    }
+    return models;
+  };
+
+  std::vector<Ref<ErrorMessage>> kept;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<Ref<ErrorMessage>> models;
+    std::thread([&] { models = readModels(); }).join();
+    ASSERT_EQ(models.size(), 4'000u);
+    ASSERT_NE(models.front().Identity()->slab, nullptr);
+    for (size_t i = static_cast<size_t>(round); i < models.size(); i += 701) {
+      kept.push_back(models[i]);
+    }
+    // The rest go here, and the next round reads into their slabs.
+    models.clear();
+    for (const Ref<ErrorMessage>& model : kept) {
+      EXPECT_EQ(model->message, message(static_cast<size_t>(model->code))) << round;
+    }
+  }
+  const std::vector<Ref<ErrorMessage>> again = readModels();
+  EXPECT_EQ(again[3'999]->message, message(3'999));
 }
 
 TEST(WireRules, WhatTheWireCannotCarryIsRefused) {

@@ -4,6 +4,7 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/slabs.h"
 #include "base/type_name.h"
 #include "client/api/connection_tracking.h"
 #include "client/api/http/failing_requests.h"
@@ -266,6 +267,10 @@ RequestMessage& RequestMessageExtensions::Initialize(RequestMessage& envelope) {
 
 OrderedMap<std::string, Ref<ProtobufMessage>> ResponseMessageExtensions::DecodeModels(
     const std::vector<std::string>& modelKeys, const std::vector<Bytes>& modelValues) {
+  size_t bytes = 0;
+  for (const Bytes& value : modelValues) bytes += value.size();
+  // The models of a large reply are made together, and mostly replaced together.
+  const SlabScope slabs(bytes);
   OrderedMap<std::string, Ref<ProtobufMessage>> models;
   for (size_t i = 0; i < std::min(modelKeys.size(), modelValues.size()); ++i) {
     // Read in place: the record's copy of the model's bytes would go at once.

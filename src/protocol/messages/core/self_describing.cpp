@@ -46,6 +46,7 @@ Ref<ProtobufMessage> SelfDescribingProtobufMessageExtensions::GetContainedMessag
   constexpr uint64_t kMessageDataField = 2;
   std::span<const uint8_t> type;
   std::optional<std::span<const uint8_t>> data;
+  const SlabScope slabs(encodedRecord.size());
   WireReader reader(encodedRecord);
   while (reader.NextField()) {
     if (reader.FieldNumber() == kMessageTypeField) {
