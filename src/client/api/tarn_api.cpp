@@ -34,6 +34,8 @@ void TarnAPI::PerformRequest(const Ref<IRequestInternal>& request) {
   if (!request->Message() || !request->Message()->GetRequestMessage()) return;
 
   LeaveBreadcrumb("PerformRequest {0}", request);
+  // When it is made, not when it goes out: one that waited behind another is still the account's
+  // that was there when it was made.
   if (_ceController) request->SetStoreGeneration(_ceController->StoreGeneration());
   if (_blockingCallQueue.EnqueueIfNecessary(request)) {
     LeaveBreadcrumb("Request {0} enqueued because other blocking calls are in progress.", request);
@@ -81,7 +83,7 @@ bool TarnAPI::IsForAnotherAccount(const IRequestInternal& request) const {
 void TarnAPI::EndForAnotherAccount(const Ref<IRequestInternal>& request) {
   LeaveBreadcrumb("Answer to {0} dropped: the account changed while it was on its way", request);
   // The blocking requests behind it were made for the account that is there now: they go on.
-  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) PerformRequest(next);
+  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) Send(next);
   // Its observer still hears that it ended, so that nothing waits for it, but takes nothing in.
   const auto error = New<ErrorMessage>(kAnswerForAnotherAccount, -1);
   error->errorType = ErrorMessage::ErrorType::CallResultError;
@@ -94,7 +96,7 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
     EndForAnotherAccount(request);
     return;
   }
-  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) PerformRequest(next);
+  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) Send(next);
   ServerReachability::Answered()();
   _apiRequestSuccess(request->Message(), responseMessage);
   request->Observer()->OnAPIRequestSuccess(request->Message(), responseMessage);

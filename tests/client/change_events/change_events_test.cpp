@@ -442,15 +442,19 @@ TEST_F(ChangeEventsTest, AnAnswerForTheAccountBeforeAResetFillsNothing) {
   for (int i = 0; i < 3; ++i) QueueEvent(Tick());
   Flush();
   server.SetLatency(1);
+  // One on its way and one waiting behind it, which goes out after the reset.
+  const int sent = server.CountCalls<ApplyChangesMessage>();
   const auto answers = New<AnswerCounter>();
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(answers);
   ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(answers);
   RunFrames(2);
   Context().ClearFullCache(false);
   Events().ResetChangeEventController();
   UserInfo::Instance()->SetMusicSoundEnabled(false);
   QueueEvent(Tick());
-  ASSERT_TRUE(RunUntil([&] { return answers->successes + answers->errors > 0; }));
-  EXPECT_EQ(answers->errors, 1);
+  ASSERT_TRUE(RunUntil([&] { return answers->successes + answers->errors == 2; }));
+  EXPECT_EQ(answers->errors, 2);
+  EXPECT_EQ(server.CountCalls<ApplyChangesMessage>(), sent + 2);
   EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
 
   // Until an answer for the current account gives the numbering, the event waits.
