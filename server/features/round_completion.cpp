@@ -174,6 +174,8 @@ struct PowerUpEffects {
   std::map<int, int64_t> placedTiles;
   /// The free-daub tiles that the bombs put down around them once daubed, on all the cards.
   int64_t scatteredFreeDaubs = 0;
+  /// The instant bingo tiles put down on all the cards; `instantBingos` is the most on one.
+  int64_t instantBingoTiles = 0;
   /// The most uses that the round could make: one each time the meter charges to its first level,
   /// and those of what the deal sold.
   int64_t mostUses = 0;
@@ -309,6 +311,7 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
       effects.scatteredFreeDaubs += scattered * reached;
     } else if (kind == "InstantBingo") {
       effects.instantBingos += amount;
+      effects.instantBingoTiles += amount * reached;
       effects.freeDaubs += amount;
     }
   };
@@ -415,6 +418,32 @@ int64_t MostPayout(const RoomMessage& room, int64_t most, int betPerCard) {
   return best;
 }
 
+/// The most that the pay table gives for each card's own bingos, with the round's instant bingo
+/// tiles shared among the cards as they pay best: no more on a card than its uses put on each.
+int64_t MostPayoutOfCards(const RoomMessage& room, const std::vector<int64_t>& patterns,
+                          const std::vector<const GameCardMessage*>& dealt,
+                          const PowerUpEffects& effects, int betPerCard) {
+  const int64_t tiles = std::max<int64_t>(effects.instantBingoTiles, 0);
+  // best[t]: the most that the cards so far pay with t of the tiles on them.
+  std::vector<int64_t> best(static_cast<size_t>(tiles) + 1, 0);
+  for (size_t card = 0; card < patterns.size(); ++card) {
+    const int64_t most = dealt[card] ? std::min(effects.instantBingos, tiles) : 0;
+    std::vector<int64_t> payouts;
+    for (int64_t extra = 0; extra <= most; ++extra)
+      payouts.push_back(MostPayout(room, patterns[card] + extra, betPerCard));
+    std::vector<int64_t> next(best.size(), 0);
+    for (int64_t used = 0; used <= tiles; ++used) {
+      for (int64_t extra = 0; extra <= most && used + extra <= tiles; ++extra) {
+        auto& slot = next[static_cast<size_t>(used + extra)];
+        slot =
+            std::max(slot, best[static_cast<size_t>(used)] + payouts[static_cast<size_t>(extra)]);
+      }
+    }
+    best = std::move(next);
+  }
+  return std::ranges::max(best);
+}
+
 /// The tiles of a card that the round can daub: those that its balls call (and the free centre),
 /// and as many more as the power-ups daub for nothing.
 struct CardDaubs {
@@ -471,30 +500,29 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   bound.mostUses = effects.mostUses;
   const std::vector<uint32_t> masks = PatternMasks(call, room);
 
-  int64_t bingos = 0;
+  std::vector<const GameCardMessage*> dealt;
   for (const auto& card : game.cards) {
     if (!card) {
       bound.bingosOnCard.push_back(0);
+      dealt.push_back(nullptr);
       continue;
     }
     const CardDaubs reach = DaubsOfCard(call, game, *card, balls, effects);
     const uint32_t daubed = reach.called;
     bound.daubs += reach.daubs;
 
-    // A card's instant bingos count besides its patterns.
-    int64_t patterns = effects.instantBingos;
+    int64_t patterns = 0;
     if (masks.empty()) {
       // A room without standard patterns (the paths' rooms) bingos a card once, when its
       // characters reach their targets, which the server doesn't work out: every card may.
-      ++patterns;
+      patterns = 1;
     } else {
       for (const uint32_t mask : masks) {
         if (std::popcount(mask & ~daubed) <= effects.freeDaubs) ++patterns;
       }
     }
     bound.bingosOnCard.push_back(patterns);
-    bingos += patterns;
-    if (patterns > 0) ++bound.bingoedCards;
+    dealt.push_back(card.Get());
 
     // The deal's own special tiles count where a ball or the free centre daubs them, and those
     // that the free daubs may reach besides, no more of them than the card has free daubs.
@@ -524,6 +552,32 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   }
   bound.specialTiles[kFreeDaubTileId] += effects.scatteredFreeDaubs;
 
+  // An instant bingo tile bingos the card that it lies on once more, pattern or not: no more of
+  // them on a card than its uses put on each card, nor in all than they put down. Given first to
+  // the cards with the most patterns, they make the most bingos and the largest squares of them;
+  // given to the cards without any, the most bingoed cards.
+  const std::vector<int64_t> patterns = bound.bingosOnCard;
+  int64_t unbingoed = 0;
+  for (size_t card = 0; card < dealt.size(); ++card) {
+    if (dealt[card] && patterns[card] == 0) ++unbingoed;
+    if (patterns[card] > 0) ++bound.bingoedCards;
+  }
+  if (effects.instantBingos > 0)
+    bound.bingoedCards += std::min(unbingoed, effects.instantBingoTiles);
+  std::vector<size_t> order;
+  for (size_t card = 0; card < dealt.size(); ++card) {
+    if (dealt[card]) order.push_back(card);
+  }
+  std::ranges::stable_sort(order, std::greater<>(), [&](size_t card) { return patterns[card]; });
+  int64_t instantLeft = effects.instantBingoTiles;
+  for (const size_t card : order) {
+    const int64_t given = std::min(effects.instantBingos, instantLeft);
+    bound.bingosOnCard[card] += given;
+    instantLeft -= given;
+  }
+  int64_t bingos = 0;
+  for (const int64_t count : bound.bingosOnCard) bingos += count;
+
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const int cash = constants.sharedConstants->cashCurrencyId;
   const int tickets = constants.ticketsCurrencyId;
@@ -537,8 +591,7 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     if (!EnergyBets::CanBet(gameType)) {
       bound.currencies[tickets] += bound.bingoedCards * Positive(reward->energyPerBingoedCard);
     } else if (gameType.energyBetPayoutType == 2) {
-      for (const int64_t patterns : bound.bingosOnCard)
-        payTable += MostPayout(room, patterns, facts.betPerCard);
+      payTable = MostPayoutOfCards(room, patterns, dealt, effects, facts.betPerCard);
     } else {
       payTable = MostPayout(room, bound.bingoedCards, facts.betPerCard);
     }

@@ -898,5 +898,27 @@ TEST_F(SeededDrawAttack, TheCountThatSeedsRandomPowerUpsIsTheServersOwn) {
   EXPECT_TRUE(Apply(New<UpdateUserStatChangeEventMessage>(1, "BetModes", "IntroViewSeen")));
 }
 
+// An Instant Bingo at its first level puts its tile on one card: four cards, each of whose first
+// column its five balls daub, make five bingos with it, not eight.
+TEST_F(RoundPowerUpAttacksTest, AnInstantBingoBingosOnlyTheCardsThatItReaches) {
+  constexpr int kInstantBingo = 7;
+  SetStock(kInstantBingo, 1);
+  GameDataMessage deal = FiveBallDeal();
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  const auto round = [&](int64_t coins) {
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { RoundStart::Open(call, deal, kMoonlitGarden); });
+    auto report = Used(kMoonlitGarden, 136, coins, {{kInstantBingo, 1, 1, false}});
+    report->cardsPlayed = 4;
+    return report;
+  };
+  // Seven daubs a card with the tile's, 25 + 28 x 5 + 5 x 100 coins.
+  EXPECT_FALSE(Apply(round(666)));
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    for (const auto& open : RoundStart::OpenDeals(call)) RoundStart::Close(call, open.number);
+  });
+  EXPECT_TRUE(Apply(round(665)));
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
