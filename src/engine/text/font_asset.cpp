@@ -1,5 +1,6 @@
 #include "engine/text/font_asset.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 constexpr const char* kUsualFamilies[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans"};
 constexpr char32_t kPlaceholder = U'?';
+constexpr size_t kFieldPiece = 64 << 10;  // of a font's bytes read again for its fields
 
 /// The device's fonts, found when first asked for.
 struct InstalledFonts {
@@ -74,10 +76,19 @@ Ref<FontAsset> FontAsset::FromBakedWhenUsed(std::function<std::string()> read) {
   return font;
 }
 
+Ref<FontAsset> FontAsset::FromBakedWhenUsed(std::function<std::string()> read,
+                                            PieceReader readAgain) {
+  const Ref<FontAsset> font = FromBakedWhenUsed(std::move(read));
+  font->_readAgain = std::move(readAgain);
+  return font;
+}
+
 FontFile& FontAsset::File() const {
   if (const std::function<std::string()> read = std::exchange(_read, nullptr)) {
     try {
-      _file = FontFile::Decode(read());
+      const std::string bytes = read();
+      _file = FontFile::Decode(bytes, !_readAgain);
+      _size = bytes.size();
     } catch (const std::runtime_error& error) {
       Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
     }
@@ -130,9 +141,52 @@ const Glyph& FontAsset::GlyphFor(char32_t character) {
     character = kPlaceholder;
   }
   std::map<char32_t, Glyph>& glyphs = font->File().glyphs;
-  if (const auto found = glyphs.find(character); found != glyphs.end()) return found->second;
+  if (const auto found = glyphs.find(character); found != glyphs.end()) {
+    return font->Asked(found->second);
+  }
   if (!font->_face && font->_file.face.empty()) return glyphs[character];  // unreadable: a blank
   return glyphs[character] = font->Face().Render(character);
+}
+
+const Glyph& FontAsset::Asked(Glyph& glyph) {
+  if (_readAgain && !glyph.unread && glyph.field.empty() && glyph.width > 0 && glyph.height > 0) {
+    glyph.unread = this;
+    _asked.push_back(&glyph);
+  }
+  return glyph;
+}
+
+void FontAsset::ReadAsked(const Glyph& /*glyph*/) {
+  std::vector<Glyph*> asked = std::exchange(_asked, {});
+  std::ranges::sort(asked, {}, &Glyph::fieldAt);
+  for (Glyph* glyph : asked) {
+    glyph->unread = nullptr;
+    glyph->field.resize(static_cast<size_t>(glyph->width) * glyph->height);  // nothing, if unread
+  }
+  // The fields lie in the order of their glyphs, apart, so those still to fill start at `next`.
+  size_t at = 0;
+  size_t next = 0;
+  const auto take = [&](std::span<const char> piece) {
+    const size_t end = at + piece.size();
+    for (size_t i = next; i < asked.size() && asked[i]->fieldAt < end; ++i) {
+      Glyph& glyph = *asked[i];
+      const size_t from = std::max(glyph.fieldAt, at);
+      const size_t to = std::min(glyph.fieldAt + glyph.field.size(), end);
+      if (from < to) {
+        std::copy(piece.data() + (from - at), piece.data() + (to - at),
+                  glyph.field.data() + (from - glyph.fieldAt));
+      }
+      if (glyph.fieldAt + glyph.field.size() <= end) next = i + 1;
+    }
+    at = end;
+  };
+  try {
+    if (_readAgain(_size, take)) return;
+    Log::Error("The font '{0}' changed since it was read", Name());
+  } catch (const std::runtime_error& error) {
+    Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
+  }
+  for (Glyph* glyph : asked) glyph->field.assign(glyph->field.size(), 0);
 }
 
 float FontAsset::Kerning(char32_t first, char32_t second) const {
@@ -174,8 +228,12 @@ namespace {
 
 Ref<Asset> ReadBakedFont(const Data& data, const Payload& payload, ReadContext& context) {
   // The glyphs are unpacked when the font is first asked about: a fallback that no text needs
-  // costs nothing but its description.
-  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([payload] { return payload.Read(); });
+  // costs nothing but its description. Their fields are read as they are first drawn.
+  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed(
+      [payload] { return payload.Read(); },
+      [payload](size_t size, const std::function<void(std::span<const char>)>& take) {
+        return payload.ReadInPieces(size, kFieldPiece, take);
+      });
   TypeOf<FontAsset>().Read(*font, data, context);
   return font;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,12 @@ struct TextMaterial {
 };
 
 /// A face as distance fields. Latin comes baked; other glyphs are rendered when first needed.
-class FontAsset final : public Asset {
+class FontAsset final : public Asset, private UnreadFields {
  public:
+  /// Hands the bytes of a font of that size over a piece at a time; false when it has another.
+  using PieceReader =
+      std::function<bool(size_t size, const std::function<void(std::span<const char>)>& onPiece)>;
+
   static void Describe(Fields<FontAsset>& fields);
 
   /// From what `BakeFont` made. Throws `FormatError` for anything else.
@@ -40,6 +45,10 @@ class FontAsset final : public Asset {
   /// stands behind others for the characters they lack is often never needed. Bytes that turn
   /// out not to be a baked font leave it without characters, and say so in the log.
   static Ref<FontAsset> FromBakedWhenUsed(std::function<std::string()> read);
+  /// The same, keeping of each glyph only where its field lies until the glyph is first drawn,
+  /// when `readAgain` gives the fields of every glyph asked for until then: a screen's texts use
+  /// few of a font's glyphs. A field that cannot be read then draws nothing, and says so.
+  static Ref<FontAsset> FromBakedWhenUsed(std::function<std::string()> read, PieceReader readAgain);
 
   /// The family names of the fonts installed on this device.
   static std::vector<std::string> InstalledFontNames();
@@ -70,9 +79,15 @@ class FontAsset final : public Asset {
   FontFile& File() const;
   FontFace& Face();
   FontAsset* FindFontWith(char32_t character);
+  /// Notes that the glyph is to be drawn, for a font whose fields are read when drawn.
+  const Glyph& Asked(Glyph& glyph);
+  void ReadAsked(const Glyph& glyph) override;
 
   mutable std::function<std::string()> _read;  // until the bytes have been read
+  PieceReader _readAgain;                      // for the fields, if they wait to be drawn
+  mutable size_t _size = 0;                    // of the bytes read
   mutable FontFile _file;
+  std::vector<Glyph*> _asked;  // whose fields wait
   std::unique_ptr<FontFace> _face;
   std::vector<Ref<FontAsset>> _fallbacks;
 };

@@ -16,7 +16,9 @@ void Write(std::string& out, const T&... values) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : _rest(bytes) {}
+  explicit Reader(std::string_view bytes) : _rest(bytes), _size(bytes.size()) {}
+
+  size_t Position() const { return _size - _rest.size(); }
 
   std::string_view Take(size_t count) {
     if (count > _rest.size()) throw std::runtime_error("The baked font is cut short");
@@ -38,6 +40,7 @@ class Reader {
 
  private:
   std::string_view _rest;
+  size_t _size;
 };
 
 bool IsGlyphSide(int texels) {
@@ -60,7 +63,7 @@ std::string FontFile::Encode() const {
   return out + face;
 }
 
-FontFile FontFile::Decode(std::string_view bytes) {
+FontFile FontFile::Decode(std::string_view bytes, bool withFields) {
   Reader reader(bytes);
   if (reader.Take(kMagic.size()) != kMagic) throw std::runtime_error("Not a baked font");
 
@@ -73,8 +76,9 @@ FontFile FontFile::Decode(std::string_view bytes) {
     if (!IsGlyphSide(glyph.width) || !IsGlyphSide(glyph.height)) {
       throw std::runtime_error("The baked font has a glyph of an impossible size");
     }
+    glyph.fieldAt = reader.Position();
     const std::string_view field = reader.Take(glyph.width * glyph.height);
-    glyph.field.assign(field.begin(), field.end());
+    if (withFields) glyph.field.assign(field.begin(), field.end());
     file.glyphs[character] = std::move(glyph);
   }
   for (uint32_t left = reader.Count(); left > 0; --left) {

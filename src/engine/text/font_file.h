@@ -14,15 +14,41 @@ inline constexpr int kGlyphTexelsPerEm = 56;
 /// How many texels the field reaches to either side of a glyph's edge.
 inline constexpr int kGlyphSpread = 12;
 
+struct Glyph;
+
+/// Where the fields of a font's glyphs wait until they are first drawn.
+class UnreadFields {
+ public:
+  /// Reads the field of `glyph` and of every other glyph of the font asked for meanwhile, in one
+  /// pass over the font's bytes.
+  virtual void ReadAsked(const Glyph& glyph) = 0;
+
+ protected:
+  ~UnreadFields() = default;
+};
+
 /// One character of a face, as a distance field.
 struct Glyph {
+  /// Whether it has no field to draw, as a space has none.
+  bool IsBlank() const { return !unread && field.empty(); }
+  /// Its field, read first if it still waits.
+  const std::vector<uint8_t>& Field() const {
+    if (unread) unread->ReadAsked(*this);
+    return field;
+  }
+
   float advance = 0;  // ems
   int left = 0;       // texels from the pen to the field's left edge
   int top = 0;        // texels from the baseline up to the field's top edge
   int width = 0;
   int height = 0;
-  /// Rows from the top: 128 on the edge, more inside. Empty for a blank.
+  /// Rows from the top: 128 on the edge, more inside. Empty for a blank, and until it is read
+  /// for a glyph of a font decoded without its fields.
   std::vector<uint8_t> field;
+  /// For a font decoded without its fields: where this one starts in the font's bytes, and what
+  /// reads it once it has been asked for.
+  size_t fieldAt = 0;
+  UnreadFields* unread = nullptr;
 };
 
 /// The vertical measures of a face, in ems above the baseline.
@@ -41,9 +67,11 @@ struct FontFile {
   std::map<std::pair<char32_t, char32_t>, float> kerning;  // ems
   std::string face;                                        // the TrueType or OpenType file
 
+  /// Of a file whose fields have all been read.
   std::string Encode() const;
-  /// Throws std::runtime_error when the bytes are not a whole baked font.
-  static FontFile Decode(std::string_view bytes);
+  /// Throws std::runtime_error when the bytes are not a whole baked font. Without `withFields`
+  /// each glyph only says where its field lies in them.
+  static FontFile Decode(std::string_view bytes, bool withFields = true);
 };
 
 }  // namespace Tarnix

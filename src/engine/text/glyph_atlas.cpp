@@ -25,12 +25,12 @@ GlyphAtlas::GlyphAtlas(int side, int firstHeight)
 Rect GlyphAtlas::Place(const Glyph& glyph) {
   if (const auto found = _places.find(&glyph); found != _places.end()) return found->second;
 
+  const std::vector<uint8_t>& field = glyph.Field();
   const Vector2Int size = Vector2Int(glyph.width, glyph.height) + 2 * kBorder;
   std::vector<uint8_t> texels(size.x * size.y);
   for (int row = 0; row < glyph.height; ++row) {
     const int rowFromBottom = glyph.height - 1 - row + kBorder;
-    std::copy_n(&glyph.field[row * glyph.width], glyph.width,
-                &texels[rowFromBottom * size.x + kBorder]);
+    std::copy_n(&field[row * glyph.width], glyph.width, &texels[rowFromBottom * size.x + kBorder]);
   }
   const Vector2Int corner = Reserve(size);
   _texture->SetPixels(corner.x, corner.y, size.x, size.y, texels);

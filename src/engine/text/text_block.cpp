@@ -252,7 +252,7 @@ void TextBlock::BuildQuads() {
   for (const PlacedCharacter& placed : _layout.characters) {
     const Glyph* glyph = placed.glyph;
     const bool isVisible =
-        glyph && !glyph->field.empty() && Count(_info.characters) < _maxVisibleCharacters;
+        glyph && !glyph->IsBlank() && Count(_info.characters) < _maxVisibleCharacters;
     _info.characters.push_back({isVisible, Count(_info.vertices)});
     if (!isVisible) continue;
 

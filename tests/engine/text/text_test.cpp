@@ -184,6 +184,55 @@ TEST_F(FontTest, AFontReadWhenUsedIsReadOnceWhenFirstAskedAboutAndAnUnreadableOn
   EXPECT_EQ(CountLogged("cannot be read"), 1);
 }
 
+// As the content's fonts are read: a glyph's field is read when it is first drawn, with those of
+// every glyph asked for until then, in one pass over the font's bytes.
+TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
+  FontFile file{.face = ReadFontFace(kRoundedFace)};
+  for (char32_t character = U'A'; character <= U'Z'; ++character) {
+    const int side = 3 + static_cast<int>(character - U'A') % 5;
+    Glyph glyph{.advance = 0.5f, .width = side, .height = side + 1};
+    for (int i = 0; i < side * (side + 1); ++i) glyph.field.push_back(character + i);
+    file.glyphs[character] = glyph;
+  }
+  file.glyphs[U' '] = {.advance = 0.25f};
+  const std::string bytes = file.Encode();
+
+  int passes = 0;
+  bool damaged = false;
+  const auto readAgain = [&](size_t size, const std::function<void(std::span<const char>)>& take) {
+    ++passes;
+    if (damaged) throw std::runtime_error("damaged");
+    if (size != bytes.size()) return false;
+    for (size_t at = 0; at < size; at += 7) take(std::string_view(bytes).substr(at, 7));
+    return true;
+  };
+  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([&] { return bytes; }, readAgain);
+
+  const Glyph& b = font->GlyphFor(U'B');
+  const Glyph& q = font->GlyphFor(U'Q');
+  EXPECT_TRUE(font->GlyphFor(U' ').IsBlank());
+  EXPECT_FALSE(b.IsBlank());
+  EXPECT_EQ(passes, 0);
+  EXPECT_EQ(q.Field(), file.glyphs[U'Q'].field);
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(b.Field(), file.glyphs[U'B'].field) << "read in the same pass";
+  EXPECT_EQ(passes, 1);
+
+  GlyphAtlas atlas;
+  atlas.Place(font->GlyphFor(U'Z'));
+  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(font->GlyphFor(U'Z').field, file.glyphs[U'Z'].field);
+
+  ExpectLoggedError("cannot be read");
+  damaged = true;
+  const Glyph& k = font->GlyphFor(U'K');
+  EXPECT_EQ(k.Field(), std::vector<uint8_t>(k.width * k.height, 0)) << "drawn as nothing";
+  EXPECT_FALSE(k.IsBlank());
+  EXPECT_EQ(font->GlyphFor(U'K').Field().size(), k.field.size());
+  EXPECT_EQ(passes, 3) << "once";
+  EXPECT_EQ(b.Field(), file.glyphs[U'B'].field);
+}
+
 TEST_F(FontTest, AFullAtlasStartsAfresh) {
   const Glyph glyph{.width = 30, .height = 30, .field = std::vector<uint8_t>(900)};
   const std::vector<Glyph> glyphs(5, glyph);
