@@ -51,6 +51,12 @@ bool Payload::ReadInPieces(size_t plainSize, size_t pieceSize,
   return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece, _pack.get());
 }
 
+bool Payload::ReadStartInPieces(size_t plainSize, size_t upTo, size_t pieceSize,
+                                const std::function<void(std::span<const char>)>& onPiece) const {
+  const ReleasingAfter release(_pack.get());
+  return DecompressStartInPieces(_compressed, plainSize, upTo, pieceSize, onPiece, _pack.get());
+}
+
 bool Payload::ReadInPieces(size_t plainSize, std::span<char> piece,
                            const std::function<void(std::span<const char>)>& onPiece) const {
   const ReleasingAfter release(_pack.get());

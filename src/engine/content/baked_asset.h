@@ -27,6 +27,9 @@ class Payload {
   /// A piece at a time, each but the last `pieceSize` bytes; false when it has another size.
   bool ReadInPieces(size_t plainSize, size_t pieceSize,
                     const std::function<void(std::span<const char>)>& onPiece) const;
+  /// The same, stopping once at least the first `upTo` bytes have been handed over.
+  bool ReadStartInPieces(size_t plainSize, size_t upTo, size_t pieceSize,
+                         const std::function<void(std::span<const char>)>& onPiece) const;
   /// The same into `piece`, which sets the pieces' size.
   bool ReadInPieces(size_t plainSize, std::span<char> piece,
                     const std::function<void(std::span<const char>)>& onPiece) const;

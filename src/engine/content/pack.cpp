@@ -250,19 +250,10 @@ bool DecompressInto(std::string_view mapped, std::span<char> plain, const Pack* 
   return true;
 }
 
-bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
-                        const std::function<void(std::span<const char>)>& onPiece,
-                        const Pack* pack) {
-  if (bytes.empty() || plainSize == 0) {
-    return DecompressInPieces(bytes, plainSize, std::span<char>(), onPiece, pack);
-  }
-  std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, plainSize));
-  return DecompressInPieces(bytes, plainSize, piece, onPiece, pack);
-}
+namespace {
 
-bool DecompressInPieces(std::string_view mapped, size_t plainSize, std::span<char> piece,
-                        const std::function<void(std::span<const char>)>& onPiece,
-                        const Pack* pack) {
+bool DecompressPieces(std::string_view mapped, size_t plainSize, size_t upTo, std::span<char> piece,
+                      const std::function<void(std::span<const char>)>& onPiece, const Pack* pack) {
   if (mapped.empty()) return plainSize == 0;
   Blocks blocks(mapped, pack);
   std::string_view bytes = blocks.Next();
@@ -277,7 +268,7 @@ bool DecompressInPieces(std::string_view mapped, size_t plainSize, std::span<cha
   if (!context) throw std::bad_alloc();
   ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
   size_t handedOver = 0;
-  while (handedOver < size) {
+  while (handedOver < std::min(size, upTo)) {
     ZSTD_outBuffer out{piece.data(), std::min(piece.size(), size - handedOver), 0};
     while (out.pos < out.size) {
       if (in.pos == in.size && !blocks.Done()) {
@@ -296,6 +287,35 @@ bool DecompressInPieces(std::string_view mapped, size_t plainSize, std::span<cha
     handedOver += out.pos;
   }
   return true;
+}
+
+}  // namespace
+
+bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
+                        const std::function<void(std::span<const char>)>& onPiece,
+                        const Pack* pack) {
+  if (bytes.empty() || plainSize == 0) {
+    return DecompressInPieces(bytes, plainSize, std::span<char>(), onPiece, pack);
+  }
+  std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, plainSize));
+  return DecompressInPieces(bytes, plainSize, piece, onPiece, pack);
+}
+
+bool DecompressInPieces(std::string_view mapped, size_t plainSize, std::span<char> piece,
+                        const std::function<void(std::span<const char>)>& onPiece,
+                        const Pack* pack) {
+  return DecompressPieces(mapped, plainSize, plainSize, piece, onPiece, pack);
+}
+
+bool DecompressStartInPieces(std::string_view bytes, size_t plainSize, size_t upTo,
+                             size_t pieceSize,
+                             const std::function<void(std::span<const char>)>& onPiece,
+                             const Pack* pack) {
+  if (bytes.empty() || plainSize == 0) {
+    return DecompressPieces(bytes, plainSize, upTo, std::span<char>(), onPiece, pack);
+  }
+  std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, plainSize));
+  return DecompressPieces(bytes, plainSize, upTo, piece, onPiece, pack);
 }
 
 std::vector<size_t> PieceStarts(std::string_view bytes) {

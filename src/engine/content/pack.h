@@ -83,6 +83,11 @@ bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSi
 bool DecompressInPieces(std::string_view bytes, size_t plainSize, std::span<char> piece,
                         const std::function<void(std::span<const char>)>& onPiece,
                         const Pack* pack = nullptr);
+/// As `DecompressInPieces`, stopping once at least the first `upTo` bytes have been handed over.
+bool DecompressStartInPieces(std::string_view bytes, size_t plainSize, size_t upTo,
+                             size_t pieceSize,
+                             const std::function<void(std::span<const char>)>& onPiece,
+                             const Pack* pack = nullptr);
 
 /// Where each compressed piece of a payload that holds several, one after another, begins: the
 /// first at 0. Throws `std::runtime_error` on damaged input.

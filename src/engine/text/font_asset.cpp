@@ -181,7 +181,9 @@ void FontAsset::ReadAsked(const Glyph& /*glyph*/) {
     at = end;
   };
   try {
-    if (_readAgain(_size, take)) return;
+    // The bytes after the last field, the face among them, are left unread.
+    const size_t upTo = asked.empty() ? 0 : asked.back()->fieldAt + asked.back()->field.size();
+    if (_readAgain(_size, upTo, take)) return;
     Log::Error("The font '{0}' changed since it was read", Name());
   } catch (const std::runtime_error& error) {
     Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
@@ -231,8 +233,8 @@ Ref<Asset> ReadBakedFont(const Data& data, const Payload& payload, ReadContext& 
   // costs nothing but its description. Their fields are read as they are first drawn.
   const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed(
       [payload] { return payload.Read(); },
-      [payload](size_t size, const std::function<void(std::span<const char>)>& take) {
-        return payload.ReadInPieces(size, kFieldPiece, take);
+      [payload](size_t size, size_t upTo, const std::function<void(std::span<const char>)>& take) {
+        return payload.ReadStartInPieces(size, upTo, kFieldPiece, take);
       });
   TypeOf<FontAsset>().Read(*font, data, context);
   return font;

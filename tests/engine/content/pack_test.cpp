@@ -50,6 +50,16 @@ TEST(Payloads, ReadInPiecesTheyAreTheWholeAndDamageStillThrows) {
   for (size_t i = scrambled.size() / 3; i < scrambled.size(); i += 5) scrambled[i] ^= 0x5A;
   EXPECT_THROW(DecompressInPieces(scrambled, plain.size(), 1'000, count), std::runtime_error);
   EXPECT_TRUE(DecompressInPieces("", 0, 1'000, count));
+
+  // Only as far as asked for, in whole pieces.
+  for (const size_t upTo : {size_t{0}, size_t{1}, size_t{2'500}, size_t{3'000}, plain.size()}) {
+    std::string start;
+    ASSERT_TRUE(DecompressStartInPieces(
+        packed, plain.size(), upTo, 1'000,
+        [&](std::span<const char> p) { start.append(p.data(), p.size()); }));
+    EXPECT_EQ(start, plain.substr(0, (upTo + 999) / 1'000 * 1'000)) << upTo;
+  }
+  EXPECT_FALSE(DecompressStartInPieces(packed, plain.size() + 1, 10, 1'000, count));
 }
 
 /// Kilobytes of the mapping that holds `address` that are in memory.

@@ -199,11 +199,14 @@ TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
 
   int passes = 0;
   bool damaged = false;
-  const auto readAgain = [&](size_t size, const std::function<void(std::span<const char>)>& take) {
+  size_t handedOver = 0;
+  const auto readAgain = [&](size_t size, size_t upTo,
+                             const std::function<void(std::span<const char>)>& take) {
     ++passes;
     if (damaged) throw std::runtime_error("damaged");
     if (size != bytes.size()) return false;
-    for (size_t at = 0; at < size; at += 7) take(std::string_view(bytes).substr(at, 7));
+    for (size_t at = 0; at < upTo; at += 7) take(std::string_view(bytes).substr(at, 7));
+    handedOver = std::min(upTo + 6, size);
     return true;
   };
   const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([&] { return bytes; }, readAgain);
@@ -217,6 +220,7 @@ TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
   EXPECT_EQ(passes, 1);
   EXPECT_EQ(b.Field(), file.glyphs[U'B'].field) << "read in the same pass";
   EXPECT_EQ(passes, 1);
+  EXPECT_LT(handedOver, bytes.size() - file.face.size()) << "no further than the last field";
 
   GlyphAtlas atlas;
   atlas.Place(font->GlyphFor(U'Z'));
