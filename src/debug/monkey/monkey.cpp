@@ -27,10 +27,14 @@
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/features/task_chain_events.gen.h"
 #include "ui/views/dialog.h"
 
 namespace Tarnix::Debug {
@@ -171,6 +175,7 @@ class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
       unconfirmed.push_back(version);
       Log::Info("Monkey: entered a tournament (change event {0})", version);
     } else if (const auto chests = As<OpenChestsChangeEventMessage>(event)) {
+      CountOpening(*chests, version);
       const bool forAnEvent = std::ranges::any_of(chests->payoutRewards, [](const auto& payout) {
         return payout && payout->eventRewards && !payout->eventRewards->payoutsEarned.empty();
       });
@@ -179,8 +184,70 @@ class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
         unconfirmed.push_back(version);
         Log::Info("Monkey: an event chest dropped (change event {0})", version);
       }
+    } else if (const auto round = As<CompleteBingoGameChangeEventMessage>(event)) {
+      CountRound(*round, "", version);
+    } else if (const auto round = As<CompleteTournamentRoundChangeEventMessage>(event)) {
+      if (round->completeGameMessage)
+        CountRound(*round->completeGameMessage, "tournament ", version);
+    } else if (const auto round = As<CompleteFlashTournamentRoundChangeEventMessage>(event)) {
+      if (round->completeGameMessage) CountRound(*round->completeGameMessage, "flash ", version);
+    } else if (Is<BuyInstantPowerUpChangeEventMessage>(event.Get())) {
+      ++reach.instantPurchases;
+      Log::Info("Monkey: an instant power-up bought (change event {0})", version);
+    } else if (Is<UpdateTaskChainChangeEventMessage>(event.Get())) {
+      ++reach.taskChainMoves;
+      Log::Info("Monkey: a task chain moved (change event {0})", version);
     }
     return event;
+  }
+
+  /// What the runs reached that the server bounds most closely, so that a trial can tell whether
+  /// it tried those bounds at all.
+  struct Reach {
+    int64_t rounds = 0;
+    int64_t tournamentRounds = 0;
+    std::map<int, int64_t> roundsByRoom;
+    int64_t powerUpUses = 0;
+    int64_t specialDaubs = 0;
+    int64_t instantPurchases = 0;
+    int64_t chestsOpened = 0;
+    int64_t chestsPaid = 0;  ///< for keys or gems, rather than the tutorial's free one
+    int64_t taskChainMoves = 0;
+  } reach;
+
+  void CountRound(const CompleteBingoGameChangeEventMessage& round, std::string_view kind,
+                  uint32_t version) {
+    ++reach.rounds;
+    if (!kind.empty()) ++reach.tournamentRounds;
+    ++reach.roundsByRoom[round.roomId];
+    int64_t uses = 0;
+    if (round.usedPowerUpMessage) {
+      for (const auto& use : round.usedPowerUpMessage->values) uses += use ? use->useCount : 0;
+    }
+    int64_t specials = 0;
+    if (round.bonusDaubByType) {
+      for (const auto& [tile, count] : round.bonusDaubByType->data) specials += count;
+    }
+    reach.powerUpUses += uses;
+    reach.specialDaubs += specials;
+    Log::Info(
+        "Monkey: a {0}round completed in room {1}: {2} cards, {3} bingos, {4} power-up uses, {5} "
+        "special tiles daubed (change event {6})",
+        kind, round.roomId, round.cardsPlayed, round.numberBingos, uses, specials, version);
+  }
+
+  void CountOpening(const OpenChestsChangeEventMessage& chests, uint32_t version) {
+    reach.chestsOpened += chests.chestCount;
+    std::string price = "nothing";
+    if (chests.currencyCostGroupMessage) {
+      for (const auto& amount : chests.currencyCostGroupMessage->currencyAmounts) {
+        if (!amount || amount->amount <= 0) continue;
+        price = Format("{0} of currency {1}", amount->amount, amount->currencyId);
+      }
+    }
+    if (price != "nothing") reach.chestsPaid += chests.chestCount;
+    Log::Info("Monkey: {0} chests opened in room {1} for {2} (change event {3})", chests.chestCount,
+              chests.roomId, price, version);
   }
 
   int64_t entries = 0;
@@ -344,13 +411,25 @@ std::string Monkey::DescribePlaces(size_t places) const {
   for (size_t at = 0; at < std::min(places, sorted.size()); ++at) {
     top += Format("{0}{1} {2}", at ? ", " : "", sorted[at].second, Share(sorted[at].first, all));
   }
-  return Format(
-      "{8} tournament entries, {9} event chests, {10} daubs; {0} rooms entered; frames in rooms "
-      "{1}, tournaments {2}, the shop {3}, events {4}, the "
-      "tutorial {5}, over {6} places; most: {7}",
-      _roomsEntered, Share(rooms, all), Share(tournaments, all), Share(shop, all),
-      Share(events, all), Share(tutorial, all), _places.size(), top, _watch->entries,
-      _watch->eventChests, _daubs);
+  const Watch::Reach& reach = _watch->reach;
+  std::string byRoom;
+  for (const auto& [room, rounds] : reach.roundsByRoom)
+    byRoom += Format("{0}room {1} {2}", byRoom.empty() ? "" : ", ", room, rounds);
+  const std::string reached = Format(
+      "{0} rounds completed ({1} in tournaments; {2}), {3} power-up uses, {4} instant purchases, "
+      "{5} special tiles daubed, {6} chests opened ({7} paid for), {8} task-chain moves",
+      reach.rounds, reach.tournamentRounds, byRoom.empty() ? "none" : byRoom, reach.powerUpUses,
+      reach.instantPurchases, reach.specialDaubs, reach.chestsOpened, reach.chestsPaid,
+      reach.taskChainMoves);
+  return reached + "; " +
+         Format(
+             "{8} tournament entries, {9} event chests, {10} daubs; {0} rooms entered; frames in "
+             "rooms "
+             "{1}, tournaments {2}, the shop {3}, events {4}, the "
+             "tutorial {5}, over {6} places; most: {7}",
+             _roomsEntered, Share(rooms, all), Share(tournaments, all), Share(shop, all),
+             Share(events, all), Share(tutorial, all), _places.size(), top, _watch->entries,
+             _watch->eventChests, _daubs);
 }
 
 void Monkey::Begin() {

@@ -70,7 +70,8 @@ class Monkey {
   int64_t TournamentEntries() const;
   int64_t EventChests() const;
   int64_t Daubs() const { return _daubs; }
-  /// The shares of its frames: in rooms, in tournaments, the shop, events and the tutorial, and
+  /// What its rounds reached (their rooms, power-ups, special tiles, chests and task chains), and
+  /// the shares of its frames: in rooms, in tournaments, the shop, events and the tutorial, and
   /// the places that took most of them.
   std::string DescribePlaces(size_t places = 12) const;
 

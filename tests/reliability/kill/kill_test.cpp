@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,18 @@ std::vector<uint32_t> VersionsSaid(const std::string& output, std::string_view w
 Reached ReachedBy(const std::string& output) {
   return {VersionsSaid(output, kEntered), VersionsSaid(output, kChestDropped)};
 }
+
+/// What the runs' monkeys queued of what the server bounds most closely, by the words that the
+/// monkey says as it queues each, so that the figures show which bounds the runs tried.
+constexpr std::array<std::pair<const char*, const char*>, 7> kBounded{{
+    {"Monkey: a round completed", "ordinary rounds completed"},
+    {"Monkey: a tournament round completed", "tournament rounds"},
+    {"Monkey: a flash round completed", "flash rounds"},
+    {"completed in room 8:", "rounds in the paths' room"},
+    {"Monkey: an instant power-up bought", "instant power-ups bought"},
+    {" chests opened in room ", "chest openings"},
+    {"Monkey: a task chain moved", "task-chain moves"},
+}};
 
 size_t Occurrences(const std::string& output, std::string_view words) {
   size_t count = 0;
@@ -523,6 +536,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   int entries = 0;
   int eventChests = 0;
   std::vector<uint32_t> reachedVersions;
+  std::array<size_t, kBounded.size()> bounded{};
   Moments killsByPurchase;
   Moments killsByEntry;
   Moments killsByChest;
@@ -607,6 +621,8 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     runsWithAChest += !reached.eventChests.empty();
     entries += static_cast<int>(reached.entries.size());
     eventChests += static_cast<int>(reached.eventChests.size());
+    for (size_t kind = 0; kind < kBounded.size(); ++kind)
+      bounded[kind] += Occurrences(client->Output(), kBounded[kind].first);
     reachedVersions.insert(reachedVersions.end(), reached.entries.begin(), reached.entries.end());
     reachedVersions.insert(reachedVersions.end(), reached.eventChests.begin(),
                            reached.eventChests.end());
@@ -707,6 +723,10 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk, orders.size(),
       runsWithAnEntry, entries, runsWithAChest, eventChests, killsByPurchase.Describe(),
       killsByEntry.Describe(), killsByChest.Describe()));
+  std::string queued;
+  for (size_t kind = 0; kind < kBounded.size(); ++kind)
+    queued += Format("{0}{1} {2}", kind ? ", " : "", bounded[kind], kBounded[kind].second);
+  Log::Info("The monkeys queued " + queued + ".");
 }
 
 }  // namespace
