@@ -15,10 +15,13 @@ const GameModel<LevelScheduleMessage> kLevelSchedule{"LevelSchedule", "level_sch
 const UserModel<SharedUserStatDictionaryMessage> kUserStats{"UserStats"};
 
 void UpdateStat(Call& call, const UpdateUserStatChangeEventMessage& event) {
-  // The count of random power-ups drawn is in the text that the next random reward's draw hashes,
-  // so the server keeps it alone: the client counts it as well, and never reports it.
+  // The counts of random power-ups drawn and of power-up packages bought are in the texts that the
+  // next draws hash, so the server keeps them alone: the client counts them as well, and never
+  // reports them.
   if (event.statKey == "PowerUps" && event.statSubKey == "NumRandomPowerUpsGenerated")
     throw Refusal("The count of random power-ups drawn is the server's own.");
+  if (event.statKey == "PowerUps" && event.statSubKey == "NumPowerUpPackagesBought")
+    throw Refusal("The count of power-up packages bought is the server's own.");
   UserStat(call, event.statKey, event.statSubKey) = event.statValue;
 }
 

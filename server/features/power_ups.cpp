@@ -1,7 +1,10 @@
 #include "server/features/power_ups.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/lists.h"
+#include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -59,29 +62,49 @@ bool IsOnSale(Call& call, int itemId, const Ref<GameCurrencyAmountGroupMessage>&
          std::ranges::any_of(lists.inGamePowerUpPackages, matches);
 }
 
-/// The client hashes its draw with what it knows as it buys: the version that the purchase's event
-/// gets, the time, and the package's item id. It reads its clock once for the draw and once for
-/// the event, a second apart at most. Any other text would let it pick its draw.
-void CheckPackageHash(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
-  const ChangeEventMessage& header = *event.changeEventMessage;
-  int64_t& last = call.Counter("PowerUpPackageTime");
-  last = CheckEventTime(call, header.time, last, "A power-up package");
-  if (!ShowsRunning(call, header.time, header.version))
-    throw Refusal("Nothing shows the client running when that package was bought.");
-  for (const int64_t time : {header.time, header.time + 1}) {
-    if (event.hash == Format("{0}{1}{2}", header.version, time, event.itemId)) return;
-  }
-  throw Refusal("That is not the draw of this purchase.");
+int64_t& PackagesBought(Call& call) {
+  return UserStat(call, "PowerUps", "NumPowerUpPackagesBought");
 }
 
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Whether a text is one that an honest client draws this package with: a count of packages and
+/// the package's item id, or, from a client before the count, the event's version, a time and the
+/// item id in decimal without separators.
+bool IsPurchaseText(const std::string& text, int itemId) {
+  const std::string item = std::to_string(itemId);
+  if (IsDecimal(text)) return text.size() > item.size() && text.ends_with(item);
+  const std::string own = Core::PowerUpDraws::PackageText(0, itemId);
+  const std::string prefix = own.substr(0, own.find(':') + 1);
+  const std::string suffix = ':' + item;
+  if (!text.starts_with(prefix) || !text.ends_with(suffix) ||
+      text.size() <= prefix.size() + suffix.size())
+    return false;
+  return IsDecimal(
+      std::string_view(text).substr(prefix.size(), text.size() - prefix.size() - suffix.size()));
+}
+
+/// The client seeds a package's draw with how many packages the player had bought before it and
+/// with the package's item id, so the same purchase draws the same however late, or after however
+/// many other events, it comes. The count is the server's: a client whose own count is behind or
+/// ahead of it (a purchase refused while it was offline, a purchase made before the models of its
+/// last one came back) or that drew by version and time (queued offline before the update) gets
+/// the count's draw all the same, and the models sent back show it what it got. A text of any other
+/// form is refused.
 void BuyPackage(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
   if (!IsOnSale(call, event.itemId, event.clientCostSpent))
     throw Refusal("No such package is on sale at that price.");
-  CheckPackageHash(call, event);
+  if (!IsPurchaseText(event.hash, event.itemId))
+    throw Refusal("That is not the draw of this purchase.");
+  const int64_t bought = PackagesBought(call);
   Wallet::Charge(call, event.clientCostSpent);
   const int size = PackageSize(call, event.itemId);
   PowerUpStock::Grant(
-      call, PowerUpStock::Draw(call, event.hash, size, PowerUpStock::Odds::PurchaseWeights));
+      call, PowerUpStock::Draw(call, Core::PowerUpDraws::PackageText(bought, event.itemId), size,
+                               PowerUpStock::Odds::PurchaseWeights));
+  PackagesBought(call) = bought + 1;
 }
 const EventHandler<BuyPowerUpPackageChangeEventMessage> kBuyPackage{BuyPackage};
 

@@ -287,8 +287,7 @@ void Collect(Call& call, const CollectTournamentRewardChangeEventMessage& event)
     return reward && reward->tournamentId == event.tournamentId;
   });
   if (found == values.end()) throw Refusal("No reward of that tournament is waiting.");
-  const auto header = event.baseChangeEvent;
-  PayClaim(call, (*found)->rewards, header ? header->version : 0, header ? header->time : 0,
+  PayClaim(call, (*found)->rewards, Core::PowerUpDraws::PrizeKind::Regular, event.tournamentId,
            event.currencyRewarded, event.powerUpsRewarded);
   values.erase(found);
 }

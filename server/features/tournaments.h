@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random/power_up_draws.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/tournament_config.gen.h"
@@ -36,9 +37,9 @@ Ref<AppRewardMessage> RewardForRank(const Ref<TournamentRewardScheduleMessage>& 
 Ref<GameCurrencyAmountGroupMessage> CostOfMatch(const Ref<TournamentCostScheduleMessage>& schedule,
                                                 int match);
 /// Grants the amounts and the drawn power-ups of a claim, which must be what the reward pays:
-/// the power-ups are drawn again from the claim's version and time.
-void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version, int64_t time,
-              const Ref<GameCurrencyAmountGroupMessage>& currencyRewarded,
+/// the power-ups are drawn from the prize's own kind and id.
+void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, Core::PowerUpDraws::PrizeKind kind,
+              int prizeId, const Ref<GameCurrencyAmountGroupMessage>& currencyRewarded,
               const Ref<IntToIntDictionaryMessage>& powerUpsRewarded);
 /// The rivals of regular tournament `tournamentId`, whom its leaderboards and its ranks count.
 std::vector<Rival> RegularTournamentRivals(int tournamentId);

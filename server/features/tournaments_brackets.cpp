@@ -413,25 +413,23 @@ const EventHandler<MarkSuperTournamentIntroSeenChangeEventMessage> kSuperIntroSe
 
 template <class Event>
 void CollectFrom(Call& call, const UserModel<UserFlashTournamentRewardListMessage>& model,
-                 const Event& event) {
+                 Core::PowerUpDraws::PrizeKind kind, const Event& event) {
   auto& values = call.Edit(model).values;
   const auto found = std::ranges::find_if(
       values, [&](const auto& reward) { return reward && reward->bracketId == event.bracketId; });
   if (found == values.end()) throw Refusal("No reward of that bracket is waiting.");
-  const auto header = event.baseChangeEvent;
-  PayClaim(call, Combine((*found)->teamRewards, (*found)->individualRewards),
-           header ? header->version : 0, header ? header->time : 0, event.currencyRewarded,
-           event.powerUpsRewarded);
+  PayClaim(call, Combine((*found)->teamRewards, (*found)->individualRewards), kind, event.bracketId,
+           event.currencyRewarded, event.powerUpsRewarded);
   values.erase(found);
 }
 
 void CollectFlash(Call& call, const CollectFlashTournamentRewardChangeEventMessage& event) {
-  CollectFrom(call, kFlashRewards, event);
+  CollectFrom(call, kFlashRewards, Core::PowerUpDraws::PrizeKind::Flash, event);
 }
 const EventHandler<CollectFlashTournamentRewardChangeEventMessage> kCollectFlash{CollectFlash};
 
 void CollectSuper(Call& call, const CollectSuperTournamentRewardChangeEventMessage& event) {
-  CollectFrom(call, kSuperRewards, event);
+  CollectFrom(call, kSuperRewards, Core::PowerUpDraws::PrizeKind::Super, event);
 }
 const EventHandler<CollectSuperTournamentRewardChangeEventMessage> kCollectSuper{CollectSuper};
 

@@ -18,15 +18,6 @@ constexpr const char* kNames[] = {"Mabel",    "Otis",   "Juniper",  "Rosalind", 
                                   "Ignatius", "Lark",   "Marigold", "Nettie",   "Orla",   "Percy",
                                   "Quill",    "Rue",    "Silas",    "Tansy",    "Wren",   "Zinnia"};
 
-bool SameCounts(const PowerUpStock::Counts& a, const PowerUpStock::Counts& b) {
-  if (a.size() != b.size()) return false;
-  for (const auto& [powerUpId, count] : a) {
-    const int* other = b.Find(powerUpId);
-    if (!other || *other != count) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<Rival> MakeRivals(uint64_t seed, int count, int highestScore) {
@@ -182,29 +173,29 @@ Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewar
   return sum;
 }
 
-void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version, int64_t time,
-              const Ref<GameCurrencyAmountGroupMessage>& currencyRewarded,
+void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, Core::PowerUpDraws::PrizeKind kind,
+              int prizeId, const Ref<GameCurrencyAmountGroupMessage>& currencyRewarded,
               const Ref<IntToIntDictionaryMessage>& powerUpsRewarded) {
   const auto owed = reward && reward->currencyReward ? reward->currencyReward
                                                      : New<GameCurrencyAmountGroupMessage>();
   if (!Wallet::SameAmounts(owed, currencyRewarded)) {
     throw Refusal("The claim's amounts are not the reward's.");
   }
-  // The client seeds the prize's power-ups with the claim's version and time, so the time is
-  // checked as a capped event's is: it can't pick a draw from days ago or ahead of our clock.
-  int64_t& lastClaim = call.Counter("PrizeClaimTime");
-  lastClaim = CheckEventTime(call, time, lastClaim, "A prize's claim");
-  if (!ShowsRunning(call, time, version))
-    throw Refusal("Nothing shows the client running when that prize was claimed.");
+  // The client seeds the prize's power-ups with the prize's own kind and id, which the claim can't
+  // move. A client before that seeded them with the claim's version and time, and may still hold
+  // such a claim in its queue: as many power-ups as the prize holds are the count's draw all the
+  // same, and the models sent back show it what it got. Another number of them is refused.
   const int quantity = reward ? std::max(0, reward->powerUpRewardQuantity) : 0;
-  const auto drawn = PowerUpStock::Draw(call, Format("{0}:{1}", version, time), quantity,
-                                        PowerUpStock::Odds::PurchaseWeights);
-  PowerUpStock::Counts claimed;
+  const auto drawn = PowerUpStock::Draw(call, Core::PowerUpDraws::PrizeText(kind, prizeId),
+                                        quantity, PowerUpStock::Odds::PurchaseWeights);
+  int64_t claimed = 0;
   if (powerUpsRewarded) {
-    for (const auto& [powerUpId, count] : powerUpsRewarded->data) claimed[powerUpId] = count;
+    for (const auto& [powerUpId, count] : powerUpsRewarded->data) {
+      if (count < 0) throw Refusal("The claim's power-ups are not the reward's.");
+      claimed += count;
+    }
   }
-  if (!SameCounts(claimed, drawn))
-    throw Refusal("The claim's power-ups are not the reward's draw.");
+  if (claimed != quantity) throw Refusal("The claim's power-ups are not the reward's.");
   Wallet::Grant(call, owed);
   PowerUpStock::Grant(call, drawn);
 }

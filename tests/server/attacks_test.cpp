@@ -10,8 +10,10 @@
 
 #include "base/format.h"
 #include "core/random/chest_draws.h"
+#include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -918,6 +920,102 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingoBingosOnlyTheCardsThatItReaches) {
     for (const auto& open : RoundStart::OpenDeals(call)) RoundStart::Close(call, open.number);
   });
   EXPECT_TRUE(Apply(round(665)));
+}
+
+// A power-up package's draw is its purchase's own: the text that the client hashes is the count of
+// packages that the player had bought before it, as the server counts them, and the package's item
+// id. A client that waits for a second, or sends other events first, for a draw that it likes gets
+// the same draw; a text of its own choosing, or another package's, is refused and charges nothing.
+class PackageDrawAttack : public LocalServerTest {
+ protected:
+  static constexpr int kCoins = 1;
+  static constexpr int kPackage = 121;  // five power-ups for 500 coins
+
+  void SetUp() override {
+    LocalServerTest::SetUp();
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { Wallet::Grant(call, kCoins, 100'000); });
+  }
+
+  Ref<BuyPowerUpPackageChangeEventMessage> Purchase(const std::string& hash,
+                                                    int itemId = kPackage) {
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->requireAll = true;
+    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 500));
+    return New<BuyPowerUpPackageChangeEventMessage>(itemId, hash, OrderedMap<int32_t, int32_t>{},
+                                                    price);
+  }
+
+  /// Each power-up's stock, and the coins.
+  std::map<int, int64_t> Holdings() {
+    std::map<int, int64_t> held;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& powerUp : call.Get(kPowerUps).values)
+        held[powerUp->powerUpId] = PowerUpStock::Held(call, powerUp->powerUpId);
+      held[-kCoins] = Wallet::Balance(call, kCoins);
+    });
+    return held;
+  }
+
+  /// What the purchase that the count of packages `bought` names adds, with its price.
+  std::map<int, int64_t> AfterPurchase(std::map<int, int64_t> held, int64_t bought) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto drawn = PowerUpStock::Draw(call, Core::PowerUpDraws::PackageText(bought, kPackage),
+                                            5, PowerUpStock::Odds::PurchaseWeights);
+      for (const auto& [powerUpId, count] : drawn) held[powerUpId] += count;
+    });
+    held[-kCoins] -= 500;
+    return held;
+  }
+
+  int64_t Bought() {
+    int64_t count = 0;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      count = UserStat(call, "PowerUps", "NumPowerUpPackagesBought");
+    });
+    return count;
+  }
+};
+
+TEST_F(PackageDrawAttack, APackagesDrawIsTheOneOfItsPlaceAmongThePlayersPurchases) {
+  const auto before = Holdings();
+  for (const std::string& chosen :
+       {std::string("rarest"), Core::PowerUpDraws::PackageText(0, kPackage + 1),
+        Core::PowerUpDraws::PackageText(0, kPackage) + "0", std::string("PowerUpPackage::121")}) {
+    SCOPED_TRACE(chosen);
+    EXPECT_FALSE(Apply(Purchase(chosen)));
+    EXPECT_EQ(Holdings(), before);
+    EXPECT_EQ(Bought(), 0);
+  }
+
+  // Waiting, other events between, or the text of a version and a time (a purchase queued before
+  // the count) draw no other power-ups: each purchase is the count's own.
+  const auto filler = [&] {
+    return New<UpdateUserStatChangeEventMessage>(static_cast<int64_t>(now % 7), "BetModes",
+                                                 "IntroViewSeen");
+  };
+  auto held = before;
+  for (int purchase = 0; purchase < 4; ++purchase) {
+    SCOPED_TRACE(purchase);
+    now += 1 + 17 * purchase;
+    for (int i = 0; i < purchase; ++i) ASSERT_TRUE(Apply(filler()));
+    const std::string text = purchase == 3 ? Format("{0}{1}{2}", version + 1, now, kPackage)
+                                           : Core::PowerUpDraws::PackageText(purchase, kPackage);
+    held = AfterPurchase(held, purchase);
+    ASSERT_TRUE(Apply(Purchase(text)));
+    EXPECT_EQ(Holdings(), held);
+    EXPECT_EQ(Bought(), purchase + 1);
+  }
+
+  // A client behind the count (its last purchase's models never came back) gets the count's draw.
+  held = AfterPurchase(held, 4);
+  ASSERT_TRUE(Apply(Purchase(Core::PowerUpDraws::PackageText(2, kPackage))));
+  EXPECT_EQ(Holdings(), held);
+
+  // Nor can the client set the count: the server keeps it alone.
+  EXPECT_FALSE(
+      Apply(New<UpdateUserStatChangeEventMessage>(0, "PowerUps", "NumPowerUpPackagesBought")));
+  EXPECT_EQ(Bought(), 5);
 }
 
 }  // namespace

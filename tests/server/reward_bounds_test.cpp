@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/format.h"
+#include "core/random/power_up_draws.h"
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
@@ -540,41 +541,21 @@ TEST_F(RewardBoundsTest, AChestsCollectibleIsTheOneThatItsDrawPicks) {
 }
 
 TEST_F(RewardBoundsTest, APowerUpPackagesDrawIsSeededByItsOwnPurchase) {
-  // The client hashes the event's version, its time and the package's item id; a text of its own
-  // choosing would let it pick the rarest power-ups.
+  // The client hashes the count of packages bought before and the package's item id; a text of its
+  // own choosing would let it pick the rarest power-ups, and is refused with nothing charged.
   constexpr int kPackage = 121;
   now += 3 * 3600;
-  // Each text is made for the version that the purchase's event gets.
-  const auto buy = [&](std::function<std::string(uint32_t)> hash, int64_t time) {
-    auto event = New<BuyPowerUpPackageChangeEventMessage>(
-        kPackage, hash(version + 1), OrderedMap<int32_t, int32_t>{}, Amounts({{kCoins, 500}}));
-    if (!event->changeEventMessage) event->changeEventMessage = New<ChangeEventMessage>();
-    event->changeEventMessage->time = time;
-    return Apply(event);
-  };
-  const auto text = [&](int64_t versionAhead, int64_t time, int item) {
-    return [=](uint32_t next) { return Format("{0}{1}{2}", next + versionAhead, time, item); };
+  const auto buy = [&](const std::string& hash) {
+    return Apply(New<BuyPowerUpPackageChangeEventMessage>(
+        kPackage, hash, OrderedMap<int32_t, int32_t>{}, Amounts({{kCoins, 500}})));
   };
   const int64_t coins = Balance(kCoins);
-  const struct {
-    const char* what;
-    std::function<std::string(uint32_t)> hash;
-    int64_t time;
-  } kChosen[] = {
-      {"a text of its own", [](uint32_t) { return std::string("rarest"); }, now},
-      {"another version", text(1, now, kPackage), now},
-      {"another time", text(0, now - 60, kPackage), now},
-      {"another package", text(0, now, kPackage + 1), now},
-      {"a time that nothing shows the client running at", text(0, now - 7200, kPackage),
-       now - 7200},
-  };
-  for (const auto& chosen : kChosen) {
-    SCOPED_TRACE(chosen.what);
-    EXPECT_FALSE(buy(chosen.hash, chosen.time));
-  }
+  EXPECT_FALSE(buy("rarest"));
+  EXPECT_FALSE(buy(Core::PowerUpDraws::PackageText(0, kPackage + 1))) << "another package";
   EXPECT_EQ(Balance(kCoins), coins);
-  EXPECT_TRUE(buy(text(0, now, kPackage), now));
-  EXPECT_TRUE(buy(text(0, now + 1, kPackage), now)) << "a second later";
+  EXPECT_TRUE(buy(Core::PowerUpDraws::PackageText(0, kPackage)));
+  EXPECT_TRUE(buy(Format("{0}{1}{2}", version + 1, now + 1, kPackage)))
+      << "queued before the count, by version and time";
   EXPECT_EQ(Balance(kCoins), coins - 1000);
 }
 

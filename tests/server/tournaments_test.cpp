@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "base/format.h"
+#include "core/random/power_up_draws.h"
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
@@ -367,29 +368,29 @@ TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidO
   EXPECT_EQ(reward->rewards->powerUpRewardQuantity, 2);
   EXPECT_EQ(Rewards()->values.size(), 1u) << "closing again gives no second reward";
 
-  // The claim names what the client drew from its version and time; the server draws it again.
-  const auto claim = [&](int64_t time) {
+  // The claim names what the client drew from the prize's own kind and id, which no time or other
+  // event moves; the server draws it again.
+  const auto claim = [&](int64_t time, int extra = 0) {
     auto event = New<CollectTournamentRewardChangeEventMessage>(tournament);
     event->baseChangeEvent->version = version + 1;
     event->baseChangeEvent->time = time;
     auto powerUps = New<IntToIntDictionaryMessage>();
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-      for (const auto& [id, count] : PowerUpStock::Draw(call, Format("{0}:{1}", version + 1, time),
-                                                        2, PowerUpStock::Odds::PurchaseWeights)) {
-        powerUps->data[id] = count;
+      const auto text =
+          Core::PowerUpDraws::PrizeText(Core::PowerUpDraws::PrizeKind::Regular, tournament);
+      for (const auto& [id, count] :
+           PowerUpStock::Draw(call, text, 2, PowerUpStock::Odds::PurchaseWeights)) {
+        powerUps->data[id] = count + extra;
       }
     });
     event->SetRewards(CopyOf(*reward->rewards->currencyReward), powerUps->data, time);
     return event;
   };
   const int64_t coins = Balance(kCoins);
-  // Claimed later: a time picked for its draw, over an hour after the client's last event and a
-  // quarter of an hour before ours, or ahead of us, is refused.
   now += 5000;
-  EXPECT_FALSE(Apply(claim(now - 1000)));
-  EXPECT_FALSE(Apply(claim(now + 3 * 3600)));
+  EXPECT_FALSE(Apply(claim(now, 1))) << "more power-ups than the prize holds";
   EXPECT_EQ(Balance(kCoins), coins);
-  ASSERT_TRUE(Apply(claim(now)));
+  ASSERT_TRUE(Apply(claim(now - 1000))) << "a claim late in its queue";
   EXPECT_EQ(Balance(kCoins), coins + 1500);
   EXPECT_FALSE(Apply(claim(now))) << "a reward is collected once";
 

@@ -3,8 +3,7 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "client/context/user_info.h"
-#include "client/i_change_event_controller.h"
-#include "core/time/time_utils.h"
+#include "core/random/power_up_draws.h"
 #include "game_data/user/app_user_stats.h"
 
 namespace Tarnix::Game::PowerUps {
@@ -83,8 +82,8 @@ int PowerUpHashProvider::RandomSeed() const {
 }
 
 std::string ChangeEventPowerUpHashProvider::BaseHash() const {
-  return Format("{0}{1}{2}", _changeEventController->NextChangeEventVersion(),
-                Core::TimeUtils::Now(), _randomSeed);
+  return Core::PowerUpDraws::PackageText(AppUserStats::Instance()->NumPowerUpPackagesBought(),
+                                         _randomSeed);
 }
 
 }  // namespace Tarnix::Game::PowerUps

@@ -70,19 +70,18 @@ class PowerUpHashProvider final : public Core::IHashProvider {
   int RandomSeed() const override;
 };
 
-/// Names a draw by the change event that will report it.
+/// Names a package's draw by the purchase that the change event will report: how many packages the
+/// player has bought so far, as the server counts them, and the package's item id (the seed). Only
+/// a purchase moves the count on, so neither the clock nor other events change the draw.
 class ChangeEventPowerUpHashProvider final : public Core::IHashProvider {
  public:
-  ChangeEventPowerUpHashProvider(Ref<Core::IChangeEventController> changeEventController,
-                                 int randomSeed)
-      : _changeEventController(std::move(changeEventController)), _randomSeed(randomSeed) {}
+  explicit ChangeEventPowerUpHashProvider(int randomSeed) : _randomSeed(randomSeed) {}
 
   std::string BaseHash() const override;
   int RandomSeed() const override { return _randomSeed; }
   void SetRandomSeed(int randomSeed) { _randomSeed = randomSeed; }
 
  private:
-  Ref<Core::IChangeEventController> _changeEventController;
   int _randomSeed;
 };
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kUserStatsPowerUpsKey[] = "PowerUps";
 constexpr char kUserStatsNumRandomPowerUpGeneratedSubKey[] = "NumRandomPowerUpsGenerated";
+constexpr char kUserStatsNumPowerUpPackagesBoughtSubKey[] = "NumPowerUpPackagesBought";
 constexpr char kUserStatsBetModesKey[] = "BetModes";
 constexpr char kUserStatsBetModesLastUsedMultiplierSubKey[] = "LastUsedMultiplier";
 constexpr char kUserStatsBetModesIntroViewSeenSubKey[] = "IntroViewSeen";
@@ -26,6 +27,14 @@ int AppUserStats::NumRandomPowerUpGenerated() const {
 
 void AppUserStats::SetNumRandomPowerUpGenerated(int count) {
   SetValueForKeyAndSubkey(count, kUserStatsPowerUpsKey, kUserStatsNumRandomPowerUpGeneratedSubKey);
+}
+
+int64_t AppUserStats::NumPowerUpPackagesBought() const {
+  return ValueForKeyAndSubkey(kUserStatsPowerUpsKey, kUserStatsNumPowerUpPackagesBoughtSubKey);
+}
+
+void AppUserStats::SetNumPowerUpPackagesBought(int64_t count) {
+  SetValueForKeyAndSubkey(count, kUserStatsPowerUpsKey, kUserStatsNumPowerUpPackagesBoughtSubKey);
 }
 
 int AppUserStats::LastUsedBetModeMultiplier() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "client/models/user_stats.h"
@@ -9,9 +10,11 @@ namespace Tarnix::Game {
 /// The game's named counters and flags. Whatever was never set reads 0.
 class AppUserStats final : public UserStat::UserStats<AppUserStats> {
  public:
-  // The server learns of these two from the requests and events that change them.
+  // The server learns of these three from the requests and events that change them.
   int NumRandomPowerUpGenerated() const;
   void SetNumRandomPowerUpGenerated(int count);
+  int64_t NumPowerUpPackagesBought() const;
+  void SetNumPowerUpPackagesBought(int64_t count);
   int LastUsedBetModeMultiplier() const;
   void SetLastUsedBetModeMultiplier(int multiplier);
 

@@ -1,6 +1,8 @@
 #include <random>
 
 #include "client/context/game_context_controller.h"
+#include "client/context/user_info.h"
+#include "core/random/power_up_draws.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/app_reward_handlers.h"
@@ -13,8 +15,11 @@
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game_data/app_constants.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "game_data/user/app_user_stats.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
 #include "server/features/chests.h"
+#include "server/features/player.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
@@ -151,6 +156,46 @@ TEST_F(EconomySyncTest, AThousandSeededActionsLeaveTheClientAndTheServerAlike) {
   // A restart changes neither side.
   RestartClient();
   ExpectTheServersValues("after a restart");
+}
+
+// A package's power-ups are drawn from how many packages the player had bought before it and the
+// package's item id, keyed by the player's id: neither the clock, nor other events queued between
+// two purchases, nor a restart move the draw, and each purchase queued in a row has its own count.
+// The server draws the same from its own count.
+TEST_F(EconomySyncTest, APackagesDrawIsSeededByItsPlaceAmongThePlayersPurchases) {
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, 1, 20'000); });
+  StartClient();
+  const int userId = UserInfo::Instance()->Id();
+  int64_t bought = 0;
+  for (const double away : {0.0, 0.0, 3600.0, 0.0}) {
+    if (away > 0) RestartClient(away);
+    const auto package = PowerUps::PowerUpPackageManager::Instance()->StorePowerUpPackages()[1];
+    AppUserStats::Instance()->SetBetModesIntroViewSeen(
+        !AppUserStats::Instance()->BetModesIntroViewSeen());
+    std::string result;
+    package->Purchase(Closure([&](const std::string& text) { result = text; }),
+                      Closure([&](const std::string& text) { result = text; }), Closure([] {}));
+    ASSERT_EQ(result, "Success!!!!");
+
+    const std::string text = PowerUpDraws::PackageText(bought++, package->ItemId());
+    PowerUps::RandomPowerUpGenerator seeded(userId);
+    const auto drawn = package->GetLastPurchasedPowerupRewards();
+    const auto expected = seeded.GeneratePowerUps(text, package->RewardAmount());
+    EXPECT_EQ(std::vector(drawn.begin(), drawn.end()),
+              std::vector(expected.begin(), expected.end()))
+        << text;
+    const auto queued =
+        Cast<BuyPowerUpPackageChangeEventMessage>(Events().ChangeEvents().ToArray().back());
+    EXPECT_EQ(queued->hash, text);
+    EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), bought);
+  }
+  Flush();
+  ExpectTheServersValues("after four packages");
+  server.WithPlayer([&](Server::Call& call) {
+    EXPECT_EQ(Server::UserStat(call, "PowerUps", "NumPowerUpPackagesBought"), bought);
+  });
+  RestartClient();
+  EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), bought);
 }
 
 }  // namespace

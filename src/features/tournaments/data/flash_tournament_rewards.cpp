@@ -4,6 +4,7 @@
 
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
+#include "core/random/power_up_draws.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 
 namespace Tarnix::Game::Tournament {
@@ -28,13 +29,16 @@ bool UserFlashTournamentRewardData::CollectRewards() {
       UserTournamentRewardItems::CreateCombinedRewards(*_teamRewardItems, *_individualRewardItems);
   Ref<IChangeEvent> event;
   UserTournamentRewardItems::SetRewardsCallback setRewards;
+  Core::PowerUpDraws::PrizeKind kind{};
   if (_tournamentEventType == kSuperTournamentEventType) {
+    kind = Core::PowerUpDraws::PrizeKind::Super;
     auto claim = New<CollectSuperTournamentRewardChangeEventMessage>(_message->bracketId);
     setRewards = [claim](auto currencies, const auto& powerUps, int64_t time) {
       claim->SetRewards(std::move(currencies), powerUps, time);
     };
     event = claim;
   } else if (_tournamentEventType == kFlashTournamentEventType) {
+    kind = Core::PowerUpDraws::PrizeKind::Flash;
     auto claim = New<CollectFlashTournamentRewardChangeEventMessage>(_message->bracketId);
     setRewards = [claim](auto currencies, const auto& powerUps, int64_t time) {
       claim->SetRewards(std::move(currencies), powerUps, time);
@@ -43,7 +47,9 @@ bool UserFlashTournamentRewardData::CollectRewards() {
   } else {
     return false;
   }
-  if (!combined->CollectRewards(setRewards)) return false;
+  if (!combined->CollectRewards(Core::PowerUpDraws::PrizeText(kind, _message->bracketId),
+                                setRewards))
+    return false;
   Core::QueueEvent(event);
   return true;
 }

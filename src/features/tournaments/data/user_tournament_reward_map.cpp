@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
+#include "core/random/power_up_draws.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
@@ -68,12 +69,11 @@ bool UserTournamentRewardItems::CanCollectRewards() const {
   return _powerUpGenerator && _powerUpGenerator->CanGeneratePowerUp();
 }
 
-bool UserTournamentRewardItems::CollectRewards(const SetRewardsCallback& setRewards) {
+bool UserTournamentRewardItems::CollectRewards(const std::string& drawText,
+                                               const SetRewardsCallback& setRewards) {
   if (!CanCollectRewards()) return false;
   const int64_t now = Core::TimeUtils::Now();
-  const uint32_t version = Core::ChangeEventControllerLocator::Get()->NextChangeEventVersion();
-  const auto powerUps =
-      _powerUpGenerator->GeneratePowerUps(Format("{0}:{1}", version, now), _powerUpRewardQuantity);
+  const auto powerUps = _powerUpGenerator->GeneratePowerUps(drawText, _powerUpRewardQuantity);
   const auto currencies = Currency::ToMessage(_currencyReward);
   if (setRewards) setRewards(currencies, powerUps, now);
 
@@ -103,6 +103,7 @@ UserTournamentRewardData::UserTournamentRewardData(
 bool UserTournamentRewardData::CollectRewards() {
   auto claim = New<CollectTournamentRewardChangeEventMessage>(_message->tournamentId);
   const bool collected = _rewardItems->CollectRewards(
+      Core::PowerUpDraws::PrizeText(Core::PowerUpDraws::PrizeKind::Regular, _message->tournamentId),
       [&](Ref<GameCurrencyAmountGroupMessage> currencies, const PowerUps::PowerUpCounts& powerUps,
           int64_t time) { claim->SetRewards(std::move(currencies), powerUps, time); });
   if (!collected) return false;

@@ -20,7 +20,7 @@ namespace Tarnix::Game::Tournament {
 class UserTournamentRewardItems final : public virtual Object {
  public:
   /// Receives what was granted, for the claim's change event: the amounts, the power-ups drawn and
-  /// the time that seeded the draw.
+  /// the time of the claim.
   using SetRewardsCallback = std::function<void(Ref<GameCurrencyAmountGroupMessage>,
                                                 const PowerUps::PowerUpCounts&, int64_t)>;
 
@@ -36,9 +36,9 @@ class UserTournamentRewardItems final : public virtual Object {
 
   /// Whether the power-ups can be drawn: without a weighted power-up nothing is collected.
   bool CanCollectRewards() const;
-  /// Draws the power-ups seeded by the next change event's version and the time, hands all to
-  /// `setRewards`, and grants it. False, with nothing granted, when it can't draw.
-  bool CollectRewards(const SetRewardsCallback& setRewards);
+  /// Draws the power-ups seeded by `drawText` (the prize's own, made by `Core::PowerUpDraws`),
+  /// hands all to `setRewards`, and grants it. False, with nothing granted, when it can't draw.
+  bool CollectRewards(const std::string& drawText, const SetRewardsCallback& setRewards);
 
   /// Without display rewards.
   UserTournamentRewardItems(Ref<PowerUps::IPowerUpGenerator> powerUpGenerator, int quantity,

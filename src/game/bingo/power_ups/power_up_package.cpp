@@ -9,6 +9,7 @@
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/items/item_factory.h"
+#include "game_data/user/app_user_stats.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 
 namespace Tarnix::Game::PowerUps {
@@ -106,15 +107,17 @@ void PowerUpPackage::Purchase(CurrencyShop::PurchaseSuccessCallback successCallb
   }
 
   const int64_t now = Core::TimeUtils::Now();
-  const auto changeEvents = Core::ChangeEventControllerLocator::Get();
-  const std::string hash = ChangeEventPowerUpHashProvider(changeEvents, ItemId()).BaseHash();
+  const std::string hash = ChangeEventPowerUpHashProvider(ItemId()).BaseHash();
   _lastPurchasedPowerUpCounts = _powerUpGenerator->GenerateAndStorePowerUps(hash, RewardAmount());
   CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*_discountedCost);
+  // The server counts the purchase as it takes it: the next one, queued behind it, draws anew.
+  const auto stats = AppUserStats::Instance();
+  stats->SetNumPowerUpPackagesBought(stats->NumPowerUpPackagesBought() + 1);
 
   const auto event = New<BuyPowerUpPackageChangeEventMessage>(
       ItemId(), hash, _lastPurchasedPowerUpCounts, ToMessage(_discountedCost));
   event->changeEventMessage->time = now;
-  changeEvents->AddChangeEvent(event);
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(event);
   successCallback(kPurchaseSuccessString);
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// The texts that seed the random power-ups of a package and of a tournament's prize. The server
+// repeats both draws, so both sides make the texts here, from what the server issued and only the
+// purchase or the claim itself moves on: the client can't wait, or send other events, for a draw
+// that it likes. Each text is hashed keyed by the player's id.
+namespace Tarnix::Core::PowerUpDraws {
+
+/// A package's draw: how many packages the player had bought before it, as the server counts them
+/// and the player's statistics show them, and the package's item id.
+inline std::string PackageText(long long packagesBought, int itemId) {
+  return "PowerUpPackage:" + std::to_string(packagesBought) + ':' + std::to_string(itemId);
+}
+
+/// What kind of tournament a prize comes from: its ids are counted apart.
+enum class PrizeKind { Regular = 1, Flash = 2, Super = 3 };
+
+/// A prize's draw: its kind and the id of its record, the tournament's or the bracket's. A prize is
+/// claimed once.
+inline std::string PrizeText(PrizeKind kind, int id) {
+  return "TournamentPrize:" + std::to_string(static_cast<int>(kind)) + ':' + std::to_string(id);
+}
+
+}  // namespace Tarnix::Core::PowerUpDraws
