@@ -11,7 +11,9 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/messages/bingo/shop/app_item.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
@@ -51,6 +53,25 @@ class TournamentManagerTest : public Testing::ClientTest {
     server.WithPlayer(
         [&](Server::Call& call) { balance = Server::Wallet::Balance(call, currency); });
     return balance;
+  }
+
+  /// Each power-up as the client holds it and as the server stored it, and how many the server
+  /// holds in all.
+  int64_t ExpectTheServersPowerUps(const std::string& when) {
+    const auto items = server.Stored<AppUserItemListMessage>("AppUserItemList");
+    int64_t total = 0;
+    for (const auto& powerUp : PowerUps::PowerUpManager::Instance()->GetPowerUpList()) {
+      int stored = 0;
+      for (const auto& row : items ? items->values : decltype(items->values){}) {
+        if (row->metaItemId == powerUp->ItemId()) stored = row->count;
+      }
+      total += stored;
+      EXPECT_EQ(
+          PowerUps::PowerUpManager::Instance()->GetUserPowerUpAmount(powerUp->PowerUpId())->amount,
+          stored)
+          << "power-up " << powerUp->PowerUpId() << " " << when;
+    }
+    return total;
   }
 
   static Ref<ITournamentRoomData> Running() {
@@ -142,6 +163,7 @@ TEST_F(TournamentManagerTest, AWaitingRewardIsPaidOnceAlsoAcrossARestart) {
   const auto manager = TournamentManagerFactory::GetManager();
   ASSERT_EQ(manager->GetNumberOfTournamentRewardsForGroupId(Fixture::kGroupId), 1);
   const int64_t coins = ServerBalance(Fixture::kCoins);
+  const int64_t powerUps = ExpectTheServersPowerUps("before");
   const TournamentId finished{Fixture::kTournamentId - 1, std::nullopt};
   manager->CollectTournamentRewards(finished);
   EXPECT_FALSE(manager->HasTournamentRewards());
@@ -151,6 +173,8 @@ TEST_F(TournamentManagerTest, AWaitingRewardIsPaidOnceAlsoAcrossARestart) {
             coins + 1500);
   Flush();
   EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500);
+  // The prize's two power-ups are the draw of its own text, on both sides alike.
+  EXPECT_EQ(ExpectTheServersPowerUps("after the claim"), powerUps + 2);
 
   RestartClient();
   const auto again = TournamentManagerFactory::GetManager();
