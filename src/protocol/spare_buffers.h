@@ -28,14 +28,16 @@ inline constexpr size_t kMostKeptBufferBytes = 2 * 1024 * 1024;
 template <typename Buffer>
 class SpareBuffers {
  public:
-  /// Empties `buffer` and takes its buffer, if it is worth keeping and there is room.
+  /// Takes the buffer of `buffer`, if it is worth keeping and there is room. A list is emptied
+  /// first; a text keeps its characters until it is handed out, since emptying it would touch
+  /// memory that a large reply's dropping otherwise never reaches.
   static void Keep(Buffer& buffer) noexcept {
     const size_t capacity = buffer.capacity();
     if (capacity < kShortest || capacity > kLongest) return;
     Pool* pool = _pool;
     if (!pool) return;
     // Emptying a list of records drops them, and they may give spares of their own.
-    buffer.clear();
+    if constexpr (!kIsText) buffer.clear();
     const size_t bytes = capacity * kElementSize;
     if (keptBufferBytes + bytes > kMostKeptBufferBytes) return;
     try {
@@ -60,6 +62,7 @@ class SpareBuffers {
 
  private:
   static constexpr size_t kElementSize = sizeof(typename Buffer::value_type);
+  static constexpr bool kIsText = std::is_same_v<Buffer, std::string>;
   // Texts of up to 15 characters live inside the string; a block of less than 16 bytes is not
   // worth the trouble.
   static constexpr size_t kShortest = (16 + kElementSize - 1) / kElementSize;
@@ -100,6 +103,7 @@ class SpareBuffers {
       keptBufferBytes -= spares.back().capacity() * kElementSize;
       buffer = std::move(spares.back());
       spares.pop_back();
+      if constexpr (kIsText) buffer.clear();
       if (spares.empty()) pool.held &= ~(uint32_t{1} << sizeClass);
       return true;
     }

@@ -15,6 +15,10 @@ namespace {
 constexpr int kMaxDepth = 100;
 constexpr size_t kBatchSize = 128;
 constexpr size_t kRoomEnoughMostly = 256;
+/// How far ahead a run is counted. Beyond the core's cache, counting would fetch each element's
+/// head from memory only for it to be gone again when the element is read; a run as long as that
+/// is of elements so large that growing its list as they come costs little beside them.
+constexpr ptrdiff_t kRunScanBytes = 64 * 1024;
 constexpr uint64_t kMaxFieldNumber = (1 << 29) - 1;
 
 constexpr const char* kTruncated = "The message ends in the middle of a field";
@@ -220,7 +224,7 @@ size_t WireReader::RunLength() {
   do {
     ReadLengthDelimited();
     ++length;
-  } while (_at != _end && ReadVarint() == _tag);
+  } while (_at != _end && _at - start < kRunScanBytes && ReadVarint() == _tag);
   _at = start;
   return length;
 }

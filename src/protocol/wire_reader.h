@@ -193,7 +193,8 @@ class WireReader {
     return true;
   }
 
-  /// How many length-delimited fields with this tag follow each other, this one included.
+  /// How many length-delimited fields with this tag follow each other, this one included, as far
+  /// as the next 64 kB of the input tell: a longer run may have more.
   size_t RunLength();
 
   /// ReadDictionary for an empty dictionary of texts, into the entries of one that the thread

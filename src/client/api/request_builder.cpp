@@ -272,7 +272,10 @@ OrderedMap<std::string, Ref<ProtobufMessage>> ResponseMessageExtensions::DecodeM
   // The models of a large reply are made together, and mostly replaced together.
   const SlabScope slabs(bytes);
   OrderedMap<std::string, Ref<ProtobufMessage>> models;
-  for (size_t i = 0; i < std::min(modelKeys.size(), modelValues.size()); ++i) {
+  const size_t count = std::min(modelKeys.size(), modelValues.size());
+  for (size_t i = 0; i < count; ++i) {
+    // The next model's bytes lie elsewhere, and are fetched while this one is read.
+    if (i + 1 < count) __builtin_prefetch(modelValues[i + 1].data());
     // Read in place: the record's copy of the model's bytes would go at once.
     const auto model = GetContainedMessage(std::span<const uint8_t>(modelValues[i]));
     if (model) models[modelKeys[i]] = model;
