@@ -1,5 +1,6 @@
 // How much the player has played each room: the client never reports it, so the server counts it
-// from the rounds it has paid.
+// from the rounds it has paid and the experience of their chests, as the client counts every
+// experience gained in a room.
 #include "server/features/room_mastery.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 
 #include "protocol/messages/bingo/lobby/room_mastery.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -41,7 +44,17 @@ void CountFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMe
   if (event.completeGameMessage) CountRound(call, *event.completeGameMessage);
 }
 
+// After the chests' own handlers, which refuse an opening whose payouts its draw didn't give.
+void CountChests(Call& call, const OpenChestsChangeEventMessage& event) {
+  int64_t experience = 0;
+  for (const auto& payout : event.payoutRewards) {
+    if (payout) experience += std::max(payout->rewardedExperience, 0);
+  }
+  AddMastery(call, event.roomId, static_cast<int32_t>(std::min<int64_t>(experience, INT32_MAX)));
+}
+
 const EventHandler<CompleteBingoGameChangeEventMessage> kCountRound{CountRound, 2};
+const EventHandler<OpenChestsChangeEventMessage> kCountChests{CountChests, 2};
 const EventHandler<CompleteTournamentRoundChangeEventMessage> kCountTournament{CountTournamentRound,
                                                                                2};
 const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kCountFlash{CountFlashRound, 2};

@@ -11,6 +11,8 @@
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"
@@ -23,11 +25,12 @@ using namespace Server;
 constexpr int kCoins = 1;
 constexpr int kGems = 2;
 constexpr int kTickets = 3;
-constexpr int kWarmUp = 101;       // play 4 cards, skip cost 10
-constexpr int kDabHand = 102;      // after 101: daub 40 numbers
-constexpr int kQuickDraw = 203;    // a bingo within 30 balls
-constexpr int kTopThree = 204;     // two bingos ranked 3 or better
-constexpr int kLuckyStreak = 201;  // three bingos in room 1
+constexpr int kWarmUp = 101;            // play 4 cards, skip cost 10
+constexpr int kDabHand = 102;           // after 101: daub 40 numbers
+constexpr int kQuickDraw = 203;         // a bingo within 30 balls
+constexpr int kTopThree = 204;          // two bingos ranked 3 or better
+constexpr int kLuckyStreak = 201;       // three bingos in room 1
+constexpr int kSugarLaneRegular = 321;  // earn 100 experience in room 3
 
 class QuestsServerTest : public LocalServerTest {
  protected:
@@ -179,6 +182,27 @@ TEST_F(QuestsServerTest, EveryBingoOfACardCountsForABingoTask) {
   EXPECT_FALSE(ApplyAll({Complete(kLuckyStreak)}));
   PlayThreeBingos();
   EXPECT_TRUE(ApplyAll({Complete(kLuckyStreak)})) << "one card, three bingos";
+}
+
+// The experience that a round's chests pay in a room is the room's mastery too, as the client
+// counts it, so a mastery quest that they finish completes.
+TEST_F(QuestsServerTest, AChestsExperienceCountsTowardsItsRoomsMastery) {
+  constexpr int kSugarLane = 3;
+  constexpr int kKeys = 4;
+  auto experience = New<MysteryChestPayoutRewardMessage>();
+  experience->rewardedExperience = 100;
+  WinChests(kSugarLane, 1, PoolOf(experience));
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { Wallet::Grant(call, kKeys, 1); });
+  auto opening = New<OpenChestsChangeEventMessage>(1, kSugarLane);
+  opening->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+  opening->currencyCostGroupMessage->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kKeys, 1));
+  opening->payoutRewards.push_back(CopyOf(*experience));
+  ASSERT_TRUE(ApplyAll({opening}));
+
+  EXPECT_TRUE(ApplyAll({Start(kSugarLaneRegular),
+                        New<QuestTaskChangeEventMessage>(kSugarLaneRegular, 100.0, 0, 290),
+                        Complete(kSugarLaneRegular)}));
 }
 
 }  // namespace
