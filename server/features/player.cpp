@@ -58,6 +58,10 @@ int64_t ExperienceForLevel(Call& call, int level) {
   return level >= std::ssize(levelEnds) ? levelEnds.back() : levelEnds[level - 2];
 }
 
+void SendUserStats(Call& call) {
+  call.Send(kUserStats);
+}
+
 int64_t& UserStat(Call& call, const std::string& key, const std::string& subkey) {
   auto& stat = call.Edit(kUserStats).data[key];
   if (!stat) stat = New<UserStatSubkeyDictionaryMessage>();

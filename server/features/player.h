@@ -17,5 +17,7 @@ void GainExperience(Call& call, int64_t amount);
 int64_t ExperienceForLevel(Call& call, int level);
 /// One of "UserStats", to read or to change. A stat without subkeys has the empty one.
 int64_t& UserStat(Call& call, const std::string& key, const std::string& subkey = "");
+/// The reply carries "UserStats" as they are when the request ends.
+void SendUserStats(Call& call);
 
 }  // namespace Tarnix::Server

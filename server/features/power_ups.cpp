@@ -105,6 +105,10 @@ void BuyPackage(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
       call, PowerUpStock::Draw(call, Core::PowerUpDraws::PackageText(bought, event.itemId), size,
                                PowerUpStock::Odds::PurchaseWeights));
   PackagesBought(call) = bought + 1;
+  if (event.hash != Core::PowerUpDraws::PackageText(bought, event.itemId)) {
+    call.Send(kUserItems);
+    SendUserStats(call);
+  }
 }
 const EventHandler<BuyPowerUpPackageChangeEventMessage> kBuyPackage{BuyPackage};
 

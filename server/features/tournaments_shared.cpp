@@ -198,6 +198,11 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, Core::PowerUpDraw
   if (claimed != quantity) throw Refusal("The claim's power-ups are not the reward's.");
   Wallet::Grant(call, owed);
   PowerUpStock::Grant(call, drawn);
+  const bool same = std::ranges::all_of(drawn, [&](const auto& line) {
+    return powerUpsRewarded && powerUpsRewarded->data.Find(line.first) &&
+           *powerUpsRewarded->data.Find(line.first) == line.second;
+  });
+  if (!same) call.Send(kUserItems);
 }
 
 namespace {

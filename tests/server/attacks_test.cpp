@@ -26,11 +26,15 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/core/user/user_stats.gen.h"
+#include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "server/catalog.h"
 #include "server/features/core.h"
 #include "server/features/events.h"
@@ -968,6 +972,10 @@ class PackageDrawAttack : public LocalServerTest {
     return held;
   }
 
+  static bool Taken(const Ref<ResponseMessage>& reply) {
+    return !reply->HasError() && (!reply->callResult || !reply->callResult->clearLocalData);
+  }
+
   int64_t Bought() {
     int64_t count = 0;
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
@@ -1002,20 +1010,138 @@ TEST_F(PackageDrawAttack, APackagesDrawIsTheOneOfItsPlaceAmongThePlayersPurchase
     const std::string text = purchase == 3 ? Format("{0}{1}{2}", version + 1, now, kPackage)
                                            : Core::PowerUpDraws::PackageText(purchase, kPackage);
     held = AfterPurchase(held, purchase);
-    ASSERT_TRUE(Apply(Purchase(text)));
+    const auto reply = Send(New<ApplyChangesMessage>(), {Purchase(text)});
+    ASSERT_TRUE(Taken(reply));
     EXPECT_EQ(Holdings(), held);
     EXPECT_EQ(Bought(), purchase + 1);
+    // Only a client that drew otherwise needs to hear what it got.
+    EXPECT_EQ(Model<AppUserItemListMessage>(reply, "AppUserItemList") != nullptr, purchase == 3);
   }
 
-  // A client behind the count (its last purchase's models never came back) gets the count's draw.
+  // A client behind the count (its last purchase's models never came back) gets the count's draw,
+  // and hears the count and the stock.
   held = AfterPurchase(held, 4);
-  ASSERT_TRUE(Apply(Purchase(Core::PowerUpDraws::PackageText(2, kPackage))));
+  const auto reply =
+      Send(New<ApplyChangesMessage>(), {Purchase(Core::PowerUpDraws::PackageText(2, kPackage))});
+  ASSERT_TRUE(Taken(reply));
   EXPECT_EQ(Holdings(), held);
+  EXPECT_TRUE(Model<AppUserItemListMessage>(reply, "AppUserItemList"));
+  EXPECT_TRUE(Model<SharedUserStatDictionaryMessage>(reply, "UserStats"));
 
   // Nor can the client set the count: the server keeps it alone.
   EXPECT_FALSE(
       Apply(New<UpdateUserStatChangeEventMessage>(0, "PowerUps", "NumPowerUpPackagesBought")));
   EXPECT_EQ(Bought(), 5);
+}
+
+// A prize's power-ups are drawn from the prize's own kind and the id of its record, never from the
+// claim's time or version: a claim held back, or sent after other events, draws the same. A claim
+// with more power-ups than the prize holds is refused; one with the right number but another draw
+// (a claim queued before the prize's text) is paid the server's draw, and hears it.
+class PrizeDrawAttack : public PackageDrawAttack {
+ protected:
+  static Ref<AppRewardMessage> Reward(int64_t coins, int powerUps) {
+    auto reward = New<AppRewardMessage>();
+    reward->currencyReward = New<GameCurrencyAmountGroupMessage>();
+    reward->currencyReward->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kCoins, coins));
+    reward->powerUpRewardQuantity = powerUps;
+    return reward;
+  }
+
+  /// A closed bracket's prize, waiting in the model of that name: 100 coins and three power-ups.
+  void HoldPrize(const std::string& model, int bracketId) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      auto& list = static_cast<UserFlashTournamentRewardListMessage&>(
+          call.EditModel(Catalog::Instance().UserModelOf(model)));
+      auto prize = New<UserFlashTournamentRewardMessage>();
+      prize->bracketId = bracketId;
+      prize->teamRewards = Reward(60, 2);
+      prize->individualRewards = Reward(40, 1);
+      list.values.push_back(prize);
+    });
+  }
+
+  std::map<int, int64_t> AfterPrize(std::map<int, int64_t> held, Core::PowerUpDraws::PrizeKind kind,
+                                    int bracketId) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& [powerUpId, count] :
+           PowerUpStock::Draw(call, Core::PowerUpDraws::PrizeText(kind, bracketId), 3,
+                              PowerUpStock::Odds::PurchaseWeights))
+        held[powerUpId] += count;
+    });
+    held[-kCoins] += 100;
+    return held;
+  }
+
+  template <class Claim>
+  static Ref<Claim> ClaimOf(int bracketId, const OrderedMap<int32_t, int32_t>& powerUps) {
+    auto claim = New<Claim>(bracketId);
+    auto coins = New<GameCurrencyAmountGroupMessage>();
+    coins->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 100));
+    claim->SetRewards(coins, powerUps, 0);
+    return claim;
+  }
+
+  template <class Claim>
+  void ClaimBoth(const std::string& model, Core::PowerUpDraws::PrizeKind kind) {
+    constexpr int kBracket = 40;
+    HoldPrize(model, kBracket);
+    HoldPrize(model, kBracket + 1);
+    OrderedMap<int32_t, int32_t> own;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& [powerUpId, count] :
+           PowerUpStock::Draw(call, Core::PowerUpDraws::PrizeText(kind, kBracket), 3,
+                              PowerUpStock::Odds::PurchaseWeights))
+        own[powerUpId] = count;
+    });
+    auto more = own;
+    ++more[own.begin()->first];
+    const auto before = Holdings();
+    EXPECT_FALSE(Apply(ClaimOf<Claim>(kBracket, more))) << "more power-ups than the prize holds";
+    EXPECT_EQ(Holdings(), before);
+
+    // Claimed an hour later, after other events.
+    now += 3600;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(Apply(New<UpdateUserStatChangeEventMessage>(i % 2, "BetModes", "IntroViewSeen")));
+    }
+    auto held = AfterPrize(before, kind, kBracket);
+    auto reply = Send(New<ApplyChangesMessage>(), {ClaimOf<Claim>(kBracket, own)});
+    ASSERT_TRUE(Taken(reply));
+    EXPECT_EQ(Holdings(), held);
+    EXPECT_FALSE(Model<AppUserItemListMessage>(reply, "AppUserItemList"));
+    EXPECT_FALSE(Apply(ClaimOf<Claim>(kBracket, own))) << "paid once";
+
+    // Three of one power-up that the prize's own draw doesn't name three times.
+    int other = 0;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto drawn = PowerUpStock::Draw(call, Core::PowerUpDraws::PrizeText(kind, kBracket + 1),
+                                            3, PowerUpStock::Odds::PurchaseWeights);
+      for (const auto& powerUp : call.Get(kPowerUps).values) {
+        const int* count = drawn.Find(powerUp->powerUpId);
+        if (!count || *count != 3) other = powerUp->powerUpId;
+      }
+    });
+    held = AfterPrize(held, kind, kBracket + 1);
+    reply = Send(New<ApplyChangesMessage>(), {ClaimOf<Claim>(kBracket + 1, {{other, 3}})});
+    ASSERT_TRUE(Taken(reply));
+    EXPECT_EQ(Holdings(), held);
+    EXPECT_TRUE(Model<AppUserItemListMessage>(reply, "AppUserItemList"));
+  }
+};
+
+TEST_F(PrizeDrawAttack, APrizesDrawIsItsOwnInEveryKindOfBracket) {
+  {
+    SCOPED_TRACE("flash");
+    ClaimBoth<CollectFlashTournamentRewardChangeEventMessage>("UserFlashTournamentRewardData",
+                                                              Core::PowerUpDraws::PrizeKind::Flash);
+  }
+  {
+    SCOPED_TRACE("super");
+    ClaimBoth<CollectSuperTournamentRewardChangeEventMessage>("UserSuperTournamentRewardData",
+                                                              Core::PowerUpDraws::PrizeKind::Super);
+  }
 }
 
 }  // namespace
