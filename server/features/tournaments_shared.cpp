@@ -183,8 +183,8 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, Core::PowerUpDraw
   }
   // The client seeds the prize's power-ups with the prize's own kind and id, which the claim can't
   // move. A client before that seeded them with the claim's version and time, and may still hold
-  // such a claim in its queue: as many power-ups as the prize holds are the count's draw all the
-  // same, and the models sent back show it what it got. Another number of them is refused.
+  // such a claim in its queue: as many power-ups as the prize holds are paid the prize's own draw
+  // all the same, and the stock sent back shows it what it got. Another number of them is refused.
   const int quantity = reward ? std::max(0, reward->powerUpRewardQuantity) : 0;
   const auto drawn = PowerUpStock::Draw(call, Core::PowerUpDraws::PrizeText(kind, prizeId),
                                         quantity, PowerUpStock::Odds::PurchaseWeights);
