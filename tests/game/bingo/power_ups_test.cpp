@@ -400,6 +400,26 @@ TEST_F(PowerUpTest, ADelayAlreadyDueRunsOnALaterFrame) {
   EXPECT_EQ(stopped, std::optional<bool>(false));
 }
 
+// A rest that a catch-up's budget covers is paid from it once and ends inside the use: the clock
+// that the rest is measured on stands still meanwhile, and asking it again paid the same rest over
+// and over, one call inside another, until the budget ran out or the stack did.
+TEST_F(PowerUpTest, ACooldownThatACatchUpCoversEndsInsideTheUse) {
+  RunSeconds(20);
+  PauseApp(2);
+  const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
+  ASSERT_GT(budget, 1);
+  PowerUps::PowerUpCooldown cooldown;
+  int completions = 0;
+  cooldown.PowerUpCooldownComplete += Closure([&] { ++completions; });
+  cooldown.SetCooldown(0.25f);
+  cooldown.HandlePowerUpUsed();
+  EXPECT_FALSE(cooldown.IsOnCooldown());
+  EXPECT_EQ(completions, 1);
+  EXPECT_FLOAT_EQ(SimulatedTime::SimulatedTimeLeftThisFrame(), budget - 0.25f);
+  RunFrames(2);
+  EXPECT_EQ(completions, 1);
+}
+
 // A rest that the clock can't tell apart from none, as what is left of one at its very end can be:
 // the check that finds it still running waits for the clock instead of calling itself.
 TEST_F(PowerUpTest, ACooldownTooShortForTheClockEndsOnALaterFrame) {

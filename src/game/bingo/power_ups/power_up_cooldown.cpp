@@ -44,11 +44,19 @@ void PowerUpCooldown::CheckCooldown(bool cancelled) {
   _pendingCheck = nullptr;
   const float remaining = CooldownTimeRemaining();
   if (remaining > 0) {
-    // During a catch-up the delay may be paid at once, inside this call.
+    // During a catch-up the delay may be paid at once, inside this call, while the clock that the
+    // rest is measured on stands still: asking that clock again would pay the same rest over and
+    // over, one call inside another, so the wait's end is the rest's end.
     _pendingCheck = Bingo::SimulatedTimeUtil::DoAfterDelay(
-        remaining, BindWeak(this, &PowerUpCooldown::CheckCooldown));
+        remaining, BindWeak(this, &PowerUpCooldown::EndCooldown));
     return;
   }
+  EndCooldown(false);
+}
+
+void PowerUpCooldown::EndCooldown(bool cancelled) {
+  if (cancelled) return;
+  _pendingCheck = nullptr;
   _startTime.reset();
   PowerUpCooldownComplete();
 }

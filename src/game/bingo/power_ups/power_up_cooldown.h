@@ -40,6 +40,8 @@ class PowerUpCooldown final : public IPowerUpCooldown {
 
  private:
   void CheckCooldown(bool cancelled);
+  /// The wait for what was left of the rest is over, on the round's clock or paid from a catch-up.
+  void EndCooldown(bool cancelled);
   void StopChecking();
 
   mutable float _cooldownTimeSeconds = -1;
