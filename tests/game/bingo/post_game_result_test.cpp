@@ -44,8 +44,8 @@ class PostGameResultTest : public Testing::ClientTest {
     result->bingoWinCalledNumbers = {3, 0};
     result->bingoBallsCalledCounts = {21, 30};
     result->winPatternList[7] = 2;
-    result->daubedBonusTileList[2] =
-        3;  // the two chest tiles of the deal, and one that a use put down
+    // The deal's two chest tiles, and one that a use put down.
+    result->daubedBonusTileList[2] = 3;
     result->usedPowerUpList.Increment(3, 1);
     result->usedPowerUpList.Increment(3, 2);
     result->freeUsedPowerUpList.Increment(3, 1);
