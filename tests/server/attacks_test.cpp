@@ -470,15 +470,14 @@ struct WeighedEntry final : Core::IWeightedObject {
   int64_t amount;
 };
 
-// Each chest pays the entry that its own draw picks, seeded by the deal that won it, the room and
-// the chest's number among the round's chests. Naming the pool's best entry for every chest is
-// refused, as is another entry than the drawn one or the draw of another room; the honest draws
-// are taken, opened with a key and then for gems.
-TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
+/// Two entries as likely as each other: 100 coins or 5 gems.
+std::vector<Ref<WeighedEntry>> CoinsOrGems() {
   constexpr int kCoins = 1;
-  constexpr int kChests = 4;
-  const std::vector<Ref<WeighedEntry>> entries{New<WeighedEntry>(1, kCoins, 100),
-                                               New<WeighedEntry>(1, kGems, 5)};
+  return {New<WeighedEntry>(1, kCoins, 100), New<WeighedEntry>(1, kGems, 5)};
+}
+
+/// The pool that a deal carries for those entries, each paying its currency.
+Ref<MysteryChestPayoutListMessage> CurrencyPoolOf(const std::vector<Ref<WeighedEntry>>& entries) {
   auto pool = New<MysteryChestPayoutListMessage>();
   for (const auto& entry : entries) {
     auto reward = New<MysteryChestPayoutRewardMessage>();
@@ -489,6 +488,17 @@ TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
     pool->values.back()->weight = entry->weight;
     pool->values.back()->rewardMessage = reward;
   }
+  return pool;
+}
+
+// Each chest pays the entry that its own draw picks, seeded by the deal that won it, the room and
+// the chest's number among the round's chests. Naming the pool's best entry for every chest is
+// refused, as is another entry than the drawn one or the draw of another room; the honest draws
+// are taken, opened with a key and then for gems.
+TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
+  constexpr int kChests = 4;
+  const std::vector<Ref<WeighedEntry>> entries = CoinsOrGems();
+  const auto pool = CurrencyPoolOf(entries);
   Grant(kKeys, 10);
   Grant(kGems, 100);
   WinChests(kMoonlitGarden, kChests, pool);
@@ -562,19 +572,8 @@ TEST_F(AttacksTest, AChestPaysTheEntryThatItsDrawPicks) {
 // cards: the completion is the round just played, the newest of the deals that it could be, so its
 // chests draw from that deal's ball order, as the client's did.
 TEST_F(AttacksTest, AChestDrawsFromTheRoundJustPlayedNotOneLeftBeforeIt) {
-  constexpr int kCoins = 1;
-  const std::vector<Ref<WeighedEntry>> entries{New<WeighedEntry>(1, kCoins, 100),
-                                               New<WeighedEntry>(1, kGems, 5)};
-  auto pool = New<MysteryChestPayoutListMessage>();
-  for (const auto& entry : entries) {
-    auto reward = New<MysteryChestPayoutRewardMessage>();
-    reward->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
-    reward->rewardedCurrencyGroupMessage->currencyAmounts.push_back(
-        New<GameCurrencyAmountMessage>(entry->currency, entry->amount));
-    pool->values.push_back(New<MysteryChestPayoutMessage>());
-    pool->values.back()->weight = entry->weight;
-    pool->values.back()->rewardMessage = reward;
-  }
+  const std::vector<Ref<WeighedEntry>> entries = CoinsOrGems();
+  const auto pool = CurrencyPoolOf(entries);
   int userId = 0;
   server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { userId = call.User().id; });
   const auto firstDraw = [&](const GameDataMessage& deal) {
