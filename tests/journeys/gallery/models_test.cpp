@@ -72,6 +72,18 @@ TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {
   EXPECT_EQ(models(), 2u);
 }
 
+TEST_F(ModelsJourney, AModelThatCantBeLoadedLeavesTheSpinnerUntilTheNextCleanUp) {
+  const auto models = [] { return Scenes::FindComponents<UI3DModel>().size(); };
+  const Ref<UI3DImage> ball = player.Find("Ball")->GetComponent<UI3DImage>();
+  ball->Setup("no_such_model", "");
+  player.WaitFor("Ball/LoadingSpinner");
+  RunFrames(30);
+  EXPECT_TRUE(player.Sees("Ball/LoadingSpinner")) << "the spinner stays on a failed load";
+  EXPECT_EQ(models(), 1u) << "only the die's model is registered";
+  ball->Cleanup();  // the next frame sets it up again, so look at once
+  EXPECT_FALSE(player.Sees("Ball/LoadingSpinner"));
+}
+
 // A ball in a window twice as wide as it: aligned to the top right, it sits against the right edge.
 TEST_F(ModelsJourney, AnAlignedModelTouchesItsSideOfTheWindow) {
   const Ref<SceneObject> ball = player.Find("Ball");

@@ -137,14 +137,19 @@ void UI3DImage::LoadPrefab(bool shouldAddLoadingSpinner) {
   const bool isPooled = ObjectPoolFactory::GetObjectPool()->HasObject(config.EntryKey(_prefabName));
   if (!isPooled && shouldAddLoadingSpinner) AddLoadingSpinner();
 
-  const auto onLoaded = [this, isPooled](const Ref<SceneObject>& object) {
+  // A template that can't be loaded still hands over an empty object: it goes, no model is
+  // registered and the spinner stays until the next clean-up.
+  const auto failed = std::make_shared<bool>(false);
+  const auto onLoaded = [this, isPooled, failed](const Ref<SceneObject>& object) {
+    if (*failed) return Destroy(object);
     TransformExtensions::Reset(*object);
     if (isPooled) return SetupModel(object);
     UI3DDecorationNodesGeneratorFactory::GetUIDecorationNodesGenerator()->GenerateNodes(
         *object, *PrefabParent(), Bind(this, [this, object] { SetupModel(object); }));
   };
-  _prefabLoadRequest = PrefabLoader::InstantiateOnObjectWithConfig(PrefabParent(), _prefabName,
-                                                                   Bind(this, onLoaded), config);
+  _prefabLoadRequest =
+      PrefabLoader::InstantiateOnObject(PrefabParent(), _prefabName, Bind(this, onLoaded), nullptr,
+                                        Closure([failed] { *failed = true; }), config, false);
 }
 
 void UI3DImage::SetupModel(const Ref<SceneObject>& object) {
