@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "base/errors.h"
+#include "engine/graphics/program_cache.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
 
@@ -50,24 +50,6 @@ out vec4 result;
 vec4 MainTexel() { return texture(mainTexture, uv, -0.7); }
 void main() {
 )";
-
-void Attach(GLuint program, GLenum stage, const std::string& source) {
-  const GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-
-  GLint compiled = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled == GL_FALSE) {
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
-    glDeleteShader(shader);
-    throw Error(std::string("A shader does not compile: ") + log.data());
-  }
-  glAttachShader(program, shader);
-  glDeleteShader(shader);
-}
 
 void DescribeAttribute(GLuint location, GLint size, GLenum type, size_t offset) {
   glEnableVertexAttribArray(location);
@@ -211,13 +193,7 @@ const GlDevice::Program& GlDevice::ProgramFor(const char* code) {
   const auto known = std::ranges::find(_programs, code, &Program::code);
   if (known != _programs.end()) return *known;
 
-  const GLuint name = glCreateProgram();
-  Attach(name, GL_VERTEX_SHADER, kVertexShader);
-  Attach(name, GL_FRAGMENT_SHADER, std::string(kFragmentOpening) + code + "}");
-  glLinkProgram(name);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(name, GL_LINK_STATUS, &linked);
-  if (linked == GL_FALSE) throw Error("A shader does not link.");
+  const GLuint name = ProgramCache::Link(kVertexShader, std::string(kFragmentOpening) + code + "}");
 
   glUseProgram(name);
   glUniform1i(glGetUniformLocation(name, "secondTexture"), 1);
