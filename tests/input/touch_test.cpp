@@ -252,6 +252,41 @@ TEST_F(TouchTest, LayerPrioritiesAndTheFilterDecideWhatIsHit) {
   EXPECT_EQ(tapped(), &near->Owner());
 }
 
+TEST_F(TouchTest, AnIdleFrameSeesWhatIsUnderThePointerInThatFrame) {
+  const auto box = BoxAt<SelectableObject>({0, 0, 0});
+  Gesture(kMiddle, 0);  // the pointer rests over the box
+  std::vector<const SceneObject*> seen;
+  Subscription listening =
+      TouchInput::UnvalidatedTouchCancel().Subscribe(Closure([&](const TouchEventData& touch) {
+        seen.clear();
+        for (const RaycastResult& hit : touch.RaycastResultHits()) seen.push_back(hit.object.Get());
+      }));
+  RunFrames(1);
+  EXPECT_EQ(seen, std::vector<const SceneObject*>{&box->Owner()});
+
+  // Moved away while nobody looked, it is not seen where it was.
+  listening.Reset();
+  box->Owner().SetPosition({3, 0, 0});
+  RunFrames(2);
+  listening =
+      TouchInput::UnvalidatedTouchCancel().Subscribe(Closure([&](const TouchEventData& touch) {
+        seen.assign(touch.RaycastResultHits().size(), nullptr);
+      }));
+  RunFrames(1);
+  EXPECT_TRUE(seen.empty());
+
+  // And a release still sees what it ends on, at once.
+  box->Owner().SetPosition({0, 0, 0});
+  std::vector<const SceneObject*> ended;
+  const Subscription ending =
+      TouchInput::UnvalidatedTouchEnd().Subscribe(Closure([&](const TouchEventData& touch) {
+        for (const RaycastResult& hit : touch.RaycastResultHits())
+          ended.push_back(hit.object.Get());
+      }));
+  Gesture(kMiddle, 0);
+  EXPECT_EQ(ended, std::vector<const SceneObject*>{&box->Owner()});
+}
+
 /// Writes down what it hears, under its name.
 struct SelectionWitness final : Behaviour, ISelectionChangedSubscriber {
   void OnManagedSelection() override { log->push_back(name + " selected"); }

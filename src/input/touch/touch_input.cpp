@@ -31,13 +31,33 @@ REGISTER_TYPE(TouchInput);
 
 void TouchEventData::SetValues(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta,
                                bool shouldRaycast) {
+  if (Aim(lastTouchPosition, touchPosition, touchDelta, shouldRaycast)) Raycast();
+}
+
+void TouchEventData::SetValuesRaycastingWhenAsked(Vector2 lastTouchPosition, Vector2 touchPosition,
+                                                  Vector2 touchDelta, bool shouldRaycast) {
+  if (Aim(lastTouchPosition, touchPosition, touchDelta, shouldRaycast)) _raycastOwed = true;
+}
+
+const std::vector<RaycastResult>& TouchEventData::RaycastResultHits() const {
+  if (_raycastOwed) Raycast();
+  return _raycastResultHits;
+}
+
+bool TouchEventData::Aim(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta,
+                         bool shouldRaycast) {
   _lastTouchPosition = lastTouchPosition;
   _touchPosition = touchPosition;
   _touchDelta = touchDelta;
-  if (!shouldRaycast) return;
+  if (!shouldRaycast) return false;
 
   if (!_pointerEventData) _pointerEventData = New<PointerEventData>();
   _pointerEventData->position = touchPosition;
+  return true;
+}
+
+void TouchEventData::Raycast() const {
+  _raycastOwed = false;
   if (const Ref<EventSystem> eventSystem = EventSystem::Current()) {
     eventSystem->RaycastAll(*_pointerEventData, _raycastResultHits);
   }
@@ -127,7 +147,15 @@ void TouchInput::MoveTouch() {
 
 void TouchInput::EndTouch() {
   ResetSimulatedTouch();
-  RefreshEventData();
+  if (_touchHandler.IsTouchUp()) {
+    RefreshEventData();
+  } else {
+    // Every idle frame comes here, and its listeners seldom look at what is under the pointer:
+    // the raycast, a walk over every canvas and collider, waits until one does.
+    _touchEventData.SetValuesRaycastingWhenAsked(_simulatedLastTouchPosition,
+                                                 _touchHandler.TouchPosition(),
+                                                 _simulatedTouchDelta, _shouldRaycast);
+  }
   if (_touchHandler.IsTouchUp()) {
     TouchEnd()(_touchEventData);
     UnvalidatedTouchEnd()(_touchEventData);

@@ -27,19 +27,29 @@ class TouchEventData {
   /// Without a raycast, or an event system, the earlier hits stay.
   void SetValues(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta,
                  bool shouldRaycast);
+  /// The same, but the raycast is made only if the hits are asked for before the next refresh:
+  /// an idle frame refreshes the record, and almost never does anyone read its hits.
+  void SetValuesRaycastingWhenAsked(Vector2 lastTouchPosition, Vector2 touchPosition,
+                                    Vector2 touchDelta, bool shouldRaycast);
 
   Vector2 LastTouchPosition() const { return _lastTouchPosition; }
   Vector2 TouchPosition() const { return _touchPosition; }
   Vector2 TouchDelta() const { return _touchDelta; }
   const Ref<PointerEventData>& GetPointerEventData() const { return _pointerEventData; }
-  const std::vector<RaycastResult>& RaycastResultHits() const { return _raycastResultHits; }
+  const std::vector<RaycastResult>& RaycastResultHits() const;
 
  private:
+  /// Stores the vectors and aims the pointer event; whether to raycast is the caller's.
+  bool Aim(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta,
+           bool shouldRaycast);
+  void Raycast() const;
+
   Vector2 _lastTouchPosition{0};
   Vector2 _touchPosition{0};
   Vector2 _touchDelta{0};
   Ref<PointerEventData> _pointerEventData;
-  std::vector<RaycastResult> _raycastResultHits;
+  mutable std::vector<RaycastResult> _raycastResultHits;
+  mutable bool _raycastOwed = false;
 };
 
 /// The source of raw pointer state.
