@@ -325,6 +325,56 @@ bool DrawList::CoversTarget(const Shape& shape, const Batch& batch, uint32_t fir
   return true;
 }
 
+DrawList::TexelMapping DrawList::MappingOf(const Batch& batch, int width, int height) const {
+  // Off a texel's centre by this much, a filter's weights still give all to the one texel.
+  constexpr float kCentred = 1.f / 1024;
+  TexelMapping mapping;
+  const float halfWidth = 0.5f * static_cast<float>(_target.right);
+  const float halfHeight = 0.5f * static_cast<float>(_target.top);
+  const auto pixel = [&](const DeviceVertex& vertex) {
+    return Vector2((vertex.x + 1) * halfWidth, (vertex.y + 1) * halfHeight);
+  };
+  const auto texel = [&](const DeviceVertex& vertex) {
+    return Vector2(vertex.u * static_cast<float>(width), vertex.v * static_cast<float>(height));
+  };
+  const uint32_t* indices = _indices.data() + batch.firstIndex;
+  for (uint32_t i = 0; i + 2 < batch.indexCount; i += 3) {
+    const DeviceVertex& a = _vertices[indices[i]];
+    const DeviceVertex& b = _vertices[indices[i + 1]];
+    const DeviceVertex& c = _vertices[indices[i + 2]];
+    if (a.w != 1 || b.w != 1 || c.w != 1)
+      return {.mostTexelsPerPixel = INFINITY, .onTexelCentres = false};
+    // Texels are an affine function of pixels over the triangle; its derivatives follow from two
+    // of the triangle's edges.
+    const Vector2 origin = pixel(a);
+    const Vector2 across = pixel(b) - origin;
+    const Vector2 up = pixel(c) - origin;
+    const float area = across.x * up.y - across.y * up.x;
+    if (std::abs(area) < 1e-6f) continue;  // covers no pixel
+    const Vector2 start = texel(a);
+    const Vector2 alongAcross = texel(b) - start;
+    const Vector2 alongUp = texel(c) - start;
+    const Vector2 perX = (alongAcross * up.y - alongUp * across.y) / area;
+    const Vector2 perY = (alongUp * across.x - alongAcross * up.x) / area;
+    mapping.mostTexelsPerPixel =
+        std::max({mapping.mostTexelsPerPixel, std::abs(perX.x) + std::abs(perX.y),
+                  std::abs(perY.x) + std::abs(perY.y)});
+    if (!mapping.onTexelCentres) continue;
+    // Upright at one texel a pixel, a texel's coordinate is the pixel's, perhaps turned about,
+    // plus a whole number, at each corner and so everywhere between them.
+    const Vector2 turn(perX.x < 0 ? -1 : 1, perY.y < 0 ? -1 : 1);
+    const Vector2 shift = start - turn * origin;
+    const auto whole = [](float value) { return std::abs(value - std::round(value)) <= kCentred; };
+    for (const DeviceVertex* corner : {&a, &b, &c}) {
+      const Vector2 off = texel(*corner) - turn * pixel(*corner);
+      mapping.onTexelCentres &= whole(off.x) && whole(off.y) &&
+                                std::abs(off.x - shift.x) <= kCentred &&
+                                std::abs(off.y - shift.y) <= kCentred;
+    }
+  }
+  return mapping;
+}
+
 DrawList::State DrawList::StateFor(const Paint& paint, Texture* texture) const {
   const Shader* shader = paint.material ? &paint.material->GetShader() : &Shader::Default();
   if (paint.distanceField) shader = &Shader::DistanceField();

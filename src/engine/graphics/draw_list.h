@@ -138,6 +138,18 @@ class DrawList {
   /// Replaces `marks` with one for each shape, in the order they were added. Call after `End`.
   void MarkShapes(std::vector<ShapeMark>& marks) const;
 
+  /// How a batch's triangles lay a texture of `width` by `height` texels over the target's pixels.
+  struct TexelMapping {
+    /// The most texels that a step of one pixel across or up passes, counted along both of the
+    /// texture's axes (an upper bound for what a device takes as the rate); infinite when unknown,
+    /// as under a perspective.
+    float mostTexelsPerPixel = 0;
+    /// One texel a pixel, upright, and every pixel's centre on a texel's centre: any filter reads
+    /// just that texel.
+    bool onTexelCentres = true;
+  };
+  TexelMapping MappingOf(const Batch& batch, int width, int height) const;
+
   /// Adds what the device reads of every vertex in use to `hash`.
   void HashVertices(PictureHash& hash) const;
 

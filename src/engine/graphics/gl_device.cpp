@@ -150,7 +150,7 @@ void GlDevice::Draw(const DrawList& list, GlTarget& target, float time, size_t f
                GL_STREAM_DRAW);
 
   glEnable(GL_SCISSOR_TEST);
-  for (const DrawList::Batch& batch : batches) DrawBatch(batch, time);
+  for (const DrawList::Batch& batch : batches) DrawBatch(list, batch, time);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -203,7 +203,7 @@ const GlDevice::Program& GlDevice::ProgramFor(const char* code) {
   return _programs.back();
 }
 
-void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
+void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, float time) {
   const DrawList::PixelBox seen = batch.scissor.Intersection(batch.bounds);
   if (!_limits.empty() && std::ranges::none_of(_limits, [&](const DrawList::PixelBox& box) {
         return box.Overlaps(seen);
@@ -221,8 +221,13 @@ void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
   // last one was.
   if (program.secondArea >= 0 && state.secondTexture) state.secondTexture->Uploaded();
   if (state.texture) state.texture->Uploaded();
-  if (program.secondArea >= 0) BindTexture(1, state.secondTexture);
-  const bool opaqueTexture = BindTexture(0, state.texture);
+  if (program.secondArea >= 0) {
+    BindTexture(1, state.secondTexture,
+                state.secondTexture ? state.secondTexture->Filter() : TextureFilter::Linear);
+  }
+  const bool opaqueTexture =
+      BindTexture(0, state.texture,
+                  state.texture ? FilterFor(list, batch, *state.texture) : TextureFilter::Linear);
 
   // Backdrops need no blending, which a software rasteriser pays for by the pixel.
   const bool plainShading =
@@ -249,14 +254,33 @@ void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
   }
 }
 
-bool GlDevice::BindTexture(int unit, Texture* texture) {
+bool GlDevice::BindTexture(int unit, Texture* texture, TextureFilter filter) {
   if (!texture) {
     _white->Bind(unit, TextureFilter::Linear, TextureWrap::Clamp);
     return true;
   }
   GlTexture& uploaded = texture->Uploaded();
-  uploaded.Bind(unit, texture->Filter(), texture->Wrap());
+  uploaded.Bind(unit, filter, texture->Wrap());
   return uploaded.IsOpaque();
+}
+
+TextureFilter GlDevice::FilterFor(const DrawList& list, const DrawList::Batch& batch,
+                                  Texture& texture) {
+  const TextureFilter filter = texture.Filter();
+  if (!_cheaperFilters || filter == TextureFilter::Point) return filter;
+  const auto shader = std::ranges::find(Shader::All(), batch.state.code, &Shader::code);
+  if (shader != Shader::All().end() && shader->samplesAround) return filter;
+  // A software rasteriser pays by the pixel for what a filter does. The fragment code leans
+  // 0.7 of a level towards the larger mipmap, so the largest is read wherever fewer than 2.3
+  // texels pass a pixel, also by a device that takes the rate as the sum along both axes.
+  constexpr float kLargestMipmapOnly = 2;
+  const GlTexture& uploaded = texture.Uploaded();
+  const DrawList::TexelMapping mapping = list.MappingOf(batch, uploaded.Width(), uploaded.Height());
+  if (mapping.onTexelCentres) return TextureFilter::Point;
+  if (filter == TextureFilter::Mipmapped && mapping.mostTexelsPerPixel <= kLargestMipmapOnly) {
+    return TextureFilter::Linear;
+  }
+  return filter;
 }
 
 }  // namespace Tarnix

@@ -46,6 +46,11 @@ class GlDevice {
   /// Waits until everything has really been drawn.
   void Finish();
 
+  /// On by default: a batch whose pixels a cheaper filter reads the same, such as art drawn no
+  /// smaller than its largest mipmap needs, is drawn with it. Off, every texture is read through
+  /// its own filter, to compare.
+  void UseCheaperFilters(bool use) { _cheaperFilters = use; }
+
  private:
   struct Program {
     const char* code;
@@ -56,9 +61,11 @@ class GlDevice {
   };
 
   const Program& ProgramFor(const char* code);
-  void DrawBatch(const DrawList::Batch& batch, float time);
+  void DrawBatch(const DrawList& list, const DrawList::Batch& batch, float time);
   /// Returns whether the texture is opaque throughout.
-  bool BindTexture(int unit, Texture* texture);
+  bool BindTexture(int unit, Texture* texture, TextureFilter filter);
+  /// The cheapest filter that draws the batch's pixels as the texture's own filter would.
+  TextureFilter FilterFor(const DrawList& list, const DrawList::Batch& batch, Texture& texture);
 
   int _id;
   unsigned _vertexArray = 0;
@@ -68,6 +75,7 @@ class GlDevice {
   std::unique_ptr<GlTexture> _white;
   std::unique_ptr<GlTarget> _screen;
   std::span<const DrawList::PixelBox> _limits;
+  bool _cheaperFilters = true;
 };
 
 }  // namespace Tarnix

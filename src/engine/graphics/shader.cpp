@@ -105,7 +105,7 @@ constexpr Shader kShaders[] = {
      .code = kPulse,
      .parameters = {{{"_MaxGlow", 0.5f}, {"_Frequency", 100}}},
      .solid = true},
-    {.name = "Effects/Blur", .code = kBlur, .parameters = {{{"_Reach", 1}}}},
+    {.name = "Effects/Blur", .code = kBlur, .parameters = {{{"_Reach", 1}}}, .samplesAround = true},
     {.name = "Custom/Debug/Overdraw", .code = kOverdraw},
     {.name = "Custom/Debug/Texel Density", .code = kTexelDensity},
 };

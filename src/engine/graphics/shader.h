@@ -45,6 +45,8 @@ struct Shader {
   BlendMode blend = BlendMode::Alpha;
   /// For models: lit by the scene's light, and depth-tested against other solids.
   bool solid = false;
+  /// Reads the main texture elsewhere than at the shape's own texture coordinates.
+  bool samplesAround = false;
 };
 
 /// Lets content write a `const Shader*` field by name.

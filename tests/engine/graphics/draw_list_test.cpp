@@ -1,6 +1,7 @@
 #include "engine/graphics/draw_list.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -65,6 +66,52 @@ TEST_F(DrawListTest, WhatCannotBeSeenIsDropped) {
   list.PopClip();
   EXPECT_EQ(DrawCalls(), 0);
   EXPECT_TRUE(list.Vertices().empty());
+}
+
+TEST_F(DrawListTest, ABatchKnowsHowManyTexelsPassAPixelAndWhetherItsPixelsSitOnTexels) {
+  // The atlas is 64 texels a side on the device, the target 100 pixels.
+  struct Case {
+    Rect area;
+    Rect uv;
+    float mostTexelsPerPixel;
+    bool onTexelCentres;
+  };
+  const Case cases[] = {
+      {{10, 10, 64, 64}, kWholeTexture, 1, true},
+      {{10.5f, 10, 64, 64}, kWholeTexture, 1, false},           // half a pixel off
+      {{10, 10, 32, 32}, kWholeTexture, 2, false},              // halved
+      {{10, 10, 16, 64}, kWholeTexture, 4, false},              // squeezed across
+      {{0, 0, 100, 100}, kWholeTexture, 0.64f, false},          // enlarged
+      {{10, 10, 32, 16}, {0.25f, 0.5f, 0.5f, 0.25f}, 1, true},  // a part of the atlas
+      {{74, 10, -64, 64}, kWholeTexture, 1, true},              // mirrored
+  };
+  for (const Case& test : cases) {
+    Begin();
+    Geometry geometry;
+    geometry.AddQuad(test.area, test.uv);
+    list.Add(geometry, Matrix4(1), {.texture = &atlas});
+    ASSERT_EQ(DrawCalls(), 1);
+    const DrawList::TexelMapping mapping = list.MappingOf(list.Batches()[0], 64, 64);
+    EXPECT_NEAR(mapping.mostTexelsPerPixel, test.mostTexelsPerPixel, 1e-4f) << test.area.x;
+    EXPECT_EQ(mapping.onTexelCentres, test.onTexelCentres) << test.area.x;
+  }
+
+  // A batch is as dense as its densest shape, and on texels only if all of them are.
+  Begin();
+  AddQuad({0, 0, 64, 64}, {.texture = &atlas});
+  AddQuad({70, 70, 16, 16}, {.texture = &atlas});
+  ASSERT_EQ(DrawCalls(), 1);
+  const DrawList::TexelMapping mixed = list.MappingOf(list.Batches()[0], 64, 64);
+  EXPECT_NEAR(mixed.mostTexelsPerPixel, 4, 1e-4f);
+  EXPECT_FALSE(mixed.onTexelCentres);
+
+  // Under a perspective the rate varies across a shape, and is not guessed.
+  list.Begin(glm::perspective(1.f, 1.f, 0.1f, 100.f), kSide, kSide);
+  Geometry far;
+  far.AddQuad({-1, -1, 2, 2}, kWholeTexture);
+  list.Add(far, glm::translate(Matrix4(1), Vector3(0, 0, -5)), {.texture = &atlas});
+  ASSERT_EQ(DrawCalls(), 1);
+  EXPECT_FALSE(std::isfinite(list.MappingOf(list.Batches()[0], 64, 64).mostTexelsPerPixel));
 }
 
 // Paints random overlapping, clipped quads in the order given and in the order of the batches.

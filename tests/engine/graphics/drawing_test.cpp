@@ -458,6 +458,33 @@ TEST_F(DrawingTest, ArtMipmappedHereDrawsAsTheDevicesOwnMipmapsDid) {
   EXPECT_LE(worst, 3);
 }
 
+TEST_F(DrawingTest, ACheaperFilterIsTakenOnlyWhereItDrawsTheSamePixels) {
+  // Each texture drawn twice: on its texels and as large as it is (the nearest texel will do),
+  // and again smaller, larger, half a pixel off, halved (the largest mipmap will do) or at a
+  // third (it won't).
+  const Bitmap art = Patterned(40, 30);
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  const Ref<SpriteRenderer> onTexels = SpawnBox(kWhite, {4, 4, 40, 30});
+  const Ref<SpriteRenderer> other = SpawnBox(kWhite.WithAlpha(0.8f), {0, 0, 1, 1});
+  const Rect others[] = {{50, 10, 34, 26}, {46, 40, 53, 59}, {50.5f, 50, 40, 30},
+                         {50, 50, 20, 15}, {10, 60, 20, 40}, {50, 10, 12, 9}};
+  for (const TextureFilter filter : {TextureFilter::Linear, TextureFilter::Mipmapped}) {
+    const Ref<Texture> texture = New<Texture>(art);
+    texture->SetFilter(filter);
+    onTexels->SetSprite(New<Sprite>(texture));
+    other->SetSprite(New<Sprite>(texture));
+    for (const Rect& area : others) {
+      other->SetSize(area.Size());
+      other->Owner().SetPosition({area.Center(), 0});
+      GlDevice::Current()->UseCheaperFilters(false);
+      const Bitmap own = Capture();
+      GlDevice::Current()->UseCheaperFilters(true);
+      const Bitmap cheaper = Capture();
+      EXPECT_TRUE(own.pixels == cheaper.pixels) << static_cast<int>(filter) << " " << area.x;
+    }
+  }
+}
+
 TEST_F(DrawingTest, ArtWhoseRowsFailToComeDrawsClear) {
   camera->SetBackgroundColor(kWhite);
   const Ref<SpriteRenderer> box = SpawnBox(kWhite, {0, 0, 100, 100});
