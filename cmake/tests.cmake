@@ -68,16 +68,32 @@ set(layer_of_platform client)
 set(layer_of_server client)
 set(layer_of_input ui)
 
+# Every build compiles a program's test sources a few to a file, GLIMMERHALL_TEST_BATCH of them
+# (0 for one by one): most of a test source's time goes on the headers that its neighbours read
+# too. A failure still names the test's own file and line. Sources that can't share a file with
+# their neighbours are listed in cmake/unity.cmake.
+set(GLIMMERHALL_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one file; 0 for none")
+
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests
   tests/*_test.cpp)
 list(FILTER test_sources EXCLUDE REGEX "^support/")
+set(test_programs)
 foreach(source IN LISTS test_sources)
   string(REGEX MATCH "^[^/]+/([^/]+/)?" folder ${source})
   string(REGEX REPLACE "/$" "" folder ${folder})
   string(REPLACE / - program test-${folder})
-  if(TARGET ${program})
-    target_sources(${program} PRIVATE tests/${source})
-    continue()
+  if(NOT program IN_LIST test_programs)
+    list(APPEND test_programs ${program})
+    set(folder_of_${program} ${folder})
+  endif()
+  list(APPEND sources_of_${program} ${PROJECT_SOURCE_DIR}/tests/${source})
+endforeach()
+
+foreach(program IN LISTS test_programs)
+  set(folder ${folder_of_${program}})
+  set(sources ${sources_of_${program}})
+  if(GLIMMERHALL_TEST_BATCH GREATER 1)
+    glimmerhall_batch(sources ${program} ${GLIMMERHALL_TEST_BATCH} ${sources})
   endif()
 
   string(REGEX MATCH "^[^/]+" top ${folder})
@@ -88,7 +104,7 @@ foreach(source IN LISTS test_sources)
   else()
     set(layer game)
   endif()
-  glimmerhall_program(${program} TEST SOURCES tests/${source} USES ${layer}-support)
+  glimmerhall_program(${program} TEST SOURCES ${sources} USES ${layer}-support)
   set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
   add_dependencies(tests ${program})
   if(NOT layer MATCHES "^(base|engine|protocol|core)$")

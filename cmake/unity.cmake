@@ -42,5 +42,34 @@ set(glimmerhall_compiled_alone
   src/platform/device/desktop_bridge.cpp
   src/platform/device/device_utils.cpp
   src/platform/social/stand_in_social_sdk.cpp
+  tests/core/routines_test.cpp
+  tests/features/economy/currency_converter_test.cpp
+  tests/features/economy/currency_test.cpp
+  tests/features/economy/economy_sync_test.cpp
+  tests/features/shop/purchase_test.cpp
+  tests/features/social/sign_on_journey_test.cpp
+  tests/features/tournaments/routing_test.cpp
+  tests/game/bingo/post_game_dialog_test.cpp
+  tests/game/bingo/post_game_result_test.cpp
+  tests/game/bingo/prefab_loader_test.cpp
+  tests/game/bingo/setup/setup_test.cpp
+  tests/game/bingo/views/wheel_scroll_layout_test.cpp
+  tests/input/touch_validator_test.cpp
+  tests/journeys/lobby/lobby_test.cpp
+  tests/journeys/looks/looks_intro_test.cpp
+  tests/journeys/quests/quests_journey_test.cpp
+  tests/journeys/round/room_counters_after_restart_test.cpp
+  tests/journeys/shop/store_doors_test.cpp
+  tests/journeys/social/social_screens_test.cpp
+  tests/reliability/faults/network_faults_test.cpp
+  tests/server/concurrency_test.cpp
+  tests/server/events_test.cpp
+  tests/server/opponents_test.cpp
+  tests/server/quests_test.cpp
+  tests/server/shop_test.cpp
+  tests/server/social_gifts_test.cpp
+  tests/server/task_chains_test.cpp
+  tests/server/tournaments_test.cpp
   tests/support/protocol/spoiled_message.cpp
+  tests/ui/collections/view_controller_collection_test.cpp
 )
