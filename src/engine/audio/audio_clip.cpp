@@ -44,7 +44,7 @@ float AudioClip::Length() const {
 }
 
 int AudioClip::SampleCount() const {
-  return static_cast<int>(_waveform->samples.size());
+  return static_cast<int>(_waveform->Length());
 }
 
 int AudioClip::SampleRate() const {

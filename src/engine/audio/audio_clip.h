@@ -10,7 +10,8 @@ namespace Tarnix {
 
 struct Waveform;
 
-/// A sound, held decoded in memory from the moment it is made.
+/// A sound, held decoded in memory from the moment it is made; or, for a long one from the
+/// content, read a piece at a time as it plays (`Waveform::stream`).
 class AudioClip final : public Asset {
  public:
   /// Throws `FormatError` when the bytes are not a WAV file. Channels are mixed into one.

@@ -22,7 +22,7 @@ float Limit(float sample) {
 }  // namespace
 
 Mixer::VoiceId Mixer::Start(Sound sound) {
-  if (!sound.waveform || sound.waveform->samples.empty()) return 0;
+  if (!sound.waveform || sound.waveform->Length() == 0) return 0;
   const std::lock_guard lock(_mutex);
   _voices.push_back({.id = ++_lastId,
                      .sound = sound,
@@ -61,8 +61,8 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
 
 bool Mixer::Voice::AddTo(std::span<float> output) {
   if (stopping && silence > 0) return false;
-  const std::vector<int16_t>& samples = sound.waveform->samples;
-  const auto length = static_cast<double>(samples.size());
+  const int64_t last = sound.waveform->Length() - 1;
+  const auto length = static_cast<double>(last + 1);
   const double step = static_cast<double>(sound.waveform->rate) / kRate;
 
   for (float& sample : output) {
@@ -76,13 +76,34 @@ bool Mixer::Voice::AddTo(std::span<float> output) {
       if (!sound.loop) return false;
       position = std::fmod(position, length);
     }
-    const auto index = static_cast<size_t>(position);
-    const size_t next = index + 1 < samples.size() ? index + 1 : sound.loop ? 0 : index;
+    const auto index = static_cast<int64_t>(position);
+    const int64_t next = index < last ? index + 1 : sound.loop ? 0 : index;
     const auto between = static_cast<float>(position - static_cast<double>(index));
-    sample += LerpUnclamped<float>(samples[index], samples[next], between) * kSampleScale * gain;
+    sample += LerpUnclamped<float>(SampleAt(index), SampleAt(next), between) * kSampleScale * gain;
     position += step;
   }
   return true;
+}
+
+int16_t Mixer::Voice::SampleAt(int64_t index) {
+  const Waveform& waveform = *sound.waveform;
+  if (!waveform.stream) return waveform.samples[static_cast<size_t>(index)];
+
+  // Each piece is read as the sound reaches it, in place of the one that was used less lately.
+  const int64_t pieceLength = waveform.stream->PieceLength();
+  const int64_t wanted = index / pieceLength;
+  size_t slot = pieces[0].index == wanted ? 0 : pieces[1].index == wanted ? 1 : 2;
+  if (slot == 2) {
+    slot = 1 - lastUsed;
+    Piece& piece = pieces[slot];
+    piece.index = wanted;
+    // A piece that can't be read is silent, and isn't tried again until another takes its place.
+    if (!waveform.stream->ReadPiece(wanted, piece.samples)) piece.samples.clear();
+  }
+  lastUsed = slot;
+  const std::vector<int16_t>& samples = pieces[slot].samples;
+  const auto at = static_cast<size_t>(index - wanted * pieceLength);
+  return at < samples.size() ? samples[at] : 0;
 }
 
 }  // namespace Tarnix

@@ -1,11 +1,16 @@
 #include "engine/content/baked_asset.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "base/errors.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/sprite.h"
 
@@ -134,8 +139,85 @@ Ref<Asset> ReadSprite(const Data& data, ReadContext& context) {
   return New<Sprite>(page, layout);
 }
 
+/// The samples of a long sound, each piece its own compressed frame of the payload, read as the
+/// sound plays.
+class PackedSamples final : public SampleStream {
+ public:
+  PackedSamples(std::vector<Payload> pieces, int pieceLength, int64_t length)
+      : _pieces(std::move(pieces)), _pieceLength(pieceLength), _length(length) {}
+
+  int PieceLength() const override { return _pieceLength; }
+
+  bool ReadPiece(int64_t piece, std::vector<int16_t>& samples) const override {
+    if (piece < 0 || static_cast<size_t>(piece) >= _pieces.size()) return false;
+    samples.resize(
+        static_cast<size_t>(std::min<int64_t>(_pieceLength, _length - piece * _pieceLength)));
+    try {
+      if (!_pieces[piece].ReadInto(
+              {reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(int16_t)})) {
+        return false;
+      }
+    } catch (const std::exception&) {
+      // On the sound thread, where nothing may escape.
+      return false;
+    }
+    // The file's samples are little-endian.
+    if constexpr (std::endian::native == std::endian::big) {
+      for (int16_t& sample : samples) {
+        sample = static_cast<int16_t>(static_cast<uint16_t>(sample) >> 8 |
+                                      static_cast<uint16_t>(sample) << 8);
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::vector<Payload> _pieces;
+  int _pieceLength;
+  int64_t _length;
+};
+
+/// The header of a WAV file of plain 16-bit samples in one channel, as the builder writes a long
+/// sound: its rate and the number of its samples, which follow it.
+std::pair<int, int64_t> ReadPlainWavHeader(std::string_view header) {
+  const auto number = [&](size_t at, size_t bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i)
+      value |= uint32_t{static_cast<uint8_t>(header[at + i])} << 8 * i;
+    return value;
+  };
+  constexpr size_t kSize = 44;
+  if (header.size() != kSize || !header.starts_with("RIFF") || header.substr(8, 8) != "WAVEfmt " ||
+      number(16, 4) != 16 || number(20, 2) != 1 || number(22, 2) != 1 || number(34, 2) != 16 ||
+      header.substr(36, 4) != "data" || number(24, 4) == 0 || number(24, 4) > INT32_MAX) {
+    throw FormatError("A long sound's header is damaged.");
+  }
+  return {static_cast<int>(number(24, 4)), number(40, 4) / sizeof(int16_t)};
+}
+
 Ref<Asset> ReadSound(const Data& data, const Payload& payload, ReadContext& context) {
-  return AudioClip::FromWav("", payload.Read());
+  // A long sound comes in pieces: the header of its file, then its samples a piece at a time,
+  // where "pieces" says each piece of samples begins.
+  const auto pieces = ValueOf<std::vector<uint64_t>>(data, "pieces", context);
+  if (pieces.empty()) return AudioClip::FromWav("", payload.Read());
+
+  const auto [rate, length] = ReadPlainWavHeader(payload.Part(0, pieces[0]).Read());
+  const int pieceLength = ValueOf<int>(data, "pieceSamples", context);
+  constexpr int kLongestPiece = 1 << 20;
+  if (pieceLength <= 0 || pieceLength > kLongestPiece ||
+      pieces.size() != static_cast<size_t>((length + pieceLength - 1) / pieceLength)) {
+    throw FormatError("A long sound's pieces don't match its length.");
+  }
+  std::vector<Payload> parts;
+  for (size_t piece = 0; piece < pieces.size(); ++piece) {
+    parts.push_back(payload.Part(pieces[piece], piece + 1 < pieces.size()
+                                                    ? pieces[piece + 1]
+                                                    : std::numeric_limits<size_t>::max()));
+  }
+  return New<AudioClip>(
+      Waveform{.rate = rate,
+               .stream = std::make_shared<PackedSamples>(std::move(parts), pieceLength, length),
+               .length = length});
 }
 
 const BakedKinds::Entry kSound{"wav", {.read = &ReadSound}};

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/content/baked_asset.h"
 #include "engine/content/content_layout.h"
 #include "engine/graphics/halving.h"
@@ -227,6 +228,33 @@ call_$item: {repeat: [7], say: B $item})"}});
   int rises = 0;
   for (size_t high = 47; high < wav.size(); high += 2) rises += wav[high - 2] < 0 && wav[high] >= 0;
   EXPECT_NEAR(rises, 440, 2);
+}
+
+TEST_F(Baking, ALongSoundIsReadAPieceAtATimeAsItsFileHoldsIt) {
+  Build({{"a/sounds.yaml", R"(
+theme: {loop: 4, voices: [{wave: bell, notes: C5 . E5+G5, step: 0.4, length: 2}]})"}});
+  const auto clip = Resources::Load<AudioClip>("theme");
+  ASSERT_TRUE(clip);
+  EXPECT_FLOAT_EQ(clip->Length(), 4);
+  const std::shared_ptr<const Waveform>& waveform = clip->GetWaveform();
+  ASSERT_TRUE(waveform->stream);
+  EXPECT_TRUE(waveform->samples.empty());
+
+  // The file as it was baked: its header, then its samples.
+  const std::vector<std::string> pieces = PiecesOf("theme.wav");
+  ASSERT_GT(pieces.size(), 2u);
+  std::string wav;
+  for (const std::string& piece : pieces) wav += piece;
+  const Ref<AudioClip> whole = AudioClip::FromWav("theme", wav);
+  std::vector<int16_t> read;
+  for (int64_t piece = 0; read.size() < static_cast<size_t>(waveform->length); ++piece) {
+    std::vector<int16_t> samples;
+    ASSERT_TRUE(waveform->stream->ReadPiece(piece, samples)) << piece;
+    read.insert(read.end(), samples.begin(), samples.end());
+  }
+  EXPECT_EQ(read, whole->GetWaveform()->samples);
+  std::vector<int16_t> past;
+  EXPECT_FALSE(waveform->stream->ReadPiece(static_cast<int64_t>(pieces.size()), past));
 }
 
 TEST_F(Baking, FontsGoByTheirAssetKey) {

@@ -61,6 +61,23 @@ std::string ToWav(const Samples& samples) {
   return wav;
 }
 
+/// A sound longer than this many pieces is read as it plays, a piece at a time.
+constexpr size_t kStreamedAfterPieces = 4;
+constexpr size_t kPieceSamples = 16384;  // 0.74 s
+constexpr size_t kWavHeaderSize = 44;
+
+/// A short sound in one compressed frame; a long one as the header of its file and then its
+/// samples a piece at a time, each compressed on its own, so that the game never holds them all.
+std::string PackSound(const std::string& wav) {
+  constexpr size_t kPieceBytes = kPieceSamples * sizeof(int16_t);
+  if (wav.size() <= kWavHeaderSize + kStreamedAfterPieces * kPieceBytes) return Compress(wav);
+  std::string packed = Compress(std::string_view(wav).substr(0, kWavHeaderSize));
+  for (size_t at = kWavHeaderSize; at < wav.size(); at += kPieceBytes) {
+    packed += Compress(std::string_view(wav).substr(at, kPieceBytes));
+  }
+  return packed;
+}
+
 /// The recipe that an entry stands for, when it is only another sound's name.
 const Node& RecipeOf(const Node& entry, const std::vector<BuiltAsset>& sounds) {
   if (!entry.IsScalar()) return entry;
@@ -93,12 +110,22 @@ void BakeSounds(const SourceTree& sources, const BakeCache& cache, AssetSet& ass
     problems.Attempt(sound.description.where, [&] {
       const Node& recipe = RecipeOf(sound.description, sounds);
       sound.payload =
-          cache.Get("sound " + recipe.Fingerprint(), [&] { return Compress(ToWav(Mix(recipe))); });
+          cache.Get("sound " + recipe.Fingerprint(), [&] { return PackSound(ToWav(Mix(recipe))); });
     });
   });
   for (BuiltAsset& sound : sounds) {
     if (sound.payload.empty()) continue;
-    sound.description = Node::Map(sound.description.where);
+    const Location where = sound.description.where;
+    sound.description = Node::Map(where);
+    // Where each piece of a long sound's samples begins, after its header.
+    const std::vector<size_t> starts = PieceStarts(sound.payload);
+    if (starts.size() > 1) {
+      Node pieces = Node::List(where);
+      for (size_t piece = 1; piece < starts.size(); ++piece)
+        pieces.items.push_back(Node::Scalar(fmt::format("{}", starts[piece]), where));
+      sound.description.Set("pieces", std::move(pieces));
+      sound.description.Set("pieceSamples", Node::Number(kPieceSamples));
+    }
     assets.Add(std::move(sound));
   }
 }
