@@ -109,5 +109,15 @@ TEST_F(ProgramCacheTest, AKeptProgramThatIsDamagedOrCutShortIsCompiledAgainAndKe
   EXPECT_EQ(third.pictures, first.pictures);
 }
 
+TEST_F(ProgramCacheTest, AStartThatCantKeepItsProgramsDrawsWithTheCompiledOnes) {
+  // A file where the programs' folder would go.
+  std::ofstream(folder / "programs") << "in the way";
+  const Run first = Start();
+  const Run second = Start();
+  EXPECT_GT(second.counts.compiled, 1);
+  EXPECT_EQ(second.counts.read, 0);
+  EXPECT_EQ(second.pictures, first.pictures);
+}
+
 }  // namespace
 }  // namespace Tarnix
