@@ -4,6 +4,26 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/slab_heap.h"
+
+// The game's own operators count when they are there; the sanitizers' builds have none.
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define GLIMMERHALL_COUNT_HERE 1
+#endif
+
+#ifndef GLIMMERHALL_COUNT_HERE
+
+namespace Tarnix::Bench {
+
+int64_t AllocationCount() {
+  return Detail::SlabHeap::CountBlocks();
+}
+
+}  // namespace Tarnix::Bench
+
+#else
+
 namespace Tarnix::Bench {
 namespace {
 
@@ -85,3 +105,5 @@ void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
   std::free(memory);
 }
+
+#endif

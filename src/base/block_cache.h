@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "base/slabs.h"
+
 namespace Tarnix::Detail {
 
 /// Keeps a thread's freed object memory for its next objects of that size. Messages come and go by
@@ -31,7 +33,8 @@ class BlockCache {
 
   /// `size` is the one that it was allocated with, on any thread.
   static void Free(void* memory, size_t size) {
-    if (!IsCached(size)) {
+    // A block that `operator new` carved from a slab goes back to it.
+    if (!IsCached(size) || Slabs::Holds(memory)) {
       ::operator delete(memory);
       return;
     }

@@ -11,6 +11,7 @@ class SlabScope;
 namespace Detail {
 
 struct SlabsCloser;
+struct SlabsReserve;
 
 /// The head of one slab: the objects carved from it that are still alive, and while a thread
 /// carves from it a bias that keeps it from counting down to nothing in between.
@@ -25,14 +26,40 @@ struct alignas(16) Slab {
 /// of records; laid out in order, reading them writes through memory in order and dropping them
 /// walks it the same way. A slab goes back when the last object carved from it goes, on whichever
 /// thread that is: an object kept past its reply keeps its slab, and nothing else, alive.
+///
+/// The slabs lie in one range of addresses that the process reserves once, each at a multiple of
+/// its size, so that any address tells whether it was carved and from which slab. That lets the
+/// program's `operator new` carve the texts' and lists' buffers of those objects too
+/// (`CarveBuffer`, src/base/slab_heap.cpp) without their types knowing: a record and its texts
+/// come out side by side, as they are read, and none of them is a block of the C library's.
 class Slabs {
  public:
-  /// Objects larger than this are not carved.
+  /// Objects and buffers larger than this are not carved.
   static constexpr size_t kLargest = 2048;
-  static constexpr size_t kSlabBytes = 32 * 1024 - 16;  // a round block of the C library's
+  static constexpr size_t kSlabBytes = 32 * 1024;
 
   /// Whether this thread carves its objects now.
   static bool Carving() { return _scopes > 0 && !_closed; }
+
+  /// Whether `memory` lies in a slab.
+  static bool Holds(const void* memory) {
+    return reinterpret_cast<uintptr_t>(memory) - _reserveStart.load(std::memory_order_relaxed) <
+           _reserveBytes.load(std::memory_order_relaxed);
+  }
+
+  /// `size` bytes for a buffer from the thread's slab while it carves, else null.
+  static void* CarveBuffer(size_t size) {
+    if (size - 1 >= kLargest || !Carving()) return nullptr;
+    Slab* slab = nullptr;
+    return Carve((size + 15) & ~size_t{15}, slab);
+  }
+
+  /// Gives back a buffer that `CarveBuffer` made, on any thread. `size` is the one asked for, or
+  /// zero when the caller doesn't know it.
+  static void FreeBuffer(void* memory, size_t size) noexcept {
+    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(memory) & ~(kSlabBytes - 1));
+    Free(slab, memory, (size + 15) & ~size_t{15});
+  }
 
   /// `size` bytes, a multiple of 16 and at most `kLargest`, from the thread's slab, and the slab
   /// that they came from; null when the thread can't carve.
@@ -60,6 +87,7 @@ class Slabs {
  private:
   friend class ::Tarnix::SlabScope;
   friend struct SlabsCloser;
+  friend struct SlabsReserve;
 
   static bool Renew();
   static void Recycle(Slab* slab) noexcept;
@@ -74,6 +102,9 @@ class Slabs {
   static constinit inline thread_local Slab* _current = nullptr;
   static constinit inline thread_local int64_t _carved = 0;
   static constinit inline std::atomic<int64_t> _inUse = 0;
+  // The reserved range of addresses, empty until the first slab is made.
+  static constinit inline std::atomic<uintptr_t> _reserveStart = 0;
+  static constinit inline std::atomic<uintptr_t> _reserveBytes = 0;
 };
 
 }  // namespace Detail

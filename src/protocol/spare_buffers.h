@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/slab_heap.h"
+#include "base/slabs.h"
 
 namespace Tarnix::Detail {
 
@@ -34,6 +36,8 @@ class SpareBuffers {
   static void Keep(Buffer& buffer) noexcept {
     const size_t capacity = buffer.capacity();
     if (capacity < kShortest || capacity > kLongest) return;
+    // A buffer carved from a slab goes back to it, so that the slab empties as its reply goes.
+    if (Slabs::Holds(buffer.data())) return;
     Pool* pool = _pool;
     if (!pool) return;
     // Emptying a list of records drops them, and they may give spares of their own.
@@ -53,6 +57,8 @@ class SpareBuffers {
   /// Gives the empty `buffer` a kept buffer that holds `size` elements, if there is one.
   static void Fit(Buffer& buffer, size_t size) {
     if (size < kShortest || size > kLongest || buffer.capacity() >= size) return;
+    // Carved beside its record instead, where the thread carves.
+    if (Slabs::Carving() && SlabHeap::CarvesBuffers()) return;
     Pool* pool = Open();
     if (!pool) return;
     if (TakeFrom(*pool, buffer, size)) return;
@@ -215,7 +221,7 @@ class SpareEntries {
  public:
   /// Takes the list, or hands its texts to `SpareBuffers` when it isn't worth keeping whole.
   static void Keep(Entries& entries) noexcept {
-    if (entries.size() >= kFewest && entries.size() <= kMost) {
+    if (entries.size() >= kFewest && entries.size() <= kMost && !InSlabs(entries)) {
       size_t bytes = entries.capacity() * sizeof(typename Entries::value_type);
       for (const auto& entry : entries) {
         if (entry) bytes += Held(entry->first) + Held(entry->second);
@@ -246,6 +252,7 @@ class SpareEntries {
   /// large one would then find no list of its size.
   static Entries Take(size_t count) noexcept {
     if (!_stores || _stores->empty() || count < kFewest) return {};
+    if (Slabs::Carving() && SlabHeap::CarvesBuffers()) return {};
     std::vector<Store>& stores = *_stores;
     const auto fits = [count](size_t size) { return size <= 2 * count && 2 * size >= count; };
     size_t best = stores.size();
@@ -276,6 +283,17 @@ class SpareEntries {
     Entries entries;
     size_t bytes;
   };
+
+  /// Whether the texts were carved from slabs, as those of a large reply are: kept, they would
+  /// keep their slabs.
+  static bool InSlabs(const Entries& entries) {
+    for (const auto& entry : entries) {
+      if (!entry) continue;
+      if (Held(entry->first)) return Slabs::Holds(entry->first.data());
+      if (Held(entry->second)) return Slabs::Holds(entry->second.data());
+    }
+    return false;
+  }
 
   static size_t Held(const std::string& text) {
     return text.capacity() >= 16 ? text.capacity() : 0;

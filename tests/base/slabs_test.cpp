@@ -1,13 +1,17 @@
 #include "base/slabs.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/object.h"
+#include "base/slab_heap.h"
 
 namespace Tarnix {
 namespace {
@@ -16,6 +20,15 @@ struct Record : Object {
   explicit Record(int value = 0) : Object(Lifetime::Immediate), value(value) {}
   int value;
   Ref<Record> child;
+};
+
+struct Named : Object {
+  explicit Named(int number)
+      : Object(Lifetime::Immediate),
+        name("a name too long to live in its string " + std::to_string(number)),
+        numbers(static_cast<size_t>(number % 7 + 1), number) {}
+  std::string name;
+  std::vector<int> numbers;
 };
 
 struct Refusing : Object {
@@ -40,6 +53,7 @@ std::vector<Ref<Record>> MakeMany() {
 
 TEST(Slabs, LargeWorkIsCarvedInOrderAndSmallWorkIsNot) {
   std::vector<Ref<Record>> carved;
+  carved.reserve(8);  // so that no list is carved between the records
   {
     const SlabScope scope(SlabScope::kLargeWork);
     for (int i = 0; i < 4; ++i) carved.push_back(New<Record>(i));
@@ -129,6 +143,62 @@ TEST(Slabs, ARefusingConstructorGivesItsMemoryBack) {
   const std::vector<Ref<Record>> records = MakeMany();
   EXPECT_EQ(records.front()->child->value, 0);
   EXPECT_LE(Detail::Slabs::InUse(), before + 150);
+}
+
+TEST(Slabs, BuffersAreCarvedInOrderOnlyInLargeWorkAndGoBackToTheirSlab) {
+  using Detail::Slabs;
+  const int64_t before = Slabs::InUse();
+  EXPECT_EQ(Slabs::CarveBuffer(100), nullptr) << "outside large work";
+  {
+    const SlabScope scope(SlabScope::kLargeWork);
+    char* first = static_cast<char*>(Slabs::CarveBuffer(100));
+    char* second = static_cast<char*>(Slabs::CarveBuffer(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Slabs::Holds(first));
+    EXPECT_FALSE(Slabs::Holds(&before));
+    EXPECT_FALSE(Slabs::Holds(nullptr));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 16, 0u);
+    EXPECT_EQ(second - first, 112) << "side by side, rounded to 16";
+    EXPECT_EQ(Slabs::CarveBuffer(0), nullptr);
+    EXPECT_EQ(Slabs::CarveBuffer(Slabs::kLargest + 1), nullptr);
+    std::memset(first, 1, 100);
+    std::memset(second, 2, 1);
+    Slabs::FreeBuffer(first, 100);
+#if __has_feature(address_sanitizer)
+    EXPECT_TRUE(__asan_address_is_poisoned(first)) << "a use after free is reported";
+#endif
+    Slabs::FreeBuffer(second, 0);
+  }
+  EXPECT_LE(Slabs::InUse(), before + 1);
+}
+
+// Where the program's `operator new` carves, the texts and lists of large work's records lie in
+// the slabs with them: a record kept past the rest keeps its own, whole, and nothing else.
+TEST(Slabs, TheTextsAndListsOfRecordsKeptPastTheirWorkStayWhole) {
+  if (!Detail::SlabHeap::CarvesBuffers())
+    GTEST_SKIP() << "the sanitizers' operators see each block";
+  const int64_t before = Detail::Slabs::InUse();
+  Ref<Named> kept;
+  std::vector<Ref<Named>> named;
+  std::thread([&] {
+    const SlabScope scope(SlabScope::kLargeWork);
+    for (int i = 0; i < 20'000; ++i) named.push_back(New<Named>(i));
+  }).join();
+  EXPECT_TRUE(Detail::Slabs::Holds(named[123]->name.data()));
+  EXPECT_TRUE(Detail::Slabs::Holds(named[123]->numbers.data()));
+  EXPECT_GT(Detail::Slabs::InUse(), before + 50);
+  kept = named[10'001];
+  std::thread([&] { named.clear(); }).join();
+  EXPECT_LE(Detail::Slabs::InUse(), before + 2);
+  EXPECT_EQ(kept->name, "a name too long to live in its string 10001");
+  EXPECT_EQ(kept->numbers, std::vector<int>(10'001 % 7 + 1, 10'001));
+  kept = nullptr;
+  EXPECT_LE(Detail::Slabs::InUse(), before + 1);
+
+  // Outside large work, the C library's.
+  const std::string plain(100, 'x');
+  EXPECT_FALSE(Detail::Slabs::Holds(plain.data()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/slab_heap.h"
 #include "base/slabs.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/message_factory.h"
@@ -294,12 +295,16 @@ TEST(WireRules, RecordsKeptPastALargeReplyStayWholeAsTheRestGo) {
     return models;
   };
 
+  const int64_t slabsBefore = Detail::Slabs::InUse();
   std::vector<Ref<ErrorMessage>> kept;
   for (int round = 0; round < 4; ++round) {
     std::vector<Ref<ErrorMessage>> models;
     std::thread([&] { models = readModels(); }).join();
     ASSERT_EQ(models.size(), 4'000u);
     ASSERT_NE(models.front().Identity()->slab, nullptr);
+    // Their texts beside them, where the program's allocator carves.
+    EXPECT_EQ(Detail::Slabs::Holds(models.front()->message.data()),
+              Detail::SlabHeap::CarvesBuffers());
     for (size_t i = static_cast<size_t>(round); i < models.size(); i += 701) {
       kept.push_back(models[i]);
     }
@@ -309,8 +314,12 @@ TEST(WireRules, RecordsKeptPastALargeReplyStayWholeAsTheRestGo) {
       EXPECT_EQ(model->message, message(static_cast<size_t>(model->code))) << round;
     }
   }
-  const std::vector<Ref<ErrorMessage>> again = readModels();
-  EXPECT_EQ(again[3'999]->message, message(3'999));
+  {
+    const std::vector<Ref<ErrorMessage>> again = readModels();
+    EXPECT_EQ(again[3'999]->message, message(3'999));
+  }
+  // Only the kept records' slabs stay, and the one that this thread carves from.
+  EXPECT_LE(Detail::Slabs::InUse(), slabsBefore + static_cast<int64_t>(kept.size()) + 1);
 }
 
 TEST(WireRules, WhatTheWireCannotCarryIsRefused) {
