@@ -259,6 +259,7 @@ bool GlDevice::BindTexture(int unit, Texture* texture, TextureFilter filter) {
     _white->Bind(unit, TextureFilter::Linear, TextureWrap::Clamp);
     return true;
   }
+  if (filter == TextureFilter::Mipmapped) texture->CompleteMipmaps();
   GlTexture& uploaded = texture->Uploaded();
   uploaded.Bind(unit, filter, texture->Wrap());
   return uploaded.IsOpaque();

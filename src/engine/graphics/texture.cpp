@@ -230,6 +230,7 @@ GlTexture& Texture::Uploaded() {
 
   const int halvings = HalvingsOnDevice();
   if (!_uploaded || !_uploaded->IsOnCurrentDevice() || halvings != _uploadedHalvings) {
+    _bakedMipmapsToCome = false;
     if (IsDeferred() && halvings == 1 && _readBakedHalf && _format == TextureFormat::Rgba8) {
       if (UploadBakedHalf()) return *_uploaded;
       Log::Error("The texture \"{0}\" has a damaged halved copy.", Name());
@@ -352,21 +353,41 @@ bool Texture::UploadBakedHalf() {
     rows += count;
   });
   if (!read || rows != height) return false;
-  for (int mipmap = 1; mipmap <= device->Mipmaps(); ++mipmap) {
+  // Most art is drawn at its size or larger, and then its mipmaps are never read: they take the
+  // device's memory, and the start's time, only once something is drawn small.
+  _bakedMipmapsToCome = device->Mipmaps() > 0;
+  _uploaded = std::move(device);
+  _uploadedHalvings = 1;
+  return true;
+}
+
+bool Texture::UploadBakedMipmaps(GlTexture& device) {
+  const int width = device.Width();
+  const int height = device.Height();
+  for (int mipmap = 1; mipmap <= device.Mipmaps(); ++mipmap) {
     const size_t size = static_cast<size_t>(std::max(width >> mipmap, 1)) *
                         std::max(height >> mipmap, 1) * sizeof(Color32);
     bool uploaded = false;
     const bool readMipmap = _readBakedHalf(mipmap, size, size, [&](auto level) {
       if (level.size() != size) return;
-      device->UploadMipmapPremultiplied(mipmap, level);
+      device.UploadMipmapPremultiplied(mipmap, level);
       uploaded = true;
     });
     if (!readMipmap || !uploaded) return false;
   }
-  device->MarkMipmapsUploaded();
-  _uploaded = std::move(device);
-  _uploadedHalvings = 1;
+  device.MarkMipmapsUploaded();
   return true;
+}
+
+void Texture::CompleteMipmaps() {
+  if (_atlas) return _atlas->CompleteMipmaps();
+  if (!_bakedMipmapsToCome || !_uploaded || !_uploaded->IsOnCurrentDevice()) return;
+  _bakedMipmapsToCome = false;
+  if (UploadBakedMipmaps(*_uploaded)) return;
+  // Read whole and halved here instead, mipmaps and all, as the next upload does.
+  Log::Error("The texture \"{0}\" has a damaged halved copy.", Name());
+  _readBakedHalf = nullptr;
+  _uploaded.reset();
 }
 
 Bitmap Texture::ReadDeferred(int halvings) const {

@@ -114,6 +114,9 @@ class Texture : public Asset {
   /// from the content goes there at half its size while the screen is no larger than 1280 by 720
   /// (unless it was baked at its shown size), and is read again when the screen grows past that.
   virtual GlTexture& Uploaded();
+  /// Art baked halved sends its mipmaps to the device only when something first draws it small
+  /// enough to need them, which the device's drawing says by calling this before it does.
+  void CompleteMipmaps();
 
  protected:
   static void NoteChange();
@@ -126,6 +129,8 @@ class Texture : public Asset {
   /// The device's copy from the baked halved levels; false, with nothing changed, when they
   /// can't be read.
   bool UploadBakedHalf();
+  /// The baked halved levels below the largest, to the device; false when they can't be read.
+  bool UploadBakedMipmaps(GlTexture& device);
   /// The device's copy of a picture read in rows that goes up as it is, a strip at a time as the
   /// rows come; clear, and said, when they don't all come.
   void UploadRowsAsTheyCome();
@@ -153,6 +158,7 @@ class Texture : public Asset {
   int _endStaleRow = 0;
   std::unique_ptr<GlTexture> _uploaded;
   int _uploadedHalvings = 0;
+  bool _bakedMipmapsToCome = false;  // the device's copy has only its largest level yet
 
   Ref<Texture> _atlas;
   Rect _storageArea{0, 0, 1, 1};

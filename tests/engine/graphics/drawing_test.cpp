@@ -247,6 +247,7 @@ TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalved
     Premultiply(levels.back());
   }
   int rowReads = 0;
+  int mipmapReads = 0;
   const auto page = [&](bool damaged) {
     const Ref<Texture> texture =
         Texture::DeferredRows(art.width, art.height, [&](const auto& take) {
@@ -257,6 +258,7 @@ TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalved
     texture->SetFilter(TextureFilter::Mipmapped);
     texture->SetBakedHalf([&, damaged](int level, size_t size, size_t pieceSize, const auto& take) {
       const std::vector<uint8_t>& bytes = levels.at(level);
+      mipmapReads += level > 0;
       if (size != bytes.size() || (damaged && level == 1)) return false;
       for (size_t first = 0; first < size; first += pieceSize) {
         take(std::span(bytes).subspan(first, std::min(pieceSize, size - first)));
@@ -274,16 +276,32 @@ TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalved
     box->SetSprite(New<Sprite>(texture));
     return Capture();
   };
-  const Bitmap expected = draw(halvedHere);
+  // Drawn large, then small enough to need its mipmap.
+  const auto drawLargeAndSmall = [&](const Ref<Texture>& texture) {
+    box->SetSize({100, 100});
+    std::vector<Bitmap> pictures{draw(texture)};
+    box->SetSize({6, 4});
+    pictures.push_back(draw(texture));
+    return pictures;
+  };
+  const std::vector<Bitmap> expected = drawLargeAndSmall(halvedHere);
   const Ref<Texture> baked = page(false);
-  EXPECT_EQ(draw(baked).pixels, expected.pixels);
+  box->SetSize({100, 100});
+  EXPECT_EQ(draw(baked).pixels, expected[0].pixels);
   EXPECT_EQ(baked->Uploaded().Width(), 19);
+  EXPECT_EQ(mipmapReads, 0) << "no mipmap is read until the page is drawn small";
+  box->SetSize({6, 4});
+  EXPECT_EQ(draw(baked).pixels, expected[1].pixels);
+  EXPECT_EQ(mipmapReads, 1);
   EXPECT_EQ(rowReads, 0) << "the page itself is never read on a small screen";
 
   const Ref<Texture> damaged = page(true);
   ExpectLoggedError("damaged halved copy");
-  EXPECT_EQ(draw(damaged).pixels, expected.pixels) << "halved here instead";
+  const std::vector<Bitmap> fromDamaged = drawLargeAndSmall(damaged);
+  EXPECT_EQ(fromDamaged[0].pixels, expected[0].pixels);
+  EXPECT_EQ(fromDamaged[1].pixels, expected[1].pixels) << "halved here instead";
   EXPECT_EQ(rowReads, 1);
+  box->SetSize({100, 100});
 
   Screen::SetDisplay({.width = 1920, .height = 1080});
   EXPECT_EQ(draw(baked).pixels, draw(halvedHere).pixels);
