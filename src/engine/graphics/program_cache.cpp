@@ -1,6 +1,7 @@
 #include "engine/graphics/program_cache.h"
 
 #include <GLES3/gl3.h>
+#include <sched.h>
 
 #include <array>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/errors.h"
@@ -46,12 +48,21 @@ std::string_view GlText(GLenum name) {
   return text ? text : "";
 }
 
-/// A binary stands only for the same sources on the same driver of the same version.
+/// How many cores the process may run on. A software driver that draws on that many threads
+/// refuses the binaries that it made with another number of them.
+int Cores() {
+  cpu_set_t cores;
+  return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+}
+
+/// A binary stands only for the same sources on the same driver of the same version, with as many
+/// cores: a start on a different number of them keeps its own beside it.
 fs::path FileFor(const std::string& vertexSource, const std::string& fragmentSource) {
+  const std::string cores = std::to_string(Cores());
   uint64_t hash = Fnv1a(GlText(GL_VENDOR));
   for (const std::string_view part :
-       {GlText(GL_RENDERER), GlText(GL_VERSION), std::string_view(vertexSource),
-        std::string_view(fragmentSource)}) {
+       {GlText(GL_RENDERER), GlText(GL_VERSION), std::string_view(cores),
+        std::string_view(vertexSource), std::string_view(fragmentSource)}) {
     hash = Fnv1a(part, Fnv1a("\n", hash));
   }
   std::array<char, 32> name{};

@@ -1,5 +1,6 @@
 #include "engine/graphics/program_cache.h"
 
+#include <sched.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -107,6 +108,36 @@ TEST_F(ProgramCacheTest, AKeptProgramThatIsDamagedOrCutShortIsCompiledAgainAndKe
   const Run third = Start();
   EXPECT_EQ(third.counts.compiled, 0);
   EXPECT_EQ(third.pictures, first.pictures);
+}
+
+// The software driver's binaries depend on how many cores it draws with.
+TEST_F(ProgramCacheTest, StartsOnFewerCoresKeepTheirOwnProgramsBesideTheOthers) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one core";
+  const Run first = Start();
+  const size_t kept = Kept().size();
+
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &all)) {
+      CPU_SET(core, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const Run alone = Start();
+  const Run aloneAgain = Start();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  const Run again = Start();
+
+  EXPECT_EQ(alone.counts.read, 0);
+  EXPECT_EQ(aloneAgain.counts.compiled, 0);
+  EXPECT_EQ(again.counts.compiled, 0);
+  EXPECT_EQ(Kept().size(), 2 * kept);
+  EXPECT_EQ(alone.pictures, first.pictures);
+  EXPECT_EQ(again.pictures, first.pictures);
 }
 
 TEST_F(ProgramCacheTest, AStartThatCantKeepItsProgramsDrawsWithTheCompiledOnes) {
