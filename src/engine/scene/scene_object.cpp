@@ -228,8 +228,10 @@ void SceneObject::OnMoved() {
 }
 
 void SceneObject::InvalidateWorld() {
-  // Below a stale object all are stale, since refreshing one refreshes its ancestors.
-  if (std::exchange(_worldIsStale, true)) return;
+  // Below a stale object all are stale, since refreshing one refreshes its ancestors; and so for
+  // the inverse.
+  if (_worldIsStale && _inverseIsStale) return;
+  _worldIsStale = _inverseIsStale = true;
   for (SceneObject* child : _children) child->InvalidateWorld();
 }
 
@@ -272,10 +274,14 @@ const Matrix4& SceneObject::LocalToWorld() const {
 }
 
 Matrix4 SceneObject::WorldToLocal() const {
-  const Quaternion unturn = glm::inverse(_rotation);
-  const Matrix4 fromParent = ComposeMatrix({}, {}, DivideOrZero(Vector3(1), _scale)) *
-                             ComposeMatrix(unturn * -_position, unturn, Vector3(1));
-  return _parent ? fromParent * _parent->WorldToLocal() : fromParent;
+  if (!_worldToLocal) _worldToLocal = std::make_unique<Matrix4>();
+  if (std::exchange(_inverseIsStale, false)) {
+    const Quaternion unturn = glm::inverse(_rotation);
+    const Matrix4 fromParent = ComposeMatrix({}, {}, DivideOrZero(Vector3(1), _scale)) *
+                               ComposeMatrix(unturn * -_position, unturn, Vector3(1));
+    *_worldToLocal = _parent ? fromParent * _parent->WorldToLocal() : fromParent;
+  }
+  return *_worldToLocal;
 }
 
 Ref<Component> SceneObject::AddComponent(const TypeInfo& type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -242,7 +243,10 @@ class SceneObject final : public Object {
   Quaternion _rotation;
   Vector3 _scale{1};
   mutable Matrix4 _localToWorld;
+  // Made when first asked for: most objects never map a point into their own space.
+  mutable std::unique_ptr<Matrix4> _worldToLocal;
   mutable bool _worldIsStale = true;
+  mutable bool _inverseIsStale = true;
 
   uint32_t _treeVersion = 0;
   bool _activeSelf = true;

@@ -182,6 +182,33 @@ TEST_F(SceneTest, RectanglesFollowTheirParentAndReparentingCanKeepTheWorld) {
   EXPECT_EQ(child->WorldCorners()[0], Vector3(-380, 140, 0));
 }
 
+TEST_F(SceneTest, APointMapsIntoAnObjectAsItsAncestorsStandNow) {
+  SceneObject& top = Spawn<Probe>()->Owner();
+  SceneObject& middle = Spawn<Probe>(&top)->Owner();
+  SceneObject& bottom = Spawn<Probe>(&middle)->Owner();
+  SceneObject& other = Spawn<Probe>()->Owner();
+  middle.SetLocalPosition({1, 0, 0});
+  const auto mapsBack = [&](Vector3 point) {
+    const Vector3 back = bottom.TransformPoint(bottom.InverseTransformPoint(point));
+    return glm::distance(back, point) < 1e-4f;
+  };
+  EXPECT_EQ(bottom.InverseTransformPoint({3, 0, 0}), Vector3(2, 0, 0));
+
+  // Each change above, made after the last answer, reaches it; the world asked for in between
+  // makes no difference.
+  top.SetLocalScale(Vector3(2));
+  EXPECT_EQ(bottom.InverseTransformPoint({3, 0, 0}), Vector3(0.5f, 0, 0));
+  bottom.Position();
+  top.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(bottom.InverseTransformPoint({3, 1, 0}), Vector3(0.5f, 0, 0));
+  middle.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0, 0, 1)));
+  EXPECT_TRUE(mapsBack({5, -2, 7}));
+  bottom.SetParent(&other);
+  other.SetLocalPosition({-4, 0, 0});
+  EXPECT_LT(glm::length(bottom.InverseTransformPoint(bottom.Position())), 1e-4f);
+  EXPECT_TRUE(mapsBack({1, 2, 3}));
+}
+
 TEST_F(SceneTest, AWorkersResultArrivesOnTheNextFrame) {
   int result = 0;
   Workers::Compute<int>([] { return 7; }, Closure([&](int value) { result = value; }));
