@@ -27,14 +27,15 @@ function(glimmerhall_wait_for_messages target)
   endif()
 endfunction()
 
-# The players' build compiles a library's sources a few to a file (GLIMMERHALL_UNITY_BATCH of them,
-# 0 for one by one, as the developers' build does): each file's headers are then read and their
-# inline code optimised once for the few, which is most of an optimised build's time. A batch holds
-# sources of one folder, three levels deep (src/features/shop), so that a new source moves only its
-# own folder's batches. The files name the sources relative to the checkout, so that checkouts
-# still share their compiler cache. A source whose file-local names clash with a neighbour's is
-# compiled alone: cmake/unity.cmake lists them.
-set(GLIMMERHALL_UNITY_BATCH 0 CACHE STRING "Sources compiled together in one file; 0 for none")
+# A library's sources are compiled a few to a file (GLIMMERHALL_UNITY_BATCH of them, 0 for one by
+# one): each file's headers are then read, and their inline code compiled, once for the few, which
+# is most of a build's time. The players' build takes 8 to a file; the developers' build 4, so that
+# an edit recompiles only a few neighbours with it. A batch holds sources of one folder, three
+# levels deep (src/features/shop), so that a new source moves only its own folder's batches. The
+# files name the sources relative to the checkout, so that checkouts still share their compiler
+# cache. A source whose file-local names clash with a neighbour's is compiled alone:
+# cmake/unity.cmake lists them.
+set(GLIMMERHALL_UNITY_BATCH 4 CACHE STRING "Sources compiled together in one file; 0 for none")
 include(cmake/unity.cmake)
 
 # glimmerhall_batch(result name size sources...)
