@@ -1,8 +1,10 @@
 #include "engine/graphics/frame_renderer.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
+#include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -90,6 +92,91 @@ void FrameRenderer::RunPhase() {
     return;
   }
   DrawChanges();
+  // The rest of the frame after drawing: ending it, and handing the picture over.
+  constexpr double kKeptForTheFramesEnd = 0.002;
+  ReadAheadBeneathCover(Engine::Current().SpareSeconds() - kKeptForTheFramesEnd);
+}
+
+void FrameRenderer::ReadAheadBeneathCover(double seconds) {
+  if (seconds <= 0 || _shownCover.view < 0 || !GlDevice::Current()) return;
+  FindPagesBeneathCover();
+  // What goes up now is what the frame in which the cover goes would otherwise read, all of it
+  // drawn there: until then it stands on the device beside the cover's own art, and no longer.
+  // A page goes only if it is expected to take no longer than what is left of the frame.
+  using Clock = std::chrono::steady_clock;
+  constexpr double kMargin = 1.25;
+  constexpr double kSecondsAPage = 0.0002;  // finding and opening it, whatever its size
+  constexpr size_t kPageThatTellsTheRate = size_t{256} << 10;
+  for (Texture* page : _ahead) {
+    const size_t bytes = page->BytesToRead();
+    if ((kSecondsAPage + static_cast<double>(bytes) * _secondsPerByte) * kMargin > seconds)
+      continue;
+    const Clock::time_point began = Clock::now();
+    page->Uploaded();
+    // The reading's buffers go back to the system rather than wait in the heap for the next page.
+    malloc_trim(0);
+    const double took = std::chrono::duration<double>(Clock::now() - began).count();
+    seconds -= took;
+    // A page slower than expected makes the next guesses as slow at once; one that went faster
+    // only halves the difference, so that a frame seldom runs late. A small page's time is mostly
+    // what any page takes, and says little of the rate.
+    if (bytes < kPageThatTellsTheRate) continue;
+    const double perByte = std::max(took - kSecondsAPage, 0.0) / static_cast<double>(bytes);
+    _secondsPerByte = perByte > _secondsPerByte ? perByte : (_secondsPerByte + perByte) / 2;
+  }
+  _ahead.clear();
+  _beneath.clear();
+}
+
+void FrameRenderer::FindPagesBeneathCover() {
+  _ahead.clear();
+  _beneath.clear();
+  const Cover& cover = _shownCover;
+  const DrawList::PixelBox screen{0, 0, Screen::Width(), Screen::Height()};
+  // What would show: from the cover down to the next shape that covers the screen. One whose
+  // texture isn't on the device may or may not be opaque, so its page, if it waits to be read,
+  // goes first, and what lies beneath it waits until that is known.
+  int lowestView = 0;
+  int lowestBatch = 0;
+  for (int view = cover.view; view >= 0; --view) {
+    const Camera* camera = _views[_firstScreenView + view].GetCamera();
+    if (camera && (camera->PixelWidth() != screen.right || camera->PixelHeight() != screen.top)) {
+      continue;
+    }
+    const std::vector<DrawList::ShapeMark>& marks = _shownMarks[view];
+    int found = -1;
+    for (int i = view == cover.view ? cover.shape : static_cast<int>(marks.size()); i-- > 0;) {
+      const DrawList::ShapeMark& shape = marks[i];
+      if (!shape.coversTarget || shape.bounds != screen) continue;
+      // Whether a texture that isn't on the device is opaque is known only once it goes there,
+      // which is for its own frame to say, or for reading ahead if it waits to be read.
+      if (shape.texture && shape.texture->IsOnDevice() && !shape.texture->WaitsToBeRead() &&
+          !shape.texture->Uploaded().IsOpaqueWithin(shape.seenArea)) {
+        continue;
+      }
+      found = i;
+      break;
+    }
+    if (found >= 0) {
+      lowestView = view;
+      lowestBatch = marks[found].batch;
+      break;
+    }
+  }
+  for (int view = lowestView; view <= cover.view; ++view) {
+    const std::span<const DrawList::Batch> batches = _views[_firstScreenView + view].Batches();
+    const int first = view == lowestView ? lowestBatch : 0;
+    const int end = view == cover.view ? cover.batch : static_cast<int>(batches.size());
+    for (int batch = first; batch < end; ++batch) {
+      for (Texture* texture : {batches[batch].state.texture, batches[batch].state.secondTexture}) {
+        if (!texture) continue;
+        Texture& page = texture->Storage();
+        if (std::ranges::find(_beneath, &page) != _beneath.end()) continue;
+        _beneath.push_back(&page);
+        if (page.WaitsToBeRead()) _ahead.push_back(&page);
+      }
+    }
+  }
 }
 
 FrameRenderer::Statistics FrameRenderer::DrawChanges() {

@@ -37,6 +37,14 @@ class FrameRenderer {
   /// Needs a graphics device.
   Statistics DrawChanges();
 
+  /// Sends to the device, within about `seconds`, pages that drawing the views beneath the cover
+  /// of the last `DrawChanges`, if it had one, would read were the cover to go: those down to the
+  /// next cover beneath it, from the bottom up, each only if it is expected to take no longer than
+  /// what is left. So the pages that a loading screen hides go up in time that the frames have
+  /// spare, and the frame in which it goes reads fewer of them; until then they stand on the device
+  /// beside the cover's own art. Nothing is drawn.
+  void ReadAheadBeneathCover(double seconds);
+
   /// The share of the screen's pixels that the last `DrawChanges` drew again: 0 to 1.
   float DamagedShare() const { return _damagedShare; }
 
@@ -133,6 +141,10 @@ class FrameRenderer {
   /// Frees the device's copies of the textures that none of the frame's views draws.
   void ReleaseTexturesNotDrawn();
 
+  /// Into `_beneath`, the textures that drawing the views beneath the cover would draw were it to
+  /// go, and into `_ahead` those of them that wait to be read.
+  void FindPagesBeneathCover();
+
   /// At most this many separate rectangles are drawn again; more are merged.
   static constexpr int kMaxDamage = 8;
 
@@ -165,6 +177,11 @@ class FrameRenderer {
   DrawList _composite;
   std::vector<Entry> _entries;
   Statistics _statistics;
+  std::vector<Texture*> _ahead;    // beneath the cover, waiting to be read
+  std::vector<Texture*> _beneath;  // every texture drawn beneath it
+  /// What sending a page to the device has taken, a byte: at first a guess on the slow side,
+  /// then from what pages took.
+  double _secondsPerByte = 2.5e-9;
 };
 
 }  // namespace Tarnix

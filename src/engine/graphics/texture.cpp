@@ -224,6 +224,20 @@ int Texture::HalvingsOnDevice() const {
   return scale <= 1 ? 1 : 0;
 }
 
+bool Texture::WaitsToBeRead() const {
+  if (_atlas || !IsDeferred()) return false;
+  return !_uploaded || !_uploaded->IsOnCurrentDevice() || HalvingsOnDevice() != _uploadedHalvings;
+}
+
+size_t Texture::BytesToRead() const {
+  const int halvings = HalvingsOnDevice();
+  const size_t level =
+      BytesPerTexel(_format) * std::max(_width >> halvings, 1) * std::max(_height >> halvings, 1);
+  // Each mipmap is a quarter of the level above it; a baked halved page's go up only once needed.
+  const bool mipmapsToo = _filter == TextureFilter::Mipmapped && !(halvings == 1 && _readBakedHalf);
+  return mipmapsToo ? level + level / 3 : level;
+}
+
 GlTexture& Texture::Uploaded() {
   if (_atlas) return _atlas->Uploaded();
   NoteOnDevice();

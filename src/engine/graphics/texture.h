@@ -110,6 +110,12 @@ class Texture : public Asset {
   /// would otherwise stay there beside the new screen's.
   static void ReleaseDeviceCopiesBut(std::span<Texture* const> kept);
 
+  /// Whether the device's copy would first have to be read from the content: a deferred picture
+  /// that isn't on the current device at the size the screen takes it.
+  bool WaitsToBeRead() const;
+  /// What reading it sends to the device, in bytes, with the mipmaps that go with it.
+  size_t BytesToRead() const;
+
   /// The device's copy, brought up to date. Needs a graphics device. Mipmapped art that is read
   /// from the content goes there at half its size while the screen is no larger than 1280 by 720
   /// (unless it was baked at its shown size), and is read again when the screen grows past that.

@@ -1,5 +1,7 @@
 #include "engine/runtime/engine.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/static.h"
 #include "engine/runtime/random.h"
@@ -88,6 +90,7 @@ bool Engine::Exists() {
 }
 
 void Engine::RunFrame(double seconds) {
+  _frameBegan = Time::Real();
   RunPhase(FramePhase::Events);
   if (_paused) return Time::Skip(seconds);
 
@@ -110,6 +113,13 @@ void Engine::RunFrame(double seconds) {
   RunPhase(FramePhase::Draw);
 
   Run(scenes.endFrame);
+}
+
+double Engine::SpareSeconds() const {
+  if (_options.steppedClock) return 0;
+  constexpr int kUsualFrameRate = 60;
+  const int rate = _targetFrameRate < 1 ? kUsualFrameRate : _targetFrameRate;
+  return std::max(0.0, _frameBegan + 1.0 / rate - Time::Real());
 }
 
 void Engine::SetPaused(bool paused) {

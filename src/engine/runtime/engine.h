@@ -107,11 +107,17 @@ class Engine {
   int TargetFrameRate() const { return _targetFrameRate; }
   void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
 
+  /// The seconds left of this frame before the next is due at the target rate: time in which
+  /// work ahead of need costs no frame anything. None on a hand-stepped clock, whose frames take
+  /// no time that anyone waits for.
+  double SpareSeconds() const;
+
  private:
   void Shutdown();
 
   EngineOptions _options;
   int _targetFrameRate = 60;
+  double _frameBegan = 0;  // on the real clock
   bool _paused = false;
   bool _focused = true;
   bool _quitRequested = false;

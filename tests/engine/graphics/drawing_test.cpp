@@ -698,7 +698,8 @@ TEST_F(DrawingTest, NothingIsDrawnBeneathAnOpaqueCoverOverTheWholeScreenUntilItG
 }
 
 // As the first load's screen stands over the lobby that is made beneath it: a camera's canvas, not
-// the overlay, and whatever is made beneath it is neither drawn nor read from its page.
+// the overlay, and whatever is made beneath it is neither drawn nor read from its page as the
+// frame is drawn.
 TEST_F(DrawingTest, ACoverInACamerasViewHidesTheViewsBeneathItAndTheirPagesAreNeverRead) {
   camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
   const Ref<Camera> lower = SpawnCamera();
@@ -806,6 +807,56 @@ TEST_F(DrawingTest, TheFirstPictureAfterACoverGoesKeepsOnTheDeviceOnlyTheTexture
   EXPECT_TRUE(shows({20, 20}, kWhite)) << "the cover comes back whole";
   EXPECT_EQ(coverReads, 2);
   EXPECT_EQ(pageReads, 1);
+}
+
+// As the lobby is made beneath the first load's screen: what would show were that screen to go is
+// read in the frames' spare time, but nothing that the lobby's own backdrop hides.
+TEST_F(DrawingTest, PagesBeneathACoverAreReadInSpareTimeDownToTheNextCoverBeneathIt) {
+  int hiddenReads = 0;
+  int firstReads = 0;
+  int secondReads = 0;
+  constexpr int kSide = 256;
+  const auto page = [](int& reads) {
+    return New<Sprite>(Texture::Deferred(kSide, kSide, [&reads] {
+      ++reads;
+      return Bitmap(kSide, kSide, Color32::From(kGreen));
+    }));
+  };
+  const Ref<SpriteRenderer> hidden = SpawnBox(kWhite, {10, 10, 20, 20});
+  hidden->SetSprite(page(hiddenReads));
+  const Ref<SpriteRenderer> backdrop = SpawnBox(kRed, {-5, -5, 110, 110});
+  backdrop->SetSortingOrder(1);
+  const Ref<SpriteRenderer> first = SpawnBox(kWhite, {60, 60, 20, 20});
+  first->SetSprite(page(firstReads));
+  first->SetSortingOrder(2);
+  const Ref<SpriteRenderer> second = SpawnBox(kWhite, {20, 60, 20, 20});
+  second->SetSprite(page(secondReads));
+  second->SetSortingOrder(3);
+  const Ref<SpriteRenderer> cover = SpawnBox(kBlue, {-5, -5, 110, 110});
+  cover->SetSortingOrder(4);
+
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  const int64_t frames = renderer.ShownFrames();
+  renderer.ReadAheadBeneathCover(1e-9);
+  EXPECT_EQ(firstReads, 0) << "a page that takes longer than the time left waits";
+  EXPECT_EQ(secondReads, 0);
+  renderer.ReadAheadBeneathCover(1);
+  renderer.ReadAheadBeneathCover(1);
+  EXPECT_EQ(firstReads, 1);
+  EXPECT_EQ(secondReads, 1);
+  EXPECT_EQ(hiddenReads, 0) << "beneath the backdrop";
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.ShownFrames(), frames) << "nothing shows of what was read";
+
+  cover->SetEnabled(false);
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.DamagedShare(), 1);
+  EXPECT_EQ(firstReads, 1) << "what was read ahead isn't read again";
+  EXPECT_EQ(secondReads, 1);
+  EXPECT_EQ(hiddenReads, 0);
+  // Compared with the whole picture, drawn afresh, which reads every page.
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0);
 }
 
 TEST_F(DrawingTest, ShapesThatChangeAtBothEndsOfTheOrderLeaveThoseBetweenThemAsTheyWere) {
