@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/static.h"
+#include "engine/runtime/time.h"
 #include "features/tutorials/tutorial_action.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
@@ -116,15 +117,15 @@ std::string TutorialActionCraftInfo::ToString() const {
 void TutorialActionDialogInfo::LoadFromMessage(const TutorialActionMessage& message) {
   _requireDismiss = message.dialogInfo->requireDismiss;
   _dismissAfterMs = message.dialogInfo->dismissAfterMs;
-  _stopwatch = Core::QzStopwatch();
+  _shownAt.reset();
 }
 
 void TutorialActionDialogInfo::StartAutoAdvanceTimer() {
-  if (_dismissAfterMs > 0 && !_stopwatch.IsRunning()) _stopwatch.Start();
+  if (_dismissAfterMs > 0 && !_shownAt) _shownAt = Time::Real();
 }
 
 void TutorialActionDialogInfo::ResetAutoAdvanceTimer() {
-  _stopwatch.Reset();
+  _shownAt.reset();
 }
 
 bool TutorialActionDialogInfo::IsExitConditionMet() const {
@@ -134,7 +135,7 @@ bool TutorialActionDialogInfo::IsExitConditionMet() const {
     return true;
   }
   if (_dismissAfterMs < 1) return false;
-  return _stopwatch.ElapsedMilliseconds() > _dismissAfterMs;
+  return _shownAt && (Time::Real() - *_shownAt) * 1000 > _dismissAfterMs;
 }
 
 }  // namespace Tarnix::Tutorials

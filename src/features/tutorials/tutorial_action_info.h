@@ -8,7 +8,6 @@
 #include "assets/pools/game_object_util.h"
 #include "base/geometry.h"
 #include "base/subscription.h"
-#include "core/time/qz_stopwatch.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/visuals/objects/transform_data.h"
@@ -152,7 +151,8 @@ class ITutorialActionDialogDataSource : public virtual Object {
 };
 
 /// When a dialog action lets its step go: at once, when the player dismisses the dialog, or
-/// `dismissAfterMs` after the dialog appeared.
+/// `dismissAfterMs` after the dialog appeared, in real time (which runs on while the game's own is
+/// scaled or paused, and which the tests step with the frames).
 class TutorialActionDialogInfo final : public ITutorialActionInfo {
  public:
   TutorialActionDialogInfo() = default;
@@ -173,7 +173,7 @@ class TutorialActionDialogInfo final : public ITutorialActionInfo {
   Weak<ITutorialActionDialogDataSource> _datasource;
   bool _requireDismiss = false;
   int _dismissAfterMs = 0;
-  Core::QzStopwatch _stopwatch;
+  std::optional<double> _shownAt;  // Time::Real()
 };
 
 /// Finds "A", "Parent/Child" or "A*B*C": the first piece is an active scene object by name or

@@ -1,6 +1,7 @@
 #include "features/tutorials/tutorial_action_queue.h"
 
 #include "base/log.h"
+#include "engine/runtime/time.h"
 
 namespace Tarnix::Tutorials {
 
@@ -34,13 +35,12 @@ void TutorialActionQueue::Update() {
       }
       _currentAction = _pendingActions.front();
       _pendingActions.pop_front();
-      _stopWatch.Reset();
-      _stopWatch.Start();
+      _actionDueFrom = Time::Real();
       _currentState = State::WaitingForActionDelay;
       return;
     case State::WaitingForActionDelay:
-      if (_stopWatch.ElapsedMilliseconds() < static_cast<int64_t>(_currentAction->DelayMs()))
-        return;
+      // Real time, which runs on while the game's own is scaled or paused.
+      if ((Time::Real() - _actionDueFrom) * 1000 < _currentAction->DelayMs()) return;
       _currentActionStarted = true;
       _currentState = State::WaitingForActionFinishedLoading;
       _currentAction->OnActionStarted();

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <deque>
 
-#include "core/time/qz_stopwatch.h"
 #include "features/tutorials/tutorial_action.h"
 
 namespace Tarnix::Tutorials {
@@ -43,7 +42,7 @@ class TutorialActionQueue final : public Object {
   std::deque<Ref<ITutorialAction>> _processedActions;
   Ref<ITutorialAction> _currentAction;
   bool _currentActionStarted = false;
-  Core::QzStopwatch _stopWatch;
+  double _actionDueFrom = 0;  // Time::Real() when the current action's delay began
   State _currentState = State::Idle;
 };
 

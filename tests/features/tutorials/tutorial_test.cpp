@@ -164,9 +164,10 @@ TEST_F(TutorialTest, AnActionWaitsForItsDelayInRealTime) {
   queue.Update();
   EXPECT_EQ(probe->started, 0);
   Time::SetScale(0);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(210);
-  while (std::chrono::steady_clock::now() < until) {
-  }
+  RunSeconds(0.15);
+  queue.Update();
+  EXPECT_EQ(probe->started, 0);
+  RunSeconds(0.1);
   queue.Update();
   EXPECT_EQ(probe->started, 1) << "real time runs while the game stands still";
   Time::SetScale(1);
@@ -475,9 +476,9 @@ TEST_F(TutorialTest, ADialogThatMustBeDismissedWaitsForThePlayerOrItsTime) {
   timed.LoadFromMessage(message);
   EXPECT_FALSE(timed.IsExitConditionMet()) << "the clock starts when the dialog appears";
   timed.StartAutoAdvanceTimer();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-  while (std::chrono::steady_clock::now() < until) {
-  }
+  RunSeconds(0.03);
+  EXPECT_FALSE(timed.IsExitConditionMet());
+  RunSeconds(0.03);
   EXPECT_TRUE(timed.IsExitConditionMet());
 }
 

@@ -1,5 +1,4 @@
-#include <chrono>
-
+#include "engine/runtime/time.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
@@ -30,9 +29,10 @@ class DialogActionJourney : public JourneyTest {
     server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
   }
 
+  /// The tutorial's timers read the engine's real time, which the journeys step with the frames.
   void WaitRealSeconds(double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) player.Wait(0.05);
+    const double until = Time::Real() + seconds;
+    while (Time::Real() < until) player.Wait(0.05);
   }
 
   std::vector<int> steps;
@@ -46,18 +46,15 @@ TEST_F(DialogActionJourney, ATimedDialogLetsGoAfterItsTimeAndAnUnknownActionIsPa
       Closure([this](int, int step) { steps.push_back(step); }));
   ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(50));
   player.WaitFor("tutorial_dialog/Panel/Body/Ok");
-  const auto shown = std::chrono::steady_clock::now();
+  const double shown = Time::Real();
   player.Wait(0.6);
   player.Screenshot("tutorial_dialog");
-  WaitRealSeconds(2.5 -
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count());
+  WaitRealSeconds(2.5 - (Time::Real() - shown));
   EXPECT_EQ(steps, std::vector<int>{1}) << "still on the timed dialog";
-  // Its clock is the machine's, which runs apart from the game's hand-stepped one.
-  const auto giveUp = shown + std::chrono::seconds(6);
-  while (steps.size() < 2 && std::chrono::steady_clock::now() < giveUp) player.Wait(0.02);
+  // Its clock is real time, which runs on while the game's own is scaled or paused.
+  while (steps.size() < 2 && Time::Real() < shown + 6) player.Wait(0.02);
   ASSERT_EQ(steps, (std::vector<int>{1, 2}));
-  const double after =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+  const double after = Time::Real() - shown;
   EXPECT_GE(after, 2.9);
   EXPECT_LT(after, 4.5);
 
