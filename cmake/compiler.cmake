@@ -107,10 +107,21 @@ function(glimmerhall_precompile name)
 endfunction()
 
 glimmerhall_precompile(game-options HEADERS cmake/precompiled.h)
+# The developers' build compiles the layers where the tests spend their time at -O1: a journey
+# then runs in about a quarter of its time, and the tests save several times what the compiles
+# cost. The game's own layer, whose compiles are the build's largest share while the journeys spend
+# a sixth of their time in it, stays unoptimised, as do the tests. The frame pointers and every call's own
+# frame are kept for the sanitizers' stacks. A debugger still has their lines, but not always their
+# variables: to step through a layer, configure without it, e.g. -DGLIMMERHALL_OPTIMISED_LAYERS=.
+set(GLIMMERHALL_OPTIMISED_LAYERS base engine protocol core client ui message-yaml server
+  CACHE STRING "Layers that the developers' builds compile at -O1")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  glimmerhall_precompile(optimised-options HEADERS cmake/precompiled.h
+    FLAGS -O1 -fno-omit-frame-pointer -fno-optimize-sibling-calls)
+endif()
 glimmerhall_precompile(test-options HEADERS cmake/precompiled.h cmake/precompiled_tests.h)
 # The tests' helpers in tests/support look through the whole scene every few frames of a journey,
-# which unoptimised takes most of a journey's time. They are optimised, with the same sanitizers;
-# the code that they test is not.
+# which unoptimised takes most of a journey's time. They are optimised, with the same sanitizers.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   set(helper_flags -O1)
 endif()
