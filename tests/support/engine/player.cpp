@@ -61,7 +61,9 @@ std::string ObstacleAt(Vector2 point, SceneObject& target) {
 /// Tries the middle first, then around it.
 Aim AimAt(SceneObject& target) {
   std::optional<Rect> area = Sight::OwnArea(target);
-  if (!area || area->width <= 0 || area->height <= 0) area = Sight().SeenArea(target);
+  if (!area || area->width <= 0 || area->height <= 0) {
+    area = Sight({&target}, std::nullopt).SeenArea(target);
+  }
   if (area) area = area->Intersection(Rect::FromMinMax({0, 0}, Screen::Size()));
   if (!area || area->width <= 0 || area->height <= 0) return {{}, "it is not on the screen"};
 
@@ -89,7 +91,8 @@ Aim AimAtAny(const std::vector<Ref<SceneObject>>& candidates) {
 /// An invisible button counts too.
 std::vector<Ref<SceneObject>> Candidates(std::string_view target) {
   std::vector<Ref<SceneObject>> candidates = Sight::Named(target);
-  for (Ref<SceneObject>& label : Sight().Saying(target)) candidates.push_back(std::move(label));
+  for (Ref<SceneObject>& label : Sight({}, target).Saying(target))
+    candidates.push_back(std::move(label));
   return candidates;
 }
 
@@ -221,8 +224,8 @@ bool Player::SeesNo(std::string_view target) const {
 }
 
 std::vector<Ref<SceneObject>> Player::FindAll(std::string_view target) const {
-  const Sight sight;
   std::vector<Ref<SceneObject>> seen = Sight::Named(target);
+  const Sight sight(seen, target);
   std::erase_if(seen, [&](const Ref<SceneObject>& object) { return !sight.SeenArea(*object); });
   return seen.empty() ? sight.Saying(target) : seen;
 }
@@ -234,7 +237,9 @@ std::string Player::Read(std::string_view target) {
 
 Vector2 Player::PositionOf(std::string_view target) {
   const Ref<SceneObject> object = WaitFor(target);
-  return Sight::OwnArea(*object).value_or(*Sight().SeenArea(*object)).Center();
+  return Sight::OwnArea(*object)
+      .value_or(*Sight({object}, std::nullopt).SeenArea(*object))
+      .Center();
 }
 
 std::string Player::DescribeScreen() const {

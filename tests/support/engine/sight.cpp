@@ -123,6 +123,33 @@ Sight::Sight() {
   LookAtRenderers();
 }
 
+Sight::Sight(const std::vector<Ref<SceneObject>>& within, std::optional<std::string_view> words)
+    : _partial(true), _words(words) {
+  for (const Ref<SceneObject>& object : within) {
+    if (object) _within.insert(object.Get());
+  }
+  Canvas::ForceUpdate();
+  LookAtCanvases();
+  LookAtRenderers();
+}
+
+bool Sight::Wanted(const Component& drawn) const {
+  if (!_partial) return true;
+  if (_words) {
+    const auto* text = dynamic_cast<const TextBlock*>(&drawn);
+    // Tags only take away.
+    if (text && text->GetText().size() >= _words->size() &&
+        WithoutTags(text->GetText()) == *_words) {
+      return true;
+    }
+  }
+  if (_within.empty()) return false;
+  for (const SceneObject* each = &drawn.Owner(); each; each = each->Parent()) {
+    if (_within.contains(each)) return true;
+  }
+  return false;
+}
+
 void Sight::LookAtCanvases() {
   using Kind = CanvasContents::Item::Kind;
   for (Canvas* canvas : Canvas::All()) {
@@ -139,7 +166,7 @@ void Sight::LookAtCanvases() {
       const Graphic* graphic = item.GetGraphic();
       if (!graphic || Is<HitArea>(graphic)) continue;
       if (item.alpha * graphic->GetColor().a < kFaintestAlpha) continue;
-      if (!camera || camera->Sees(item.layer)) Note(*graphic, clippedArea());
+      if ((!camera || camera->Sees(item.layer)) && Wanted(*graphic)) Note(*graphic, clippedArea());
     }
   }
 }
@@ -150,7 +177,7 @@ void Sight::LookAtRenderers() {
   std::unordered_map<int, Ref<Camera>> cameras;
   for (Drawable* drawable : Drawable::Listed()) {
     auto* renderer = dynamic_cast<Renderer*>(drawable);
-    if (!renderer) continue;
+    if (!renderer || !Wanted(*renderer)) continue;
     const int layer = renderer->Owner().Layer();
     auto camera = cameras.find(layer);
     if (camera == cameras.end()) camera = cameras.emplace(layer, CameraFor(layer)).first;

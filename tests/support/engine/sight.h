@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
@@ -14,6 +15,10 @@ namespace Tarnix::Testing {
 class Sight {
  public:
   Sight();
+  /// Only what is drawn on and below those objects, and the texts that read exactly `words`:
+  /// enough to tell which of them are seen and what says the words, for a fraction of a whole
+  /// look. What it answers about those it answers as a whole look would.
+  Sight(const std::vector<Ref<SceneObject>>& within, std::optional<std::string_view> words);
 
   /// The active objects, seen or not, that a `Player`'s target names, in tree order.
   static std::vector<Ref<SceneObject>> Named(std::string_view target);
@@ -32,10 +37,16 @@ class Sight {
   void LookAtCanvases();
   void LookAtRenderers();
   void Note(const Component& drawn, Rect area);
+  /// Whether a look that is only after some things needs this one.
+  bool Wanted(const Component& drawn) const;
   void Describe(const SceneObject& object, int depth, std::string& description) const;
 
   std::unordered_map<const SceneObject*, Rect> _areas;
   std::unordered_map<const SceneObject*, std::string> _texts;
+  // For a look after some things only: the objects, and the words.
+  bool _partial = false;
+  std::unordered_set<const SceneObject*> _within;
+  std::optional<std::string> _words;
 };
 
 }  // namespace Tarnix::Testing
