@@ -56,9 +56,24 @@ Ref<SceneObject> SceneObject::CreateTemplate(std::string name) {
   return root;
 }
 
+namespace {
+
+/// The first active object on or below `object`, in tree order, that the path names.
+SceneObject* FindNamed(SceneObject& object, std::string_view path) {
+  if (!object.IsActiveInHierarchy()) return nullptr;
+  if (object.Name() == path || HasPath(object, path)) return &object;
+  for (SceneObject* child : object.Children()) {
+    if (SceneObject* found = FindNamed(*child, path)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// In the order of `Scenes::AllObjects`, without gathering them all first.
 Ref<SceneObject> SceneObject::Find(std::string_view path) {
-  for (const Ref<SceneObject>& object : Scenes::AllObjects()) {
-    if (object->Name() == path || HasPath(*object, path)) return object;
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) {
+    if (SceneObject* found = FindNamed(*root, path)) return found;
   }
   return nullptr;
 }
