@@ -117,15 +117,15 @@ std::string TutorialActionCraftInfo::ToString() const {
 void TutorialActionDialogInfo::LoadFromMessage(const TutorialActionMessage& message) {
   _requireDismiss = message.dialogInfo->requireDismiss;
   _dismissAfterMs = message.dialogInfo->dismissAfterMs;
-  _shownAt.reset();
+  _stopwatch.reset();
 }
 
 void TutorialActionDialogInfo::StartAutoAdvanceTimer() {
-  if (_dismissAfterMs > 0 && !_shownAt) _shownAt = Time::Real();
+  if (_dismissAfterMs > 0 && !_stopwatch) _stopwatch = Time::Real();
 }
 
 void TutorialActionDialogInfo::ResetAutoAdvanceTimer() {
-  _shownAt.reset();
+  _stopwatch.reset();
 }
 
 bool TutorialActionDialogInfo::IsExitConditionMet() const {
@@ -135,7 +135,7 @@ bool TutorialActionDialogInfo::IsExitConditionMet() const {
     return true;
   }
   if (_dismissAfterMs < 1) return false;
-  return _shownAt && (Time::Real() - *_shownAt) * 1000 > _dismissAfterMs;
+  return _stopwatch && (Time::Real() - *_stopwatch) * 1000 > _dismissAfterMs;
 }
 
 }  // namespace Tarnix::Tutorials

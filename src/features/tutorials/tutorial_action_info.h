@@ -173,7 +173,7 @@ class TutorialActionDialogInfo final : public ITutorialActionInfo {
   Weak<ITutorialActionDialogDataSource> _datasource;
   bool _requireDismiss = false;
   int _dismissAfterMs = 0;
-  std::optional<double> _shownAt;  // Time::Real()
+  std::optional<double> _stopwatch;  // the real time at which it was started, once it is
 };
 
 /// Finds "A", "Parent/Child" or "A*B*C": the first piece is an active scene object by name or
