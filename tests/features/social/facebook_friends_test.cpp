@@ -84,5 +84,25 @@ TEST_F(FacebookFriendsTest, WithoutTheFriendsPermissionTheCallerHearsAtOnce) {
   EXPECT_FALSE(helper->HasFriendPermission());
 }
 
+TEST_F(FacebookFriendsTest, ARefusedLoginOrPermissionLetsItsWaitingRequestGo) {
+  // Logged out, an app request waits for a login and the friends' list for a permission; when
+  // either is refused the caller hears so, and nothing of the chain is left holding itself.
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Cancel;
+  const int64_t before = LiveObjectCount();
+  std::string told;
+  helper->AddAppRequest("one", {"1"}, "T", "", nullptr, nullptr,
+                        [&](const std::string& message, bool userCancelled) {
+                          told += message + (userCancelled ? " (cancelled); " : "; ");
+                        });
+  helper->GetFriendsPlayingGame(nullptr, nullptr,
+                                [&](const std::string& permission, const std::string& message) {
+                                  told += permission + ": " + message;
+                                });
+  RunFrames(3);
+  EXPECT_EQ(told, "User cancelled (cancelled); user_friends: Not logged in.");
+  EXPECT_TRUE(sdk->sent.empty());
+  EXPECT_EQ(LiveObjectCount(), before) << "a refused chain still holds itself";
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

@@ -333,7 +333,11 @@ FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCh
         if (self->_postCheckRequest) self->_postCheckRequest->Submit();
         self->_permissionRequest = nullptr;
       },
-      _failedAction);
+      [self](const std::string& permission, const std::string& message) {
+        // A refused permission ends the chain, and the request no longer holds it.
+        self->_permissionRequest = nullptr;
+        if (self->_failedAction) self->_failedAction(permission, message);
+      });
 }
 
 /// Logged in without the permission, the caller hears so at once; logged out, the service asks.

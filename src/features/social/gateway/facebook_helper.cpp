@@ -154,7 +154,11 @@ FacebookHelper::FacebookPostLoginActionRequest::FacebookPostLoginActionRequest(
   const Ref<FacebookPostLoginActionRequest> self(this);
   _loginRequest = New<FacebookLoginRequest>(
       [self](const Ref<FBUserProfile>& profile) { self->PostLogin(profile); },
-      std::move(loginFailed));
+      [self, failed = std::move(loginFailed)](const std::string& message, bool userCancelled) {
+        // A refused login ends the chain, and the login no longer holds it.
+        self->_loginRequest = nullptr;
+        if (failed) failed(message, userCancelled);
+      });
 }
 
 void FacebookHelper::FacebookPostLoginActionRequest::RunRequest() {
