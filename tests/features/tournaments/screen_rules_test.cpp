@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/templates/prefab_loader.h"
 #include "client/models/app_strings.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/tournament_room_data.h"
@@ -11,6 +12,7 @@
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
 #include "features/tournaments/hub/tournament_hub_score_bar.h"
+#include "features/tournaments/hub/tournament_round_item.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "tests/support/engine/engine_test.h"
@@ -252,6 +254,38 @@ TEST_F(ScoreBarTest, TheStripsBadgesAreTheRowsRanksOrElseTheirPlaces) {
   EXPECT_EQ(bar->GetBadgeText(22), "23rd");
   EXPECT_TRUE(bar->ShouldShowBadge(3));
   EXPECT_EQ(bar->GetName(0), "");
+}
+
+// The hub goes on from the end of a tile's animation, and after the last round it holds the queue
+// and Close until then; a tile that can never show must not keep it waiting.
+class TournamentRoundTileTest : public Testing::EngineTest {};
+
+TEST_F(TournamentRoundTileTest, ATileWhoseViewCannotComeEndsItsAnimationsAtOnce) {
+  struct Case {
+    const char* what;
+    bool container;  // without one the load is refused; with one, the template comes bare
+  };
+  for (const Case c : {Case{"refused", false}, Case{"bare", true}}) {
+    const Ref<SceneObject> container = c.container ? SceneObject::Create("Rounds") : nullptr;
+    if (c.container) {
+      Core::PrefabObjectPoolingConfig pooled;
+      pooled.objectPoolingLimit = 1;
+      Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                        TournamentRoundItemViewController::kPrefabName, pooled);
+    }
+    const auto tile = New<TournamentRoundItemViewController>(container, nullptr);
+    int completed = 0;
+    int unlocked = 0;
+    tile->PlayCompleteAnimation(Closure([&] { ++completed; }));
+    tile->Present();
+    Testing::RunFrames(2);
+    EXPECT_EQ(completed, 1) << c.what;
+    tile->PlayUnlockedAnimation(Closure([&] { ++unlocked; }));
+    EXPECT_EQ(unlocked, 1) << c.what;
+    EXPECT_EQ(completed, 1) << c.what;
+    tile->Dismiss();
+    if (container) Destroy(*container);
+  }
 }
 
 }  // namespace

@@ -116,19 +116,30 @@ TournamentRoundItemViewController::TournamentRoundItemViewController(
 
 void TournamentRoundItemViewController::Present() {
   if (_loadRequest || _view) return;
-  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
       _parentContainer, kPrefabName, Bind(this, &TournamentRoundItemViewController::HandleLoaded),
-      PoolingConfig(1));
+      nullptr, Bind(this, &TournamentRoundItemViewController::HandleLoadFailed), PoolingConfig(1),
+      false);
 }
 
 void TournamentRoundItemViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   _loadRequest = nullptr;
-  if (!instance) return;
+  if (!instance) return HandleLoadFailed();
   _instance = instance;
   _view = instance->GetComponentInChildren<TournamentRoundItemView>(Inactive::Include);
   Refresh();
-  if (_view && _pendingAnimation) _view->SetAnimationState(*_pendingAnimation);
+  if (!_view) return HandleLoadFailed();
+  if (_pendingAnimation) _view->SetAnimationState(*_pendingAnimation);
   _pendingAnimation.reset();
+}
+
+void TournamentRoundItemViewController::HandleLoadFailed() {
+  // The hub waits for the end of an animation to go on, and after the last round it holds the
+  // queue and Close until then: a tile that will never show ends its animations at once.
+  _loadFailed = true;
+  _pendingAnimation.reset();
+  OnRoundCompleteAnimationDone();
+  OnRoundUnlockedAnimationDone();
 }
 
 void TournamentRoundItemViewController::Refresh() {
@@ -143,6 +154,7 @@ void TournamentRoundItemViewController::Dismiss() {
         instance, kPrefabName, PoolingConfig(dataSource ? dataSource->GetObjectPoolCount() : 1));
   }
   _view = nullptr;
+  _loadFailed = false;
   _pendingAnimation.reset();
 }
 
@@ -175,6 +187,8 @@ void TournamentRoundItemViewController::PlayCompleteAnimation(Delegate<void()> o
   _roundCompleteCallback = onComplete ? std::move(onComplete) : Closure([] {});
   if (_view) {
     _view->SetAnimationState(TournamentRoundAnimationState::RoundCompleted);
+  } else if (_loadFailed) {
+    OnRoundCompleteAnimationDone();
   } else {
     _pendingAnimation = TournamentRoundAnimationState::RoundCompleted;
   }
@@ -184,6 +198,8 @@ void TournamentRoundItemViewController::PlayUnlockedAnimation(Delegate<void()> o
   _roundUnlockedCallback = onUnlocked ? std::move(onUnlocked) : Closure([] {});
   if (_view) {
     _view->SetAnimationState(TournamentRoundAnimationState::RoundAvailable);
+  } else if (_loadFailed) {
+    OnRoundUnlockedAnimationDone();
   } else {
     _pendingAnimation = TournamentRoundAnimationState::RoundAvailable;
   }

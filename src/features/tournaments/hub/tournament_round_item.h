@@ -85,7 +85,8 @@ class TournamentRoundItemView final : public Behaviour,
   Ref<ITournamentRoundItemViewDelegate> _viewDelegate;
 };
 
-/// One tile. An animation asked for before the tile's view has arrived plays when it arrives.
+/// One tile. An animation asked for before the tile's view has arrived plays when it arrives; one
+/// of a tile whose view can't come ends at once.
 /// Its tiles are pooled under the template's name alone, which is also where they go back.
 class TournamentRoundItemViewController final : public UI::IViewControllerCollectionElement,
                                                 public ITournamentRoundItemViewDataSource,
@@ -118,6 +119,7 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
 
  private:
   void HandleLoaded(const Ref<SceneObject>& instance);
+  void HandleLoadFailed();
 
   Delegate<void()> _roundCompleteCallback;
   Delegate<void()> _roundUnlockedCallback;
@@ -128,6 +130,7 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   // Asked for before the view arrived.
   std::optional<TournamentRoundAnimationState> _pendingAnimation;
+  bool _loadFailed = false;
 };
 
 }  // namespace Tarnix::Game::Tournament
