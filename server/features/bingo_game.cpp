@@ -365,6 +365,44 @@ std::optional<Slot> RepeatedStart(Call& call, const GenerateAndStartBingoGameMes
   return latest;
 }
 
+/// A refunded deal is kept for the next starts in its room with as many cards, the last refunded
+/// first: the server can't tell a start whose answer was lost from one whose deal the client read
+/// and didn't like, so calling a deal lost must not trade it for a fresh one. A client that never
+/// had it loses nothing by meeting it again. Its cards, balls and opponents come back; what the
+/// start's options and the player's collections give it is dealt anew.
+std::string RefundedName(int roomId, int64_t cards, int index) {
+  return Format("BingoGame.Refunded.{0}.{1}.{2}", roomId, cards, index);
+}
+int64_t& RefundedCount(Call& call, int roomId, int64_t cards) {
+  return call.Counter(Format("BingoGame.Refunded.{0}.{1}.Count", roomId, cards));
+}
+
+void KeepRefunded(Call& call, int roomId, const GameDataMessage& game) {
+  const auto cards = std::ssize(game.cards);
+  if (cards == 0) return;
+  int64_t& count = RefundedCount(call, roomId, cards);
+  // A start takes a kept deal before any fresh one, so no more are kept than deals are open.
+  const int64_t index = std::min<int64_t>(count, kDealSlots - 1);
+  call.Record<GameDataMessage>(RefundedName(roomId, cards, static_cast<int>(index))) = game;
+  count = index + 1;
+}
+
+void TakeRefunded(Call& call, int roomId, GameDataMessage& game) {
+  const auto cards = std::ssize(game.cards);
+  int64_t& count = RefundedCount(call, roomId, cards);
+  if (count <= 0) return;
+  --count;
+  GameDataMessage& kept =
+      call.Record<GameDataMessage>(RefundedName(roomId, cards, static_cast<int>(count)));
+  if (std::ssize(kept.cards) == cards) {
+    game.cards = kept.cards;
+    game.ballTrain = kept.ballTrain;
+    game.finiteBallCount = kept.finiteBallCount;
+    game.simulatedPlayersInformation = kept.simulatedPlayersInformation;
+  }
+  kept = GameDataMessage();
+}
+
 int CountOf(const std::vector<int32_t>& options, std::initializer_list<int> wanted) {
   return static_cast<int>(std::ranges::count_if(
       options, [&](int option) { return std::ranges::find(wanted, option) != wanted.end(); }));
@@ -408,6 +446,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
                              ? request.betModeMultiplier
                              : 1;
   const Ref<GameDataMessage> game = Deal(call, room, gameType, request.cardCount, multiplier);
+  TakeRefunded(call, room.roomId, *game);
   RoundStart::Open(call, *game, room.roomId, bet, multiplier, tournament);
   const Slot slot = *LatestSlot(call);
   slot.Field(call, "Print") = static_cast<int64_t>(print);
@@ -454,8 +493,8 @@ std::optional<Slot> RefundedSlot(Call& call,
 }
 
 /// A start that the client paid for and never got: given back once, the whole charge of its deal,
-/// and the deal can't be completed any more. The event names no amount, so the charge is the
-/// server's.
+/// and the deal can't be completed any more, but is kept for the next start of its room and cards.
+/// The event names no amount, so the charge is the server's.
 void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& event) {
   MoveLegacyRound(call);
   const std::optional<Slot> slot = RefundedSlot(call, event);
@@ -467,6 +506,7 @@ void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& 
   }
   const bool last = LatestSlot(call)->index == slot->index;
   Wallet::Grant(call, CopyOf(slot->Charge(call)));
+  KeepRefunded(call, static_cast<int>(slot->Field(call, "Room")), slot->Game(call));
   Free(call, *slot);
   if (last) call.Edit(kBingoGameData) = GameDataMessage();
 }

@@ -368,6 +368,67 @@ TEST_F(AttacksTest, AStartWhoseCardsAQuestCountedIsNotRefunded) {
   EXPECT_EQ(tickets(), before - 8);
 }
 
+// The server can't tell a start whose answer was lost from one whose deal the client read and
+// didn't like, so a refund may not trade a deal for a fresh one: a client that read its cards and
+// balls, refunded every round that would pay less than it cost and completed the others would
+// play for free. Each refunded deal comes back, the last first, to the next starts in its room
+// with as many cards; only then are fresh ones dealt. The refund itself is still paid.
+TEST_F(AttacksTest, ARefundedDealIsDealtAgainNotSwappedForAFreshOne) {
+  Grant(kTickets, 100);
+  const auto start = [&](int cards) {
+    const auto request = New<GenerateAndStartBingoGameMessage>();
+    request->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    request->requestMessage->ct = "b";
+    request->requestMessage->requestTime = ++requestTime;
+    request->roomId = kMoonlitGarden;
+    request->cardCount = cards;
+    const auto deal = Model<GameDataMessage>(Send(request), "BingoGameData");
+    EXPECT_TRUE(deal);
+    return std::pair{deal ? CopyOf(*deal) : New<GameDataMessage>(), requestTime};
+  };
+  const auto refund = [&](int64_t sentAt, int cards) {
+    auto event = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+    event->gameRequestTime = sentAt;
+    event->roomId = kMoonlitGarden;
+    event->cardCount = cards;
+    EXPECT_TRUE(Apply(event));
+  };
+  const auto tickets = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
+    return balance;
+  };
+  const auto same = [](const Ref<GameDataMessage>& a, const Ref<GameDataMessage>& b) {
+    return a->ballTrain == b->ballTrain && a->cards.size() == b->cards.size() &&
+           std::ranges::equal(
+               a->cards, b->cards,
+               [](const auto& x, const auto& y) { return x->numbers == y->numbers; }) &&
+           a->simulatedPlayersInformation->bingoTimes == b->simulatedPlayersInformation->bingoTimes;
+  };
+
+  const int64_t before = tickets();
+  const auto [first, firstSent] = start(1);
+  refund(firstSent, 1);
+  EXPECT_EQ(tickets(), before) << "the refund is paid";
+  const auto [again, againSent] = start(1);
+  EXPECT_TRUE(same(first, again)) << "the refunded deal comes back";
+
+  // Three open deals of one card, two of them refunded: those two come back, the last first, and
+  // then the next start is dealt afresh. A start of other cards is dealt afresh at once.
+  const auto [second, secondSent] = start(1);
+  const auto [third, thirdSent] = start(1);
+  refund(againSent, 1);
+  refund(thirdSent, 1);
+  const auto [otherCards, otherSent] = start(2);
+  EXPECT_FALSE(same(otherCards, first) || same(otherCards, third));
+  EXPECT_TRUE(same(start(1).first, third));
+  EXPECT_TRUE(same(start(1).first, first));
+  const auto fresh = start(1).first;
+  EXPECT_FALSE(same(fresh, first) || same(fresh, second) || same(fresh, third));
+  EXPECT_EQ(tickets(), before - 4 * 2 - 4) << "four open deals of one card and one of two";
+}
+
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
 // client ends them, so that naming each earlier quest of it doesn't buy the last one's reward
 // again.
