@@ -217,5 +217,24 @@ TEST_F(RoutinesTest, TheStateMachineTakesOneAllowedStepAFrame) {
   EXPECT_EQ(*heard, "+A-A+B.+C.-C+A");
 }
 
+TEST_F(RoutinesTest, AStateMachineThatNobodyHoldsStepsNoMore) {
+  auto machine = New<StateMachines::StateMachine>();
+  machine->AddState(New<State>("A"));
+  machine->validTransitions = {{"AnyState", {"A"}}};
+  machine->Start("A");
+  RunFrames(2);
+  EXPECT_EQ(*heard, "+A..");
+
+  // Its owner has gone without stopping it. Objects go at the end of the frame, so it may step
+  // in that one, and never after.
+  const Weak<StateMachines::StateMachine> left = machine;
+  machine = nullptr;
+  RunFrames(1);
+  const std::string whenLetGo = *heard;
+  RunFrames(3);
+  EXPECT_FALSE(left.Lock());
+  EXPECT_EQ(*heard, whenLetGo);
+}
+
 }  // namespace
 }  // namespace Tarnix::Core

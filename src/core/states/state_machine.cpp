@@ -45,9 +45,11 @@ void StateMachine::Run() {
     Step();
     if (!addFrameDelayBetweenRuns) continue;
 
-    // Stopping and starting within one frame must not leave two chains of steps going.
+    // Stopping and starting within one frame must not leave two chains of steps going. The next
+    // step doesn't hold the machine: one that its owner let go of steps no more.
     if (!_scheduledRun || !_scheduledRun->Coroutine().IsRunning()) {
-      _scheduledRun = Core::CoroutineHelper::WaitOneFrame(Bind(this, &StateMachine::RunScheduled));
+      _scheduledRun =
+          Core::CoroutineHelper::WaitOneFrame(BindWeak(this, &StateMachine::RunScheduled));
     }
     return;
   }
