@@ -753,15 +753,23 @@ RoundBound CheckAgainst(Call& call, const DealFacts& facts, const RoomMessage& r
 /// flash round that outlasted its bracket names the bracket that is open at its end, and an
 /// ordinary completion of a tournament's deal ends it as a tournament round. Newest first within
 /// each: a client completes the round that it started last, and a round left before its end leaves
-/// its deal open behind it, which the next round's chests must not draw from.
+/// its deal open behind it, which the next round's chests must not draw from. A tournament's
+/// completion is only ever of the newest deal of its match: the client starts a match's next round
+/// once the last one's completion is sent, and one left unfinished is started again, so an older
+/// deal of the match is one that the client chose to leave; scoring it would let a client deal a
+/// match's round over and over and score the best of them.
 std::vector<RoundStart::OpenDeal> Candidates(Call& call,
                                              const CompleteBingoGameChangeEventMessage& round,
                                              const RoundStart::TournamentDeal& tournament) {
   std::vector<RoundStart::OpenDeal> open = RoundStart::OpenDeals(call);
   std::ranges::reverse(open);
+  const bool isTournament = tournament.kind != RoundStart::TournamentDeal::Kind::None;
+  const auto newestOfMatch = std::ranges::find(open, tournament, &RoundStart::OpenDeal::tournament);
   std::vector<std::pair<int, RoundStart::OpenDeal>> ranked;
   for (auto& deal : open) {
     if (deal.roomId != 0 && deal.roomId != round.roomId) continue;
+    if (isTournament && deal.tournament == tournament && deal.number != newestOfMatch->number)
+      continue;
     const auto cards = std::ssize(deal.game->cards);
     if (cards < round.cardsPlayed) continue;
     const int mark = deal.tournament == tournament                                    ? 0

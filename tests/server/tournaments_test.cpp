@@ -601,6 +601,40 @@ TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
   EXPECT_TRUE(Apply(scored(222)));
 }
 
+// Each deal bounds its own round, but a client that deals a match's round again and again, with
+// every deal left open, could score the best of them and leave the rest. The client starts a
+// round again only when it left the last one unfinished, so a match's round is scored from its
+// newest deal alone: here a deal that calls every ball is left for one whose five balls miss the
+// card, and the rich round can't be scored from the deal left behind. That deal is still paid as
+// an ordinary round, and scores nowhere.
+TEST_F(TournamentServerTest, AMatchsRoundIsScoredOnlyFromItsNewestDeal) {
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  const auto round = [&](int score, Ref<CompleteBingoGameChangeEventMessage> game) {
+    auto event = Round(1, 1, score);
+    event->completeGameMessage = std::move(game);
+    return event;
+  };
+  ASSERT_TRUE(StartRound(1, 1));
+  ASSERT_TRUE(StartRound(1, 1));
+  GameDataMessage missing = FiveBallDeal();
+  std::ranges::rotate(missing.ballTrain, missing.ballTrain.begin() + 25);
+  DealLast(missing);
+  EXPECT_FALSE(Apply(round(780, Game(101))));
+
+  auto nothing = Game(101, 0, 0);
+  nothing->cardsBingoed = 0;
+  nothing->numberBingos = 0;
+  nothing->bingoWinRankList.clear();
+  ASSERT_TRUE(Apply(round(0, nothing)));
+  EXPECT_TRUE(Apply(Game(101)));
+  const auto board = Boards();
+  const auto current = std::ranges::find_if(
+      board->values, [&](const auto& each) { return each->tournamentId == TournamentId(); });
+  ASSERT_NE(current, board->values.end());
+  ASSERT_TRUE((*current)->playerGlobalInfo);
+  EXPECT_EQ((*current)->playerGlobalInfo->scores, (std::vector<int32_t>{0}));
+}
+
 TEST_F(TournamentServerTest, ATournamentRoundIsADealOfItsMatchAndEachRoundIsScoredOnce) {
   ASSERT_TRUE(Apply(Entry(1, 20)));
   const auto round = [&](int match, int number, int score) {
