@@ -1,5 +1,6 @@
 #include "features/economy/rewards/interactive_reward.h"
 
+#include "assets/templates/prefab_loader.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
@@ -120,6 +121,28 @@ TEST_F(InteractiveRewardTest, ASceneLoadClearsThePickupsWithoutApplyingThem) {
   EXPECT_FALSE(Manager()->HasVisibleRewards());
   player.Wait(11);
   EXPECT_EQ(reward->applied, 0);
+}
+
+// A pickup whose template comes without its component can't be shown or tapped: what it carries
+// lands at once, as it would have on collection, and whoever waits for the landing hears of it.
+TEST_F(InteractiveRewardTest, APickupThatCannotShowLandsItsRewardAtOnce) {
+  struct Case {
+    RewardApplyType mode;
+    int applied;
+  };
+  for (const Case c :
+       {Case{RewardApplyType::PRE_COLLECT, 1}, Case{RewardApplyType::ON_COLLECT, 1},
+        Case{RewardApplyType::DISPLAY_VALUE_ONLY, 0}, Case{RewardApplyType::NEVER, 0}}) {
+    Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                      InteractiveRewardManager::kPrefabName,
+                                      InteractiveRewardManager::kPrefabPoolLimit, "");
+    const int landedBefore = *landed;
+    const auto reward = Drop(Vector3(0, 0, 0), c.mode);
+    player.Wait(0.2);
+    EXPECT_FALSE(Manager()->HasVisibleRewards()) << static_cast<int>(c.mode);
+    EXPECT_EQ(reward->applied, c.applied) << static_cast<int>(c.mode);
+    EXPECT_EQ(*landed, landedBefore + 1) << static_cast<int>(c.mode);
+  }
 }
 
 }  // namespace

@@ -214,10 +214,15 @@ void InteractiveRewardManager::AddReward(const Ref<IReward>& reward, Vector3 pos
       &Owner(), kPrefabName,
       Closure([reward, position, rewardApplyType, duration,
                done = std::move(onCollectionCompleteCallback)](const Ref<SceneObject>& object) {
-        if (!object) return;
-        const Ref<InteractiveReward> pickup = object->GetComponent<InteractiveReward>();
+        const Ref<InteractiveReward> pickup =
+            object ? object->GetComponent<InteractiveReward>() : nullptr;
         if (!pickup) {
-          Destroy(object);
+          // No pickup to show or tap: its reward lands at once, as one collected would.
+          if (object) Destroy(object);
+          const bool applies = rewardApplyType == RewardApplyType::PRE_COLLECT ||
+                               rewardApplyType == RewardApplyType::ON_COLLECT;
+          if (applies && reward) reward->Apply();
+          if (done) done();
           return;
         }
         pickup->Setup(position, reward, duration, rewardApplyType, done);
