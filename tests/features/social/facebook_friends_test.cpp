@@ -1,6 +1,7 @@
 // Facebook's friends and app requests through the gateway, with a scripted social service: each
-// request takes only its own result, the invitable friends are served from a fresh list, and a
-// missing friends permission is told at once.
+// request takes only its own result, the invitable friends are served from a fresh list, a
+// missing friends permission is told at once, a refused login or permission ends what waited on
+// it, and a request left unanswered over a trip to the background is reported lost.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,37 @@ TEST_F(FacebookFriendsTest, ARefusedLoginOrPermissionLetsItsWaitingRequestGo) {
   EXPECT_EQ(told, "User cancelled (cancelled); user_friends: Not logged in.");
   EXPECT_TRUE(sdk->sent.empty());
   EXPECT_EQ(LiveObjectCount(), before) << "a refused chain still holds itself";
+}
+
+TEST_F(FacebookFriendsTest, ARequestStillUnansweredSoonAfterABackgroundTripIsReportedLost) {
+  int lost = 0;
+  const Subscription heard =
+      FacebookHelper::FBAppDiedCallback().Subscribe(Closure([&lost] { ++lost; }));
+  const auto tripToTheBackground = [this] {
+    engine->SetPaused(true);
+    engine->SetPaused(false);
+  };
+  tripToTheBackground();
+  RunSeconds(3);
+  EXPECT_EQ(lost, 0) << "nothing was waiting";
+
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Never;
+  helper->Login(nullptr);
+  RunFrames(2);
+  tripToTheBackground();
+  RunSeconds(1.9);
+  EXPECT_EQ(lost, 0);
+  RunSeconds(0.2);
+  EXPECT_EQ(lost, 1);
+  EXPECT_FALSE(helper->IsWaitingForCallback());
+
+  // An answer that comes within the two seconds is no loss.
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Cancel;
+  helper->Login(nullptr);
+  tripToTheBackground();
+  RunSeconds(3);
+  EXPECT_EQ(lost, 1);
+  EXPECT_FALSE(helper->IsWaitingForCallback());
 }
 
 }  // namespace
