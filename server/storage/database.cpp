@@ -39,11 +39,15 @@ void Database::Transaction::Commit() {
   _database = nullptr;
 }
 
-Database::Database(const std::string& path) : _connection(nullptr, sqlite3_close) {
+Database::Database(const std::string& path, bool create) : _connection(nullptr, sqlite3_close) {
   sqlite3* connection = nullptr;
-  const int result = sqlite3_open(path.c_str(), &connection);
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  const int result = sqlite3_open_v2(path.c_str(), &connection, flags, nullptr);
   _connection.reset(connection);
-  Check(result);
+  if (result != SQLITE_OK) {
+    throw IoError(std::string("Cannot open the database ") + path + ": " +
+                  sqlite3_errmsg(connection));
+  }
   sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
 }
 
@@ -94,6 +98,25 @@ std::vector<std::pair<std::string, int64_t>> Database::QueryNamedNumbers(const c
     if (!Step(row)) break;
   }
   return rows;
+}
+
+std::optional<std::string> Database::Damage() {
+  std::optional<std::string> found;
+  sqlite3_stmt* check = nullptr;
+  if (const int result =
+          sqlite3_prepare_v2(_connection.get(), "PRAGMA integrity_check(1)", -1, &check, nullptr);
+      result != SQLITE_OK) {
+    return sqlite3_errmsg(_connection.get());
+  }
+  const int result = sqlite3_step(check);
+  if (result == SQLITE_ROW) {
+    const auto* said = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    if (!said || std::string_view(said) != "ok") found = said ? said : "an unreadable page";
+  } else {
+    found = sqlite3_errmsg(_connection.get());
+  }
+  sqlite3_finalize(check);
+  return found;
 }
 
 bool Database::Step(const Statement& statement) {

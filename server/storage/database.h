@@ -35,8 +35,8 @@ class Database {
     Database* _database;
   };
 
-  /// ":memory:" is no file at all.
-  explicit Database(const std::string& path);
+  /// ":memory:" is no file at all. Unless `create`, the file must be there already.
+  explicit Database(const std::string& path, bool create = true);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -53,6 +53,8 @@ class Database {
   std::vector<std::pair<std::string, int64_t>> QueryNamedNumbers(const char* sql,
                                                                  Arguments arguments);
   int64_t LastInsertedId() const;
+  /// What a full check of the file finds wrong, or nothing when it is sound.
+  std::optional<std::string> Damage();
 
  private:
   /// Reset for its next use when it goes.

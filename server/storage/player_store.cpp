@@ -1,5 +1,9 @@
 #include "server/storage/player_store.h"
 
+#include <filesystem>
+
+#include "base/errors.h"
+#include "base/format.h"
 #include "server/storage/digest.h"
 
 namespace Tarnix::Server {
@@ -19,13 +23,72 @@ constexpr char kSchema[] = R"(
     player INTEGER, name TEXT, value INTEGER NOT NULL, PRIMARY KEY (player, name));
 )";
 
+constexpr char kMemory[] = ":memory:";
+
+void Remove(const std::filesystem::path& path) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(path.string() + suffix, ignored);
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+/// A new database is made under another name and takes its own only once its tables are in, so
+/// that a file of that name which holds no players is never taken for a new one: it was emptied,
+/// cut short or replaced, and serving it would greet every player as a stranger.
+void MakeIfMissing(const std::string& path, int64_t now) {
+  if (path == kMemory || Exists(path)) return;
+  // Without its file, the journal would be replayed into a new one, or thrown away.
+  if (Exists(path + "-wal") || Exists(path + "-journal")) {
+    throw IoError(
+        Format("The players' database {0} is missing, but its journal is there: restore "
+               "the database beside it, or move the journal away to start with no "
+               "players.",
+               path));
+  }
+  const std::string making = path + ".new";
+  Remove(making);
+  {
+    Database fresh(making);
+    fresh.RunScript(kSchema);
+    fresh.Run("INSERT INTO facts VALUES ('created', ?)", {now});
+  }  // closing it writes its journal into the file
+  std::filesystem::rename(making, path);
+}
+
+/// Refuses a database that is damaged, or that is not the players' at all.
+void Check(Database& database, const std::string& path) {
+  if (path == kMemory) return;
+  std::optional<std::string> damage = database.Damage();
+  if (!damage && !database.QueryNumber("SELECT 1 FROM sqlite_master WHERE name = 'facts'", {}))
+    damage = "it holds none of the players' tables";
+  if (damage) {
+    throw IoError(
+        Format("The players' database {0} is damaged ({1}). It is left as it is: "
+               "restore a copy, or mend it, before the server starts on it.",
+               path, *damage));
+  }
+}
+
+Database Open(const std::string& path, int64_t now) {
+  MakeIfMissing(path, now);
+  return Database(path, path == kMemory);
+}
+
 }  // namespace
 
-PlayerStore::PlayerStore(const std::string& path, int64_t now) : _database(path) {
+PlayerStore::PlayerStore(const std::string& path, int64_t now) : _database(Open(path, now)) {
   // No player has the shared id: the players' rows count from 1.
   static_assert(kSharedPlayerId == 0);
+  Check(_database, path);
   _database.RunScript(kSchema);
   _database.Run("INSERT OR IGNORE INTO facts VALUES ('created', ?)", {now});
+  // What a kill left in the journal goes into the file now, where it no longer hangs on a file
+  // that looks like something to clear away.
+  if (path != kMemory) _database.RunScript("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 int64_t PlayerStore::CreatedTime() {

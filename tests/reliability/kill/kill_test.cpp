@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -35,6 +36,8 @@
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "server/catalog.h"
 #include "server/game_server.h"
+#include "server/storage/database.h"
+#include "server/storage/player_store.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -727,6 +730,122 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   for (size_t kind = 0; kind < kBounded.size(); ++kind)
     queued += Format("{0}{1} {2}", kind ? ", " : "", bounded[kind], kBounded[kind].second);
   Log::Info("The monkeys queued " + queued + ".");
+}
+
+/// What is done to the server's database while the server is stopped.
+struct DatabaseDamage {
+  const char* name;
+  std::function<void(const fs::path& database)> spoil;
+};
+
+/// Bytes of the page that holds the index of the players' devices, spoiled lightly: the file
+/// still opens, and a lookup of the device finds nobody.
+void SpoilTheDevicesIndex(const fs::path& database) {
+  int64_t page = 0;
+  int64_t pageSize = 0;
+  {
+    Server::Database reader(database.string(), false);
+    page = reader
+               .QueryNumber("SELECT rootpage FROM sqlite_master WHERE name = ?",
+                            {std::string_view("sqlite_autoindex_devices_1")})
+               .value_or(0);
+    pageSize = reader.QueryNumber("PRAGMA page_size", {}).value_or(0);
+  }
+  ASSERT_GT(page, 0);
+  std::string bytes = Files::Read(database).value_or("");
+  const int64_t end = page * pageSize;
+  ASSERT_GE(static_cast<int64_t>(bytes.size()), end);
+  for (int64_t at = end - 30; at < end - 20; ++at) bytes[at] ^= 1;
+  ASSERT_FALSE(Files::WriteAtomically(database, bytes));
+}
+
+void CutInHalf(const fs::path& database) {
+  const std::string bytes = Files::Read(database).value_or("");
+  ASSERT_FALSE(Files::WriteAtomically(database, bytes.substr(0, bytes.size() / 2)));
+}
+
+// A database that lost its players, or can't be trusted to find them, is not served: each player
+// would log in as a stranger and start again from nothing. The server says why and leaves the file
+// as it found it, and the account is all there once the file is restored.
+TEST_F(KillTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlivesIt) {
+  MakeTheContent();
+  if (HasFatalFailure()) return;
+  StartServer();
+  {
+    const std::unique_ptr<Child> client = StartClient({"--frames", std::to_string(kLastRunFrames)});
+    ASSERT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
+  }
+  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  ASSERT_FALSE(device.empty());
+  const fs::path database = ServerFolder() / "players.sqlite";
+  const fs::path journal = ServerFolder() / "players.sqlite-wal";
+
+  // A kill leaves what the server wrote in the journal; the next start puts it into the file.
+  _server->Signal(SIGKILL);
+  _server->Reap();
+  StartServer();
+  std::error_code noJournal;
+  EXPECT_EQ(fs::file_size(journal, noJournal), 0u) << "The journal was left as it was.";
+  _server->Signal(SIGTERM);
+  ASSERT_EQ(_server->Finish(30), 0) << _server->Output();
+  int player = 0;
+  uint32_t version = 0;
+  {
+    Server::GameServer server(
+        {.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
+    player = server.PlayerOf(device);
+    version = server.ChangeEventVersion(player);
+  }
+  ASSERT_GT(version, Server::PlayerStore::kFirstChangeEventVersion);
+  const fs::path sound = _folder / "players.sqlite-sound";
+  fs::copy_file(database, sound);
+
+  const std::vector<DatabaseDamage> damages{
+      {"emptied", [](const fs::path& file) { ASSERT_FALSE(Files::WriteAtomically(file, "")); }},
+      {"cut in half", CutInHalf},
+      {"the devices' index spoiled", SpoilTheDevicesIndex},
+      {"garbage",
+       [](const fs::path& file) {
+         ASSERT_FALSE(Files::WriteAtomically(file, std::string(fs::file_size(file), '\x5a')));
+       }},
+      {"gone, with its journal left",
+       [](const fs::path& file) { fs::rename(file, file.string() + "-wal"); }},
+  };
+  for (const DatabaseDamage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    fs::remove(journal);
+    fs::copy_file(sound, database, fs::copy_options::overwrite_existing);
+    damage.spoil(database);
+    if (HasFatalFailure()) return;
+    const std::optional<std::string> damaged = Files::Read(database);
+    const std::optional<std::string> damagedJournal = Files::Read(journal);
+
+    Child refused(ProgramFolder() / "glimmerhall-server",
+                  {"--port", "0", "--data-dir", ServerFolder().string(), "--content-dir",
+                   ContentFolder().string()});
+    EXPECT_EQ(refused.Finish(30), 1) << refused.Output();
+    EXPECT_FALSE(refused.Said("Listening")) << refused.Output();
+    EXPECT_TRUE(refused.Said("The players' database")) << refused.Output();
+    EXPECT_TRUE(Files::Read(database) == damaged) << "The damaged file was changed.";
+    EXPECT_TRUE(Files::Read(journal) == damagedJournal) << "The journal was changed.";
+  }
+
+  // Restored, it serves the same player, who plays on from where they were.
+  fs::remove(journal);
+  fs::copy_file(sound, database, fs::copy_options::overwrite_existing);
+  StartServer();
+  {
+    const std::unique_ptr<Child> client = StartClient({"--frames", std::to_string(kLastRunFrames)});
+    EXPECT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
+    EXPECT_FALSE(client->Said(" error ")) << client->Output();
+  }
+  _server->Signal(SIGTERM);
+  ASSERT_EQ(_server->Finish(30), 0) << _server->Output();
+  HearRefusals();
+  EXPECT_TRUE(_refusals.empty()) << _refusals.front();
+  Server::GameServer server({.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
+  EXPECT_EQ(server.PlayerOf(device), player);
+  EXPECT_GE(server.ChangeEventVersion(player), version);
 }
 
 }  // namespace
