@@ -313,8 +313,9 @@ void LobbyRoomController::UpdateRoomData(const Rooms& rooms, int selectedRoomId)
 void LobbyRoomController::ShowRoomSelection(const Rooms& rooms, int selectedRoomId) {
   if (!_lobbyRoomSelectionView) {
     // A show while the carousel still loads keeps that load: the arriving carousel shows the
-    // entries as they are by then.
-    if (_loadRequest->IsLoading()) return UpdateRoomData(rooms, selectedRoomId);
+    // entries as they are by then. One after a carousel that never came loads it again.
+    if (_loadRequest->IsLoading() || _carouselMissing) UpdateRoomData(rooms, selectedRoomId);
+    if (_loadRequest->IsLoading()) return;
     _loadRequest = Core::PrefabLoader::InstantiateOnObject(
         _parentView, kScrollViewPrefabName,
         Bind(this, &LobbyRoomController::HandleScrollViewLoaded));
@@ -326,10 +327,15 @@ void LobbyRoomController::ShowRoomSelection(const Rooms& rooms, int selectedRoom
 }
 
 void LobbyRoomController::HandleScrollViewLoaded(const Ref<SceneObject>& view) {
+  _lobbyScrollView = view ? view->GetComponent<IInfiniteScrollView>() : nullptr;
+  // A template that failed to load comes bare: without a scroll view there is nothing to page.
+  _carouselMissing = !_lobbyScrollView;
+  if (_carouselMissing) {
+    if (view) Destroy(*view);
+    return;
+  }
   _lobbyRoomSelectionView = view;
   view->SetName(kSelectionObjectName);
-  _lobbyScrollView = view->GetComponent<IInfiniteScrollView>();
-  if (!_lobbyScrollView) return;
   _scrollEvents += _lobbyScrollView->OnElementInstantiated.Subscribe(
       Bind(this, &LobbyRoomController::HandleOnScrollElementInstantiated));
   _scrollEvents += _lobbyScrollView->OnElementShown.Subscribe(

@@ -192,6 +192,7 @@ class LobbyRoomController final : public Core::IDisposable, public ICurrentRoomD
   Subscriptions _scrollEvents;
   Ref<SceneObject> _parentView;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
+  bool _carouselMissing = false;
 };
 
 }  // namespace Tarnix::Game::Lobby

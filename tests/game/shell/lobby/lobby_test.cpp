@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "assets/packages/package_manager.h"
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -110,6 +111,27 @@ TEST_F(LobbyTest, ShowingTheSameWorldAgainKeepsTheCarouselAndAnotherWorldMakesAN
   EXPECT_NE(lobby->GetLobbyRoomController(), first) << "a new world, a new carousel";
   EXPECT_EQ(lobby->GetLobbyTypeTriggerName(2), "Tournament");
   player.Wait(0.5);
+}
+
+// A carousel whose template comes without its scroll view shows nothing, and the next showing of
+// the same world loads it again instead of asking the missing one to page.
+TEST_F(LobbyTest, ACarouselThatCameWithoutItsScrollViewIsLoadedAgainAtTheNextShow) {
+  StartViews("lobby_stage");
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    LobbyRoomController::kScrollViewPrefabName, 1, "");
+  lobby = New<LobbyController>();
+  lobby->SetCurrentWorldAndRoomId(1, 2);
+  player.WaitUntil("the lobby", [this] { return lobby->Progress() >= 1; });
+  const Ref<LobbyRoomController> rooms = lobby->GetLobbyRoomController();
+  EXPECT_FALSE(rooms->SelectionView());
+
+  lobby->SetCurrentWorldAndRoomId(1, 1);
+  EXPECT_EQ(lobby->GetLobbyRoomController(), rooms);
+  player.WaitUntil("the carousel", [&] { return static_cast<bool>(rooms->SelectionView()); });
+  player.Wait(0.5);
+  EXPECT_EQ(lobby->Room()->RoomId(), 1);
+  EXPECT_EQ(CentredName(),
+            RoomOfData([](const RoomMessage& r) { return r.roomId == 1; })->displayName);
 }
 
 TEST_F(LobbyTest, EveryGameTypeNamesTheTextsOfItsScreens) {
