@@ -108,11 +108,26 @@ uint64_t Fingerprint(const ProtobufMessage& request, const RoundStart::Tournamen
 }
 
 void Free(Call& call, const Slot& slot) {
-  for (const char* field :
-       {"Number", "Room", "Bet", "BetMode", "TournamentKind", "TournamentId", "TournamentMatch",
-        "DealtAt", "Print", "RequestTime", "RetryTime", "ExtraBalls", "BallsSold", "ChestsSold",
-        "InstantPowerUps", "PreGamePowerUps", "FreePreGamePowerUps", "Counted",
-        "ChargeMultiplier"}) {
+  for (const char* field : {"Number",
+                            "Room",
+                            "Bet",
+                            "BetMode",
+                            "TournamentKind",
+                            "TournamentId",
+                            "TournamentMatch",
+                            "DealtAt",
+                            "StartedAt",
+                            "Print",
+                            "RequestTime",
+                            "RetryTime",
+                            "ExtraBalls",
+                            "BallsSold",
+                            "ChestsSold",
+                            "InstantPowerUps",
+                            "PreGamePowerUps",
+                            "FreePreGamePowerUps",
+                            "Counted",
+                            "ChargeMultiplier"}) {
     slot.Field(call, field) = 0;
   }
   slot.InstantPowerUpIds(call).data.Clear();
@@ -131,6 +146,7 @@ RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
       static_cast<int>(slot.Field(call, "TournamentId")),
       static_cast<int>(slot.Field(call, "TournamentMatch"))};
   deal.dealtAt = slot.Field(call, "DealtAt");
+  deal.startedAt = slot.Field(call, "StartedAt");
   // A deal kept from before the balls sold were counted says only that some were: the whole train.
   deal.extraBalls =
       slot.Field(call, "BallsSold") + (slot.Field(call, "ExtraBalls") != 0 ? kFullBallCount : 0);
@@ -541,6 +557,7 @@ void RoundStart::Open(Call& call, const GameDataMessage& game, int roomId, int b
   slot.Field(call, "TournamentId") = tournament.id;
   slot.Field(call, "TournamentMatch") = tournament.match;
   slot.Field(call, "DealtAt") = call.Now();
+  slot.Field(call, "StartedAt") = call.Now();
   slot.Field(call, "ChargeMultiplier") = 1;
   call.Edit(kBingoGameData) = game;
 }

@@ -14,6 +14,7 @@
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
+#include "server/features/core.h"
 #include "server/features/events.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
@@ -85,6 +86,13 @@ void CheckRoundTime(Call& call, const CompleteBingoGameChangeEventMessage& round
   if (ended < times.startTime || ended > times.endTime) {
     throw Refusal(Format("A round that ended at {0} was not played in global event {1}.", ended,
                          times.eventId));
+  }
+  // Nor can it have ended before it was dealt, as a round dealt after the event's end and dated
+  // back into it would say (the client's clock strays from ours by the tolerance at most).
+  const int64_t started = CompletedRound::StartedAt(call);
+  if (started > 0 && ended < started - kClockTolerance) {
+    throw Refusal(
+        Format("A round dealt at {0} can't have ended at {1}, before it.", started, ended));
   }
 }
 

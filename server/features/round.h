@@ -45,6 +45,9 @@ struct OpenDeal {
   TournamentDeal tournament;
   /// The server's time of the deal.
   int64_t dealtAt = 0;
+  /// The same, for a deal that the server made while it kept every open deal; 0 for one kept from
+  /// before, which was noted only when the player came back, perhaps after its round had ended.
+  int64_t startedAt = 0;
   /// What the round may add to its balls and power-ups, as the server sold them in this deal: the
   /// balls of every offer taken and of the pre-game option, and the power-ups.
   int64_t extraBalls = 0;

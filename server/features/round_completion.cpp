@@ -705,6 +705,7 @@ void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& ro
 }
 
 constexpr char kCompletedCards[] = "BingoGame.CompletedCards";
+constexpr char kCompletedStartedAt[] = "BingoGame.CompletedStartedAt";
 constexpr char kCompletedBingos[] = "BingoGame.CompletedBingosOnCards";
 constexpr char kCompletedTournamentKind[] = "BingoGame.CompletedTournamentKind";
 constexpr char kCompletedTournamentId[] = "BingoGame.CompletedTournamentId";
@@ -784,8 +785,9 @@ std::vector<RoundStart::OpenDeal> Candidates(Call& call,
 }
 
 void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bound,
-                   const RoundStart::TournamentDeal& tournament) {
+                   const RoundStart::TournamentDeal& tournament, int64_t startedAt) {
   call.Counter(kCompletedCards) = std::ssize(game.cards);
+  call.Counter(kCompletedStartedAt) = startedAt;
   auto& bingos = call.Record<IntToIntDictionaryMessage>(kCompletedBingos);
   bingos.data.Clear();
   for (size_t card = 0; card < bound.bingosOnCard.size(); ++card)
@@ -835,7 +837,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
     if (!tutorialDeal) throw Refusal("The tutorial has no round to complete.");
     const RoomMessage& room = RoomOfRound(call, round, 0);
     const RoundBound bound = CheckAgainst(call, DealFacts{.game = *tutorialDeal}, room, round);
-    NoteCompleted(call, *tutorialDeal, bound, {});
+    NoteCompleted(call, *tutorialDeal, bound, {}, 0);
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {
@@ -859,7 +861,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
                               .chargeMultiplier = ChargeMultiplierOf(call, deal)};
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
-        NoteCompleted(call, *deal.game, bound, deal.tournament);
+        NoteCompleted(call, *deal.game, bound, deal.tournament, deal.startedAt);
         taken = true;
         break;
       } catch (const Refusal& reason) {
@@ -937,6 +939,9 @@ int64_t MostBingoScore(Call& call) {
   for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
     sum += int64_t{bingos} * bingos;
   return sum;
+}
+int64_t StartedAt(Call& call) {
+  return call.Counter(kCompletedStartedAt);
 }
 RoundStart::TournamentDeal Tournament(Call& call) {
   return {static_cast<RoundStart::TournamentDeal::Kind>(call.Counter(kCompletedTournamentKind)),

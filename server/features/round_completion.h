@@ -34,6 +34,9 @@ int64_t MostBingos(Call& call);
 /// The most that a score counting, for each bingo, the bingos of its card can reach: the sum over
 /// the cards of the square of each one's most bingos.
 int64_t MostBingoScore(Call& call);
+/// The server's time of the deal; 0 for the tutorial's round and for a deal kept from before the
+/// server noted it.
+int64_t StartedAt(Call& call);
 /// The tournament and match that the deal was dealt for; none for an ordinary round.
 RoundStart::TournamentDeal Tournament(Call& call);
 /// The tournament has recorded the round.

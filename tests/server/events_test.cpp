@@ -208,18 +208,24 @@ TEST_F(EventsServerTest, ARoundBringsTheGlobalEventNoMorePointsThanItsScore) {
     const char* what;
     int points;
     int64_t now;
+    int64_t dealt;
     int64_t ended;
     bool taken;
   } kCases[] = {
-      {"its score: the rewards, the experience and a bingo", 1261, end - 60, end - 70, true},
-      {"as many as the top threshold", 200'000, end - 60, end - 70, false},
-      {"late, within the hour", 1000, end + 600, end - 10, true},
-      {"ended after the event", 1000, end + 600, end + 5, false},
-      {"late by more than the hour", 1000, end + 5483, end - 10, false},
+      {"its score: the rewards, the experience and a bingo", 1261, end - 60, end - 70, end - 70,
+       true},
+      {"as many as the top threshold", 200'000, end - 60, end - 70, end - 70, false},
+      {"late, within the hour", 1000, end + 600, end - 200, end - 10, true},
+      {"ended after the event", 1000, end + 600, end - 200, end + 5, false},
+      {"late by more than the hour", 1000, end + 5483, end - 200, end - 10, false},
+      // A round dealt after the event's end can't have ended in it, beyond how far the client's
+      // clock may stray from ours.
+      {"dealt after the event and dated back into it", 1000, end + 600, end + 300, end - 10, false},
+      {"on a clock behind ours by the tolerance", 1000, end + 600, end + 290, end - 10, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    now = c.ended;
+    now = c.dealt;
     StartRound();
     now = c.now;
     EXPECT_EQ(Apply(ScoredRound(Id(global), c.points, c.ended)), c.taken);
