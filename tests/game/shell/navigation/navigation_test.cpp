@@ -1,3 +1,5 @@
+#include "base/subscription.h"
+#include "client/init/initializable.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "game/shell/loading/initializable_progress_notifier.h"
@@ -77,6 +79,45 @@ TEST_F(NavigationTest, TheWrapperPopsIntegersAndIgnoresEverythingWithoutAnAnimat
 TEST_F(NavigationTest, AnInitialiserProgressWithoutATargetIsCompleteAtOnce) {
   const Ref<InitializableProgressNotifier> progress = Spawn<InitializableProgressNotifier>();
   EXPECT_EQ(progress->Progress(), 1);
+}
+
+/// An initialiser that finishes, or fails, when the test says.
+class Initialiser final : public Behaviour, public Core::IInitializable {
+ public:
+  std::string InitializeErrorMessage() const override { return failed ? "broken" : ""; }
+  bool InitializedFailed() const override { return failed; }
+  bool IsInitialized() const override { return done; }
+  void Initialize() override {}
+  void InitializeBeforeLogin() override {}
+
+  bool done = false;
+  bool failed = false;
+};
+REGISTER_TYPE(Initialiser);
+
+// A failed initialisation ends the wait as a finished one does, and the end is told once.
+TEST_F(NavigationTest, AnInitialiserProgressCompletesOnceWhenItsTargetFinishesOrFails) {
+  for (const bool fails : {false, true}) {
+    const Ref<Initialiser> initialiser = Spawn<Initialiser>();
+    const Ref<SceneObject> holder = SceneObject::Create("Progress");
+    holder->SetActive(false);
+    const Ref<InitializableProgressNotifier> progress =
+        holder->AddComponent<InitializableProgressNotifier>();
+    progress->target = &initialiser->Owner();
+    int completions = 0;
+    const Subscription heard = progress->ProgressCompleteEvent.Subscribe(
+        Closure([&](Core::IProgressNotifier&) { ++completions; }));
+    holder->SetActive(true);
+    RunFrames(3);
+    EXPECT_EQ(progress->Progress(), 0) << fails;
+
+    (fails ? initialiser->failed : initialiser->done) = true;
+    RunFrames(3);
+    EXPECT_EQ(progress->Progress(), 1) << fails;
+    EXPECT_EQ(completions, 1) << fails;
+    Destroy(*holder);
+    Destroy(initialiser->Owner());
+  }
 }
 
 }  // namespace
