@@ -11,6 +11,16 @@
 
 namespace Tarnix::OrderEntityComponentSystem {
 
+namespace {
+
+/// The catalogue answers an id it lacks with its null currency rather than with nothing.
+bool IsInCatalogue(const Currency::ICurrencyManager& currencies, int currencyId) {
+  const auto currency = currencies.GetCurrency(currencyId);
+  return currency && !As<Currency::NullCurrency>(currency);
+}
+
+}  // namespace
+
 void QzSystem::SetupWithManager(IQzSystemManager& manager) {
   _manager = &manager;
   SetupCallbacks();
@@ -95,7 +105,7 @@ bool RewardComponent::CanRewardCurrency() {
   if (!group) return false;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   for (const auto& amount : group->currencyAmounts)
-    if (!amount || !currencies->GetCurrency(amount->currencyId)) return false;
+    if (!amount || !IsInCatalogue(*currencies, amount->currencyId)) return false;
   return true;
 }
 

@@ -14,9 +14,11 @@
 #include "dormant/board/orders/order_records.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "engine/scene/scene_object.h"
+#include "features/economy/currency/user_currency_manager.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/board/order_component.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
@@ -239,6 +241,46 @@ TEST_F(OrdersTest, WithoutAFactoryActiveHashesHoldNothingAndTheBufferStaysEmpty)
   EXPECT_TRUE(reward->RewardItems());
   EXPECT_EQ(Stored(kCake), 0);
   EXPECT_FALSE(manager->CompleteOrder(nullptr, "", false)) << "a null order never completes";
+}
+
+// A reward pays currencies only when the catalogue holds every one of them: the catalogue answers
+// an id it lacks with its null currency, which is no currency to pay in.
+TEST_F(OrdersTest, ARewardPaysItsCurrenciesOnlyWhenTheCatalogueHoldsEachOfThem) {
+  constexpr int kCoins = 3;
+  constexpr int kUnknown = 99;
+  const auto currencies = New<Currency::CurrencyManager>();
+  currencies->InitGameContextModel(Context());
+  Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+  auto catalogue = New<GameCurrencyListMessage>();
+  catalogue->values.push_back(New<GameCurrencyMessage>());
+  catalogue->values.back()->currencyId = kCoins;
+  DeliverModels(
+      {{"CurrencyList", catalogue}, {"UserCurrencyList", New<UserGameCurrencyListMessage>()}});
+
+  const auto rewardOf = [](std::vector<std::pair<int, int64_t>> amounts) {
+    auto record = New<RewardComponentMessage>();
+    record->gameCurrencyAmountGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    for (const auto& [id, amount] : amounts) {
+      record->gameCurrencyAmountGroupMessage->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(id, amount));
+    }
+    const auto reward = New<RewardComponent>();
+    reward->SetDataSource(record);
+    return reward;
+  };
+  const auto balance = [&](int id) { return currencies->GetUserCurrency(id)->Amount(); };
+
+  const auto mixed = rewardOf({{kCoins, 50}, {kUnknown, 10}});
+  EXPECT_FALSE(mixed->CanRewardCurrency());
+  EXPECT_FALSE(mixed->RewardCurrency());
+  EXPECT_EQ(balance(kCoins), 0) << "nothing of a refused reward is paid";
+  EXPECT_EQ(balance(kUnknown), 0);
+
+  const auto known = rewardOf({{kCoins, 50}});
+  EXPECT_TRUE(known->CanRewardCurrency());
+  EXPECT_TRUE(known->RewardCurrency());
+  EXPECT_EQ(balance(kCoins), 50);
+  Currency::CurrencyManagerFactory::SetCurrencyManager(nullptr);
 }
 
 /// Two components of the same exact type keep the first; a subclass is a type of its own.
