@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
 #include "client/context/user_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -15,6 +16,7 @@
 #include "features/tournaments/dialogs/tournament_small_dialogs.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
+#include "features/tournaments/hub/tournament_round_item.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
 #include "features/tournaments/super/super_tournament_reward_dialogs.h"
 #include "game_data/currency/currency_cost.h"
@@ -308,6 +310,24 @@ TEST_F(TournamentScreensJourney, AfterTheFirstRoundANamelessPlayerIsAskedForANam
   player.Wait(2.5);
   EXPECT_EQ(hub->CurrentRoundNumber(), 1);
   EXPECT_EQ(hub->GetAnimationState(1), TournamentRoundAnimationState::RoundAvailableIdle);
+  hub->Dispose();
+}
+
+// The tile of the round just played can't show: the hub goes on at once, before the score bar
+// has arrived, and the bar still counts the round in when it comes.
+TEST_F(TournamentScreensJourney, ARoundTileThatCannotShowStillLetsTheHubMoveOnAndCount) {
+  manager->user->AddMatch({2100});
+  Core::PrefabObjectPoolingConfig pooled;
+  pooled.objectPoolingLimit = 1;
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    TournamentRoundItemViewController::kPrefabName, pooled);
+  const auto hub = Hub(OpenHub(true));
+  player.WaitFor("tournament_hub_dialog");
+  player.Wait(3.0);
+  EXPECT_EQ(hub->CurrentRoundNumber(), 1);
+  EXPECT_EQ(player.Read("tournament_hub_dialog/Panel/Body/ScoreBar/user_info_canvas/Score/Value"),
+            "2,100");
+  player.Screenshot("tournament_hub_without_a_tile");
   hub->Dispose();
 }
 

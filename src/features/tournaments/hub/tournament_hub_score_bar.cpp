@@ -123,6 +123,8 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
   _viewEvents += view.SubscribeToViewEvents(this);
   if (_view) _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
+  // The count asked for before the bar was there: it holds the round back until it has counted it.
+  if (_view && std::exchange(_animationPending, false)) PlayAnimation();
 }
 
 void TournamentHubScoreBarViewController::Dismiss() {
@@ -132,6 +134,7 @@ void TournamentHubScoreBarViewController::Dismiss() {
 
 void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
   _viewEvents.Clear();
+  _animationPending = false;
   if (_view) _view->StopAvatarDownload();
   _view = nullptr;
   _reusableView = nullptr;
@@ -140,7 +143,10 @@ void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
 }
 
 void TournamentHubScoreBarViewController::PlayAnimation() {
-  if (!_view) return;
+  if (!_view) {
+    _animationPending = true;
+    return;
+  }
   const int64_t start = ScoreOfRounds(ShownRoundCount());
   const int64_t end = ScoreOfRounds(_currentRoundNumber);
   _view->PlayScoreAnimation(start, end);

@@ -121,6 +121,7 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   // One for each slot of the profile strip, by slot; all stop when the bar goes.
   std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
   bool _dismissed = false;
+  bool _animationPending = false;  // asked for before the view arrived
   Subscriptions _viewEvents;
 };
 

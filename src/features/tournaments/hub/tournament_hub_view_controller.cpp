@@ -522,6 +522,8 @@ void TournamentHubViewController::PresentSubViews(const Ref<UI::ViewManager>& sc
   if (const auto header = std::exchange(_headerDisposable, nullptr)) header->Dispose();
   _scoreBar = _viewControllerDelegate->PresentScoreBar(scoreBarViewManager);
   _headerDisposable = _viewControllerDelegate->PresentHeader(headerViewManager);
+  // The round's tile may have ended before the bar was made, as one that can't show does at once.
+  if (_roundCompletionShown && _scoreBar) _scoreBar->PlayAnimation();
 }
 
 void TournamentHubViewController::PauseViewPresentation() {
