@@ -352,6 +352,21 @@ TEST_F(PerformanceTest, ASessionIsOfflineFromARequestThatFoundNoServerToTheNextA
   EXPECT_EQ(sessions[1]->SessionTime, sessions[1]->OnlineTime);
 }
 
+// A tracker that has gone leaves the server's answers behind: the next one is the only one to hear.
+TEST_F(PerformanceTest, ADestroyedTrackerNoLongerListensToTheServersAnswers) {
+  const auto heard = [] {
+    return std::pair(Core::ServerReachability::Answered().Size(),
+                     Core::ServerReachability::Unreachable().Size());
+  };
+  const auto before = heard();
+  const auto tracker = StartTracker();
+  ASSERT_TRUE(tracker->GetUptimeTracker());
+  EXPECT_EQ(heard(), std::pair(before.first + 1, before.second + 1));
+  Destroy(tracker->Owner());
+  RunFrames();
+  EXPECT_EQ(heard(), before);
+}
+
 TEST_F(PerformanceTest, ATouchRowNamesTenObjectsAndTheContextAndCountsTheSessionsTouches) {
   struct Context final : ITouchContextDelegate {
     OrderedMap<std::string, std::string> GetContextDictionary() override {

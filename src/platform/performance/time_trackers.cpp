@@ -137,6 +137,11 @@ void LoadTimeTracker::EnableTimeTracking(bool enabled) {
   }
 }
 
+void LoadTimeTracker::OnDestroy() {
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &LoadTimeTracker::HandleOnApplicationPause));
+}
+
 void LoadTimeTracker::HandleOnApplicationPause(bool pause) {
   if (!pause) {
     for (const std::string& key : std::exchange(_pausedTimers, {})) _timers.At(key).Start();

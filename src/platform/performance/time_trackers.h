@@ -100,6 +100,7 @@ class LoadTimeTracker final : public TimeTracker {
 
   void EnableTimeTracking(bool enabled) override;
   void HandleOnApplicationPause(bool pause);
+  void OnDestroy() override;
 
  private:
   void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) override;

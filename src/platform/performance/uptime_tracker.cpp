@@ -33,6 +33,15 @@ void UptimeTracker::OnWake() {
       Bind(this, &UptimeTracker::OnLevelFinishedLoading));
 }
 
+void UptimeTracker::OnDestroy() {
+  Core::ServerReachability::Answered() -= Bind(this, &UptimeTracker::HandleServerAnswered);
+  Core::ServerReachability::Unreachable() -= Bind(this, &UptimeTracker::HandleServerUnreachable);
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &UptimeTracker::HandlePause));
+  Core::EngineLifecycleHelper::UnRegisterForSceneLoaded(
+      Bind(this, &UptimeTracker::OnLevelFinishedLoading));
+}
+
 void UptimeTracker::HandleServerAnswered() {
   EndTimer(TrackingKey::kOfflineTimeKey);
 }

@@ -22,6 +22,7 @@ class UptimeTracker final : public TimeTracker {
 
   void EnableTimeTracking(bool enabled) override;
   void OnWake() override;
+  void OnDestroy() override;
 
  private:
   void HandleServerAnswered();
