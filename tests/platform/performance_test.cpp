@@ -13,6 +13,7 @@
 #include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/reachability.h"
+#include "platform/diagnostics/load_failures.h"
 #include "platform/performance/fps_tracker.h"
 #include "platform/performance/performance_tiers.h"
 #include "platform/performance/performance_tracker.h"
@@ -352,16 +353,20 @@ TEST_F(PerformanceTest, ASessionIsOfflineFromARequestThatFoundNoServerToTheNextA
   EXPECT_EQ(sessions[1]->SessionTime, sessions[1]->OnlineTime);
 }
 
-// A tracker that has gone leaves the server's answers behind: the next one is the only one to hear.
-TEST_F(PerformanceTest, ADestroyedTrackerNoLongerListensToTheServersAnswers) {
+// A tracker that has gone leaves the server's answers and the load failures behind: the next one
+// is the only one to hear them.
+TEST_F(PerformanceTest, ADestroyedTrackerNoLongerListensToTheServersAnswersOrTheLoadFailures) {
   const auto heard = [] {
-    return std::pair(Core::ServerReachability::Answered().Size(),
-                     Core::ServerReachability::Unreachable().Size());
+    return std::vector<size_t>{
+        Core::ServerReachability::Answered().Size(), Core::ServerReachability::Unreachable().Size(),
+        Core::LoadFailures::OfTemplates().Size(), Core::LoadFailures::OfSprites().Size()};
   };
   const auto before = heard();
   const auto tracker = StartTracker();
   ASSERT_TRUE(tracker->GetUptimeTracker());
-  EXPECT_EQ(heard(), std::pair(before.first + 1, before.second + 1));
+  RunFrames();
+  EXPECT_EQ(heard(),
+            (std::vector<size_t>{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1}));
   Destroy(tracker->Owner());
   RunFrames();
   EXPECT_EQ(heard(), before);

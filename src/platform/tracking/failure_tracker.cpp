@@ -21,11 +21,13 @@ Static<RunState> run;
 REGISTER_TYPE(FailureTracker);
 
 void FailureTracker::OnStart() {
-  LoadFailures::OfTemplates() +=
+  _loadFailures.Clear();
+  _loadFailures += LoadFailures::OfTemplates().Subscribe(
       Bind(this, [this](const Ref<SceneObject>&, const PrefabLoaderFailureEventArgs& args) {
         TryTrackPrefabLoaderFail(args.prefabName);
-      });
-  LoadFailures::OfSprites() += Bind(this, &FailureTracker::TrackSpriteBehaviorFailure);
+      }));
+  _loadFailures +=
+      LoadFailures::OfSprites().Subscribe(Bind(this, &FailureTracker::TrackSpriteBehaviorFailure));
 }
 
 void FailureTracker::Configure(Ref<IFailureTrackerDelegate> failureTrackerDelegate) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -27,10 +28,12 @@ class FailureTracker final : public Behaviour {
   void TrackSpriteBehaviorFailure(const std::string& spriteNameOrUrl);
 
   void OnStart() override;
+  void OnDestroy() override { _loadFailures.Clear(); }
 
  private:
   Ref<IFailureTrackerDelegate> _delegate;
   OrderedSet<std::string> _failedPrefabs;
+  Subscriptions _loadFailures;  // while it exists
 };
 
 }  // namespace Tarnix::Core
