@@ -48,9 +48,21 @@ std::string BakeGlyphs(Node& font, const BakeCache& cache) {
                           static_cast<float>(font.NumberOr("embolden", 0)),
                           static_cast<float>(font.NumberOr("letterSpacing", 0))};
   for (const char* key : {"file", "embolden", "letterSpacing"}) font.Erase(key);
-  const std::string fingerprint = fmt::format("font {} {} {}", recipe.embolden,
-                                              recipe.letterSpacing, ReadFontFace(recipe.file));
-  return cache.Get(fingerprint, [&] { return Compress(BakeFont(recipe)); });
+  const std::string fingerprint =
+      fmt::format("font in pieces of {} {} {} {}", kBakedFontPiece, recipe.embolden,
+                  recipe.letterSpacing, ReadFontFace(recipe.file));
+  std::string payload =
+      cache.Get(fingerprint, [&] { return CompressInPieces(BakeFont(recipe), kBakedFontPiece); });
+  // Where each piece after the first begins, so that a glyph's field is read from its own.
+  const std::vector<size_t> pieces = PieceStarts(payload);
+  if (pieces.size() > 1) {
+    Node starts = Node::List(font.where);
+    for (size_t piece = 1; piece < pieces.size(); ++piece) {
+      starts.items.push_back(Node::Scalar(fmt::format("{}", pieces[piece]), font.where));
+    }
+    font.Set("pieces", std::move(starts));
+  }
+  return payload;
 }
 
 void BakeFonts(const SourceTree& sources, Expander& expander, const BakeCache& cache,

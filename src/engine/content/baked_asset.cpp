@@ -68,6 +68,34 @@ bool Payload::ReadInPieces(size_t plainSize, std::span<char> piece,
   return DecompressInPieces(_compressed, plainSize, piece, onPiece, _pack.get());
 }
 
+bool Payload::ReadPiecesHolding(
+    size_t plainSize, size_t pieceSize, std::span<const size_t> starts, size_t from, size_t upTo,
+    const std::function<void(size_t at, std::span<const char>)>& onPiece) const {
+  upTo = std::min(upTo, plainSize);
+  if (starts.size() <= 1) {
+    size_t at = 0;
+    return ReadStartInPieces(plainSize, upTo, pieceSize, [&](std::span<const char> piece) {
+      onPiece(at, piece);
+      at += piece.size();
+    });
+  }
+  if (pieceSize == 0 || starts.front() != 0 ||
+      (plainSize + pieceSize - 1) / pieceSize != starts.size())
+    return false;
+  if (from >= upTo) return true;
+  for (size_t piece = from / pieceSize; piece * pieceSize < upTo; ++piece) {
+    const size_t at = piece * pieceSize;
+    const Payload part =
+        Part(starts[piece],
+             piece + 1 < starts.size() ? starts[piece + 1] : std::numeric_limits<size_t>::max());
+    const size_t size = std::min(pieceSize, plainSize - at);
+    if (!part.ReadInPieces(size, size, [&](std::span<const char> got) { onPiece(at, got); })) {
+      return false;
+    }
+  }
+  return true;
+}
+
 namespace {
 
 template <class T>

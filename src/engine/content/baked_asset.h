@@ -33,6 +33,14 @@ class Payload {
   /// The same into `piece`, which sets the pieces' size.
   bool ReadInPieces(size_t plainSize, std::span<char> piece,
                     const std::function<void(std::span<const char>)>& onPiece) const;
+  /// Of a payload compressed by `CompressInPieces` in pieces of `pieceSize` bytes that begin at
+  /// `starts` (the first at 0), only the pieces that hold some of the bytes from `from` to `upTo`,
+  /// each whole, with where it begins among the plain bytes; false, before any piece, when the
+  /// pieces can't make `plainSize` bytes, or when one turns out to have another size. A payload
+  /// of one piece is read from its start, `pieceSize` bytes at a time.
+  bool ReadPiecesHolding(
+      size_t plainSize, size_t pieceSize, std::span<const size_t> starts, size_t from, size_t upTo,
+      const std::function<void(size_t at, std::span<const char>)>& onPiece) const;
 
  private:
   std::shared_ptr<const Pack> _pack;

@@ -223,12 +223,41 @@ std::string Compress(std::string_view bytes) {
   return packed;
 }
 
+std::string CompressInPieces(std::string_view bytes, size_t pieceSize) {
+  if (bytes.size() <= pieceSize || pieceSize == 0) return Compress(bytes);
+  std::string packed;
+  for (size_t at = 0; at < bytes.size(); at += pieceSize)
+    packed += Compress(bytes.substr(at, pieceSize));
+  return packed;
+}
+
+namespace {
+
+/// The size of the bytes that the pieces of a payload hold together; a very large size when they
+/// are damaged.
+size_t PlainSize(std::string_view bytes) {
+  size_t plain = 0;
+  for (size_t start = 0; start < bytes.size();) {
+    const std::string_view rest = bytes.substr(start);
+    const size_t packed = ZSTD_findFrameCompressedSize(rest.data(), rest.size());
+    const size_t size = ZSTD_getFrameContentSize(rest.data(), rest.size());
+    if (ZSTD_isError(packed) || packed == 0 || size > kLargestPayload)
+      return ZSTD_CONTENTSIZE_ERROR;
+    plain += size;
+    start += packed;
+  }
+  return plain;
+}
+
+}  // namespace
+
 std::string Decompress(std::string_view mapped, const Pack* pack) {
   if (mapped.empty()) return {};
   Blocks blocks(mapped, pack);
   const std::string_view bytes = blocks.Whole();
-  // The library reports failures as very large sizes, which the limit catches too.
-  const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
+  // The library reports failures as very large sizes, which the limit catches too. A payload of
+  // several pieces is the sum of them.
+  const size_t size = PlainSize(bytes);
   if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
   std::string plain(size, '\0');
   if (ZSTD_decompress(plain.data(), size, bytes.data(), bytes.size()) != size) {
@@ -241,7 +270,7 @@ bool DecompressInto(std::string_view mapped, std::span<char> plain, const Pack* 
   if (mapped.empty()) return plain.empty();
   Blocks blocks(mapped, pack);
   const std::string_view bytes = blocks.Whole();
-  const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
+  const size_t size = PlainSize(bytes);
   if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
   if (size != plain.size()) return false;
   if (ZSTD_decompress(plain.data(), size, bytes.data(), bytes.size()) != size) {

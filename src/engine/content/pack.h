@@ -68,6 +68,9 @@ class Pack {
 };
 
 std::string Compress(std::string_view bytes);
+/// The same a piece of `pieceSize` bytes at a time, one compressed after another, so that each
+/// can be read without those before it (see `PieceStarts`). `Decompress` reads them as one.
+std::string CompressInPieces(std::string_view bytes, size_t pieceSize);
 /// Throws `std::runtime_error` on damaged input. Bytes of a mapped `pack` are read from its file
 /// (see `Pack::CopyOut`).
 std::string Decompress(std::string_view bytes, const Pack* pack = nullptr);

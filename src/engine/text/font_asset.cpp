@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 constexpr const char* kUsualFamilies[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans"};
 constexpr char32_t kPlaceholder = U'?';
-constexpr size_t kFieldPiece = 64 << 10;  // of a font's bytes read again for its fields
 
 /// The device's fonts, found when first asked for.
 struct InstalledFonts {
@@ -164,9 +163,8 @@ void FontAsset::ReadAsked(const Glyph& /*glyph*/) {
     glyph->field.resize(static_cast<size_t>(glyph->width) * glyph->height);  // nothing, if unread
   }
   // The fields lie in the order of their glyphs, apart, so those still to fill start at `next`.
-  size_t at = 0;
   size_t next = 0;
-  const auto take = [&](std::span<const char> piece) {
+  const auto take = [&](size_t at, std::span<const char> piece) {
     const size_t end = at + piece.size();
     for (size_t i = next; i < asked.size() && asked[i]->fieldAt < end; ++i) {
       Glyph& glyph = *asked[i];
@@ -178,12 +176,13 @@ void FontAsset::ReadAsked(const Glyph& /*glyph*/) {
       }
       if (glyph.fieldAt + glyph.field.size() <= end) next = i + 1;
     }
-    at = end;
   };
   try {
-    // The bytes after the last field, the face among them, are left unread.
+    // The bytes before the first field and after the last, the face among them, are left unread
+    // where the font's pieces allow.
+    const size_t from = asked.empty() ? 0 : asked.front()->fieldAt;
     const size_t upTo = asked.empty() ? 0 : asked.back()->fieldAt + asked.back()->field.size();
-    if (_readAgain(_size, upTo, take)) return;
+    if (_readAgain(_size, from, upTo, take)) return;
     Log::Error("The font '{0}' changed since it was read", Name());
   } catch (const std::runtime_error& error) {
     Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
@@ -231,12 +230,21 @@ namespace {
 Ref<Asset> ReadBakedFont(const Data& data, const Payload& payload, ReadContext& context) {
   // The glyphs are unpacked when the font is first asked about: a fallback that no text needs
   // costs nothing but its description. Their fields are read as they are first drawn.
+  // Where each piece of the font's bytes begins after the first, if it was baked in pieces.
+  std::vector<size_t> starts{0};
+  if (const Data* pieces = data.Find("pieces")) {
+    std::vector<uint64_t> after;
+    ReadValue(after, *pieces, context);
+    starts.insert(starts.end(), after.begin(), after.end());
+  }
   const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed(
       [payload] { return payload.Read(); },
-      [payload](size_t size, size_t upTo, const std::function<void(std::span<const char>)>& take) {
-        return payload.ReadStartInPieces(size, upTo, kFieldPiece, take);
+      [payload, starts = std::move(starts)](
+          size_t size, size_t from, size_t upTo,
+          const std::function<void(size_t, std::span<const char>)>& take) {
+        return payload.ReadPiecesHolding(size, kBakedFontPiece, starts, from, upTo, take);
       });
-  TypeOf<FontAsset>().Read(*font, data, context);
+  TypeOf<FontAsset>().Read(*font, data, context, "pieces");
   return font;
 }
 

@@ -33,10 +33,11 @@ struct TextMaterial {
 /// A face as distance fields. Latin comes baked; other glyphs are rendered when first needed.
 class FontAsset final : public Asset, private UnreadFields {
  public:
-  /// Hands the bytes of a font of that size over a piece at a time, at least the first `upTo` of
-  /// them; false when it has another.
-  using PieceReader = std::function<bool(
-      size_t size, size_t upTo, const std::function<void(std::span<const char>)>& onPiece)>;
+  /// Hands the bytes of a font of that size over a piece at a time, each with where it begins
+  /// among them, at least those from `from` to `upTo`; false when it has another size.
+  using PieceReader =
+      std::function<bool(size_t size, size_t from, size_t upTo,
+                         const std::function<void(size_t at, std::span<const char>)>& onPiece)>;
 
   static void Describe(Fields<FontAsset>& fields);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -57,6 +58,10 @@ struct FontMetrics {
   float descent = -0.25f;
   float capHeight = 0.7f;
 };
+
+/// A baked font goes into the content in pieces of this many bytes, compressed one after another,
+/// so that a glyph's field is read from the piece that holds it rather than from the font's start.
+constexpr size_t kBakedFontPiece = 64 << 10;
 
 /// A baked font: the common glyphs ready to draw, and the face that renders all the others.
 struct FontFile {

@@ -62,6 +62,59 @@ TEST(Payloads, ReadInPiecesTheyAreTheWholeAndDamageStillThrows) {
   EXPECT_FALSE(DecompressStartInPieces(packed, plain.size() + 1, 10, 1'000, count));
 }
 
+// As fonts are baked: pieces compressed one after another, read whole or only those that hold a
+// span of the bytes.
+TEST(Payloads, InPiecesTheyReadAsOneOrOnlyThePiecesThatHoldASpan) {
+  const std::string plain = Noise(10'500);
+  const std::string packed = CompressInPieces(plain, 1'000);
+  EXPECT_EQ(Decompress(packed), plain);
+  std::string into(plain.size(), '\0');
+  EXPECT_TRUE(DecompressInto(packed, into));
+  EXPECT_EQ(into, plain);
+  EXPECT_FALSE(DecompressInto(packed, std::span(into).first(plain.size() - 1)));
+  EXPECT_THROW(Decompress(packed.substr(0, packed.size() - 3)), std::runtime_error);
+
+  const std::vector<size_t> starts = PieceStarts(packed);
+  ASSERT_EQ(starts.size(), 11u);
+  const Payload payload(nullptr, packed);
+  struct Case {
+    size_t from, upTo;
+    std::vector<size_t> pieces;  // where those handed over begin
+  };
+  for (const Case& test : std::vector<Case>{{0, 1, {0}},
+                                            {999, 1'001, {0, 1'000}},
+                                            {4'200, 6'000, {4'000, 5'000}},
+                                            {10'400, 20'000, {10'000}},
+                                            {3'000, 3'000, {}}}) {
+    std::vector<size_t> begins;
+    ASSERT_TRUE(payload.ReadPiecesHolding(plain.size(), 1'000, starts, test.from, test.upTo,
+                                          [&](size_t at, std::span<const char> piece) {
+                                            begins.push_back(at);
+                                            EXPECT_EQ(std::string_view(piece.data(), piece.size()),
+                                                      std::string_view(plain).substr(at, 1'000));
+                                          }))
+        << test.from;
+    EXPECT_EQ(begins, test.pieces) << test.from;
+  }
+
+  int pieces = 0;
+  const auto count = [&](size_t, std::span<const char>) { ++pieces; };
+  // Another size, or pieces of another size, are another font's.
+  EXPECT_FALSE(payload.ReadPiecesHolding(plain.size() + 1'000, 1'000, starts, 0, 1, count));
+  EXPECT_FALSE(payload.ReadPiecesHolding(plain.size(), 2'000, starts, 0, 1, count));
+  EXPECT_FALSE(payload.ReadPiecesHolding(plain.size() + 1, 1'000, starts, 10'400, 10'501, count));
+  EXPECT_EQ(pieces, 0);
+
+  // A payload of one piece, as one baked before, is read from its start.
+  const std::string whole = Compress(plain);
+  std::vector<size_t> begins;
+  ASSERT_TRUE(
+      Payload(nullptr, whole)
+          .ReadPiecesHolding(plain.size(), 1'000, std::vector<size_t>{0}, 4'200, 6'000,
+                             [&](size_t at, std::span<const char>) { begins.push_back(at); }));
+  EXPECT_EQ(begins, (std::vector<size_t>{0, 1'000, 2'000, 3'000, 4'000, 5'000}));
+}
+
 /// Kilobytes of the mapping that holds `address` that are in memory.
 int64_t ResidentKilobytes(const void* address) {
   std::ifstream maps("/proc/self/smaps");

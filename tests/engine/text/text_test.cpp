@@ -200,12 +200,16 @@ TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
   int passes = 0;
   bool damaged = false;
   size_t handedOver = 0;
-  const auto readAgain = [&](size_t size, size_t upTo,
-                             const std::function<void(std::span<const char>)>& take) {
+  size_t askedFrom = 0;
+  // As a font baked in pieces of 7 bytes hands over only those that hold what is asked for.
+  const auto readAgain = [&](size_t size, size_t from, size_t upTo,
+                             const std::function<void(size_t, std::span<const char>)>& take) {
     ++passes;
     if (damaged) throw std::runtime_error("damaged");
     if (size != bytes.size()) return false;
-    for (size_t at = 0; at < upTo; at += 7) take(std::string_view(bytes).substr(at, 7));
+    askedFrom = from;
+    for (size_t at = from / 7 * 7; at < upTo; at += 7)
+      take(at, std::string_view(bytes).substr(at, 7));
     handedOver = std::min(upTo + 6, size);
     return true;
   };
@@ -221,6 +225,7 @@ TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
   EXPECT_EQ(b.Field(), file.glyphs[U'B'].field) << "read in the same pass";
   EXPECT_EQ(passes, 1);
   EXPECT_LT(handedOver, bytes.size() - file.face.size()) << "no further than the last field";
+  EXPECT_EQ(askedFrom, b.fieldAt) << "from the first field asked for";
 
   GlyphAtlas atlas;
   atlas.Place(font->GlyphFor(U'Z'));
