@@ -584,8 +584,18 @@ void RoundStart::NoteInstantPowerUp(Call& call, int powerUpId) {
   ids[powerUpId] = ids.GetOr(powerUpId) + 1;
 }
 
-void RoundStart::NoteCountedByQuest(Call& call) {
-  if (const std::optional<Slot> latest = LatestSlot(call)) latest->Field(call, "Counted") = 1;
+void RoundStart::NoteCountedByQuest(Call& call, int64_t cards) {
+  MoveLegacyRound(call);
+  std::vector<Slot> open;
+  for (int i = 0; i < kDealSlots; ++i) {
+    if (Slot{i}.Number(call) != 0) open.push_back(Slot{i});
+  }
+  std::ranges::sort(open, std::greater<>(), [&](const Slot& slot) { return slot.Number(call); });
+  for (const Slot& slot : open) {
+    if (cards <= 0) break;
+    slot.Field(call, "Counted") = 1;
+    cards -= std::ssize(slot.Game(call).cards);
+  }
 }
 
 void RoundStart::NoteChargeMultiplier(Call& call, int multiplier) {

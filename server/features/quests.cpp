@@ -260,24 +260,28 @@ std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& tas
   }
 }
 
-/// Whether the task reaches `value` only with the cards of the round in play, which the client
-/// counts as the round begins and the record only as it is completed.
-bool NeedsCardsInPlay(Call& call, int questId, const QuestTaskMessage& task, double value) {
+/// How many cards of the rounds in play the task needs to reach `value`, which the client counts
+/// as a round begins and the record only as it is completed: none when the record reaches it.
+int64_t CardsInPlayNeeded(Call& call, int questId, const QuestTaskMessage& task, double value) {
   const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
   switch (task.taskType) {
     case kTotalCardsPlayed:
-      return value > lifetime.cardsPlayed;
+      return value > lifetime.cardsPlayed
+                 ? static_cast<int64_t>(std::ceil(value - lifetime.cardsPlayed))
+                 : 0;
     case kCrossPromo:
-      return value > 0 && lifetime.cardsPlayed <= call.Counter(StartCounter(questId, "cards"));
+      return value > 0 && lifetime.cardsPlayed <= call.Counter(StartCounter(questId, "cards")) ? 1
+                                                                                               : 0;
     default:
-      return false;
+      return 0;
   }
 }
 
-/// The round in play reached the client if a quest counted its cards; so its start can't be
+/// The rounds in play whose cards a quest counted reached the client; so their starts can't be
 /// refunded as lost.
 void NoteCardsInPlay(Call& call, int questId, const QuestTaskMessage& task, double value) {
-  if (NeedsCardsInPlay(call, questId, task, value)) RoundStart::NoteCountedByQuest(call);
+  if (const int64_t cards = CardsInPlayNeeded(call, questId, task, value); cards > 0)
+    RoundStart::NoteCountedByQuest(call, cards);
 }
 
 bool IsComplete(Call& call, int questId) {

@@ -83,9 +83,10 @@ void Start(Call& call, const GenerateAndStartBingoGameMessage& request,
 int64_t DealNumber(Call& call);
 /// The room that the last open round was dealt in, 0 when none is.
 int DealtRoom(Call& call);
-/// A quest counted the cards of the last deal as its round began on the client, so the client had
-/// its start: a refund of that deal pays nothing.
-void NoteCountedByQuest(Call& call);
+/// A quest counted that many cards of the open deals as their rounds began on the client, so the
+/// client had their starts: a refund of those deals pays nothing. They are the newest deals, as
+/// many as hold those cards: the round in play first, and as many before it as the count needs.
+void NoteCountedByQuest(Call& call, int64_t cards);
 /// The last deal bought an instant power-up, which fired that power-up, or that many more balls.
 void NoteInstantPowerUp(Call& call, int powerUpId);
 void NoteExtraBalls(Call& call, int64_t balls);

@@ -368,6 +368,36 @@ TEST_F(AttacksTest, AStartWhoseCardsAQuestCountedIsNotRefunded) {
   EXPECT_EQ(tickets(), before - 8);
 }
 
+// Nor are the other rounds whose cards the quest needed: four open deals of one card make the
+// warm-up's four, and none of them is then given back. A deal that the quest didn't need (a fifth,
+// older one, whose start was lost) still is.
+TEST_F(AttacksTest, NoDealWhoseCardsAQuestCountedIsRefunded) {
+  constexpr int kWarmUp = 101;  // play 4 cards
+  Grant(kTickets, 100);
+  const auto tickets = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
+    return balance;
+  };
+  const int64_t before = tickets();
+  std::vector<int64_t> sent;
+  for (int deal = 0; deal < 5; ++deal) {
+    StartRound(kMoonlitGarden);
+    sent.push_back(requestTime);
+  }
+  ASSERT_TRUE(Apply(New<StartQuestChangeEventMessage>(kWarmUp)));
+  ASSERT_TRUE(Apply(New<QuestCompleteChangeEventMessage>(kWarmUp)));
+  for (const int64_t time : sent) {
+    auto refund = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+    refund->gameRequestTime = time;
+    refund->roomId = kMoonlitGarden;
+    refund->cardCount = 1;
+    Apply(refund);
+  }
+  EXPECT_EQ(tickets(), before - 4 * 2);
+}
+
 // The server can't tell a start whose answer was lost from one whose deal the client read and
 // didn't like, so a refund may not trade a deal for a fresh one: a client that read its cards and
 // balls, refunded every round that would pay less than it cost and completed the others would
