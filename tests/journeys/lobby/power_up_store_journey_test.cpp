@@ -1,8 +1,16 @@
+#include <map>
+
 #include "base/format.h"
+#include "client/context/user_info.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/reward_manager.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/random_power_up_generator.h"
+#include "game_data/user/app_user_stats.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -106,6 +114,39 @@ TEST_P(PowerUpStoreJourney, APackageThePlayerCantPayForOpensTheCoinsStore) {
   player.WaitUntilGone("currency_store_dialog");
   EXPECT_TRUE(player.CanTap(buy));
   ExpectServerAgrees();
+}
+
+class RandomPowerUpsJourney : public JourneyTest {};
+
+// Random power-ups that a reward pays are drawn as the server draws them: over the player's count
+// of such power-ups before this grant, seeded with the player's id (a value that names no box
+// seeds with 0, which stands for that id), and each grant moves the count on by its size.
+TEST_F(RandomPowerUpsJourney, ARewardsRandomPowerUpsAreTheServersDraw) {
+  Boot();
+  for (const int value : {0, 9, 2}) {
+    const auto stats = AppUserStats::Instance();
+    const int before = stats->NumRandomPowerUpGenerated();
+    PowerUps::RandomPowerUpGenerator server(
+        Core::UserInfo::Instance()->Id(),
+        New<PowerUps::WeightlessPowerUpHandler>(
+            PowerUps::RandomPowerUpGenerator::DefaultPowerUpHandler()));
+    std::map<int, int> wanted;
+    for (const auto& [powerUpId, count] : server.GeneratePowerUps(
+             Format("{0}:{1}", Core::UserInfo::Instance()->MobId(), before), 12))
+      wanted[powerUpId] = count;
+    ASSERT_FALSE(wanted.empty());
+
+    std::map<int, int> granted;
+    for (const auto& descriptor : Rewards::RewardManager::GrantReward(Rewards::RewardQuantity(
+             Rewards::Reward(Rewards::AppRewardType::RandomPowerUp, value), 12))) {
+      const auto app = As<Rewards::IAppRewardDescriptor>(descriptor);
+      ASSERT_TRUE(app);
+      for (const auto& powerUp : app->PowerUpQuantities())
+        granted[powerUp.PowerUpId()] += powerUp.Quantity();
+    }
+    EXPECT_EQ(granted, wanted) << "value " << value;
+    EXPECT_EQ(stats->NumRandomPowerUpGenerated(), before + 12);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PowerUpStoreJourney,
