@@ -134,6 +134,9 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
   if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);
   if (ValueOf<bool>(data, "shownSize", context)) page->SetHalvesOnSmallScreens(false);
+  // Pages are baked blue first, as the device keeps them; a page kept from an older build, red
+  // first, says nothing and is reordered on its way up.
+  if (ValueOf<bool>(data, "blueFirst", context)) page->SetRowOrder(TexelOrder::BlueFirst);
   if (!halved.empty()) {
     std::vector<Payload> levels;
     for (size_t level = 0; level < halved.size(); ++level) {

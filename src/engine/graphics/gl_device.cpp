@@ -1,11 +1,15 @@
 #include "engine/graphics/gl_device.h"
 
 #include <GLES3/gl3.h>
+// After it: the extensions' names.
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/graphics/program_cache.h"
 #include "engine/graphics/render_texture.h"
@@ -20,13 +24,16 @@ using StencilUse = DrawList::StencilUse;
 GlDevice* currentDevice = nullptr;
 int devicesMade = 0;
 
+// The colour is the first of what the vertices hand on: a software rasteriser's faster path for
+// plain textured shapes takes it to be, and would otherwise colour them by their texture
+// coordinates.
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 inPosition;
 layout(location = 1) in vec2 inUv;
 layout(location = 2) in vec4 inColor;
 layout(location = 3) in vec3 inField;
-out vec2 uv;
 out vec4 color;
+out vec2 uv;
 flat out vec3 field;
 void main() {
   gl_Position = inPosition;
@@ -46,10 +53,16 @@ in vec2 uv;
 in vec4 color;
 flat in vec3 field;
 out vec4 result;
-// Leaning towards the larger mipmap keeps art that was baked at twice its size crisp.
-vec4 MainTexel() { return texture(mainTexture, uv, -0.7); }
-void main() {
 )";
+
+// For textures read through their mipmaps; the same text as ever, below the same opening.
+constexpr const char* kLeaningTexel =
+    R"(// Leaning towards the larger mipmap keeps art that was baked at twice its size crisp.
+vec4 MainTexel() { return texture(mainTexture, uv, -0.7); }
+)";
+// Without mipmaps to read, the level of detail only chooses between filters that are the same.
+constexpr const char* kPlainTexel = "vec4 MainTexel() { return texture(mainTexture, uv); }\n";
+constexpr const char* kMainOpening = "void main() {\n";
 
 void DescribeAttribute(GLuint location, GLint size, GLenum type, size_t offset) {
   glEnableVertexAttribArray(location);
@@ -79,10 +92,41 @@ bool NeedsDepthOrStencil(const DrawList::Batch& batch) {
   return batch.state.solid || batch.state.stencilUse != StencilUse::Test;
 }
 
+/// Whether the context keeps and draws into textures of blue-first texels: an extension may offer
+/// them for reading alone, so one is drawn into before it is taken.
+bool OffersBlueFirst() {
+  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions) return false;
+  bool listed = false;
+  for (std::string_view rest = extensions; !rest.empty() && !listed;) {
+    const size_t end = std::min(rest.find(' '), rest.size());
+    listed = rest.substr(0, end) == "GL_EXT_texture_format_BGRA8888";
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  if (!listed) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint texture = 0;
+  GLuint frame = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, 1, 1, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &frame);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const bool drawable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool accepted = glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &frame);
+  glDeleteTextures(1, &texture);
+  return drawable && accepted;
+}
+
 }  // namespace
 
 GlDevice::GlDevice() : _id(++devicesMade) {
   currentDevice = this;
+  _blueFirst = OffersBlueFirst();
   glDisable(GL_DITHER);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glDepthFunc(GL_LEQUAL);
@@ -186,18 +230,26 @@ void GlDevice::Finish() {
 }
 
 bool GlDevice::IsAnimated(const char* code) {
-  return ProgramFor(code).time >= 0;
+  const auto known = std::ranges::find(_programs, code, &Program::code);
+  return (known != _programs.end() ? *known : ProgramFor(code, true)).time >= 0;
 }
 
-const GlDevice::Program& GlDevice::ProgramFor(const char* code) {
-  const auto known = std::ranges::find(_programs, code, &Program::code);
+const GlDevice::Program& GlDevice::ProgramFor(const char* code, bool leaning) {
+  // Code that doesn't read the main texture through `MainTexel` is the same either way.
+  const bool leans = leaning && std::strstr(code, "MainTexel") != nullptr;
+  const auto known = std::ranges::find_if(_programs, [&](const Program& program) {
+    return program.code == code && program.leans == leans;
+  });
   if (known != _programs.end()) return *known;
 
-  const GLuint name = ProgramCache::Link(kVertexShader, std::string(kFragmentOpening) + code + "}");
+  // The kept programs are found by their whole source, so each kind has its own.
+  const GLuint name = ProgramCache::Link(kVertexShader, std::string(kFragmentOpening) +
+                                                            (leans ? kLeaningTexel : kPlainTexel) +
+                                                            kMainOpening + code + "}");
 
   glUseProgram(name);
   glUniform1i(glGetUniformLocation(name, "secondTexture"), 1);
-  _programs.push_back({code, name, glGetUniformLocation(name, "parameters"),
+  _programs.push_back({code, leans, name, glGetUniformLocation(name, "parameters"),
                        glGetUniformLocation(name, "secondArea"),
                        glGetUniformLocation(name, "time")});
   return _programs.back();
@@ -211,7 +263,16 @@ void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, flo
     return;
   }
   const DrawList::State& state = batch.state;
-  const Program& program = ProgramFor(state.code);
+  const TextureFilter filter =
+      state.texture ? FilterFor(list, batch, *state.texture) : TextureFilter::Linear;
+  // A software rasteriser fills plain textured shapes by a faster path of its own, but only where
+  // the fragment code doesn't lean towards a mipmap. It reads the nearest texel as the general
+  // path does, but weighs the four texels of a filtered pixel more coarsely, a few apart in a
+  // channel, and not always the same way from frame to frame: only shapes read from their nearest
+  // texels go by it, unless filtered ones may too.
+  const bool leans = filter == TextureFilter::Mipmapped ||
+                     (filter != TextureFilter::Point && !_fillFilteredFaster);
+  const Program& program = ProgramFor(state.code, leans);
   glUseProgram(program.name);
   glUniform4fv(program.parameters, 1, state.parameters.data());
   glUniform4fv(program.secondArea, 1, state.secondArea.data());
@@ -225,9 +286,7 @@ void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, flo
     BindTexture(1, state.secondTexture,
                 state.secondTexture ? state.secondTexture->Filter() : TextureFilter::Linear);
   }
-  const bool opaqueTexture =
-      BindTexture(0, state.texture,
-                  state.texture ? FilterFor(list, batch, *state.texture) : TextureFilter::Linear);
+  const bool opaqueTexture = BindTexture(0, state.texture, filter);
 
   // Backdrops need no blending, which a software rasteriser pays for by the pixel.
   const bool plainShading =

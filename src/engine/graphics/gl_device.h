@@ -40,6 +40,10 @@ class GlDevice {
 
   int MaxTextureSide() const;
 
+  /// Whether textures and targets of four bytes a texel are kept blue first, which the device
+  /// offers and a software rasteriser fills fastest; red first otherwise.
+  bool KeepsBlueFirst() const { return _blueFirst; }
+
   /// Whether the shader reads the time, so that what it draws changes by itself.
   bool IsAnimated(const char* code);
 
@@ -51,16 +55,29 @@ class GlDevice {
   /// its own filter, to compare.
   void UseCheaperFilters(bool use) { _cheaperFilters = use; }
 
+  /// Off by default: shapes whose texture is filtered without its mipmaps are shaded as those read
+  /// through them are, leaning towards the larger mipmap, which is the same pixels. On, they don't
+  /// lean, and a software rasteriser fills them by its faster path for plain textured shapes,
+  /// which weighs the four texels of a filtered pixel more coarsely: about twice as fast, but a
+  /// few apart in a channel from the general path, and a region drawn again may differ by 1 from
+  /// the frame around it. Shapes read from their nearest texels go by that path either way, as
+  /// it draws them exactly.
+  void FillFilteredShapesFaster(bool faster) { _fillFilteredFaster = faster; }
+
  private:
   struct Program {
     const char* code;
+    bool leans;  // towards the larger mipmap, for a texture read through its mipmaps
     unsigned name;
     int parameters;
     int secondArea;
     int time;
   };
 
-  const Program& ProgramFor(const char* code);
+  /// The program for the code, leaning towards the larger mipmap as it reads the main texture or
+  /// not: a lean is the same pixels without mipmaps to read, but keeps a software rasteriser from
+  /// filling plain textured shapes by its faster path.
+  const Program& ProgramFor(const char* code, bool leaning);
   void DrawBatch(const DrawList& list, const DrawList::Batch& batch, float time);
   /// Returns whether the texture is opaque throughout.
   bool BindTexture(int unit, Texture* texture, TextureFilter filter);
@@ -68,6 +85,7 @@ class GlDevice {
   TextureFilter FilterFor(const DrawList& list, const DrawList::Batch& batch, Texture& texture);
 
   int _id;
+  bool _blueFirst = false;
   unsigned _vertexArray = 0;
   unsigned _vertexBuffer = 0;
   unsigned _indexBuffer = 0;
@@ -76,6 +94,7 @@ class GlDevice {
   std::unique_ptr<GlTarget> _screen;
   std::span<const DrawList::PixelBox> _limits;
   bool _cheaperFilters = true;
+  bool _fillFilteredFaster = false;
 };
 
 }  // namespace Tarnix

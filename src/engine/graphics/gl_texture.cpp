@@ -1,6 +1,8 @@
 #include "engine/graphics/gl_texture.h"
 
 #include <GLES3/gl3.h>
+// After it: the extensions' names.
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,13 +46,28 @@ GLuint MakeFramebuffer(GLuint colors) {
 GlTexture::GlTexture(int width, int height, TextureFormat format, int mipmaps)
     : _device(GlDevice::CurrentId()), _width(width), _height(height), _format(format) {
   const bool rgba = format == TextureFormat::Rgba8;
+  const GlDevice* device = GlDevice::Current();
+  if (rgba && device && device->KeepsBlueFirst()) _order = TexelOrder::BlueFirst;
   glGenTextures(1, &_name);
   glBindTexture(GL_TEXTURE_2D, _name);
   // No deeper than a texel.
   for (int side = std::max(width, height) >> 1; side > 0 && _mipmaps < mipmaps; side >>= 1) {
     ++_mipmaps;
   }
-  glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, rgba ? GL_RGBA8 : GL_R8, width, height);
+  if (_order == TexelOrder::BlueFirst) {
+    // Blue-first texels have no fixed-size storage here, so every level is made at once, as fixed
+    // storage would be: told first how many levels and that they are read, the driver gives them
+    // their room in one piece rather than moving the texture when it is first read through them.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _mipmaps);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    _mipmaps > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    for (int level = 0; level <= _mipmaps; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_BGRA_EXT, std::max(width >> level, 1),
+                   std::max(height >> level, 1), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    }
+  } else {
+    glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, rgba ? GL_RGBA8 : GL_R8, width, height);
+  }
   SetSampling(_filter, _wrap);
   if (rgba) return;
 
@@ -68,20 +85,45 @@ bool GlTexture::IsOnCurrentDevice() const {
   return _device == GlDevice::CurrentId();
 }
 
-void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
-  Upload(firstRow, rowCount, bytes, nullptr);
-}
-
-void GlTexture::UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes) {
-  Upload(firstRow, rowCount, bytes, bytes.data());
-}
-
-void GlTexture::UploadPremultiplied(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
-  Upload(firstRow, rowCount, bytes, nullptr, true);
-}
-
 void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes,
-                       uint8_t* premultiplied, bool alreadyPremultiplied) {
+                       TexelOrder order) {
+  Upload(firstRow, rowCount, bytes, nullptr, false, order);
+}
+
+void GlTexture::UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes,
+                              TexelOrder order) {
+  Upload(firstRow, rowCount, bytes, bytes.data(), false, order);
+}
+
+void GlTexture::UploadPremultiplied(int firstRow, int rowCount, std::span<const uint8_t> bytes,
+                                    TexelOrder order) {
+  Upload(firstRow, rowCount, bytes, nullptr, true, order);
+}
+
+unsigned GlTexture::DeviceFormat() const {
+  if (_format != TextureFormat::Rgba8) return GL_RED;
+  return _order == TexelOrder::BlueFirst ? GL_BGRA_EXT : GL_RGBA;
+}
+
+std::span<const uint8_t> GlTexture::ForDevice(std::span<const uint8_t> bytes, uint8_t* inPlace,
+                                              bool premultiply, TexelOrder order,
+                                              std::vector<uint8_t>& copy) const {
+  const bool reorder = _format == TextureFormat::Rgba8 && order != _order;
+  if (!premultiply && !reorder) return bytes;
+  if (!inPlace) {
+    copy.assign(bytes.begin(), bytes.end());
+    inPlace = copy.data();
+  }
+  const std::span<uint8_t> texels(inPlace, bytes.size());
+  // Premultiplying reads alpha alone and treats the three colours alike, so either order may
+  // come first.
+  if (premultiply) Premultiply(texels);
+  if (reorder) SwapRedAndBlue(texels);
+  return texels;
+}
+
+void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* inPlace,
+                       bool alreadyPremultiplied, TexelOrder order) {
   const bool rgba = _format == TextureFormat::Rgba8;
   const bool opaqueRows = rgba && AllOpaque(bytes);
   // Rows that go on from where the last upload ended fill the texture from the bottom, a few
@@ -106,18 +148,10 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
   _mipmapsStale = true;
 
   std::vector<uint8_t> copy;
-  if (rgba && !opaqueRows && !alreadyPremultiplied) {
-    if (!premultiplied) {
-      copy.assign(bytes.begin(), bytes.end());
-      premultiplied = copy.data();
-    }
-    const std::span<uint8_t> texels(premultiplied, bytes.size());
-    Premultiply(texels);
-    bytes = texels;
-  }
+  bytes = ForDevice(bytes, inPlace, rgba && !opaqueRows && !alreadyPremultiplied, order, copy);
   glBindTexture(GL_TEXTURE_2D, _name);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, rgba ? GL_RGBA : GL_RED,
-                  GL_UNSIGNED_BYTE, bytes.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, DeviceFormat(), GL_UNSIGNED_BYTE,
+                  bytes.data());
 }
 
 void GlTexture::FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes,
@@ -179,25 +213,27 @@ bool GlTexture::IsOpaqueWithin(const Rect& area) const {
   return true;
 }
 
-void GlTexture::UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes) {
-  UploadMipmap(mipmap, bytes, false);
+void GlTexture::UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes, TexelOrder order) {
+  UploadMipmap(mipmap, bytes, bytes.data(), false, order);
 }
 
-void GlTexture::UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> bytes) {
-  UploadMipmap(mipmap, {const_cast<uint8_t*>(bytes.data()), bytes.size()}, true);
+void GlTexture::UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> bytes,
+                                          TexelOrder order) {
+  UploadMipmap(mipmap, bytes, nullptr, true, order);
 }
 
-void GlTexture::UploadMipmap(int mipmap, std::span<uint8_t> bytes, bool alreadyPremultiplied) {
+void GlTexture::UploadMipmap(int mipmap, std::span<const uint8_t> bytes, uint8_t* inPlace,
+                             bool alreadyPremultiplied, TexelOrder order) {
   const int width = std::max(_width >> mipmap, 1);
   const int height = std::max(_height >> mipmap, 1);
   if (_format != TextureFormat::Rgba8 || mipmap < 1 || mipmap > _mipmaps ||
       bytes.size() != static_cast<size_t>(width) * height * 4) {
     throw ArgumentOutOfRangeError("The mipmap doesn't fit the texture.");
   }
-  // Left as they are when already premultiplied: they are only read then.
-  if (!alreadyPremultiplied && !AllOpaque(bytes)) Premultiply(bytes);
+  std::vector<uint8_t> copy;
+  bytes = ForDevice(bytes, inPlace, !alreadyPremultiplied && !AllOpaque(bytes), order, copy);
   glBindTexture(GL_TEXTURE_2D, _name);
-  glTexSubImage2D(GL_TEXTURE_2D, mipmap, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+  glTexSubImage2D(GL_TEXTURE_2D, mipmap, 0, 0, width, height, DeviceFormat(), GL_UNSIGNED_BYTE,
                   bytes.data());
 }
 

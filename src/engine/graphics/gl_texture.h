@@ -11,7 +11,9 @@
 namespace Tarnix {
 
 /// A texture on the graphics device. Colours there are premultiplied by alpha, so that filtering
-/// leaves no dark fringes. It may outlive the device.
+/// leaves no dark fringes, and kept blue first where the device can: a software rasteriser fills
+/// plain textured shapes from such textures into such targets by a faster path of its own. Texels
+/// that come in the other order are reordered on their way up. It may outlive the device.
 class GlTexture {
  public:
   /// With room for that many mipmaps below the texture itself, made in one piece: a driver that
@@ -21,21 +23,26 @@ class GlTexture {
   GlTexture& operator=(const GlTexture&) = delete;
   ~GlTexture();
 
-  /// Replaces whole rows, given with straight alpha.
-  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes);
-  /// The same, premultiplying the bytes where they are instead of in a copy: they are left
-  /// changed.
-  void UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes);
+  /// Replaces whole rows, given with straight alpha in `order`.
+  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes,
+              TexelOrder order = TexelOrder::RedFirst);
+  /// The same, premultiplying and reordering the bytes where they are instead of in a copy: they
+  /// are left changed.
+  void UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes,
+                     TexelOrder order = TexelOrder::RedFirst);
 
   /// The same with bytes whose colours are premultiplied already, as pages baked for the device
-  /// come.
-  void UploadPremultiplied(int firstRow, int rowCount, std::span<const uint8_t> bytes);
+  /// come; copied only if they must be reordered.
+  void UploadPremultiplied(int firstRow, int rowCount, std::span<const uint8_t> bytes,
+                           TexelOrder order = TexelOrder::RedFirst);
 
   /// Replaces a whole mipmap, 1 being the one just below the texture, given with straight alpha
-  /// and premultiplied where it is.
-  void UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes);
+  /// and premultiplied and reordered where it is.
+  void UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes,
+                           TexelOrder order = TexelOrder::RedFirst);
   /// The same with bytes premultiplied already.
-  void UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> bytes);
+  void UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> bytes,
+                                 TexelOrder order = TexelOrder::RedFirst);
   /// Every mipmap has been uploaded since the texture's texels last changed, so the device needn't
   /// make them.
   void MarkMipmapsUploaded() { _mipmapsStale = false; }
@@ -53,6 +60,8 @@ class GlTexture {
   unsigned Name() const { return _name; }
   int Width() const { return _width; }
   int Height() const { return _height; }
+  /// The order in which the device keeps the texels of a texture of four bytes a texel.
+  TexelOrder Order() const { return _order; }
   /// No texel is translucent, so drawing it needs no blending.
   bool IsOpaque() const { return _opaque; }
   /// No texel that drawing `area`, in texture coordinates, may sample is translucent. Known for
@@ -63,9 +72,16 @@ class GlTexture {
   static constexpr int kLeastOpaqueRun = 64;
 
  private:
-  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* premultiplied,
-              bool alreadyPremultiplied = false);
-  void UploadMipmap(int mipmap, std::span<uint8_t> bytes, bool alreadyPremultiplied);
+  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* inPlace,
+              bool alreadyPremultiplied, TexelOrder order);
+  void UploadMipmap(int mipmap, std::span<const uint8_t> bytes, uint8_t* inPlace,
+                    bool alreadyPremultiplied, TexelOrder order);
+  /// The bytes as the device takes them: premultiplied unless they are already, and in its order,
+  /// changed where they lie if `inPlace` is given, otherwise in `copy` when they must change.
+  std::span<const uint8_t> ForDevice(std::span<const uint8_t> bytes, uint8_t* inPlace,
+                                     bool premultiply, TexelOrder order,
+                                     std::vector<uint8_t>& copy) const;
+  unsigned DeviceFormat() const;
   void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes, bool opaqueRows);
 
   unsigned _name = 0;
@@ -73,6 +89,7 @@ class GlTexture {
   int _width;
   int _height;
   TextureFormat _format;
+  TexelOrder _order = TexelOrder::RedFirst;
   int _mipmaps = 0;
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 namespace Tarnix {
 namespace {
@@ -98,6 +101,21 @@ void Premultiply(std::span<uint8_t> rgba) {
       const uint32_t product = texel[channel] * a;
       texel[channel] = static_cast<uint8_t>((product + 1 + (product >> 8)) >> 8);
     }
+  }
+}
+
+void SwapRedAndBlue(std::span<uint8_t> texels) {
+  // A texel at a time as one word, which the compiler turns into a few shuffles of many.
+  uint8_t* const end = texels.data() + texels.size() / 4 * 4;
+  if constexpr (std::endian::native != std::endian::little) {
+    for (uint8_t* texel = texels.data(); texel < end; texel += 4) std::swap(texel[0], texel[2]);
+    return;
+  }
+  for (uint8_t* texel = texels.data(); texel < end; texel += 4) {
+    uint32_t word;
+    std::memcpy(&word, texel, 4);
+    word = (word & 0xFF00FF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
+    std::memcpy(texel, &word, 4);
   }
 }
 

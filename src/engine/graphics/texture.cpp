@@ -57,13 +57,13 @@ std::span<uint8_t> BytesOf(Bitmap& bitmap) {
 
 /// Sends `first`, the mipmap just below the texture itself, and those below it to the device: each
 /// is made from the one above before that one is premultiplied on its way there.
-void UploadMipmaps(GlTexture& device, Bitmap first) {
+void UploadMipmaps(GlTexture& device, Bitmap first, TexelOrder order = TexelOrder::RedFirst) {
   Bitmap level = std::move(first);
   for (int mipmap = 1; mipmap <= device.Mipmaps(); ++mipmap) {
     Bitmap below;
     if (mipmap < device.Mipmaps())
       below = Texture::MipmapBelow(level.pixels, level.width, level.height);
-    device.UploadMipmapInPlace(mipmap, BytesOf(level));
+    device.UploadMipmapInPlace(mipmap, BytesOf(level), order);
     level = std::move(below);
   }
   device.MarkMipmapsUploaded();
@@ -266,10 +266,12 @@ GlTexture& Texture::Uploaded() {
       if (_uploaded->Mipmaps() > 0) {
         firstMipmap = MipmapBelow(bitmap.pixels, bitmap.width, bitmap.height);
       }
-      // The bitmap is gone after this, so it may be premultiplied where it is.
-      _uploaded->UploadInPlace(0, bitmap.height, BytesOf(bitmap));
+      // The bitmap is gone after this, so it may be premultiplied where it is. Halving treats the
+      // three colours alike, so halved rows keep their order.
+      const TexelOrder order = _readRows ? _rowOrder : TexelOrder::RedFirst;
+      _uploaded->UploadInPlace(0, bitmap.height, BytesOf(bitmap), order);
       bitmap = Bitmap();
-      if (_uploaded->Mipmaps() > 0) UploadMipmaps(*_uploaded, std::move(firstMipmap));
+      if (_uploaded->Mipmaps() > 0) UploadMipmaps(*_uploaded, std::move(firstMipmap), order);
       _uploadedHalvings = halvings;
       return *_uploaded;
     }
@@ -318,7 +320,8 @@ void Texture::UploadRowsAsTheyCome() {
     if (count == 0) return;
     device->UploadInPlace(rows, count,
                           {reinterpret_cast<uint8_t*>(strip.data()),
-                           static_cast<size_t>(count) * _width * sizeof(Color32)});
+                           static_cast<size_t>(count) * _width * sizeof(Color32)},
+                          _rowOrder);
     rows += count;
     filled = 0;
   };
@@ -329,7 +332,8 @@ void Texture::UploadRowsAsTheyCome() {
       if (count > 0) {
         device->Upload(rows, count,
                        {reinterpret_cast<const uint8_t*>(some.data()),
-                        static_cast<size_t>(count) * _width * sizeof(Color32)});
+                        static_cast<size_t>(count) * _width * sizeof(Color32)},
+                       _rowOrder);
       }
       rows += count;
       return;
@@ -363,7 +367,7 @@ bool Texture::UploadBakedHalf() {
   int rows = 0;
   const bool read = _readBakedHalf(0, rowSize * height, rowSize * kRowsAPiece, [&](auto piece) {
     const int count = std::min(static_cast<int>(piece.size() / rowSize), height - rows);
-    device->UploadPremultiplied(rows, count, piece.first(count * rowSize));
+    device->UploadPremultiplied(rows, count, piece.first(count * rowSize), _rowOrder);
     rows += count;
   });
   if (!read || rows != height) return false;
@@ -384,7 +388,7 @@ bool Texture::UploadBakedMipmaps(GlTexture& device) {
     bool uploaded = false;
     const bool readMipmap = _readBakedHalf(mipmap, size, size, [&](auto level) {
       if (level.size() != size) return;
-      device.UploadMipmapPremultiplied(mipmap, level);
+      device.UploadMipmapPremultiplied(mipmap, level, _rowOrder);
       uploaded = true;
     });
     if (!readMipmap || !uploaded) return false;
@@ -450,8 +454,13 @@ void Texture::KeepTexels() {
   if (!IsDeferred()) return;
 
   std::ranges::copy(BytesOf(ReadDeferred()), _texels.get());
+  // Texels set by hand are red first, and so are those kept.
+  if (_readRows && _rowOrder == TexelOrder::BlueFirst && _format == TextureFormat::Rgba8) {
+    SwapRedAndBlue({_texels.get(), _texelBytes});
+  }
   _readPixels = nullptr;
   _readRows = nullptr;
+  _rowOrder = TexelOrder::RedFirst;
 }
 
 }  // namespace Tarnix

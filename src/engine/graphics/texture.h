@@ -21,6 +21,11 @@ enum class TextureFormat {
   Alpha8,  // one byte a texel, drawn as white with that alpha: glyph coverage or distance
 };
 
+/// The order of a four-byte texel's colours; alpha comes last either way. Pages are baked blue
+/// first, the order in which the device keeps them and fills fastest; pictures made here are red
+/// first.
+enum class TexelOrder { RedFirst, BlueFirst };
+
 enum class TextureFilter { Point, Linear, Mipmapped };
 enum class TextureWrap { Clamp, Repeat };
 
@@ -55,6 +60,10 @@ class Texture : public Asset {
       std::function<bool(int level, size_t size, size_t pieceSize,
                          const std::function<void(std::span<const uint8_t> piece)>& take)>;
   void SetBakedHalf(BakedLevels readLevel) { _readBakedHalf = std::move(readLevel); }
+  /// The order in which a picture read in rows hands its rows and baked levels over; red first
+  /// unless said. `Color32`s of blue-first rows hold blue in `r`.
+  void SetRowOrder(TexelOrder order) { _rowOrder = order; }
+  TexelOrder RowOrder() const { return _rowOrder; }
 
   /// A rectangle of `atlas`, in texels, that passes for a texture of its own and still batches
   /// with the rest of the atlas. It can't repeat.
@@ -152,6 +161,7 @@ class Texture : public Asset {
   std::function<Bitmap()> _readPixels;
   RowSource _readRows;
   BakedLevels _readBakedHalf;
+  TexelOrder _rowOrder = TexelOrder::RedFirst;
   struct FreeTexels {
     void operator()(uint8_t* texels) const;
   };

@@ -38,17 +38,17 @@ class Baking : public ContentTest {
 
   std::string PayloadOf(const std::string& key) const { return PiecesOf(key).at(0); }
 
-  /// As 0xRRGGBBAA, at a fraction of the sprite from its bottom left.
+  /// As 0xRRGGBBAA, at a fraction of the sprite from its bottom left, read in the order that the
+  /// page says its texels come in.
   uint32_t ColorOf(std::string_view name, Vector2 at) const {
     const auto sprite = Resources::Load<Sprite>(name);
     const Texture& page = *sprite->GetTexture();
     const int x = FloorToInt(sprite->Area().x + at.x * sprite->Area().width);
     const int y = FloorToInt(sprite->Area().y + at.y * sprite->Area().height);
+    std::string texel = PayloadOf(page.Name() + ".page").substr(4 * (y * page.Width() + x), 4);
+    if (page.RowOrder() == TexelOrder::BlueFirst) std::swap(texel[0], texel[2]);
     uint32_t color = 0;
-    for (const uint8_t channel :
-         PayloadOf(page.Name() + ".page").substr(4 * (y * page.Width() + x), 4)) {
-      color = color << 8 | channel;
-    }
+    for (const uint8_t channel : texel) color = color << 8 | channel;
     return color;
   }
 };
@@ -144,6 +144,7 @@ bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="2
   EXPECT_EQ(PiecesOf("start-0.page").size(), 1) << "a page at its shown size goes up as it is";
 
   const auto page = Resources::Load<Sprite>("orb")->GetTexture();
+  EXPECT_EQ(page->RowOrder(), TexelOrder::BlueFirst) << "as the device keeps texels";
   const std::vector<std::string> pieces = PiecesOf("soft-0.page");
   ASSERT_EQ(pieces.size(), 3);
   const auto texels = [](const std::string& bytes) {
@@ -163,9 +164,9 @@ bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="2
   };
   EXPECT_EQ(texels(pieces[1]), premultiplied(half));
   EXPECT_EQ(texels(pieces[2]), premultiplied(below.pixels));
-  // The soft edge: a texel of the halved copy between clear and coloured ones.
+  // The soft edge: a texel of the halved copy between clear and coloured ones, its red third.
   EXPECT_TRUE(std::ranges::any_of(texels(pieces[1]), [](const Color32& texel) {
-    return texel.a > 0 && texel.a < 153 && texel.r <= texel.a && texel.r > 0;
+    return texel.a > 0 && texel.a < 153 && texel.b <= texel.a && texel.b > 0 && texel.r == 0;
   }));
 }
 

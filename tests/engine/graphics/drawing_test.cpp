@@ -232,7 +232,11 @@ TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalved
                       static_cast<uint8_t>(x * y), static_cast<uint8_t>((x + 3 * y) % 5 * 60)};
     }
   }
-  // The halved picture and the mipmap below it, premultiplied, as the content is baked.
+  // The page, the halved picture and the mipmap below it, premultiplied, blue first, as the
+  // content is baked.
+  Bitmap blueFirst = art;
+  SwapRedAndBlue({reinterpret_cast<uint8_t*>(blueFirst.pixels.data()),
+                  blueFirst.pixels.size() * sizeof(Color32)});
   std::vector<std::vector<uint8_t>> levels;
   RowHalver halver(art.width, art.height);
   halver.AddRows(art.pixels);
@@ -245,6 +249,7 @@ TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalved
     const auto* bytes = reinterpret_cast<const uint8_t*>(level->pixels.data());
     levels.emplace_back(bytes, bytes + level->pixels.size() * sizeof(Color32));
     Premultiply(levels.back());
+    SwapRedAndBlue(levels.back());
   }
   int rowReads = 0;
   int mipmapReads = 0;
@@ -252,9 +257,10 @@ TEST_F(DrawingTest, ArtBakedHalvedForSmallScreensGoesUpAsItIsAndDrawsAsArtHalved
     const Ref<Texture> texture =
         Texture::DeferredRows(art.width, art.height, [&](const auto& take) {
           ++rowReads;
-          take(art.pixels);
+          take(blueFirst.pixels);
           return true;
         });
+    texture->SetRowOrder(TexelOrder::BlueFirst);
     texture->SetFilter(TextureFilter::Mipmapped);
     texture->SetBakedHalf([&, damaged](int level, size_t size, size_t pieceSize, const auto& take) {
       const std::vector<uint8_t>& bytes = levels.at(level);
@@ -369,6 +375,60 @@ Bitmap Patterned(int width, int height) {
     }
   }
   return art;
+}
+
+TEST_F(DrawingTest, ArtOfEitherOrderDrawsTheSameAndTheFasterFillOnlyFiltersMoreCoarsely) {
+  // Translucent art read as the content bakes it, blue first, and as it is made here, red first:
+  // on its texels, stretched, shrunk and half a pixel off, over a flat colour and a tinted shape.
+  const Bitmap art = Patterned(40, 30);
+  Bitmap blueFirst = art;
+  SwapRedAndBlue({reinterpret_cast<uint8_t*>(blueFirst.pixels.data()),
+                  blueFirst.pixels.size() * sizeof(Color32)});
+  const Ref<Texture> baked = Texture::DeferredRows(art.width, art.height, [&](const auto& take) {
+    take(blueFirst.pixels);
+    return true;
+  });
+  baked->SetRowOrder(TexelOrder::BlueFirst);
+  const Ref<Texture> madeHere = New<Texture>(art);
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  SpawnBox({0.9f, 0.5f, 0.1f, 1}, {0, 80, 100, 20});
+  const Ref<SpriteRenderer> onTexels = SpawnBox(kWhite, {4, 4, 40, 30});
+  const Ref<SpriteRenderer> stretched = SpawnBox({1, 0.8f, 0.6f, 0.9f}, {50, 10, 47, 61});
+  const Ref<SpriteRenderer> shrunk = SpawnBox(kWhite, {4.5f, 40, 23, 17});
+  const auto draw = [&](const Ref<Texture>& texture, bool faster) {
+    for (const Ref<SpriteRenderer>& box : {onTexels, stretched, shrunk}) {
+      box->SetSprite(New<Sprite>(texture));
+    }
+    GlDevice::Current()->FillFilteredShapesFaster(faster);
+    Capture();  // a program's first call may go by the general path
+    return Capture();
+  };
+  const Bitmap general = draw(madeHere, false);
+  EXPECT_EQ(draw(baked, false).pixels, general.pixels) << "the same texels in either order";
+  EXPECT_TRUE(Shows(general, {84, 90}, {0.9f, 0.5f, 0.1f, 1}));
+  if (GlDevice::Current()->KeepsBlueFirst()) {
+    EXPECT_EQ(baked->Uploaded().Order(), TexelOrder::BlueFirst);
+    EXPECT_EQ(madeHere->Uploaded().Order(), TexelOrder::BlueFirst);
+  }
+  for (const Ref<Texture>& texture : {madeHere, baked}) {
+    const Bitmap faster = draw(texture, true);
+    int worst = 0;
+    int worstOnTexels = 0;
+    for (int y = 0; y < general.height; ++y) {
+      for (int x = 0; x < general.width; ++x) {
+        const Color32& a = general.At(x, y);
+        const Color32& b = faster.At(x, y);
+        const int apart = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, apart);
+        // The art on its texels, and the flat colour above it.
+        if ((x >= 4 && x < 44 && y >= 4 && y < 34) || y >= 80) {
+          worstOnTexels = std::max(worstOnTexels, apart);
+        }
+      }
+    }
+    EXPECT_EQ(worstOnTexels, 0) << "read from one texel a pixel, as either way reads it";
+    EXPECT_LE(worst, 3) << "filtered a little more coarsely, no more";
+  }
 }
 
 TEST(MipmapTest, EachTexelIsThePremultipliedMeanOfTheSquareAboveIt) {
