@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "debug/integration_tests.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/messages/core/assets/asset_info.gen.h"
 #include "tests/support/client/client_test.h"
@@ -55,12 +56,14 @@ TEST_F(DeserializationBenchmarkTest, EachFormatReadsBackTheManifest) {
   EXPECT_DOUBLE_EQ(DeserializationTestComponent::Average(3 + 4 + 5, 3), 4);
 }
 
-// The benchmark runs once, passes its test and leaves no file behind.
+// The benchmark's own scene runs it once; it passes its test and leaves no file behind.
 TEST_F(DeserializationBenchmarkTest, TheBenchmarkRunsOnceAndCleansUp) {
   StartClient();
-  const Ref<SceneObject> object = SceneObject::Create("Benchmark");
-  const auto benchmark = object->AddComponent<DeserializationTestComponent>();
+  Scenes::Load("deserialization_benchmark");
   RunFrames(2);
+  const auto benchmark = Scenes::FindComponent<DeserializationTestComponent>();
+  ASSERT_TRUE(benchmark) << "the scene holds the benchmark";
+  const Ref<SceneObject> object(&benchmark->Owner());
   ASSERT_TRUE(benchmark->HasRun());
   EXPECT_EQ(Core::IntegrationTest::ResultOf(object).outcome,
             Core::IntegrationTest::Outcome::Passed);
@@ -71,7 +74,7 @@ TEST_F(DeserializationBenchmarkTest, TheBenchmarkRunsOnceAndCleansUp) {
   RunFrames(3);
   EXPECT_EQ(std::filesystem::last_write_time(protobuf), written) << "it ran again";
 
-  Destroy(*object);
+  Scenes::Unload(*Scenes::Find("deserialization_benchmark"));
   RunFrames(1);
   for (const char* name : {DeserializationTestComponent::kBinaryResourceManifestFileName,
                            DeserializationTestComponent::kProtobufResourceManifestFileName,
