@@ -59,6 +59,20 @@ class PlayerStore {
   static constexpr int kSharedPlayerId = 0;
 
  private:
+  /// Held by the one server that uses a database file. Another on the same file would keep its own
+  /// copies of the players in memory and write over what the first one wrote.
+  class Claim {
+   public:
+    explicit Claim(const std::string& path);
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+   private:
+    int _file = -1;
+  };
+
+  Claim _claim;
   std::mutex _mutex;
   Database _database;
   // What the database holds, kept in memory for every call's first questions, under `_mutex`.

@@ -848,5 +848,32 @@ TEST_F(KillTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlivesIt) {
   EXPECT_GE(server.ChangeEventVersion(player), version);
 }
 
+// Two servers on one folder would each keep the players in memory and write over each other's
+// work: the second is refused while the first serves, and a kill of the first frees the folder.
+TEST_F(KillTrial, ASecondServerOnTheSameFolderIsRefused) {
+  MakeTheContent();
+  if (HasFatalFailure()) return;
+  StartServer();
+  const auto second = [&] {
+    return std::make_unique<Child>(
+        ProgramFolder() / "glimmerhall-server",
+        std::vector<std::string>{"--port", "0", "--data-dir", ServerFolder().string(),
+                                 "--content-dir", ContentFolder().string()});
+  };
+  const std::unique_ptr<Child> refused = second();
+  EXPECT_EQ(refused->Finish(30), 1) << refused->Output();
+  EXPECT_TRUE(refused->Said("Another server is using the players' database")) << refused->Output();
+  {
+    const std::unique_ptr<Child> client = StartClient({"--frames", "300"});
+    EXPECT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
+    EXPECT_FALSE(client->Said(" error ")) << client->Output();
+  }
+
+  _server->Signal(SIGKILL);
+  _server->Reap();
+  const std::unique_ptr<Child> next = second();
+  EXPECT_TRUE(next->WaitFor("Listening on http://", 30)) << next->Output();
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
