@@ -24,5 +24,27 @@ TEST_F(DeviceOrientationTest, AFlipIsReportedOnceAndTheNextOnlyAfterTheDelay) {
   EXPECT_EQ(flips, 2);
 }
 
+// An app that allows one orientation only keeps it, whatever the shape of the screen.
+TEST_F(DeviceOrientationTest, AnAppLockedToOneOrientationNeverFlips) {
+  for (const bool portrait : {true, false}) {
+    SCOPED_TRACE(portrait ? "portrait only" : "landscape only");
+    ScreenRotation& rotation = ScreenRotation::Current();
+    rotation.allowPortrait = portrait;
+    rotation.allowLandscapeLeft = rotation.allowLandscapeRight = !portrait;
+    Screen::SetDisplay({.width = 1280, .height = 720});
+    DeviceOrientationEventManager::Instance();
+    Testing::RunSeconds(2);  // the game takes the orientation that it is now allowed
+    int flips = 0;
+    const Subscription heard =
+        DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+            Closure([&] { ++flips; }));
+    Screen::SetDisplay({.width = 720, .height = 1280});
+    Testing::RunSeconds(2);
+    Screen::SetDisplay({.width = 1280, .height = 720});
+    Testing::RunSeconds(2);
+    EXPECT_EQ(flips, 0);
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Core
