@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
@@ -32,6 +33,8 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -317,6 +320,16 @@ TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsL
   *flown = {};
   fly(player.Find("Results/BingoCalled"), target);
   player.WaitUntil("the flight to land", [&] { return flown->landed == 1; }, 5);
+  EXPECT_EQ(flown->amount, 7);
+
+  // One whose picture's template comes bare has nothing to fly, and lands at once as well.
+  *flown = {};
+  ExpectLoggedError("could not be created");
+  UI::ViewManagerExtensions::ClearReusableViewPool(UI::ViewManagerRegistry::MainViewManager());
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    PostGameAnimatingRewardItemViewController::kPrefabName, 1, "");
+  fly(player.Find("Results/BingoCalled"), target);
+  player.WaitUntil("the flight without a picture to land", [&] { return flown->landed == 1; }, 5);
   EXPECT_EQ(flown->amount, 7);
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);

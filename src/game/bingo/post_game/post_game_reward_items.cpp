@@ -234,17 +234,25 @@ void PostGameAnimatingRewardItemViewController::ShowView() {
   // With an end missing there is nowhere to fly: the picture would stay wherever the shared view
   // was last left, and the dialog would wait for a landing that never came.
   if (!HasBothEnds()) return LandWithoutFlying();
+  // A picture that can't be made lands without flying too.
   _viewLoadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
       ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &PostGameAnimatingRewardItemViewController::HandleViewCreated));
+      Bind(this, &PostGameAnimatingRewardItemViewController::HandleViewCreated), Bind(this, [this] {
+        _viewLoadRequest = nullptr;
+        LandWithoutFlying();
+      }));
 }
 
 void PostGameAnimatingRewardItemViewController::HandleViewCreated(ReusableView& view) {
   _viewLoadRequest = nullptr;
+  const auto picture = view.GetComponent<PostGameAnimatingRewardItemView>();
   // An end may have gone while the view was loading.
-  if (!HasBothEnds()) return LandWithoutFlying();
+  if (!HasBothEnds() || !picture) {
+    view.Hide();
+    return LandWithoutFlying();
+  }
   _view = &view;
-  view.GetComponent<PostGameAnimatingRewardItemView>()->Configure(this);
+  picture->Configure(this);
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
