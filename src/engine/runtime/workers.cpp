@@ -1,5 +1,8 @@
 #include "engine/runtime/workers.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -13,10 +16,17 @@
 namespace Tarnix::Workers {
 namespace {
 
+/// How far below the main thread a pool of background threads runs: the most a thread may lower
+/// itself by. Their work still gets a share of a busy core, so it is never starved.
+constexpr int kBackgroundNiceness = 19;
+
 /// Threads, started when first needed, that take jobs in the order given.
 class Pool {
  public:
-  explicit Pool(size_t maxThreads) : _maxThreads(maxThreads) {}
+  /// A background pool's threads give way to every other thread of the game on a core that they
+  /// share, and take the time that the frames leave.
+  explicit Pool(size_t maxThreads, bool background = false)
+      : _maxThreads(maxThreads), _background(background) {}
   ~Pool() {
     {
       const std::lock_guard lock(_mutex);
@@ -42,6 +52,8 @@ class Pool {
 
  private:
   void Work() {
+    // A thread's niceness is its own on this system; a failure leaves it at its parent's.
+    if (_background) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNiceness);
     std::unique_lock lock(_mutex);
     while (true) {
       _changed.wait(lock, [this] { return _closing || !_jobs.empty(); });
@@ -57,6 +69,7 @@ class Pool {
   }
 
   const size_t _maxThreads;
+  const bool _background;
   std::mutex _mutex;
   std::condition_variable _changed;
   std::deque<std::function<void()>> _jobs;
@@ -80,7 +93,9 @@ struct State {
   Mailbox mailbox;
 
   Pool anyOrder{3};
-  Pool inOrder{1};
+  // Files written in order are kept for later: while the frames keep a core busy, a save waits
+  // for the time between them rather than lengthening them.
+  Pool inOrder{1, true};
 };
 
 Static<State> state;

@@ -12,7 +12,8 @@ namespace Tarnix::Workers {
 
 /// Runs `work` on a worker, then `then` on the main thread. An error in `work` is logged.
 void Run(std::function<void()> work, Delegate<void()> then = nullptr);
-/// As `Run`, but one at a time and in the order asked: for writing files.
+/// As `Run`, but one at a time and in the order asked: for writing files. Its thread runs below
+/// the others, so that on a core it shares with the frames it takes the time that they leave.
 void RunInOrder(std::function<void()> work, Delegate<void()> then = nullptr);
 
 /// Hands the result of `work` to `then`, which is not called if `work` throws.

@@ -1,5 +1,8 @@
 #include "engine/scene/scene.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "engine/runtime/time.h"
 #include "engine/runtime/workers.h"
 #include "engine/scene/rect_transform.h"
@@ -215,6 +218,22 @@ TEST_F(SceneTest, AWorkersResultArrivesOnTheNextFrame) {
   EXPECT_EQ(result, 0);
   RunFrames();
   EXPECT_EQ(result, 7);
+}
+
+// A file written in order waits for the time that the frames leave on a core they share: its
+// thread runs below the main thread, and the other workers, whose results the frames wait for,
+// alongside it.
+TEST_F(SceneTest, FilesAreWrittenBelowTheMainThreadAndOtherWorkAlongsideIt) {
+  const auto niceness = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+  const int main = niceness();
+  int writer = main;
+  int other = main + 1;
+  Workers::RunInOrder([&] { writer = niceness(); });
+  Workers::Run([&] { other = niceness(); });
+  Workers::WaitUntilIdle();
+  EXPECT_GT(writer, main);
+  EXPECT_EQ(other, main);
+  EXPECT_EQ(niceness(), main) << "the main thread keeps its own";
 }
 
 }  // namespace
