@@ -836,8 +836,13 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
     const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
     if (!tutorialDeal) throw Refusal("The tutorial has no round to complete.");
     const RoomMessage& room = RoomOfRound(call, round, 0);
-    const RoundBound bound = CheckAgainst(call, DealFacts{.game = *tutorialDeal}, room, round);
-    NoteCompleted(call, *tutorialDeal, bound, {}, 0);
+    // Its balls come only when its script calls them, and the round ends with the player's
+    // bingo: the balls that the script calls are all that it can daub.
+    GameDataMessage practice = *CopyOf(*tutorialDeal);
+    if (const int balls = FirstTutorial::BallsCalled(call); balls > 0)
+      practice.finiteBallCount = balls;
+    const RoundBound bound = CheckAgainst(call, DealFacts{.game = practice}, room, round);
+    NoteCompleted(call, practice, bound, {}, 0);
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {

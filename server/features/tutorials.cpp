@@ -58,7 +58,27 @@ const EventHandler<TutorialSkippedChangeEventMessage> kSkip{
       End(call, event.tutorialId, TutorialProgressState::Skipped);
     }};
 
+/// What the client's script action of that name releases: one ball.
+constexpr char kCallBall[] = "CallBall";
+constexpr int kBallsPerCall = 1;
+
 }  // namespace
+
+int FirstTutorial::BallsCalled(Call& call) {
+  const int tutorialId = call.Get(kAppConstants).ftueTutorialId;
+  int calls = 0;
+  const auto count = [&](const std::vector<Ref<TutorialActionMessage>>& actions) {
+    for (const auto& action : actions)
+      if (action && action->type == kCallBall) ++calls;
+  };
+  for (const auto& tutorial : call.Get(kTutorials).values) {
+    if (!tutorial || tutorial->tutorialId != tutorialId) continue;
+    count(tutorial->actions);
+    for (const auto& step : tutorial->steps)
+      if (step) count(step->actions);
+  }
+  return calls * kBallsPerCall;
+}
 
 bool FirstTutorial::TakeRound(Call& call) {
   const int tutorialId = call.Get(kAppConstants).ftueTutorialId;

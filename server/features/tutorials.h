@@ -10,6 +10,8 @@ namespace FirstTutorial {
 /// True once while the player is in the middle of the first-time tutorial: its round may then be
 /// completed without a start. Every later call is false.
 bool TakeRound(Call& call);
+/// The balls that its round calls: one at each of its script's calls, which are the only ones.
+int BallsCalled(Call& call);
 
 }  // namespace FirstTutorial
 }  // namespace Tarnix::Server

@@ -155,8 +155,10 @@ class RewardBoundsTest : public LocalServerTest {
 };
 
 // The most that an honest client can report of a deal is taken, and one more of anything is not:
-// six daubs and one pattern, by each room's table at the deal's own bet. The tutorial's deal
-// calls every ball, so its card daubs all 25 tiles and makes all twelve patterns.
+// six daubs and one pattern, by each room's table at the deal's own bet. The tutorial's round
+// calls only the four balls that its script asks for, which daub four tiles of a column and, with
+// the free centre, five daubs and its one pattern: the whole train, which its deal holds, would
+// make twelve.
 TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
   const struct {
     const char* what;
@@ -174,8 +176,9 @@ TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
       {"Sugar Lane at 20 a card", kSugarLane, 20, false, 32, 235, 40},
       {"Sugar Lane at 50 a card, which doubles all but the table", kSugarLane, 50, false, 64, 470,
        100},
-      {"the tutorial in the first room", kRoom, 0, true, 70, 1350, 3},
-      {"the tutorial in Sugar Lane", kSugarLane, 0, true, 70, 2310, 0},
+      // 25 + 5 x 5 + 100 coins, 5 x 2 + 20 experience.
+      {"the tutorial in the first room", kRoom, 0, true, 30, 150, 3},
+      {"the tutorial in Sugar Lane", kSugarLane, 0, true, 30, 230, 0},
   };
   // The player is in the middle of the first tutorial, whose round is paid without a start.
   int tutorialId = 0;
