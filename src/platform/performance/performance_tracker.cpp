@@ -225,6 +225,12 @@ bool PerformanceTracker::EndTrackingKey(const TrackingKey& trackingKey, const st
   return tracker && tracker->EndTimer(name);
 }
 
+bool PerformanceTracker::CancelTrackingKey(const TrackingKey& trackingKey,
+                                           const std::string& data) {
+  const auto [tracker, name] = TimerFor(trackingKey, data);
+  return tracker && tracker->CancelTimer(name);
+}
+
 float PerformanceTracker::ElapsedTimeForKey(const TrackingKey& trackingKey,
                                             const std::string& data) const {
   const auto [tracker, name] = TimerFor(trackingKey, data);

@@ -60,6 +60,8 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
   // Timers. `data` is the dialog's or the scene's name, for the keys that need one.
   bool StartTrackingKey(const TrackingKey& trackingKey, const std::string& data = {});
   bool EndTrackingKey(const TrackingKey& trackingKey, const std::string& data = {});
+  /// Drops a running timer unreported.
+  bool CancelTrackingKey(const TrackingKey& trackingKey, const std::string& data = {});
   /// Milliseconds; -1 for an unknown timer, and 0 for uptime.
   float ElapsedTimeForKey(const TrackingKey& trackingKey, const std::string& data = {}) const;
   void StartLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component);

@@ -47,6 +47,10 @@ bool TimeTracker::EndTimer(const std::string& key) {
   return true;
 }
 
+bool TimeTracker::CancelTimer(const std::string& key) {
+  return CanEndTimer(key) && _timers.Remove(key);
+}
+
 int64_t TimeTracker::ElapsedTimeForKey(const std::string& key) const {
   const Core::QzStopwatch* timer = _timers.Find(key);
   return timer ? timer->ElapsedMilliseconds() : -1;

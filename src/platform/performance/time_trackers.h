@@ -45,6 +45,8 @@ class TimeTracker : public Behaviour {
   bool StartTimer(const std::string& key);
   bool CanEndTimer(const std::string& key) const;
   bool EndTimer(const std::string& key);
+  /// Forgets a running timer without reporting it, as for something that never came.
+  bool CancelTimer(const std::string& key);
   /// Running or finished; -1 for a timer that was never started.
   int64_t ElapsedTimeForKey(const std::string& key) const;
 

@@ -13,6 +13,10 @@ using PerformanceTracking::TrackingKey;
 void UITrackingManager::OnViewLoadRequested(const std::string& prefabName) {
   const auto tracker = PerformanceTracker::PerfTracker();
   if (!tracker || prefabName.empty()) return;
+  // A view is timed from its latest request. One asked for before that never showed (it failed to
+  // load, or was abandoned before its show ended) would otherwise still hold the timer, and the
+  // next show would count from that request.
+  tracker->CancelTrackingKey(TrackingKey::kDialogTrackingKey, prefabName);
   tracker->StartTrackingKey(TrackingKey::kDialogTrackingKey, prefabName);
 }
 

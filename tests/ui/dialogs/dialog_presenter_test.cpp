@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <source_location>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "base/format.h"
 #include "engine/ui/canvas.h"
+#include "platform/performance/performance_tracker.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
@@ -614,6 +617,33 @@ TEST_F(DialogPresenterTest, OneProcessingSpinnerAtATimeAndADismissedOneNeverShow
   ExpectIdle();
   ProcessingViewController::Present(second, ViewPresentation::Immediate);
   player.WaitFor("processing_view_dialog");
+  ProcessingViewController::Dismiss();
+  player.WaitUntilGone("processing_view_dialog");
+  ExpectIdle();
+}
+
+// A dialog is timed from its latest request: a spinner that was dismissed before it could show
+// doesn't make the next one seem slow.
+TEST_F(DialogPresenterTest, ASpinnerThatNeverShowedDoesntCountTowardsTheNextOnesShowTime) {
+  using PerformanceTracking::PerformanceTracker;
+  const auto tracker = PerformanceTracker::Instance();
+  EditSharedConstants().performanceTrackingEnabled = true;
+  AnnounceSharedConstants();
+  const auto dialogs = tracker->GetDialogShowTimeTracker();
+
+  ProcessingViewController::Present(New<ProcessingViewController>(), ViewPresentation::Immediate);
+  ProcessingViewController::Dismiss();
+  player.Wait(1);
+  ExpectIdle();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the timers use the device's clock
+
+  ProcessingViewController::Present(New<ProcessingViewController>(), ViewPresentation::Immediate);
+  player.WaitFor("processing_view_dialog");
+  player.Wait(0.6);
+  ASSERT_TRUE(dialogs->DialogShownData().Contains("processing_view_dialog"));
+  const auto& shows = dialogs->DialogShownData().At("processing_view_dialog");
+  EXPECT_EQ(shows.shownCount, 1);
+  EXPECT_LT(shows.maxTime, 400) << "timed from the request that showed";
   ProcessingViewController::Dismiss();
   player.WaitUntilGone("processing_view_dialog");
   ExpectIdle();
