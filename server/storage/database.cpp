@@ -101,22 +101,24 @@ std::vector<std::pair<std::string, int64_t>> Database::QueryNamedNumbers(const c
 }
 
 std::optional<std::string> Database::Damage() {
-  std::optional<std::string> found;
+  // Only what the file holds is damage; a disk that fails or is full is the disk's error.
+  const auto damageOrThrow = [&](int result) -> std::optional<std::string> {
+    const int primary = result & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+      return sqlite3_errmsg(_connection.get());
+    Check(result);
+    return std::nullopt;
+  };
   sqlite3_stmt* check = nullptr;
-  if (const int result =
-          sqlite3_prepare_v2(_connection.get(), "PRAGMA integrity_check(1)", -1, &check, nullptr);
-      result != SQLITE_OK) {
-    return sqlite3_errmsg(_connection.get());
-  }
+  const int prepared =
+      sqlite3_prepare_v2(_connection.get(), "PRAGMA integrity_check(1)", -1, &check, nullptr);
+  const Statement finalizing(check, sqlite3_finalize);
+  if (prepared != SQLITE_OK) return damageOrThrow(prepared);
   const int result = sqlite3_step(check);
-  if (result == SQLITE_ROW) {
-    const auto* said = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    if (!said || std::string_view(said) != "ok") found = said ? said : "an unreadable page";
-  } else {
-    found = sqlite3_errmsg(_connection.get());
-  }
-  sqlite3_finalize(check);
-  return found;
+  if (result != SQLITE_ROW) return damageOrThrow(result);
+  const auto* said = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  if (said && std::string_view(said) == "ok") return std::nullopt;
+  return said ? said : "an unreadable page";
 }
 
 bool Database::Step(const Statement& statement) {

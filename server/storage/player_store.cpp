@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "server/storage/digest.h"
 
 namespace Tarnix::Server {
@@ -68,7 +69,12 @@ void MakeIfMissing(const std::string& path, int64_t now) {
 /// Refuses a database that is damaged, or that is not the players' at all.
 void Check(Database& database, const std::string& path) {
   if (path == kMemory) return;
-  std::optional<std::string> damage = database.Damage();
+  std::optional<std::string> damage;
+  try {
+    damage = database.Damage();
+  } catch (const IoError& error) {
+    throw IoError(Format("Cannot read the players' database {0}: {1}", path, error.what()));
+  }
   if (!damage && !database.QueryNumber("SELECT 1 FROM sqlite_master WHERE name = 'facts'", {}))
     damage = "it holds none of the players' tables";
   if (damage) {
@@ -116,7 +122,13 @@ PlayerStore::PlayerStore(const std::string& path, int64_t now)
   _database.Run("INSERT OR IGNORE INTO facts VALUES ('created', ?)", {now});
   // What a kill left in the journal goes into the file now, where it no longer hangs on a file
   // that looks like something to clear away.
-  if (path != kMemory) _database.RunScript("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (path == kMemory) return;
+  try {
+    _database.RunScript("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const IoError& error) {
+    // On a full disk the journal stays as it is, which loses nothing.
+    Log::Warning("The players' journal stays beside {0}: {1}", path, error.what());
+  }
 }
 
 int64_t PlayerStore::CreatedTime() {
