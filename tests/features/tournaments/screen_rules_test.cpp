@@ -284,6 +284,12 @@ TEST_F(TournamentRoundTileTest, ATileWhoseViewCannotComeEndsItsAnimationsAtOnce)
     EXPECT_EQ(unlocked, 1) << c.what;
     EXPECT_EQ(completed, 1) << c.what;
     tile->Dismiss();
+    // What came bare is not given back to the pool, where the next tile would take it.
+    const auto next = New<TournamentRoundItemViewController>(container, nullptr);
+    next->Present();
+    Testing::RunFrames(2);
+    EXPECT_EQ(static_cast<bool>(next->View()), c.container) << c.what;
+    next->Dismiss();
     if (container) Destroy(*container);
   }
 }

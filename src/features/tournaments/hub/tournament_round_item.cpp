@@ -125,10 +125,14 @@ void TournamentRoundItemViewController::Present() {
 void TournamentRoundItemViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   _loadRequest = nullptr;
   if (!instance) return HandleLoadFailed();
-  _instance = instance;
   _view = instance->GetComponentInChildren<TournamentRoundItemView>(Inactive::Include);
+  if (!_view) {
+    // What a failed load leaves is no tile, and must not wait in the pool as one.
+    Destroy(*instance);
+    return HandleLoadFailed();
+  }
+  _instance = instance;
   Refresh();
-  if (!_view) return HandleLoadFailed();
   if (_pendingAnimation) _view->SetAnimationState(*_pendingAnimation);
   _pendingAnimation.reset();
 }
