@@ -82,6 +82,8 @@ class GlTexture {
                                      bool premultiply, TexelOrder order,
                                      std::vector<uint8_t>& copy) const;
   unsigned DeviceFormat() const;
+  /// Gives a blue-first texture's mipmaps their room on the device, once.
+  void MakeMipmapLevels();
   void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes, bool opaqueRows);
 
   unsigned _name = 0;
@@ -94,6 +96,7 @@ class GlTexture {
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;
   bool _mipmapsStale = true;
+  bool _mipmapLevelsMade = true;
   bool _opaque = false;
   // Of a texture that is partly translucent: the rows' runs of opaque texels that are at least
   // `kLeastOpaqueRun` long, each its first texel and the one after its last, row by row; a row's
