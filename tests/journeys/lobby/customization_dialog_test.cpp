@@ -1,3 +1,4 @@
+#include "core/events/event_manager.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "game_data/rooms/room_list.h"
@@ -12,6 +13,21 @@ using namespace GameCustomization;
 
 constexpr int kClassicDaub = 201;
 constexpr int kHeartDaub = 202;
+constexpr int kStarDaub = 203;
+
+/// Counts the closings of the looks' dialog, which the HUD refreshes on.
+class DialogCloses final
+    : public Tarnix::Events::IEventListener<GameCustomizationSelectionViewClosedEvent> {
+ public:
+  void OnEventReceived(const GameCustomizationSelectionViewClosedEvent&) override { ++heard; }
+  void AttachToEvents() override {
+    Tarnix::Events::EventManager::AttachListener<GameCustomizationSelectionViewClosedEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Tarnix::Events::EventManager::DetachListener<GameCustomizationSelectionViewClosedEvent>(this);
+  }
+  int heard = 0;
+};
 
 class CustomizationDialogJourney : public JourneyTest {
  protected:
@@ -141,6 +157,27 @@ TEST_F(CustomizationDialogJourney, ExactlyOneTabIsLitWithItsLooks) {
     EXPECT_EQ(lit, std::vector<std::string>{label});
     EXPECT_TRUE(player.Sees("game_customization_dialog/game_customization_item_view"));
   }
+}
+
+// The back key closes the dialog as its close button does: the new looks count as seen, and the HUD
+// hears that it closed.
+TEST_F(CustomizationDialogJourney, TheBackKeyClosesTheDialogAndTheNewLooksCountAsSeen) {
+  Boot();
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  manager->AddGameCustomization(kStarDaub);
+  ASSERT_TRUE(manager->UserHasUnseenGameCustomization());
+  const auto closes = New<DialogCloses>();
+  closes->AttachToEvents();
+
+  player.Tap("lobby_hud_view/Top/Looks");
+  player.WaitFor("game_customization_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(manager->UserHasUnseenGameCustomization()) << "seen once the dialog has closed";
+  player.PressBack();
+  player.WaitUntilGone("game_customization_dialog");
+  EXPECT_FALSE(manager->UserHasUnseenGameCustomization());
+  EXPECT_EQ(closes->heard, 1);
+  closes->DetachFromEvents();
 }
 
 }  // namespace
