@@ -875,5 +875,63 @@ TEST_F(KillTrial, ASecondServerOnTheSameFolderIsRefused) {
   EXPECT_TRUE(next->WaitFor("Listening on http://", 30)) << next->Output();
 }
 
+// While another program holds the players' database locked, every call that would write fails
+// after the server's wait, and none of them may tell the client that it arrived: the client keeps
+// what it queued, on its disk too, and once the lock goes all of it reaches the server, once.
+TEST_F(KillTrial, ADatabaseLockedByAnotherProgramLosesNothingThatTheClientQueued) {
+  MakeTheContent();
+  if (HasFatalFailure()) return;
+  StartServer();
+  {
+    const std::unique_ptr<Child> client = StartClient({"--frames", std::to_string(kLastRunFrames)});
+    ASSERT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
+  }
+  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  uint32_t highestOnDisk = 0;
+  {
+    Server::Database locker((ServerFolder() / "players.sqlite").string(), false);
+    locker.RunScript("BEGIN IMMEDIATE");
+    const std::unique_ptr<Child> client =
+        StartClient({"--monkey", "77", "--monkey-purpose", kClientPurpose, "--speed", kClientSpeed,
+                     "--monkey-hurry"});
+    ASSERT_TRUE(client->WaitFor("Monkey: ", kStartPatience)) << client->Output();
+    client->Listen(25);
+    client->Signal(SIGKILL);
+    client->Reap();
+    EXPECT_FALSE(client->Said(" error ")) << client->Output();
+    EXPECT_FALSE(client->Said("Monkey: the server has change event")) << client->Output();
+    for (const uint32_t version : VersionsOnDisk())
+      highestOnDisk = std::max(highestOnDisk, version);
+    locker.RunScript("ROLLBACK");
+  }
+  _server->Listen(1);
+  EXPECT_TRUE(_server->Said("database is locked")) << _server->Output();
+  ASSERT_GT(highestOnDisk, 0u) << "The monkey queued nothing while the database was locked.";
+
+  const std::unique_ptr<Child> last = StartClient({"--frames", std::to_string(kLastRunFrames)});
+  EXPECT_EQ(last->Finish(kStartPatience + 60), 0) << last->Output();
+  EXPECT_FALSE(last->Said(" error ")) << last->Output();
+  _server->Signal(SIGTERM);
+  ASSERT_EQ(_server->Finish(30), 0) << _server->Output();
+  HearRefusals();
+  EXPECT_TRUE(_refusals.empty()) << _refusals.front();
+
+  Server::GameServer server({.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
+  const int player = server.PlayerOf(device);
+  EXPECT_GE(server.ChangeEventVersion(player), highestOnDisk)
+      << "Change events queued while the database was locked never reached the server.";
+  const auto clientBalances = ClientModel<UserGameCurrencyListMessage>("UserCurrencyList");
+  ASSERT_TRUE(clientBalances);
+  server.WithPlayer(player, [&](Server::Call& call) {
+    const auto& stored = static_cast<UserGameCurrencyListMessage&>(
+        call.EditModel(Server::Catalog::Instance().UserModelOf("UserCurrencyList")));
+    ASSERT_EQ(stored.values.size(), clientBalances->values.size());
+    for (size_t at = 0; at < stored.values.size(); ++at) {
+      EXPECT_EQ(stored.values[at]->amount, clientBalances->values[at]->amount)
+          << "Currency " << stored.values[at]->currencyId;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
