@@ -732,6 +732,10 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   Log::Info("The monkeys queued " + queued + ".");
 }
 
+/// The server's own file under damage, a second server and a lock of another program's, with the
+/// real programs as the kill trial runs them; a suite of its own, so that it runs beside that one.
+class ServerStorageTrial : public KillTrial {};
+
 /// What is done to the server's database while the server is stopped.
 struct DatabaseDamage {
   const char* name;
@@ -767,7 +771,7 @@ void CutInHalf(const fs::path& database) {
 // A database that lost its players, or can't be trusted to find them, is not served: each player
 // would log in as a stranger and start again from nothing. The server says why and leaves the file
 // as it found it, and the account is all there once the file is restored.
-TEST_F(KillTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlivesIt) {
+TEST_F(ServerStorageTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlivesIt) {
   MakeTheContent();
   if (HasFatalFailure()) return;
   StartServer();
@@ -850,7 +854,7 @@ TEST_F(KillTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlivesIt) {
 
 // Two servers on one folder would each keep the players in memory and write over each other's
 // work: the second is refused while the first serves, and a kill of the first frees the folder.
-TEST_F(KillTrial, ASecondServerOnTheSameFolderIsRefused) {
+TEST_F(ServerStorageTrial, ASecondServerOnTheSameFolderIsRefused) {
   MakeTheContent();
   if (HasFatalFailure()) return;
   StartServer();
@@ -878,7 +882,7 @@ TEST_F(KillTrial, ASecondServerOnTheSameFolderIsRefused) {
 // While another program holds the players' database locked, every call that would write fails
 // after the server's wait, and none of them may tell the client that it arrived: the client keeps
 // what it queued, on its disk too, and once the lock goes all of it reaches the server, once.
-TEST_F(KillTrial, ADatabaseLockedByAnotherProgramLosesNothingThatTheClientQueued) {
+TEST_F(ServerStorageTrial, ADatabaseLockedByAnotherProgramLosesNothingThatTheClientQueued) {
   MakeTheContent();
   if (HasFatalFailure()) return;
   StartServer();
