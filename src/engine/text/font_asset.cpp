@@ -85,9 +85,10 @@ Ref<FontAsset> FontAsset::FromBakedWhenUsed(std::function<std::string()> read,
 FontFile& FontAsset::File() const {
   if (const std::function<std::string()> read = std::exchange(_read, nullptr)) {
     try {
+      // A font whose fields and face are read when needed is read as far as its head.
       const std::string bytes = read();
-      _file = FontFile::Decode(bytes, !_readAgain);
-      _size = bytes.size();
+      _file = _readAgain ? FontFile::DecodeHead(bytes) : FontFile::Decode(bytes);
+      _size = _file.size;
     } catch (const std::runtime_error& error) {
       Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
     }
@@ -143,7 +144,7 @@ const Glyph& FontAsset::GlyphFor(char32_t character) {
   if (const auto found = glyphs.find(character); found != glyphs.end()) {
     return font->Asked(found->second);
   }
-  if (!font->_face && font->_file.face.empty()) return glyphs[character];  // unreadable: a blank
+  if (!font->HasFace()) return glyphs[character];  // unreadable: a blank
   return glyphs[character] = font->Face().Render(character);
 }
 
@@ -201,6 +202,32 @@ const TextMaterial* FontAsset::FindMaterial(std::string_view name) const {
   return found == uniqueMaterials.end() ? nullptr : &*found;
 }
 
+bool FontAsset::HasFace() {
+  if (_face || !_file.face.empty()) return true;
+  File();
+  if (!_readAgain || _file.faceSize == 0) return false;
+  const size_t from = std::exchange(_file.faceAt, 0);
+  const size_t size = std::exchange(_file.faceSize, 0);
+  std::string face(size, '\0');
+  const auto take = [&](size_t at, std::span<const char> piece) {
+    const size_t begin = std::max(at, from);
+    const size_t end = std::min(at + piece.size(), from + size);
+    if (begin < end)
+      std::copy(piece.data() + (begin - at), piece.data() + (end - at), &face[begin - from]);
+  };
+  try {
+    if (!_readAgain(_size, from, from + size, take)) {
+      Log::Error("The font '{0}' changed since it was read", Name());
+      return false;
+    }
+  } catch (const std::runtime_error& error) {
+    Log::Error("The font '{0}' cannot be read: {1}", Name(), error.what());
+    return false;
+  }
+  _file.face = std::move(face);
+  return true;
+}
+
 FontFace& FontAsset::Face() {
   if (!_face) {
     FontFile& file = File();
@@ -212,8 +239,7 @@ FontFace& FontAsset::Face() {
 FontAsset* FontAsset::FindFontWith(char32_t character) {
   const auto has = [character](FontAsset& font) {
     // A font whose bytes could not be read has no face to ask.
-    return font.File().glyphs.contains(character) ||
-           ((font._face || !font._file.face.empty()) && font.Face().Has(character));
+    return font.File().glyphs.contains(character) || (font.HasFace() && font.Face().Has(character));
   };
   if (has(*this)) return this;
   for (const Ref<FontAsset>& fallback : _fallbacks) {
@@ -229,7 +255,8 @@ namespace {
 
 Ref<Asset> ReadBakedFont(const Data& data, const Payload& payload, ReadContext& context) {
   // The glyphs are unpacked when the font is first asked about: a fallback that no text needs
-  // costs nothing but its description. Their fields are read as they are first drawn.
+  // costs nothing but its description. Their fields are read as they are first drawn, and the
+  // face when a character that isn't baked is: a font baked in pieces is read as far as its head.
   // Where each piece of the font's bytes begins after the first, if it was baked in pieces.
   std::vector<size_t> starts{0};
   if (const Data* pieces = data.Find("pieces")) {
@@ -238,7 +265,13 @@ Ref<Asset> ReadBakedFont(const Data& data, const Payload& payload, ReadContext& 
     starts.insert(starts.end(), after.begin(), after.end());
   }
   const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed(
-      [payload] { return payload.Read(); },
+      [payload, starts] {
+        for (size_t pieces = 1; pieces < starts.size(); ++pieces) {
+          std::string head = payload.Part(0, starts[pieces]).Read();
+          if (FontFile::HeadSize(head) <= head.size()) return head;
+        }
+        return payload.Read();
+      },
       [payload, starts = std::move(starts)](
           size_t size, size_t from, size_t upTo,
           const std::function<void(size_t, std::span<const char>)>& take) {

@@ -79,6 +79,8 @@ class FontAsset final : public Asset, private UnreadFields {
 
  private:
   FontFile& File() const;
+  /// Whether it has a face to render glyphs that aren't baked, reading it if it waits to be read.
+  bool HasFace();
   FontFace& Face();
   FontAsset* FindFontWith(char32_t character);
   /// Notes that the glyph is to be drawn, for a font whose fields are read when drawn.

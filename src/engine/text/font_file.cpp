@@ -1,12 +1,13 @@
 #include "engine/text/font_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 namespace Tarnix {
 namespace {
 
-constexpr std::string_view kMagic = "GHFONT1\n";
+constexpr std::string_view kMagic = "GHFONT2\n";
 constexpr int kMaxGlyphSide = 8 * kGlyphTexelsPerEm;
 
 template <class... T>
@@ -50,25 +51,42 @@ bool IsGlyphSide(int texels) {
 }  // namespace
 
 std::string FontFile::Encode() const {
-  std::string out(kMagic);
-  Write(out, embolden, letterSpacing, metrics);
-  Write(out, static_cast<uint32_t>(glyphs.size()));
+  // The measures first, then the fields and the face that they say where to find: a font drawn
+  // from its baked glyphs needs only the head.
+  std::string head;
+  Write(head, embolden, letterSpacing, metrics);
+  Write(head, static_cast<uint32_t>(glyphs.size()));
+  std::string fields;
   for (const auto& [character, glyph] : glyphs) {
-    Write(out, character, glyph.advance, glyph.left, glyph.top, glyph.width, glyph.height);
-    out.append(glyph.field.begin(), glyph.field.end());
+    Write(head, character, glyph.advance, glyph.left, glyph.top, glyph.width, glyph.height);
+    fields.append(glyph.field.begin(), glyph.field.end());
   }
-  Write(out, static_cast<uint32_t>(kerning.size()));
-  for (const auto& [pair, amount] : kerning) Write(out, pair.first, pair.second, amount);
-  Write(out, static_cast<uint32_t>(face.size()));
-  return out + face;
+  Write(head, static_cast<uint32_t>(kerning.size()));
+  for (const auto& [pair, amount] : kerning) Write(head, pair.first, pair.second, amount);
+  Write(head, static_cast<uint32_t>(face.size()));
+
+  std::string out(kMagic);
+  Write(out, static_cast<uint32_t>(kMagic.size() + sizeof(uint32_t) + head.size()));
+  return out + head + fields + face;
 }
 
-FontFile FontFile::Decode(std::string_view bytes, bool withFields) {
+size_t FontFile::HeadSize(std::string_view start) {
+  constexpr size_t kLead = kMagic.size() + sizeof(uint32_t);
+  if (!kMagic.starts_with(start.substr(0, kMagic.size()))) return 0;
+  if (start.size() < kLead) return kLead;
+  uint32_t size = 0;
+  std::memcpy(&size, start.data() + kMagic.size(), sizeof size);
+  return std::max<size_t>(size, kLead);
+}
+
+FontFile FontFile::DecodeHead(std::string_view bytes) {
   Reader reader(bytes);
   if (reader.Take(kMagic.size()) != kMagic) throw std::runtime_error("Not a baked font");
+  const size_t headSize = reader.Count();
 
   FontFile file;
   reader.Read(file.embolden, file.letterSpacing, file.metrics);
+  size_t fieldAt = headSize;
   for (uint32_t left = reader.Count(); left > 0; --left) {
     char32_t character = 0;
     Glyph glyph;
@@ -76,9 +94,8 @@ FontFile FontFile::Decode(std::string_view bytes, bool withFields) {
     if (!IsGlyphSide(glyph.width) || !IsGlyphSide(glyph.height)) {
       throw std::runtime_error("The baked font has a glyph of an impossible size");
     }
-    glyph.fieldAt = reader.Position();
-    const std::string_view field = reader.Take(glyph.width * glyph.height);
-    if (withFields) glyph.field.assign(field.begin(), field.end());
+    glyph.fieldAt = fieldAt;
+    fieldAt += static_cast<size_t>(glyph.width) * glyph.height;
     file.glyphs[character] = std::move(glyph);
   }
   for (uint32_t left = reader.Count(); left > 0; --left) {
@@ -86,7 +103,22 @@ FontFile FontFile::Decode(std::string_view bytes, bool withFields) {
     reader.Read(pair.first, pair.second);
     reader.Read(file.kerning[pair]);
   }
-  file.face = reader.Take(reader.Count());
+  file.faceAt = fieldAt;
+  file.faceSize = reader.Count();
+  if (reader.Position() != headSize) throw std::runtime_error("The baked font's head is damaged");
+  file.size = file.faceAt + file.faceSize;
+  return file;
+}
+
+FontFile FontFile::Decode(std::string_view bytes) {
+  FontFile file = DecodeHead(bytes);
+  if (bytes.size() != file.size) throw std::runtime_error("The baked font is cut short");
+  for (auto& [character, glyph] : file.glyphs) {
+    const std::string_view field =
+        bytes.substr(glyph.fieldAt, static_cast<size_t>(glyph.width) * glyph.height);
+    glyph.field.assign(field.begin(), field.end());
+  }
+  file.face = bytes.substr(file.faceAt, file.faceSize);
   return file;
 }
 

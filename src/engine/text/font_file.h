@@ -71,12 +71,22 @@ struct FontFile {
   std::map<char32_t, Glyph> glyphs;
   std::map<std::pair<char32_t, char32_t>, float> kerning;  // ems
   std::string face;                                        // the TrueType or OpenType file
+  /// Where the face lies in the baked bytes, how long it is, and how long they are.
+  size_t faceAt = 0;
+  size_t faceSize = 0;
+  size_t size = 0;
 
-  /// Of a file whose fields have all been read.
+  /// Of a file whose fields have all been read. The measures come first, as the head, then the
+  /// fields and the face.
   std::string Encode() const;
-  /// Throws std::runtime_error when the bytes are not a whole baked font. Without `withFields`
-  /// each glyph only says where its field lies in them.
-  static FontFile Decode(std::string_view bytes, bool withFields = true);
+  /// How many bytes the head of a baked font takes, from as few of its first bytes as are at hand:
+  /// more than those when they are too few to tell, 0 when they aren't a baked font's.
+  static size_t HeadSize(std::string_view start);
+  /// From the head alone, or from more: each glyph only says where its field lies, and the file
+  /// where its face lies. Throws std::runtime_error when the head is damaged or cut short.
+  static FontFile DecodeHead(std::string_view bytes);
+  /// Throws std::runtime_error when the bytes are not a whole baked font.
+  static FontFile Decode(std::string_view bytes);
 };
 
 }  // namespace Tarnix

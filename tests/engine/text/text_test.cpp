@@ -213,7 +213,9 @@ TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
     handedOver = std::min(upTo + 6, size);
     return true;
   };
-  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed([&] { return bytes; }, readAgain);
+  // Its head is all that is read when it is first asked about.
+  const Ref<FontAsset> font = FontAsset::FromBakedWhenUsed(
+      [&] { return bytes.substr(0, FontFile::HeadSize(bytes)); }, readAgain);
 
   const Glyph& b = font->GlyphFor(U'B');
   const Glyph& q = font->GlyphFor(U'Q');
@@ -232,13 +234,18 @@ TEST_F(FontTest, AFontsFieldsAreReadTogetherWhenTheFirstIsDrawn) {
   EXPECT_EQ(passes, 2);
   EXPECT_EQ(font->GlyphFor(U'Z').field, file.glyphs[U'Z'].field);
 
+  // The face, only once a character that isn't baked is asked for.
+  EXPECT_FALSE(font->GlyphFor(U'ł').IsBlank()) << "rendered from its face";
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(askedFrom, bytes.size() - file.face.size());
+
   ExpectLoggedError("cannot be read");
   damaged = true;
   const Glyph& k = font->GlyphFor(U'K');
   EXPECT_EQ(k.Field(), std::vector<uint8_t>(k.width * k.height, 0)) << "drawn as nothing";
   EXPECT_FALSE(k.IsBlank());
   EXPECT_EQ(font->GlyphFor(U'K').Field().size(), k.field.size());
-  EXPECT_EQ(passes, 3) << "once";
+  EXPECT_EQ(passes, 4) << "once";
   EXPECT_EQ(b.Field(), file.glyphs[U'B'].field);
 }
 
