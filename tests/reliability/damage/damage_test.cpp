@@ -47,12 +47,16 @@ int64_t FromEnvironment(const char* name, int64_t otherwise) {
   return value ? std::strtoll(value, nullptr, 10) : otherwise;
 }
 
-enum class Damage { Truncated, Emptied, Flipped, Garbage, Repeated, kCount };
+enum class Damage { Truncated, Emptied, Flipped, Garbage, Repeated, Missing, kCount };
 constexpr int kKinds = static_cast<int>(Damage::kCount);
 
 const char* NameOf(Damage damage) {
-  constexpr const char* kNames[] = {"cut in half", "emptied", "with bytes flipped", "garbage",
-                                    "with its entries and keys repeated"};
+  constexpr const char* kNames[] = {"cut in half",
+                                    "emptied",
+                                    "with bytes flipped",
+                                    "garbage",
+                                    "with its entries and keys repeated",
+                                    "missing"};
   return kNames[static_cast<int>(damage)];
 }
 
@@ -132,6 +136,10 @@ std::string Repeated(const fs::path& file, std::string bytes) {
 }
 
 void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
+  if (damage == Damage::Missing) {
+    fs::remove(file);
+    return;
+  }
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   in.close();
@@ -153,6 +161,7 @@ void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
     case Damage::Repeated:
       bytes = Repeated(file, std::move(bytes));
       break;
+    case Damage::Missing:
     case Damage::kCount:
       break;
   }
