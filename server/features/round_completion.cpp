@@ -898,11 +898,14 @@ void CompleteFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEven
            {RoundStart::TournamentDeal::Kind::Flash, event.bracketId, event.matchNumber});
 }
 
-/// Runs after the chests' own handler has charged and paid.
+/// Runs after the chests' own handler has charged and paid. The client counts the payouts that
+/// aren't an event's drop, one a chest; an empty payout fits any draw, so no more are counted than
+/// the chests that the opening paid for.
 void CountOpenedChests(Call& call, const OpenChestsChangeEventMessage& event) {
-  const auto chests = std::ranges::count_if(event.payoutRewards, [](const auto& payout) {
+  const auto payouts = std::ranges::count_if(event.payoutRewards, [](const auto& payout) {
     return !payout->eventRewards || payout->eventRewards->payoutsEarned.empty();
   });
+  const int64_t chests = std::clamp<int64_t>(payouts, 0, std::max(event.chestCount, 0));
   call.Edit(kAchievements).openedChestsCount += static_cast<int32_t>(chests);
 }
 

@@ -274,6 +274,27 @@ TEST_F(AttacksTest, ARoundsChestsAreOpenedOnceEachAndNoMore) {
   EXPECT_TRUE(open(kAuroraPeaks, 2));
 }
 
+// A chest's empty payout fits any draw, but an opening counts no more chests than it opened: one
+// key's chest, written back with fifty empty payouts, is one chest towards a quest or a chain.
+TEST_F(AttacksTest, AnOpeningCountsNoMoreChestsThanItOpened) {
+  SetLevel(9);
+  Grant(kKeys, 10);
+  StartRound(kMoonlitGarden);
+  DealLast(FiveBallDeal());
+  ASSERT_TRUE(Apply(Completion(kMoonlitGarden, 0, 0)));
+  auto event = New<OpenChestsChangeEventMessage>(1, kMoonlitGarden);
+  event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+  event->currencyCostGroupMessage->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kKeys, 1));
+  for (int payout = 0; payout < 50; ++payout)
+    event->payoutRewards.push_back(New<MysteryChestPayoutRewardMessage>());
+  Apply(event);
+  int32_t opened = 0;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { opened = call.Edit(kAchievements).openedChestsCount; });
+  EXPECT_EQ(opened, 1);
+}
+
 // The power-up that a pre-game option gives counts as that power-up, at its own level: bought as a
 // Free Daub, it can't be reported as a Gem Drop that puts a gem on the card.
 TEST_F(AttacksTest, APreGamePowerUpCountsOnlyAsItself) {
