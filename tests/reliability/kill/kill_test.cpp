@@ -937,5 +937,25 @@ TEST_F(ServerStorageTrial, ADatabaseLockedByAnotherProgramLosesNothingThatTheCli
   });
 }
 
+// A first start killed while it made the database leaves the half-made one under its other name;
+// the next start makes it again, and no file of the players' name was ever there half made.
+TEST_F(ServerStorageTrial, AFirstStartCutShortMakesTheDatabaseAgain) {
+  MakeTheContent();
+  if (HasFatalFailure()) return;
+  const fs::path database = ServerFolder() / "players.sqlite";
+  fs::create_directories(ServerFolder());
+  ASSERT_FALSE(Files::WriteAtomically(database.string() + ".new", "SQLite format 3"));
+  ASSERT_FALSE(Files::WriteAtomically(database.string() + ".new-wal", std::string(100, '\x01')));
+  StartServer();
+  EXPECT_FALSE(fs::exists(database.string() + ".new"));
+  EXPECT_FALSE(fs::exists(database.string() + ".new-wal"));
+  const std::unique_ptr<Child> client = StartClient({"--frames", "300"});
+  EXPECT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
+  EXPECT_FALSE(client->Said(" error ")) << client->Output();
+  _server->Signal(SIGTERM);
+  EXPECT_EQ(_server->Finish(30), 0) << _server->Output();
+  EXPECT_TRUE(fs::exists(database));
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
