@@ -1,5 +1,12 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/launch_options.h"
@@ -27,8 +34,30 @@ EngineOptions EngineOptionsFor(const LaunchOptions& launch) {
                                                         : launch.dataDirectory};
 }
 
+/// A second game on the same folder would number its change events as this one does, and the
+/// server would take one game's and pass over the other's as sent already: only one game plays on
+/// a folder at a time. The kernel lets go of the lock however the game ends.
+void ClaimTheDataFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path lock = folder / "glimmerhall.lock";
+  const int file = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) throw Error(Format("Cannot open {0}: {1}", lock.string(), std::strerror(errno)));
+  if (flock(file, LOCK_EX | LOCK_NB) == 0) return;  // held until the game ends
+  const int error = errno;
+  close(file);
+  if (error == EWOULDBLOCK) {
+    throw Error(
+        Format("Glimmerhall is already running on {0}; play on there, or give this one "
+               "a --data-dir of its own.",
+               folder.string()));
+  }
+  throw Error(Format("Cannot lock {0}: {1}", lock.string(), std::strerror(error)));
+}
+
 void Play(const LaunchOptions& launch) {
-  Engine engine(EngineOptionsFor(launch));
+  const EngineOptions options = EngineOptionsFor(launch);
+  ClaimTheDataFolder(options.dataDirectory);
+  Engine engine(options);
   LaunchOptions::Current() = launch;
   if (!launch.serverUrl.empty()) {
     Core::Initialization::AppConfig::Instance()->UseServer(launch.serverUrl);

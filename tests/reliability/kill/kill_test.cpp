@@ -957,5 +957,36 @@ TEST_F(ServerStorageTrial, AFirstStartCutShortMakesTheDatabaseAgain) {
   EXPECT_TRUE(fs::exists(database));
 }
 
+/// The client's own folder, with the real programs.
+class ClientFolderTrial : public KillTrial {};
+
+// Two games on one folder numbered their change events alike, and the server took one game's and
+// passed over the other's, or refused what built on them: a second game on the folder of one that
+// plays is refused, and a kill of the first frees the folder.
+TEST_F(ClientFolderTrial, ASecondGameOnTheSameFolderIsRefused) {
+  MakeTheContent();
+  if (HasFatalFailure()) return;
+  StartServer();
+  const std::unique_ptr<Child> first =
+      StartClient({"--monkey", "21", "--monkey-purpose", kClientPurpose, "--speed", kClientSpeed});
+  ASSERT_TRUE(first->WaitFor("Monkey: ", kStartPatience)) << first->Output();
+  {
+    const std::unique_ptr<Child> second = StartClient({"--frames", "300"});
+    EXPECT_EQ(second->Finish(kStartPatience), 1) << second->Output();
+    EXPECT_TRUE(second->Said("Glimmerhall is already running on")) << second->Output();
+  }
+  first->Listen(2);
+  first->Signal(SIGKILL);
+  EXPECT_EQ(first->Reap(), 128 + SIGKILL) << first->Output();
+  EXPECT_FALSE(first->Said(" error ")) << first->Output();
+
+  const std::unique_ptr<Child> next = StartClient({"--frames", std::to_string(kLastRunFrames)});
+  EXPECT_EQ(next->Finish(kStartPatience + 60), 0) << next->Output();
+  EXPECT_FALSE(next->Said(" error ")) << next->Output();
+  _server->Listen(1);
+  HearRefusals();
+  EXPECT_TRUE(_refusals.empty()) << _refusals.front();
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
