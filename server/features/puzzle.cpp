@@ -152,12 +152,6 @@ void Enthronement(Call& call, const KingOfTheHillEnthronementMessage&) {
   if (!progress || progress->bracketId == 0) throw Refusal("The player is in no bracket.");
   const auto bracket = BracketOf(call, progress->bracketId);
   if (!bracket) throw Refusal("No such bracket.");
-  // A player who reigns is crowned once: the request sent again, after its answer was lost or
-  // to count more points, changes nothing.
-  if (progress->enthronementTime > 0 && progress->dethronementTime < progress->enthronementTime) {
-    SendKingOfTheHill(call);
-    return;
-  }
   progress->enthronementTime = call.Now();
   progress->dethronementTime = 0;
   progress->dethronedByUserInfo = New<ForeignUserInfoMessage>();

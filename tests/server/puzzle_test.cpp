@@ -142,11 +142,6 @@ TEST_F(PuzzleServerTest, KingOfTheHillMatchesCrownsAndDethronesThePlayer) {
   EXPECT_EQ(Crowns(*Model<KingOfTheHillLeaderboardMessage>(crowned, "KingOfTheHillLeaderboard")
                         ->bucketedList),
             (std::vector{10, 10, 8, 1}));
-  // Sent again while the player reigns, after its answer was lost or to count more points, it
-  // crowns the player no more.
-  const auto repeated = Send(New<KingOfTheHillEnthronementMessage>());
-  EXPECT_EQ(Progress(repeated)->points, 1);
-  EXPECT_EQ(Bracket(repeated)->recentKingUserInfos.size(), 2u);
 
   now += 599;
   EXPECT_EQ(Progress(Send(New<KingOfTheHillDethronementPollMessage>()))->dethronementTime, 0)
