@@ -9,6 +9,7 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -119,6 +120,15 @@ TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
   ASSERT_TRUE(player.Sees("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip"));
   EXPECT_GE(secondsLeft(), before - 1);
   player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
+  FinishRound();
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), 100);
+}
+
+// An offer that can't be made is one not taken: the round ends as it would after Skip.
+TEST_F(ExtraBallsJourney, AnOfferThatCantShowEndsTheRoundAsDecliningWould) {
+  PlayAuroraPeaksWithOneCard();
+  BreakTemplateOnce("end_of_game_upsell_dialog");
   FinishRound();
   ExpectServerAgrees();
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100);

@@ -85,6 +85,10 @@ void EndOfGameUpsellViewController::OnDismissed() {
   StopRadialAnimation();
   _view = nullptr;
   _didPlayVideo.Reset();
+  // An offer that could not be made is one the player didn't take, and the round ends as it would
+  // then. One given up before it showed was given up by its state, which has already moved on.
+  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused)
+    _declinedUpsellButtonCallback();
 }
 
 bool EndOfGameUpsellViewController::ShowRewardedVideo() const {
