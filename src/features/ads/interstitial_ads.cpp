@@ -185,6 +185,8 @@ void EditorInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement p
       {.header = kDebugHeader,
        .message = kDebugMessage,
        .confirmPositiveCallback = BindWeak(this, [this] { Report(true); }),
+       // An ad that never showed is one that failed, and the room goes on.
+       .unaskedCallback = BindWeak(this, [this] { Report(false); }),
        .showCloseButton = false,
        .autoAssignAndroidBackButton = true,
        .shouldSnapshot = true});

@@ -36,6 +36,12 @@ bool MessageViewController::IsPlainNotice() const {
   return _options.negativeButtonText.empty() && !_options.confirmNegativeCallback;
 }
 
+// Before the post-dismiss callback, which may present this controller again.
+void MessageViewController::OnDismissed() {
+  if (HowItEnded() != Ending::Dismissed) _options.unaskedCallback();
+  _postDismiss();
+}
+
 void MessageViewController::OnViewCreated(Dialog& dialog) {
   _options.onViewCreatedCallback(dialog.Owner());
   Core::ComponentExtensions::GetRequiredComponent<MessageView>(dialog)->Configure(this);

@@ -21,6 +21,10 @@ struct MessageOptions {
   std::string negativeButtonText;
   Delegate<void()> confirmPositiveCallback;
   Delegate<void()> confirmNegativeCallback;
+  /// Runs in place of an answer when the question is never asked: its template couldn't be made,
+  /// its push was refused, or it was given up before it showed. A flow that goes on only from an
+  /// answer says here how it goes on without one, so that it never waits for ever.
+  Delegate<void()> unaskedCallback;
   bool showCloseButton = false;
   /// Whether the back button presses the close or negative button or, without those, the positive.
   bool autoAssignAndroidBackButton = true;
@@ -65,7 +69,7 @@ class MessageViewController final : public DialogController {
 
  private:
   void OnViewCreated(Dialog& dialog) override;
-  void OnDismissed() override { _postDismiss(); }
+  void OnDismissed() override;
 
   MessageOptions _options;
   Delegate<void()> _postDismiss;

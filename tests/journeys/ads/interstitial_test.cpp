@@ -5,6 +5,7 @@
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game::Ads {
 namespace {
@@ -125,6 +126,22 @@ TEST_F(InterstitialJourney, WithoutAnAdServiceAMessageStandsForTheAdUnderThePaci
   InterstitialAdsManagerFactory::SetInterstitialAdsManager(shipped);
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<InterstitialAdsSeenChangeEventMessage>().size(), 1u);
+}
+
+// A stand-in whose message can't be shown reports no ad, so whoever waits for it goes on.
+TEST_F(InterstitialJourney, AStandInWhoseMessageCantShowReportsNoAd) {
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  const auto shipped = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  const auto editor = New<EditorInterstitialAdsManager>();
+  InterstitialAdsManagerFactory::SetInterstitialAdsManager(editor);
+  const auto listener = New<Listener>();
+  BreakTemplateOnce("message_dialog");
+  editor->ShowInterstitialAdWithDelegate(listener, InterstitialAdsPlacement::Generic);
+  player.WaitUntil("the report", [&] { return !listener->reports.empty(); }, 3);
+  EXPECT_EQ(listener->reports, std::vector<bool>{false});
+  InterstitialAdsManagerFactory::SetInterstitialAdsManager(shipped);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game::GameCustomization {
 namespace {
@@ -10,16 +11,21 @@ using namespace Testing;
 constexpr int kCard = 3;
 constexpr int kMidnightCard = 302;
 
-class LooksDownloadWarningJourney : public JourneyTest {};
+class LooksDownloadWarningJourney : public JourneyTest {
+ protected:
+  /// Moonlit Garden plays on the midnight card, whose package this device hasn't got.
+  void PlayOnLooksNotDownloaded() {
+    for (const auto& item :
+         server.GameModel<GameCustomizationListMessage>("GameCustomizationList").values) {
+      if (item->id == kMidnightCard) item->packageName = "looks_midnight";
+    }
+    server.GameModel<RoomListMessage>("RoomList").values[0]->gameCustomizationOverrides =
+        New<IntToIntDictionaryMessage>(OrderedMap<int, int>{{kCard, kMidnightCard}});
+  }
+};
 
 TEST_F(LooksDownloadWarningJourney, ARoundWhoseLooksArentDownloadedWarnsOnceAndStartsAnyway) {
-  // Moonlit Garden plays on the midnight card, whose package this device hasn't got.
-  for (const auto& item :
-       server.GameModel<GameCustomizationListMessage>("GameCustomizationList").values) {
-    if (item->id == kMidnightCard) item->packageName = "looks_midnight";
-  }
-  server.GameModel<RoomListMessage>("RoomList").values[0]->gameCustomizationOverrides =
-      New<IntToIntDictionaryMessage>(OrderedMap<int, int>{{kCard, kMidnightCard}});
+  PlayOnLooksNotDownloaded();
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.ChooseCards(1);
@@ -32,6 +38,20 @@ TEST_F(LooksDownloadWarningJourney, ARoundWhoseLooksArentDownloadedWarnsOnceAndS
   EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog")) << "the round waits for the OK";
   player.Tap("message_dialog/Positive");
   player.WaitFor("waiting_countdown_dialog", 10);
+}
+
+// A warning that can't be shown holds the round back no more than its OK would.
+TEST_F(LooksDownloadWarningJourney, AWarningThatCantShowLetsTheRoundStart) {
+  PlayOnLooksNotDownloaded();
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  BreakTemplateOnce("message_dialog");
+  player.ChooseCards(1);
+  player.WaitUntil("the countdown", [this] {
+    if (player.CanTap("auto_daub_dialog/Panel/Skip")) player.Tap("auto_daub_dialog/Panel/Skip");
+    return player.Sees("waiting_countdown_dialog");
+  });
+  EXPECT_FALSE(player.SeesText("still downloading"));
 }
 
 }  // namespace

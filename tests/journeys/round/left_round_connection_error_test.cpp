@@ -4,6 +4,7 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -40,6 +41,27 @@ TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndSta
 
   const int logins = server.CountCalls<LoginMessage>();
   player.Tap("message_dialog/Positive");
+  player.WaitUntil("a new login", [&] { return server.CountCalls<LoginMessage>() > logins; }, 30);
+  player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
+// The game starts again from its login even when the message that says so can't be shown.
+TEST_F(LeftRoundConnectionErrorJourney, WithoutItsMessageTheHeldErrorStillStartsTheGameAgain) {
+  server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  server.FailNext<LoginMessage>(Fault::Unreachable);
+  Core::LoginController::Instance()->Login(false);
+  player.Wait(1);
+  ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+
+  const int logins = server.CountCalls<LoginMessage>();
+  BreakTemplateOnce("message_dialog");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
   player.WaitUntil("a new login", [&] { return server.CountCalls<LoginMessage>() > logins; }, 30);
   player.WaitForLobby();
   ExpectServerAgrees();

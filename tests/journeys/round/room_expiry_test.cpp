@@ -1,6 +1,7 @@
 #include "core/time/time_utils.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -27,6 +28,20 @@ TEST_F(RoomExpiryJourney, ARoomThatEndsBetweenRoundsSendsThePlayerToTheLobby) {
   player.Tap("room_expired_dialog/Positive");
   player.WaitForLobby();
   EXPECT_TRUE(player.IsInLobby());
+}
+
+// The room is over whether or not its message can be shown: without it the player goes straight
+// to the lobby.
+TEST_F(RoomExpiryJourney, ARoomThatEndsWithoutItsMessageStillSendsThePlayerToTheLobby) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 1) room->releaseEndDate = Core::TimeUtils::Now() + 20;
+  }
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  BreakTemplateOnce("room_expired_dialog");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 40);
+  EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/client/test_server.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -191,6 +192,21 @@ TEST_F(CurrencyStoreJourney, APendingOrCancelledTestPurchaseChangesNothingAndFre
     EXPECT_TRUE(player.SeesNo("purchase_confirmation_dialog"));
     EXPECT_TRUE(player.CanTap(SlotOf(kGemsPage, "Bag of Gems") + "/Buy"));
   }
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  ExpectServerAgrees();
+}
+
+// A test card whose question can't be shown buys nothing, and the store stays usable.
+TEST_F(CurrencyStoreJourney, ATestCardWhoseQuestionCantShowBuysNothingAndFreesTheTiles) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  const int64_t gems = Balance(Currencies::Gems);
+  BreakTemplateOnce("message_dialog");
+  BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_TRUE(player.CanTap(SlotOf(kGemsPage, "Bag of Gems") + "/Buy"));
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty());
   EXPECT_EQ(Balance(Currencies::Gems), gems);
   ExpectServerAgrees();
 }

@@ -3,6 +3,7 @@
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -46,6 +47,24 @@ TEST_F(FtueOfferJourney, DecliningQueuesOneSkipAndIsNeverAskedAgain) {
   player.Wait(1);
   EXPECT_FALSE(Offered()) << "skipped for good";
   EXPECT_EQ(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().size(), 1u);
+}
+
+// An offer that can't be shown leaves the lobby as a "no" would, records nothing, and is made again
+// at the next start.
+TEST_F(FtueOfferJourney, AnOfferThatCantShowIsNoRefusalAndComesAgain) {
+  PublishTheTutorial();
+  BreakTemplateOnce("message_two_actions_dialog");
+  Boot();
+  player.Wait(1);
+  EXPECT_FALSE(Offered());
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"))
+      << "the lobby goes on as after a no";
+  Flush();
+  EXPECT_TRUE(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().empty());
+  EXPECT_FALSE(TutorialManager::Instance()->IsTutorialComplete(1));
+
+  Restart();
+  player.WaitUntil("the offer", [&] { return Offered(); }, 10);
 }
 
 TEST_F(FtueOfferJourney, WithoutTheTutorialNothingIsOffered) {

@@ -694,6 +694,57 @@ TEST_F(DialogPresenterTest, AQuestionAnswersItsCallerBeforeItHides) {
   ExpectIdle();
 }
 
+// A question that is never asked says so in place of its answer, whichever way it never showed;
+// one that showed answers, or is closed, as ever, and never says it too.
+TEST_F(DialogPresenterTest, AMessageThatNeverShowsSaysSoInPlaceOfItsAnswer) {
+  struct Tag {};
+  std::vector<std::string> heard;
+  const auto options = [&](std::string prefab) {
+    return MessageOptions{.header = "Question",
+                          .prefabName = std::move(prefab),
+                          .positiveButtonText = "Yes",
+                          .confirmPositiveCallback = Closure([&] { heard.push_back("yes"); }),
+                          .unaskedCallback = Closure([&] { heard.push_back("unasked"); }),
+                          .showCloseButton = true};
+  };
+
+  ExpectLoggedError("no_such_dialog");
+  const auto failed = MessageViewController::Present(options("no_such_dialog"));
+  ExpectIdle();
+  EXPECT_EQ(failed->HowItEnded(), ViewPresenter::Ending::Failed);
+  EXPECT_EQ(heard, std::vector<std::string>{"unasked"}) << "its template failed";
+
+  heard.clear();
+  const auto abandoned = MessageViewController::Present(options("message_dialog"));
+  ASSERT_TRUE(abandoned->Loading());
+  abandoned->Dismiss();
+  EXPECT_EQ(heard, std::vector<std::string>{"unasked"}) << "given up before it showed";
+  ExpectIdle();
+
+  heard.clear();
+  const auto twin = New<MessageViewController>(options("message_dialog"));
+  const auto refused = New<MessageViewController>(options("message_dialog"));
+  MessageViewController::PresentUnique<Tag>(twin, ViewPresentation::Immediate);
+  MessageViewController::PresentUnique<Tag>(refused, ViewPresentation::Immediate);
+  EXPECT_EQ(refused->HowItEnded(), ViewPresenter::Ending::Refused);
+  EXPECT_EQ(heard, std::vector<std::string>{"unasked"}) << "refused while its twin is held";
+  player.WaitFor("message_dialog");
+  player.Wait(0.6);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_EQ(heard, (std::vector<std::string>{"unasked", "yes"})) << "asked and answered";
+  ExpectIdle();
+
+  heard.clear();
+  MessageViewController::Present(options("message_dialog"));
+  player.WaitFor("message_dialog");
+  player.Wait(0.6);
+  player.Tap("message_dialog/Close");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_TRUE(heard.empty()) << "asked, and closed by the player";
+  ExpectIdle();
+}
+
 // The back key presses the close button when it shows, and the negative one when there is one;
 // only a dialog with neither gives it to the positive button.
 TEST_F(DialogPresenterTest, TheBackKeyGoesToTheCloseOrNegativeButtonElseThePositive) {

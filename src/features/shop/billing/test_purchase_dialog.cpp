@@ -15,7 +15,9 @@ void AskThePlayer(const Core::StandInProduct& product, Delegate<void(bool)> deci
        .positiveButtonText = strings->StringForKey("STAND_IN_STORE:BUY"),
        .negativeButtonText = strings->StringForKey("STAND_IN_STORE:CANCEL"),
        .confirmPositiveCallback = Closure([decide] { decide(true); }),
-       .confirmNegativeCallback = Closure([decide] { decide(false); })},
+       .confirmNegativeCallback = Closure([decide] { decide(false); }),
+       // A question that can't be asked buys nothing, and lets the store's wait end.
+       .unaskedCallback = Closure([decide] { decide(false); })},
       UI::ViewPresentation::Immediate);
 }
 

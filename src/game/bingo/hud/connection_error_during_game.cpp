@@ -27,12 +27,15 @@ class HandleConnectionErrorDuringGameStateMachineBehaviour final : public AppSta
   void HandleStateExit() override {
     if (!ConnectionError::AppConnectionErrorHandler::DidGetConnectionErrorInGame()) return;
     const std::string loginScene = _loginScene;
+    // The game starts again whether or not the message could be shown.
+    const Delegate<void()> startAgain =
+        Closure([loginScene] { Core::ConnectionErrorHandler::TearDownAndLoad(loginScene); });
     UI::MessageViewController::Present(
         {.header = AppSharedStrings::Text("COMMON:FAIL"),
          .message = AppSharedStrings::Text("CONNECTION_ERROR:BODY_TEXT:FROM_GAME"),
          .positiveButtonText = AppSharedStrings::Text("GENERAL_TEXT:OK"),
-         .confirmPositiveCallback =
-             Closure([loginScene] { Core::ConnectionErrorHandler::TearDownAndLoad(loginScene); }),
+         .confirmPositiveCallback = startAgain,
+         .unaskedCallback = startAgain,
          .showCloseButton = false,
          .autoAssignAndroidBackButton = true,
          .shouldSnapshot = true},

@@ -38,6 +38,8 @@ void GameCustomizationDownloadCheckBehaviour::ShowErrorDialog() {
           "GAME_CUSTOMIZATION:GAME_START:DOWNLOAD_ERROR_MESSAGE_TEXT"),
       .positiveButtonText = AppSharedStrings::GeneralTextOk(),
       .confirmPositiveCallback = Bind(this, &GameCustomizationDownloadCheckBehaviour::Continue),
+      // A warning that can't be shown holds the round back no longer than its OK would.
+      .unaskedCallback = Bind(this, &GameCustomizationDownloadCheckBehaviour::Continue),
   });
 }
 

@@ -17,19 +17,21 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-/// Tells the player, and goes to the lobby once they confirm.
+/// Tells the player, and goes to the lobby once they confirm, or at once when the message can't
+/// be shown: the room is over either way.
 void PresentExpiryMessage(const std::string& message) {
   const Ref<IApplicationController> application = ApplicationControllerLocator::Get();
-  UI::MessageViewController::Present(
-      {.header = AppSharedStrings::GeneralErrorMessageHeader(),
-       .message = message,
-       .prefabName = "room_expired_dialog",
-       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
-       .confirmPositiveCallback = Closure([application] { application->GoToLobby(); }),
-       .showCloseButton = false,
-       .autoAssignAndroidBackButton = true,
-       .shouldSnapshot = false},
-      UI::ViewPresentation::Immediate);
+  const Delegate<void()> goToLobby = Closure([application] { application->GoToLobby(); });
+  UI::MessageViewController::Present({.header = AppSharedStrings::GeneralErrorMessageHeader(),
+                                      .message = message,
+                                      .prefabName = "room_expired_dialog",
+                                      .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+                                      .confirmPositiveCallback = goToLobby,
+                                      .unaskedCallback = goToLobby,
+                                      .showCloseButton = false,
+                                      .autoAssignAndroidBackButton = true,
+                                      .shouldSnapshot = false},
+                                     UI::ViewPresentation::Immediate);
 }
 
 }  // namespace

@@ -17,6 +17,12 @@ int TutorialId() {
   return AppConstants::Instance()->FTUETutorialId();
 }
 
+/// An offer that never showed leaves the lobby as a "no" would for this run, but records nothing:
+/// the player wasn't asked, so the next start asks again.
+void OfferNeverShown() {
+  FTUE::OnCancelTutorial()();
+}
+
 }  // namespace
 
 void FTUE::StartIfNecessary() {
@@ -30,6 +36,7 @@ void FTUE::StartIfNecessary() {
           .negativeButtonText = AppSharedStrings::Text("DIALOG_NO"),
           .confirmPositiveCallback = Closure(&FTUE::StartTutorial),
           .confirmNegativeCallback = Closure(&FTUE::CancelTutorial),
+          .unaskedCallback = Closure(&OfferNeverShown),
           .shouldSnapshot = false,
       },
       UI::ViewPresentation::Immediate);
