@@ -2,6 +2,7 @@
 
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -70,6 +71,33 @@ TEST_F(OfferPacingJourney, TheAutoDaubOfferPassesByItselfAndDaubsNothing) {
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_EQ(LastStart()->autoDaubCardCount, 0);
+}
+
+// An offer that can't be shown is passed by as Skip would pass it, costing nothing: more balls
+// ahead in Lantern Festival, auto-daub in Moonlit Garden.
+TEST_F(OfferPacingJourney, AnOfferThatCantShowIsPassedByAndCostsNothing) {
+  StoredAtLevel(5);
+  BreakTemplateOnce("pre_game_game_option_view");
+  ChooseCardsIn("Lantern Festival", 4);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+}
+
+TEST_F(OfferPacingJourney, AnAutoDaubOfferThatCantShowIsPassedByAndDaubsNothing) {
+  StoredAtLevel(5);
+  BreakTemplateOnce("auto_daub_dialog");
+  ChooseCardsIn("Moonlit Garden", 4);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(LastStart()->autoDaubCardCount, 0);
+}
+
+TEST_F(OfferPacingJourney, RoomOptionsThatCantShowArePassedByWithNoneChosen) {
+  BreakTemplateOnce("game_options_view");
+  ChooseCardsIn("Sunny Harbour", 1);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
 }
 
 }  // namespace

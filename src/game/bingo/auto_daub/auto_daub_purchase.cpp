@@ -85,6 +85,11 @@ void AutoDaubViewController::BindBackButton(UI::ViewOwner& view) {
 void AutoDaubViewController::OnDismissed() {
   _didPlayVideo.Reset();
   if (const auto view = std::exchange(_autoDaubView, nullptr)) view->StopTimeout();
+  // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
+  // One given up before it showed was given up by its state, which has moved on.
+  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) {
+    if (const auto delegate = _delegate.Lock()) delegate->SetAutoDaubCount(0, false);
+  }
 }
 
 void AutoDaubViewController::Refresh() {

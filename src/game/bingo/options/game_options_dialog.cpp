@@ -194,6 +194,12 @@ void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
 
 void GameOptionsViewController::OnDismissed() {
   _viewControllerCollection->Clear();
+  // Options that could not be offered are played without, as Play with none chosen would: the
+  // round doesn't wait for them. Ones given up before they showed were given up by their state,
+  // which has moved on.
+  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) {
+    if (const auto delegate = _delegate.Lock()) delegate->HandleGameOptionsSelected();
+  }
 }
 
 std::string GameOptionsViewController::CardCountImageName() const {

@@ -209,6 +209,9 @@ void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
 
 void PreGameGameOptionViewController::OnDismissed() {
   _didPlayVideo.Reset();
+  // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
+  // One given up before it showed was given up by its state, which has moved on.
+  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) Continue(nullptr);
 }
 
 std::string PreGameGameOptionViewController::HeaderText() const {
