@@ -4,6 +4,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/features/player.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -118,6 +119,20 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.Wait(6);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 3);
   EXPECT_TRUE(player.Sees("card_picker_dialog"));
+  ExpectServerAgrees();
+}
+
+// A countdown that can't be shown starts no round unseen: auto-play ends in the picker, as Stop.
+TEST_F(AutoStartJourney, AConfirmationThatCantShowEndsAutoPlayInThePicker) {
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  BreakTemplateOnce(kDialog);
+  CloseTheRewards();
+  player.WaitFor("card_picker_dialog", 10);
+  player.Wait(6);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 

@@ -192,6 +192,11 @@ void AutoStartConfirmationViewController::OnDismissed() {
   _view = nullptr;
   _currencyLabelsViewControllerCollection->Clear();
   _gameOptionViewControllerCollection->Clear();
+  // Without its countdown the player couldn't stop the next round, so none starts unseen: auto-play
+  // ends as Stop would end it. One given up before it showed was given up by its state, which has
+  // moved on.
+  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused)
+    _delegate->HandleAutoStartCanceled();
 }
 
 void AutoStartConfirmationViewController::RemoveListeners() {
