@@ -10,6 +10,7 @@
 #include "game_data/user/app_user_info.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::DailyBonus {
@@ -127,6 +128,15 @@ TEST_F(EconomyDialogTest, TheDailyBonusShowsOncePaysOnceAndClosesWhenItsTicketsL
   PresentDialog();
   player.Tap("Claim");
   player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("daily_bonus_dialog");
+  EXPECT_EQ(Tickets(), 600);
+
+  // A message that can't be shown closes it too.
+  PresentDialog();
+  Testing::BreakTemplateOnce("message_dialog");
+  player.WaitFor("daily_bonus_dialog");
+  player.Wait(1);
+  player.Tap("Claim");
   player.WaitUntilGone("daily_bonus_dialog");
   EXPECT_EQ(Tickets(), 600);
 }

@@ -122,6 +122,8 @@ void DailyBonusViewController::ShowClaimError() {
       .message = AppSharedStrings::GeneralErrorCouldNotCollectDailyBonus(),
       .positiveButtonText = AppSharedStrings::GeneralTextOk(),
       .confirmPositiveCallback = Bind(this, &DailyBonusViewController::Dismiss),
+      // Without the message the dialog closes all the same, rather than fail at every tap.
+      .unaskedCallback = Bind(this, &DailyBonusViewController::Dismiss),
   });
 }
 
