@@ -34,6 +34,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 
 // The flash and super tournament screens on one open flash bracket and one super bracket, each
@@ -277,6 +278,38 @@ TEST_F(FlashScreensTest, ThePrizeTableAndItsRankBrowserCloseWhenABracketEnds) {
   EventManager::Broadcast(Events::TournamentExpiredEvent(room->GetTournamentId()));
   player.WaitUntilGone("flash_tournament_rank_rewards_dialog");
   player.WaitUntilGone("flash_tournament_reward_dialog");
+}
+
+// The grand prize counts as seen once its table has been shown and closed, not when it never
+// showed.
+TEST_F(FlashScreensTest, ThePrizeTableMarksTheGrandPrizeSeenOnlyOnceShown) {
+  class Marks final : public IFlashTournamentPayoutViewDelegate {
+   public:
+    void HandleCloseButtonPressed() override {}
+    void HandleRankButtonPressed(int) override {}
+    void MarkTournamentGrandPrizeAsSeen(TournamentId) override { ++seen; }
+    int seen = 0;
+  };
+  StartWithBrackets();
+  const auto room = FlashRoom();
+  const auto marks = New<Marks>();
+  const auto present = [&] {
+    FlashTournamentPayoutViewController::Present(
+        New<FlashTournamentPayoutViewController>(
+            room->GetTournamentId(), New<FlashTournamentPayoutViewDataSource>(room), marks),
+        ViewPresentation::Immediate);
+  };
+  Testing::BreakTemplateOnce("flash_tournament_reward_dialog");
+  present();
+  player.Wait(1);
+  EXPECT_EQ(marks->seen, 0) << "it never showed";
+
+  present();
+  player.WaitFor("flash_tournament_reward_dialog");
+  player.Wait(0.6);
+  player.PressBack();
+  player.WaitUntilGone("flash_tournament_reward_dialog");
+  EXPECT_EQ(marks->seen, 1);
 }
 
 TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {

@@ -219,7 +219,9 @@ void FlashTournamentPayoutViewController::OnViewCreated(UI::ReusableDialog& dial
 
 void FlashTournamentPayoutViewController::OnDismissed() {
   _listening.Reset();
-  if (_viewDelegate) _viewDelegate->MarkTournamentGrandPrizeAsSeen(_tournamentId);
+  // Seen once its view has gone; one that never showed is offered again.
+  if (HowItEnded() == Ending::Dismissed && _viewDelegate)
+    _viewDelegate->MarkTournamentGrandPrizeAsSeen(_tournamentId);
 }
 
 void FlashTournamentPayoutViewController::HandleCloseButtonPressed() {
