@@ -1,5 +1,6 @@
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 
+#include "base/log.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
@@ -67,8 +68,16 @@ void AutoStartHUDViewController::Present() {
 }
 
 void AutoStartHUDViewController::HandleViewCreated(UI::ReusableView& view) {
+  const auto panel = view.GetComponent<AutoStartHUDView>();
+  if (!panel) {
+    // Without its panel the switch can't be shown: the round goes on without it, as it does when
+    // the view can't be made at all.
+    Log::Error("The view \"{0}\" has no auto-start switch.", kPrefabName);
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
-  _view = view.GetComponent<AutoStartHUDView>();
+  _view = panel;
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();

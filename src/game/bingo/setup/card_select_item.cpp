@@ -89,9 +89,14 @@ void CardSelectItemViewController::Present() {
 }
 
 void CardSelectItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
-  if (!view) return;
-  _itemView = view->GetComponent<CardSelectItemView>();
-  if (!_itemView) return;
+  _itemView = view ? view->GetComponent<CardSelectItemView>() : nullptr;
+  if (!_itemView) {
+    // What a failed load leaves is no item: it is neither left in the grid nor pooled as one, and
+    // the picker, which counts its items in, is not kept waiting for it.
+    if (view) Destroy(*view);
+    if (const auto panel = _delegate.Lock()) panel->HandleItemShown();
+    return;
+  }
   _itemView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
   _listening = ListenWhileHeld();
   view->SetName(Format("{0}_{1}", kItemViewPrefabName, _index));

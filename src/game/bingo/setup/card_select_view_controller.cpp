@@ -1,6 +1,7 @@
 #include "game/bingo/setup/card_select_view_controller.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
@@ -44,20 +45,43 @@ void CardSelectViewController::Configure(const CardSelectViewControllerConfig& c
 }
 
 void CardSelectViewController::Present() {
-  const std::string prefabName =
-      _stepperDataSource ? _stepperDataSource->CardSelectPrefabName() : kDefaultPrefabName;
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+  LoadView(_stepperDataSource ? _stepperDataSource->CardSelectPrefabName() : kDefaultPrefabName);
+}
+
+void CardSelectViewController::LoadView(const std::string& prefabName) {
+  _prefabName = prefabName;
+  // A failure may be told before the call returns, and its fallback's request is the one to keep.
+  const int load = ++_viewLoads;
+  auto request = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
       UI::ViewManagerRegistry::NamedViewManager(kViewManagerName), prefabName,
-      Bind(this, &CardSelectViewController::OnViewCreated));
+      Bind(this, &CardSelectViewController::OnViewCreated),
+      Bind(this, &CardSelectViewController::HandleViewFailed));
+  if (load == _viewLoads) _viewLoadRequest = std::move(request);
 }
 
 void CardSelectViewController::OnViewCreated(UI::ReusableView& view) {
+  _viewLoadRequest = nullptr;
+  const auto cardSelectView = view.GetComponent<CardSelectView>();
+  if (!cardSelectView) {
+    Log::Error("The card picker \"{0}\" has no picker to show.", _prefabName);
+    view.Hide();
+    return HandleViewFailed();
+  }
   _view = &view;
-  _cardSelectView = view.GetComponent<CardSelectView>();
+  _cardSelectView = cardSelectView;
   _cardSelectView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, {}, {});
+}
+
+void CardSelectViewController::HandleViewFailed() {
+  _viewLoadRequest = nullptr;
+  // A stake's own picker that can't be made gives way to the plain one, which still takes a
+  // count at the stake the room starts with: the round can be started all the same.
+  if (_prefabName != kDefaultPrefabName) return LoadView(kDefaultPrefabName);
+  // Without any picker nothing more will load, and the room is not kept waiting for it.
+  _onCardSelectDoneLoading();
 }
 
 void CardSelectViewController::Dismiss() {

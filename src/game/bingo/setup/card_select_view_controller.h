@@ -177,7 +177,9 @@ class CardSelectViewController final
   const Ref<UI::ReusableView>& View() const { return _view; }
 
  private:
+  void LoadView(const std::string& prefabName);
   void OnViewCreated(UI::ReusableView& view);
+  void HandleViewFailed();
   Ref<Currency::ICurrencyCost> FirstRowCost() const;
   int CardCap() const;
 
@@ -198,6 +200,8 @@ class CardSelectViewController final
   Ref<ICardSelectStepperDataSource> _stepperDataSource;
   Ref<IHUDSubviewPresenter> _cardCollectionAlternativeSubviewPresenter;
   bool _showBackButton = false;
+  std::string _prefabName;
+  int _viewLoads = 0;
   Subscription _viewEvents;
 };
 

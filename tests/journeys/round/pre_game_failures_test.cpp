@@ -1,0 +1,98 @@
+#include "assets/templates/prefab_loader.h"
+#include "engine/scene/rect_transform.h"
+#include "game/bingo/post_game/auto_start_hud_view_controller.h"
+#include "game/bingo/setup/card_select_item.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Testing;
+
+/// What a template that can't load leaves before a round: the next load of that name comes bare,
+/// as a failed one does, or with its view owner but without what it shows.
+class PreGameFailuresJourney : public JourneyTest {
+ protected:
+  static void Break(const std::string& prefabName, bool withOwner = false, int limit = 1,
+                    int copies = 1) {
+    for (int copy = 0; copy < copies; ++copy) {
+      const auto bare = SceneObject::Create("Bare");
+      bare->AddComponent<RectTransform>();
+      if (withOwner) bare->AddComponent<UI::ReusableView>();
+      Core::PrefabLoader::DestroyObject(bare, prefabName, limit, "");
+    }
+  }
+};
+
+// A stake's own picker that can't be made gives way to the plain one: the player still picks a
+// count, and the round starts.
+TEST_F(PreGameFailuresJourney, APickerThatCannotBeMadeGivesWayToThePlainOne) {
+  Boot();
+  for (const bool withOwner : {false, true}) {
+    SCOPED_TRACE(withOwner ? "with its owner" : "bare");
+    ExpectLoggedError(withOwner ? "has no picker" : "could not be created");
+    Break(CardSelectViewController::kEnergyBetPrefabName, withOwner);
+    player.EnterRoom("Sugar Lane");
+    player.WaitFor("card_picker_dialog");
+    player.Wait(0.5);
+    EXPECT_TRUE(player.SeesNo("card_picker_high_stake_dialog"));
+    EXPECT_TRUE(Sight::Named("Bare").empty());
+    player.Screenshot(withOwner ? "pre_game_failure_plain_picker_owner"
+                                : "pre_game_failure_plain_picker");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    EXPECT_EQ(player.CardCount(), 1);
+    Restart();
+  }
+}
+
+// An item of the picker that can't be made is left out of the grid, not drawn bare in it, and the
+// other counts can still be picked.
+TEST_F(PreGameFailuresJourney, AnItemThatCannotBeMadeIsLeftOutOfTheGrid) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  const std::vector<int> counts = player.PickerCounts();
+  ASSERT_GE(counts.size(), 2u);
+  Restart();
+
+  Break(CardSelectItemViewController::kItemViewPrefabName, false,
+        CardSelectItemViewController::kPrefabPoolLimit);
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  // The first item to load took what the failed load left: the first count is missing.
+  EXPECT_TRUE(player.SeesNo("card_picker_view_0"));
+  EXPECT_TRUE(player.CanChooseCards(counts[1]));
+  player.Screenshot("pre_game_failure_item");
+  player.StartRound({.cards = counts[1]});
+  player.WaitForTheRace();
+  EXPECT_EQ(player.CardCount(), counts[1]);
+}
+
+// An auto-start switch that can't be shown is left out; the round plays on.
+TEST_F(PreGameFailuresJourney, AnAutoStartSwitchThatCannotBeShownLeavesTheRoundGoing) {
+  Boot();
+  for (const bool withOwner : {false, true}) {
+    SCOPED_TRACE(withOwner ? "with its owner" : "bare");
+    ExpectLoggedError(withOwner ? "has no auto-start switch" : "could not be created");
+    Break(AutoStartHUDViewController::kPrefabName, withOwner);
+    player.EnterRoom("Sunny Harbour");
+    player.WaitFor("card_picker_dialog");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo("auto_start_hud_view/Panel/Switch"));
+    EXPECT_TRUE(Sight::Named("Bare").empty());
+    EXPECT_EQ(player.CardCount(), 1);
+    Restart();
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
