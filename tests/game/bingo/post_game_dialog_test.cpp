@@ -130,6 +130,27 @@ class PostGameDialogTest : public ViewTest {
     player.WaitUntilGone(kDialog);
   }
 
+  /// The whole card of room 1 but its first collectible.
+  void OwnAllButTheFirstCollectible() {
+    server.WithPlayer([](Server::Call& call) {
+      // The last round's deal, which says what the room's patterns pay.
+      call.Edit(Server::kBingoGameData).collectionLevelRewards =
+          Server::Collections::MakeLevelRewards(call, 1);
+    });
+    // The whole card but its first collectible, so that the chest can only hold that one.
+    server.EditStored<UserRoomCollectionListMessage>("UserRoomCollectibles", [](auto& list) {
+      auto room = New<UserRoomCollectionMessage>();
+      room->roomId = 1;
+      room->currentLevel = 1;
+      room->collectibleCounts = New<IntToIntDictionaryMessage>();
+      for (int id = 2; id <= 25; ++id) {
+        room->ownedCollectionMask |= 1 << (id - 1);
+        room->collectibleCounts->data[id] = 1;
+      }
+      list.values = {room};
+    });
+  }
+
   static int64_t Balance(int currencyId) {
     return Currency::CurrencyManagerFactory::GetCurrencyManager()
         ->GetUserCurrency(currencyId)
@@ -281,6 +302,21 @@ TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
   player.Wait(2);
   EXPECT_EQ(Amounts(), (std::vector<std::string>{"+40"}));
 
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
+// A reward whose item's template fails to load is left out of the row: nothing bare stands there,
+// the other rewards show, and the screen still closes.
+TEST_F(PostGameDialogTest, ARewardItemThatCannotLoadLeavesNothingBareInTheRow) {
+  StartViews("round_views");
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    PostGameRewardItemViewController::kDefaultPrefabName,
+                                    PostGameRewardItemViewController::kMaxPoolCount, "");
+  Show(Round(0, 0));
+  player.Wait(1);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.Screenshot("post_game_reward_item_failed");
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
 }
@@ -502,23 +538,7 @@ TEST_F(PostGameDialogTest, FewerKeysThanChestsOpenAsManyAsTheKeysCoverAndTheGems
 }
 
 TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesPays) {
-  server.WithPlayer([](Server::Call& call) {
-    // The last round's deal, which says what the room's patterns pay.
-    call.Edit(Server::kBingoGameData).collectionLevelRewards =
-        Server::Collections::MakeLevelRewards(call, 1);
-  });
-  // The whole card but its first collectible, so that the chest can only hold that one.
-  server.EditStored<UserRoomCollectionListMessage>("UserRoomCollectibles", [](auto& list) {
-    auto room = New<UserRoomCollectionMessage>();
-    room->roomId = 1;
-    room->currentLevel = 1;
-    room->collectibleCounts = New<IntToIntDictionaryMessage>();
-    for (int id = 2; id <= 25; ++id) {
-      room->ownedCollectionMask |= 1 << (id - 1);
-      room->collectibleCounts->data[id] = 1;
-    }
-    list.values = {room};
-  });
+  OwnAllButTheFirstCollectible();
   StartViews("round_views");
   const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
   const auto first = collections->GetCollectibleAtIndex(1, 0);
@@ -568,6 +588,41 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
 // Of the patterns that the chest's collectibles finished, the collection's own completion pays
 // its daily bonuses into one slot, shown by the bonus's text and picture; everything else, the
 // completion's coins too, is listed as a reward item, like rewards merged.
+// A chest's collectible whose picture in the row can't load leaves nothing bare there, and still
+// lands on its tile.
+TEST_F(PostGameDialogTest, AChestsCollectibleWhosePictureCannotLoadStillLandsOnItsTile) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
+  const auto first = collections->GetCollectibleAtIndex(1, 0);
+  ASSERT_TRUE(first);
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
+                                    PostGameCollectibleItemViewController::kPrefabName,
+                                    PostGameCollectibleItemViewController::kMaxPoolCount, "");
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.Wait(1.2);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.Screenshot("post_game_chest_collectible_failed");
+  player.Tap("Buttons/Continue");
+  player.WaitFor("collection_bingo_card_view");
+  player.WaitUntil("the collectible to land", [&] {
+    const auto icon = player.Find("collection_bingo_card_view/Tile0/Icon");
+    const auto sprite = icon ? icon->GetComponent<Image>()->GetSprite() : nullptr;
+    return sprite && sprite->Name() == first->Icon();
+  });
+  player.WaitFor("Side/Bingo");
+  player.Tap("Side/Bingo");
+  player.WaitFor("Side/Continue");
+  player.Wait(0.6);
+  player.Tap("Side/Continue");
+  player.WaitUntilGone("post_game_collection_dialog");
+  player.WaitUntilGone(kDialog);
+  EXPECT_TRUE(collections->IsCollectionComplete(1, 1));
+}
+
 TEST_F(PostGameDialogTest, TheCollectionsDailyBonusesTakeTheCompletionSlotAndTheRestAreListed) {
   StartViews("round_views");
   using Collectibles::WinPatternCompletionReward;

@@ -4,10 +4,12 @@
 #include <set>
 #include <string>
 
+#include "assets/templates/prefab_loader.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/collections/collectible_manager.h"
 #include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/features/collectibles.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
@@ -162,6 +164,27 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
   EXPECT_TRUE(player.SeesNo("collection_levels_intro_dialog")) << "seen once is enough";
   EXPECT_TRUE(
       Collectibles::CollectibleManagerFactory::GetManager()->MultipleCollectionLevelsEnabled());
+}
+
+// A level tab whose template fails to load is left out of the row, not drawn bare in it; the other
+// level still shows, lit.
+TEST_F(CollectiblesDialogJourney, ALevelTabThatCannotLoadLeavesNothingBareInTheRow) {
+  SetStoredLevel(6);
+  OwnGardenCollectibles(3);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Core::PrefabLoader::DestroyObject(
+      SceneObject::Create("Bare"),
+      Collectibles::CollectionLevelTabToggleViewController::kPrefabName,
+      Collectibles::CollectionLevelTabToggleViewController::kPrefabPoolingLimit, "");
+  OpenFromLobby();
+  player.Wait(0.5);
+  player.Screenshot("collectibles_dialog_tab_failed");
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  const auto tabs = player.FindAll("collectibles_dialog/Levels/collection_level_tab_toggle");
+  ASSERT_EQ(tabs.size(), 1u);
+  player.Tap("collectibles_dialog/Panel/Close");
+  player.WaitUntilGone("collectibles_dialog");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include "assets/templates/prefab_loader.h"
 #include "core/events/event_manager.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/selection/game_customization_selection_dialog.h"
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/features/customization.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -178,6 +181,23 @@ TEST_F(CustomizationDialogJourney, TheBackKeyClosesTheDialogAndTheNewLooksCountA
   EXPECT_FALSE(manager->UserHasUnseenGameCustomization());
   EXPECT_EQ(closes->heard, 1);
   closes->DetachFromEvents();
+}
+
+// A look's card or a tab whose template fails to load is left out, not drawn bare in the grid or
+// the row; the other looks and tabs still show, and the dialog closes.
+TEST_F(CustomizationDialogJourney, ALookOrTabThatCannotLoadLeavesNothingBare) {
+  Boot();
+  Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"), "game_customization_item_view",
+                                    GameCustomizationItemViewController::kPrefabPoolingLimit, "");
+  Core::PrefabLoader::DestroyObject(
+      SceneObject::Create("Bare"), "game_customization_tab_toggle",
+      GameCustomizationSelectionTabToggleViewController::kPrefabPoolingLimit, "");
+  OpenDaubs();
+  player.Screenshot("game_customization_dialog_item_failed");
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_FALSE(player.FindAll("game_customization_dialog/game_customization_item_view").empty());
+  player.Tap("game_customization_dialog/Panel/Close");
+  player.WaitUntilGone("game_customization_dialog");
 }
 
 }  // namespace

@@ -190,8 +190,12 @@ void GameCustomizationItemViewController::ShowView() {
 
 void GameCustomizationItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
   _prefabLoadRequest = nullptr;
-  _view = view->GetComponent<GameCustomizationItemView>();
-  if (!_view) return;
+  _view = view ? view->GetComponent<GameCustomizationItemView>() : nullptr;
+  if (!_view) {
+    // What a failed load leaves is no item: it would stand bare in the grid, and in the pool.
+    if (view) Destroy(*view);
+    return;
+  }
   _view->Configure({.ViewDataSource = this, .ViewDelegate = this});
   RefreshView(true);
   if (!_listening.Active()) _listening = ListenWhileHeld();
@@ -291,8 +295,11 @@ void GameCustomizationSelectionTabToggleViewController::Present() {
 void GameCustomizationSelectionTabToggleViewController::HandleViewLoaded(
     const Ref<SceneObject>& view) {
   _prefabLoadRequest = nullptr;
-  _view = view->GetComponent<GameCustomizationSelectionTabToggleView>();
-  if (!_view) return;
+  _view = view ? view->GetComponent<GameCustomizationSelectionTabToggleView>() : nullptr;
+  if (!_view) {
+    if (view) Destroy(*view);
+    return;
+  }
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
   // A tab from the pool still holds the state of its last use: it takes its own before it joins
   // the group, or a tab that was on last time switches off the one that is chosen now.

@@ -105,8 +105,9 @@ void PostGameCollectibleItemViewController::Present() {
 
 void PostGameCollectibleItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
   _loadRequest = nullptr;
-  if (!view) return;
-  _itemView = view->GetComponent<PostGameCollectibleItemView>();
+  _itemView = view ? view->GetComponent<PostGameCollectibleItemView>() : nullptr;
+  // What a failed load leaves is no collectible: it would stand bare in the row, and in the pool.
+  if (!_itemView && view) Destroy(*view);
   Refresh();
 }
 

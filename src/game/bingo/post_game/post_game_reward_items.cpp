@@ -119,7 +119,9 @@ void PostGameRewardItemViewController::Present() {
 }
 
 void PostGameRewardItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
-  _itemView = view->GetComponent<PostGameRewardItemView>();
+  _itemView = view ? view->GetComponent<PostGameRewardItemView>() : nullptr;
+  // What a failed load leaves is no reward: it would stand bare in the row, and in the pool.
+  if (!_itemView && view) Destroy(*view);
   Refresh();
 }
 

@@ -77,8 +77,12 @@ void CollectionLevelTabToggleViewController::Present() {
 
 void CollectionLevelTabToggleViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
   _prefabLoadRequest = nullptr;
-  _view = view->GetComponent<CollectionLevelTabToggleView>();
-  if (!_view) return;
+  _view = view ? view->GetComponent<CollectionLevelTabToggleView>() : nullptr;
+  if (!_view) {
+    // What a failed load leaves is no tab: it would stand bare in the row, and in the pool.
+    if (view) Destroy(*view);
+    return;
+  }
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
   if (_toggleGroup) _view->GetToggle()->SetGroup(_toggleGroup);
   Refresh();
