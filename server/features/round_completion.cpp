@@ -948,6 +948,12 @@ int64_t MostBingoScore(Call& call) {
     sum += int64_t{bingos} * bingos;
   return sum;
 }
+std::vector<int64_t> MostBingosOnCards(Call& call) {
+  std::vector<int64_t> most;
+  for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
+    most.push_back(bingos);
+  return most;
+}
 int64_t StartedAt(Call& call) {
   return call.Counter(kCompletedStartedAt);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "server/feature.h"
 #include "server/features/round.h"
@@ -34,6 +36,8 @@ int64_t MostBingos(Call& call);
 /// The most that a score counting, for each bingo, the bingos of its card can reach: the sum over
 /// the cards of the square of each one's most bingos.
 int64_t MostBingoScore(Call& call);
+/// The most bingos that each of the deal's cards can make, by card.
+std::vector<int64_t> MostBingosOnCards(Call& call);
 /// The server's time of the deal; 0 for the tutorial's round and for a deal kept from before the
 /// server noted it.
 int64_t StartedAt(Call& call);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 #include "base/format.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -132,14 +134,41 @@ void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& roun
       if (amount) most = plus(most, times(amount->amount, factorOf(amount->currencyId)));
     }
   }
-  int64_t topRank = 0;
-  if (factors.rankMultiplierSchedule) {
-    for (const auto& [rank, factor] : factors.rankMultiplierSchedule->data)
-      topRank = std::max<int64_t>(topRank, factor);
-  }
   // A card counts its bingos once for each of them that is called: the deal's own cards, each
-  // with the patterns that its balls and the round's power-ups can complete.
-  most = plus(most, times(times(CompletedRound::MostBingoScore(call), factors.bingo), topRank));
+  // with the patterns that its balls and the round's power-ups can complete, each bingo by the
+  // multiplier of its rank. Every bingo called in the room takes the next place until the deal's
+  // count of bingos runs out, the player's own among them, so the player's n-th bingo takes the
+  // n-th place or a later one (the last, once the count has run out): the most is the heaviest
+  // bingos at the best ranks that are left for them.
+  const auto bestFrom = [&](int64_t place) {
+    int64_t best = 0;
+    if (!factors.rankMultiplierSchedule) return best;
+    // A place reads the rank of the largest step at or below it.
+    std::optional<int> step;
+    int64_t atStep = 0;
+    for (const auto& [rank, factor] : factors.rankMultiplierSchedule->data) {
+      if (rank > place) {
+        best = std::max<int64_t>(best, factor);
+      } else if (!step || rank > *step) {
+        step = rank;
+        atStep = factor;
+      }
+    }
+    return std::max(best, atStep);
+  };
+  std::vector<int64_t> weights;
+  for (const int64_t bingos : CompletedRound::MostBingosOnCards(call)) {
+    for (int64_t i = 0; i < bingos; ++i) weights.push_back(bingos);
+  }
+  std::ranges::sort(weights, std::greater<>());
+  const GameDataMessage& deal = CompletedRound::Deal(call);
+  const int64_t places = deal.simulatedPlayersInformation
+                             ? std::max(deal.simulatedPlayersInformation->bingoCount, 0)
+                             : 0;
+  for (size_t i = 0; i < weights.size(); ++i) {
+    const int64_t place = std::min(static_cast<int64_t>(i) + 1, places);
+    most = plus(most, times(times(weights[i], factors.bingo), bestFrom(place)));
+  }
   if (score > most) {
     throw Refusal(Format("A round of this deal scores at most {0} here, not {1}.", most, score));
   }

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <optional>
 
 #include "base/format.h"
 #include "core/random/power_up_draws.h"
@@ -599,6 +600,41 @@ TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
   DealLast(FiveBallDeal());
   EXPECT_FALSE(Apply(scored(223)));
   EXPECT_TRUE(Apply(scored(222)));
+}
+
+// Every bingo called in the room takes the next place, the player's own among them, until the
+// deal's count of bingos runs out, and each place scores by its rank's multiplier (4, 3, 2, then
+// 1): three cards that each make one pattern score their bingos at the first three places at
+// best, or the first, the second and the last when the deal holds two bingos. A deal that says
+// nothing of its bingos leaves every place at the best rank.
+TEST_F(TournamentServerTest, EachBingoOfARoundScoresAtNoBetterRankThanItsPlaceCouldBe) {
+  struct Case {
+    std::optional<int> bingos;  // the deal's count, if it says
+    int most;                   // 222 for the round's own amounts, and 100 a bingo by its rank
+  };
+  const Case cases[] = {{10, 222 + 100 * (4 + 3 + 2)},
+                        {2, 222 + 100 * (4 + 3 + 3)},
+                        {std::nullopt, 222 + 100 * (4 + 4 + 4)}};
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  int round = 0;
+  for (const Case& c : cases) {
+    ++round;
+    ASSERT_TRUE(StartRound(1, round));
+    GameDataMessage deal = FiveBallDeal();
+    for (int i = 1; i < 3; ++i) deal.cards.push_back(Server::CopyOf(*deal.cards.front()));
+    if (c.bingos) {
+      deal.simulatedPlayersInformation = New<SimulatedPlayersInformationMessage>();
+      deal.simulatedPlayersInformation->bingoCount = *c.bingos;
+    }
+    DealLast(deal);
+    for (const int score : {c.most + 1, c.most}) {
+      auto event = Round(1, round, score);
+      event->completeGameMessage = Game(101, 155, 32);
+      event->completeGameMessage->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(kTickets, 3));
+      EXPECT_EQ(Apply(event), score == c.most) << "round " << round << ", score " << score;
+    }
+  }
 }
 
 // Each deal bounds its own round, but a client that deals a match's round again and again, with
