@@ -134,8 +134,8 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
   if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);
   if (ValueOf<bool>(data, "shownSize", context)) page->SetHalvesOnSmallScreens(false);
-  // Pages are baked blue first, as the device keeps them; a page kept from an older build, red
-  // first, says nothing and is reordered on its way up.
+  // A page baked blue first says so; the device reorders a page that isn't in its own order on its
+  // way up.
   if (ValueOf<bool>(data, "blueFirst", context)) page->SetRowOrder(TexelOrder::BlueFirst);
   if (!halved.empty()) {
     std::vector<Payload> levels;

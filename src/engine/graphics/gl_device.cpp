@@ -126,7 +126,7 @@ bool OffersBlueFirst() {
 
 GlDevice::GlDevice() : _id(++devicesMade) {
   currentDevice = this;
-  _blueFirst = OffersBlueFirst();
+  _offersBlueFirst = OffersBlueFirst();
   glDisable(GL_DITHER);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glDepthFunc(GL_LEQUAL);
@@ -151,6 +151,11 @@ GlDevice::~GlDevice() {
   _screen.reset();
   _white.reset();
   currentDevice = nullptr;
+}
+
+void GlDevice::KeepBlueFirst(bool keep) {
+  _blueFirst = keep && _offersBlueFirst;
+  _screen.reset();
 }
 
 GlDevice* GlDevice::Current() {
@@ -269,8 +274,9 @@ void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, flo
   // the fragment code doesn't lean towards a mipmap. It reads the nearest texel as the general
   // path does, but weighs the four texels of a filtered pixel more coarsely, a few apart in a
   // channel, and not always the same way from frame to frame: only shapes read from their nearest
-  // texels go by it, unless filtered ones may too.
-  const bool leans = filter == TextureFilter::Mipmapped ||
+  // texels go by it, unless filtered ones may too. Red-first textures never do: without the path
+  // a second program would be linked for nothing.
+  const bool leans = !_blueFirst || filter == TextureFilter::Mipmapped ||
                      (filter != TextureFilter::Point && !_fillFilteredFaster);
   const Program& program = ProgramFor(state.code, leans);
   glUseProgram(program.name);

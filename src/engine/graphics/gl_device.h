@@ -40,9 +40,17 @@ class GlDevice {
 
   int MaxTextureSide() const;
 
-  /// Whether textures and targets of four bytes a texel are kept blue first, which the device
-  /// offers and a software rasteriser fills fastest; red first otherwise.
+  /// Whether textures and targets of four bytes a texel made from now on are kept blue first; red
+  /// first otherwise, as the content bakes pages. A software rasteriser fills plain textured shapes
+  /// into blue-first targets from blue-first textures by a faster path of its own, but that path
+  /// draws the same pixels only where shapes are read from their nearest texels (see
+  /// `FillFilteredShapesFaster`), and blue-first textures have no fixed-size storage here, so a
+  /// mipmapped one takes room for every level down to a texel: drawing the same pixels, the
+  /// lobby's first frame took as long that way, and the start's peak 1.7 MB more.
   bool KeepsBlueFirst() const { return _blueFirst; }
+  /// Off by default. Only where the context keeps and draws into blue-first textures; the screen's
+  /// picture is made anew, and textures made before keep their order.
+  void KeepBlueFirst(bool keep);
 
   /// Whether the shader reads the time, so that what it draws changes by itself.
   bool IsAnimated(const char* code);
@@ -57,11 +65,11 @@ class GlDevice {
 
   /// Off by default: shapes whose texture is filtered without its mipmaps are shaded as those read
   /// through them are, leaning towards the larger mipmap, which is the same pixels. On, they don't
-  /// lean, and a software rasteriser fills them by its faster path for plain textured shapes,
-  /// which weighs the four texels of a filtered pixel more coarsely: about twice as fast, but a
-  /// few apart in a channel from the general path, and a region drawn again may differ by 1 from
-  /// the frame around it. Shapes read from their nearest texels go by that path either way, as
-  /// it draws them exactly.
+  /// lean, and where textures and targets are blue first a software rasteriser fills them by its
+  /// faster path, which weighs the four texels of a filtered pixel more coarsely: the lobby's
+  /// first frame in 22 to 24 ms rather than 34 to 36, but 40 to 70% of the start's pixels 1 to 4
+  /// apart in a channel, and a region drawn again may differ by 1 from the frame around it.
+  /// Shapes read from their nearest texels go by that path either way, as it draws them exactly.
   void FillFilteredShapesFaster(bool faster) { _fillFilteredFaster = faster; }
 
  private:
@@ -85,6 +93,7 @@ class GlDevice {
   TextureFilter FilterFor(const DrawList& list, const DrawList::Batch& batch, Texture& texture);
 
   int _id;
+  bool _offersBlueFirst = false;
   bool _blueFirst = false;
   unsigned _vertexArray = 0;
   unsigned _vertexBuffer = 0;

@@ -55,15 +55,16 @@ GlTexture::GlTexture(int width, int height, TextureFormat format, int mipmaps)
     ++_mipmaps;
   }
   if (_order == TexelOrder::BlueFirst) {
-    // Blue-first texels have no fixed-size storage here. A driver gives a texture that may be read
-    // through mipmaps room for every level down to a texel, a twelfth more than the two that ours
-    // have, so the texture is made alone and its mipmaps only once they are sent or made
-    // (`MakeMipmapLevels`): most art is never drawn small enough to need them.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
-                 nullptr);
-    _mipmapLevelsMade = _mipmaps == 0;
+    // Blue-first texels have no fixed-size storage here, so every level is made at once, as fixed
+    // storage would be: told first how many levels and that they are read, the driver gives them
+    // their room in one piece rather than moving the texture when it is first read through them.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _mipmaps);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    _mipmaps > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    for (int level = 0; level <= _mipmaps; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_BGRA_EXT, std::max(width >> level, 1),
+                   std::max(height >> level, 1), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    }
   } else {
     glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, rgba ? GL_RGBA8 : GL_R8, width, height);
   }
@@ -221,17 +222,6 @@ void GlTexture::UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> b
   UploadMipmap(mipmap, bytes, nullptr, true, order);
 }
 
-void GlTexture::MakeMipmapLevels() {
-  if (_mipmapLevelsMade) return;
-  _mipmapLevelsMade = true;
-  glBindTexture(GL_TEXTURE_2D, _name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _mipmaps);
-  for (int level = 1; level <= _mipmaps; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_BGRA_EXT, std::max(_width >> level, 1),
-                 std::max(_height >> level, 1), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-  }
-}
-
 void GlTexture::UploadMipmap(int mipmap, std::span<const uint8_t> bytes, uint8_t* inPlace,
                              bool alreadyPremultiplied, TexelOrder order) {
   const int width = std::max(_width >> mipmap, 1);
@@ -242,7 +232,6 @@ void GlTexture::UploadMipmap(int mipmap, std::span<const uint8_t> bytes, uint8_t
   }
   std::vector<uint8_t> copy;
   bytes = ForDevice(bytes, inPlace, !alreadyPremultiplied && !AllOpaque(bytes), order, copy);
-  MakeMipmapLevels();
   glBindTexture(GL_TEXTURE_2D, _name);
   glTexSubImage2D(GL_TEXTURE_2D, mipmap, 0, 0, width, height, DeviceFormat(), GL_UNSIGNED_BYTE,
                   bytes.data());
@@ -258,8 +247,6 @@ void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
   }
   if (filter == TextureFilter::Mipmapped && _mipmapsStale && _mipmaps > 0) {
     _mipmapsStale = false;
-    MakeMipmapLevels();
-    glBindTexture(GL_TEXTURE_2D, _name);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
 }

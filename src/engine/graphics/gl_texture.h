@@ -11,9 +11,9 @@
 namespace Tarnix {
 
 /// A texture on the graphics device. Colours there are premultiplied by alpha, so that filtering
-/// leaves no dark fringes, and kept blue first where the device can: a software rasteriser fills
-/// plain textured shapes from such textures into such targets by a faster path of its own. Texels
-/// that come in the other order are reordered on their way up. It may outlive the device.
+/// leaves no dark fringes, and kept in the order that the device chose when it was made
+/// (`GlDevice::KeepsBlueFirst`); texels that come in the other order are reordered on their way
+/// up. It may outlive the device.
 class GlTexture {
  public:
   /// With room for that many mipmaps below the texture itself, made in one piece: a driver that
@@ -82,8 +82,6 @@ class GlTexture {
                                      bool premultiply, TexelOrder order,
                                      std::vector<uint8_t>& copy) const;
   unsigned DeviceFormat() const;
-  /// Gives a blue-first texture's mipmaps their room on the device, once.
-  void MakeMipmapLevels();
   void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes, bool opaqueRows);
 
   unsigned _name = 0;
@@ -96,7 +94,6 @@ class GlTexture {
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;
   bool _mipmapsStale = true;
-  bool _mipmapLevelsMade = true;
   bool _opaque = false;
   // Of a texture that is partly translucent: the rows' runs of opaque texels that are at least
   // `kLeastOpaqueRun` long, each its first texel and the one after its last, row by row; a row's

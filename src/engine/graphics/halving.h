@@ -48,8 +48,8 @@ class RowHalver {
 /// device keeps colours. RGBA bytes, alpha last.
 void Premultiply(std::span<uint8_t> rgba);
 
-/// Swaps each texel's first and third bytes where it lies: red-first texels become blue-first, the
-/// order in which the device keeps them, and back.
+/// Swaps each texel's first and third bytes where it lies: red-first texels become blue-first, as
+/// a device may keep them, and back.
 void SwapRedAndBlue(std::span<uint8_t> texels);
 
 }  // namespace Tarnix

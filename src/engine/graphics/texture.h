@@ -21,9 +21,9 @@ enum class TextureFormat {
   Alpha8,  // one byte a texel, drawn as white with that alpha: glyph coverage or distance
 };
 
-/// The order of a four-byte texel's colours; alpha comes last either way. Pages are baked blue
-/// first, the order in which the device keeps them and fills fastest; pictures made here are red
-/// first.
+/// The order of a four-byte texel's colours; alpha comes last either way. Pictures made here are
+/// red first, and so are pages unless they say otherwise; the device may keep textures blue first
+/// (`GlDevice::KeepsBlueFirst`).
 enum class TexelOrder { RedFirst, BlueFirst };
 
 enum class TextureFilter { Point, Linear, Mipmapped };

@@ -144,7 +144,7 @@ bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="2
   EXPECT_EQ(PiecesOf("start-0.page").size(), 1) << "a page at its shown size goes up as it is";
 
   const auto page = Resources::Load<Sprite>("orb")->GetTexture();
-  EXPECT_EQ(page->RowOrder(), TexelOrder::BlueFirst) << "as the device keeps texels";
+  EXPECT_EQ(page->RowOrder(), TexelOrder::RedFirst);
   const std::vector<std::string> pieces = PiecesOf("soft-0.page");
   ASSERT_EQ(pieces.size(), 3);
   const auto texels = [](const std::string& bytes) {
@@ -164,9 +164,9 @@ bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="2
   };
   EXPECT_EQ(texels(pieces[1]), premultiplied(half));
   EXPECT_EQ(texels(pieces[2]), premultiplied(below.pixels));
-  // The soft edge: a texel of the halved copy between clear and coloured ones, its red third.
+  // The soft edge: a texel of the halved copy between clear and coloured ones.
   EXPECT_TRUE(std::ranges::any_of(texels(pieces[1]), [](const Color32& texel) {
-    return texel.a > 0 && texel.a < 153 && texel.b <= texel.a && texel.b > 0 && texel.r == 0;
+    return texel.a > 0 && texel.a < 153 && texel.r <= texel.a && texel.r > 0 && texel.b == 0;
   }));
 }
 

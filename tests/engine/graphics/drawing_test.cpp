@@ -395,20 +395,27 @@ TEST_F(DrawingTest, ArtOfEitherOrderDrawsTheSameAndTheFasterFillOnlyFiltersMoreC
   const Ref<SpriteRenderer> onTexels = SpawnBox(kWhite, {4, 4, 40, 30});
   const Ref<SpriteRenderer> stretched = SpawnBox({1, 0.8f, 0.6f, 0.9f}, {50, 10, 47, 61});
   const Ref<SpriteRenderer> shrunk = SpawnBox(kWhite, {4.5f, 40, 23, 17});
+  GlDevice& device = *GlDevice::Current();
   const auto draw = [&](const Ref<Texture>& texture, bool faster) {
     for (const Ref<SpriteRenderer>& box : {onTexels, stretched, shrunk}) {
       box->SetSprite(New<Sprite>(texture));
     }
-    GlDevice::Current()->FillFilteredShapesFaster(faster);
+    device.FillFilteredShapesFaster(faster);
     Capture();  // a program's first call may go by the general path
     return Capture();
   };
+  // Kept red first, then blue first, each texture going up again in the device's order.
+  EXPECT_FALSE(device.KeepsBlueFirst());
   const Bitmap general = draw(madeHere, false);
+  EXPECT_EQ(madeHere->Uploaded().Order(), TexelOrder::RedFirst);
   EXPECT_EQ(draw(baked, false).pixels, general.pixels) << "the same texels in either order";
   EXPECT_TRUE(Shows(general, {84, 90}, {0.9f, 0.5f, 0.1f, 1}));
-  if (GlDevice::Current()->KeepsBlueFirst()) {
-    EXPECT_EQ(baked->Uploaded().Order(), TexelOrder::BlueFirst);
-    EXPECT_EQ(madeHere->Uploaded().Order(), TexelOrder::BlueFirst);
+  device.KeepBlueFirst(true);
+  if (!device.KeepsBlueFirst()) GTEST_SKIP() << "the context keeps no blue-first textures";
+  for (const Ref<Texture>& texture : {madeHere, baked}) {
+    texture->ReleaseDeviceCopy();
+    EXPECT_EQ(draw(texture, false).pixels, general.pixels) << "and on a device kept blue first";
+    EXPECT_EQ(texture->Uploaded().Order(), TexelOrder::BlueFirst);
   }
   for (const Ref<Texture>& texture : {madeHere, baked}) {
     const Bitmap faster = draw(texture, true);

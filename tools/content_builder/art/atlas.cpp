@@ -145,8 +145,7 @@ std::string_view BytesOf(std::span<Color32> texels) {
 }
 
 /// The page halved and the mipmap below that, each premultiplied, as the device gets them on a
-/// small screen: the game only uploads them. Made from the straight texels, as the game would;
-/// halving treats the three colours alike, so they keep the rows' order.
+/// small screen: the game only uploads them. Made from the straight texels, as the game would.
 std::string HalvedForTheDevice(std::string_view rows, int width, int height) {
   RowHalver halver(width, height);
   halver.AddRows({reinterpret_cast<const Color32*>(rows.data()), rows.size() / sizeof(Color32)});
@@ -179,9 +178,7 @@ void Compose(Page& page, const BakeCache& cache) {
     raster.Paste(*cell.pixels, cell.x, cell.y, page.margin);
     cell.pixels.reset();
   }
-  // Blue first, as the device keeps texels and fills fastest: the game sends them as they are.
-  std::string rows = raster.RowsFromBottom();
-  SwapRedAndBlue({reinterpret_cast<uint8_t*>(rows.data()), rows.size()});
+  const std::string rows = raster.RowsFromBottom();
   page.payload = Compress(rows);
   if (IsDense(page) && !AtShownSize(page)) {
     page.payload += HalvedForTheDevice(rows, page.width, page.height);
@@ -216,7 +213,6 @@ void AddAssets(Page& page, AssetSet& assets) {
   description.Set("width", Node::Number(page.width));
   description.Set("height", Node::Number(page.height));
   description.Set("mipmaps", Node::Scalar(IsDense(page) ? "true" : "false"));
-  description.Set("blueFirst", Node::Scalar("true"));
   // A shared page whose every sprite is baked at the size it is shown at has nothing to spare for
   // a small screen: the device takes it as it is, rather than halved as the denser pages are.
   if (AtShownSize(page)) description.Set("shownSize", Node::Scalar("true"));
