@@ -268,14 +268,17 @@ void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, flo
     return;
   }
   const DrawList::State& state = batch.state;
-  const TextureFilter filter =
-      state.texture ? FilterFor(list, batch, *state.texture) : TextureFilter::Linear;
   // A software rasteriser fills plain textured shapes by a faster path of its own, but only where
   // the fragment code doesn't lean towards a mipmap. It reads the nearest texel as the general
   // path does, but weighs the four texels of a filtered pixel more coarsely, a few apart in a
   // channel, and not always the same way from frame to frame: only shapes read from their nearest
-  // texels go by it, unless filtered ones may too. Red-first textures never do: without the path
-  // a second program would be linked for nothing.
+  // texels go by it, unless filtered ones may too. Red-first textures never do, so there every
+  // program leans, whatever the filter, and is chosen before any texture goes up: the driver lets
+  // go of textures freed since the last draw only once a program is taken, and the ones going up
+  // would otherwise be held beside them.
+  TextureFilter filter = TextureFilter::Linear;
+  const bool filterFirst = _blueFirst && state.texture;
+  if (filterFirst) filter = FilterFor(list, batch, *state.texture);
   const bool leans = !_blueFirst || filter == TextureFilter::Mipmapped ||
                      (filter != TextureFilter::Point && !_fillFilteredFaster);
   const Program& program = ProgramFor(state.code, leans);
@@ -292,6 +295,7 @@ void GlDevice::DrawBatch(const DrawList& list, const DrawList::Batch& batch, flo
     BindTexture(1, state.secondTexture,
                 state.secondTexture ? state.secondTexture->Filter() : TextureFilter::Linear);
   }
+  if (state.texture && !filterFirst) filter = FilterFor(list, batch, *state.texture);
   const bool opaqueTexture = BindTexture(0, state.texture, filter);
 
   // Backdrops need no blending, which a software rasteriser pays for by the pixel.
