@@ -88,6 +88,20 @@ TEST_F(DeviceTest, TheInstallationsIdOutlivesTheLossOfItsFile) {
   EXPECT_EQ(Files::Read(file).value_or(""), id);
 }
 
+// The id and its copy are both on the disk before the id is used: a kill in the moment after a
+// first start's login leaves the copy beside the file, so that a later loss of either costs
+// nothing.
+TEST_F(DeviceTest, TheIdsCopyIsOnTheDiskAsSoonAsTheIdIs) {
+  const std::string id = New<DesktopBridge>()->GetASID();
+  const std::filesystem::path settings = DataDirectory::Path() / "settings.json";
+  EXPECT_NE(Files::Read(settings).value_or("").find(id), std::string::npos)
+      << "Only the file holds the id until the settings are next saved.";
+  // Restored from the copy, the file is rewritten at once too.
+  std::filesystem::remove(DataDirectory::Path() / "install_id");
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+  EXPECT_EQ(Files::Read(DataDirectory::Path() / "install_id").value_or(""), id);
+}
+
 // The server knows the player by this id alone, so a damaged copy of it must neither make a new
 // player nor overwrite the sound one.
 TEST_F(DeviceTest, ADamagedInstallationIdIsRestoredFromItsSoundCopy) {

@@ -117,7 +117,12 @@ std::string DesktopBridge::GetASID() {
           path.string(), error.message());
     }
   }
-  if (copy != id) Settings::SetString(kCopyKey, id);
+  if (copy != id) {
+    // Kept at once rather than with the settings' next save: the id goes to the login now, and
+    // a kill in the second after would leave it in one file only.
+    Settings::SetString(kCopyKey, id);
+    Settings::Save();
+  }
   return id;
 }
 
