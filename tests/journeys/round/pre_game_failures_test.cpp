@@ -75,6 +75,22 @@ TEST_F(PreGameFailuresJourney, AnItemThatCannotBeMadeIsLeftOutOfTheGrid) {
   EXPECT_EQ(player.CardCount(), counts[1]);
 }
 
+// A row of the stakes' pay table that can't be made is left out of the table, not drawn bare in it.
+TEST_F(PreGameFailuresJourney, APayTableRowThatCannotBeMadeIsLeftOut) {
+  Boot();
+  Break("energy_bet_pay_table_item_view");
+  player.EnterRoom("Sugar Lane");
+  player.WaitFor(CardSelectViewController::kEnergyBetPrefabName);
+  player.WaitFor("energy_bet_pay_table_view/Rows/Tier2");
+  player.Wait(0.5);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  // The first row to load took what the failed load left, and there is no object of its name.
+  EXPECT_TRUE(Sight::Named("energy_bet_pay_table_view/Rows/Tier0").empty());
+  player.Screenshot("pre_game_failure_pay_table_row");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+}
+
 // An auto-start switch that can't be shown is left out; the round plays on.
 TEST_F(PreGameFailuresJourney, AnAutoStartSwitchThatCannotBeShownLeavesTheRoundGoing) {
   Boot();

@@ -20,10 +20,13 @@ void EnergyBetPayTableItemViewController::Present() {
       _parentContainer, panel->ItemViewPrefabName(),
       BindWeak(this, [this](const Ref<SceneObject>& object) {
         _loadRequest = nullptr;
-        if (!object) return;
+        _view = object ? object->GetComponent<EnergyBetPayTableItemView>() : nullptr;
+        if (!_view) {
+          // What a failed load leaves is no row: it would stand bare in the table, and in the pool.
+          if (object) Destroy(*object);
+          return;
+        }
         object->SetName(Format("Tier{0}", Index));
-        _view = object->GetComponent<EnergyBetPayTableItemView>();
-        if (!_view) return;
         _view->SetDataSource(this);
         _view->Refresh();
       }));
