@@ -23,12 +23,15 @@ class ScriptedGameServices final : public Core::IGameServices {
   void Initialise() override {}
   void Authenticate(bool silently, std::function<void(bool)> completion) override {
     asks.push_back(silently);
-    _pending = std::move(completion);
+    _pending.push_back(std::move(completion));
   }
   /// Answers the last attempt; signing the player in when it succeeds.
-  void Answer(bool success) {
+  void Answer(bool success) { AnswerAttempt(_pending.size() - 1, success); }
+  /// Answers the given attempt, counted from 0, however many have been asked since.
+  void AnswerAttempt(size_t attempt, bool success) {
     signedIn = success;
-    if (const auto completion = std::exchange(_pending, nullptr)) completion(success);
+    if (attempt >= _pending.size()) return;
+    if (const auto completion = std::exchange(_pending[attempt], nullptr)) completion(success);
   }
   void SignOut() override { signedIn = false; }
   bool IsAuthenticated() override { return signedIn; }
@@ -44,7 +47,7 @@ class ScriptedGameServices final : public Core::IGameServices {
   std::string playerId = "gp-77";
 
  private:
-  std::function<void(bool)> _pending;
+  std::vector<std::function<void(bool)>> _pending;
 };
 
 /// The phone's game service signing in, over the booted game and the local server.
@@ -136,6 +139,28 @@ TEST_F(GameServicesSignIn, AnUnansweredAttemptTimesOutAndItsLateAnswerIsIgnored)
   EXPECT_EQ(failures.size(), 1u);
   EXPECT_EQ(services->asks.size(), 1u) << "no second attempt";
   EXPECT_EQ(linking, 0);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// An attempt that timed out is over even when the player tries again: the first attempt's late
+// answer must not end the second, which still waits for its own.
+TEST_F(GameServicesSignIn, ALateAnswerDoesNotEndTheAttemptThatFollowedItsTimeOut) {
+  ServerConstants().socialPlatformAuthenticateTimeOut = 1;
+  StartService();
+  utils->Authenticate(false);
+  ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }, 5));
+  utils->Authenticate(false);
+  ASSERT_EQ(services->asks.size(), 2u);
+  EXPECT_TRUE(utils->IsAuthenticating());
+
+  services->AnswerAttempt(0, false);
+  EXPECT_TRUE(utils->IsAuthenticating()) << "the second attempt still waits";
+  EXPECT_EQ(services->asks.size(), 2u) << "nothing asked again for the old answer";
+  EXPECT_EQ(failures.size(), 1u);
+
+  services->AnswerAttempt(1, true);
+  ASSERT_TRUE(RunUntil([&] { return failures.size() > 1 || successes > 0; }, 20));
+  EXPECT_EQ(linking, 1) << "the second attempt's own answer links";
   player.WaitUntilGone("processing_view_dialog", 5);
 }
 

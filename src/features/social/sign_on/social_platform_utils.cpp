@@ -241,10 +241,13 @@ void SocialPlatformUtilsAndroid::Authenticate(bool automatically) {
       WholeGameSeconds() + Core::SharedConstants::Instance()->SocialPlatformAuthenticateTimeOut();
   _timeOutRunning = true;
   const bool silently = _attemptSilentLogin;
+  const int attempt = ++_attemptNumber;
   Core::GameServicesLocator::Get().Authenticate(
-      silently, [self = Ref<SocialPlatformUtilsAndroid>(this)](bool success) {
+      silently, [self = Ref<SocialPlatformUtilsAndroid>(this), attempt](bool success) {
+        // An attempt that timed out is over; its answer counts for nothing, also once another
+        // attempt has begun, which waits for its own.
+        if (attempt != self->_attemptNumber) return;
         self->_timeOutRunning = false;
-        // An attempt that timed out is over; its answer counts for nothing.
         if (self->_authenticating) self->FinishAttempt(success, false);
       });
 }

@@ -114,6 +114,8 @@ class SocialPlatformUtilsAndroid final : public SocialPlatformUtils {
   bool _attemptSilentLogin = true;
   bool _timeOutRunning = false;
   int64_t _timeOutAt = 0;
+  /// The number of the latest attempt, the only one whose answer counts.
+  int _attemptNumber = 0;
 };
 
 /// For platforms without a game service.
