@@ -1,14 +1,9 @@
 #include "server/storage/player_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "base/errors.h"
+#include "base/file_lock.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "server/storage/digest.h"
@@ -92,29 +87,20 @@ Database Open(const std::string& path, int64_t now) {
 
 }  // namespace
 
-PlayerStore::Claim::Claim(const std::string& path) {
-  if (path == kMemory) return;
-  const std::string lock = path + ".lock";
-  _file = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (_file < 0) throw IoError(Format("Cannot open {0}: {1}", lock, std::strerror(errno)));
-  if (flock(_file, LOCK_EX | LOCK_NB) == 0) return;
-  const int error = errno;
-  close(_file);
-  if (error == EWOULDBLOCK) {
+std::optional<FileLock> PlayerStore::Claim(const std::string& path) {
+  if (path == kMemory) return std::nullopt;
+  std::optional<FileLock> hold = FileLock::TryTake(path + ".lock");
+  if (!hold) {
     throw IoError(
         Format("Another server is using the players' database {0}; stop it first, or "
                "give this one a folder of its own.",
                path));
   }
-  throw IoError(Format("Cannot lock {0}: {1}", lock, std::strerror(error)));
-}
-
-PlayerStore::Claim::~Claim() {
-  if (_file >= 0) close(_file);
+  return hold;
 }
 
 PlayerStore::PlayerStore(const std::string& path, int64_t now)
-    : _claim(path), _database(Open(path, now)) {
+    : _claim(Claim(path)), _database(Open(path, now)) {
   // No player has the shared id: the players' rows count from 1.
   static_assert(kSharedPlayerId == 0);
   Check(_database, path);

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
+#include "base/file_lock.h"
 #include "server/storage/database.h"
 
 namespace Tarnix::Server {
@@ -61,18 +63,9 @@ class PlayerStore {
  private:
   /// Held by the one server that uses a database file. Another on the same file would keep its own
   /// copies of the players in memory and write over what the first one wrote.
-  class Claim {
-   public:
-    explicit Claim(const std::string& path);
-    ~Claim();
-    Claim(const Claim&) = delete;
-    Claim& operator=(const Claim&) = delete;
+  static std::optional<FileLock> Claim(const std::string& path);
 
-   private:
-    int _file = -1;
-  };
-
-  Claim _claim;
+  std::optional<FileLock> _claim;
   std::mutex _mutex;
   Database _database;
   // What the database holds, kept in memory for every call's first questions, under `_mutex`.

@@ -1,15 +1,14 @@
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "app/launch_options.h"
+#include "base/errors.h"
+#include "base/file_lock.h"
+#include "base/format.h"
 #include "base/log.h"
 #include "client/config/app_config.h"
 #include "debug/monkey/monkey.h"
@@ -36,27 +35,22 @@ EngineOptions EngineOptionsFor(const LaunchOptions& launch) {
 
 /// A second game on the same folder would number its change events as this one does, and the
 /// server would take one game's and pass over the other's as sent already: only one game plays on
-/// a folder at a time. The kernel lets go of the lock however the game ends.
-void ClaimTheDataFolder(const std::filesystem::path& folder) {
+/// a folder at a time, for as long as the hold lasts.
+FileLock ClaimTheDataFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  const std::filesystem::path lock = folder / "glimmerhall.lock";
-  const int file = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (file < 0) throw Error(Format("Cannot open {0}: {1}", lock.string(), std::strerror(errno)));
-  if (flock(file, LOCK_EX | LOCK_NB) == 0) return;  // held until the game ends
-  const int error = errno;
-  close(file);
-  if (error == EWOULDBLOCK) {
+  std::optional<FileLock> hold = FileLock::TryTake((folder / "glimmerhall.lock").string());
+  if (!hold) {
     throw Error(
         Format("Glimmerhall is already running on {0}; play on there, or give this one "
                "a --data-dir of its own.",
                folder.string()));
   }
-  throw Error(Format("Cannot lock {0}: {1}", lock.string(), std::strerror(error)));
+  return std::move(*hold);
 }
 
 void Play(const LaunchOptions& launch) {
   const EngineOptions options = EngineOptionsFor(launch);
-  ClaimTheDataFolder(options.dataDirectory);
+  const FileLock folderHeld = ClaimTheDataFolder(options.dataDirectory);
   Engine engine(options);
   LaunchOptions::Current() = launch;
   if (!launch.serverUrl.empty()) {

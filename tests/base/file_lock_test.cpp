@@ -1,0 +1,33 @@
+#include "base/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "base/errors.h"
+
+namespace Tarnix {
+namespace {
+
+// A hold is the one hold of its file, in this process as in any other, until it goes; a file that
+// can't be made is an error, not a hold that someone else has.
+TEST(FileLockTest, OneHoldAtATimeAndAFileThatCantBeMadeIsAnError) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("file-lock-" + std::to_string(getpid()));
+  {
+    std::optional<FileLock> first = FileLock::TryTake(path);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(FileLock::TryTake(path));
+    FileLock moved = std::move(*first);
+    first.reset();
+    EXPECT_FALSE(FileLock::TryTake(path)) << "the hold went with its first owner";
+  }
+  EXPECT_TRUE(FileLock::TryTake(path));
+  std::filesystem::remove(path);
+  EXPECT_THROW(FileLock::TryTake((path / "no-such-folder" / "lock").string()), IoError);
+}
+
+}  // namespace
+}  // namespace Tarnix
