@@ -165,10 +165,11 @@ Ref<ViewLoadRequest> FindOrCreate(const Ref<ViewManager>& viewManager,
 template <class T>
 Ref<ViewLoadRequest> FindReuseOrCreate(const Ref<ViewManager>& viewManager,
                                        const std::string& prefabName,
-                                       PostViewCreationCallback<T> callback) {
+                                       PostViewCreationCallback<T> callback,
+                                       Delegate<void()> onFailed = nullptr) {
   const Ref<SceneObject> found = viewManager->GetChildInstance(prefabName);
-  return found ? ManageReuse<T>(viewManager, found, prefabName, callback)
-               : ReuseOrCreate<T>(viewManager, prefabName, callback);
+  return found ? ManageReuse(viewManager, found, prefabName, Recipient::For<T>(callback, onFailed))
+               : ReuseOrCreate<T>(viewManager, prefabName, callback, std::move(onFailed));
 }
 
 Ref<ViewLoadRequest> MakeViewLoadRequest(const std::string& prefabName);

@@ -91,6 +91,24 @@ TEST_F(PreGameFailuresJourney, APayTableRowThatCannotBeMadeIsLeftOut) {
   player.WaitForTheRace();
 }
 
+// A pay table whose template can't be made shows nothing beside the picker, and the round starts.
+TEST_F(PreGameFailuresJourney, APayTableThatCannotBeMadeShowsNothingEmpty) {
+  Boot();
+  for (const bool withOwner : {false, true}) {
+    SCOPED_TRACE(withOwner ? "with its owner" : "bare");
+    ExpectLoggedError(withOwner ? "has no pay table" : "could not be created");
+    Break("energy_bet_pay_table_view", withOwner);
+    player.EnterRoom("Sugar Lane");
+    player.WaitFor(CardSelectViewController::kEnergyBetPrefabName);
+    player.Wait(0.5);
+    EXPECT_TRUE(Sight::Named("Bare").empty());
+    EXPECT_TRUE(Sight::Named("energy_bet_pay_table_view").empty());
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    Restart();
+  }
+}
+
 // An auto-start switch that can't be shown is left out; the round plays on.
 TEST_F(PreGameFailuresJourney, AnAutoStartSwitchThatCannotBeShownLeavesTheRoundGoing) {
   Boot();

@@ -2,6 +2,7 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "ui/views/view_load_request.h"
@@ -110,14 +111,23 @@ void EnergyBetPayTableViewController::Present() {
   if (!manager) return;
   _loadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, _dataSource->PrefabName(),
-      BindWeak(this, &EnergyBetPayTableViewController::OnViewCreated));
+      BindWeak(this, &EnergyBetPayTableViewController::OnViewCreated),
+      // A table that never came may be asked for again at the next showing.
+      BindWeak(this, [this] { _loadRequest = nullptr; }));
 }
 
 void EnergyBetPayTableViewController::OnViewCreated(UI::ReusableView& view) {
   _loadRequest = nullptr;
+  const auto table = view.GetComponent<EnergyBetPayTableView>();
+  if (!table) {
+    // Without its table the view has nothing to show, and is not shown empty beside the picker.
+    Log::Error("The view \"{0}\" has no pay table.", _dataSource->PrefabName());
+    view.Hide();
+    return;
+  }
   _reusableView = &view;
-  _view = view.GetComponent<EnergyBetPayTableView>();
-  if (_view) _view->Configure(this);
+  _view = table;
+  _view->Configure(this);
   // Each showing starts again from the starting bet, then follows the stepper.
   _energyBetPerCard = _dataSource->GetEnergyBetPerCardStartingValue();
   _listening = ListenWhileHeld();
