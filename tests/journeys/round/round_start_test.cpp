@@ -11,6 +11,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -181,6 +182,21 @@ TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) 
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   player.Tap("message_dialog/Positive");
   player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
+// The error that leads back to the lobby is the only way out of the room: when its dialog can't be
+// made, the way out is taken all the same.
+TEST_F(RoundStartJourney, ARefusedStartWhoseErrorCannotShowStillLeadsToTheLobby) {
+  server.FailNext<GenerateAndStartBingoGameMessage>(Fault::Refuse);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  ticketsBefore = Balance(Currencies::Tickets);
+  BreakTemplateOnce("message_dialog");
+  player.ChooseCards(4);
+  player.WaitForLobby();
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   ExpectServerAgrees();
 }
 
