@@ -3,6 +3,7 @@
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view_controller.h"
+#include "game/bingo/views/balls/ball_train_view.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/views/view_owner.h"
@@ -126,6 +127,21 @@ TEST_F(PreGameFailuresJourney, AnAutoStartSwitchThatCannotBeShownLeavesTheRoundG
     EXPECT_EQ(player.CardCount(), 1);
     Restart();
   }
+}
+
+// Called balls whose template can't be made are left out of the train, not drawn bare in it, and
+// the round plays on.
+TEST_F(PreGameFailuresJourney, BallsThatCannotBeMadeAreLeftOutOfTheTrain) {
+  Boot();
+  Break(BallViewController::kBallPrefabName, false, BallViewController::kBingoBallPoolLimit,
+        BallViewController::kBingoBallPoolLimit);
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.Wait(8);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_EQ(player.CardCount(), 1);
 }
 
 }  // namespace

@@ -109,7 +109,12 @@ void BallViewController::Present() {
 
 void BallViewController::OnBallViewLoaded(const Ref<SceneObject>& view) {
   _ballViewLoadRequest = nullptr;
-  _ballView = view->GetComponent<BallView>();
+  _ballView = view ? view->GetComponent<BallView>() : nullptr;
+  if (!_ballView) {
+    // What a failed load leaves is no ball: it would ride bare in the train.
+    if (view) Destroy(*view);
+    return;
+  }
   view->SetAsFirstSibling();
   Refresh();
 }
