@@ -102,8 +102,7 @@ std::vector<Page> LayOut(const std::vector<SpriteRecipe>& sprites) {
 }
 
 std::string FingerprintOf(const Page& page) {
-  // Blue first: a payload kept from before pages were baked so is another page's.
-  std::string print = fmt::format("blue-first page {} {} {}", page.width, page.height, page.margin);
+  std::string print = fmt::format("page {} {} {}", page.width, page.height, page.margin);
   for (const Cell& cell : page.cells)
     print += fmt::format(" {} {} {}", cell.digest, cell.x, cell.y);
   return print;
