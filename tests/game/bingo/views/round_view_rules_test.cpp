@@ -105,6 +105,21 @@ TEST_F(RoundViewRulesTest, RevealedBallsWaitAtTheFrontUntilTheyAreCalled) {
   EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::Normal);
 }
 
+TEST_F(RoundViewRulesTest, ABallViewBackInItsPoolHoldsNothingOfItsRound) {
+  auto train = Train(1);
+  for (const int number : {4, 19, 47}) caller->Call(number);
+  player.Wait(0.2);
+  std::vector<Weak<BallViewController>> controllers;
+  for (const auto& view : train->BallViews()) controllers.emplace_back(view);
+  ASSERT_EQ(controllers.size(), 3u);
+
+  train->Dismiss();
+  train = nullptr;
+  caller = nullptr;
+  player.Wait(0.1);  // what nothing holds goes at the end of the frame
+  for (const auto& controller : controllers) EXPECT_FALSE(controller) << "a pooled ball keeps it";
+}
+
 /// A room whose first pattern group is empty.
 class GroupsWithAHole final : public IWinPatternCycleViewControllerDataSource {
  public:

@@ -97,6 +97,8 @@ class BallView final : public Behaviour {
   const Ref<SceneObject>& BallContainer() const { return _ballContainer; }
   /// Called by the ball's animation.
   void PlayRevealParticle();
+  /// As the view goes back to its pool, which outlives the round and its controllers.
+  void ForgetDelegate() { _delegate = nullptr; }
 
  private:
   Ref<UI::TweenController> _tweenController;
