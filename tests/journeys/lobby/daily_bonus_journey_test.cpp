@@ -1,13 +1,17 @@
 #include <cstdio>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "core/time/time_utils.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene/rect_transform.h"
+#include "features/economy/daily_bonus/daily_bonus_item.h"
 #include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "server/features/core.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -72,6 +76,30 @@ TEST_F(DailyBonusJourney, TheWordsTellTheWelcomeGiftFromTheDailyBonusThatTheLobb
   player.Tap("daily_bonus_dialog/Claim");
   player.WaitUntilGone("daily_bonus_dialog", 8);
   EXPECT_EQ(Balance(Currencies::Tickets), before + tomorrow);
+}
+
+// Tickets whose template can't be made land at once: the claimed bonus is paid and the dialog
+// still closes, with nothing left bare where they would have flown.
+TEST_F(DailyBonusJourney, TicketsThatCannotBeMadeStillLetTheDialogClose) {
+  using DailyBonus::DailyBonusItemViewController;
+  offerDailyBonus = true;
+  Boot();
+  constexpr int kTickets = 8;  // as many as the dialog flies, so that the last one fails too
+  for (int copy = 0; copy < kTickets; ++copy) {
+    const auto bare = SceneObject::Create("Bare");
+    bare->AddComponent<RectTransform>();
+    Core::PrefabLoader::DestroyObject(bare, DailyBonusItemViewController::kItemViewPrefabName,
+                                      kTickets, "");
+  }
+  const int64_t before = Balance(Currencies::Tickets);
+  player.WaitFor("daily_bonus_dialog", 5);
+  player.Wait(1);
+  player.Tap("daily_bonus_dialog/Claim");
+  player.Wait(0.2);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.WaitUntilGone("daily_bonus_dialog", 8);
+  EXPECT_EQ(Balance(Currencies::Tickets), before + AppConstants::Instance()->InitialDailyBonus());
+  ExpectServerAgrees();
 }
 
 TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {

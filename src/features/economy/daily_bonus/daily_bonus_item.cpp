@@ -48,7 +48,14 @@ void DailyBonusItemViewController::Present() {
 }
 
 void DailyBonusItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
-  _itemView = view->GetComponent<DailyBonusItemView>();
+  _itemView = view ? view->GetComponent<DailyBonusItemView>() : nullptr;
+  if (!_itemView) {
+    // A ticket that can't be made is no ticket to fly: it lands at once, so that the dialog
+    // waiting for the last one still closes, and nothing is left bare in the row.
+    if (view) Destroy(*view);
+    HandleAnimationComplete();
+    return;
+  }
   Refresh();
 }
 
