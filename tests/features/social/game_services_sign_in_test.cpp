@@ -53,13 +53,14 @@ class ScriptedGameServices final : public Core::IGameServices {
 /// The phone's game service signing in, over the booted game and the local server.
 class GameServicesSignIn : public JourneyTest {
  protected:
-  void StartService() {
+  /// The game itself never initialises the service: it only asks it to sign in again.
+  void StartService(bool initialize = true) {
     Boot();
     services = New<ScriptedGameServices>();
     Core::GameServicesLocator::Set(services);
     utils = New<SocialPlatformUtilsAndroid>();
     SocialPlatformUtils::SetInstance(utils);
-    utils->Initialize();
+    if (initialize) utils->Initialize();
     events += SocialPlatformUtils::OnSocialPlatformAuthenticationStarted().Subscribe(
         Closure([this] { ++started; }));
     events += SocialPlatformUtils::OnSocialPlatformAuthenticationSignInStarted().Subscribe(
@@ -161,6 +162,29 @@ TEST_F(GameServicesSignIn, ALateAnswerDoesNotEndTheAttemptThatFollowedItsTimeOut
   services->AnswerAttempt(1, true);
   ASSERT_TRUE(RunUntil([&] { return failures.size() > 1 || successes > 0; }, 20));
   EXPECT_EQ(linking, 1) << "the second attempt's own answer links";
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// The game asks the service to sign in again without ever having initialised it, as when the player
+// keeps the service's account in the sign-out's choice: every end of the attempt takes its spinner
+// away. A silent attempt that fails can't be asked again without the server's leave, and ends then.
+TEST_F(GameServicesSignIn, EveryEndOfAnAttemptTheGameAsksForTakesItsSpinnerAway) {
+  ServerConstants().automaticLoginToGameCenter = false;
+  StartService(false);
+  utils->Authenticate(false);
+  player.WaitFor("processing_view_dialog", 5);
+  services->Answer(false);
+  EXPECT_EQ(services->asks, (std::vector<bool>{true}));
+  EXPECT_FALSE(utils->IsAuthenticating());
+  EXPECT_EQ(failures, (std::vector<bool>{false}));
+  player.WaitUntilGone("processing_view_dialog", 5);
+
+  // Asked with the service's dialog, the player signs in, and the server can't link the id.
+  utils->Authenticate(false);
+  player.WaitFor("processing_view_dialog", 5);
+  services->Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return failures.size() > 1; }, 20));
+  EXPECT_EQ(linking, 1);
   player.WaitUntilGone("processing_view_dialog", 5);
 }
 

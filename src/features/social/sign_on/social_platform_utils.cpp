@@ -73,6 +73,12 @@ SocialPlatformUtils::SocialPlatformUtils()
 void SocialPlatformUtils::Initialize() {
   if (_initialized) return;
   _initialized = true;
+  DismissDialogAtEachEnd();
+}
+
+void SocialPlatformUtils::DismissDialogAtEachEnd() {
+  if (_dismissesDialog) return;
+  _dismissesDialog = true;
   const auto dismiss = Bind(this, [] { UI::ProcessingViewController::Dismiss(); });
   _dialogSubscriptions += OnSocialPlatformAuthenticationSuccess().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformSignOutSuccess().Subscribe(dismiss);
@@ -234,6 +240,9 @@ void SocialPlatformUtilsAndroid::Authenticate(bool automatically) {
     _authenticating = true;
   } else {
     _authenticating = true;
+    // The game asks for a sign-in without having initialised the service: the spinner still goes
+    // when the attempt ends.
+    DismissDialogAtEachEnd();
     if (!_isFirstTimeUser) PresentProcessingDialog();
   }
   DidStartAuthentication();
@@ -267,6 +276,8 @@ void SocialPlatformUtilsAndroid::FinishAttempt(bool success, bool timedOut) {
   }
   _attemptSilentLogin = false;
   Authenticate(!_isFirstTimeUser);
+  // Without the server's leave to ask again the attempt is over, and ends as a failed one does.
+  if (!_authenticating) AuthenticationStatusChanged();
 }
 
 bool SocialPlatformUtilsAndroid::Authenticated() {
@@ -297,7 +308,10 @@ void SocialPlatformUtilsAndroid::ShowAchievementUI() {
 }
 
 void SocialPlatformUtilsAndroid::SignOut(bool silently) {
-  if (!silently) PresentProcessingDialog();
+  if (!silently) {
+    DismissDialogAtEachEnd();
+    PresentProcessingDialog();
+  }
   Core::GameServicesLocator::Get().SignOut();
   AuthenticationStatusChanged();
 }

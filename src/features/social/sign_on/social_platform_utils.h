@@ -72,6 +72,8 @@ class SocialPlatformUtils : public Object {
 
  protected:
   void HandleSignIn();
+  /// Takes the processing dialog away at each end of a sign-in or a sign-out; once is enough.
+  void DismissDialogAtEachEnd();
   bool _initialized = false;
   bool _wasAuthenticated = false;
   bool _inGameInitiatedSignOut = false;
@@ -79,6 +81,7 @@ class SocialPlatformUtils : public Object {
 
  private:
   void HandleAuthenticationChange();
+  bool _dismissesDialog = false;
   Subscriptions _dialogSubscriptions;
 };
 
