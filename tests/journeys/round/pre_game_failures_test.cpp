@@ -4,6 +4,7 @@
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "game/bingo/views/balls/ball_train_view.h"
+#include "server/features/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/views/view_owner.h"
@@ -142,6 +143,31 @@ TEST_F(PreGameFailuresJourney, BallsThatCannotBeMadeAreLeftOutOfTheTrain) {
   player.Wait(8);
   EXPECT_TRUE(Sight::Named("Bare").empty());
   EXPECT_EQ(player.CardCount(), 1);
+}
+
+// A card's tab on the wheel that can't be made is left out of the rail, not drawn bare in it: the
+// other cards keep their tabs, and a tap on one still turns to its card.
+TEST_F(PreGameFailuresJourney, AWheelTabThatCannotBeMadeIsLeftOutOfTheRail) {
+  server.WithPlayer([](Server::Call& call) { call.Edit(Server::kUserInfo).cardsShownPerPage = 1; });
+  Boot();
+  Core::PrefabObjectPoolingConfig pooling;  // as the wheel takes its tabs
+  pooling.objectPoolingPrefix = "wheel_tab";
+  pooling.objectPoolingLimit = 1;
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, "wheel_tab", pooling);
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  player.Wait(1);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  ASSERT_EQ(tabs.size(), 3u);
+  player.Screenshot("pre_game_failure_wheel_tab");
+  player.Tap(tabs.back());
+  player.WaitFor("Card (3)/Tiles");
 }
 
 }  // namespace

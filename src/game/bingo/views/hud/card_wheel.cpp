@@ -118,7 +118,13 @@ void WheelTabViewController::Present() {
 }
 
 void WheelTabViewController::OnViewLoaded(const Ref<SceneObject>& view) {
-  _view = view->GetComponent<WheelTabView>();
+  _view = view ? view->GetComponent<WheelTabView>() : nullptr;
+  if (!_view) {
+    // A tab that can't be made is left out of the rail rather than standing bare in it; its card
+    // is still reached by paging.
+    if (view) Destroy(*view);
+    return;
+  }
   AttachCard();
   _listening = ListenWhileHeld();
   Refresh();
