@@ -1,8 +1,11 @@
 #include <set>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/lists.h"
 #include "base/strings.h"
+#include "engine/scene/rect_transform.h"
+#include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -247,6 +250,31 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   EXPECT_EQ(player.RoundsPlayed(), 2);
   EXPECT_TRUE(PathfindingRegistry::GetCharacterTiles(0).empty());
   ExpectServerAgrees();
+}
+
+// A lamp of the tray that can't be made is left out, not drawn bare under the card, and the bearer
+// still walks as it is daubed.
+TEST_F(PathfindingJourney, ALampThatCannotBeMadeIsLeftOutOfTheTray) {
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(
+      bare, "pathfinder_lamp_progress",
+      Pathfinding::PathfindingCardProgressItemViewController::kPoolLimit, "");
+  EnterTheMaze(1);
+  player.WaitFor("Card (0)/ProgressAnchor/pathfinding_card_progress_view/Background");
+  player.Wait(1);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_TRUE(player.SeesNo("pathfinding_card_progress_view/Items/pathfinder_lamp_progress"));
+  player.Screenshot("pathfinding_lamp_left_out");
+  const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
+  const int start = character->CurrentTileIndex();
+  player.WaitUntil(
+      "the bearer to move",
+      [&] {
+        player.DaubWhatWasCalled();
+        return character->CurrentTileIndex() != start;
+      },
+      200);
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ void PathfindingCardProgressItemViewController::OnPrefabLoaded(const Ref<SceneOb
   _prefabLoadRequest = nullptr;
   if (!object) return;
   _view = object->GetComponent<PathfindingCardProgressItemView>();
+  if (!_view) {
+    // A lamp that can't be made is left out of the tray rather than standing bare in it.
+    Destroy(*object);
+    return;
+  }
   // The lamps stand side by side; the tray centres the row.
   object->SetLocalPosition({kItemSpacing * static_cast<float>(_index), 0, 0});
   Refresh();
