@@ -42,7 +42,7 @@ class CardViewsTest : public ViewTest {
   }
 
   void TearDown() override {
-    if (_controller) _controller->Dispose();
+    EndRound();
     Core::Registry<SceneObject>::Instance()->Unregister("DefaultGameCardsContainer");
     ViewTest::TearDown();
   }
@@ -59,6 +59,10 @@ class CardViewsTest : public ViewTest {
     paging->SetActivePage(0);
     _controller->StartGame();
     player.Wait(0.5);
+  }
+
+  void EndRound() {
+    if (const auto controller = std::exchange(_controller, nullptr)) controller->Dispose();
   }
 
   Ref<FakeBallCaller> caller;
@@ -110,6 +114,17 @@ TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
   EXPECT_TRUE(player.Sees("Card (2)/Overlays/gamecard_bingoed/Content"));
   EXPECT_TRUE(player.SeesNo("Card (0)/Overlays/gamecard_bingoed/Content"));
   player.Screenshot("round_four_cards");
+}
+
+TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
+  Deal(2, 2);
+  const Weak<FakeCard> card = cards->cards[1];
+  EndRound();
+  cards = nullptr;
+  caller = nullptr;
+  paging = nullptr;
+  player.Wait(1);  // the button hides first; what nothing holds goes at the end of a frame
+  EXPECT_FALSE(card) << "a pooled card view keeps the round's card";
 }
 
 // The third card holds 11, 17 and 71, which the tile labels' table draws closer, and 5, which it

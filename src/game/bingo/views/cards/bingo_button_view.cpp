@@ -213,7 +213,7 @@ void BingoButtonViewController::RefreshView() {
 void BingoButtonViewController::OnViewDismiss(SceneObject&) {
   RemoveCardListeners();
   _listening.Reset();
-  if (_view) _view->ClearImageHelpers();
+  if (_view) _view->Forget();
   _view = nullptr;
   _reusableView = nullptr;
   _viewEvents.Reset();

@@ -72,6 +72,12 @@ class BingoButtonView final : public Behaviour, public UI::IConfigurable<BingoBu
   void HandleButtonClicked();
   void HandleDismiss() { ClearImageHelpers(); }
   void ClearImageHelpers();
+  /// As the view is let go: it waits to be reused, and must not keep the card it showed.
+  void Forget() {
+    ClearImageHelpers();
+    _delegate = nullptr;
+    _dataSource = nullptr;
+  }
 
  private:
   void LoadArrowImage(const Ref<Image>& image, const ProgressArrowImageSetting& setting, bool on);

@@ -76,6 +76,8 @@ class BingoBingoedWinPatternsView final : public Behaviour {
   void Configure(const Ref<IBingoBingoedWinPatternsViewDelegate>& viewDelegate,
                  const std::string& mainText, bool playEffects);
   void Hide();
+  /// As the view goes back to its pool, which outlives the round and its controllers.
+  void ForgetDelegate() { _delegate = nullptr; }
 
  private:
   void OnWake() override;

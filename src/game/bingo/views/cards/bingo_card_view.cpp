@@ -55,6 +55,12 @@ void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
   if (texture) _background->GetMaterial()->SetMainTexture(texture);
 }
 
+void BingoCardView::Forget() {
+  if (const auto load = std::exchange(_textureLoad, nullptr)) load->Stop();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
+
 void BingoCardView::OnDestroy() {
   if (_textureLoad) _textureLoad->Stop();
 }
@@ -234,6 +240,7 @@ Ref<BingoCardView> BingoCardFactory::MakeCard(const Ref<SceneObject>& parent, in
 }
 
 void BingoCardFactory::RemoveCard(const Ref<BingoCardView>& cardView) {
+  cardView->Forget();
   Core::PrefabLoader::DestroyObject(&cardView->Owner(), State().poolKey, kPoolLimit, "");
 }
 

@@ -62,6 +62,8 @@ class BingoCardView final : public Behaviour, public UI::IConfigurable<BingoCard
   static void Describe(Fields<BingoCardView>& fields);
 
   void Configure(const BingoCardViewConfig& config) override;
+  /// As the view goes back to its pool, which outlives the round and its controllers.
+  void Forget();
   const Ref<SceneObject>& TileGroupContainer() const { return _tileGroupContainer; }
   const std::vector<Ref<BingoTileView>>& TileViews() const { return _tileViews; }
 
