@@ -1,7 +1,10 @@
+#include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/strings.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
+#include "engine/scene/rect_transform.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "protocol/messages/features/bingo_event.gen.h"
@@ -95,6 +98,29 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
   Restart();
   EXPECT_EQ(ClientGames(), games + 1);
   EXPECT_EQ(ServerProgress()->score, ClientScore());
+}
+
+// A summary that can't be made is left out of the hub after a round: nothing is drawn bare in it,
+// nothing bare goes back to the pool for the next hub, and Continue still leads on.
+TEST_F(SuperHubJourney, ASummaryThatCannotBeMadeLeavesTheHubUsableAndThePoolClean) {
+  constexpr char kSummary[] = "super_tournament_hub_view";
+  SetStoredLevel(kSuperLevel);
+  Boot();
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, kSummary, 1, "");
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  CollectUntilTheHub();
+  player.Wait(1);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.Screenshot("super_tournament_hub_without_summary");
+  player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
+  player.WaitUntilGone(kHub);
+  EXPECT_FALSE(Core::ObjectPoolFactory::GetObjectPool()->HasObject(kSummary));
+  player.WaitFor("card_picker_dialog");
 }
 
 // The rivals play on through the bracket: the board that the next round's start asks for has them

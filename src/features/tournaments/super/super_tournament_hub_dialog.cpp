@@ -114,8 +114,13 @@ void SuperTournamentSummaryHubViewController::ShowView() {
 
 void SuperTournamentSummaryHubViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   _loadRequest = nullptr;
+  _view = instance ? instance->GetComponent<SuperTournamentSummaryHubView>() : nullptr;
+  if (!_view) {
+    // A summary that can't be made is left out of the hub, neither shown bare nor pooled.
+    if (instance) Destroy(*instance);
+    return;
+  }
   _instance = instance;
-  _view = instance->GetComponent<SuperTournamentSummaryHubView>();
   Refresh();
 }
 
