@@ -94,7 +94,7 @@ class HudTest : public ViewTest {
   }
 
   void TearDown() override {
-    if (_cards) _cards->Dispose();
+    DisposeCards();
     hud->Dismiss();
     player.Wait(0.5);
     ViewTest::TearDown();
@@ -136,6 +136,10 @@ class HudTest : public ViewTest {
   Ref<FakeBallCaller> caller;
   Ref<FakeCards> cards;
   Ref<CardCollectionPagingModel> paging;
+
+  void DisposeCards() {
+    if (const auto cardViews = std::exchange(_cards, nullptr)) cardViews->Dispose();
+  }
 
  private:
   Ref<ICardCollectionViewController> _cards;
@@ -233,6 +237,20 @@ TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
   player.Wait(0.3);
   EXPECT_EQ(dismissed, 1);
   EXPECT_TRUE(player.SeesNo("NoMoreBingosViewParticleContainer"));
+}
+
+TEST_F(HudTest, AFinishedRoundLeavesNothingOfItsCardsInTheHudsPools) {
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  const Weak<FakeCard> card = cards->cards[4];
+  // As the round's end does: its panels and cards go, and the HUD stays for the next round.
+  hud->DisposeGameSubviewControllers();
+  DisposeCards();
+  cards = nullptr;
+  caller = nullptr;
+  paging = nullptr;
+  player.Wait(1);  // views hide first; what nothing holds goes at the end of a frame
+  EXPECT_FALSE(card) << "a view waiting to be used again keeps the round's card";
 }
 
 TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {

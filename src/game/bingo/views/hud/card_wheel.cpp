@@ -138,6 +138,7 @@ void WheelTabViewController::Dismiss() {
   if (!_view) return;
   DetachCard();
   _listening.Reset();
+  _view->Forget();
   Core::PrefabLoader::DestroyObject(&std::exchange(_view, nullptr)->Owner(), _prefabName,
                                     kMaxPoolCount, "");
 }

@@ -102,6 +102,8 @@ class WheelTabView final : public Behaviour {
   /// Loads the hint's glow into its slot, once.
   void OnWake() override;
   void Configure(const WheelTabConfig& config);
+  /// As the tab goes back to its pool, which outlives the round and its controllers.
+  void Forget() { _config = {}; }
   void PlayEffect(const std::string& prefabName);
 
  private:
