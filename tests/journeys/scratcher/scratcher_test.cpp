@@ -1,4 +1,6 @@
+#include "assets/templates/prefab_loader.h"
 #include "core/rules/display_value.h"
+#include "engine/scene/rect_transform.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
@@ -176,6 +178,29 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   EXPECT_FALSE(Result());
   EXPECT_EQ(ShownCoins(), coinsBefore + 2500) << "the prize of a card closed before its result";
   ExpectServerAgrees();
+}
+
+// A prize of the card that can't be made is left off it rather than lying bare under the foil: the
+// card is scratched and paid all the same, and the dialog then closes.
+TEST_F(ScratcherJourney, APrizeThatCannotBeMadeIsLeftOffTheCard) {
+  SetStoredLevel(3);
+  offerScratcher = true;
+  Boot();
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, ScratcherItemViewController::kPrefabName, 1, "");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  Foil();
+  player.Wait(0.5);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_EQ(CellMarks(), (Marks{0, 0, 7})) << "the other cells are on the card";
+  player.Screenshot("scratcher_prize_left_off");
+  for (const float height : {0.75f, -0.75f, 0.25f, -0.25f}) Stroke(height);
+  FinishCard();
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
 }
 
 TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {

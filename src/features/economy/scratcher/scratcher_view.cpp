@@ -230,8 +230,12 @@ void ScratcherItemViewController::Present() {
 
 void ScratcherItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _loadRequest = nullptr;
-  _view = view->GetComponent<ScratcherItemView>();
-  if (!_view) return;
+  _view = view ? view->GetComponent<ScratcherItemView>() : nullptr;
+  if (!_view) {
+    // A prize that can't be made is left off the card rather than lying bare on it.
+    if (view) Destroy(*view);
+    return;
+  }
   _view->Configure(this);
   _view->SetAnimationState(ScratcherItemView::AnimationState::Default);
   _view->Refresh();
