@@ -1,4 +1,6 @@
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "engine/scene/rect_transform.h"
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
@@ -54,6 +56,25 @@ TEST_F(BundlePackJourney, AnOfferOfSeveralDaysCountsItsDays) {
   player.Wait(0.6);
   EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Timer/Countdown"), "Ends in 3 days");
   player.Screenshot("bundle_pack_dialog_days");
+}
+
+// An item of the pack that can't be made is left out of the dialog's row, not drawn bare in it;
+// the others are shown and the pack can still be closed.
+TEST_F(BundlePackJourney, AnItemThatCannotBeMadeIsLeftOutOfThePack) {
+  SetStoredLevel(2);
+  Boot();
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, "bundle_pack_item_view", 5, "");
+  player.WaitFor("BundlePack/Content");
+  player.Tap("BundlePack/Content/Button");
+  player.WaitFor("bundle_pack_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_FALSE(player.FindAll("bundle_pack_item_view").empty()) << "the other items are shown";
+  player.Screenshot("bundle_pack_dialog_item_left_out");
+  player.Tap("bundle_pack_dialog/Panel/Close");
+  player.WaitUntilGone("bundle_pack_dialog");
 }
 
 TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndGoes) {

@@ -181,6 +181,11 @@ void BundlePackItemViewController::Present() {
 void BundlePackItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   if (!view) return;
   _itemView = view->GetComponent<BundlePackItemView>();
+  if (!_itemView) {
+    // An item that can't be made is left out of the pack's row rather than drawn bare in it.
+    Destroy(*view);
+    return;
+  }
   Refresh();
 }
 
