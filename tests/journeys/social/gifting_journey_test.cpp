@@ -2,8 +2,10 @@
 // local server: an accepted gift pays once, also after a restart, and item requests go out only
 // within the server's allowance.
 
+#include "assets/templates/prefab_loader.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
@@ -17,6 +19,7 @@
 #include "protocol/messages/core/user/friends.gen.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "protocol/messages/live_ops/app_request.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
 
@@ -206,6 +209,43 @@ TEST_F(GiftingJourney, RequestsAreIgnoredAndAcceptedByTheirIdsInTheNews) {
   const auto news = server.Stored<NewsMessage>("News");
   ASSERT_EQ(news->receivedRequests.size(), 1u);
   EXPECT_EQ(news->receivedRequests[0]->requestId, "r2");
+}
+
+// A gift that can't be made is left out of the choice, not drawn bare in it: the others can still
+// be chosen and sent.
+TEST_F(GiftingJourney, AGiftThatCannotBeMadeIsLeftOutOfTheChoice) {
+  BootSignedIn();
+  const auto profiles = Tarnix::Social::AppFriendProfileDataList::Instance();
+  auto ada = New<AppFriendProfileMessage>();
+  ada->profileId = "p20002";
+  ada->fbuid = "20002";
+  ada->name = "Friend 20002";
+  profiles->HandleDataUpdated(
+      New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{ada}));
+  FriendProfileViewController::Present(
+      New<FriendProfileViewController>(profiles->LoadAppUserProfileDataByFbuid("20002"), nullptr),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("friend_profile_dialog");
+  player.Wait(1);
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(
+      bare, Tarnix::Social::SocialGiftChooseItemViewController::kPrefabName, 3, "");
+  player.Tap("friend_profile_dialog/Who/Gift");
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_TRUE(Sight::Named("gift_choose_dialog/Gift0").empty()) << "nothing stands in its place";
+  player.Screenshot("social_gift_choose_left_out");
+  const size_t sentBefore = sdk->sent.size();
+  player.Tap("gift_choose_dialog/Gift2/Choice");
+  player.Wait(0.3);
+  player.Tap("gift_choose_dialog/Send");
+  player.WaitUntilGone("gift_choose_dialog");
+  player.Wait(0.2);
+  EXPECT_EQ(sdk->sent.size(), sentBefore + 1);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
 }
 
 // The gift button of a friend's profile opens the choice of gifts, the first one chosen; sending

@@ -75,8 +75,13 @@ void SocialGiftChooseItemViewController::Present() {
       _parentObject, kPrefabName, BindWeak(this, [this](const Ref<SceneObject>& object) {
         _viewLoadRequest = nullptr;
         if (!object) return;
-        object->SetName(Format("Gift{0}", _giftItemDataSource.ItemIndex));
         _giftItemView = object->GetComponent<SocialGiftChooseItemView>();
+        if (!_giftItemView) {
+          // A gift that can't be made is left out of the choice rather than drawn bare in it.
+          Destroy(*object);
+          return;
+        }
+        object->SetName(Format("Gift{0}", _giftItemDataSource.ItemIndex));
         Refresh();
       }));
 }
