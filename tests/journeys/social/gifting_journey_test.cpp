@@ -16,6 +16,7 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "features/social/requests/app_request_manager.h"
 #include "game/shell/social/friend_profile_dialog.h"
+#include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/user/friends.gen.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "protocol/messages/live_ops/app_request.gen.h"
@@ -236,14 +237,21 @@ TEST_F(GiftingJourney, AGiftThatCannotBeMadeIsLeftOutOfTheChoice) {
   player.Wait(1);
   EXPECT_TRUE(Sight::Named("Bare").empty());
   EXPECT_TRUE(Sight::Named("gift_choose_dialog/Gift0").empty()) << "nothing stands in its place";
+  // The first gift shown is the one chosen, and the one sent.
+  EXPECT_TRUE(player.Sees("gift_choose_dialog/Gift1/Choice/Check"));
+  EXPECT_TRUE(player.SeesNo("gift_choose_dialog/Gift2/Choice/Check"));
   player.Screenshot("social_gift_choose_left_out");
   const size_t sentBefore = sdk->sent.size();
-  player.Tap("gift_choose_dialog/Gift2/Choice");
-  player.Wait(0.3);
   player.Tap("gift_choose_dialog/Send");
   player.WaitUntilGone("gift_choose_dialog");
   player.Wait(0.2);
-  EXPECT_EQ(sdk->sent.size(), sentBefore + 1);
+  ASSERT_EQ(sdk->sent.size(), sentBefore + 1);
+  Flush();
+  const auto sent = server.ReceivedEvents<SendGiftChangeEventMessage>();
+  ASSERT_FALSE(sent.empty());
+  // The gifts in the order that the dialog shows them.
+  const auto shown = New<Tarnix::Social::SocialGiftChooseViewController>("20002", nullptr);
+  EXPECT_EQ(sent.back()->giftItemId, shown->GiftItems().at(1)->GetItem()->ItemId());
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
 }

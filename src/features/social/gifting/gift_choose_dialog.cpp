@@ -79,6 +79,8 @@ void SocialGiftChooseItemViewController::Present() {
         if (!_giftItemView) {
           // A gift that can't be made is left out of the choice rather than drawn bare in it.
           Destroy(*object);
+          if (_giftItemViewDelegate)
+            _giftItemViewDelegate->GiftItemLeftOut(_giftItemDataSource.ItemIndex);
           return;
         }
         object->SetName(Format("Gift{0}", _giftItemDataSource.ItemIndex));
@@ -99,6 +101,10 @@ void SocialGiftChooseItemViewController::Dismiss() {
 
 void SocialGiftChooseItemViewController::GiftItemSelect(bool selected, int index) {
   if (_giftItemViewDelegate) _giftItemViewDelegate->GiftItemSelect(selected, index);
+}
+
+void SocialGiftChooseItemViewController::GiftItemLeftOut(int index) {
+  if (_giftItemViewDelegate) _giftItemViewDelegate->GiftItemLeftOut(index);
 }
 
 // The dialog's view
@@ -168,7 +174,8 @@ void SocialGiftChooseViewController::Present(const Ref<SocialGiftChooseViewContr
 
 int SocialGiftChooseViewController::FirstAvailableIndex() const {
   for (int index = 0; index < static_cast<int>(_giftItemList.size()); ++index)
-    if (AllowedGifts(_giftItemList[static_cast<size_t>(index)]) > 0) return index;
+    if (!_leftOut.contains(index) && AllowedGifts(_giftItemList[static_cast<size_t>(index)]) > 0)
+      return index;
   return -1;
 }
 
@@ -221,6 +228,19 @@ void SocialGiftChooseViewController::ConfigureViewController(
 
 void SocialGiftChooseViewController::GiftItemSelect(bool selected, int index) {
   if (selected) _selectedIndex = index;
+}
+
+void SocialGiftChooseViewController::GiftItemLeftOut(int index) {
+  _leftOut.insert(index);
+  if (index != _selectedIndex) return;
+  // What is sent is what is ticked: the choice moves to the first gift that is shown.
+  _selectedIndex = FirstAvailableIndex();
+  for (const auto& choice : _giftItemViewControllerCollection->Controllers()) {
+    ConfigureViewController(*choice, choice->Data().ItemIndex);
+    choice->Refresh();
+  }
+  if (_socialGiftChooseView)
+    _socialGiftChooseView->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 void SocialGiftChooseViewController::SendSocialGift() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class ISocialGiftChooseViewDataSource : public virtual Object {
 class ISocialGiftChooseItemViewDelegate : public virtual Object {
  public:
   virtual void GiftItemSelect(bool selected, int index) = 0;
+  /// The gift at `index` can't be shown, so it can't be chosen either.
+  virtual void GiftItemLeftOut(int index) = 0;
 };
 
 struct SocialGiftChooseViewConfig {
@@ -92,6 +95,7 @@ class SocialGiftChooseItemViewController final
   void Refresh() override;
   void Dismiss() override;
   void GiftItemSelect(bool selected, int index) override;
+  void GiftItemLeftOut(int index) override;
 
   const SocialGiftChooseItemViewData& Data() const { return _giftItemDataSource; }
   const Ref<SocialGiftChooseItemView>& View() const { return _giftItemView; }
@@ -150,6 +154,7 @@ class SocialGiftChooseViewController final
                         const Ref<ToggleGroup>& toggleGroup) override;
   bool IsSendButtonInteractable() const override;
   void GiftItemSelect(bool selected, int index) override;
+  void GiftItemLeftOut(int index) override;
 
   int PoolCount() override;
   Ref<SocialGiftChooseItemViewController> MakeViewController(int index) override;
@@ -176,6 +181,7 @@ class SocialGiftChooseViewController final
   Ref<SceneObject> _giftItemViewContainer;
   Ref<ToggleGroup> _toggleGroup;
   int _selectedIndex = -1;
+  std::set<int> _leftOut;  // gifts whose template failed, neither shown nor chosen
   std::string _giftRecipientFbuid;
   Ref<Game::Items::ISocialGiftAppItem> _giftItem;
   Ref<IGiftChooseViewControllerListener> _listener;
