@@ -1,8 +1,11 @@
 #include "features/ads/notices/daily_bonus_notice.h"
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "engine/scene/rect_transform.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "server/call.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::DailyBonus {
@@ -59,6 +62,24 @@ TEST_F(DailyBonusNoticeJourney, TheDaysFirstLoginShowsHowFarTheStreakHasComeAndC
   Restart();
   player.Wait(1);
   EXPECT_TRUE(player.SeesNo("DailyBonusDialog"));
+}
+
+// A day of the calendar that can't be made is left out of it, not drawn bare there; the other
+// days are shown and Collect still closes the notice.
+TEST_F(DailyBonusNoticeJourney, ADayThatCannotBeMadeIsLeftOutOfTheCalendar) {
+  StreakReachedYesterday(2);
+  Boot();
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, DailyBonusDayCellViewController::kTemplateName, 1, "");
+  player.WaitFor(Cell(7, "Next"), 5);
+  player.Wait(0.5);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  EXPECT_TRUE(Sight::Named(Format("{0}Day1", kDays)).empty()) << "nothing stands for the first day";
+  EXPECT_EQ(player.Read(Cell(3, "Current/Amount")), "200");
+  player.Screenshot("daily_bonus_notice_day_left_out");
+  player.Tap("DailyBonusDialog/Panel/Body/Collect");
+  player.WaitUntilGone("DailyBonusDialog");
 }
 
 TEST_F(DailyBonusNoticeJourney, ADayAwayStartsTheStreakAgain) {

@@ -60,8 +60,13 @@ void DailyBonusDayCellViewController::Present() {
       _parentObject, _templateName, BindWeak(this, [this](const Ref<SceneObject>& object) {
         _loadRequest = nullptr;
         if (!object) return;
-        object->SetName(Format("Day{0}", dayNumber));
         _view = object->GetComponent<DailyBonusDayCellView>();
+        if (!_view) {
+          // A day that can't be made is left out of the calendar rather than drawn bare in it.
+          Destroy(*object);
+          return;
+        }
+        object->SetName(Format("Day{0}", dayNumber));
         Refresh();
       }));
 }
