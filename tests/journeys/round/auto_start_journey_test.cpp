@@ -1,8 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/templates/prefab_loader.h"
+#include "engine/scene/rect_transform.h"
+#include "features/economy/currency/currency_inventory_label.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/features/player.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 
@@ -52,6 +56,29 @@ class AutoStartJourney : public JourneyTest {
     }
   }
 };
+
+// A balance of the countdown that can't be made is left out of it, not drawn bare there, and the
+// countdown still starts the next round.
+TEST_F(AutoStartJourney, ABalanceThatCannotBeMadeIsLeftOutOfTheCountdown) {
+  using Currency::CurrencyInventoryLabelViewController;
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  player.Wait(0.3);
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, CurrencyInventoryLabelViewController::kPrefabName,
+                                    CurrencyInventoryLabelViewController::kPrefabPoolingLimit, "");
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.Screenshot("auto_start_dialog_balance_left_out");
+  player.WaitUntil(
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
+}
 
 TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EnterSunnyHarbour();

@@ -201,7 +201,13 @@ void CurrencyInventoryLabelViewController::Present() {
 }
 
 void CurrencyInventoryLabelViewController::OnViewLoaded(const Ref<SceneObject>& view) {
-  _label = view->GetComponent<CurrencyInventoryLabel>();
+  _loadRequest = nullptr;
+  _label = view ? view->GetComponent<CurrencyInventoryLabel>() : nullptr;
+  if (!_label) {
+    // A balance that can't be made is left out of its row rather than drawn bare in it.
+    if (view) Destroy(*view);
+    return;
+  }
   Refresh();
 }
 
