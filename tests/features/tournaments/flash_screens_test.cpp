@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
@@ -34,6 +35,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 
@@ -213,6 +215,30 @@ TEST_F(FlashScreensTest, TheLeaderboardPutsThePlayersTeamLeftAndFlipsAFlashRowTo
   // Two rounds played: the third is empty.
   EXPECT_EQ(player.Read("flash_tournament_leaderboard_user_row/Back"), "R1 1,200 R2 950 R3");
 
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+  EXPECT_EQ(*closed, 1);
+}
+
+// A row of the board that can't be made is left out of it, not drawn bare there; the other rows
+// are shown and the board still closes.
+TEST_F(FlashScreensTest, ALeaderboardRowThatCannotBeMadeIsLeftOut) {
+  StartWithBrackets();
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, "flash_tournament_leaderboard_team_a_row", 1, "");
+  const auto closed = std::make_shared<int>(0);
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(
+          FlashRoom(), FlashTournamentLeaderboardManagerLocator::GetManager(),
+          Closure([closed] { ++*closed; })),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_leaderboard_user_row");
+  player.Wait(1);
+  EXPECT_TRUE(Testing::Sight::Named("Bare").empty());
+  EXPECT_EQ(player.FindAll("flash_tournament_leaderboard_team_a_row").size(), 1u);
+  EXPECT_EQ(player.FindAll("flash_tournament_leaderboard_team_b_row").size(), 2u);
+  player.Screenshot("flash_tournament_leaderboard_row_left_out");
   player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
   player.WaitUntilGone("flash_tournament_leaderboard_dialog");
   EXPECT_EQ(*closed, 1);

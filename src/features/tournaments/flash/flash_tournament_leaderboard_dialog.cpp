@@ -135,9 +135,14 @@ void FlashTournamentLeaderboardItemViewController::Present() {
 
 void FlashTournamentLeaderboardItemViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   _loadRequest = nullptr;
+  _view = instance ? instance->GetComponent<FlashTournamentLeaderboardItemView>() : nullptr;
+  if (!_view) {
+    // A row that can't be made is left out of the board rather than drawn bare in it.
+    if (instance) Destroy(*instance);
+    return;
+  }
   _instance = instance;
-  _view = instance->GetComponent<FlashTournamentLeaderboardItemView>();
-  if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
+  _view->Configure({.dataSource = this, .viewDelegate = this});
 }
 
 void FlashTournamentLeaderboardItemViewController::Refresh() {
