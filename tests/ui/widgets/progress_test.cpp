@@ -1,4 +1,6 @@
+#include "assets/templates/prefab_loader.h"
 #include "engine/content/resources.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/slider.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/widgets/progress/animated_slider.h"
@@ -33,6 +35,31 @@ TEST_F(ProgressTest, AChainSpreadsItsStepsFromTheFirstPlaceToTheLastAndOneStepSi
   chain->Configure({.progress = 0, .progressGoal = 1});
   RunFrames(1);  // the old bubbles go at the end of the frame
   EXPECT_EQ(Steps(*bar), std::vector{first});
+}
+
+// A chain whose template can't be made leaves nothing in its place; the next one shows its steps,
+// and each goes when dismissed.
+TEST_F(ProgressTest, AChainThatCannotBeMadeLeavesNothingInItsPlace) {
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  Core::PrefabLoader::DestroyObject(bare, "chain_progress_bar", 1, "");
+  const auto failed = New<ChainProgressBarViewController>("chain_progress_bar");
+  failed->ShowView(parent);
+  RunFrames(1);
+  EXPECT_EQ(parent->ChildCount(), 0);
+  failed->DismissView();
+
+  const auto chain = New<ChainProgressBarViewController>("chain_progress_bar");
+  chain->SetProgressData(1, 3);
+  chain->ShowView(parent);
+  RunFrames(5);
+  ASSERT_EQ(parent->ChildCount(), 1);
+  EXPECT_EQ(Steps(*parent->Children().front()).size(), 3u);
+  chain->DismissView();
+  chain->DismissView();
+  RunFrames(1);
+  EXPECT_EQ(parent->ChildCount(), 0);
 }
 
 // The kit's animated bar covers the distance to its first target in 0.6 s. A new target on the way

@@ -1,5 +1,7 @@
 #include "ui/widgets/progress/chain_progress_bar.h"
 
+#include <utility>
+
 #include "assets/templates/prefab_loader.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
@@ -51,12 +53,19 @@ void ChainProgressBarViewController::ShowView(const Ref<SceneObject>& parent) {
 }
 
 void ChainProgressBarViewController::OnViewLoaded(const Ref<SceneObject>& object) {
-  _view = object->GetComponent<ChainProgressBarView>();
+  _view = object ? object->GetComponent<ChainProgressBarView>() : nullptr;
+  if (!_view) {
+    // A bar that can't be made is left out rather than standing bare in its place.
+    if (object) Destroy(*object);
+    return;
+  }
   ReloadProgressView();
 }
 
 void ChainProgressBarViewController::DismissView() {
-  if (_view) Core::PrefabLoader::DestroyObject(&_view->Owner(), _prefabName, 0, "");
+  if (const auto view = std::exchange(_view, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, 0, "");
+  }
 }
 
 void ChainProgressBarViewController::SetProgressData(int progress, int progressGoal) {
