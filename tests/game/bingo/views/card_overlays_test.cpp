@@ -177,6 +177,24 @@ TEST_F(BingoButtonTest, AGoalShowsItsProgressUntilItIsReached) {
   EXPECT_EQ(Faces(), "Auto");
 }
 
+// A button placed over its card in the world stays where it was once the card has gone, and still
+// shows what the card says, as the round's last daubs come in before the button is let go.
+TEST_F(BingoButtonTest, AButtonOverACardThatHasGoneStaysWhereItWas) {
+  const Ref<SceneObject> anchor = SceneObject::Create("Anchor", container.Get());
+  button = New<BingoButtonViewController>(true, anchor, anchor);
+  button->Configure(card);
+  BingoButtonViewController::Present(button);
+  player.WaitFor("bingo_button_view");
+  view = SceneObject::Find("bingo_button_view");
+  const Vector3 where = view->Position();
+  Destroy(anchor);
+  player.Wait(0.1);
+  ASSERT_FALSE(anchor);
+  EXPECT_NO_THROW(button->RefreshView());
+  EXPECT_EQ(view->Position(), where);
+  EXPECT_EQ(Faces(), "Normal");
+}
+
 TEST_F(BingoButtonTest, ACardOfSeveralPatternsLightsOneArrowForEachWon) {
   card->maxPatterns = 3;
   card->patternSource = New<PatternOverlays>();

@@ -258,7 +258,9 @@ void BingoButtonViewController::HandleBingoClicked() {
 }
 
 void BingoButtonViewController::DirtyTransform(SceneObject& view) {
-  if (!_showUsingWorldPosition) return;
+  // A card that has gone with its round leaves the button where it was: its last daubs may still
+  // come in before the button is let go.
+  if (!_showUsingWorldPosition || !_anchorTransform || !_cardTransform) return;
   view.SetPosition(UI::ViewManagerExtensions::ViewPositionFromWorldPosition(
       UI::ViewManagerRegistry::MainViewManager(), _anchorTransform->Position()));
   view.SetLocalScale(_cardTransform->LocalScale());
