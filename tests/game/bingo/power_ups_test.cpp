@@ -7,6 +7,8 @@
 #include "game_data/round/bingo_game_stats.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
+#include "protocol/messages/bingo/shop/app_item.gen.h"
+#include "server/call.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
 
@@ -52,6 +54,9 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   const int stock = PowerUpManager::Instance()->GetTotalUserPowerUpAmount();
   ASSERT_GT(stock, 0);
   EXPECT_TRUE(PowerUps::IBingoPowerUpExtensions::IsValid(powerUps->ActivePowerUp()));
+  // The stock as the server holds it until it hears of the round's end.
+  const auto serverStock =
+      Server::CopyOf(*As<AppUserItemListMessage>(Context().GetCachedMessage("AppUserItemList")));
 
   powerUps->HandlePowerUpButtonPressed();  // level 0: nothing
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
@@ -69,6 +74,9 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock - 1);
   EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 1);
   EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(fired, 1), 1);
+  // A login's answer in the middle of the round brings that stock: the round's use stays spent.
+  DeliverModels({{"AppUserItemList", serverStock}});
+  EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock - 1);
 
   RunSeconds(5.1);
   EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
