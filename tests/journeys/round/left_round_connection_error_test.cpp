@@ -14,20 +14,25 @@ using ConnectionError::AppConnectionErrorHandler;
 
 /// A connection lost during a round is held back for the round's end; a player who goes home
 /// before that is told on the way out, and the game starts again from its login.
-class LeftRoundConnectionErrorJourney : public JourneyTest {};
+class LeftRoundConnectionErrorJourney : public JourneyTest {
+ protected:
+  /// A round of one card under way, and a login in the background, such as one after coming back
+  /// to the app, that finds no server: the error is held for the round's end.
+  void LoseTheConnectionInARound() {
+    server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    server.FailNext<LoginMessage>(Fault::Unreachable);
+    Core::LoginController::Instance()->Login(false);
+    player.Wait(1);
+    ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+  }
+};
 
 TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndStartsAgain) {
-  server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-
-  // A login in the background, such as one after coming back to the app, that finds no server.
-  server.FailNext<LoginMessage>(Fault::Unreachable);
-  Core::LoginController::Instance()->Login(false);
-  player.Wait(1);
-  ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+  ASSERT_NO_FATAL_FAILURE(LoseTheConnectionInARound());
   EXPECT_FALSE(player.SeesConnectionError()) << "held back while the round plays";
 
   player.Tap("game_hud_root_view/Top/Home");
@@ -48,15 +53,7 @@ TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndSta
 
 // The game starts again from its login even when the message that says so can't be shown.
 TEST_F(LeftRoundConnectionErrorJourney, WithoutItsMessageTheHeldErrorStillStartsTheGameAgain) {
-  server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  server.FailNext<LoginMessage>(Fault::Unreachable);
-  Core::LoginController::Instance()->Login(false);
-  player.Wait(1);
-  ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+  ASSERT_NO_FATAL_FAILURE(LoseTheConnectionInARound());
 
   const int logins = server.CountCalls<LoginMessage>();
   BreakTemplateOnce("message_dialog");

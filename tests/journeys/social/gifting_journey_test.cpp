@@ -76,6 +76,22 @@ class GiftingJourney : public JourneyTest {
     ASSERT_TRUE(sdk->IsLoggedIn(Core::SocialProvider::Facebook));
   }
 
+  /// The profile of the friend 20002, as the friends' list opens it.
+  void OpenAFriendsProfile() {
+    const auto profiles = Tarnix::Social::AppFriendProfileDataList::Instance();
+    auto ada = New<AppFriendProfileMessage>();
+    ada->profileId = "p20002";
+    ada->fbuid = "20002";
+    ada->name = "Friend 20002";
+    profiles->HandleDataUpdated(
+        New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{ada}));
+    FriendProfileViewController::Present(
+        New<FriendProfileViewController>(profiles->LoadAppUserProfileDataByFbuid("20002"), nullptr),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("friend_profile_dialog");
+    player.Wait(1);
+  }
+
   static Ref<FBGiftingModel> Gifting() { return FBGiftingModel::Instance(); }
 
   /// Accepts the gift, and says how many were taken; nothing is taken of a gift already taken.
@@ -216,18 +232,7 @@ TEST_F(GiftingJourney, RequestsAreIgnoredAndAcceptedByTheirIdsInTheNews) {
 // be chosen and sent.
 TEST_F(GiftingJourney, AGiftThatCannotBeMadeIsLeftOutOfTheChoice) {
   BootSignedIn();
-  const auto profiles = Tarnix::Social::AppFriendProfileDataList::Instance();
-  auto ada = New<AppFriendProfileMessage>();
-  ada->profileId = "p20002";
-  ada->fbuid = "20002";
-  ada->name = "Friend 20002";
-  profiles->HandleDataUpdated(
-      New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{ada}));
-  FriendProfileViewController::Present(
-      New<FriendProfileViewController>(profiles->LoadAppUserProfileDataByFbuid("20002"), nullptr),
-      UI::ViewPresentation::Immediate);
-  player.WaitFor("friend_profile_dialog");
-  player.Wait(1);
+  OpenAFriendsProfile();
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   Core::PrefabLoader::DestroyObject(
@@ -260,18 +265,7 @@ TEST_F(GiftingJourney, AGiftThatCannotBeMadeIsLeftOutOfTheChoice) {
 // it reaches the friend on the network, and closing instead sends nothing.
 TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
   BootSignedIn();
-  const auto profiles = Tarnix::Social::AppFriendProfileDataList::Instance();
-  auto ada = New<AppFriendProfileMessage>();
-  ada->profileId = "p20002";
-  ada->fbuid = "20002";
-  ada->name = "Friend 20002";
-  profiles->HandleDataUpdated(
-      New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{ada}));
-  FriendProfileViewController::Present(
-      New<FriendProfileViewController>(profiles->LoadAppUserProfileDataByFbuid("20002"), nullptr),
-      UI::ViewPresentation::Immediate);
-  player.WaitFor("friend_profile_dialog");
-  player.Wait(1);
+  OpenAFriendsProfile();
 
   player.Tap("friend_profile_dialog/Who/Gift");
   player.WaitFor("gift_choose_dialog");
