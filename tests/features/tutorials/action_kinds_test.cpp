@@ -8,6 +8,7 @@
 #include "input/touch/touch_validators.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
 
@@ -234,6 +235,27 @@ TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {
     EXPECT_TRUE(action->IsFinishedLoading()) << type;
     EXPECT_TRUE(action->IsExitConditionMet()) << type;
   }
+}
+
+// The board's touch gate holds the step until its layer is down, and lets it go on when the layer
+// can't be made, or has gone before the step looked, rather than waiting for it for ever.
+TEST_F(ActionKindsTest, TheBoardTouchGateWaitsForItsLayerButNotForOneThatNeverComes) {
+  StartViews();
+  BreakTemplateOnce("TouchEatingView");
+  const auto broken = Make("DisableBoardTouches");
+  broken->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return broken->IsFinishedLoading(); }, 3));
+  End(*broken);
+
+  const auto gate = Make("DisableBoardTouches");
+  gate->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return gate->IsFinishedLoading(); }, 3));
+  const Ref<SceneObject> layer = MainViews()->GetChildInstance("TouchEatingView");
+  ASSERT_TRUE(layer);
+  EXPECT_TRUE(layer->IsActiveInHierarchy());
+  EXPECT_TRUE(MainViews()->IsBottomView(layer));
+  End(*gate);
+  player.WaitUntil("the layer is gone", [&] { return !layer->IsActiveInHierarchy(); });
 }
 
 // A template that can't be had is logged and counted as arrived, so the step goes on.

@@ -53,8 +53,11 @@ class TutorialActionDisableBoardTouches final : public TutorialAction {
   void OnActionEnded() override {
     if (_touchEatingViewController) _touchEatingViewController->Dismiss();
   }
+  /// Once the layer is down, or once it can no longer come: a layer that failed to load, or went
+  /// before the step looked, would otherwise hold the tutorial on this step for ever.
   bool IsFinishedLoading() override {
-    return _touchEatingViewController && _touchEatingViewController->IsViewShown();
+    return _touchEatingViewController &&
+           (_touchEatingViewController->IsViewShown() || !_touchEatingViewController->Loading());
   }
 
  private:
