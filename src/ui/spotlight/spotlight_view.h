@@ -29,6 +29,8 @@ class ISpotlightViewController : public virtual Object {
  public:
   /// From the end of its show animation.
   virtual bool IsViewShown() const = 0;
+  /// Waiting, loading or out; false once it has gone, or could not be had at all.
+  virtual bool IsPresenting() const = 0;
   virtual void SetSpotlightMaterial(Ref<Material> material) = 0;
   /// Has the holes rendered again.
   virtual void Refresh() = 0;
@@ -47,6 +49,7 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   static Delegate<Ref<Texture>()>& SpotlightTextureHook();
 
   bool IsViewShown() const override { return _isViewShown; }
+  bool IsPresenting() const override { return Queued() || Loading() || Showing(); }
   void SetSpotlightMaterial(Ref<Material> material) override {
     _spotlightMaterial = std::move(material);
   }

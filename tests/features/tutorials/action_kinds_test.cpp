@@ -11,6 +11,7 @@
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
+#include "ui/spotlight/spotlight_manager.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -256,6 +257,31 @@ TEST_F(ActionKindsTest, TheBoardTouchGateWaitsForItsLayerButNotForOneThatNeverCo
   EXPECT_TRUE(MainViews()->IsBottomView(layer));
   End(*gate);
   player.WaitUntil("the layer is gone", [&] { return !layer->IsActiveInHierarchy(); });
+}
+
+// The overlay over the spotlights' holes holds the step until it is out, and not when it can't be.
+TEST_F(ActionKindsTest, AnOverlayThatCanNotBeMadeLetsTheStepGoOn) {
+  StartViews();
+  struct Hole final : UI::ISpotlightObject {
+    void EnableSpotlight(int, Canvas&) override {}
+    void DisableSpotlight(int, Canvas&) override {}
+  };
+  const auto manager = New<Spotlight::SpotlightManager>();
+  manager->AddSpotlight(New<Hole>());
+  Spotlight::SpotlightManagerFactory::SetManager(manager);
+
+  BreakTemplateOnce("SpotlightView");
+  const auto broken = Make("SpotlightPresent");
+  broken->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return broken->IsFinishedLoading(); }, 3));
+  End(*broken);
+
+  const auto overlay = Make("SpotlightPresent");
+  overlay->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return overlay->IsFinishedLoading(); }, 3));
+  EXPECT_TRUE(manager->SpotlightViewController()->IsViewShown());
+  End(*overlay);
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 
 // A template that can't be had is logged and counted as arrived, so the step goes on.

@@ -204,7 +204,10 @@ class TutorialActionSpotlightPresent final : public TutorialAction {
     _viewController = manager->SpotlightViewController();
     _viewController->Present();
   }
-  bool IsFinishedLoading() override { return !_viewController || _viewController->IsViewShown(); }
+  /// An overlay that failed to load, or was refused, holds nothing up.
+  bool IsFinishedLoading() override {
+    return !_viewController || _viewController->IsViewShown() || !_viewController->IsPresenting();
+  }
   void OnActionEnded() override {
     if (_viewController) _viewController->Dismiss();
   }
