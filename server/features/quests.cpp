@@ -61,6 +61,9 @@ enum TaskType {
   kIndividualBingos = 293,
 };
 constexpr int kCoinsCurrencyId = 1;
+/// The most coins that a spending task's progress may name: beyond it a double no longer holds
+/// every whole number, and no balance comes near it.
+constexpr double kMostCoinsSpent = 9'007'199'254'740'992.0;  // 2^53
 // How far ahead of ours the client's corrected clock may be, in seconds.
 constexpr int64_t kClockTolerance = 300;
 
@@ -413,7 +416,12 @@ void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
   const auto progress = StartedProgress(call, quest);
   if (progress->isComplete) return;  // a late report of a quest that is done
   if (task.taskType == kSpendCoins) {
-    const double more = value - StoredProgress(*progress, event.taskIndex);
+    // Coins are whole: progress is paid up to the next whole coin, so that steps of less than a
+    // coin each can't add up to a target that was never paid for. No balance holds more than
+    // this, so a larger report is refused before it is worked out in whole numbers.
+    if (value > kMostCoinsSpent) throw Refusal("No one holds that many coins.");
+    const double paid = std::ceil(StoredProgress(*progress, event.taskIndex));
+    const double more = std::ceil(value) - paid;
     if (more > 0) Wallet::Charge(call, kCoinsCurrencyId, static_cast<int64_t>(more));
   }
   NoteCardsInPlay(call, quest.questId, task, value);

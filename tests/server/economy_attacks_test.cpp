@@ -1,0 +1,100 @@
+// A client that forges what it reports outside the rounds (quests, the boxes, the claims), against
+// the real server: each case asks for what no honest client of that record could, and is refused
+// or paid only what the record gives, while the honest report beside it is taken.
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "server/features/core.h"
+#include "server/features/round_completion.h"
+#include "server/features/wallet.h"
+#include "tests/server/local_server_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+class EconomyAttacksTest : public LocalServerTest {
+ protected:
+  static constexpr int kCoins = 1;
+  static constexpr int kGems = 2;
+  /// The starter chain: its sixth quest asks the player to hand over 50 coins, for 10 gems.
+  static constexpr int kBigSpender = 106;
+  static constexpr int kSpendTarget = 50;
+
+  int64_t Balance(int currency) {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, currency); });
+    return balance;
+  }
+
+  void Grant(int currency, int64_t amount) {
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { Wallet::Grant(call, currency, amount); });
+  }
+
+  /// Whether the batch was applied whole; after a refusal the numbering follows the server's.
+  bool ApplyAll(std::vector<Ref<IChangeEvent>> events) {
+    const auto response = Send(New<ApplyChangesMessage>(), std::move(events));
+    const bool applied = !response->callResult || !response->callResult->clearLocalData;
+    if (!applied) version = server->ChangeEventVersion(server->PlayerOf("phone"));
+    return applied;
+  }
+
+  /// The starter chain up to the spending quest, done by a record that reaches each of its tasks.
+  void FinishStarterChainBeforeSpending() {
+    server->WithPlayer(server->PlayerOf("phone"), [](Call& call) {
+      auto& lifetime = call.Edit(kAchievements);
+      lifetime.cardsPlayed = 4;
+      lifetime.userDaubs = 40;
+      lifetime.cardsBingoed = 1;
+      lifetime.openedChestsCount = 2;
+      call.User().experience = 300;
+    });
+    for (int quest = 101; quest < kBigSpender; ++quest) {
+      ASSERT_TRUE(ApplyAll(
+          {New<StartQuestChangeEventMessage>(quest), New<QuestCompleteChangeEventMessage>(quest)}))
+          << "quest " << quest;
+    }
+  }
+
+  static Ref<IChangeEvent> Spent(double coins) {
+    return New<QuestTaskChangeEventMessage>(kBigSpender, coins, 0, 100);
+  }
+};
+
+TEST_F(EconomyAttacksTest, ASpendingQuestChargesEveryCoinOfItsProgress) {
+  FinishStarterChainBeforeSpending();
+  Grant(kCoins, 1000);
+  const int64_t coins = Balance(kCoins);
+  const int64_t gems = Balance(kGems);
+  // Progress in steps below a coin each, which a charge of whole coins taken from each step's
+  // difference would round to nothing: every coin of the target must still be paid.
+  std::vector<Ref<IChangeEvent>> steps{New<StartQuestChangeEventMessage>(kBigSpender)};
+  for (int step = 1; step <= 2 * kSpendTarget; ++step) steps.push_back(Spent(0.5 * step));
+  ASSERT_TRUE(ApplyAll(steps));
+  ASSERT_TRUE(ApplyAll({New<QuestCompleteChangeEventMessage>(kBigSpender)}));
+  EXPECT_EQ(Balance(kCoins), coins - kSpendTarget);
+  EXPECT_EQ(Balance(kGems), gems + 10);
+}
+
+TEST_F(EconomyAttacksTest, ASpendingQuestTakesWhatTheHonestClientHandsOver) {
+  FinishStarterChainBeforeSpending();
+  Grant(kCoins, 1000);
+  const int64_t coins = Balance(kCoins);
+  // Too much to hold, or more than any balance: refused, and nothing is charged.
+  EXPECT_FALSE(ApplyAll({New<StartQuestChangeEventMessage>(kBigSpender), Spent(1e300)}));
+  EXPECT_FALSE(ApplyAll({Spent(coins + 1.0)}));
+  EXPECT_EQ(Balance(kCoins), coins);
+  // The button's one report of the whole amount, and a late copy of it, charge it once.
+  ASSERT_TRUE(ApplyAll({Spent(kSpendTarget), Spent(kSpendTarget)}));
+  EXPECT_EQ(Balance(kCoins), coins - kSpendTarget);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
