@@ -15,7 +15,7 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Bench {

@@ -5,7 +5,7 @@
 #include "protocol/change_event.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/response.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/game_data.h"
 #include "server/storage/digest.h"
 #include "server/storage/player_store.h"

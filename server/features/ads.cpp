@@ -6,7 +6,7 @@
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/wallet.h"
 
 // Rewarded videos and interstitials. The client plays the video and pays its reward at once; the

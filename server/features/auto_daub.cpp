@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 
 namespace Tarnix::Server::AutoDaub {
 

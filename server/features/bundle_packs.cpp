@@ -5,7 +5,7 @@
 #include "protocol/messages/change_events/offer_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/power_ups.h"
 #include "server/features/store.h"
 #include "server/features/wallet.h"

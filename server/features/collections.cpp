@@ -7,7 +7,7 @@
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/player.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"

@@ -1,4 +1,4 @@
-#include "server/features/core.h"
+#include "server/core.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "protocol/messages/features/customization.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {

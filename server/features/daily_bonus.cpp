@@ -4,8 +4,8 @@
 #include "base/format.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
+#include "server/core.h"
 #include "server/features/collections.h"
-#include "server/features/core.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {

@@ -10,7 +10,7 @@
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"

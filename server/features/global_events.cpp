@@ -14,7 +14,7 @@
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/events.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"

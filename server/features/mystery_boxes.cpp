@@ -5,7 +5,7 @@
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 

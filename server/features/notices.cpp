@@ -7,7 +7,7 @@
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/player.h"
 #include "server/features/rooms.h"
 

@@ -6,7 +6,7 @@
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 
 namespace Tarnix::Server {
 namespace {

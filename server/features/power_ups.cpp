@@ -8,7 +8,7 @@
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
 

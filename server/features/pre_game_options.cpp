@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/game_options.h"
 
 namespace Tarnix::Server::PreGameOptions {

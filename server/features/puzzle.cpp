@@ -10,8 +10,8 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
+#include "server/core.h"
 #include "server/feature.h"
-#include "server/features/core.h"
 #include "server/features/social_gifts.h"
 #include "server/game_data.h"
 

@@ -18,7 +18,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/energy_bets.h"
 #include "server/features/game_options.h"
 #include "server/features/player.h"

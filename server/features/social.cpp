@@ -12,8 +12,8 @@
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
+#include "server/core.h"
 #include "server/feature.h"
-#include "server/features/core.h"
 #include "server/game_data.h"
 
 // Linking accounts to outside networks. A network's id belongs to one account: signing in with an

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/wallet.h"
 #include "server/game_data.h"
 

@@ -16,7 +16,7 @@
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
 

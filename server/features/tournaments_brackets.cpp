@@ -15,7 +15,7 @@
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/tournaments.h"

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "protocol/messages/core/collections.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/power_ups.h"
 #include "server/features/round_completion.h"
 #include "server/features/tournaments.h"

@@ -5,7 +5,7 @@
 
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 
 namespace Tarnix::Server {
 namespace {

@@ -19,7 +19,7 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/type_model.h"
 #include "server/catalog.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"

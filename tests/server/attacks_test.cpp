@@ -36,7 +36,7 @@
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "server/catalog.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/events.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"

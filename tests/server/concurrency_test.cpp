@@ -8,7 +8,7 @@
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"
 

@@ -10,7 +10,7 @@
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/type_model.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 

@@ -7,7 +7,7 @@
 
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/rooms.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"

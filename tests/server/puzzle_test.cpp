@@ -15,7 +15,7 @@
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
 #include "server/call.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {

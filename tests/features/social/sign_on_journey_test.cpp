@@ -11,7 +11,7 @@
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/call.h"
 #include "server/catalog.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/social.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"

@@ -10,7 +10,7 @@
 #include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 

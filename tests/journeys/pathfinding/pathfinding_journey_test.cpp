@@ -9,7 +9,7 @@
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 

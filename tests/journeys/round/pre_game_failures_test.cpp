@@ -4,7 +4,7 @@
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "game/bingo/views/balls/ball_train_view.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/views/view_owner.h"

@@ -1,7 +1,7 @@
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/views/hud/tutorial_win_patterns.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"

@@ -22,7 +22,7 @@
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/cross_promotion.h"
 #include "server/features/events.h"
 #include "server/features/player.h"

@@ -7,8 +7,9 @@
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "server/feature.h"
 
-// The two models that every feature has a share in. A feature's own app_constants.yaml and
-// user_info.yaml add its fields.
+// What a call and every feature share: the two models that every feature has a share in, and the
+// checks of the client's times. The core feature (features/core.cpp) defines them; a feature's own
+// app_constants.yaml and user_info.yaml add its fields.
 namespace Tarnix::Server {
 
 extern const GameModel<AppConstantsMessage> kAppConstants;
