@@ -20,7 +20,7 @@ foreach(baker IN LISTS bakers)
   file(MD5 ${baker} digest)
   string(MD5 baker_version ${baker_version}${digest})
 endforeach()
-set_source_files_properties(tools/content_builder/bake_cache.cpp PROPERTIES
+set_source_files_properties(tools/content_builder/baked/bake_cache.cpp PROPERTIES
   COMPILE_DEFINITIONS BAKER_VERSION="${baker_version}")
 
 # The list of files is a dependency too, so that deleting one is noticed.

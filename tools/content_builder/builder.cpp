@@ -10,8 +10,8 @@
 #include "engine/content/pack.h"
 #include "engine/text/font_baker.h"
 #include "tools/content_builder/art/atlas.h"
+#include "tools/content_builder/common/process.h"
 #include "tools/content_builder/output.h"
-#include "tools/content_builder/process.h"
 #include "tools/content_builder/sound/sounds.h"
 #include "tools/content_builder/source/expander.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/storage/files.h"
-#include "tools/content_builder/bake_cache.h"
+#include "tools/content_builder/baked/bake_cache.h"
 #include "tools/content_builder/builder.h"
 
 using namespace Tarnix;

@@ -8,7 +8,7 @@
 #include "engine/content/content_layout.h"
 #include "engine/content/pack.h"
 #include "engine/storage/files.h"
-#include "tools/content_builder/digest.h"
+#include "tools/content_builder/common/digest.h"
 
 namespace Tarnix::Builder {
 namespace {

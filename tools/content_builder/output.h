@@ -4,7 +4,7 @@
 #include <set>
 #include <string_view>
 
-#include "tools/content_builder/asset_set.h"
+#include "tools/content_builder/baked/asset_set.h"
 #include "tools/content_builder/source/source_tree.h"
 
 namespace Tarnix::Builder {

@@ -12,8 +12,8 @@
 #include "engine/content/pack.h"
 #include "engine/graphics/halving.h"
 #include "tools/content_builder/art/raster.h"
-#include "tools/content_builder/digest.h"
-#include "tools/content_builder/process.h"
+#include "tools/content_builder/common/digest.h"
+#include "tools/content_builder/common/process.h"
 
 namespace Tarnix::Builder {
 namespace {

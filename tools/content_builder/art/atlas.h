@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "tools/content_builder/art/sprite_recipe.h"
-#include "tools/content_builder/asset_set.h"
-#include "tools/content_builder/bake_cache.h"
+#include "tools/content_builder/baked/asset_set.h"
+#include "tools/content_builder/baked/bake_cache.h"
 
 namespace Tarnix::Builder {
 

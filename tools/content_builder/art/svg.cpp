@@ -9,8 +9,8 @@
 #include <set>
 
 #include "tools/content_builder/art/emoji.h"
-#include "tools/content_builder/digest.h"
-#include "tools/content_builder/process.h"
+#include "tools/content_builder/common/digest.h"
+#include "tools/content_builder/common/process.h"
 
 namespace Tarnix::Builder {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/content/pack.h"
-#include "tools/content_builder/process.h"
+#include "tools/content_builder/common/process.h"
 #include "tools/content_builder/sound/voice.h"
 #include "tools/content_builder/source/scope.h"
 

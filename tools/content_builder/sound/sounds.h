@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/content_builder/asset_set.h"
-#include "tools/content_builder/bake_cache.h"
+#include "tools/content_builder/baked/asset_set.h"
+#include "tools/content_builder/baked/bake_cache.h"
 #include "tools/content_builder/source/source_tree.h"
 
 namespace Tarnix::Builder {

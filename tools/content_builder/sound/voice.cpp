@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "tools/content_builder/process.h"
+#include "tools/content_builder/common/process.h"
 #include "tools/content_builder/source/placement.h"
 
 namespace Tarnix::Builder {

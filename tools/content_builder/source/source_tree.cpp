@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/storage/files.h"
-#include "tools/content_builder/process.h"
+#include "tools/content_builder/common/process.h"
 
 namespace Tarnix::Builder {
 namespace {
