@@ -4,7 +4,8 @@
 Inside the game's row the folders have rows of their own; so do the folders of the rows below it,
 and the parts of the round (INNER_ROWS). And in every folder under src/, the children stand in one
 order, the files directly in the folder counting as one child: no two include each other, and no
-three or more include each other in a loop.
+three or more include each other in a loop. The same holds in every folder of the trees beside
+src/ (BESIDE), whose includes are written from the checkout's root, and among the trees themselves.
 The includes that still break a rule, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
 that is gone, or no longer breaks a rule, must leave the list too."""
@@ -26,6 +27,9 @@ ROWS = [
     {"server", "tools", "tests", "bench"},  # beside src/, which may include none of them
 ]
 STRANGERS = {"engine", "protocol"}
+# Beside src/: the local server, the tools, the benchmarks and the tests, whose own includes name
+# the tree ("server/features/wallet.h"), and whose includes of the game's code are relative to src/.
+BESIDE = ("server", "tools", "bench", "tests")
 DORMANT = {"dormant", "dormant/board", "dormant/puzzle"}
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
@@ -274,6 +278,27 @@ def faults(root):
                     yield f"{name}:{number}: {why}"
             if pair := siblings(source, target):
                 between[pair].append((name, number, target, faulted))
+    for path in sorted(path for tree in BESIDE for path in (root / tree).rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".inc"):
+            continue
+        name = path.relative_to(root)
+        for number, line in enumerate(path.read_text().splitlines(), 1):
+            include = INCLUDE.match(line)
+            if not include or "/" not in include[1]:
+                continue
+            target = include[1]
+            first = target.split("/")[0]
+            if first == "..":
+                yield f"{name}:{number}: includes are relative to the checkout, or to src/"
+                continue
+            if first in BESIDE:
+                reached = target
+            elif first in ROW_OF:
+                reached = f"src/{target}"
+            else:
+                continue  # a library's header
+            if pair := siblings(str(name), reached):
+                between[pair].append((name, number, target, False))
     # No two children of one folder include each other. A pair that another rule already refuses
     # one way is left to that rule; a listed include is let pass while the pair is still tied.
     for (parent, one, two), places in sorted(between.items()):

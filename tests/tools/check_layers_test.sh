@@ -43,6 +43,15 @@ printf '#include "engine/audio/clip.h"\n' >"$tree/src/engine/text/font.cpp"
 printf '#include "engine/net/fetch.h"\n#include "engine/net/fetch.h"\n' >"$tree/src/engine/audio/clip.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.h"
+# Beside src/ the same holds in every folder of the trees whose includes start from the checkout,
+# their includes of src/ counting as includes of it, and among the trees themselves.
+mkdir -p "$tree"/server/{features,storage} "$tree"/tests/{support,server}
+printf '#include "server/features/core.h"\n#include "server/storage/db.h"\n#include "base/log.h"\n' \
+  >"$tree/server/call.cpp"
+printf '#include "server/call.h"\n#include <gtest/gtest.h>\n' >"$tree/server/features/core.cpp"
+printf '#include "tests/support/fixture.h"\n' >"$tree/server/storage/db.cpp"
+printf '#include "server/call.h"\n#include "tests/support/fixture.h"\n' >"$tree/tests/server/call_test.cpp"
+printf '#include "../server/call.h"\n#include "core/a.h"\n' >"$tree/tests/support/fixture.h"
 # A listed knot passes; one that is gone, that no longer points up or ties two children both
 # ways, must be struck.
 printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\nsrc/engine/runtime/clock.cpp engine/scene/scene.h\n' \
@@ -61,11 +70,16 @@ src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on
 src/game/shell/puzzle.cpp:1: game/shell/ may not include dormant/puzzle/, which is dormant: reach it through a hook
 src/game_data/room.cpp:2: game_data/ may not include features/economy/, which is on a higher row of the game
 src/platform/device.cpp:1: platform/ may not include client/, which stands above it in its row
+tests/support/fixture.h:1: includes are relative to the checkout, or to src/
+server/storage/db.cpp:1: server/ and tests/ include each other
+tests/server/call_test.cpp:1: tests/ and server/ include each other
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
 src/features/shop/shop.cpp:1: the files in features/shop/ and features/shop/store/ include each other
 src/features/shop/store/till.cpp:1: features/shop/store/ and the files in features/shop/ include each other
+server/call.cpp:1: the files in server/ and server/features/ include each other
+server/features/core.cpp:1: server/features/ and the files in server/ include each other
 src/ui/views/view.cpp:1: ui/views/ and ui/widgets/ include each other
 src/ui/widgets/slider.cpp:1: ui/widgets/ and ui/views/ include each other
 src/engine/audio/clip.cpp:1: engine/audio/, engine/net/ and engine/text/ include each other in a loop: src/engine/audio/clip.cpp:1 includes engine/net/fetch.h, src/engine/net/fetch.cpp:1 includes engine/text/font.h, src/engine/text/font.cpp:1 includes engine/audio/clip.h
