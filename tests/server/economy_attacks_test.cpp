@@ -8,7 +8,7 @@
 
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
-#include "server/features/core.h"
+#include "server/core.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"
