@@ -49,6 +49,14 @@ uint32_t ServerVersionIn(const ResponseMessage& response) {
       ->ChangeEventVersion();
 }
 
+/// The server's refusal of a call whose session it doesn't know, with the HTTP status that says so.
+bool IsRefusedForWantOfSession(const ResponseMessage& response) {
+  constexpr int kUnauthorized = 401;
+  const Ref<ErrorMessage> error = response.GetErrorMessage();
+  return error && error->errorType == ErrorMessage::ErrorType::CallResultError &&
+         error->code == kUnauthorized;
+}
+
 }  // namespace
 
 APIRequestEvent& ChangeEventController::OnSyncError() {
@@ -256,8 +264,13 @@ void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& requ
 
 void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& request,
                                                   const Ref<ResponseMessage>& response) {
-  const bool isSyncError =
-      !response->IsConnectionError() && IAPIRequestExtensions::IsBlockingCall(*request);
+  // A call without a session, as after a login that failed, is turned away before the server
+  // reads its events: that is no sync error. The events wait, and the login goes again now.
+  const bool wantsSession = IsRefusedForWantOfSession(*response);
+  if (wantsSession && LoginController::IsInstantiated())
+    LoginController::Instance()->forceTimedOutLogin = true;
+  const bool isSyncError = !response->IsConnectionError() && !wantsSession &&
+                           IAPIRequestExtensions::IsBlockingCall(*request);
   LeaveBreadcrumb("ChangeEventController#HandleAPIRequestError. isSyncError? {0}", isSyncError);
 
   // Unless the server says how far it got, the batch may not have arrived.

@@ -351,6 +351,31 @@ TEST_F(ChangeEventsTest, ARefusedEventCostsNoneOfTheEventsAfterIt) {
   EXPECT_EQ(Ticks(), 3);
 }
 
+// A login that the server failed (its disk, say) leaves the game playing on its kept models with
+// no session, and a call before the next login is turned away for want of one before the server
+// reads its events. That is no sync error: the batch waits, and the login goes again at once.
+TEST_F(ChangeEventsTest, ACallWithoutASessionKeepsItsEventsForTheNextLogin) {
+  RestartEngine();
+  StartOffline();
+  server.FailNext<LoginMessage>(Fault::ServerError);
+  LoginController::Instance()->Login(false);
+  Settle();
+  ASSERT_FALSE(LoginController::Instance()->isLoggedIn);
+  server.calls.clear();
+
+  QueueEvent(Tick());
+  // As a blocking call of the game's would, it carries the queued events.
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>();
+  // Well inside the minute that a failed login waits by itself.
+  ASSERT_TRUE(RunUntil([] { return LoginController::Instance()->isLoggedIn; }, 10));
+  ASSERT_GE(server.calls.size(), 2u);
+  EXPECT_EQ(server.calls[0].method, "applyChanges");
+  EXPECT_EQ(server.calls[1].method, "login");
+  EXPECT_EQ(CountLogged("Sync error"), 0);
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+}
+
 // An event that reports a consequence waits for the end of the frame, so that the event of what
 // caused it, queued after it in the same frame, reaches the server first.
 TEST_F(ChangeEventsTest, AConsequenceIsQueuedAfterItsCause) {
