@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/static.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "core/time/time_utils.h"
 #include "features/quests/dialogs/quest_dialogs.h"
@@ -57,8 +58,10 @@ class QuestUIManager::Unsubscriber final : public Core::IDisposable {
 };
 
 Core::QzEvent<const Ref<IQuest>&>& QuestUIManager::OnQuestNewlyCompleted() {
-  static Core::QzEvent<const Ref<IQuest>&> event;
-  return event;
+  // Made afresh with the engine, like every process-wide event, so no run hears a listener that an
+  // earlier one left behind.
+  static Static<Core::QzEvent<const Ref<IQuest>&>> event;
+  return *event;
 }
 
 void QuestUIManager::PreInitialzeSetup() {
