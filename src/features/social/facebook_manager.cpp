@@ -60,6 +60,10 @@ FacebookManager::FacebookManager() {
       Bind(this, &FacebookManager::HandleServerLogoutFailed));
 }
 
+void FacebookManager::Dispose() {
+  _subscriptions.Clear();
+}
+
 Ref<FBUserProfile> FacebookManager::GetMyProfile() const {
   return FacebookHelper::Instance()->MyFBProfile();
 }

@@ -57,6 +57,9 @@ class FacebookManager final : public Core::ManagedSingleton<FacebookManager> {
   void HandleServerLogoutSuccess();
   void HandleServerLogoutFailed(const Ref<ErrorMessage>& message);
 
+  /// A restart makes a new manager: this one stops hearing the server's log-outs, and lets go.
+  void Dispose() override;
+
   bool disableLoginSuccessDialog = false;
   bool disableLoginFailureDialog = false;
   bool shouldFetchAppRequestsOnLogin = false;

@@ -1,5 +1,6 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/context/login_controller.h"
+#include "core/lifecycle/managed_singleton.h"
 #include "engine/runtime/engine.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -146,6 +147,25 @@ TEST_F(NoConnectionJourney, TheBackKeyPressesQuit) {
   player.PressBack();
   player.Wait(0.1);
   EXPECT_TRUE(Engine::Current().IsQuitRequested());
+}
+
+// A retry starts the game afresh, and a manager of the earlier run that anything still held would
+// go on hearing the server and the new run's events beside its successor.
+TEST_F(NoConnectionJourney, ARetryLetsGoOfEveryManagerOfTheEarlierRun) {
+  Boot();
+  std::vector<std::pair<std::string, Weak<Object>>> earlier;
+  for (const auto& [type, instance] : Core::ManagedSingletonDictionary::Instances()) {
+    const Core::IDisposable& manager = *instance;
+    earlier.emplace_back(TypeName(typeid(manager)), Ref<Object>(instance));
+  }
+  ASSERT_FALSE(earlier.empty());
+
+  server.FailNext(Fault::Unreachable);
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+  player.WaitForConnectionError();
+  player.Retry();
+  player.WaitForLobby();
+  for (const auto& [name, manager] : earlier) EXPECT_FALSE(manager) << name << " is still held";
 }
 
 }  // namespace
