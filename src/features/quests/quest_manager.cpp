@@ -332,7 +332,11 @@ bool QuestManager::IsCraftIdLockedByUncompletedQuest(int craftId) {
   return questId >= 1 && !_completedQuests.Contains(questId);
 }
 
-const std::set<int>& QuestManager::AllParentsForQuestId(int questId) {
+std::set<int> QuestManager::AllParentsForQuestId(int questId) {
+  return KnownParentsForQuestId(questId);
+}
+
+const std::set<int>& QuestManager::KnownParentsForQuestId(int questId) {
   if (const auto* known = _allParentsMapping.Find(questId)) return *known;
   std::set<int> parents;
   std::deque<int> queue;
@@ -359,7 +363,7 @@ const std::set<int>& QuestManager::AllParentsForQuestId(int questId) {
 }
 
 bool QuestManager::IsQuestIdInRecursiveParentsForQuestId(int parentQuestId, int questId) {
-  return AllParentsForQuestId(questId).contains(parentQuestId);
+  return KnownParentsForQuestId(questId).contains(parentQuestId);
 }
 
 REGISTER_TYPE(QuestUserLevelListener);

@@ -94,7 +94,8 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   /// 0 when no quest unlocks the craft.
   int QuestIdLockingCraftId(int craftId);
   bool IsCraftIdLockedByUncompletedQuest(int craftId);
-  const std::set<int>& AllParentsForQuestId(int questId);
+  /// A copy of the set kept for the id, which the next rebuild or a new id may move or drop.
+  std::set<int> AllParentsForQuestId(int questId);
   bool IsQuestIdInRecursiveParentsForQuestId(int parentQuestId, int questId);
 
  private:
@@ -105,6 +106,7 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   void CompleteQuestProgress(const Ref<IQuest>& quest);
   void CompleteExpiredQuestProgress(const Ref<IQuest>& quest);
   Ref<IQuestTask> AsQuestTask(Tasks::ITask& task) const;
+  const std::set<int>& KnownParentsForQuestId(int questId);
 
   OrderedMap<int, Ref<Core::CoroutineHelper>> _coroutines;
   OrderedMap<int, Ref<IQuest>> _completedQuests;

@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
@@ -133,6 +134,26 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
   EXPECT_EQ(chain->GetQuestByIndex(7)->Id(), 0);
   EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(4)));
   EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(1, 3));
+}
+
+// Ancestors through either kind of parent, past a loop and without the ids that no quest has; an
+// answer that the caller keeps stays good while others are worked out and the maps rebuilt.
+TEST_F(QuestFlowTest, AncestorsWalkBothKindsOfParentEndOnLoopsAndStayGoodWhenKept) {
+  auto a = MakeQuest(1, 285, 99, {2});
+  auto b = MakeQuest(2, 285, 99, {1});
+  auto c = MakeQuest(3, 285, 99, {2, 40});
+  c->orParentIds = {4};
+  auto d = MakeQuest(4, 285, 99);
+  Rebuild({a, b, c, d});
+  const std::set<int>& kept = manager->AllParentsForQuestId(3);
+  EXPECT_EQ(kept, (std::set<int>{1, 2, 4}));
+  for (int id = 1; id <= 40; ++id) manager->AllParentsForQuestId(id);
+  EXPECT_EQ(manager->AllParentsForQuestId(4), std::set<int>{});
+  EXPECT_EQ(manager->AllParentsForQuestId(40), std::set<int>{});
+  Rebuild({a, b, c, d});
+  EXPECT_EQ(kept, (std::set<int>{1, 2, 4}));
+  EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(4, 3));
+  EXPECT_FALSE(manager->IsQuestIdInRecursiveParentsForQuestId(40, 3));
 }
 
 TEST_F(QuestFlowTest, TheCraftQueriesFindTheStartedCraftTasksThatNameTheCraftTypeByType) {
