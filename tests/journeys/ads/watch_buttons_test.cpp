@@ -1,4 +1,5 @@
 #include "input/audio/audio_controller.h"
+#include "platform/ads/house_ad_network.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "server/features/player.h"
@@ -75,6 +76,39 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards);
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
+// When the ad service has no video within the wait, the player hears so from the playback itself,
+// and no result comes back; the scratcher's button must still ask again once a video has come.
+TEST_F(WatchButtonsJourney, TheScratchersVideoIsAskedForAgainAfterTheServiceHadNone) {
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 0);
+  BootWithAVideoReady();
+  // The video that loaded at login goes to the lobby's offer; the next one doesn't come.
+  player.Tap("lobby_hud_view/Bottom/WatchToEarn/Pill");
+  Watch("watch_to_earn_dialog/Panel/Body/Buttons/Watch");
+  player.PressBack();
+  player.WaitUntilGone("watch_to_earn_dialog", 3);
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Watch");
+  player.WaitFor("processing_view_dialog", 2);
+  player.WaitFor("message_dialog", 8);
+  EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
+  player.Wait(0.5);
+  player.Screenshot("scratcher_no_video");
+  player.PressBack();
+  player.WaitUntilGone("message_dialog", 3);
+
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::Fill);
+  player.Wait(3);
+  Watch("scratcher_dialog/Panel/Body/Buttons/Watch");
+  player.WaitFor("scratcher_dialog/Panel/Body/Card/Cover", 5);
+  ExpectServerAgrees();
 }
 
 // The auto-daub offer's video pays a token, which auto-daubs the round's cards for nothing else.

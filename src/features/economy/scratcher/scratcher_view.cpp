@@ -347,8 +347,10 @@ void ScratcherViewController::HandlePlayScratcherPressed() {
   _view->StartPlaying();
 }
 
+// Not held back while a video is asked for: the processing dialog covers the button until the
+// request ends, and a request that finds no video in time ends with a message of its own and no
+// result, after which the player may ask again.
 void ScratcherViewController::HandleWatchToPlayPressed() {
-  if (std::exchange(_watchingVideo, true)) return;
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &ScratcherViewController::HandleDidPlayVideo));
   _rewardedVideoAdsModel->PlayVideo(false);
@@ -357,7 +359,6 @@ void ScratcherViewController::HandleWatchToPlayPressed() {
 // The video's reward is a scratcher ticket: with it, the card plays at once.
 void ScratcherViewController::HandleDidPlayVideo(bool watched) {
   _didPlayVideo.Reset();
-  _watchingVideo = false;
   const bool hasTicket = HasScratcherTickets();
   const bool reachedLimit =
       _rewardedVideoAdsModel->ViewStateName() == "WatchSucceededAndReachedLimit";

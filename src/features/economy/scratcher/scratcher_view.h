@@ -248,7 +248,6 @@ class ScratcherViewController final
           .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher,
           .viewName = "ScratcherView",
           .channelName = "ScratcherDialogWatchButton"});
-  bool _watchingVideo = false;
   Subscription _didPlayVideo;
   Multicast<void()> _onScratcherReset;
   Multicast<void(int)> _onScratcherComplete;
