@@ -27,7 +27,10 @@ enum class ValueKind : uint8_t {
 
 enum class FieldShape : uint8_t { Single, List, Map };
 
-/// Whether a message has fields of its own, or is a ProtobufList or a ProtobufDictionary.
+/// Whether a message has fields of its own, or is a ProtobufList or a ProtobufDictionary, whose
+/// wire form is its template's: values that travel with their type names make one open-typed.
+/// These tables, made as the program is built, are the only model of the types there is: no type
+/// is ever registered with a serializer at run time.
 enum class MessageShape : uint8_t { Record, List, Dictionary };
 
 /// Which of the server's two message libraries declares a type. Type names on the wire say so.

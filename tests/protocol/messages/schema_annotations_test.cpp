@@ -1,0 +1,76 @@
+// What the schemas say of the server beside the wire form: which dictionaries hold records of any
+// type, and what the server assumes for a field that is left out. Neither changes what the client
+// reads.
+#include <gmock/gmock.h>
+
+#include <map>
+#include <string>
+
+#include "base/format.h"
+#include "protocol/message_type.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/type_model.h"
+#include "tests/protocol/messages/wire_cases.h"
+
+namespace Tarnix {
+namespace {
+
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
+
+TEST(SchemaAnnotations, OpenTypedDictionariesAndServerDefaults) {
+  std::vector<std::string> openTyped;
+  std::map<std::string, std::string> serverDefaults;
+  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+    for (const MetaFieldInfo& field : type->fields) {
+      if (field.serverDefault) {
+        serverDefaults[Format("{0}.{1}", type->fullName, field.name)] = field.serverDefault;
+      }
+      if (type->shape != MessageShape::Record && field.kind == ValueKind::AnyRecord) {
+        openTyped.emplace_back(type->fullName);
+      }
+    }
+  }
+  EXPECT_THAT(openTyped,
+              UnorderedElementsAre("Tarnix.Levels.LevelsLeaderboardFriendMapMessage",
+                                   "Tarnix.OrderBoard.ActiveOrdersDictionaryMessage",
+                                   "Tarnix.Levels.LevelsLeaderboardLevelMapMessage",
+                                   "Tarnix.Items.ItemDictionaryMessage",
+                                   "Tarnix.Items.EntityDictionaryMessage",
+                                   "Tarnix.GlobalCraftQueue.GlobalCraftQueueDictionaryMessage",
+                                   "Tarnix.Levels.LevelProgressDictionaryMessage",
+                                   "Tarnix.Market.CategorySlotDictionaryMessage",
+                                   "Tarnix.CurrencyShop.CoinPackageDictionaryMessage",
+                                   "Tarnix.CellBoard.ExpansionDictionaryMessage",
+                                   "Tarnix.Crafting.CraftDictionaryMessage",
+                                   "Tarnix.Levels.LevelDataDictionaryMessage",
+                                   "Tarnix.DecorationNodes.DecorationNodeListMessage"));
+
+  EXPECT_EQ(serverDefaults.size(), 73u);
+  const std::pair<std::string, std::string> samples[] = {
+      {"Tarnix.Core.AppConstants.SharedConstantsMessage.fbInvitableFriendRefreshDelay", "43200"},
+      {"Tarnix.Core.GameContext.GameSettingsMessage.isHintsEnabled", "0"},
+      {"Tarnix.Core.GameContext.PuzzleUserInfoMessage.isHintsEnabled", "1"},
+      {"Tarnix.Game.AppConstantsMessage.pathfindingCharacterAnimationTimeOut", "5.0"},
+      {"Tarnix.Game.AppConstantsMessage.questIntroPopupTimeCutoff", "86400"},
+      {"Tarnix.Game.Bingo.GameTypeMessage.invalidDaubParticleName", "valid_daub"},
+      {"Tarnix.Game.Bingo.GameTypeMessage.cardWidth", "5"},
+      {"Tarnix.Game.GameTypeOverridesMessage.preGamePowerUpLevel", "-1"},
+      {"Tarnix.Game.Pathfinding.PathfindingRoomAssetDataMessage.characterReachedTargetPrefabName",
+       "pathfinder_target_reached"},
+      {"Tarnix.OrderBoard.SingleOrderRewardMessage.favorCount", "0"},
+  };
+  for (const auto& [field, value] : samples) {
+    EXPECT_THAT(serverDefaults, testing::Contains(Pair(field, value)));
+  }
+
+  // A record read without those fields holds what its constructor gives, whatever the server
+  // assumes.
+  EXPECT_TRUE(Decode<GameSettingsMessage>("")->isHintsEnabled);
+  EXPECT_EQ(Decode<GameTypeMessage>("")->cardWidth, 0);
+  EXPECT_EQ(Decode<GameTypeMessage>("")->validDaubParticleName, "");
+}
+
+}  // namespace
+}  // namespace Tarnix
