@@ -1,6 +1,7 @@
 #include <optional>
 #include <set>
 
+#include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
@@ -154,6 +155,35 @@ TEST_F(QuestFlowTest, AncestorsWalkBothKindsOfParentEndOnLoopsAndStayGoodWhenKep
   EXPECT_EQ(kept, (std::set<int>{1, 2, 4}));
   EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(4, 3));
   EXPECT_FALSE(manager->IsQuestIdInRecursiveParentsForQuestId(40, 3));
+}
+
+// The scene's level listener: a level that opens a goal starts it at once and tells the server; new
+// experience reaches the goals that count it, and completes one whose target it meets.
+TEST_F(QuestFlowTest, ALevelUpStartsTheGoalsItOpensAndExperienceReachesTheirTasks) {
+  const auto user = Core::UserInfo::Instance();
+  user->SetData(New<UserInfoMessage>());
+  user->SetLevel(2);
+  auto opened = MakeQuest(1, 285, 99);
+  opened->minLevel = 3;
+  auto experience = MakeQuest(2, QuestTaskType::QuestTaskHaveExp.GetIntValue(), 50);
+  Rebuild({opened, experience});
+  ASSERT_FALSE(manager->IsActiveQuest(1));
+  ASSERT_TRUE(manager->IsActiveQuest(2));
+  SceneObject::Create("Quests")->AddComponent<QuestUserLevelListener>();
+  Testing::RunFrames(1);
+
+  journal->lines.clear();
+  user->SetLevel(3);
+  EXPECT_TRUE(manager->IsActiveQuest(1));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"start 1", "task 1/0=0"}));
+
+  journal->lines.clear();
+  user->SetExperience(20);
+  EXPECT_DOUBLE_EQ(manager->LoadQuestById(2)->Tasks().front()->GetProgress(), 20);
+  user->SetExperience(60);
+  Testing::RunFrames(2);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(2));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 2/0=60", "complete 2"}));
 }
 
 TEST_F(QuestFlowTest, TheCraftQueriesFindTheStartedCraftTasksThatNameTheCraftTypeByType) {
