@@ -1,6 +1,7 @@
 #include "server/storage/player_store.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/file_lock.h"
@@ -106,15 +107,27 @@ PlayerStore::PlayerStore(const std::string& path, int64_t now)
   Check(_database, path);
   _database.RunScript(kSchema);
   _database.Run("INSERT OR IGNORE INTO facts VALUES ('created', ?)", {now});
+  _path = path;
   // What a kill left in the journal goes into the file now, where it no longer hangs on a file
   // that looks like something to clear away.
-  if (path == kMemory) return;
+  FoldJournal();
+}
+
+/// Each write leaves the journal empty once it is in the file, so that at rest the file holds
+/// everything: a journal that is cut short, or lost, then loses no answered write. Frames left in
+/// a journal after they were copied would do worse than lose, if the journal were cut: replayed,
+/// the older of them would be written back over the newer pages of the file.
+void PlayerStore::FoldJournal() {
+  if (_path == kMemory) return;
   try {
     _database.RunScript("PRAGMA wal_checkpoint(TRUNCATE)");
   } catch (const IoError& error) {
-    // On a full disk the journal stays as it is, which loses nothing.
-    Log::Warning("The players' journal stays beside {0}: {1}", path, error.what());
+    // On a full disk the journal stays as it is, which loses nothing; a later write folds it.
+    if (!std::exchange(_foldFailed, true))
+      Log::Warning("The players' journal stays beside {0}: {1}", _path, error.what());
+    return;
   }
+  _foldFailed = false;
 }
 
 int64_t PlayerStore::CreatedTime() {
@@ -133,17 +146,20 @@ int PlayerStore::FindOrAddPlayer(std::string_view deviceId) {
   const int64_t playerId = _database.LastInsertedId();
   _database.Run("INSERT INTO devices VALUES (?, ?)", {device, playerId});
   transaction.Commit();
+  FoldJournal();
   return playerId;
 }
 
 void PlayerStore::MoveDevice(std::string_view deviceId, int playerId) {
   const std::lock_guard lock(_mutex);
   _database.Run("INSERT OR REPLACE INTO devices VALUES (?, ?)", {Digest(deviceId), playerId});
+  FoldJournal();
 }
 
 void PlayerStore::MoveDeviceDigest(std::string_view digest, int playerId) {
   const std::lock_guard lock(_mutex);
   _database.Run("INSERT OR REPLACE INTO devices VALUES (?, ?)", {std::string(digest), playerId});
+  FoldJournal();
 }
 
 std::optional<int> PlayerStore::PlayerOfDevice(std::string_view deviceId) {
@@ -175,6 +191,7 @@ std::string PlayerStore::OpenSession(int playerId) {
       "(SELECT rowid FROM sessions WHERE player = ? ORDER BY rowid DESC LIMIT -1 OFFSET ?)",
       {playerId, kSessionsPerPlayer});
   transaction.Commit();
+  FoldJournal();
   // Some of the sessions that memory holds for the player are now closed: all are forgotten, and
   // one still open is read again as it comes.
   std::vector<std::string>& known = _sessionsOf[playerId];
@@ -257,6 +274,7 @@ void PlayerStore::Write(int playerId, const StoredChanges& changes) {
                   {*changes.changeEventVersion, playerId});
   }
   transaction.Commit();
+  FoldJournal();
   if (changes.changeEventVersion) _changeEventVersions[playerId] = *changes.changeEventVersion;
 }
 

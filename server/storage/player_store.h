@@ -64,6 +64,8 @@ class PlayerStore {
   /// Held by the one server that uses a database file. Another on the same file would keep its own
   /// copies of the players in memory and write over what the first one wrote.
   static std::optional<FileLock> Claim(const std::string& path);
+  /// Under `_mutex`, after each write.
+  void FoldJournal();
 
   std::optional<FileLock> _claim;
   std::mutex _mutex;
@@ -74,6 +76,8 @@ class PlayerStore {
   /// The same, by player.
   std::unordered_map<int, std::vector<std::string>> _sessionsOf;
   std::unordered_map<int, uint32_t> _changeEventVersions;
+  std::string _path;
+  bool _foldFailed = false;
 };
 
 }  // namespace Tarnix::Server
