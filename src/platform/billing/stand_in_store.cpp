@@ -5,6 +5,9 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include "base/format.h"
 #include "base/log.h"
@@ -23,6 +26,7 @@ using Json = nlohmann::json;
 
 constexpr char kPackageName[] = "com.tarnix.glimmerhall";
 constexpr char kInventoryFile[] = "stand_in_store_purchases.json";
+constexpr char kInventoryCopyFile[] = "stand_in_store_purchases.copy.json";
 // The store's own response codes.
 constexpr int kUserCanceled = 1;
 constexpr int kItemUnavailable = 4;
@@ -77,17 +81,117 @@ std::filesystem::path InventoryPath() {
   return DataDirectory::Path() / kInventoryFile;
 }
 
-/// What the player owns: {"nextOrder": n, "purchases": [purchase document, ...]}.
+std::filesystem::path InventoryCopyPath() {
+  return DataDirectory::Path() / kInventoryCopyFile;
+}
+
+bool Verifies(const std::string& signingKey, const std::string& record,
+              const std::string& signature) {
+  using Key = std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)>;
+  using Context = std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)>;
+  const std::unique_ptr<BIO, void (*)(BIO*)> pem(
+      BIO_new_mem_buf(signingKey.data(), static_cast<int>(signingKey.size())), BIO_free_all);
+  const Key key(PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+  const Context context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  const std::optional<std::vector<uint8_t>> bytes = Base64::Decode(signature);
+  if (!key || !bytes ||
+      EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    return false;
+  return EVP_DigestVerify(context.get(), bytes->data(), bytes->size(),
+                          reinterpret_cast<const unsigned char*>(record.data()),
+                          record.size()) == 1;
+}
+
+struct KeptInventory {
+  enum class State { Missing, Damaged, Sound } state = State::Missing;
+  std::string bytes;
+  /// {"nextOrder": n, "purchases": [purchase document, ...]}, when sound.
+  Json inventory;
+};
+
+/// A file is sound when each purchase in it is whole and signed by the store. One that a file
+/// repeats is one purchase: consuming it once must leave none behind.
+KeptInventory ReadKept(const std::filesystem::path& path, const std::string& signingKey) {
+  KeptInventory kept;
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) return kept;
+  kept.state = KeptInventory::State::Damaged;
+  kept.bytes = Files::Read(path).value_or("");
+  Json inventory = Json::parse(kept.bytes, nullptr, false);
+  if (!inventory.is_object()) return kept;
+  const Json purchases = inventory.value("purchases", Json::array());
+  if (!purchases.is_array() || !inventory.value("nextOrder", Json(1)).is_number_integer())
+    return kept;
+
+  Json sound = Json::array();
+  std::set<std::string> orders;
+  for (const Json& purchase : purchases) {
+    if (!purchase.is_object()) return kept;
+    const Json productId = purchase.value("productId", Json());
+    const Json originalJson = purchase.value("originalJson", Json());
+    const Json signature = purchase.value("signature", Json());
+    if (!productId.is_string() || !originalJson.is_string() || !signature.is_string()) return kept;
+    const Json record = Json::parse(originalJson.get<std::string>(), nullptr, false);
+    if (!record.is_object() || record.value("productId", Json()) != productId ||
+        !record.value("orderId", Json()).is_string())
+      return kept;
+    if (!signingKey.empty() && !Verifies(signingKey, originalJson, signature)) return kept;
+    if (orders.insert(record["orderId"].get<std::string>()).second) sound.push_back(purchase);
+  }
+  inventory["purchases"] = std::move(sound);
+  kept.inventory = std::move(inventory);
+  kept.state = KeptInventory::State::Sound;
+  return kept;
+}
+
+void SetAside(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::rename(path, path.string() + ".damaged", ignored);
+}
+
+/// What the player owns. The store's file is where a paid purchase waits until the game has it
+/// from the server, so it is kept twice, and a damaged copy is restored from the sound one and
+/// never written over it.
 Json ReadInventory() {
-  Json inventory = Json::parse(Files::Read(InventoryPath()).value_or(""), nullptr, false);
-  if (!inventory.is_object()) inventory = Json::object();
-  if (!inventory.contains("purchases")) inventory["purchases"] = Json::array();
-  return inventory;
+  const std::string signingKey = LoadCatalogue().signingKey;
+  const KeptInventory file = ReadKept(InventoryPath(), signingKey);
+  const KeptInventory copy = ReadKept(InventoryCopyPath(), signingKey);
+  using State = KeptInventory::State;
+  const KeptInventory* sound = file.state == State::Sound   ? &file
+                               : copy.state == State::Sound ? &copy
+                                                            : nullptr;
+  if (sound == &copy) {
+    if (file.state == State::Damaged) {
+      SetAside(InventoryPath());
+      Log::Warning("The stand-in store's purchases in {0} are damaged; its copy restores them",
+                   InventoryPath().string());
+    }
+    std::ignore = Files::WriteAtomically(InventoryPath(), copy.bytes);
+  } else if (sound && copy.bytes != file.bytes) {
+    // The copy is written second, so a kill between the two leaves it behind.
+    std::ignore = Files::WriteAtomically(InventoryCopyPath(), file.bytes);
+  }
+  if (sound) return sound->inventory;
+
+  if (file.state == State::Damaged || copy.state == State::Damaged) {
+    // Kept as they were, so that what they held can be recovered by hand.
+    if (file.state == State::Damaged) SetAside(InventoryPath());
+    if (copy.state == State::Damaged) SetAside(InventoryCopyPath());
+    Log::Warning(
+        "The stand-in store's purchases are damaged in {0} and in its copy; they are kept "
+        "beside it as .damaged",
+        InventoryPath().string());
+  }
+  return Json{{"purchases", Json::array()}};
 }
 
 void WriteInventory(const Json& inventory) {
-  if (const std::error_code error = Files::WriteAtomically(InventoryPath(), inventory.dump())) {
-    Log::Error("The stand-in store can't keep its purchases ({0})", error.message());
+  const std::string bytes = inventory.dump();
+  for (const std::filesystem::path& path : {InventoryPath(), InventoryCopyPath()}) {
+    if (const std::error_code error = Files::WriteAtomically(path, bytes)) {
+      Log::Error("The stand-in store can't keep its purchases ({0})", error.message());
+      return;
+    }
   }
 }
 

@@ -1,5 +1,11 @@
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+
 #include "client/api/request_builder.h"
 #include "client/api/request_observer.h"
+#include "engine/storage/files.h"
 #include "features/shop/billing/google_iab.h"
 #include "features/shop/items/store_packages.h"
 #include "features/shop/products/iap_adapter.h"
@@ -22,6 +28,7 @@ namespace {
 
 using Android::GoogleIABPurchase;
 using Core::StandInStore;
+namespace fs = std::filesystem;
 using Core::StandInStoreAnswer;
 using ResponseCode = Android::GoogleIAB::ResponseCode;
 
@@ -137,6 +144,44 @@ TEST_F(PurchaseTest, WhatTheStoreTookIsCompletedAtTheNextStartAndGrantedOnce) {
     Settle();
     EXPECT_EQ(ServerGems(), gems + 55) << name;
     EXPECT_EQ(ClientGems(), gems + 55) << name;
+  }
+}
+
+// The store's file is where a paid purchase waits until the game has it from the server. Damaged
+// while the game is stopped, in any way, it costs the player nothing: its copy restores it, the
+// next start completes it, and it is granted once. A repeated purchase is one purchase.
+TEST_F(PurchaseTest, APaidPurchaseOutlivesADamagedStoreFile) {
+  const std::function<void(const fs::path&)> kDamages[] = {
+      [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+      [](const fs::path& file) { fs::resize_file(file, 0); },
+      [](const fs::path& file) { fs::remove(file); },
+      [](const fs::path& file) {
+        std::string bytes = Files::Read(file).value();
+        bytes[bytes.find("orderId") + 14] ^= 0x01;  // inside the signed record
+        ASSERT_FALSE(Files::WriteAtomically(file, bytes));
+      },
+      [](const fs::path& file) {
+        auto inventory = nlohmann::json::parse(Files::Read(file).value());
+        inventory["purchases"].push_back(inventory["purchases"][0]);
+        ASSERT_FALSE(Files::WriteAtomically(file, inventory.dump()));
+      },
+  };
+  for (size_t kind = 0; kind < std::size(kDamages); ++kind) {
+    SCOPED_TRACE(kind);
+    StartClient();
+    const int64_t gems = ServerGems();
+    server.FailNext<CompletePurchaseMessage>(Testing::Fault::Unreachable);
+    EXPECT_EQ(Buy(StandInStoreAnswer::Purchased).errors, 1);
+    ASSERT_EQ(StandInStore::OwnedProductIds(), std::vector<std::string>{kBag});
+
+    RestartEngine(1, [&] { kDamages[kind](DataFolder() / "stand_in_store_purchases.json"); });
+    StartClient();
+    (void)Product(kBag);
+    ASSERT_TRUE(Testing::RunUntil([] { return StandInStore::OwnedProductIds().empty(); }));
+    Settle();
+    EXPECT_EQ(ServerGems(), gems + 55);
+    EXPECT_EQ(ClientGems(), gems + 55);
+    RestartEngine();
   }
 }
 
