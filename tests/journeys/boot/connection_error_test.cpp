@@ -2,6 +2,8 @@
 #include "client/context/login_controller.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "engine/runtime/engine.h"
+#include "features/ads/interstitial_ads.h"
+#include "features/ads/mediation.h"
 #include "game_data/connection/app_connection_error_handler.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "platform/tracking/diagnostic_rows.h"
@@ -158,6 +160,13 @@ TEST_F(NoConnectionJourney, ARetryLetsGoOfEveryManagerOfTheEarlierRun) {
     const Core::IDisposable& manager = *instance;
     earlier.emplace_back(TypeName(typeid(manager)), Ref<Object>(instance));
   }
+  earlier.emplace_back(
+      "the interstitial ads manager",
+      Ref<Object>(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()));
+  earlier.emplace_back(
+      "the rewarded video manager",
+      Ref<Object>(
+          Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager()));
   ASSERT_FALSE(earlier.empty());
 
   server.FailNext(Fault::Unreachable);

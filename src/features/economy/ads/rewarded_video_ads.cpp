@@ -210,7 +210,11 @@ Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds() {
   const auto interstitials = MediationInterstitialAdsManager::Create();
   const auto muter = New<RewardedVideoAdsBGMMuter>(playback, interstitials);
   RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(playback);
+  // The locator keeps whatever it is given, but the manager of an earlier start would go on
+  // hearing the ad service beside the new one, so the start that replaces it ends it.
+  const auto earlier = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
   InterstitialAdsManagerFactory::SetInterstitialAdsManager(interstitials);
+  earlier->Dispose();
   return muter;
 }
 
