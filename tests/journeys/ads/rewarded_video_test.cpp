@@ -143,6 +143,36 @@ TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
   EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"), testing::ElementsAre("1#Aborted"));
 }
 
+// An ad service that takes the show and never opens the ad: the wait for it ends, the offer says
+// the videos don't work for now, and the next ad that opens plays and pays as ever.
+TEST_F(RewardedVideoJourney, AnAdThatNeverOpensEndsItsPlayAndTheNextOnePays) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  const float music = Music();
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  const auto network = Core::HouseAdNetwork::Current();
+  player.WaitUntil("a video is ready", [&] { return network->IsRewardedVideoAvailable(); }, 8);
+  network->SetFill(Core::HouseAdFill::NeverAnswer);
+  player.Tap(kWatch);
+  player.WaitFor("processing_view_dialog", 2);
+  player.WaitUntilGone("processing_view_dialog", 12);
+  player.Wait(0.3);
+  EXPECT_TRUE(player.SeesText("Videos aren't working right now. Please try again later."));
+  EXPECT_EQ(Music(), music);
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards);
+
+  network->SetFill(Core::HouseAdFill::Fill);
+  WatchToTheEnd();
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
+  EXPECT_EQ(Music(), music);
+  Flush();
+  EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards + 1);
+  EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"),
+              testing::ElementsAre("1#Error#PlayTimeout", "1#UserEngaged"));
+}
+
 // With the server's tracking switch off, the videos pay as before and nothing is counted.
 TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   PayScratchCardsInTheLobby();
