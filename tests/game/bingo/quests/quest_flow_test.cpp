@@ -1,5 +1,8 @@
+#include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
@@ -16,6 +19,7 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/events/game_events.h"
+#include "game_data/events/round_events.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
 
 namespace Tarnix::Quests {
@@ -184,6 +188,112 @@ TEST_F(QuestFlowTest, ALevelUpStartsTheGoalsItOpensAndExperienceReachesTheirTask
   Testing::RunFrames(2);
   EXPECT_TRUE(manager->IsQuestIdCompleted(2));
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 2/0=60", "complete 2"}));
+}
+
+/// A criterion of a task: its exact target and its level.
+struct Criterion {
+  std::string exactTarget;
+  int level = 0;
+};
+
+/// One goal of one task of that type, whose events the round broadcasts in turn; after each, the
+/// task's progress.
+struct Case {
+  const char* name;
+  int taskType;
+  std::vector<Criterion> criteria;
+  std::vector<std::function<void()>> events;
+  std::vector<double> progress;
+  /// What the server is told, from the quest's start on.
+  std::vector<std::string> reported;
+};
+
+template <class T, class... Args>
+std::function<void()> Send(Args... args) {
+  return [=] { Events::EventManager::Broadcast(T(args...)); };
+}
+
+// Each kind of round task counts what its criteria let through, as the round's events come in: a
+// power-up of any level for a level of 0 on either side, a rank at or above each criterion's, the
+// best single round's cash, a special tile counted but not reported for none daubed, a room
+// compared by its text, and a cross-promotion done with the first round.
+TEST_F(QuestFlowTest, EachRoundTaskCountsWhatItsCriteriaLetThrough) {
+  using namespace Game::Events;
+  const std::vector<Case> cases = {
+      {"power-up, any level",
+       283,
+       {{"5", 0}},
+       {Send<PowerUpUseByTypeEvent>(5, 2, 1, false), Send<PowerUpUseByTypeEvent>(6, 0, 1, false),
+        Send<PowerUpUseByTypeEvent>(5, 0, 2, true)},
+       {1, 1, 3},
+       {"task 1/0=1", "task 1/0=3"}},
+      {"power-up, one level",
+       283,
+       {{"5", 2}},
+       {Send<PowerUpUseByTypeEvent>(5, 3, 1, false), Send<PowerUpUseByTypeEvent>(5, 0, 1, false),
+        Send<PowerUpUseByTypeEvent>(5, 2, 0, false)},
+       {0, 1, 1},
+       {"task 1/0=1"}},
+      {"rank 1 and 3",
+       287,
+       {{"", 1}, {"", 3}},
+       {Send<BingoWinCalledRankEvent>(1), Send<BingoWinCalledRankEvent>(2),
+        Send<BingoWinCalledRankEvent>(1)},
+       {1, 1, 2},
+       {}},
+      {"best round's cash",
+       286,
+       {},
+       {Send<CashPerGameEvent>(100, 1), Send<CashPerGameEvent>(50, 1),
+        Send<CashPerGameEvent>(100, 1), Send<CashPerGameEvent>(-5, 1),
+        Send<CashPerGameEvent>(150, 1)},
+       {100, 100, 100, 100, 150},
+       {"task 1/0=0", "task 1/0=100", "task 1/0=150"}},
+      {"special tiles",
+       282,
+       {{"7", 0}, {"x", 0}},
+       {Send<Events::BonusDaubByTypeEvent>(7, 0), Send<Events::BonusDaubByTypeEvent>(7, 2),
+        Send<Events::BonusDaubByTypeEvent>(8, 1)},
+       {0, 2, 2},
+       {"task 1/0=2"}},
+      {"bingos in room 7",
+       293,
+       {{"7", 0}},
+       {Send<TotalBingoEvent>(2, 7), Send<TotalBingoEvent>(1, 8), Send<TotalBingoEvent>(0, 7)},
+       {2, 2, 2},
+       {"task 1/0=2"}},
+      {"room 07 is no room 7", 293, {{"07", 0}}, {Send<TotalBingoEvent>(2, 7)}, {0}, {}},
+      {"cross-promotion",
+       292,
+       {},
+       {Send<BingoCrossPromoGamePlayedEvent>()},
+       {1000},
+       {"task 1/0=1000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto quest = Testing::MakeQuest(1, c.taskType, 1000);
+    for (const Criterion& criterion : c.criteria) {
+      auto message = New<QuestCriterionMessage>();
+      message->exactTarget = criterion.exactTarget;
+      message->level = criterion.level;
+      quest->tasks.front()->criteria.push_back(message);
+    }
+    // A fresh progress record, so that every case starts its quest anew.
+    Core::QuestProgressDictionary::Instance()->SetData(New<SharedQuestProgressMapMessage>());
+    Rebuild({quest});
+    journal->lines.erase(journal->lines.begin());  // its start
+    const auto task = manager->LoadQuestById(1)->Tasks().front();
+    for (size_t i = 0; i < c.events.size(); ++i) {
+      c.events[i]();
+      EXPECT_DOUBLE_EQ(task->GetProgress(), c.progress[i]) << "after event " << i;
+    }
+    std::vector<std::string> reported = journal->lines;
+    std::erase_if(reported, [](const std::string& line) { return line.starts_with("complete"); });
+    EXPECT_EQ(reported, c.reported);
+    journal->lines.clear();
+    Rebuild({});
+  }
 }
 
 TEST_F(QuestFlowTest, TheCraftQueriesFindTheStartedCraftTasksThatNameTheCraftTypeByType) {
