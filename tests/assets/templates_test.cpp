@@ -167,6 +167,35 @@ TEST_F(TemplatesTest, LateAddsPassTheLimitAndDestroyedEntriesAreSkipped) {
   EXPECT_EQ(pool.InstantiateObject("key"), older);
 }
 
+/// Counts how often its object forgets its user.
+class Forgetful final : public Behaviour, public IPooledPart {
+ public:
+  void Forget() override { ++forgotten; }
+  int forgotten = 0;
+};
+REGISTER_TYPE(Forgetful);
+
+TEST_F(TemplatesTest, WhatAPoolAdmitsForgetsItsUserAndWhatItRefusesIsLeftAlone) {
+  IObjectPool& pool = *ObjectPoolFactory::GetObjectPool();
+  const auto make = [] {
+    const auto object = SceneObject::Create("Tile");
+    // A part deep inside, and one that is off: both forget.
+    const auto inner = SceneObject::Create("Inner", object.Get());
+    inner->SetActive(false);
+    return std::pair{object->AddComponent<Forgetful>(), inner->AddComponent<Forgetful>()};
+  };
+  const auto [now, nowInner] = make();
+  const auto [later, laterInner] = make();
+  const auto [refused, refusedInner] = make();
+  EXPECT_TRUE(pool.AddObject(&now->Owner(), "tile", 2));
+  EXPECT_TRUE(pool.AddObjectAsync(&later->Owner(), "tile", 2));
+  EXPECT_FALSE(pool.AddObject(&refused->Owner(), "tile", 1));
+  EXPECT_EQ(std::vector({now->forgotten, nowInner->forgotten, later->forgotten,
+                         laterInner->forgotten, refused->forgotten, refusedInner->forgotten}),
+            std::vector({1, 1, 1, 1, 0, 0}));
+  Destroy(refused->Owner());
+}
+
 TEST_F(TemplatesTest, PlainObjectsComeBackBareAndDoomedOnesAreNotFiled) {
   const auto plain = SceneObject::Create("Label", parent.Get());
   plain->AddComponent<Image>();

@@ -60,6 +60,8 @@ bool ObjectPool::AddObjectAsync(const Ref<SceneObject>& gameObject, const std::s
 bool ObjectPool::Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit) {
   if (!gameObject || poolKey.empty() || ObjectCount(poolKey) >= limit) return false;
   OnAddGameObjectToPool(*gameObject);
+  for (const auto& part : gameObject->GetComponentsInChildren<IPooledPart>(Inactive::Include))
+    part->Forget();
   return true;
 }
 

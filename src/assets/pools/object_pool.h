@@ -8,6 +8,16 @@
 
 namespace Tarnix::Core {
 
+/// A part of a pooled object that forgets its last user as the object goes back to a pool: the
+/// delegates, data sources and callbacks it was handed, and whatever it runs on their behalf. Every
+/// pool calls it as it admits the object, so that nothing the object does while it waits, or once
+/// the pool has handed it on, reaches the last user, who may be gone; the next user configures it
+/// afresh.
+class IPooledPart : public virtual Object {
+ public:
+  virtual void Forget() = 0;
+};
+
 /// Keeps spare scene objects by entry key, which is usually their template's name.
 class IObjectPool : public virtual Object {
  public:

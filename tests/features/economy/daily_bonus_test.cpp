@@ -1,8 +1,10 @@
+#include "assets/pools/object_pool.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
+#include "features/economy/daily_bonus/daily_bonus_item.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/rewards_won_dialog.h"
@@ -93,6 +95,33 @@ TEST_F(DailyBonusTest, TheServerTakesBackAClaimThatWasNotDue) {
   ChangeEventControllerLocator::Get()->FlushChangeEvents(false);
   EXPECT_TRUE(Testing::RunUntil([&] { return Tickets() == paid; }));
   EXPECT_EQ(StoredTickets(), paid);
+}
+
+TEST_F(DailyBonusTest, ATicketBackInItsPoolLandsForNoDialogThatLetItGo) {
+  StartClient();
+  const Ref<SceneObject> row = SceneObject::Create("Tickets");
+  const Ref<SceneObject> counter = SceneObject::Create("Counter");
+  counter->SetPosition(Vector3(300, 200, 0));
+  int landed = 0;
+  auto ticket = New<DailyBonusItemViewController>(row, counter, Closure([&] { ++landed; }));
+  ticket->Present();
+  ASSERT_TRUE(Testing::RunUntil([&] { return row->ChildCount() == 1; }));
+  Testing::RunFrames(3);  // on its way
+  // The dialog closes while the ticket flies.
+  ticket->Dismiss();
+  const Weak<DailyBonusItemViewController> gone = ticket;
+  ticket = nullptr;
+  Testing::RunFrames();
+  EXPECT_FALSE(gone) << "the ticket in its pool keeps the dialog's item that let it go";
+
+  // The next dialog takes it: before its item configures it, it lands for no one.
+  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
+      row, DailyBonusItemViewController::kItemViewPrefabName);
+  ASSERT_TRUE(again);
+  Testing::RunFrames(300);
+  EXPECT_EQ(landed, 0);
+  Destroy(*row);
+  Destroy(*counter);
 }
 
 TEST_F(DailyBonusTest, TheLastStepReachedInListOrderWins) {

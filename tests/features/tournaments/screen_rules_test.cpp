@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
 #include "client/models/app_strings.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
@@ -292,6 +293,47 @@ TEST_F(TournamentRoundTileTest, ATileWhoseViewCannotComeEndsItsAnimationsAtOnce)
     next->Dismiss();
     if (container) Destroy(*container);
   }
+}
+
+/// A hub of one round, open to play.
+class OneRound final : public ITournamentRoundItemViewControllerDataSource {
+ public:
+  std::string GetRoundHeaderLabel(int) const override { return "Round 1"; }
+  std::string GetRoundUnlockedLabel(int) const override { return "Play"; }
+  std::string GetRoundLockedLabel(int) const override { return "Locked"; }
+  int GetObjectPoolCount() const override { return 4; }
+  TournamentRoundAnimationState GetAnimationState(int) const override {
+    return TournamentRoundAnimationState::RoundAvailableIdle;
+  }
+  std::string GetScore(int) const override { return "120"; }
+  std::string GetCardsPlayed(int) const override { return "2"; }
+};
+
+TEST_F(TournamentRoundTileTest, ATileBackInItsPoolEndsNoAnimationOfTheTileThatLetItGo) {
+  const Ref<SceneObject> rounds = SceneObject::Create("Rounds");
+  const auto hub = New<OneRound>();
+  auto tile = New<TournamentRoundItemViewController>(
+      rounds, Weak<ITournamentRoundItemViewControllerDataSource>(hub));
+  tile->Present();
+  for (int frame = 0; frame < 300 && !tile->View(); ++frame) Testing::RunFrames();
+  ASSERT_TRUE(tile->View());
+  // The hub closes while the tile plays its round's end.
+  int completed = 0;
+  tile->PlayCompleteAnimation(Closure([&] { ++completed; }));
+  tile->Dismiss();
+  const Weak<TournamentRoundItemViewController> gone = tile;
+  tile = nullptr;
+  Testing::RunFrames();
+  EXPECT_FALSE(gone) << "the tile's view in its pool keeps the tile that let it go";
+
+  // The next hub takes the view; before its tile configures it, the view plays nothing of the last
+  // one's and tells it nothing.
+  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
+      rounds, TournamentRoundItemViewController::kPrefabName);
+  ASSERT_TRUE(again);
+  Testing::RunFrames(300);
+  EXPECT_EQ(completed, 0);
+  Destroy(*rounds);
 }
 
 }  // namespace

@@ -25,13 +25,19 @@ void DailyBonusItemView::Configure(const DailyBonusItemConfig& config) {
   StartRoutine(FlyAfter(static_cast<float>(Owner().SiblingIndex()) * _animateDelayMagnitude));
 }
 
+void DailyBonusItemView::Forget() {
+  StopAllRoutines();
+  _tweenController->ResetController();
+  _viewDelegate = nullptr;
+}
+
 Routine DailyBonusItemView::FlyAfter(float delay) {
   co_await WaitSeconds(delay);
   _tweenController->PlayOneShot(Bind(this, &DailyBonusItemView::Land));
 }
 
 void DailyBonusItemView::Land() {
-  _viewDelegate->HandleAnimationComplete();
+  if (_viewDelegate) _viewDelegate->HandleAnimationComplete();
   Core::AudioController::Instance()->PlaySFX(_audioOnDismiss);
 }
 

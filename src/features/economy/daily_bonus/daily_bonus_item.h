@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/pools/object_pool.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/forward.h"
@@ -26,12 +27,16 @@ struct DailyBonusItemConfig {
   Ref<IDailyBonusItemViewDelegate> viewDelegate;
 };
 
-/// A ticket that flies to the counter, a moment after the one before it.
-class DailyBonusItemView final : public Behaviour, public UI::IConfigurable<DailyBonusItemConfig> {
+/// A ticket that flies to the counter, a moment after the one before it. Back in its pool it
+/// stops its flight and forgets whom it would have told of its landing.
+class DailyBonusItemView final : public Behaviour,
+                                 public UI::IConfigurable<DailyBonusItemConfig>,
+                                 public Core::IPooledPart {
  public:
   static void Describe(Fields<DailyBonusItemView>& fields);
 
   void Configure(const DailyBonusItemConfig& config) override;
+  void Forget() override;
 
  private:
   Routine FlyAfter(float delay);

@@ -83,6 +83,11 @@ void TournamentRoundItemView::Configure(const TournamentRoundItemViewConfig& con
   SetAnimationState(data->AnimationState());
 }
 
+void TournamentRoundItemView::Forget() {
+  _viewDelegate = nullptr;
+  _animationState.reset();
+}
+
 void TournamentRoundItemView::SetAnimationState(TournamentRoundAnimationState state) {
   // Kept, so that a tile that isn't on yet still gets it, and the one-shot animations can't be
   // lost before the hub hears their end.

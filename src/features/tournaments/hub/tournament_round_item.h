@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "base/delegate.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -58,8 +59,10 @@ struct TournamentRoundItemViewConfig {
   Ref<ITournamentRoundItemViewDelegate> viewDelegate;
 };
 
+/// Back in its pool it forgets its tile and the state it was in: the next tile sets its own.
 class TournamentRoundItemView final : public Behaviour,
-                                      public UI::IConfigurable<TournamentRoundItemViewConfig> {
+                                      public UI::IConfigurable<TournamentRoundItemViewConfig>,
+                                      public Core::IPooledPart {
  public:
   static void Describe(Fields<TournamentRoundItemView>& fields);
 
@@ -69,6 +72,7 @@ class TournamentRoundItemView final : public Behaviour,
   void OnEnable() override;
   void Configure(const TournamentRoundItemViewConfig& config) override;
   void SetAnimationState(TournamentRoundAnimationState state);
+  void Forget() override;
 
  private:
   std::optional<TournamentRoundAnimationState> _animationState;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "core/events/event_manager.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -40,12 +41,19 @@ struct CardSelectItemConfig {
   Ref<ICardSelectItemDelegate> cardSelectDelegate;
 };
 
-/// One card count of the picker, with its price. A locked one can't be tapped.
-class CardSelectItemView final : public Behaviour, public UI::IConfigurable<CardSelectItemConfig> {
+/// One card count of the picker, with its price. A locked one can't be tapped, and nor can one back
+/// in its pool, which forgets its item.
+class CardSelectItemView final : public Behaviour,
+                                 public UI::IConfigurable<CardSelectItemConfig>,
+                                 public Core::IPooledPart {
  public:
   static void Describe(Fields<CardSelectItemView>& fields);
 
   void Configure(const CardSelectItemConfig& config) override;
+  void Forget() override {
+    _delegate = nullptr;
+    _dataSource = nullptr;
+  }
   void Refresh();
   void RefreshPrice();
 

@@ -1,3 +1,5 @@
+#include "assets/pools/object_pool.h"
+#include "engine/ui/controls/button.h"
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "game_data/currency/currency_cost.h"
@@ -225,6 +227,31 @@ TEST_F(CardSelectTest, ThePickerHasLoadedOnceEveryItemHasShownOrItsAlternativeHa
   EXPECT_EQ(doneLoading, 2) << "the alternative stands for the whole grid";
   speed->HandleItemShown();
   EXPECT_EQ(doneLoading, 2);
+}
+
+TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
+  SetRows({1, 2});
+  StartClient();
+  const auto picker = Picker(2);
+  const Ref<SceneObject> grid = SceneObject::Create("Grid");
+  auto item = New<CardSelectItemViewController>(grid, picker, picker);
+  item->Present();
+  for (int frame = 0; frame < 300 && grid->ChildCount() == 0; ++frame) Testing::RunFrames();
+  ASSERT_EQ(grid->ChildCount(), 1);
+  item->Dismiss();
+  const Weak<CardSelectItemViewController> gone = item;
+  item = nullptr;
+  Testing::RunFrames();
+  EXPECT_FALSE(gone) << "the view in its pool keeps the item that let it go";
+
+  // Taken again, and tapped before its next item has configured it, it taps no picker.
+  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
+      grid, CardSelectItemViewController::kItemViewPrefabName);
+  ASSERT_TRUE(again);
+  for (const auto& button : again->GetComponentsInChildren<Button>(Inactive::Include))
+    button->onClick.Invoke();
+  EXPECT_TRUE(taps.empty());
+  Destroy(*grid);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "assets/pools/object_pool.h"
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/rules/criteria.h"
@@ -20,6 +21,7 @@
 #include "game/bingo/views/cards/animated_card_collection_view_controller.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/cards/slide_in_bingo_cards.h"
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/hud/wheel_scroll_layout.h"
@@ -331,6 +333,32 @@ TEST_F(HudTest, TwelveCardsTabsAllStandAboveThePagerAndThePagerTurnsEveryPage) {
   }
 }
 
+TEST_F(HudTest, TheTabsOfOneRoundServeTheNext) {
+  const auto tabs = [this] {
+    player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+    std::vector<SceneObject*> found;
+    for (const auto& tab : player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab"))
+      found.push_back(tab.Get());
+    std::ranges::sort(found);
+    return found;
+  };
+  StartRound(6, 4);
+  const std::vector<SceneObject*> first = tabs();
+  ASSERT_EQ(first.size(), 6u);
+  hud->DisposeGameSubviewControllers();
+  DisposeCards();
+  player.Wait(1);
+  const Ref<Core::IObjectPool> pool = Core::ObjectPoolFactory::GetObjectPool();
+  EXPECT_EQ(pool->ObjectCount("wheel_tab"), 6);
+
+  StartRound(6, 4);
+  EXPECT_EQ(tabs(), first) << "the next round made its tabs anew";
+  EXPECT_EQ(pool->ObjectCount("wheel_tab"), 0);
+  player.Tap(player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab")[5]);
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1) << "a tab of the last round turns this one's pages";
+}
+
 /// Every card counts as won: what another game type might add to the tabs' test.
 class EveryCardWon final : public Core::ICriterion<IBingoCardController> {
  public:
@@ -462,6 +490,30 @@ TEST_F(HudTest, EachCardSlotsStackHoldsABackForEveryCardThatWillStandThere) {
   slideIn->Dispose();
   player.Wait(0.1);
   EXPECT_TRUE(stacks().empty());
+}
+
+TEST_F(HudTest, ABackInItsPoolTellsTheCardThatLetItGoNothing) {
+  const Ref<SceneObject> slot = SceneObject::Find("RoundParent");
+  int landed = 0;
+  auto back = New<SlideInBingoCardItemViewController>(
+      slot, SlideInBingoCardsViewController::kBingoCardItemViewPrefabName, "",
+      Closure([&] { ++landed; }));
+  back->Present();
+  player.WaitUntil("the back has slid in", [&] { return landed == 1; });
+  back->Dismiss();
+  const Weak<SlideInBingoCardItemViewController> gone = back;
+  back = nullptr;
+  player.Wait(0.1);
+  EXPECT_FALSE(gone) << "the back in its pool keeps the card that let it go";
+
+  // The next stack that takes it hears its slide, not the last one.
+  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
+      slot, SlideInBingoCardsViewController::kBingoCardItemViewPrefabName);
+  ASSERT_TRUE(again);
+  again->GetComponent<SlideInBingoCardItemView>()->OnBingoCardSlideInFinished();
+  player.Wait(1);
+  EXPECT_EQ(landed, 1);
+  Destroy(again);
 }
 
 }  // namespace

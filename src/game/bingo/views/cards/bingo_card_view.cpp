@@ -240,7 +240,6 @@ Ref<BingoCardView> BingoCardFactory::MakeCard(const Ref<SceneObject>& parent, in
 }
 
 void BingoCardFactory::RemoveCard(const Ref<BingoCardView>& cardView) {
-  cardView->Forget();
   Core::PrefabLoader::DestroyObject(&cardView->Owner(), State().poolKey, kPoolLimit, "");
 }
 

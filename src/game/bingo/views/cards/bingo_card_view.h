@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/delegate.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
@@ -57,13 +58,15 @@ struct BingoCardViewConfig {
 
 /// A card on screen: its background, its tiles, the slots of its overlays and the anchor of its
 /// bingo button. It is pooled, and filled again for every card that it shows.
-class BingoCardView final : public Behaviour, public UI::IConfigurable<BingoCardViewConfig> {
+class BingoCardView final : public Behaviour,
+                            public UI::IConfigurable<BingoCardViewConfig>,
+                            public Core::IPooledPart {
  public:
   static void Describe(Fields<BingoCardView>& fields);
 
   void Configure(const BingoCardViewConfig& config) override;
   /// As the view goes back to its pool, which outlives the round and its controllers.
-  void Forget();
+  void Forget() override;
   const Ref<SceneObject>& TileGroupContainer() const { return _tileGroupContainer; }
   const std::vector<Ref<BingoTileView>>& TileViews() const { return _tileViews; }
 

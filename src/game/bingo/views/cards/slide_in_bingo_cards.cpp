@@ -34,6 +34,12 @@ void SlideInBingoCardItemView::Configure(const SlideInBingoCardItemViewConfig& c
   _background->SetSortingOrder(Owner().SiblingIndex());
 }
 
+void SlideInBingoCardItemView::Forget() {
+  if (const auto load = std::exchange(_textureLoad, nullptr)) load->Stop();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
+
 void SlideInBingoCardItemView::OnTextureLoaded(const Ref<Texture>& texture) {
   if (texture) _background->GetMaterial()->SetMainTexture(texture);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "base/multicast.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
@@ -49,12 +50,14 @@ class SlideInBingoCardsView final : public Behaviour {
   }
 };
 
-/// One card back. Its slide animation ends by calling `OnBingoCardSlideInFinished`.
-class SlideInBingoCardItemView final : public Behaviour {
+/// One card back. Its slide animation ends by calling `OnBingoCardSlideInFinished`. Back in its
+/// pool it forgets its card and the picture it was loading for it.
+class SlideInBingoCardItemView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<SlideInBingoCardItemView>& fields);
 
   void Configure(const SlideInBingoCardItemViewConfig& config);
+  void Forget() override;
   void OnBingoCardSlideInFinished();
   void ResetBackground();
 

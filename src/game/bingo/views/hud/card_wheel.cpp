@@ -110,8 +110,9 @@ void WheelTabViewController::SetCard(Ref<IBingoCardController> card, bool isInAc
 }
 
 void WheelTabViewController::Present() {
+  // Asked for under the key that a tab goes back to, its template's name alone, so that the
+  // tabs of one round serve the next.
   Core::PrefabObjectPoolingConfig pooling;
-  pooling.objectPoolingPrefix = _prefabName;
   pooling.objectPoolingLimit = 1;
   Core::PrefabLoader::InstantiateOnObjectWithConfig(
       _parentObject, _prefabName, BindWeak(this, &WheelTabViewController::OnViewLoaded), pooling);
@@ -138,7 +139,6 @@ void WheelTabViewController::Dismiss() {
   if (!_view) return;
   DetachCard();
   _listening.Reset();
-  _view->Forget();
   Core::PrefabLoader::DestroyObject(&std::exchange(_view, nullptr)->Owner(), _prefabName,
                                     kMaxPoolCount, "");
 }

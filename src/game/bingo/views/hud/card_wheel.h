@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game_data/events/bingo_called_event.h"
@@ -93,7 +94,7 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   Subscription _viewEvents;
 };
 
-class WheelTabView final : public Behaviour {
+class WheelTabView final : public Behaviour, public Core::IPooledPart {
  public:
   static constexpr char kPrefabDaubXP[] = "valid_daub_xp_ui";
   static constexpr char kPrefabHintEffect[] = "bingohintwheeltab_ui";
@@ -103,7 +104,7 @@ class WheelTabView final : public Behaviour {
   void OnWake() override;
   void Configure(const WheelTabConfig& config);
   /// As the tab goes back to its pool, which outlives the round and its controllers.
-  void Forget() { _config = {}; }
+  void Forget() override { _config = {}; }
   void PlayEffect(const std::string& prefabName);
 
  private:
