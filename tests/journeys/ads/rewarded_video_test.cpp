@@ -173,6 +173,43 @@ TEST_F(RewardedVideoJourney, AnAdThatNeverOpensEndsItsPlayAndTheNextOnePays) {
               testing::ElementsAre("1#Error#PlayTimeout", "1#UserEngaged"));
 }
 
+// A second request while an ad plays is turned down for the one who asked, and only for them: the
+// ad goes on muted, and pays the offer that started it.
+TEST_F(RewardedVideoJourney, ARequestDuringAnAdIsTurnedDownAndTheAdPlaysOn) {
+  struct Answer final : IRewardedVideoAdsPlaybackManagerDelegate {
+    void DidPlayVideo(bool result) override { results.push_back(result); }
+    std::vector<bool> results;
+  };
+  PayScratchCardsInTheLobby();
+  Boot();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  const float music = Music();
+  player.Tap(kLobbyButton);
+  player.Tap(kWatch);
+  player.WaitFor("house_ad/Countdown", 8);
+  const auto playback =
+      RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  int heard = 0;
+  const Subscription didPlay =
+      playback->DidPlayVideo().Subscribe(Closure([&heard](bool) { ++heard; }));
+  const auto second = New<Answer>();
+  playback->PlayVideoWithDelegate(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher,
+                                  second);
+  EXPECT_THAT(second->results, testing::ElementsAre(false));
+  EXPECT_EQ(heard, 0) << "the refusal isn't the running ad's result";
+  EXPECT_EQ(Music(), 0);
+
+  player.WatchTheVideo();
+  EXPECT_EQ(heard, 1);
+  EXPECT_THAT(second->results, testing::ElementsAre(false));
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
+  EXPECT_EQ(Music(), music);
+  EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
+  Flush();
+  EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"),
+              testing::ElementsAre("11#Error#AlreadyPlaying", "1#UserEngaged"));
+}
+
 // With the server's tracking switch off, the videos pay as before and nothing is counted.
 TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   PayScratchCardsInTheLobby();
