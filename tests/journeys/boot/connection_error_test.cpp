@@ -177,5 +177,23 @@ TEST_F(NoConnectionJourney, ARetryLetsGoOfEveryManagerOfTheEarlierRun) {
   for (const auto& [name, manager] : earlier) EXPECT_FALSE(manager) << name << " is still held";
 }
 
+// What one run leaves behind, the next would leave again: a count that grows with every retry is
+// something of each earlier run that is still held, and perhaps still hearing.
+TEST_F(NoConnectionJourney, EveryRetryLeavesAsManyObjectsAsTheOneBefore) {
+  Boot();
+  const auto retry = [&] {
+    server.FailNext(Fault::Unreachable);
+    Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+    player.WaitForConnectionError();
+    player.Retry();
+    player.WaitForLobby();
+    player.Wait(3);
+    return LiveObjectCount();
+  };
+  retry();  // the first may make what a run makes only once
+  const int64_t afterOne = retry();
+  EXPECT_EQ(retry(), afterOne);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
