@@ -269,7 +269,8 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
   const bool freeTime = constants.freePowerUpStartTime > 0 &&
                         constants.freePowerUpStartTime < facts.dealtAt &&
                         facts.dealtAt < constants.freePowerUpEndTime;
-  int64_t freeLeft = gameType.freePowerUpsEnabled || freeTime ? balls : 0;
+  const bool powerUpsFree = gameType.freePowerUpsEnabled || freeTime;
+  int64_t freeLeft = powerUpsFree ? balls : 0;
   int64_t chargeLeft = chargingDaubs;
   int64_t anyInstantLeft = facts.instantPowerUps;
   std::map<int, int64_t> instantLeft = facts.instantPowerUpsById;
@@ -327,8 +328,12 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     if (use && use->useCount > 0)
       uses.push_back({use->powerUpId, use->level, use->free, use->useCount});
   }
-  // Those of the uses that fit, highest level first, at no more than `most`.
-  const auto takeFitting = [&](int powerUpId, int most, bool freeOnly, int64_t& allowance) {
+  // Those of the uses that fit, highest level first, at no more than `most`. What an instant
+  // purchase fires is the meter's power-up, which is one that the stock holds (and leaves it), or
+  // any while power-ups are free: a purchase that names one that the stock lacks fires nothing
+  // that counts.
+  const auto takeFitting = [&](int powerUpId, int most, bool freeOnly, bool fired,
+                               int64_t& allowance) {
     std::vector<Left*> fitting;
     for (auto& use : uses) {
       if (use.powerUpId == powerUpId && use.count > 0 && (use.free || !freeOnly) &&
@@ -337,7 +342,9 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     }
     std::ranges::stable_sort(fitting, std::greater<>(), &Left::level);
     for (Left* use : fitting) {
-      const int64_t given = std::min(use->count, allowance);
+      int64_t given = std::min(use->count, allowance);
+      if (fired && use->free && !powerUpsFree) given = 0;
+      if (fired && !use->free) given = std::min(given, std::max<int64_t>(held(powerUpId), 0));
       allowance -= given;
       use->count -= given;
       apply(powerUpId, use->level, given);
@@ -346,10 +353,11 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     }
   };
   // The option's power-up was applied at its own level and counted as free.
-  for (auto& option : preGameLeft) takeFitting(option.powerUpId, option.level, true, option.count);
+  for (auto& option : preGameLeft)
+    takeFitting(option.powerUpId, option.level, true, false, option.count);
   // An instant purchase fills the meter and fires its power-up at the top level.
   for (auto& [powerUpId, count] : instantLeft)
-    takeFitting(powerUpId, Meter::kMaxLevel, false, count);
+    takeFitting(powerUpId, Meter::kMaxLevel, false, true, count);
 
   for (auto& use : uses) {
     if (use.count <= 0) continue;

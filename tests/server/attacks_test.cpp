@@ -943,6 +943,43 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseCountsOnlyAsThePowerUpThatItFir
   EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 470, {{kFreeDaub, 3, 1, false}})));
 }
 
+// The meter fires a power-up that the stock holds, or any while power-ups are free: an instant
+// purchase of a Gem Drop that the stock lacks, in a room where nothing is free, fires nothing that
+// the round may count, paid from the stock or called free; one in the stock is counted.
+TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseFiresOnlyAPowerUpThatTheStockHolds) {
+  Grant(kGems, 100);
+  const struct {
+    const char* what;
+    int stock;
+    bool free;
+    bool taken;
+  } kCases[] = {
+      {"none held, used from the stock", 0, false, false},
+      {"none held, called free", 0, true, false},
+      {"one held", 1, false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    SetStock(kGemDrop, c.stock);
+    StartRound(kMoonlitGarden);
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+    ASSERT_TRUE(
+        Apply(New<BuyInstantPowerUpChangeEventMessage>(kGemDrop, 0, kMoonlitGarden, 1, price)));
+    DealLast(FiveBallDeal());
+    // The Gem Drop's tile on the card, daubed: a gem, and the five balls' daubs.
+    auto gem = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 3, 1, c.free}});
+    gem->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kGems, 1));
+    EXPECT_EQ(Apply(gem), c.taken);
+    if (!c.taken) {
+      // The round is still there to be completed as it was played without the power-up.
+      EXPECT_TRUE(Apply(Used(kMoonlitGarden, 0, 0, {})));
+    }
+  }
+}
+
 // The special tiles daubed, which quests count by type, are each type's own: the deal's that its
 // balls reach (its chest and the free centre) and those that the round's power-ups put down. A
 // gem, a second chest or an instant bingo that nothing put on the card is not daubed.
