@@ -1,7 +1,9 @@
 #include "client/context/login_controller.h"
 
 #include <ctime>
+#include <utility>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/api/string_ciphers.h"
@@ -94,6 +96,13 @@ void LoginController::OnWake() {
 }
 
 void LoginController::OnFrame() {
+  // Failed a frame later, as an answer would come, so that whoever asked has finished asking.
+  if (const Ref<LoginMessage> unsent = std::exchange(_unsentForWantOfAKeptId, nullptr)) {
+    const auto response = New<ResponseMessage>(New<ErrorMessage>(kNoRoomToKeepTheAccount, 0));
+    response->callResult->error->errorType = ErrorMessage::ErrorType::UnknownResponse;
+    OnAPIRequestError(unsent, response);
+    return;
+  }
   if (ShouldPerformTimedOutLogin()) PerformTimedOutLogin();
 }
 
@@ -125,6 +134,14 @@ void LoginController::Login(bool showConnectionErrorWithAsyncLogin) {
   LoginMessageExtensions::Initialize(*message);
   message->systemDataVersion = _systemDataVersion.empty() ? "0" : _systemDataVersion;
   message->systemDataPatchId = _systemDataPatchId;
+
+  // The server would make an account for an id that the next start can't find, and all that the
+  // player did on it would be lost with it: the login waits until the disk keeps the id.
+  if (!DeviceUtils::Instance()->IsAsidKept()) {
+    Log::Warning("This installation's id can't be kept on the disk; the game logs in once it can");
+    _unsentForWantOfAKeptId = message;
+    return;
+  }
 
   LeaveBreadcrumb("LoginController#Login");
   RequestBuilder(message).WithObserver(this).Perform();
@@ -161,7 +178,11 @@ void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
   QzLog::StartupTimeTrackerV2::LogLoginEnd();
   OnLoginError()(request, response);
 
-  const bool playerIsWaiting = supportsAsyncLogin && _showConnectionErrorDialogWithAsyncLogin;
+  // A login that can't go out until the disk has room is the player's to know of, and to mend.
+  const Ref<ErrorMessage> error = response->GetErrorMessage();
+  const bool idIsUnkept = error && error->message == kNoRoomToKeepTheAccount;
+  const bool playerIsWaiting =
+      idIsUnkept || (supportsAsyncLogin && _showConnectionErrorDialogWithAsyncLogin);
   const bool cannotPlayOffline =
       supportsOfflineLoadFromCache &&
       (_isUserBanned || IsOfflineCacheExpired() || response->IsMaintenanceError());

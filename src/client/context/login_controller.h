@@ -22,6 +22,9 @@ class LoginController final : public Singleton<LoginController>,
   static constexpr char kHasLoadedFromBootstrapPlayerPrefsKey[] = "hasLoadedFromBootstrap";
   static constexpr char kBannedPlayerPrefsKey[] = "BannedPlayerPrefsKey";
   static constexpr char kBannedStringFromServer[] = "banned";
+  /// Why a login did not go out.
+  static constexpr char kNoRoomToKeepTheAccount[] =
+      "There is no room on this device to keep your game. Free some space, then try again.";
   // Seconds.
   static constexpr int kMinTimeBetweenLogins = 1;
   static constexpr int kDefaultTimedOutLoginDelay = 14400;
@@ -90,6 +93,8 @@ class LoginController final : public Singleton<LoginController>,
   int _lastTimedOutLoginAttemptTime = 0;
   int _timedOutLoginRetryDelay = kDefaultTimedOutLoginRetryDelay;
   Subscription _gameContextUpdated;
+  /// A login held back, since the disk can't keep the id that it names.
+  Ref<LoginMessage> _unsentForWantOfAKeptId;
 };
 
 namespace LoginMessageExtensions {

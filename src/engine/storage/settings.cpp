@@ -56,8 +56,8 @@ class Store {
     _isDirty = true;
   }
 
-  void Save() {
-    if (!_isDirty) return;
+  bool Save() {
+    if (!_isDirty) return true;
 
     Json json = Json::object();
     for (const auto& [key, value] : _values) {
@@ -71,6 +71,7 @@ class Store {
     }
     _lastError = error;
     _isDirty = static_cast<bool>(error);
+    return !_isDirty;
   }
 
   void SaveIfDue() {
@@ -159,8 +160,8 @@ void DeleteAll() {
   store->Clear();
 }
 
-void Save() {
-  store->Save();
+bool Save() {
+  return store->Save();
 }
 
 }  // namespace Tarnix::Settings

@@ -22,7 +22,8 @@ void SetString(std::string_view key, std::string_view value);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
-/// Writes pending changes now. A failure is logged, and the changes stay pending.
-void Save();
+/// Writes pending changes now, and returns whether the disk then holds them all. A failure is
+/// logged, and the changes stay pending.
+bool Save();
 
 }  // namespace Tarnix::Settings

@@ -63,6 +63,9 @@ int64_t SystemNumber(const char* path, std::string_view key = {}) {
   return std::strtoll(SystemText(path, key).c_str(), nullptr, 10);
 }
 
+/// The settings' copy of the id.
+constexpr char kInstallIdCopyKey[] = "installId";
+
 std::string NewInstallId() {
   std::random_device random;
   return ToLower(Format("{0:X8}{1:X8}{2:X8}{3:X8}", random(), random(), random(), random()));
@@ -79,15 +82,16 @@ std::string DesktopBridge::GetASID() {
   // A file of its own, so that wiping the settings doesn't lose the player's account, and a copy in
   // the settings, so that losing the file doesn't either. The server knows the player by this id
   // alone: a damaged copy is never taken for a new player, nor written over the other.
-  constexpr char kCopyKey[] = "installId";
   const std::filesystem::path path = DataDirectory::Path() / "install_id";
   const std::optional<std::string> file = Files::Read(path);
   const std::string read(Trim(file.value_or("")));
-  const std::string copy = Settings::GetString(kCopyKey);
+  const std::string copy = Settings::GetString(kInstallIdCopyKey);
   const bool fileIsSound = IsInstallId(read);
   const bool copyIsSound = IsInstallId(copy);
 
   std::string id;
+  // Whether the disk holds the id where the next start will look for it.
+  bool kept = fileIsSound || copyIsSound;
   if (fileIsSound) {
     id = read;
   } else if (copyIsSound) {
@@ -115,15 +119,27 @@ std::string DesktopBridge::GetASID() {
       Log::Warning(
           "This installation's id cannot be stored in {0} ({1}); only the settings keep it",
           path.string(), error.message());
+    } else {
+      kept = true;
     }
   }
   if (copy != id) {
     // Kept at once rather than with the settings' next save: the id goes to the login now, and
     // a kill in the second after would leave it in one file only.
-    Settings::SetString(kCopyKey, id);
-    Settings::Save();
+    Settings::SetString(kInstallIdCopyKey, id);
+    kept |= Settings::Save();
   }
+  // The settings may hold in memory alone an id that this run failed to keep before.
+  if (id != _unkeptId) _unkeptId = kept ? "" : id;
   return id;
+}
+
+bool DesktopBridge::KeepASID() {
+  if (_unkeptId.empty()) return true;
+  const bool inTheFile = !Files::WriteAtomically(DataDirectory::Path() / "install_id", _unkeptId);
+  Settings::SetString(kInstallIdCopyKey, _unkeptId);
+  if (Settings::Save() || inTheFile) _unkeptId.clear();
+  return _unkeptId.empty();
 }
 
 bool DesktopBridge::IsInstallId(std::string_view text) {

@@ -26,6 +26,8 @@ class DesktopBridge : public IDeviceBridge {
   bool IsLimitAdTrackingEnabled() override { return true; }
   /// Kept in a file and in the settings; a copy that is damaged is restored from the other.
   std::string GetASID() override;
+  /// False while neither the file nor the settings could keep a new id, as on a full disk.
+  bool KeepASID() override;
   /// Whether `text` has the form of the ids this bridge makes: 32 digits of lowercase hex.
   static bool IsInstallId(std::string_view text);
   static constexpr size_t kInstallIdLength = 32;
@@ -74,6 +76,8 @@ class DesktopBridge : public IDeviceBridge {
   OrderedMap<int, PendingNotification> _pending;
   OrderedMap<std::string, std::string> _safeAreaListeners;  // method by object name
   Rect _reportedSafeArea;
+  /// The id that neither the file nor the settings could keep.
+  std::string _unkeptId;
 };
 
 }  // namespace Tarnix::Core

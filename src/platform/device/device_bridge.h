@@ -61,6 +61,9 @@ class IDeviceBridge : public virtual Object {
   virtual bool IsLimitAdTrackingEnabled() = 0;
   /// Stays the same for as long as the game is installed.
   virtual std::string GetASID() = 0;
+  /// Whether the id that `GetASID` gave is on the disk, where the next start finds it; one that
+  /// isn't yet is tried again.
+  virtual bool KeepASID() { return true; }
   virtual std::string GetAdvertisingId() = 0;
   virtual std::string GetOSVersion() = 0;
   virtual std::string GetLocaleCode() = 0;    // "zh_TW"

@@ -116,6 +116,13 @@ const std::string& DeviceUtils::Asid() {
   return *_asid;
 }
 
+bool DeviceUtils::IsAsidKept() {
+  const std::string custom = CustomIdentifier() ? CustomIdentifier()() : std::string();
+  if (!custom.empty()) return true;
+  Asid();
+  return Bridge().KeepASID();
+}
+
 const std::string& DeviceUtils::AdvertisingId() {
   if (!_advertisingId) _advertisingId = Bridge().GetAdvertisingId();
   return *_advertisingId;

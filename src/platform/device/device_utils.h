@@ -67,6 +67,8 @@ class DeviceUtils final : public Object {
 
   /// The id by which the server knows this installation, or the configuration's in its place.
   const std::string& Asid();
+  /// Whether the next start will find the id on the disk; one that isn't there yet is tried again.
+  bool IsAsidKept();
   const std::string& AdvertisingId();
   bool TrackingEnabled();
 

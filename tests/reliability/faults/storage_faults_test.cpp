@@ -1,11 +1,14 @@
+#include <gmock/gmock.h>
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "client/context/user_info.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
 #include "tests/support/client/refusal_watch.h"
@@ -111,6 +114,32 @@ TEST_P(StorageFaultTrial, TheGamePlaysOnAndTheServerKeepsEverything) {
   RestartEngine();
   Heal();
   Boot();
+  ExpectServerAgrees();
+}
+
+// A first start that can keep neither the install id nor the settings that copy it makes no
+// account: the next start would not find the id, and the account with all that was played on it
+// would be gone. The game says why, and once the disk has room, Retry makes the account that the
+// starts after it find.
+TEST_P(StorageFaultTrial, AFirstStartThatCantKeepItsIdMakesNoAccountUntilItCan) {
+  Spoil(GetParam().trouble);
+  Launch();
+  player.WaitForConnectionError();
+  player.Wait(1);
+  player.Screenshot(Format("first_start_without_room_{0}", GetParam().name));
+  EXPECT_THAT(player.Read("connection_error_dialog/Panel/Body/Message"),
+              ::testing::HasSubstr("no room on this device"));
+  EXPECT_TRUE(std::ranges::none_of(server.calls, [](const auto& call) {
+    return call.method == "login";
+  })) << "The server made an account for an id that no later start finds.";
+
+  Heal();
+  player.Retry();
+  Settle();
+  const int account = Core::UserInfo::Instance()->Id();
+  RestartEngine();
+  Boot();
+  EXPECT_EQ(Core::UserInfo::Instance()->Id(), account);
   ExpectServerAgrees();
 }
 

@@ -5,6 +5,7 @@
 #include "base/build_config.h"
 #include "base/log.h"
 #include "client/config/app_config.h"
+#include "client/context/login_controller.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/content/resources.h"
 #include "engine/runtime/engine.h"
@@ -34,6 +35,7 @@ Ref<MandatoryNoticeMessage> MaintenanceNotice() {
 
 void ConnectionErrorView::Describe(Fields<ConnectionErrorView>& fields) {
   fields.Optional("errorMsgText", &ConnectionErrorView::_errorMsgText);
+  fields.Optional("titleText", &ConnectionErrorView::_titleText);
   fields.Required("animatorDelegate", &ConnectionErrorView::_animatorDelegate);
   fields.Method("HandleRetryButtonPressed", &ConnectionErrorView::HandleRetryButtonPressed);
   fields.Method("HandleQuitButtonPressed", &ConnectionErrorView::HandleQuitButtonPressed);
@@ -54,6 +56,11 @@ void ConnectionErrorView::UpdateErrorMessage(const std::string& message) {
   if (!kDebugBuild || !_errorMsgText) return;
   _errorMsgText->SetText(Format(
       "{0}\n{1}", message, Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
+}
+
+void ConnectionErrorView::ShowTheDiskIsFull(const std::string& message) {
+  if (_titleText) _titleText->SetText("No room to save");
+  if (_errorMsgText) _errorMsgText->SetText(message);
 }
 
 void ConnectionErrorPresenter::Describe(Fields<ConnectionErrorPresenter>& fields) {
@@ -78,6 +85,10 @@ void ConnectionErrorPresenter::OnWake() {
 
   const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage();
   if (!error) return;
+  if (error->message == LoginController::kNoRoomToKeepTheAccount) {
+    _dialog->ShowTheDiskIsFull(error->message);
+    return;
+  }
   _dialog->UpdateErrorMessage(Format("{0}: {1}", error->code, error->message));
   DisplayMaintenanceErrorIfNeeded();
 }

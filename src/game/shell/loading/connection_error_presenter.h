@@ -23,6 +23,9 @@ class ConnectionErrorView final : public Behaviour {
 
   /// Only a debug build shows it; players read the template's own words.
   void UpdateErrorMessage(const std::string& message);
+  /// The connection is not at fault: the disk had no room to keep what names the player's
+  /// account. Every build says so.
+  void ShowTheDiskIsFull(const std::string& message);
   void HandleRetryButtonPressed() { RetryButtonPressed(); }
   /// The way out for a player who would rather not wait for the connection; the dialog's Quit
   /// button, which the back key presses too.
@@ -34,6 +37,7 @@ class ConnectionErrorView final : public Behaviour {
 
  private:
   Ref<UI::FontController> _errorMsgText;
+  Ref<UI::FontController> _titleText;
   Ref<UI::AnimatorShowHideDelegate> _animatorDelegate;
 };
 
