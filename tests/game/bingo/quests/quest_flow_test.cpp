@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/api/tarn_api.h"
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
@@ -68,6 +69,46 @@ TEST_F(QuestFlowTest, APlayFourCardsQuestCompletesOnceAndStartsItsChild) {
   EXPECT_TRUE(manager->IsQuestIdCompleted(1));
   EXPECT_TRUE(manager->IsActiveQuest(2));
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 2/0=0"}));
+}
+
+/// A server client with a blocking request out for as long as the test says.
+class BusyServerClient final : public Core::ITarnAPI {
+ public:
+  Core::APIRequestEvent& APIRequestSuccess() override { return _success; }
+  Core::APIRequestEvent& APIRequestError() override { return _error; }
+  Core::APIRequestEvent& SyncError() override { return _syncError; }
+  bool IsBlockingCallInProgress() const override { return busy; }
+  std::string SessionToken() const override { return {}; }
+  Ref<Core::IAPIConfig> ApiConfig() const override { return nullptr; }
+  bool IsSessionEstablished() const override { return true; }
+  void Init(Ref<Core::IChangeEventControllerInternal>, Ref<Core::TarnAPISettings>) override {}
+  void PerformRequest(const Ref<Core::IRequestInternal>&) override {}
+
+  bool busy = true;
+
+ private:
+  Core::APIRequestEvent _success;
+  Core::APIRequestEvent _error;
+  Core::APIRequestEvent _syncError;
+};
+
+// A goal met while a blocking request is out is completed, and told, in the first frame after the
+// request has come back, so that its completion never rides ahead of what the request carries.
+TEST_F(QuestFlowTest, AGoalMetDuringABlockingRequestCompletesOnlyOnceItIsBack) {
+  const auto client = New<BusyServerClient>();
+  Core::TarnAPILocator::SetAPI(client);
+  Rebuild({MakeQuest(1, 285, 2)});
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Testing::RunFrames(5);
+  EXPECT_FALSE(manager->IsQuestIdCompleted(1));
+  EXPECT_EQ(journal->lines, std::vector<std::string>{"task 1/0=2"});
+
+  client->busy = false;
+  Testing::RunFrames(1);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(1));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2", "complete 1"}));
+  Core::TarnAPILocator::SetAPI(nullptr);
 }
 
 // A boot that runs again on the same manager, as the reload after a sync error does, leaves none of
