@@ -1,4 +1,5 @@
 #include "assets/templates/prefab_loader.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/setup/card_select_item.h"
@@ -44,11 +45,24 @@ TEST_F(PreGameFailuresJourney, APickerThatCannotBeMadeGivesWayToThePlainOne) {
     EXPECT_TRUE(Sight::Named("Bare").empty());
     player.Screenshot(withOwner ? "pre_game_failure_plain_picker_owner"
                                 : "pre_game_failure_plain_picker");
+    // It stands where the stake's picker would, left of the pay table, not under it.
+    const auto panel = Sight::OwnArea(*Sight::Named("card_picker_dialog/Panel").front());
+    const auto payTable = Sight::OwnArea(*Sight::Named("EnergyBetPayTable/Frame").front());
+    ASSERT_TRUE(panel && payTable);
+    EXPECT_FALSE(panel->Overlaps(*payTable));
+    EXPECT_GE(panel->x, 0.f);
     player.StartRound({.cards = 1});
     player.WaitForTheRace();
     EXPECT_EQ(player.CardCount(), 1);
     Restart();
   }
+  // Another room's plain picker stands in the middle again.
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  const auto panel = Sight::OwnArea(*Sight::Named("card_picker_dialog/Panel").front());
+  ASSERT_TRUE(panel);
+  EXPECT_NEAR(panel->x + panel->width / 2, Screen::Width() / 2.f, 2);
 }
 
 // An item of the picker that can't be made is left out of the grid, not drawn bare in it, and the

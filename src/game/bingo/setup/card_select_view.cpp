@@ -6,6 +6,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "features/economy/currency/currency_inventory_label.h"
 #include "game/bingo/setup/card_select_view_controller.h"
@@ -40,6 +41,8 @@ void CardSelectView::Describe(Fields<CardSelectView>& fields) {
   fields.Optional("gameRewardMultiplierContainerSpecial",
                   &CardSelectView::_gameRewardMultiplierContainerSpecial);
   fields.Optional("fixedCardCountCostLabel", &CardSelectView::_fixedCardCountCostLabel);
+  fields.Optional("panel", &CardSelectView::_panel);
+  fields.Optional("panelBesidePayTable", &CardSelectView::_panelBesidePayTable);
   fields.Method("OnTapAddCurrency", &CardSelectView::OnTapAddCurrency);
   fields.Method("OnBackButtonPressed", &CardSelectView::OnBackButtonPressed);
   fields.Method("OnFixedCardCountPlayButtonTapped",
@@ -59,6 +62,7 @@ void CardSelectView::OnDestroy() {}
 void CardSelectView::Configure(const CardSelectConfig& config) {
   _dataSource = config.cardSelectDataSource;
   _delegate = config.cardSelectDelegate;
+  PlacePanel();
   if (_headerLabel && !_dataSource->HeaderText().empty()) {
     _headerLabel->SetText(_dataSource->HeaderText());
   }
@@ -82,6 +86,15 @@ void CardSelectView::Configure(const CardSelectConfig& config) {
     RefreshStepper(_dataSource->StepperStartingValue());
   }
   UpdateGameRewardMultiplierTexts();
+}
+
+void CardSelectView::PlacePanel() {
+  const Ref<RectTransform> rect = _panel ? _panel->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  if (!_panelHome) _panelHome = rect->AnchoredPosition();
+  rect->SetAnchoredPosition(_dataSource->StandsBesidePayTable()
+                                ? Vector2{_panelBesidePayTable.x, _panelBesidePayTable.y}
+                                : *_panelHome);
 }
 
 void CardSelectView::UpdateGameRewardMultiplierTexts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/forward.h"
@@ -47,6 +48,7 @@ class CardSelectView final : public Behaviour,
   void OnStepperValueChanged(float value);
   void RefreshStepper(int stepperValue);
   void HideWinPatterns();
+  void PlacePanel();
 
   Ref<SceneObject> _collectionContainer;
   Ref<SceneObject> _buyCurrencyContainer;
@@ -69,6 +71,11 @@ class CardSelectView final : public Behaviour,
   Ref<SceneObject> _gameRewardMultiplierContainer;
   Ref<SceneObject> _gameRewardMultiplierContainerSpecial;
   Ref<UI::FontController> _fixedCardCountCostLabel;
+  // Where the panel stands when it takes the place of a picker beside a pay table, and where its
+  // own template puts it, kept for the next room, as the view is used again.
+  Ref<SceneObject> _panel;
+  Vector3 _panelBesidePayTable{0};
+  std::optional<Vector2> _panelHome;
 
   Ref<ICardSelectViewDataSource> _dataSource;
   Ref<ICardSelectViewDelegate> _delegate;

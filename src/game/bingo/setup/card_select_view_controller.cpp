@@ -128,6 +128,13 @@ int CardSelectViewController::StepperStartingValue() const {
   return _stepperDataSource ? _stepperDataSource->StepperStartingValue() : 0;
 }
 
+bool CardSelectViewController::StandsBesidePayTable() const {
+  // The plain picker standing in for a staking room's own keeps clear of the pay table that the
+  // HUD shows on its right.
+  return _prefabName == kDefaultPrefabName && _stepperDataSource &&
+         _stepperDataSource->CardSelectPrefabName() == kEnergyBetPrefabName;
+}
+
 bool CardSelectViewController::ShowTournamentWinPatternMessage() const {
   return _showTournamentWinPatterns && _showTournamentWinPatterns();
 }

@@ -56,6 +56,8 @@ class ICardSelectViewDataSource : public virtual Object {
   virtual int StepperStartingValue() const = 0;
   virtual bool ShowTournamentWinPatternMessage() const = 0;
   virtual bool ShowBackButton() const = 0;
+  /// Whether the picker shown takes the place of one that stands beside the room's pay table.
+  virtual bool StandsBesidePayTable() const = 0;
   virtual bool ShowCurrency() const = 0;
   virtual std::string CurrencyImageName() const = 0;
   virtual int CurrencyId() const = 0;
@@ -138,6 +140,7 @@ class CardSelectViewController final
   int StepperStartingValue() const override;
   bool ShowTournamentWinPatternMessage() const override;
   bool ShowBackButton() const override { return _showBackButton; }
+  bool StandsBesidePayTable() const override;
   bool ShowCurrency() const override;
   std::string CurrencyImageName() const override;
   int CurrencyId() const override;
