@@ -44,8 +44,11 @@ void CheckCount(int64_t value, const char* what) {
   if (value < 0) throw Refusal(std::string("A round can't have a negative ") + what + ".");
 }
 
-/// The same counters that the client's model adds to as the round's events are announced.
-void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, int cashCurrencyId) {
+/// The same counters that the client's model adds to as the round's events are announced. Of the
+/// power-up uses, only those that the player could have made count (`usesMade`, for each reported
+/// use in its order): a use that nothing could have fired was never made, and completes no quest.
+void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, int cashCurrencyId,
+                const std::vector<int64_t>& usesMade) {
   BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
   lifetime.cardsBingoed += round.cardsBingoed;
   lifetime.userDaubs += round.userDaubs;
@@ -53,17 +56,21 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
 
   if (round.usedPowerUpMessage) {
     if (!lifetime.powerUpsUsed) lifetime.powerUpsUsed = New<PowerUpUseListMessage>();
-    for (const auto& use : round.usedPowerUpMessage->values) {
-      lifetime.boostsUsed += std::max(use->useCount, 0);
+    const auto& reported = round.usedPowerUpMessage->values;
+    for (size_t i = 0; i < reported.size(); ++i) {
+      const auto& use = reported[i];
+      const int64_t made = i < usesMade.size() ? usesMade[i] : 0;
+      if (!use || made <= 0) continue;
+      lifetime.boostsUsed += static_cast<int32_t>(made);
       auto& uses = lifetime.powerUpsUsed->values;
       const auto same = std::ranges::find_if(uses, [&](const auto& known) {
         return known->powerUpId == use->powerUpId && known->level == use->level;
       });
       if (same != uses.end()) {
-        (*same)->useCount += use->useCount;
+        (*same)->useCount += static_cast<int32_t>(made);
       } else {
-        uses.push_back(
-            New<PowerUpUseMessage>(use->powerUpId, use->level, use->useCount, use->free));
+        uses.push_back(New<PowerUpUseMessage>(use->powerUpId, use->level,
+                                              static_cast<int32_t>(made), use->free));
       }
     }
   }
@@ -134,6 +141,8 @@ struct RoundBound {
   /// The special tiles that can be daubed, by type.
   std::map<int, int64_t> specialTiles;
   int64_t uses = 0;
+  /// For each reported use, how many of it the player could have made.
+  std::vector<int64_t> usesMade;
   /// The chests that the round can win, by the bet's multiplier.
   int64_t chests = 0;
 };
@@ -179,6 +188,9 @@ struct PowerUpEffects {
   /// The most uses that the round could make: one each time the meter charges to its first level,
   /// and those of what the deal sold.
   int64_t mostUses = 0;
+  /// For each reported use, in the report's order, how many of it something could have fired:
+  /// the stock, the free power-ups, the deal's option or its purchases.
+  std::vector<int64_t> usesMade;
 };
 
 /// The behaviour of that charge level: the entry of the highest level at or below it, else the
@@ -322,11 +334,15 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     int level;
     bool free;
     int64_t count;
+    size_t reported;  // its place in the report
   };
   std::vector<Left> uses;
-  for (const auto& use : round.usedPowerUpMessage->values) {
-    if (use && use->useCount > 0)
-      uses.push_back({use->powerUpId, use->level, use->free, use->useCount});
+  const auto& reported = round.usedPowerUpMessage->values;
+  effects.usesMade.assign(reported.size(), 0);
+  for (size_t i = 0; i < reported.size(); ++i) {
+    if (reported[i] && reported[i]->useCount > 0)
+      uses.push_back({reported[i]->powerUpId, reported[i]->level, reported[i]->free,
+                      reported[i]->useCount, i});
   }
   // Those of the uses that fit, highest level first, at no more than `most`. What an instant
   // purchase fires is the meter's power-up, which is one that the stock holds (and leaves it), or
@@ -388,8 +404,11 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     }
     const int64_t instant = std::min(use.count, anyInstantLeft);
     anyInstantLeft -= instant;
+    use.count -= instant;
     apply(use.powerUpId, std::min(use.level, int{Meter::kMaxLevel}), instant);
   }
+  for (const Left& use : uses)
+    effects.usesMade[use.reported] = reported[use.reported]->useCount - use.count;
   return effects;
 }
 
@@ -506,6 +525,7 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   const PowerUpEffects effects =
       EffectsOfUses(call, facts, gameType, round, cards, balls, chargingDaubs, bound.uses);
   bound.mostUses = effects.mostUses;
+  bound.usesMade = effects.usesMade;
   const std::vector<uint32_t> masks = PatternMasks(call, room);
 
   std::vector<const GameCardMessage*> dealt;
@@ -840,6 +860,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
   const std::vector<RoundStart::OpenDeal> open = RoundStart::OpenDeals(call);
   const bool isTutorialRound = open.empty() && FirstTutorial::TakeRound(call);
   if (open.empty() && !isTutorialRound) throw Refusal("No round is in play to complete.");
+  std::vector<int64_t> usesMade;
   if (isTutorialRound) {
     const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
     if (!tutorialDeal) throw Refusal("The tutorial has no round to complete.");
@@ -851,6 +872,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
       practice.finiteBallCount = balls;
     const RoundBound bound = CheckAgainst(call, DealFacts{.game = practice}, room, round);
     NoteCompleted(call, practice, bound, {}, 0);
+    usesMade = bound.usesMade;
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {
@@ -875,6 +897,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
         NoteCompleted(call, *deal.game, bound, deal.tournament, deal.startedAt);
+        usesMade = bound.usesMade;
         taken = true;
         break;
       } catch (const Refusal& reason) {
@@ -887,7 +910,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
   SpendUsedPowerUps(call, round);
   if (round.rewardedExperience > 0) GainExperience(call, round.rewardedExperience);
-  CountRound(call, round, call.Get(kAppConstants).sharedConstants->cashCurrencyId);
+  CountRound(call, round, call.Get(kAppConstants).sharedConstants->cashCurrencyId, usesMade);
 }
 
 void CompleteGame(Call& call, const CompleteBingoGameChangeEventMessage& event) {

@@ -1034,6 +1034,32 @@ TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
   }
 }
 
+// The quests count the round's power-up uses by type and level, from the lifetime record: a use
+// reported beyond what the stock held, in a room where nothing is free, was never made, so it adds
+// nothing there though the round is taken; the stock's own uses count, and leave it.
+TEST_F(RoundPowerUpAttacksTest, OnlyUsesThatTheStockCouldMakeCountForTheQuests) {
+  const auto lifetime = [&] {
+    int64_t uses = 0;
+    int64_t all = 0;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto& record = call.Edit(kAchievements);
+      all = record.boostsUsed;
+      if (!record.powerUpsUsed) return;
+      for (const auto& use : record.powerUpsUsed->values)
+        if (use->powerUpId == kCoinDrop) uses += use->useCount;
+    });
+    return std::pair{uses, all};
+  };
+  Grant(kTickets, 100);
+  SetStock(kCoinDrop, 2);
+  StartRound(kMoonlitGarden);
+  DealLast(FiveBallDeal());
+  ASSERT_TRUE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, 5, false}})));
+  EXPECT_EQ(lifetime(), (std::pair<int64_t, int64_t>(2, 2)));
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { EXPECT_EQ(PowerUpStock::Held(call, kCoinDrop), 0); });
+}
+
 // The count of random power-ups drawn is in the text that the next random reward's draw hashes, so
 // a client that could set it would pick that reward's power-ups: a statistic that names it is
 // refused, and the server's own count stands, while the client's other statistics are taken.
