@@ -25,8 +25,10 @@ void UptimeTracker::EnableTimeTracking(bool enabled) {
 }
 
 void UptimeTracker::OnWake() {
-  Core::ServerReachability::Answered() += Bind(this, &UptimeTracker::HandleServerAnswered);
-  Core::ServerReachability::Unreachable() += Bind(this, &UptimeTracker::HandleServerUnreachable);
+  _reachability += Core::ServerReachability::Answered().Subscribe(
+      Bind(this, &UptimeTracker::HandleServerAnswered));
+  _reachability += Core::ServerReachability::Unreachable().Subscribe(
+      Bind(this, &UptimeTracker::HandleServerUnreachable));
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &UptimeTracker::HandlePause));
   Core::EngineLifecycleHelper::RegisterForSceneLoaded(
@@ -34,8 +36,6 @@ void UptimeTracker::OnWake() {
 }
 
 void UptimeTracker::OnDestroy() {
-  Core::ServerReachability::Answered() -= Bind(this, &UptimeTracker::HandleServerAnswered);
-  Core::ServerReachability::Unreachable() -= Bind(this, &UptimeTracker::HandleServerUnreachable);
   Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
       Bind(this, &UptimeTracker::HandlePause));
   Core::EngineLifecycleHelper::UnRegisterForSceneLoaded(

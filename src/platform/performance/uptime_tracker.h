@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/scene.h"
 #include "platform/performance/time_trackers.h"
 #include "platform/tracking/timing_rows.h"
@@ -35,7 +36,8 @@ class UptimeTracker final : public TimeTracker {
   std::vector<Ref<QzLog::UptimeTrackData>> _dataCollected;
   OrderedMap<std::string, int64_t> _combinedSceneTimes;
   int64_t _combinedOfflineTime = 0;
-  int _currentScene = -1;  // its place among the built-in scenes
+  int _currentScene = -1;       // its place among the built-in scenes
+  Subscriptions _reachability;  // whether the server answers, for as long as the tracker exists
 };
 
 }  // namespace Tarnix::PerformanceTracking
