@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "client/context/user_info.h"
@@ -107,7 +108,8 @@ class IScratcherItemViewDataSource : public virtual Object {
 /// One prize cell. Under the cover it looks plain; the reveal marks it a winner or a loser. Its
 /// animator has a trigger named after each state, and its graph sets the marks and the sparkle.
 class ScratcherItemView final : public Behaviour,
-                                public UI::IConfigurable<Ref<IScratcherItemViewDataSource>> {
+                                public UI::IConfigurable<Ref<IScratcherItemViewDataSource>>,
+                                public Core::IPooledPart {
  public:
   enum class AnimationState { Default = 0, Loser = 1, Rewarded = 2 };
 
@@ -116,6 +118,7 @@ class ScratcherItemView final : public Behaviour,
   void Configure(const Ref<IScratcherItemViewDataSource>& dataSource) override {
     _dataSource = dataSource;
   }
+  void Forget() override { _dataSource = nullptr; }
   void Refresh();
   void SetAnimationState(AnimationState state);
   void PlayParticleEffect();

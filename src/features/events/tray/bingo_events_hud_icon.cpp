@@ -1,5 +1,6 @@
 #include "features/events/tray/bingo_events_hud_icon.h"
 
+#include "assets/pools/object_pool.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "core/routines/coroutine_helper.h"
@@ -14,7 +15,7 @@
 namespace Tarnix::Game::BingoEvents {
 
 /// The icon's view: the event's picture and a countdown. Taps go to its delegate.
-class BingoEventsHUDIconView final : public Behaviour {
+class BingoEventsHUDIconView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<BingoEventsHUDIconView>& fields) {
     fields.Required("countdownLabel", &BingoEventsHUDIconView::_countdownLabel);
@@ -27,6 +28,11 @@ class BingoEventsHUDIconView final : public Behaviour {
     _delegate = config.Delegate;
     _dataSource = config.DataSource;
     Refresh();
+  }
+  void Forget() override {
+    StopSpriteLoad();
+    _delegate = nullptr;
+    _dataSource = nullptr;
   }
 
   void Refresh() {

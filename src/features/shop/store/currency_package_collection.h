@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/shop/items/currency_shop_item.h"
@@ -171,7 +172,8 @@ struct CurrencyPackageRewardConfig {
 
 /// A package's name, price and buy buttons, its discount and its ribbon.
 class CurrencyPackageView final : public Behaviour,
-                                  public UI::IConfigurable<CurrencyPackageConfig> {
+                                  public UI::IConfigurable<CurrencyPackageConfig>,
+                                  public Core::IPooledPart {
  public:
   struct BannerInfo {
     StoreProductBannerType bannerType;
@@ -181,6 +183,7 @@ class CurrencyPackageView final : public Behaviour,
   static void Describe(Fields<CurrencyPackageView>& fields);
 
   void Configure(const CurrencyPackageConfig& config) override;
+  void Forget() override { _delegate = nullptr; }
   void SetInteractable(bool interactable);
   void OnBuyButtonPressed();
 

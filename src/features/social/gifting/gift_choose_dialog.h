@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/app_items.h"
@@ -64,10 +65,11 @@ struct SocialGiftChooseItemViewConfig {
 };
 
 /// One gift to choose: its icon, what it is, and its switch in the dialog's group.
-class SocialGiftChooseItemView final : public Behaviour {
+class SocialGiftChooseItemView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<SocialGiftChooseItemView>& fields);
   void Configure(const SocialGiftChooseItemViewConfig& config);
+  void Forget() override { _viewDelegate = nullptr; }
   void OnGiftItemSelected();
   const Ref<Toggle>& ChoiceToggle() const { return _choiceToggle; }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
@@ -72,7 +73,8 @@ class IEnergyBetPayTableItemViewDataSource : public virtual Object {
 /// the one that shows its text.
 class EnergyBetPayTableItemView final
     : public Behaviour,
-      public UI::IConfigurable<Ref<IEnergyBetPayTableItemViewDataSource>> {
+      public UI::IConfigurable<Ref<IEnergyBetPayTableItemViewDataSource>>,
+      public Core::IPooledPart {
  public:
   static constexpr char kDefaultLabelKey[] = "default";
 
@@ -80,6 +82,7 @@ class EnergyBetPayTableItemView final
 
   void OnWake() override;
   void Configure(const Ref<IEnergyBetPayTableItemViewDataSource>& dataSource) override;
+  void Forget() override { _dataSource = nullptr; }
   void SetDataSource(Ref<IEnergyBetPayTableItemViewDataSource> dataSource) {
     _dataSource = std::move(dataSource);
   }

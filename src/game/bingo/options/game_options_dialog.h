@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -39,11 +40,17 @@ struct GameOptionItemViewConfig {
 };
 
 class GameOptionItemView final : public Behaviour,
-                                 public UI::IConfigurable<GameOptionItemViewConfig> {
+                                 public UI::IConfigurable<GameOptionItemViewConfig>,
+                                 public Core::IPooledPart {
  public:
   static void Describe(Fields<GameOptionItemView>& fields);
 
   void Configure(const GameOptionItemViewConfig& config) override;
+  void Forget() override {
+    StopImageLoad();
+    _dataSource = nullptr;
+    _delegate = nullptr;
+  }
   void Refresh();
   void OnTogglePressed();
   void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "features/collections/board/collectible_board_view_controller.h"
@@ -49,11 +50,13 @@ struct PostGameCollectibleItemViewConfig {
 
 class PostGameCollectibleItemView final
     : public Behaviour,
-      public UI::IConfigurable<PostGameCollectibleItemViewConfig> {
+      public UI::IConfigurable<PostGameCollectibleItemViewConfig>,
+      public Core::IPooledPart {
  public:
   static void Describe(Fields<PostGameCollectibleItemView>& fields);
 
   void Configure(const PostGameCollectibleItemViewConfig& config) override;
+  void Forget() override { _delegate = nullptr; }
 
  private:
   Ref<Image> _collectibleItemImage;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/pools/object_pool.h"
 #include "base/delegate.h"
 #include "core/forward.h"
 #include "engine/animation/state_behaviour.h"
@@ -37,7 +38,8 @@ struct PostGameRewardItemViewConfig {
 
 /// A reward's picture and amount. When a flight lands on it, it grows under the landed amount.
 class PostGameRewardItemView final : public Behaviour,
-                                     public UI::IConfigurable<PostGameRewardItemViewConfig> {
+                                     public UI::IConfigurable<PostGameRewardItemViewConfig>,
+                                     public Core::IPooledPart {
  public:
   static void Describe(Fields<PostGameRewardItemView>& fields);
 
@@ -45,6 +47,10 @@ class PostGameRewardItemView final : public Behaviour,
   void OnEnable() override;
   void OnDestroy() override;
   void Configure(const PostGameRewardItemViewConfig& config) override;
+  void Forget() override {
+    _delegate = nullptr;
+    _data = nullptr;
+  }
 
   void AnimateScaling(int animatingAmount);
   void PlaySpecialInfoAnimation();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
 #include "features/shop/store/currency_package_collection.h"
@@ -41,12 +42,14 @@ struct PowerUpInventoryItemConfig {
 
 /// One power-up and how many the player has.
 class PowerUpInventoryItemView final : public Behaviour,
-                                       public UI::IConfigurable<PowerUpInventoryItemConfig> {
+                                       public UI::IConfigurable<PowerUpInventoryItemConfig>,
+                                       public Core::IPooledPart {
  public:
   static constexpr char kRefreshTrigger[] = "PowerUpAdded";
   static void Describe(Fields<PowerUpInventoryItemView>& fields);
 
   void Configure(const PowerUpInventoryItemConfig& config) override;
+  void Forget() override { _delegate = nullptr; }
   void OnPowerUpItemPressed();
   std::string CountText() const;
 
