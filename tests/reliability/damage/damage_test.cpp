@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include "client/models/quest_progress_dictionary.h"
 #include "debug/monkey/monkey.h"
 #include "engine/runtime/engine.h"
+#include "engine/storage/files.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "platform/billing/stand_in_store.h"
 #include "protocol/change_event.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -328,6 +331,16 @@ TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
   player.Wait(0.4);
   player.Tap("message_dialog/Panel/Body/Buttons/Positive");
   player.WaitForConnectionError();
+  const std::string order = [&] {
+    const auto kept = nlohmann::json::parse(
+        Files::Read(DataFolder() / "stand_in_store_purchases.json").value_or(""), nullptr, false);
+    const auto purchases = kept.is_object() ? kept.value("purchases", nlohmann::json::array())
+                                            : nlohmann::json::array();
+    if (purchases.size() != 1) return std::string();
+    return nlohmann::json::parse(purchases[0].value("originalJson", "{}"))
+        .value("orderId", std::string());
+  }();
+  ASSERT_FALSE(order.empty()) << "The store keeps no purchase to complete.";
 
   const std::vector<fs::path> files = [&] {
     std::vector<fs::path> chosen;
@@ -336,6 +349,10 @@ TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
       if (name.starts_with("stand_in_store") || name.find("Leaderboard") != std::string::npos)
         chosen.push_back(file);
     }
+    // The store's own file first, while the purchase still waits in it.
+    std::ranges::stable_partition(chosen, [](const fs::path& file) {
+      return file.filename() == "stand_in_store_purchases.json";
+    });
     return chosen;
   }();
   ASSERT_GE(files.size(), 2u) << "the store's record and the boards";
@@ -356,6 +373,11 @@ TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
     }
   }
   ExpectServerAgrees();
+  // Paid for, so the player has it however the store's file was damaged, and once.
+  EXPECT_TRUE(Core::StandInStore::OwnedProductIds().empty());
+  server.WithPlayer([&](Server::Call& call) {
+    EXPECT_NE(call.SharedCounter("purchaseOrder:" + order), 0) << "The purchase was lost.";
+  });
   std::string names;
   for (const fs::path& file : files) names += " " + file.string();
   Log::Info(Format("{0} starts on {1} damaged files:{2}", starts, files.size(), names));
