@@ -7,7 +7,7 @@ set(baking_sources src/engine/content/pack.cpp src/engine/graphics/halving.cpp
   src/engine/text/font_file.cpp)
 glimmerhall_tool(content-builder
   SOURCES tools/content_builder/main.cpp ${builder_sources} ${baking_sources}
-          src/engine/storage/files.cpp
+          src/engine/storage/files.cpp src/base/folder_sync.cpp
   LINKS fmt::fmt yaml-cpp OpenSSL::Crypto ZLIB::ZLIB PkgConfig::FREETYPE PkgConfig::PNG
         PkgConfig::ZSTD Threads::Threads)
 

@@ -1,10 +1,12 @@
 #include "server/storage/player_store.h"
 
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "base/errors.h"
 #include "base/file_lock.h"
+#include "base/folder_sync.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "server/storage/digest.h"
@@ -60,6 +62,7 @@ void MakeIfMissing(const std::string& path, int64_t now) {
     fresh.Run("INSERT INTO facts VALUES ('created', ?)", {now});
   }  // closing it writes its journal into the file
   std::filesystem::rename(making, path);
+  std::ignore = SyncFolderOf(path);
 }
 
 /// Refuses a database that is damaged, or that is not the players' at all.

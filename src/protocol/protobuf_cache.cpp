@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
+#include "base/folder_sync.h"
 #include "base/format.h"
 
 namespace Tarnix {
@@ -41,6 +43,8 @@ void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const u
                                            outputPath, type.fullName, uniqueId);
   if (WriteAndFlush(temporaryPath, data) &&
       std::rename(temporaryPath.c_str(), outputPath.c_str()) == 0) {
+    // A rename that the folder doesn't keep is lost with the power, and the old file is back.
+    std::ignore = SyncFolderOf(outputPath);
     return;
   }
   const std::string reason = std::generic_category().message(errno);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/folder_sync.h"
+
 namespace Tarnix::Files {
 namespace {
 
@@ -55,8 +57,11 @@ std::error_code WriteAtomically(const std::filesystem::path& path, std::string_v
   error = WriteAndSync(file, bytes);
   if (close(file) != 0 && !error) error = LastError();
   if (!error) std::filesystem::rename(temporary, path, error);
-  if (error) unlink(temporary.c_str());
-  return error;
+  if (error) {
+    unlink(temporary.c_str());
+    return error;
+  }
+  return SyncFolderOf(path);
 }
 
 std::string SafeName(std::string_view text) {

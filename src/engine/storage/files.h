@@ -12,8 +12,8 @@ namespace Tarnix::Files {
 /// The bytes of a regular file, or nothing when it is missing or unreadable.
 std::optional<std::string> Read(const std::filesystem::path& path);
 
-/// Replaces a file so that a reader, or the next run after a crash, sees either the old bytes or
-/// the new ones. Missing folders are created.
+/// Replaces a file so that a reader, or the next run after a crash of the program or the machine,
+/// sees either the old bytes or the new ones. Missing folders are created.
 [[nodiscard]] std::error_code WriteAtomically(const std::filesystem::path& path,
                                               std::string_view bytes);
 
