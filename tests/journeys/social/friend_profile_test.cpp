@@ -1,4 +1,7 @@
 #include "client/models/app_strings.h"
+#include "engine/graphics/sprite.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -12,7 +15,8 @@ using namespace Testing;
 class FriendProfileJourney : public JourneyTest {
  protected:
   /// A friend as the server would send them, with a collection begun in the first room.
-  static Ref<AppFriendProfileMessage> Friend(int highestRank) {
+  static Ref<AppFriendProfileMessage> Friend(int highestRank,
+                                             std::vector<int> completedQuestIds = {101, 102, 103}) {
     auto message = New<AppFriendProfileMessage>();
     message->profileId = "p-ada";
     message->fbuid = "fb-ada";
@@ -25,7 +29,7 @@ class FriendProfileJourney : public JourneyTest {
     message->boostsUsed = 18;
     message->tournamentsPlayed = 4;
     message->highestTournamentRank = highestRank;
-    message->completedQuestIds = {101, 102, 103};
+    message->completedQuestIds = std::move(completedQuestIds);
     auto room = New<UserRoomCollectionMessage>();
     room->roomId = 1;
     room->currentLevel = 1;
@@ -36,10 +40,11 @@ class FriendProfileJourney : public JourneyTest {
     return message;
   }
 
-  void Open(int highestRank) {
+  void Open(int highestRank, std::vector<int> completedQuestIds = {101, 102, 103}) {
     const auto list = Social::AppFriendProfileDataList::Instance();
-    list->HandleDataUpdated(New<AppFriendProfileListMessage>(
-        std::vector<Ref<AppFriendProfileMessage>>{Friend(highestRank)}));
+    list->HandleDataUpdated(
+        New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{
+            Friend(highestRank, std::move(completedQuestIds))}));
     FriendProfileViewController::Present(
         New<FriendProfileViewController>(list->LoadAppUserProfileDataByFbuid("fb-ada"), nullptr),
         UI::ViewPresentation::Immediate);
@@ -63,6 +68,30 @@ TEST_F(FriendProfileJourney, ShowsWhatTheServerSentOfTheFriendWithTheFirstWorlds
   Open(0);
   EXPECT_EQ(player.Read("friend_profile_dialog/BestRank/Value"),
             Core::AppStrings::Instance()->StringForKey("PROFILE_DIALOG:NO_RANK:LABEL"));
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+}
+
+// The dialog and its pictures are reused from one friend to the next.
+TEST_F(FriendProfileJourney, AGoalThatTheQuestsDontKnowShowsNoPictureOfTheFriendBefore) {
+  Boot();
+  const auto shownPictures = [] {
+    std::vector<std::string> names;
+    for (const auto& item : Scenes::FindComponents<FriendAchievementItemView>()) {
+      const Ref<Image>& picture = item->AchievementImage();
+      if (!item->Owner().IsActiveInHierarchy() || !picture->IsActiveAndEnabled()) continue;
+      names.push_back(picture->GetSprite() ? picture->GetSprite()->Name() : std::string());
+    }
+    return names;
+  };
+  Open(3);
+  EXPECT_EQ(shownPictures().size(), 3u);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+
+  Open(3, {999});
+  player.Screenshot("social_friend_profile_unknown_goal");
+  EXPECT_TRUE(shownPictures().empty()) << shownPictures().front();
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
 }

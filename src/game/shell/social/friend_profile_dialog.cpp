@@ -64,10 +64,14 @@ std::string FriendAchievementCollectionViewController::GetElementData(int index)
 }
 
 void FriendAchievementItemView::Configure(const FriendAchievementItemViewConfig& config) {
+  if (!_achievementImage) return;
+  // A reused place may still show, or be loading, the goal of the friend shown before.
+  if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
   // A goal that the quests don't know leaves its place without a picture.
-  if (config.achievementImageName.empty() || !_achievementImage) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_achievementImage, config.achievementImageName,
-                                                   nullptr, true, true);
+  _achievementImage->SetEnabled(!config.achievementImageName.empty());
+  if (config.achievementImageName.empty()) return;
+  _pictureLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+      _achievementImage, config.achievementImageName, nullptr, true, true);
 }
 
 void FriendCollectionListView::Describe(Fields<FriendCollectionListView>& fields) {

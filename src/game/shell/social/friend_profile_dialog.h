@@ -66,6 +66,7 @@ class FriendAchievementItemView final : public Behaviour, public UI::ICollection
 
  private:
   Ref<Image> _achievementImage;
+  Ref<Core::ICoroutineHelper> _pictureLoad;
 };
 
 class FriendAchievementCollectionViewController final
