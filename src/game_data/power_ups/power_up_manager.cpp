@@ -1,6 +1,11 @@
 #include "game_data/power_ups/power_up_manager.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "base/errors.h"
 #include "client/context/game_context_controller.h"
+#include "client/i_change_event_controller.h"
 #include "game_data/user/app_user_items.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 
@@ -65,6 +70,9 @@ void PowerUpManager::SetShouldConsumePowerUpCriteria(
 
 void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcController) {
   _powerUpList->InitGameContextModel(gcController, "PowerUpList", Core::CacheDataType::SDV, false);
+  _gameContext = dynamic_cast<GameContextController*>(&gcController);
+  _gameContextUpdatedFromServer = GameContextController::OnGameContextUpdatedFromServer().Subscribe(
+      Bind(this, &PowerUpManager::HandleGameContextUpdatedFromServer));
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, &PowerUpManager::HandleGameContextUpdated));
   _userPowerUpMap = UserPowerUpMap(AppUserItemManager::Instance());
@@ -72,10 +80,54 @@ void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcContro
 
 void PowerUpManager::OnDestroy() {
   _powerUpList->Dispose();
+  _gameContext = nullptr;
+}
+
+void PowerUpManager::HandleGameContextUpdatedFromServer(
+    const Core::GameContextData& gameContextData) {
+  if (gameContextData.Contains("AppUserItemList")) _stockFromServer = true;
 }
 
 void PowerUpManager::HandleGameContextUpdated(const Core::GameContextData& gameContextData) {
+  if (std::exchange(_stockFromServer, false)) TakeUnheardUsesFromServerStock();
   if (gameContextData.Contains("AppUserItemList")) PowerUpInventoryChanged()();
+}
+
+// The stock that the server sends holds what it has heard of: the uses of a round that still plays,
+// or whose end went out with an event that it hasn't applied yet, come off it again. An event that
+// it has applied, or a queue that started again below it, has nothing more to take.
+void PowerUpManager::TakeUnheardUsesFromServerStock() {
+  const uint32_t heard = _gameContext ? _gameContext->GetChangeEventVersion() : 0;
+  uint32_t next = 0;
+  try {
+    next = Core::ChangeEventControllerLocator::Get()->NextChangeEventVersion();
+  } catch (const InvalidOperationError&) {
+  }
+  std::erase_if(_unheardUses, [&](const UnheardUse& use) {
+    return use.changeEventVersion != 0 &&
+           (use.changeEventVersion <= heard || use.changeEventVersion >= next);
+  });
+  for (const UnheardUse& use : _unheardUses) {
+    _userPowerUpMap.ConsumePowerUp(GetPowerUp(use.powerUpId), 1);
+  }
+}
+
+void PowerUpManager::KeepUseUntilServerHears(int powerUpId) {
+  _unheardUses.push_back({.powerUpId = powerUpId});
+}
+
+void PowerUpManager::UsesReportedWith(uint32_t changeEventVersion) {
+  for (UnheardUse& use : _unheardUses) {
+    if (use.changeEventVersion == 0) use.changeEventVersion = changeEventVersion;
+  }
+}
+
+void PowerUpManager::ForgetUnreportedUses() {
+  std::erase_if(_unheardUses, [](const UnheardUse& use) { return use.changeEventVersion == 0; });
+}
+
+int PowerUpManager::UsesTheServerHasNotHeardOf() const {
+  return static_cast<int>(_unheardUses.size());
 }
 
 std::vector<Ref<IPowerUp>> PowerUpManager::GetPowerUpList() const {

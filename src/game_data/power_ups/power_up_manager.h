@@ -9,6 +9,9 @@
 namespace Tarnix {
 class PowerUpListMessage;
 }  // namespace Tarnix
+namespace Tarnix::Core {
+class GameContextController;
+}
 namespace Tarnix::Game {
 class IUserItemManager;
 }
@@ -82,12 +85,34 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
   bool ConsumePowerUp(int powerUpId) override;
   bool CollectPowerUp(int powerUpId, int count) override;
 
+  /// A round took one of this power-up from the stock. The server takes it only when it hears of
+  /// the round's end, so until then the stock it sends still holds it: it comes off that again.
+  void KeepUseUntilServerHears(int powerUpId);
+  /// The round's end, which tells the server of its uses, went out with this change event.
+  void UsesReportedWith(uint32_t changeEventVersion);
+  /// The round was left: its uses went back to the stock, and the server never hears of them.
+  void ForgetUnreportedUses();
+  int UsesTheServerHasNotHeardOf() const;
+
  private:
+  struct UnheardUse {
+    int powerUpId = 0;
+    /// 0 while the round still plays.
+    uint32_t changeEventVersion = 0;
+  };
+
+  void HandleGameContextUpdatedFromServer(const Core::GameContextData& gameContextData);
   void HandleGameContextUpdated(const Core::GameContextData& gameContextData);
+  void TakeUnheardUsesFromServerStock();
 
   Ref<PowerUpList> _powerUpList = New<PowerUpList>();
   UserPowerUpMap _userPowerUpMap{nullptr};
+  Core::GameContextController* _gameContext = nullptr;
+  std::vector<UnheardUse> _unheardUses;
+  // The server's stock came in, and is read once the models have taken it.
+  bool _stockFromServer = false;
   Subscription _gameContextUpdated;
+  Subscription _gameContextUpdatedFromServer;
 };
 
 }  // namespace Tarnix::Game::PowerUps

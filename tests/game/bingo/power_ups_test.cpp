@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "client/context/login_controller.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/power_ups/power_up.h"
@@ -8,6 +9,9 @@
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "server/call.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
@@ -85,6 +89,56 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   // Leaving in the middle of the round gives the stock back.
   powerUps->Dispose();
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
+}
+
+// The server spends a round's uses only when it applies the round's end: a stock that it sends
+// before then, after the round or during it, still holds them, and one sent after doesn't.
+TEST_F(PowerUpTest, AUseStaysSpentUntilTheServerHearsOfTheRoundsEnd) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 112000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  const auto stock = PowerUpManager::Instance();
+  const int held = stock->GetTotalUserPowerUpAmount();
+  const auto serverStock =
+      Server::CopyOf(*As<AppUserItemListMessage>(Context().GetCachedMessage("AppUserItemList")));
+  PlayAttentively(game);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return powerUps->PowerUpChargeLevel() >= 1; }, 120));
+  const int fired = powerUps->ActivePowerUp()->PowerUpId();
+  powerUps->HandlePowerUpButtonPressed();
+  ASSERT_EQ(stock->GetTotalUserPowerUpAmount(), held - 1);
+
+  // The game's own login, which isn't held back for what is queued, answers with the stock that the
+  // server holds, and with the version of the last event that it applied.
+  Core::LoginController::Instance()->supportsAsyncLogin = false;
+  const auto answerWith = [&](const Ref<AppUserItemListMessage>& items) {
+    const auto header = New<GameContextMessage>();
+    header->SetChangeEventVersion(server.ChangeEventVersion());
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = header->Serialize();
+    answer->deserializedModelMessages["UserInfo"] = Context().GetCachedMessage("UserInfo");
+    answer->deserializedModelMessages["AppUserItemList"] = items;
+    Context().UpdateGameContext(*answer, false);
+  };
+
+  // The round is over, and its end is queued but not yet sent: a login's answer comes meanwhile.
+  powerUps->HandleGameEnded();
+  Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("the round's end"));
+  stock->UsesReportedWith(Events().NextChangeEventVersion() - 1);
+  answerWith(Server::CopyOf(*serverStock));
+  EXPECT_EQ(stock->GetTotalUserPowerUpAmount(), held - 1) << "a use came back as held";
+  answerWith(Server::CopyOf(*serverStock));
+  EXPECT_EQ(stock->GetTotalUserPowerUpAmount(), held - 1);
+
+  // Once the server has applied it, its stock is the one to hold: the use isn't taken twice.
+  Flush();
+  auto spent = Server::CopyOf(*serverStock);
+  for (auto& item : spent->values) {
+    if (item->metaItemId == stock->GetPowerUp(fired)->ItemId()) --item->count;
+  }
+  answerWith(spent);
+  EXPECT_EQ(stock->GetTotalUserPowerUpAmount(), held - 1);
+  EXPECT_EQ(stock->UsesTheServerHasNotHeardOf(), 0);
 }
 
 // With auto-apply, the daub that fills the meter fires it at the top level; ending the round

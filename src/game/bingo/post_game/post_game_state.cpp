@@ -23,6 +23,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "game_data/rooms/room.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
@@ -263,6 +264,11 @@ void PostGameStateMachineBehaviour::HandleGameResult(
         result, roomId, totals, betModeMultiplier, energyBetPerCard, std::move(selectedOptions),
         std::move(superTournamentScore), std::move(globalEventScore)));
   }
+
+  // The round's end carries its uses of the stock: until the server has applied it, the stock that
+  // it sends still holds them.
+  PowerUps::PowerUpManager::Instance()->UsesReportedWith(
+      Core::ChangeEventControllerLocator::Get()->NextChangeEventVersion() - 1);
 
   BroadcastGameEvents(result, roomId, totals);
   for (const auto& reward : result.rewards) {

@@ -1,9 +1,6 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 
-#include <utility>
-
 #include "base/static.h"
-#include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/user_level.h"
 #include "core/time/time_utils.h"
@@ -49,26 +46,6 @@ PowerUpController::PowerUpController(const PowerUpControllerConfig& config)
   GameStateChanged();
 }
 
-// The server spends a round's uses of the stock only when it hears of the round's end, so the stock
-// that it sends during the round (with a login's answer, say) still holds them: they come off it
-// again, or the round could use a power-up held once twice, and a round left would give back uses
-// that the server never took.
-void PowerUpController::HandleModelsFromServer(const Core::GameContextData& changed) {
-  if (_currentGame != NullPowerUpRound::Instance() && changed.Contains("AppUserItemList")) {
-    _stockFromServer = true;
-  }
-}
-
-void PowerUpController::HandleModelsUpdated(const Core::GameContextData&) {
-  if (!std::exchange(_stockFromServer, false)) return;
-  if (_currentGame == NullPowerUpRound::Instance()) return;
-  for (const auto& [powerUpId, levels] : _usedPowerUps) {
-    for (int use = levels.GetTotalCount(); use > 0; --use) {
-      if (!PowerUpManager::Instance()->ConsumePowerUp(powerUpId)) break;
-    }
-  }
-}
-
 void PowerUpController::Configure(const PowerUpControllerConfig& config) {
   _powerUpMeter = config.powerUpMeter ? config.powerUpMeter : New<PowerUpMeter>();
   _powerUpQueue = config.powerUpQueue;
@@ -112,10 +89,6 @@ void PowerUpController::Subscribe() {
       BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged));
   _subscriptions += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
       BindWeak(this, &PowerUpController::HandleLevelUp));
-  _subscriptions += Core::GameContextController::OnGameContextUpdatedFromServer().Subscribe(
-      BindWeak(this, &PowerUpController::HandleModelsFromServer));
-  _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
-      BindWeak(this, &PowerUpController::HandleModelsUpdated));
 }
 
 void PowerUpController::Unsubscribe() {
@@ -162,7 +135,12 @@ void PowerUpController::HandlePowerUpButtonPressed() {
   powerUp->Apply(_powerUpBehaviourContext, level);
   (FreePowerUpsActive() ? _usedPowerUpsForFree : _usedPowerUps)
       .Increment(powerUp->PowerUpId(), level);
-  PowerUpManager::Instance()->ConsumePowerUp(powerUp->PowerUpId());
+  const auto stock = PowerUpManager::Instance();
+  const int held = stock->GetUserPowerUpAmount(powerUp->PowerUpId())->amount;
+  stock->ConsumePowerUp(powerUp->PowerUpId());
+  if (stock->GetUserPowerUpAmount(powerUp->PowerUpId())->amount < held) {
+    stock->KeepUseUntilServerHears(powerUp->PowerUpId());
+  }
   _powerUpMeter->HandlePowerUpUsed();
   _powerUpQueue->HandlePowerUpUsed();
   _powerUpCooldown->HandlePowerUpUsed();
@@ -282,6 +260,7 @@ void PowerUpController::Dispose() {
     for (const auto& [powerUpId, levels] : _usedPowerUps) {
       PowerUpManager::Instance()->CollectPowerUp(powerUpId, levels.GetTotalCount());
     }
+    PowerUpManager::Instance()->ForgetUnreportedUses();
   }
   _currentGame = NullPowerUpRound::Instance();
 }

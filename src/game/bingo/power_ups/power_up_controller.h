@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/context/game_context_data.h"
 #include "game/bingo/power_ups/i_power_up_round.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
@@ -114,8 +113,6 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   void HandlePowerUpCooldownComplete();
   void HandlePowerUpInventoryChanged();
   void HandleLevelUp(int level);
-  void HandleModelsFromServer(const Core::GameContextData& changed);
-  void HandleModelsUpdated(const Core::GameContextData& changed);
 
   Ref<PowerUpMeter> _powerUpMeter;
   Ref<IPowerUpQueue> _powerUpQueue;
@@ -130,8 +127,6 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   int _chargePerDaub = 0;
   PowerUpLevelCountMap _usedPowerUps;
   PowerUpLevelCountMap _usedPowerUpsForFree;
-  // The server's stock came in during the round and is read once the models have taken it.
-  bool _stockFromServer = false;
   Subscriptions _subscriptions;
 };
 
