@@ -1,8 +1,10 @@
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "engine/graphics/sprite.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/card_collection.h"
@@ -13,7 +15,6 @@
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "server/call.h"
-#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -224,6 +225,12 @@ TEST_F(EnergyBetJourney, AStakeWithoutABingoClaimsNoWin) {
   ASSERT_TRUE(picture);
   EXPECT_NE(picture->GetComponent<Image>()->GetSprite()->Name(), "collectibles_dialog_gold_trophy")
       << "a first-place medal for a round that won nothing";
+  // The banner's words fit its room, which starts after the star.
+  const auto words = player.Find("post_bingo_reward_dialog/Special/Banner/Text");
+  ASSERT_TRUE(words);
+  const auto text = words->GetComponent<SdfText>();
+  EXPECT_GE(text->CaretX(0), words->GetComponent<RectTransform>()->GetRect().x)
+      << "the banner's words run under its star";
   EXPECT_EQ(Balance(Currencies::Tickets), before - 90);
   player.CollectRewards();
   player.WaitUntil(
