@@ -49,6 +49,26 @@ uint32_t ServerVersionIn(const ResponseMessage& response) {
       ->ChangeEventVersion();
 }
 
+std::vector<Ref<IChangeEvent>> EventsIn(const Ref<ChangeEventMessageList>& list) {
+  if (!list) return {};
+  return ChangeEventMessageListExtensions::GetChangeEventList(*list);
+}
+
+uint32_t VersionOf(const Ref<IChangeEvent>& event) {
+  const auto header = event->GetChangeEventMessage();
+  return header ? header->version : 0;
+}
+
+/// Whether `events` are the first few of `copy`, and fewer.
+bool IsCutShortCopyOf(const std::vector<Ref<IChangeEvent>>& events,
+                      const std::vector<Ref<IChangeEvent>>& copy) {
+  if (events.empty() || events.size() >= copy.size()) return false;
+  for (size_t at = 0; at < events.size(); ++at) {
+    if (VersionOf(events[at]) != VersionOf(copy[at])) return false;
+  }
+  return true;
+}
+
 /// The server's refusal of a call whose session it doesn't know, with the HTTP status that says so.
 bool IsRefusedForWantOfSession(const ResponseMessage& response) {
   constexpr int kUnauthorized = 401;
@@ -86,6 +106,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _changeEvents = ChangeEventQueue(1);
   _pendingChangeEvents = ChangeEventQueue(1);
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
+  _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
 
   _subscriptions += GameContextController::OnGameContextUpdatedFromServer().Subscribe(
       Bind(this, &Self::GameContextUpdatedFromServer));
@@ -374,9 +395,11 @@ bool ChangeEventController::KeepUnconfirmedChangeEvents() {
   std::vector<Ref<IChangeEvent>> unconfirmed = _pendingChangeEvents.ToArray();
   unconfirmed.insert(unconfirmed.end(), _changeEvents.begin(), _changeEvents.end());
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
-  // They still go to the server from memory, but a crash before then would lose them.
-  const bool kept =
-      ChangeEventCache(_cachePath).WriteToCache(New<ChangeEventMessageList>(unconfirmed));
+  // They still go to the server from memory, but a crash before then would lose them. A second
+  // copy, written after the first, stands in for a file that is damaged later.
+  const auto list = New<ChangeEventMessageList>(unconfirmed);
+  const bool kept = ChangeEventCache(_cachePath).WriteToCache(list) &&
+                    ChangeEventCache(_cacheCopyPath).WriteToCache(list);
   if (!kept) {
     Log::Warning("Could not keep {0} unsent change events in {1}; the models are kept as they were",
                  Count(unconfirmed), _cachePath);
@@ -386,9 +409,20 @@ bool ChangeEventController::KeepUnconfirmedChangeEvents() {
 }
 
 void ChangeEventController::RestoreCachedChangeEvents() {
-  std::vector<Ref<IChangeEvent>> events;
-  if (const auto list = ChangeEventCache(_cachePath).ReadFromCache())
-    events = ChangeEventMessageListExtensions::GetChangeEventList(*list);
+  const bool wasKept = ChangeEventCache(_cachePath).CacheExists();
+  std::vector<Ref<IChangeEvent>> events = EventsIn(ChangeEventCache(_cachePath).ReadFromCache());
+  // The copy is written after the file and is gone whenever the file is cleared: it holds what
+  // the file held, or held one write before, which the models kept are no further on than. A file
+  // that holds only the first of the copy's events was cut short where one of them ended.
+  const std::vector<Ref<IChangeEvent>> copy =
+      EventsIn(ChangeEventCache(_cacheCopyPath).ReadFromCache());
+  if ((events.empty() && !copy.empty()) || IsCutShortCopyOf(events, copy)) {
+    if (wasKept) {
+      Log::Warning("The kept change events in {0} are damaged; their copy restores them",
+                   _cachePath);
+    }
+    events = copy;
+  }
   // An event that lost its header can't be numbered or checked by the server: it goes, the rest
   // stay.
   if (const size_t broken = std::erase_if(events, std::not_fn(ChangeEventQueue::CheckEvent)))
@@ -409,6 +443,9 @@ void ChangeEventController::RestoreCachedChangeEvents() {
 }
 
 void ChangeEventController::ClearChangeEventCache() {
+  // The copy goes first, so that a crash in between leaves no copy that outlives its file and
+  // would bring back events that the server has.
+  ChangeEventCache(_cacheCopyPath).DeleteCache();
   ChangeEventCache cache(_cachePath);
   if (!cache.CacheExists()) return;
   LeaveBreadcrumb("ChangeEventController#ClearChangeEventCache");

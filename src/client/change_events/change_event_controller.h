@@ -113,6 +113,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   std::vector<Ref<IChangeEventPreCommitHook>> _preSubmitHooks;
   std::vector<Ref<IChangeEventPostCommitHook>> _postSubmitHooks;
   std::string _cachePath;
+  std::string _cacheCopyPath;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far
   bool _hasLoggedIn = false;

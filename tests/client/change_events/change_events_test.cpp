@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_factory.h"
@@ -8,6 +11,9 @@
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
+#include "engine/runtime/workers.h"
+#include "engine/storage/files.h"
+#include "engine/storage/settings.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -349,6 +355,34 @@ TEST_F(ChangeEventsTest, ARefusedEventCostsNoneOfTheEventsAfterIt) {
   EXPECT_EQ(Ticks(), 2);
   Flush();
   EXPECT_EQ(Ticks(), 3);
+}
+
+// Unsent events kept in a file that is then damaged, as a disk may, are what the player did: the
+// copy kept beside it brings them back, and each counts once.
+TEST_F(ChangeEventsTest, UnsentEventsOutliveADamagedFile) {
+  const std::function<void(const fs::path&)> kDamages[] = {
+      [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+      [](const fs::path& file) { fs::resize_file(file, 0); },
+      [](const fs::path& file) { ASSERT_FALSE(Files::WriteAtomically(file, "\xff\xff\xff\x0f")); },
+      [](const fs::path& file) { fs::remove(file); },
+  };
+  for (size_t kind = 0; kind < std::size(kDamages); ++kind) {
+    SCOPED_TRACE(kind);
+    const int64_t before = Ticks();
+    Events().SetCantSendOnTimer(true);
+    QueueEvent(Tick());
+    QueueEvent(Tick());
+    Settings::Save();
+    Workers::WaitUntilIdle();
+    const fs::path left = DataFolder().string() + "-left";
+    fs::copy(DataFolder(), left, fs::copy_options::recursive);
+    kDamages[kind](left / fs::path(Events().CachePath()).filename());
+    CrashEngineLeaving(left);
+
+    StartClient();
+    Flush();
+    EXPECT_EQ(Ticks(), before + 2);
+  }
 }
 
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
