@@ -28,6 +28,7 @@
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 
@@ -72,6 +73,23 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
         Core::AudioController::Instance()->CachedClipForFileName("female_welcome"));
   });
   player.Screenshot("boot_lobby");
+}
+
+// A lobby whose bar can't be made still ends the first load: the music starts, and the dialogs
+// held back until then are let through.
+TEST_F(BootJourney, ALobbyBarThatCantBeMadeStillEndsTheFirstLoad) {
+  BreakTemplateOnce("lobby_hud_view");
+  Launch();
+  player.WaitUntil("the end of the first load", [] {
+    const auto application = As<ApplicationController>(ApplicationController::Instance());
+    return application &&
+           application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
+  });
+  EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
+  EXPECT_TRUE(player.Sees("LobbyView/LobbyRoomSelection"));
+  player.Screenshot("boot_lobby_without_bar");
+  EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+  EXPECT_EQ(CountLogged("The lobby's bar could not be made"), 1);
 }
 
 TEST_F(BootJourney, FirstStartPlaysOnTheBuiltInDataWhileTheLoginIsOnItsWay) {

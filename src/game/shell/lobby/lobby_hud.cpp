@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
@@ -371,7 +372,15 @@ void LobbyHUDViewController::ShowView() {
   _dismissed = false;
   ViewManagerExtensions::ReuseOrCreate<ReusableRootView>(
       ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &LobbyHUDViewController::OnViewReady));
+      Bind(this, &LobbyHUDViewController::OnViewReady),
+      Bind(this, &LobbyHUDViewController::OnViewFailed));
+}
+
+void LobbyHUDViewController::OnViewFailed() {
+  // The screen that waits for the bar would wait for ever: it goes on without one.
+  Log::Warning("The lobby's bar could not be made; the lobby shows without it.");
+  ProgressUpdatedEvent(*this);
+  ProgressCompleteEvent(*this);
 }
 
 void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {

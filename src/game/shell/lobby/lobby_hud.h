@@ -313,6 +313,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
 
  private:
   void OnViewReady(UI::ReusableRootView& view);
+  void OnViewFailed();
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated);
   void HandleLevelChanged(int level);
   void HandleCompleteQuestUpdate(const Ref<Tarnix::Quests::IQuest>& quest);
