@@ -44,11 +44,22 @@ void CheckCount(int64_t value, const char* what) {
   if (value < 0) throw Refusal(std::string("A round can't have a negative ") + what + ".");
 }
 
+/// What the round's bound says of the counts that the record adds up.
+struct MadeInRound {
+  /// For each reported power-up use, how many of it the player could have made.
+  std::vector<int64_t> usesMade;
+  /// The fewest balls called by which each bingo could have come, soonest first.
+  std::vector<int64_t> soonestBingos;
+};
+
 /// The same counters that the client's model adds to as the round's events are announced. Of the
 /// power-up uses, only those that the player could have made count (`usesMade`, for each reported
 /// use in its order): a use that nothing could have fired was never made, and completes no quest.
+/// A bingo counts at the balls called when it came, but no sooner than the deal's cards could have
+/// made it: the soonest reported goes with the soonest that the cards allow, and so on.
 void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, int cashCurrencyId,
-                const std::vector<int64_t>& usesMade) {
+                const MadeInRound& made) {
+  const std::vector<int64_t>& usesMade = made.usesMade;
   BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
   lifetime.cardsBingoed += round.cardsBingoed;
   lifetime.userDaubs += round.userDaubs;
@@ -85,8 +96,13 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
   for (const int rank : round.bingoWinRankList) {
     if (rank > 0) AddTo(lifetime.winRanks, rank, 1);
   }
-  for (const int balls : round.bingosByBallsCalledList)
-    AddTo(lifetime.bingosAtNumberOfBallsCalledMap, balls, 1);
+  std::vector<int32_t> ballsCalled = round.bingosByBallsCalledList;
+  std::ranges::sort(ballsCalled);
+  for (size_t i = 0; i < ballsCalled.size(); ++i) {
+    const int64_t soonest = i < made.soonestBingos.size() ? made.soonestBingos[i] : 0;
+    AddTo(lifetime.bingosAtNumberOfBallsCalledMap,
+          static_cast<int>(std::max<int64_t>(ballsCalled[i], soonest)), 1);
+  }
 
   int32_t cash = 0;
   if (round.rewardedCurrencyAmountGroup) {
@@ -143,6 +159,9 @@ struct RoundBound {
   int64_t uses = 0;
   /// For each reported use, how many of it the player could have made.
   std::vector<int64_t> usesMade;
+  /// The fewest balls called by which each bingo that the deal's cards can make could have come,
+  /// soonest first.
+  std::vector<int64_t> soonestBingos;
   /// The chests that the round can win, by the bet's multiplier.
   int64_t chests = 0;
 };
@@ -501,6 +520,43 @@ CardDaubs DaubsOfCard(Call& call, const GameDataMessage& game, const GameCardMes
   return reach;
 }
 
+/// For each pattern that the card can complete in the round, the fewest balls called by which it
+/// could be complete: with the tiles that those balls call, and the balls that the power-ups
+/// reveal beyond them, the tiles that the deal daubs from the start and the free daubs anywhere.
+std::vector<int64_t> SoonestBingosOfCard(Call& call, const GameDataMessage& game,
+                                         const GameCardMessage& card, int64_t balls,
+                                         const PowerUpEffects& effects,
+                                         const std::vector<uint32_t>& masks) {
+  uint32_t daubed = 0;
+  for (const auto& special : card.specialTileDistributionList) {
+    const SpecialTileMessage* tile =
+        special ? FindTile(call, game, special->specialTileId) : nullptr;
+    if (!tile || !tile->hidesNumber) continue;
+    for (const int32_t position : special->positions) {
+      if (position >= 0 && position < 32) daubed |= 1u << position;
+    }
+  }
+  const int64_t train = std::ssize(game.ballTrain);
+  const int64_t tiles = std::min<int64_t>(std::ssize(card.numbers), 32);
+  std::vector<int64_t> soonest(masks.size(), -1);
+  int64_t added = 0;
+  for (int64_t called = 0;; ++called) {
+    for (const int64_t end = std::min(train, called + effects.revealedBalls); added < end;
+         ++added) {
+      const auto found =
+          std::find(card.numbers.begin(), card.numbers.begin() + tiles, game.ballTrain[added]);
+      if (found != card.numbers.begin() + tiles) daubed |= 1u << (found - card.numbers.begin());
+    }
+    for (size_t i = 0; i < masks.size(); ++i) {
+      if (soonest[i] < 0 && std::popcount(masks[i] & ~daubed) <= effects.freeDaubs)
+        soonest[i] = called;
+    }
+    if (called >= balls) break;
+  }
+  std::erase(soonest, -1);
+  return soonest;
+}
+
 /// The client scores the round, so the server can't know its sum; but it dealt the cards, the
 /// balls and the special tiles, and knows the bet and the room's table. Each card daubs at most its
 /// tiles that the round's balls call, and as many more as the power-ups daub for nothing; it
@@ -544,7 +600,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       // A room without standard patterns (the paths' rooms) bingos a card once, when its
       // characters reach their targets, which the server doesn't work out: every card may.
       patterns = 1;
+      bound.soonestBingos.push_back(0);
     } else {
+      for (const int64_t called : SoonestBingosOfCard(call, game, *card, balls, effects, masks))
+        bound.soonestBingos.push_back(called);
       for (const uint32_t mask : masks) {
         if (std::popcount(mask & ~daubed) <= effects.freeDaubs) ++patterns;
       }
@@ -602,7 +661,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     const int64_t given = std::min(effects.instantBingos, instantLeft);
     bound.bingosOnCard[card] += given;
     instantLeft -= given;
+    // An instant bingo may come at any ball.
+    bound.soonestBingos.insert(bound.soonestBingos.end(), given, 0);
   }
+  std::ranges::sort(bound.soonestBingos);
   int64_t bingos = 0;
   for (const int64_t count : bound.bingosOnCard) bingos += count;
 
@@ -860,7 +922,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
   const std::vector<RoundStart::OpenDeal> open = RoundStart::OpenDeals(call);
   const bool isTutorialRound = open.empty() && FirstTutorial::TakeRound(call);
   if (open.empty() && !isTutorialRound) throw Refusal("No round is in play to complete.");
-  std::vector<int64_t> usesMade;
+  MadeInRound made;
   if (isTutorialRound) {
     const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
     if (!tutorialDeal) throw Refusal("The tutorial has no round to complete.");
@@ -872,7 +934,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
       practice.finiteBallCount = balls;
     const RoundBound bound = CheckAgainst(call, DealFacts{.game = practice}, room, round);
     NoteCompleted(call, practice, bound, {}, 0);
-    usesMade = bound.usesMade;
+    made = {bound.usesMade, bound.soonestBingos};
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {
@@ -897,7 +959,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
         NoteCompleted(call, *deal.game, bound, deal.tournament, deal.startedAt);
-        usesMade = bound.usesMade;
+        made = {bound.usesMade, bound.soonestBingos};
         taken = true;
         break;
       } catch (const Refusal& reason) {
@@ -910,7 +972,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
   SpendUsedPowerUps(call, round);
   if (round.rewardedExperience > 0) GainExperience(call, round.rewardedExperience);
-  CountRound(call, round, call.Get(kAppConstants).sharedConstants->cashCurrencyId, usesMade);
+  CountRound(call, round, call.Get(kAppConstants).sharedConstants->cashCurrencyId, made);
 }
 
 void CompleteGame(Call& call, const CompleteBingoGameChangeEventMessage& event) {

@@ -1060,6 +1060,52 @@ TEST_F(RoundPowerUpAttacksTest, OnlyUsesThatTheStockCouldMakeCountForTheQuests) 
                      [&](Call& call) { EXPECT_EQ(PowerUpStock::Held(call, kCoinDrop), 0); });
 }
 
+// The quests count bingos by the balls called when they came: a card's pattern can't be made before
+// the balls that daub it are called (the free daubs of its power-ups aside), so a bingo reported
+// sooner counts at the soonest ball that the deal allows it, and the round is still taken.
+TEST_F(RoundPowerUpAttacksTest, ABingoCountsNoSoonerThanItsBallsWereCalled) {
+  const auto bingosAt = [&] {
+    std::map<int, int> counts;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto& record = call.Edit(kAchievements).bingosAtNumberOfBallsCalledMap;
+      if (record)
+        for (const auto& [balls, count] : record->data) counts[balls] = count;
+    });
+    return counts;
+  };
+  // Five balls make the top row at the fifth; a free daub makes it at the fourth.
+  const struct {
+    const char* what;
+    int freeDaubs;
+    int reported;
+    int counted;
+  } kCases[] = {
+      {"at the first ball", 0, 1, 5},
+      {"at the fifth", 0, 5, 5},
+      {"later than it could", 0, 7, 7},
+      {"a ball sooner with a free daub", 1, 4, 4},
+      {"two sooner with one free daub", 1, 3, 4},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    SetStock(kFreeDaub, c.freeDaubs);
+    StartRound(kMoonlitGarden);
+    DealLast(FiveBallDeal());
+    auto round = Used(kMoonlitGarden, 0, 0, {});
+    if (c.freeDaubs > 0) round = Used(kMoonlitGarden, 0, 0, {{kFreeDaub, 1, 1, false}});
+    round->cardsBingoed = 1;
+    round->numberBingos = 1;
+    round->bingosByBallsCalledList = {c.reported};
+    const auto before = bingosAt();
+    ASSERT_TRUE(Apply(round));
+    auto after = bingosAt();
+    EXPECT_EQ(after[c.counted], before.contains(c.counted) ? before.at(c.counted) + 1 : 1);
+    if (c.counted != c.reported)
+      EXPECT_EQ(after[c.reported], before.contains(c.reported) ? before.at(c.reported) : 0);
+  }
+}
+
 // The count of random power-ups drawn is in the text that the next random reward's draw hashes, so
 // a client that could set it would pick that reward's power-ups: a statistic that names it is
 // refused, and the server's own count stands, while the client's other statistics are taken.
