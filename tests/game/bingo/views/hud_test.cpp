@@ -357,6 +357,7 @@ TEST_F(HudTest, TheTabsOfOneRoundServeTheNext) {
   player.Tap(player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab")[5]);
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 1) << "a tab of the last round turns this one's pages";
+  player.Screenshot("round_hud_wheel_next_round");
 }
 
 /// Every card counts as won: what another game type might add to the tabs' test.
