@@ -187,12 +187,17 @@ TEST_F(TemplatesTest, WhatAPoolAdmitsForgetsItsUserAndWhatItRefusesIsLeftAlone) 
   const auto [now, nowInner] = make();
   const auto [later, laterInner] = make();
   const auto [refused, refusedInner] = make();
+  const auto [destroyed, destroyedInner] = make();
   EXPECT_TRUE(pool.AddObject(&now->Owner(), "tile", 2));
   EXPECT_TRUE(pool.AddObjectAsync(&later->Owner(), "tile", 2));
   EXPECT_FALSE(pool.AddObject(&refused->Owner(), "tile", 1));
+  // Given back to a full pool, it is destroyed, and forgets all the same till the frame's end.
+  IObjectPoolExtensions::PoolOrDestroy(pool, &destroyed->Owner(), "tile", 1);
+  EXPECT_TRUE(destroyed->Owner().IsDoomed());
   EXPECT_EQ(std::vector({now->forgotten, nowInner->forgotten, later->forgotten,
-                         laterInner->forgotten, refused->forgotten, refusedInner->forgotten}),
-            std::vector({1, 1, 1, 1, 0, 0}));
+                         laterInner->forgotten, refused->forgotten, refusedInner->forgotten,
+                         destroyed->forgotten, destroyedInner->forgotten}),
+            std::vector({1, 1, 1, 1, 0, 0, 1, 1}));
   Destroy(refused->Owner());
 }
 

@@ -10,6 +10,11 @@ namespace {
 
 Static<OrderedMap<std::string, Ref<IObjectPool>>> objectPools;
 
+void ForgetUser(const SceneObject& object) {
+  for (const auto& part : object.GetComponentsInChildren<IPooledPart>(Inactive::Include))
+    part->Forget();
+}
+
 }  // namespace
 
 REGISTER_TYPE(ObjectPool);
@@ -60,8 +65,7 @@ bool ObjectPool::AddObjectAsync(const Ref<SceneObject>& gameObject, const std::s
 bool ObjectPool::Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit) {
   if (!gameObject || poolKey.empty() || ObjectCount(poolKey) >= limit) return false;
   OnAddGameObjectToPool(*gameObject);
-  for (const auto& part : gameObject->GetComponentsInChildren<IPooledPart>(Inactive::Include))
-    part->Forget();
+  ForgetUser(*gameObject);
   return true;
 }
 
@@ -143,7 +147,10 @@ void ClearAll() {
 void IObjectPoolExtensions::PoolOrDestroy(IObjectPool& objectPool,
                                           const Ref<SceneObject>& gameObject,
                                           const std::string& poolName, int limit) {
-  if (!objectPool.AddObject(gameObject, poolName, limit)) Destroy(gameObject);
+  if (objectPool.AddObject(gameObject, poolName, limit) || !gameObject) return;
+  // Given back all the same: until the end of the frame it must not reach its last user either.
+  ForgetUser(*gameObject);
+  Destroy(gameObject);
 }
 
 void DontDestroyOnLoad::OnWake() {

@@ -25,7 +25,8 @@ class IObjectPool : public virtual Object {
   virtual Ref<SceneObject> InstantiateObject(const std::string& poolKey) = 0;
   virtual Ref<SceneObject> InstantiateOnObject(const Ref<SceneObject>& parent,
                                                const std::string& poolKey) = 0;
-  /// False, leaving the object alone, when the key already has `limit` of them.
+  /// False, leaving the object alone, when the key already has `limit` of them. What it admits
+  /// forgets its user (`IPooledPart`).
   virtual bool AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
                          int limit) = 0;
   /// The object can be taken, and counts towards the limit, only from the next frame.
@@ -98,6 +99,7 @@ void ClearAll();
 
 namespace IObjectPoolExtensions {
 
+/// What the pool refuses is destroyed, its parts forgetting their user as if it had been taken.
 void PoolOrDestroy(IObjectPool& objectPool, const Ref<SceneObject>& gameObject,
                    const std::string& poolName, int limit);
 

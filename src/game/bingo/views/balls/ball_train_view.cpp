@@ -181,7 +181,6 @@ void BallViewController::Dismiss() {
   if (const auto request = std::exchange(_customBallViewLoadRequest, nullptr)) request->Cancel();
   DismissCustomBall();
   if (const auto view = std::exchange(_ballView, nullptr)) {
-    view->ForgetDelegate();
     Core::PrefabLoader::DestroyObject(&view->Owner(), kBallPrefabName, kBingoBallPoolLimit, "");
   }
 }

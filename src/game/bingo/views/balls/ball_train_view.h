@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "core/forward.h"
 #include "engine/forward.h"
@@ -88,7 +89,7 @@ struct BallViewConfig {
   Ref<IBallViewDelegate> viewDelegate;
 };
 
-class BallView final : public Behaviour {
+class BallView final : public Behaviour, public Core::IPooledPart {
  public:
   static constexpr char kExtraBallStateParameterName[] = "isExtraBallState";
   static void Describe(Fields<BallView>& fields);
@@ -98,7 +99,7 @@ class BallView final : public Behaviour {
   /// Called by the ball's animation.
   void PlayRevealParticle();
   /// As the view goes back to its pool, which outlives the round and its controllers.
-  void ForgetDelegate() { _delegate = nullptr; }
+  void Forget() override { _delegate = nullptr; }
 
  private:
   Ref<UI::TweenController> _tweenController;

@@ -294,7 +294,6 @@ void BingoBingoedWinPatternsViewController::HandleHideAnimationComplete() {
 void BingoBingoedWinPatternsViewController::HideView() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_view, nullptr)) {
-    view->ForgetDelegate();
     Core::PrefabLoader::DestroyObject(&view->Owner(), _lastShownPrefabName,
                                       kWinPatternOverlayObjectPoolLimit, "");
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -66,7 +67,7 @@ class IBingoBingoedWinPatternsViewDelegate : public virtual Object {
   virtual void HandleHideAnimationComplete() = 0;
 };
 
-class BingoBingoedWinPatternsView final : public Behaviour {
+class BingoBingoedWinPatternsView final : public Behaviour, public Core::IPooledPart {
  public:
   static constexpr char kShowParameterName[] = "Show";
   static constexpr char kIdleParameterName[] = "Idle";
@@ -77,7 +78,7 @@ class BingoBingoedWinPatternsView final : public Behaviour {
                  const std::string& mainText, bool playEffects);
   void Hide();
   /// As the view goes back to its pool, which outlives the round and its controllers.
-  void ForgetDelegate() { _delegate = nullptr; }
+  void Forget() override { _delegate = nullptr; }
 
  private:
   void OnWake() override;
