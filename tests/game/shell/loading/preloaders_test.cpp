@@ -6,6 +6,8 @@
 #include "base/format.h"
 #include "client/context/login_controller.h"
 #include "client/init/boot_events.h"
+#include "engine/ui/canvas.h"
+#include "game/shell/loading/feature_preloader.h"
 #include "game/shell/loading/login_progress.h"
 #include "game/shell/loading/scene_preloaders.h"
 #include "platform/performance/time_trackers.h"
@@ -61,6 +63,61 @@ TEST_F(PreloaderTest, TheCachePrimerIsHeldBackUntilThePreloadSceneHasFailedOrGon
   Destroy(waiting->Owner());
   RunFrames();
   EXPECT_TRUE(gate.IsCriteriaMet());
+}
+
+/// Progress that a test sets, telling its listeners as a preparer would.
+struct Step final : IProgressNotifier {
+  explicit Step(float start = 0) : progress(start) {}
+  float Progress() const override { return progress; }
+  void Reach(float value) {
+    progress = value;
+    ProgressUpdatedEvent(*this);
+    if (value >= 1) ProgressCompleteEvent(*this);
+  }
+  float progress;
+};
+
+// The loading screen stays until the slowest feature is in, then goes with the preloader's
+// completion, which the start-up hears once; sources added after the start are not waited for.
+TEST_F(PreloaderTest, TheFeaturesCompleteOnceTheSlowestHasAndTakeTheirScreenWithThem) {
+  const auto done = New<Step>(1);
+  const auto half = New<Step>(0.5f);
+  const auto preloader = New<FeaturePreloader>();
+  const Ref<SceneObject> cover = SceneObject::Create("Cover");
+  preloader->PreloadCanvas = cover->AddComponent<Canvas>();
+  preloader->AddProgressNotifiers({done, half, done});
+  EXPECT_EQ(preloader->Progress(), 0) << "nothing is heard before it listens";
+
+  int updates = 0;
+  int completions = 0;
+  int allLoaded = 0;
+  Subscriptions heard;
+  heard += preloader->ProgressUpdatedEvent.Subscribe(Closure([&](IProgressNotifier& sender) {
+    ++updates;
+    EXPECT_EQ(&sender, preloader.Get());
+  }));
+  heard += preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  heard += SharedInitEvents::AllFeaturesLoaded().Subscribe(Closure([&] { ++allLoaded; }));
+  preloader->StartListening();
+  preloader->AddProgressNotifier(New<Step>());
+  EXPECT_FLOAT_EQ(preloader->Progress(), 0.75f);
+  EXPECT_EQ(updates, 1) << "the feature that was in already counts as heard";
+  EXPECT_EQ(completions, 0);
+
+  half->Reach(0.8f);
+  EXPECT_FLOAT_EQ(preloader->Progress(), 0.9f);
+  half->Reach(1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(allLoaded, 1);
+  RunFrames();
+  EXPECT_FALSE(cover);
+  half->Reach(1);
+  EXPECT_EQ(completions, 1) << "it no longer listens";
+
+  // What the bar and its label show, squeezed above a starting percentage.
+  EXPECT_FLOAT_EQ(IProgressNotifierExtensions::GetProgress(*New<Step>(0.5f), 20), 0.6f);
+  EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(0.5f), 20), "60%");
 }
 
 class ScenePreloadTest : public ContentTest {

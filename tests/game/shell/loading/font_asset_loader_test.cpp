@@ -1,0 +1,85 @@
+#include "game/shell/loading/font_asset_loader.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "assets/manager/asset_manager.h"
+#include "client/config/app_config.h"
+#include "engine/content/content_layout.h"
+#include "engine/text/font_asset.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/built_content.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+using namespace Testing;
+
+/// A font in a bundle of its own, beside the game's server data.
+struct FontContent {
+  FontContent() {
+    EXPECT_THAT(content.Build({
+                    {"fancy/bundle.yaml", ""},
+                    {"fancy/fancy.font.yaml",
+                     "file: /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
+                }),
+                ::testing::IsEmpty());
+    namespace fs = std::filesystem;
+    const fs::path game = Engine(TestEngineOptions()).Options().contentDirectory;
+    fs::copy(game / ContentLayout::kServerFolder, content.Output() / ContentLayout::kServerFolder,
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+  }
+
+  BuiltContent content;
+};
+
+class FontAssetLoaderTest : protected FontContent, public ClientTest {
+ protected:
+  FontAssetLoaderTest() : ClientTest(content.Options()) {}
+
+  /// The asset manager with the server's manifests, as after the login.
+  void StartAssets() {
+    StartOffline();
+    AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+    Spawn<AssetManager>()->InitializeBeforeLogin();
+    ASSERT_TRUE(RunUntil([] { return AssetManager::Instance()->IsInitialized(); }));
+    ASSERT_TRUE(LogIn());
+    AssetManager::Instance()->Initialize();
+    ASSERT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }));
+  }
+
+  static void ListFonts(std::vector<std::string> names, bool waitForThem) {
+    EditSharedConstants().additionalFontAssets = std::move(names);
+    EditSharedConstants().shouldLoadAdditionalFontAssetsBeforeGameStart = waitForThem;
+  }
+};
+
+// The start waits for the server's fonts only when the server asks it to, and then until every
+// one of them has loaded or failed: a font that can't be had must not hold the game back.
+TEST_F(FontAssetLoaderTest, TheStartWaitsForEachListedFontUntilItHasLoadedOrFailed) {
+  StartAssets();
+  ListFonts({"fancy", "no_such_font"}, /*waitForThem=*/true);
+  const Ref<FontAssetLoader> loader = Spawn<FontAssetLoader>();
+  EXPECT_FALSE(loader->IsInitialized());
+  loader->InitializeBeforeLogin();
+  EXPECT_FALSE(loader->IsInitialized()) << "the fonts are still on their way";
+  ASSERT_TRUE(RunUntil([&] { return loader->IsInitialized(); }, 10));
+  EXPECT_FALSE(loader->InitializedFailed());
+  EXPECT_EQ(loader->InitializeErrorMessage(), "");
+
+  const Ref<AssetLoadRequest> fancy = AssetManager::Load<FontAsset>("fancy.asset");
+  ASSERT_TRUE(RunUntil([&] { return fancy->IsFinished(); }));
+  EXPECT_TRUE(fancy->Asset<FontAsset>()) << "the listed font is in the content";
+
+  // One pass per life: a second call starts nothing more.
+  loader->Initialize();
+  EXPECT_TRUE(loader->IsInitialized());
+
+  ListFonts({"fancy"}, /*waitForThem=*/false);
+  EXPECT_TRUE(Spawn<FontAssetLoader>()->IsInitialized()) << "nothing to wait for";
+}
+
+}  // namespace
+}  // namespace Tarnix::Core::Initialization
