@@ -54,7 +54,7 @@ std::vector<Ref<IChangeEvent>> EventsIn(const Ref<ChangeEventMessageList>& list)
   return ChangeEventMessageListExtensions::GetChangeEventList(*list);
 }
 
-uint32_t VersionOf(const Ref<IChangeEvent>& event) {
+uint32_t KeptVersionOf(const Ref<IChangeEvent>& event) {
   const auto header = event->GetChangeEventMessage();
   return header ? header->version : 0;
 }
@@ -64,7 +64,7 @@ bool IsCutShortCopyOf(const std::vector<Ref<IChangeEvent>>& events,
                       const std::vector<Ref<IChangeEvent>>& copy) {
   if (events.empty() || events.size() >= copy.size()) return false;
   for (size_t at = 0; at < events.size(); ++at) {
-    if (VersionOf(events[at]) != VersionOf(copy[at])) return false;
+    if (KeptVersionOf(events[at]) != KeptVersionOf(copy[at])) return false;
   }
   return true;
 }
