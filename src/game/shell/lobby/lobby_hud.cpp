@@ -377,6 +377,7 @@ void LobbyHUDViewController::ShowView() {
 }
 
 void LobbyHUDViewController::OnViewFailed() {
+  if (_dismissed) return;
   // The screen that waits for the bar would wait for ever: it goes on without one.
   Log::Warning("The lobby's bar could not be made; the lobby shows without it.");
   ProgressUpdatedEvent(*this);
