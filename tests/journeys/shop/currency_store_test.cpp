@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "base/format.h"
+#include "client/change_events/change_event_controller.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -254,6 +255,31 @@ TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreTha
   player.Wait(0.6);
   EXPECT_TRUE(player.Sees("currency_store_dialog/Panel/Body/Pages/Tickets"));
   EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
+}
+
+// A store that showed when the connection failed belongs to the earlier run: after the retry the
+// store opens anew, on the tab asked for.
+TEST_F(CurrencyStoreJourney, AStoreOpenAtAConnectionErrorOpensAnewAfterTheRetry) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  const Weak<CurrencyShop::CurrencyStoreViewController> earlier =
+      CurrencyShop::CurrencyStoreViewController::Current();
+  ASSERT_TRUE(earlier.Lock());
+  server.FailNext(Fault::Unreachable);
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+  player.WaitForConnectionError();
+  player.Retry();
+  player.WaitForLobby();
+  Settle();
+  EXPECT_FALSE(earlier.Lock()) << "the earlier run's store is still held";
+
+  Shop::CurrencyShopUtils::OpenCurrencyStore(1);
+  player.WaitFor(kStore);
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(kCoinsPage));
+  EXPECT_TRUE(player.SeesNo(kGemsPage));
   player.Tap("currency_store_dialog/Panel/Close");
   player.WaitUntilGone(kStore);
 }
