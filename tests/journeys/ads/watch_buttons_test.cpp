@@ -1,8 +1,10 @@
+#include "base/format.h"
 #include "input/audio/audio_controller.h"
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "server/features/player.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Ads {
@@ -125,6 +127,17 @@ TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
 // Beside a ready video the gems stay on offer, for a player who would rather pay than watch.
 TEST_F(WatchButtonsJourney, TheAutoDaubOfferKeepsItsGemsBesideAReadyVideo) {
   const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();
+  // The three buttons stand apart, "No thanks" clear of the gems.
+  const auto area = [](const char* name) {
+    return Sight::OwnArea(*Sight::Named(Format("auto_daub_dialog/Panel/{0}", name)).front());
+  };
+  const auto skip = area("Skip");
+  const auto buy = area("Offers/Buy");
+  const auto video = area("Offers/Video");
+  ASSERT_TRUE(skip && buy && video);
+  EXPECT_FALSE(skip->Overlaps(*buy)) << "No thanks lies under the gems' button";
+  EXPECT_FALSE(buy->Overlaps(*video));
+  player.Screenshot("auto_daub_beside_video");
   EXPECT_TRUE(player.CanTap("auto_daub_dialog/Panel/Offers/Buy"));
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "3");
   player.Tap("auto_daub_dialog/Panel/Offers/Buy");
