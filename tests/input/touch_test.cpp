@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "engine/graphics/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
@@ -12,6 +13,7 @@
 #include "input/touch/selectable_object.h"
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_validators.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/player.h"
 
 namespace Tarnix::Core {
@@ -214,6 +216,16 @@ TEST_F(TouchTest, ASwipeEndsOnlyWhenFarEnoughAndNotVetoed) {
   TouchInput::Instance()->touchValidators.push_back(Spawn<NullTouchValidator>());
   Gesture(kMiddle, 0.05, {-150, 0});
   EXPECT_EQ(ended, (Words{"left", "leftdown"}));
+}
+
+// Measured in the main camera's view; without one, a swipe moves nothing and says why.
+TEST_F(TouchTest, ASwipeIsMeasuredInTheMainCamerasViewOrNotAtAll) {
+  SwipeData swipe;
+  swipe.EndPosition = {Screen::Size().x / 2, 0};
+  EXPECT_EQ(swipe.SwipeVectorViewportSpace(), Vector3(0));
+  EXPECT_EQ(CountLogged("no main camera"), 1);
+  camera->Owner().SetTag("MainCamera");
+  EXPECT_EQ(swipe.SwipeVectorViewportSpace(), Vector3(0.5f, 0, 0));
 }
 
 TEST_F(TouchTest, ASlideFiresTheButtonThatItEndsOnIfTheRuleAllows) {

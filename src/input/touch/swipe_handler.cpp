@@ -1,5 +1,6 @@
 #include "input/touch/swipe_handler.h"
 
+#include "base/log.h"
 #include "core/time/time_utils.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
@@ -21,7 +22,12 @@ REGISTER_TYPE(SwipeHandler);
 REGISTER_TYPE(SwipeRectHandler);
 
 Vector3 SwipeData::SwipeVectorViewportSpace() const {
-  return Camera::Main()->ScreenToViewportPoint(Vector3(SwipeVector(), 0));
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) {
+    Log::Warning("A swipe has no main camera to be measured by, so it moves nothing");
+    return Vector3(0);
+  }
+  return camera->ScreenToViewportPoint(Vector3(SwipeVector(), 0));
 }
 
 bool SwipeData::HandleSwipeUpdated(const TouchEventData& eventData, float minSwipeDistance) {

@@ -18,7 +18,7 @@ enum class SwipeDirection { None = 0, Up = 1, Down = 2, Left = 4, Right = 8 };
 class SwipeData final : public Object {
  public:
   Vector2 SwipeVector() const { return EndPosition - StartPosition; }
-  /// By the main camera.
+  /// By the main camera; none without one.
   Vector3 SwipeVectorViewportSpace() const;
 
   /// Whether it is far enough from its start to have a direction.

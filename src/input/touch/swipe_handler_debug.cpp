@@ -30,8 +30,10 @@ void SwipeHandlerDebug::OnWake() {
 void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
   constexpr Color kValid{0, 1, 0};
   constexpr Color kTooShort{1, 0, 0};
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) return;  // nowhere in the world to draw the trail
   const Vector3 screenPoint(swipeData->EndPosition, _trailZPosition);
-  _lineRenderer->Points().push_back(Camera::Main()->ScreenToWorldPoint(screenPoint));
+  _lineRenderer->Points().push_back(camera->ScreenToWorldPoint(screenPoint));
   _lineRenderer->SetColors(kWhite, swipeData->IsValid() ? kValid : kTooShort);
 }
 

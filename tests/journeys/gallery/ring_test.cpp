@@ -44,6 +44,26 @@ TEST_P(RingJourney, TheArrowsTurnTheRingAndTheCardThatGoesRoundTheBackComesBackA
   EXPECT_EQ(std::ranges::count(Labels(), "10"), 1) << "two back from the second, the tenth";
 }
 
+// A card follows the finger: a swipe to the left spins the ring down, and it settles on the next
+// card, which it reports as centred.
+TEST_P(RingJourney, ASwipeSpinsTheRingDownAndItSettlesOnTheNextCard) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("ring");
+  player.Wait(0.3);
+  std::vector<int> centred;
+  Ring().OnElementCentered +=
+      Closure([&centred](int index, const Ref<SceneObject>&) { centred.push_back(index); });
+
+  const float width = static_cast<float>(GetParam().x);
+  player.DragAt({width * 0.7f, 360}, {width * 0.15f, 360});
+  player.WaitUntil("the ring to settle",
+                   [] { return Ring().InternalState() == ScrollState::Idle; });
+  player.Screenshot("ring_swiped_" + size);
+  ASSERT_FALSE(centred.empty());
+  EXPECT_EQ(centred.back(), 1) << "the second entry";
+  EXPECT_NEAR(Ring().ClosestToFront().Angle, 0, 0.01f) << "square to the front";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RingJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
