@@ -50,8 +50,8 @@ const GameTypeMessage& FindGameType(Call& call, int gameTypeId) {
   throw Refusal("There is no such game type.");
 }
 
-std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
-  std::vector<uint32_t> masks;
+std::vector<PatternMask> PatternMasksById(Call& call, const RoomMessage& room) {
+  std::vector<PatternMask> masks;
   for (const auto& pattern : call.Get(kWinPatterns).bingoStandardWinPatterns) {
     if (!pattern ||
         std::ranges::find(room.winPatternIds, pattern->winPatternId) == room.winPatternIds.end()) {
@@ -61,8 +61,14 @@ std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
     for (const int32_t tile : pattern->tileIndices) {
       if (tile >= 0 && tile < 32) mask |= 1u << tile;
     }
-    if (mask != 0) masks.push_back(mask);
+    if (mask != 0) masks.push_back({pattern->winPatternId, mask});
   }
+  return masks;
+}
+
+std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
+  std::vector<uint32_t> masks;
+  for (const PatternMask& pattern : PatternMasksById(call, room)) masks.push_back(pattern.mask);
   return masks;
 }
 

@@ -22,4 +22,11 @@ const GameTypeMessage& FindGameType(Call& call, int gameTypeId);
 /// The tiles of each of the room's standard patterns, a bit a tile of the card.
 std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room);
 
+/// The same, each with its pattern's id.
+struct PatternMask {
+  int patternId = 0;
+  uint32_t mask = 0;
+};
+std::vector<PatternMask> PatternMasksById(Call& call, const RoomMessage& room);
+
 }  // namespace Tarnix::Server

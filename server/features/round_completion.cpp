@@ -50,13 +50,16 @@ struct MadeInRound {
   std::vector<int64_t> usesMade;
   /// The fewest balls called by which each bingo could have come, soonest first.
   std::vector<int64_t> soonestBingos;
+  /// For each standard pattern, the cards that can complete it; none for a room without them.
+  std::optional<std::map<int, int64_t>> cardsByPattern;
 };
 
 /// The same counters that the client's model adds to as the round's events are announced. Of the
 /// power-up uses, only those that the player could have made count (`usesMade`, for each reported
 /// use in its order): a use that nothing could have fired was never made, and completes no quest.
 /// A bingo counts at the balls called when it came, but no sooner than the deal's cards could have
-/// made it: the soonest reported goes with the soonest that the cards allow, and so on.
+/// made it: the soonest reported goes with the soonest that the cards allow, and so on. A pattern
+/// counts on no more cards than can complete it.
 void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, int cashCurrencyId,
                 const MadeInRound& made) {
   const std::vector<int64_t>& usesMade = made.usesMade;
@@ -90,8 +93,15 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
       AddTo(lifetime.bonusDaubs, tile, count);
   }
   if (round.bingoWinPatternList) {
-    for (const auto& [pattern, count] : round.bingoWinPatternList->data)
-      AddTo(lifetime.winPatternGainedList, pattern, count);
+    for (const auto& [pattern, count] : round.bingoWinPatternList->data) {
+      int64_t most = count;
+      if (made.cardsByPattern) {
+        const auto found = made.cardsByPattern->find(pattern);
+        most = found == made.cardsByPattern->end() ? 0 : found->second;
+      }
+      const auto counted = static_cast<int>(std::clamp<int64_t>(count, 0, most));
+      if (counted > 0) AddTo(lifetime.winPatternGainedList, pattern, counted);
+    }
   }
   for (const int rank : round.bingoWinRankList) {
     if (rank > 0) AddTo(lifetime.winRanks, rank, 1);
@@ -162,6 +172,9 @@ struct RoundBound {
   /// The fewest balls called by which each bingo that the deal's cards can make could have come,
   /// soonest first.
   std::vector<int64_t> soonestBingos;
+  /// For each of the room's standard patterns, the cards that can complete it; none for a room
+  /// without them.
+  std::optional<std::map<int, int64_t>> cardsByPattern;
   /// The chests that the round can win, by the bet's multiplier.
   int64_t chests = 0;
 };
@@ -583,6 +596,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   bound.mostUses = effects.mostUses;
   bound.usesMade = effects.usesMade;
   const std::vector<uint32_t> masks = PatternMasks(call, room);
+  const std::vector<PatternMask> patternsById = PatternMasksById(call, room);
+  if (!masks.empty()) bound.cardsByPattern.emplace();
 
   std::vector<const GameCardMessage*> dealt;
   for (const auto& card : game.cards) {
@@ -606,6 +621,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
         bound.soonestBingos.push_back(called);
       for (const uint32_t mask : masks) {
         if (std::popcount(mask & ~daubed) <= effects.freeDaubs) ++patterns;
+      }
+      for (const PatternMask& pattern : patternsById) {
+        if (std::popcount(pattern.mask & ~daubed) <= effects.freeDaubs)
+          ++(*bound.cardsByPattern)[pattern.patternId];
       }
     }
     bound.bingosOnCard.push_back(patterns);
@@ -934,7 +953,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
       practice.finiteBallCount = balls;
     const RoundBound bound = CheckAgainst(call, DealFacts{.game = practice}, room, round);
     NoteCompleted(call, practice, bound, {}, 0);
-    made = {bound.usesMade, bound.soonestBingos};
+    made = {bound.usesMade, bound.soonestBingos, bound.cardsByPattern};
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {
@@ -959,7 +978,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
         NoteCompleted(call, *deal.game, bound, deal.tournament, deal.startedAt);
-        made = {bound.usesMade, bound.soonestBingos};
+        made = {bound.usesMade, bound.soonestBingos, bound.cardsByPattern};
         taken = true;
         break;
       } catch (const Refusal& reason) {

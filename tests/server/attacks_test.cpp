@@ -1106,6 +1106,59 @@ TEST_F(RoundPowerUpAttacksTest, ABingoCountsNoSoonerThanItsBallsWereCalled) {
   }
 }
 
+// The quests count bingos by pattern as well: a card bingos a pattern once, and only one that its
+// daubs can complete, so a pattern reported of more cards than can make it counts only for those,
+// and the round is still taken. The five balls make the first column alone; a free daub would let
+// the first row lack one more tile, but no more than that.
+TEST_F(RoundPowerUpAttacksTest, ABingoCountsOnlyAsAPatternThatItsCardCouldMake) {
+  constexpr int kFirstRow = 1;
+  constexpr int kFirstColumn = 6;
+  const auto patterns = [&] {
+    std::map<int, int> counts;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto& record = call.Edit(kAchievements).winPatternGainedList;
+      if (record)
+        for (const auto& [pattern, count] : record->data) counts[pattern] = count;
+    });
+    return counts;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> reported;
+    std::map<int, int> counted;
+  } kCases[] = {
+      {"the column it made", {{kFirstColumn, 1}}, {{kFirstColumn, 1}}},
+      {"a row it didn't", {{kFirstRow, 1}}, {}},
+      {"the column twice on one card", {{kFirstColumn, 2}}, {{kFirstColumn, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    StartRound(kMoonlitGarden);
+    DealLast(FiveBallDeal());
+    auto round = Used(kMoonlitGarden, 0, 0, {});
+    round->cardsBingoed = 1;
+    round->numberBingos = 1;
+    round->bingoWinPatternList = New<IntToIntDictionaryMessage>();
+    for (const auto& [pattern, count] : c.reported)
+      round->bingoWinPatternList->data[pattern] = count;
+    const auto before = patterns();
+    // Two of one pattern on a card are more bingos than the card can make, which is refused.
+    const bool more = c.reported.front().second > 1;
+    ASSERT_EQ(Apply(round), !more);
+    if (more) {
+      round->bingoWinPatternList->data[c.reported.front().first] = 1;
+      ASSERT_TRUE(Apply(round));
+    }
+    auto after = patterns();
+    for (const int pattern : {kFirstRow, kFirstColumn}) {
+      const int was = before.contains(pattern) ? before.at(pattern) : 0;
+      const int added = c.counted.contains(pattern) ? c.counted.at(pattern) : 0;
+      EXPECT_EQ(after[pattern], was + added) << "pattern " << pattern;
+    }
+  }
+}
+
 // The count of random power-ups drawn is in the text that the next random reward's draw hashes, so
 // a client that could set it would pick that reward's power-ups: a statistic that names it is
 // refused, and the server's own count stands, while the client's other statistics are taken.
