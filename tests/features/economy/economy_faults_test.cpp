@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "client/context/game_context_controller.h"
@@ -60,6 +61,29 @@ class FixedWeights final : public PowerUps::IPowerUpHandler {
   int _weight;
 };
 
+/// Some power-ups of the catalogue, in the test's order and with the test's weights; it keeps what
+/// it is asked to store.
+class ListedWeights final : public PowerUps::IPowerUpHandler {
+ public:
+  ListedWeights(std::vector<Ref<PowerUps::IPowerUp>> list, std::map<int, int> weights)
+      : _list(std::move(list)), _weights(std::move(weights)) {}
+  std::vector<Ref<PowerUps::IPowerUp>> GetPowerUpList() const override { return _list; }
+  bool ConsumePowerUp(int) override { return false; }
+  bool CollectPowerUp(int powerUpId, int count) override {
+    collected.emplace_back(powerUpId, count);
+    return true;
+  }
+  int GetWeightForPowerUp(const PowerUps::IPowerUp& powerUp) const override {
+    return _weights.at(powerUp.PowerUpId());
+  }
+
+  std::vector<std::pair<int, int>> collected;
+
+ private:
+  std::vector<Ref<PowerUps::IPowerUp>> _list;
+  std::map<int, int> _weights;
+};
+
 class EconomyTest : public Testing::ClientTest {
  protected:
   void LoadModels(GameContextController& context) override {
@@ -99,6 +123,49 @@ TEST_F(EconomyTest, RandomPowerUpsOfNoWeightDrawNothing) {
   int drawn = 0;
   for (const auto& [id, count] : weighted.GeneratePowerUps("box", 3)) drawn += count;
   EXPECT_EQ(drawn, 3);
+}
+
+// Anyone who knows the text, the seed and the catalogue draws the same power-ups, whatever order
+// their catalogue lists them in: the server repeats the draw rather than being told it.
+TEST_F(EconomyTest, ARandomDrawIgnoresTheCataloguesOrderAndStoresEachUnitApart) {
+  StartClient();
+  std::vector<Ref<PowerUps::IPowerUp>> list =
+      PowerUps::PowerUpManager::Instance()->GetPowerUpList();
+  ASSERT_GE(list.size(), 3u);
+  list.resize(3);
+  const int never = list[0]->PowerUpId();
+  const std::map<int, int> weights{
+      {never, 0}, {list[1]->PowerUpId(), 5}, {list[2]->PowerUpId(), 5}};
+  const auto forwards = New<ListedWeights>(list, weights);
+  const auto backwards = New<ListedWeights>(std::vector(list.rbegin(), list.rend()), weights);
+  const auto asMap = [](const PowerUps::PowerUpCounts& counts) {
+    return std::map<int, int>(counts.begin(), counts.end());
+  };
+
+  PowerUps::RandomPowerUpGenerator generator(7, forwards);
+  const std::map<int, int> drawn = asMap(generator.GeneratePowerUps("box", 300));
+  EXPECT_EQ(drawn,
+            asMap(PowerUps::RandomPowerUpGenerator(7, backwards).GeneratePowerUps("box", 300)));
+  EXPECT_NE(drawn,
+            asMap(PowerUps::RandomPowerUpGenerator(8, forwards).GeneratePowerUps("box", 300)));
+  EXPECT_FALSE(drawn.contains(never)) << "a weight of 0 is never drawn";
+  EXPECT_TRUE(forwards->collected.empty()) << "a draw alone stores nothing";
+  EXPECT_TRUE(generator.GeneratePowerUps("box", 0).empty());
+
+  // Without weights each is as likely as the others.
+  PowerUps::RandomPowerUpGenerator even(7, New<PowerUps::WeightlessPowerUpHandler>(forwards));
+  for (const auto& powerUp : list) {
+    const int count = asMap(even.GeneratePowerUps("box", 300))[powerUp->PowerUpId()];
+    EXPECT_GT(count, 70) << powerUp->PowerUpId();
+    EXPECT_LT(count, 130) << powerUp->PowerUpId();
+  }
+
+  // Stored one unit at a time, so that the stock hears of each.
+  int units = 0;
+  for (const auto& [id, count] : generator.GenerateAndStorePowerUps("box", 6)) units += count;
+  EXPECT_EQ(units, 6);
+  ASSERT_EQ(forwards->collected.size(), 6u);
+  for (const auto& [id, count] : forwards->collected) EXPECT_EQ(count, 1);
 }
 
 TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
