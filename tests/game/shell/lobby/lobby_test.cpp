@@ -243,6 +243,28 @@ TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
                                                       })->displayName);
 }
 
+// A level at which no room opens shows the level alone, and the same dialog offers a room again at
+// the next level that opens one.
+TEST_F(LobbyTest, ALevelThatOpensNoRoomShowsTheLevelAlone) {
+  ShowLobby();
+  int quiet = 5;
+  while (RoomList::Instance()->GetRoomUnlockedAtLevel(quiet)) ++quiet;
+  for (const int level : {quiet, 4}) {
+    SetLevel(level);
+    Core::UserLevelManager::TriggerOnUserLevelChanged(level);
+    player.WaitFor("level_up_dialog");
+    player.Wait(0.6);
+    EXPECT_EQ(player.Read("level_up_dialog/Level/Number"), std::to_string(level));
+    const bool opens = level == 4;
+    if (!opens) player.Screenshot("level_up_dialog_without_room");
+    EXPECT_EQ(player.Sees("level_up_dialog/Room"), opens) << level;
+    EXPECT_EQ(player.Sees("level_up_dialog/Go"), opens) << level;
+    EXPECT_EQ(player.Sees("level_up_dialog/KeepGoing"), !opens) << level;
+    player.Tap(opens ? "level_up_dialog/Close" : "level_up_dialog/Later");
+    player.WaitUntilGone("level_up_dialog");
+  }
+}
+
 // The server's featured room of a level comes first when it opens at that level, in a frame of its
 // own; one that opened earlier leaves the offer to the level's own room.
 TEST_F(LobbyTest, AFeaturedRoomOpeningAtTheNewLevelIsOfferedInItsOwnFrame) {
