@@ -97,12 +97,14 @@ void InteractiveReward::Collect() {
       });
   config->SetSettings(settings);
 
+  // Kept here: the pickup forgets them as it goes back to its pool.
   const Ref<IReward> reward = _reward;
+  const Delegate<void()> done = _onCollectionCompleteCallback;
   const Ref<SceneObject> effectPlace = _transformToPlaceCollectedEffect;
   if (!IFlyingObjectConfigExtensions::IsValid(*config)) {
     // No flight to wait for: the pickup goes and its reward lands at once.
     CollectionStart();
-    CollectionComplete(reward, _rewardApplyType, _onCollectionCompleteCallback);
+    CollectionComplete(reward, _rewardApplyType, done);
   } else {
     UI::FlyingObjectViewController::Present(New<UI::FlyingObjectViewController>(config));
   }

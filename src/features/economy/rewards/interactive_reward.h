@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/geometry.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
@@ -44,7 +45,7 @@ class IInteractiveRewardPositionFinder : public virtual Object {
 };
 
 /// The component on the "InteractiveReward" template.
-class InteractiveReward final : public Behaviour {
+class InteractiveReward final : public Behaviour, public Core::IPooledPart {
  public:
   static constexpr char kInteractiveRewardLayerName[] = "Doobers";
   static constexpr char kFloatingTextPrefab[] = "FloatingText";
@@ -59,6 +60,12 @@ class InteractiveReward final : public Behaviour {
   /// Does nothing while pickups are disabled; an expired pickup then waits for a later collect.
   void Collect();
   void OnObjectTapEnded();
+  /// Back in its pool, a pickup holds no reward and tells no one of its landing.
+  void Forget() override {
+    StopAllRoutines();
+    _reward = nullptr;
+    _onCollectionCompleteCallback = nullptr;
+  }
 
   /// Nested: pickups show again once every disable has been matched by an enable.
   static void DisableInteractiveRewards();
