@@ -19,7 +19,9 @@
 
 /// Queries over anything that a range-for can walk: `QzLinq::Where(cards, &Card::HasBingo)`.
 /// Functions may be lambdas or member pointers. An operation that finds nothing gives the element
-/// type's default value, except `First`.
+/// type's default value, except `First`. A source is taken by reference, so it is never missing
+/// and nothing tests for that; an empty reference among the elements is an element like any
+/// other, unequal to every object, and is neither skipped nor an error.
 namespace Tarnix::QzLinq {
 
 template <class Range>
