@@ -4,6 +4,7 @@
 #include "app/app_model_loader.h"
 #include "assets/manager/asset_registry.h"
 #include "assets/sprites/packed_sprite_codex.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/api/connection_tracking.h"
 #include "client/config/app_config.h"
@@ -196,9 +197,12 @@ void AppInit::SetupQzLogTrackers() {
                             Initialization::BuildEnvironment::PROD;
   QzLogger::Instance()->SetupWithEnvironment(isProduction ? QzLogEnv::QzLogEnvProd
                                                           : QzLogEnv::QzLogEnvQA);
+  // Whatever a logging service throws stops the registration, never the start: the other
+  // listeners of the end of shared initialisation still hear it.
   try {
     RegisterTrackers();
-  } catch (const Error&) {
+  } catch (const std::exception& error) {
+    Log::Warning("Trackers not registered: {0}", error.what());
     LeaveBreadcrumb("Failed to Register Trackers");
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/performance/fps_bucket_tracker.h"
 #include "platform/performance/performance_tracker.h"
 #include "platform/performance/period_trackers.h"
+#include "platform/tracking/qz_log.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -90,6 +91,29 @@ TEST_F(BootJourney, ALobbyBarThatCantBeMadeStillEndsTheFirstLoad) {
   player.Screenshot("boot_lobby_without_bar");
   EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
   EXPECT_EQ(CountLogged("The lobby's bar could not be made"), 1);
+}
+
+/// A logging service that takes two trackers and then fails on the third, as a back end that
+/// refuses a category might.
+class RefusingLogger final : public QzLog::QzLogger {
+ public:
+  void RegisterTracker(Ref<QzLog::QzLogTracker>, std::string_view category) override {
+    if (registered.size() == 2) throw std::invalid_argument("refused: " + std::string(category));
+    registered.emplace_back(category);
+  }
+  std::vector<std::string> registered;
+};
+
+// A tracker that can't be registered ends the registration, and the start goes on without the rest.
+TEST_F(BootJourney, ATrackerThatCantBeRegisteredLeavesTheOthersOutAndTheStartGoesOn) {
+  const auto logger = New<RefusingLogger>();
+  QzLog::QzLogger::SetInstance(logger);
+  Boot();
+  QzLog::QzLogger::SetInstance(nullptr);
+  EXPECT_EQ(logger->registered, (std::vector<std::string>{"com.tarnix.prod.startup_timev2",
+                                                          "com.tarnix.prod.frame_ratev2"}));
+  EXPECT_TRUE(player.IsInLobby());
+  EXPECT_EQ(CountLogged("Trackers not registered: refused: com.tarnix.prod.stalls"), 1);
 }
 
 TEST_F(BootJourney, FirstStartPlaysOnTheBuiltInDataWhileTheLoginIsOnItsWay) {
