@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "client/api/api_config.h"
+#include "client/api/http/direct_transports.h"
+#include "client/api/http/engine_transports.h"
 #include "client/api/http/failing_requests.h"
 #include "client/api/http_request_factory.h"
 #include "client/api/request_builder.h"
@@ -252,6 +254,53 @@ TEST_F(LoginTest, ARequestMadeWhileTheLoginIsOnItsWayGoesWithItsSession) {
   Settle();
   EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
   EXPECT_THAT(outcomes.heard, ElementsAre("ok"));
+}
+
+/// What a transport factory reads of a request.
+struct FixedRequest final : IRequest {
+  FixedRequest(bool synchronous, APIRequestType type) : synchronous(synchronous), type(type) {}
+  std::string Url() const override { return "http://127.0.0.1:1/unity_api.php"; }
+  std::string Host() const override { return "127.0.0.1"; }
+  Ref<IAPIRequest> Message() const override { return nullptr; }
+  APIRequestType RequestType() const override { return type; }
+  bool IsSynchronous() const override { return synchronous; }
+  bool IsBlockingCall() const override { return false; }
+  int Timeout() const override { return 5; }
+  bool synchronous;
+  APIRequestType type;
+};
+
+// A flush on pause must leave before the app stops, whatever transport the settings name; any
+// type the settings don't know takes the usual one.
+TEST_F(RequestsTest, TheSynchronousFlagChoosesTheTransportBeforeTheRequestType) {
+  const Ref<IHttpRequestFactory> factory = HttpRequestFactoryLocator::GetFactory();
+  ASSERT_TRUE(As<HttpRequestFactory>(factory));
+  EXPECT_EQ(HttpRequestFactoryLocator::GetFactory(), factory);
+  const auto transportFor = [&](bool synchronous, int type) {
+    const Ref<IHttpRequest> exchange = factory->MakeHttpRequest(
+        *New<FixedRequest>(synchronous, static_cast<APIRequestType>(type)), "", {});
+    const IHttpRequest& made = *exchange;
+    const std::string name = TypeName(typeid(made));
+    exchange->Dispose();
+    return name.substr(name.rfind('.') + 1);
+  };
+  EXPECT_EQ(transportFor(true, 2), "HttpSynchronousRequest");
+  EXPECT_EQ(transportFor(false, 0), "HttpAsynchronousRequest");
+  EXPECT_EQ(transportFor(false, 1), "HttpEngineRequest");
+  EXPECT_EQ(transportFor(false, 2), "HttpEngineWebRequest");
+  EXPECT_EQ(transportFor(false, 7), "HttpAsynchronousRequest");
+
+  // The substitutes: one that has failed before it starts, one that never ends.
+  const auto invalid = New<InvalidHttpRequest>();
+  EXPECT_FALSE(invalid->Poll());
+  EXPECT_TRUE(invalid->HasError());
+  EXPECT_EQ(invalid->ErrorMessage(), "Invalid HTTP Request");
+  EXPECT_EQ(invalid->StatusCode(), 0);
+  EXPECT_FALSE(IHttpRequestExtensions::HasData(*invalid));
+  const auto stuck = New<AlwaysTimeoutHttpRequestFactory>()->MakeHttpRequest(
+      *New<FixedRequest>(false, APIRequestType::HttpWebRequest), "", {});
+  EXPECT_TRUE(stuck->Poll());
+  EXPECT_FALSE(stuck->HasError());
 }
 
 }  // namespace
