@@ -140,6 +140,19 @@ TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheRe
   ExpectServerAgrees();
 }
 
+// The tag that hangs from the gem counter, "No ads" or "Sale!", opens the store as the counter
+// does: it is what a player taps.
+TEST_F(CurrencyStoreJourney, TheGemCountersTagOpensTheStore) {
+  offerInterstitials = true;
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  ASSERT_TRUE(player.Sees("lobby_hud_view/Top/Gems/Sale"));
+  EXPECT_TRUE(player.CanTap("lobby_hud_view/Top/Gems/Sale"));
+  player.Tap("lobby_hud_view/Top/Gems/Sale");
+  player.WaitFor(kStore);
+}
+
 // A player who sees ads is told on each real-money tile that buying ends them; a purchase makes
 // them a payer, whom the game shows no ads.
 TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
