@@ -1,5 +1,6 @@
 #include "ui/spotlight/spotlight_image.h"
 
+#include "base/log.h"
 #include "core/scene/bounds_extensions.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
@@ -30,8 +31,13 @@ void SpotlightImage::EnableSpotlight(int layer, Canvas& uiCanvas) {
 
   _cachedParent = _localCanvas->IsRoot() ? Owner().Parent() : nullptr;
   if (_cachedParent) {
-    SpotlightUIUtils::MatchWorldObjectOnCanvas(*_cachedParent, *Camera::Main(),
-                                               *_localRectTransform, uiCanvas);
+    if (const Ref<Camera> camera = Camera::Main()) {
+      SpotlightUIUtils::MatchWorldObjectOnCanvas(*_cachedParent, *camera, *_localRectTransform,
+                                                 uiCanvas);
+    } else {
+      Log::Warning("No main camera shows {0}, so its spotlight can't be placed over it",
+                   _cachedParent->Name());
+    }
   }
   if (!_transformOverride) return;
   _localRectTransform->Owner().SetLocalScale(_transformOverride->scale);

@@ -5,6 +5,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -99,6 +100,28 @@ TEST_F(SpotlightJourney, AWorldObjectsHoleHasItsShareOfTheScreen) {
   EXPECT_NEAR(plain.first.x, square.first.x, 1e-4);
   EXPECT_NEAR(plain.first.y, square.first.y, 1e-4);
   EXPECT_NEAR(plain.first.x, 0.5f - 0.5f / width, 1e-3);
+}
+
+// Without a main camera to show it, a world object's hole can't be placed: the overlay still shows
+// the lit button, and says why the ball's hole stays where it was.
+TEST_F(SpotlightJourney, AWorldObjectsHoleWithoutAMainCameraIsLeftAlone) {
+  StartViews("views");
+  ShowView("message_dialog");
+  const Ref<ISpotlightManager> manager = SpotlightManagerFactory::GetManager();
+  const auto buttonHole = Light(*player.Find("Positive"));
+  const auto ballHole = SceneObject::Find("Ball/BallHole")->GetComponent<UI::SpotlightImage>();
+  manager->AddSpotlight(ballHole);
+  Camera::Main()->Owner().SetTag("");
+
+  manager->SpotlightViewController()->Present();
+  player.WaitFor("SpotlightView");
+  ASSERT_TRUE(RunUntil([&] { return manager->SpotlightViewController()->IsViewShown(); }));
+  EXPECT_GE(CountLogged("No main camera shows Ball"), 1);
+
+  manager->RemoveSpotlight(buttonHole);
+  manager->RemoveSpotlight(ballHole);
+  manager->SpotlightViewController()->Dismiss();
+  player.WaitUntilGone("SpotlightView");
 }
 
 TEST_F(SpotlightJourney, AnOverlayDismissedBeforeItArrivesNeverShows) {
