@@ -52,14 +52,25 @@ struct MadeInRound {
   std::vector<int64_t> soonestBingos;
   /// For each standard pattern, the cards that can complete it; none for a room without them.
   std::optional<std::map<int, int64_t>> cardsByPattern;
+  /// The places that the room's bingos take, the deal's count of them; 0 when it names none.
+  int64_t places = 0;
 };
+
+/// The places that the room's bingos take in a round of the deal: its count of them, or 0.
+int64_t PlacesOf(const GameDataMessage& game) {
+  return game.simulatedPlayersInformation
+             ? std::max<int64_t>(game.simulatedPlayersInformation->bingoCount, 0)
+             : 0;
+}
 
 /// The same counters that the client's model adds to as the round's events are announced. Of the
 /// power-up uses, only those that the player could have made count (`usesMade`, for each reported
 /// use in its order): a use that nothing could have fired was never made, and completes no quest.
 /// A bingo counts at the balls called when it came, but no sooner than the deal's cards could have
 /// made it: the soonest reported goes with the soonest that the cards allow, and so on. A pattern
-/// counts on no more cards than can complete it.
+/// counts on no more cards than can complete it. Every bingo called in the room takes the next
+/// place until the deal's count of them runs out, the player's among them, so the player's n-th
+/// best rank is the n-th place or a later one (the last, once the count has run out).
 void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, int cashCurrencyId,
                 const MadeInRound& made) {
   const std::vector<int64_t>& usesMade = made.usesMade;
@@ -103,8 +114,14 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
       if (counted > 0) AddTo(lifetime.winPatternGainedList, pattern, counted);
     }
   }
-  for (const int rank : round.bingoWinRankList) {
-    if (rank > 0) AddTo(lifetime.winRanks, rank, 1);
+  std::vector<int32_t> ranks;
+  for (const int rank : round.bingoWinRankList)
+    if (rank > 0) ranks.push_back(rank);
+  std::ranges::sort(ranks);
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    const int64_t place =
+        made.places > 0 ? std::min(static_cast<int64_t>(i) + 1, made.places) : int64_t{1};
+    AddTo(lifetime.winRanks, static_cast<int>(std::max<int64_t>(ranks[i], place)), 1);
   }
   std::vector<int32_t> ballsCalled = round.bingosByBallsCalledList;
   std::ranges::sort(ballsCalled);
@@ -953,7 +970,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
       practice.finiteBallCount = balls;
     const RoundBound bound = CheckAgainst(call, DealFacts{.game = practice}, room, round);
     NoteCompleted(call, practice, bound, {}, 0);
-    made = {bound.usesMade, bound.soonestBingos, bound.cardsByPattern};
+    made = {bound.usesMade, bound.soonestBingos, bound.cardsByPattern, PlacesOf(practice)};
   } else {
     const std::vector<RoundStart::OpenDeal> candidates = Candidates(call, round, tournament);
     if (candidates.empty()) {
@@ -978,7 +995,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
         NoteCompleted(call, *deal.game, bound, deal.tournament, deal.startedAt);
-        made = {bound.usesMade, bound.soonestBingos, bound.cardsByPattern};
+        made = {bound.usesMade, bound.soonestBingos, bound.cardsByPattern, PlacesOf(*deal.game)};
         taken = true;
         break;
       } catch (const Refusal& reason) {

@@ -1159,6 +1159,54 @@ TEST_F(RoundPowerUpAttacksTest, ABingoCountsOnlyAsAPatternThatItsCardCouldMake) 
   }
 }
 
+// The quests count bingos by rank too. Every bingo called in the room takes the next place until
+// the deal's count of them runs out, the player's among them, so the player's n-th bingo is at the
+// n-th place or later, the last once the count has run out: five bingos all reported first count
+// at the first, second and then the third, the deal's last; ranks that could be are counted as
+// they come, and the round is taken either way.
+TEST_F(RoundPowerUpAttacksTest, ABingosRankIsNoBetterThanThePlaceLeftForIt) {
+  const auto ranks = [&] {
+    std::map<int, int> counts;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto& record = call.Edit(kAchievements).winRanks;
+      if (record)
+        for (const auto& [rank, count] : record->data) counts[rank] = count;
+    });
+    return counts;
+  };
+  const struct {
+    const char* what;
+    std::vector<int32_t> reported;
+    std::map<int, int> counted;
+  } kCases[] = {
+      {"all first", {1, 1, 1, 1, 1}, {{1, 1}, {2, 1}, {3, 3}}},
+      {"as they could come", {3, 1, 2, 5, 4}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    StartRound(kMoonlitGarden);
+    // Every ball called on the card of 1 to 25, in a room whose round has three bingos.
+    GameDataMessage deal = FiveBallDeal();
+    deal.finiteBallCount = 0;
+    deal.simulatedPlayersInformation = New<SimulatedPlayersInformationMessage>();
+    deal.simulatedPlayersInformation->bingoCount = 3;
+    DealLast(deal);
+    auto round = Used(kMoonlitGarden, 0, 0, {});
+    round->cardsBingoed = 1;
+    round->numberBingos = 5;
+    round->bingoWinRankList = c.reported;
+    const auto before = ranks();
+    ASSERT_TRUE(Apply(round));
+    const auto after = ranks();
+    for (int rank = 1; rank <= 5; ++rank) {
+      const int was = before.contains(rank) ? before.at(rank) : 0;
+      const int added = c.counted.contains(rank) ? c.counted.at(rank) : 0;
+      EXPECT_EQ(after.contains(rank) ? after.at(rank) : 0, was + added) << "rank " << rank;
+    }
+  }
+}
+
 // The count of random power-ups drawn is in the text that the next random reward's draw hashes, so
 // a client that could set it would pick that reward's power-ups: a statistic that names it is
 // refused, and the server's own count stands, while the client's other statistics are taken.
