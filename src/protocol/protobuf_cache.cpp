@@ -1,5 +1,6 @@
 #include "protocol/protobuf_cache.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,14 +15,23 @@
 namespace Tarnix {
 namespace {
 
-bool WriteAndFlush(const std::string& path, std::span<const uint8_t> data) {
+bool Write(const std::string& path, std::span<const uint8_t> data, bool flush) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     return false;
   }
   const bool written = data.empty() || std::fwrite(data.data(), data.size(), 1, file) == 1;
-  const bool flushed = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  const bool flushed = written && std::fflush(file) == 0 && (!flush || fsync(fileno(file)) == 0);
   return std::fclose(file) == 0 && flushed;
+}
+
+/// False only when the device fails: a file that isn't there can't be lost.
+bool Sync(const std::string& path, int flags) {
+  const int file = open(path.c_str(), flags | O_CLOEXEC);
+  if (file < 0) return errno == ENOENT;
+  const bool synced = fsync(file) == 0;
+  close(file);
+  return synced;
 }
 
 }  // namespace
@@ -38,10 +48,10 @@ void ProtobufCacheFile::Delete() const {
 }
 
 void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const uint8_t> data,
-                                const MessageType& type, uint32_t uniqueId) {
+                                const MessageType& type, uint32_t uniqueId, bool flush) {
   const std::string temporaryPath = Format("{0}Tarnix.Core.Protobuf.ProtobufCache[{1}]_temp{2}",
                                            outputPath, type.fullName, uniqueId);
-  if (WriteAndFlush(temporaryPath, data) &&
+  if (Write(temporaryPath, data, flush) &&
       std::rename(temporaryPath.c_str(), outputPath.c_str()) == 0) {
     // A rename that the folder doesn't keep is lost with the power, and the old file is back.
     std::ignore = SyncFolderOf(outputPath);
@@ -50,6 +60,12 @@ void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const u
   const std::string reason = std::generic_category().message(errno);
   std::remove(temporaryPath.c_str());
   throw ProtobufCacheException(Format("Can't write {0}: {1}", outputPath, reason));
+}
+
+bool ProtobufCacheFile::FlushToDevice(const std::string& path) {
+  // The file's bytes, then the folder that gives it its name, which a rename changed.
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return Sync(path, O_RDONLY) && Sync(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace Tarnix

@@ -32,15 +32,20 @@ class ProtobufCacheException : public Error {
 class ProtobufCacheFile {
  public:
   bool CacheExists() const;
+  /// Waits until the file at `path`, and its name in its folder, are on the device. A file that
+  /// is no longer there has nothing left to lose. False on a failure of the device.
+  static bool FlushToDevice(const std::string& path);
 
  protected:
   explicit ProtobufCacheFile(std::string cachePath) : _cachePath(std::move(cachePath)) {}
 
   const std::string& CachePath() const { return _cachePath; }
   void Delete() const;
-  /// Flushes `data` to a temporary file beside `outputPath`, then renames that over it.
+  /// Flushes `data` to a temporary file beside `outputPath`, then renames that over it. Unflushed,
+  /// the file is only handed to the system, which keeps it whatever becomes of the game but not
+  /// through a loss of power, until `FlushToDevice` has had it.
   static void Replace(const std::string& outputPath, std::span<const uint8_t> data,
-                      const MessageType& type, uint32_t uniqueId);
+                      const MessageType& type, uint32_t uniqueId, bool flush = true);
 
  private:
   std::string _cachePath;
@@ -71,12 +76,23 @@ class ProtobufCache final : public IProtobufCache<T>, public ProtobufCacheFile {
     }
   }
 
+  /// As `WriteToCache`, but the file only outlives the game's end until `FlushToDevice` has had
+  /// it: the wait for the device is left to whoever can spare it.
+  bool WriteToCacheUnflushed(const Ref<T>& message) {
+    try {
+      return message && WriteToFile(CachePath(), message->Serialize(), false);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
   void DeleteCache() override { Delete(); }
 
   /// Returns true, or throws ProtobufCacheException.
-  bool WriteToFile(const std::string& outputPath, std::span<const uint8_t> data) {
+  bool WriteToFile(const std::string& outputPath, std::span<const uint8_t> data,
+                   bool flush = true) {
     static std::atomic<uint32_t> uniqueid = 0;
-    Replace(outputPath, data, T::kType, uniqueid++);
+    Replace(outputPath, data, T::kType, uniqueid++, flush);
     return true;
   }
 };

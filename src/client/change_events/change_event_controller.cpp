@@ -1,6 +1,8 @@
 #include "client/change_events/change_event_controller.h"
 
+#include <atomic>
 #include <limits>
+#include <memory>
 
 #include "base/lists.h"
 #include "base/log.h"
@@ -15,6 +17,7 @@
 #include "core/time/time_utils.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/time.h"
+#include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/diagnostics/tracker_events.h"
@@ -79,6 +82,26 @@ bool IsRefusedForWantOfSession(const ResponseMessage& response) {
 
 }  // namespace
 
+/// Which writes of the events' file are known to be on the device. Written on the main thread,
+/// flushed there or by the writer of files in order, whichever comes first.
+class DeviceFlushes {
+ public:
+  /// For a write just made; returns its number.
+  uint64_t Ask() { return ++_asked; }
+  /// Every write up to `write` is on the device.
+  void Done(uint64_t write) {
+    uint64_t done = _done.load();
+    while (done < write && !_done.compare_exchange_weak(done, write)) {
+    }
+  }
+  uint64_t Asked() const { return _asked; }
+  bool AllDone() const { return _done.load() >= _asked; }
+
+ private:
+  uint64_t _asked = 0;  // the main thread's alone
+  std::atomic<uint64_t> _done = 0;
+};
+
 APIRequestEvent& ChangeEventController::OnSyncError() {
   return *syncError;
 }
@@ -107,6 +130,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _pendingChangeEvents = ChangeEventQueue(1);
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
+  if (!_flushes) _flushes = std::make_shared<DeviceFlushes>();
 
   _subscriptions += GameContextController::OnGameContextUpdatedFromServer().Subscribe(
       Bind(this, &Self::GameContextUpdatedFromServer));
@@ -214,6 +238,8 @@ void ChangeEventController::FlushChangeEventsOnPauseOrQuit() {
   QueueConsequences();
   if (cachesOnAdd || !ShouldFlushChangeEvents()) CacheChangeEvents();  // else the flush does it
   FlushChangeEvents(true, false);
+  // A game sent to the background may be ended with its device's next loss of power.
+  WaitUntilKeptOnTheDevice();
 }
 
 void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
@@ -226,6 +252,7 @@ void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
     return;
 
   OnWillSendChangeEvents()();
+  WaitUntilKeptOnTheDevice();
   // The server refuses a body of more than a few megabytes: a long queue, of a player who was
   // offline for days, goes in batches, each confirmed or put back on its own.
   std::vector<Ref<SelfDescribingProtobufMessage>> batch =
@@ -396,16 +423,36 @@ bool ChangeEventController::KeepUnconfirmedChangeEvents() {
   unconfirmed.insert(unconfirmed.end(), _changeEvents.begin(), _changeEvents.end());
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
   // They still go to the server from memory, but a crash before then would lose them. A second
-  // copy, written after the first, stands in for a file that is damaged later.
+  // copy, written after the first, stands in for a file that is damaged later. The copy is on the
+  // device once written; the file is kept through the game's end at once, and on the device once
+  // the writer of files in order has flushed it between the frames, or a send has: until then
+  // its copy stands in for it through a loss of power too.
   const auto list = New<ChangeEventMessageList>(unconfirmed);
-  const bool kept = ChangeEventCache(_cachePath).WriteToCache(list) &&
+  const bool kept = ChangeEventCache(_cachePath).WriteToCacheUnflushed(list) &&
                     ChangeEventCache(_cacheCopyPath).WriteToCache(list);
-  if (!kept) {
+  if (kept) {
+    // Ahead of the models that the same save queues behind it.
+    Workers::RunInOrder([flushes = _flushes, path = _cachePath, write = _flushes->Ask()] {
+      if (ProtobufCacheFile::FlushToDevice(path)) flushes->Done(write);
+    });
+  } else {
     Log::Warning("Could not keep {0} unsent change events in {1}; the models are kept as they were",
                  Count(unconfirmed), _cachePath);
   }
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
   return kept;
+}
+
+void ChangeEventController::WaitUntilKeptOnTheDevice() {
+  // Usually the writer has flushed them between the frames; the writer may be busy with a large
+  // save of the models, so a send that comes first flushes them itself rather than wait for it.
+  if (!_flushes || _flushes->AllDone()) return;
+  const uint64_t written = _flushes->Asked();
+  if (ProtobufCacheFile::FlushToDevice(_cachePath)) {
+    _flushes->Done(written);
+  } else {
+    Log::Warning("Could not flush the unsent change events in {0} to the device", _cachePath);
+  }
 }
 
 void ChangeEventController::RestoreCachedChangeEvents() {

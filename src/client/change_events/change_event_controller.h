@@ -9,6 +9,7 @@
 namespace Tarnix::Core {
 
 class GameContextObserver;
+class DeviceFlushes;
 
 /// The queue of change events, the one batch that is on its way, and their file on the device.
 class ChangeEventController final : public IChangeEventControllerInternal {
@@ -101,8 +102,14 @@ class ChangeEventController final : public IChangeEventControllerInternal {
 
   /// Writes the unconfirmed events, then the models that show them.
   void CacheChangeEvents();
-  /// Whether the file now holds every unconfirmed event.
+  /// Whether the file now holds every unconfirmed event. It does from then on, whatever becomes
+  /// of the game; it is on the device, whatever becomes of the device, once the writer of files
+  /// in order has flushed it there, which the models written after it wait for.
   bool KeepUnconfirmedChangeEvents();
+  /// Until the events kept so far are on the device, flushing them there if the writer hasn't:
+  /// none leaves for the server before, so that a server never has an event that a device which
+  /// lost its power could number again.
+  void WaitUntilKeptOnTheDevice();
   void RestoreCachedChangeEvents();
 
   /// Queued at the end of the frame, after what caused them.
@@ -114,6 +121,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   std::vector<Ref<IChangeEventPostCommitHook>> _postSubmitHooks;
   std::string _cachePath;
   std::string _cacheCopyPath;
+  std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far
   bool _hasLoggedIn = false;

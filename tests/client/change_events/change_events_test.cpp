@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
@@ -177,6 +178,24 @@ TEST_F(ChangeEventsTest, AKeptEventWithoutItsDataIsDroppedAndTheRestGoOut) {
 
   StartClient();
   Flush();
+  EXPECT_EQ(Ticks(), 1);
+}
+
+// An event is in its file as soon as it is queued, so a kill at any moment after it keeps it.
+// The wait for the device is the writer's, between the frames; a send that comes while the writer
+// is still busy, as with a large save of the models, flushes the file itself rather than wait.
+TEST_F(ChangeEventsTest, AQueuedEventIsKeptAtOnceAndASendDoesntWaitForABusyWriter) {
+  Workers::WaitUntilIdle();
+  std::promise<void> release;
+  Workers::RunInOrder([held = release.get_future().share()] { held.wait(); });
+  QueueEvent(Tick());
+  const auto kept = ProtobufCache<ChangeEventMessageList>(Events().CachePath()).ReadFromCache();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->changeEvents.size(), 1u);
+  Events().FlushChangeEvents(false);
+  EXPECT_FALSE(Events().PendingChangeEvents().IsEmpty()) << "The event didn't leave.";
+  release.set_value();
+  Settle();
   EXPECT_EQ(Ticks(), 1);
 }
 
