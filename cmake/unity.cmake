@@ -9,6 +9,7 @@ set(glimmerhall_compiled_alone
   src/assets/manager/asset_manifest.cpp
   src/assets/manager/asset_registry.cpp
   src/assets/packages/package_manager.cpp
+  src/client/change_events/change_event_queue.cpp
   src/core/lifecycle/engine_lifecycle_helper.cpp
   src/debug/device_views.cpp
   src/dormant/board/cells/cell.cpp
