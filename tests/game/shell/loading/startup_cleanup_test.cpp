@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+
+#include "engine/authoring/type_info.h"
+#include "game/shell/loading/feature_preloader.h"
+#include "tests/assets/assets_test.h"
+#include "tests/support/client/shared_constants_editor.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+using namespace Testing;
+using ::testing::Contains;
+using ::testing::Not;
+
+class StartupCleanupTest : public AssetsTest {
+ protected:
+  /// Waits for the features of `preloader`, giving up on a bundle after `timeOutSeconds`.
+  static Ref<UnloadUnusedAssetsAfterStartup> Cleanup(
+      const Ref<FeaturePreloadingBehaviour>& preloader, int64_t timeOutSeconds) {
+    const Ref<SceneObject> object = SceneObject::Create("StartupCleanup");
+    object->SetActive(false);
+    const auto cleanup = object->AddComponent<UnloadUnusedAssetsAfterStartup>();
+    Author(*cleanup, "featurePreloader", preloader);
+    Author(*cleanup, "timeOutSeconds", timeOutSeconds);
+    object->SetActive(true);
+    return cleanup;
+  }
+
+  template <class Value>
+  static void Author(Component& component, std::string_view field, Value value) {
+    *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = std::move(value);
+  }
+};
+
+// Once the first load is over, the bundles that the server names go as soon as they have been idle
+// long enough, each retried once a second; one still in use when the time is up stays.
+TEST_F(StartupCleanupTest, TheServersBundlesGoOnceIdleUnlessTheTimeRunsOutFirst) {
+  Boot();
+  Await(Assets().LoadAsset<SceneObject>("gate"));
+  Await(Assets().LoadAsset<SceneObject>("quay"));
+  EditSharedConstants().assetBundlesToUnload = {"garden", "never_loaded"};
+  const auto preloader = Spawn<FeaturePreloadingBehaviour>();
+
+  const auto patient = Cleanup(preloader, 60);
+  RunSeconds(3);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "it waits for the features";
+  preloader->OnFeaturesFinishedLoading.Invoke();
+  RunSeconds(3);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
+  EXPECT_TRUE(patient);
+  RunSeconds(10);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Not(Contains("garden")));
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("harbour"));
+  EXPECT_FALSE(patient) << "its work is done";
+
+  Await(Assets().LoadAsset<SceneObject>("gate"));
+  const auto hasty = Cleanup(preloader, 2);
+  RunFrames();
+  preloader->OnFeaturesFinishedLoading.Invoke();
+  RunSeconds(4);
+  EXPECT_FALSE(hasty) << "it gives up at its deadline";
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core::Initialization
