@@ -4,6 +4,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas_group.h"
+#include "game/shell/lobby/app_arrows_view.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
@@ -161,6 +162,64 @@ TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOn
 /// Degrees about the screen's axis, from 0 to 360.
 float Turn(const SceneObject& object) {
   return std::fmod(object.EulerAngles().z + 360, 360.0f);
+}
+
+// The four-way arrows show the one of their way, and as they show they follow their target with
+// the follower of its kind: one of a canvas, then, shown again, one of the world in its place.
+TEST_F(ViewsJourney, TheFourWayArrowsShowTheirWayAndFollowTheirTargetsKind) {
+  const Ref<SceneObject> onCanvas = SceneObject::Create("Target", &MainViews()->Owner());
+  onCanvas->AddComponent<RectTransform>()->SetSize({120, 60});
+  const Ref<SceneObject> inWorld = SceneObject::Create("Thing");
+  // Shown as the bouncing arrow's controller shows its view: configured, then shown.
+  const auto show = [&](const HighlightArrowConfig& config) {
+    Ref<ReusableView> shown;
+    ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+        MainViews(), "app_arrows", Closure([&](ReusableView& view) {
+          view.GetComponent<Game::AppArrowsView>()->Configure(config);
+          view.Show();
+          shown = &view;
+        }));
+    EXPECT_TRUE(RunUntil([&] {
+      return shown && shown->ShowHideHelper()->CurrentState() == ViewState::ViewStateIdle;
+    }));
+    player.Wait(0.3);
+    return shown;
+  };
+  const auto ways = [](const ReusableView& view) {
+    std::vector<std::string> names;
+    for (SceneObject* child : view.Owner().Children()) {
+      if (child->IsActiveSelf()) names.push_back(child->Name());
+    }
+    return names;
+  };
+
+  const Ref<ReusableView> first = show({.OffsetDirection = Core::Direction::Right,
+                                        .UISpaceOffset = {12, 0, 0},
+                                        .TargetTransform = onCanvas});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(ways(*first), std::vector<std::string>{"Right"});
+  const auto rectFollower = first->GetComponent<FollowRectTransformUIObject>();
+  ASSERT_TRUE(rectFollower);
+  EXPECT_EQ(rectFollower->TargetTransform(), onCanvas);
+  EXPECT_EQ(rectFollower->Offset(), Vector3(12, 0, 0));
+  EXPECT_FALSE(first->GetComponent<FollowTransformUIObject>());
+  first->Hide();
+  player.Wait(1);
+
+  const Ref<ReusableView> again = show({.DestroyIfTargetLost = true,
+                                        .OffsetDirection = Core::Direction::Up,
+                                        .WorldSpaceOffset = {0, 1, 0},
+                                        .TargetTransform = inWorld});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again, first) << "the same view, reused";
+  EXPECT_EQ(ways(*again), std::vector<std::string>{"Up"});
+  const auto worldFollower = again->GetComponent<FollowTransformUIObject>();
+  ASSERT_TRUE(worldFollower);
+  EXPECT_EQ(worldFollower->TargetTransform(), inWorld);
+  EXPECT_EQ(worldFollower->WorldSpaceOffset(), Vector3(0, 1, 0));
+  EXPECT_TRUE(worldFollower->DestroyIfTargetLost());
+  EXPECT_FALSE(again->GetComponent<FollowRectTransformUIObject>()) << "never both followers";
+  again->Hide();
 }
 
 TEST_F(ViewsJourney, TheArrowPointsFromItsSideFollowsItsTargetAndGoesWithWhatShowsIt) {
