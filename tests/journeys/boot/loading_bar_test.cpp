@@ -38,17 +38,17 @@ TEST_F(LoadingBarJourney, TheBarNeverGoesBackFromTheLoginToTheFirstLoad) {
   Launch();
   float shown = 0;
   bool sawTheFirstLoad = false;
-  player.WaitUntil(
-      "the lobby",
-      [&] {
-        if (const auto progress = ShownProgress()) {
-          EXPECT_GE(*progress, shown) << "the bar went back";
-          shown = std::max(shown, *progress);
-        }
-        sawTheFirstLoad = sawTheFirstLoad || SceneObject::Find("/FirstLoadScreen");
-        return player.IsInLobby();
-      },
-      60);
+  const auto follow = [&] {
+    if (const auto progress = ShownProgress()) {
+      EXPECT_GE(*progress, shown) << "the bar went back";
+      shown = std::max(shown, *progress);
+    }
+    sawTheFirstLoad = sawTheFirstLoad || SceneObject::Find("/FirstLoadScreen");
+  };
+  player.WaitUntil("a login well under way", [&] { return follow(), shown > 0.45f; }, 30);
+  EXPECT_FALSE(sawTheFirstLoad);
+  player.Screenshot("boot_slow_login");
+  player.WaitUntil("the lobby", [&] { return follow(), player.IsInLobby(); }, 60);
   EXPECT_TRUE(edited);
   EXPECT_TRUE(sawTheFirstLoad);
   EXPECT_GT(shown, 0.5f);
