@@ -219,7 +219,6 @@ void CurrencyInventoryLabelViewController::Refresh() {
 void CurrencyInventoryLabelViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto label = std::exchange(_label, nullptr)) {
-    label->CleanUp();
     PrefabLoader::DestroyObject(&label->Owner(), kPrefabName, kPrefabPoolingLimit, "");
   }
 }

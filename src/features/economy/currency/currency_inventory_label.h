@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "base/multicast.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
@@ -52,7 +53,8 @@ struct CurrencyInventoryLabelConfig {
 
 /// Shows how much of one currency the player has, and keeps the number current.
 class CurrencyInventoryLabel final : public Behaviour,
-                                     public UI::IConfigurable<CurrencyInventoryLabelConfig> {
+                                     public UI::IConfigurable<CurrencyInventoryLabelConfig>,
+                                     public Core::IPooledPart {
  public:
   static void Describe(Fields<CurrencyInventoryLabel>& fields);
 
@@ -64,6 +66,7 @@ class CurrencyInventoryLabel final : public Behaviour,
   void Refresh();
   /// Forgets what `Configure` gave it.
   void CleanUp();
+  void Forget() override { CleanUp(); }
   void OnLabelTapped();
 
   void OnWake() override;

@@ -198,7 +198,6 @@ void BundlePackItemViewController::Refresh() {
 void BundlePackItemViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_itemView, nullptr)) {
-    view->Cleanup();
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, ItemPool());
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "ui/collections/view_controller_collection.h"
@@ -81,12 +82,13 @@ struct BundlePackItemViewConfig {
   Ref<BundlePackItemViewController> controller;
 };
 
-class BundlePackItemView final : public Behaviour {
+class BundlePackItemView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<BundlePackItemView>& fields);
 
   void Configure(const BundlePackItemViewConfig& config);
   void Cleanup();
+  void Forget() override { Cleanup(); }
   void OnItemPressed();
 
  private:

@@ -154,7 +154,6 @@ void FlashTournamentLeaderboardItemViewController::Dismiss() {
   const auto view = std::exchange(_view, nullptr);
   if (const auto instance = std::exchange(_instance, nullptr)) {
     const int limit = view ? view->ObjectPoolLimit() : 0;
-    if (view) view->Clear();
     Core::PrefabLoader::DestroyObject(instance, _prefabName, limit, "");
   }
   _prefabName.clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "engine/forward.h"
@@ -285,7 +286,8 @@ class FlashTournamentLeaderboardTeamView final : public Behaviour {
 
 class FlashTournamentLeaderboardItemView final
     : public Behaviour,
-      public UI::IConfigurable<FlashTournamentLeaderboardItemViewConfig> {
+      public UI::IConfigurable<FlashTournamentLeaderboardItemViewConfig>,
+      public Core::IPooledPart {
  public:
   static constexpr char kAnimatorBoolFlipped[] = "Flipped";
   static constexpr char kAnimatorTriggerReset[] = "Reset";
@@ -294,6 +296,7 @@ class FlashTournamentLeaderboardItemView final
   void Configure(const FlashTournamentLeaderboardItemViewConfig& config) override;
   void Refresh();
   void Clear();
+  void Forget() override { Clear(); }
   int ObjectPoolLimit() const { return _objectPoolLimit; }
   bool Flipped() const { return _flipped; }
 

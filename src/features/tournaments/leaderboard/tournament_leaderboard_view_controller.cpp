@@ -216,8 +216,7 @@ void TournamentLeaderboardItemViewController::RefreshGameCustomizationHUDView() 
 
 void TournamentLeaderboardItemViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
-  // A pooled row must not go on loading the last player's pictures, nor keep this controller.
-  if (_view) _view->Release();
+  // A pooled row forgets the last player's pictures and this controller as its pool takes it.
   if (const auto instance = std::exchange(_instance, nullptr)) {
     Core::PrefabObjectPoolingConfig pooling;
     pooling.objectPoolingLimit = _view ? _view->ObjectPoolLimit() : 1;

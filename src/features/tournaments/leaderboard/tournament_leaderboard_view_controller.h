@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "engine/forward.h"
@@ -96,7 +97,8 @@ struct TournamentLeaderboardItemViewConfig {
 /// One row, in one of three templates. A tap flips it between its two faces.
 class TournamentLeaderboardItemView final
     : public Behaviour,
-      public UI::IConfigurable<TournamentLeaderboardItemViewConfig> {
+      public UI::IConfigurable<TournamentLeaderboardItemViewConfig>,
+      public Core::IPooledPart {
  public:
   static constexpr char kAnimatorBoolFlipped[] = "Flipped";
   static constexpr char kAnimatorTriggerReset[] = "Reset";
@@ -111,6 +113,7 @@ class TournamentLeaderboardItemView final
   /// Stops the avatar and badge loads and lets go of the row's controller: the row is going back
   /// to the pool.
   void Release();
+  void Forget() override { Release(); }
   int ObjectPoolLimit() const { return _objectPoolLimit; }
   const Ref<GameCustomization::GameCustomizationHUDView>& GameCustomizationHUDView() const {
     return _gameCustomizationHUDView;

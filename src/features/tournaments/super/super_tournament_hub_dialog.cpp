@@ -137,7 +137,7 @@ void SuperTournamentSummaryHubViewController::RefreshStanding() {
 
 void SuperTournamentSummaryHubViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
-  if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
+  _view = nullptr;
   if (const auto instance = std::exchange(_instance, nullptr))
     Core::PrefabLoader::DestroyObject(instance, kSummaryPrefabName, SummaryPooling());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/forward.h"
+#include "assets/pools/object_pool.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
@@ -222,7 +223,8 @@ class SuperTournamentHubView final : public Behaviour,
 class SuperTournamentSummaryHubView final
     : public Behaviour,
       public UI::IConfigurable<SuperTournamentSummaryHubViewConfig>,
-      public SummaryScoreParts {
+      public SummaryScoreParts,
+      public Core::IPooledPart {
  public:
   /// Before the counters run.
   static constexpr float kTweenDelay = 0.5f;
@@ -230,6 +232,11 @@ class SuperTournamentSummaryHubView final
   static void Describe(Fields<SuperTournamentSummaryHubView>& fields);
   void Configure(const SuperTournamentSummaryHubViewConfig& config) override;
   void CleanUp();
+  void Forget() override {
+    CleanUp();
+    _dataSource = nullptr;
+    _delegate = nullptr;
+  }
   /// Fills the prize list again from the delegate.
   void RefreshRewards();
   void OnEnable() override;
