@@ -1,4 +1,5 @@
 #include "game/shell/loading/full_screen_loading_view_controller.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game {
@@ -8,9 +9,8 @@ using namespace Testing;
 
 class LoadingCoverTest : public ViewTest {
  protected:
-  Ref<FullScreenLoadingViewController> Cover() {
-    return New<FullScreenLoadingViewController>("full_screen_world_loading_view",
-                                                Closure([this] { ++covered; }),
+  Ref<FullScreenLoadingViewController> Cover(std::string name = "full_screen_world_loading_view") {
+    return New<FullScreenLoadingViewController>(std::move(name), Closure([this] { ++covered; }),
                                                 Closure([this] { ++uncovered; }));
   }
 
@@ -46,6 +46,20 @@ TEST_F(LoadingCoverTest, ACoverTakenBackBeforeItExistsNeverShowsAndSaysNothing) 
   player.WaitUntil("the next cover", [&] { return covered > 0; });
   next->Dismiss();
   player.WaitUntilGone("full_screen_world_loading_view");
+}
+
+// The screen that waits to be covered, and then to be clear, would wait for ever: a cover that
+// can't be made says both, so that the screens change in plain sight.
+TEST_F(LoadingCoverTest, ACoverThatCantBeMadeSaysTheScreenIsCoveredAndThenClear) {
+  StartViews("lobby_stage");
+  ExpectLoggedError("no_such_cover");
+  const auto cover = Cover("no_such_cover");
+  FullScreenLoadingViewController::Present(cover);
+  player.WaitUntil("the word that the screen is covered", [&] { return covered > 0; });
+  EXPECT_EQ(uncovered, 0);
+  cover->Dismiss();
+  EXPECT_EQ(covered, 1);
+  EXPECT_EQ(uncovered, 1);
 }
 
 }  // namespace
