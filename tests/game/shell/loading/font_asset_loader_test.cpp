@@ -8,6 +8,7 @@
 #include "client/config/app_config.h"
 #include "engine/content/content_layout.h"
 #include "engine/text/font_asset.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/built_content.h"
@@ -60,6 +61,9 @@ class FontAssetLoaderTest : protected FontContent, public ClientTest {
 // one of them has loaded or failed: a font that can't be had must not hold the game back.
 TEST_F(FontAssetLoaderTest, TheStartWaitsForEachListedFontUntilItHasLoadedOrFailed) {
   StartAssets();
+  ExpectLoggedError("cannot be read");
+  const Ref<FontAsset> blank = FontAsset::FromBakedWhenUsed([] { return std::string(); });
+  EXPECT_FALSE(blank->HasCharacter(U'Q'));
   ListFonts({"fancy", "no_such_font"}, /*waitForThem=*/true);
   const Ref<FontAssetLoader> loader = Spawn<FontAssetLoader>();
   EXPECT_FALSE(loader->IsInitialized());
@@ -69,9 +73,7 @@ TEST_F(FontAssetLoaderTest, TheStartWaitsForEachListedFontUntilItHasLoadedOrFail
   EXPECT_FALSE(loader->InitializedFailed());
   EXPECT_EQ(loader->InitializeErrorMessage(), "");
 
-  const Ref<AssetLoadRequest> fancy = AssetManager::Load<FontAsset>("fancy.asset");
-  ASSERT_TRUE(RunUntil([&] { return fancy->IsFinished(); }));
-  EXPECT_TRUE(fancy->Asset<FontAsset>()) << "the listed font is in the content";
+  EXPECT_TRUE(blank->HasCharacter(U'Q')) << "every font falls back on the listed one now";
 
   // One pass per life: a second call starts nothing more.
   loader->Initialize();
