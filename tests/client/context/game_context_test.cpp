@@ -79,6 +79,7 @@ class GameContextTest : public ClientTest {
       if (entry.path().extension() == ".pb") names.insert(entry.path().filename());
     }
     names.erase("changeEvents.pb");
+    names.erase("changeEvents.copy.pb");
     return names;
   }
 

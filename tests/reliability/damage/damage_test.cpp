@@ -455,7 +455,8 @@ TEST_F(DamageTrial, KeptFilesWithTheirFieldsLeftOutStillStartTheGame) {
   const auto hollowModels = [&] {
     for (const fs::path& file : KeptFiles()) {
       const std::string path = DataFolder() / file;
-      if (file.extension() != ".pb" || file.filename() == "changeEvents.pb") continue;
+      if (file.extension() != ".pb" || file.filename().string().starts_with("changeEvents."))
+        continue;
       if (file.filename() == "gameContext.pb") {
         ProtobufCache<GameContextMessage>(path).WriteToCache(New<GameContextMessage>());
         continue;
