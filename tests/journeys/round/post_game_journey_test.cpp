@@ -197,6 +197,33 @@ TEST_F(PostGameJourney, AKeyFromAVideoOpensAChestAndTheGemsChargedAreThoseShown)
   EXPECT_EQ(Balance(Currencies::Keys), 0);
 }
 
+// Keys too few for every chest open some; a key from a video then offers the rest, and what the
+// open ones held stays in view, uncovered by the chests' count, and goes on to the room's card.
+TEST_F(PostGameJourney, AKeyFromAVideoAfterSomeChestsOpenedLeavesWhatTheyHeldUncovered) {
+  offerVideos = true;
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 1);
+  ToTheChestsWon(true, true);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil(
+      "the rest offered for gems", [&] { return player.CanTap("Chests/GemOffer/Video"); }, 10);
+  player.Wait(0.8);
+  ASSERT_FALSE(Collectibles().empty());
+  player.Tap("Chests/GemOffer/Video");
+  player.WatchTheVideo();
+  player.WaitFor("Chests/KeyOffer/Open", 5);
+  player.Wait(0.8);
+  player.Screenshot("post_game_key_offer_beside_what_chests_held");
+  EXPECT_FALSE(Collectibles().empty());
+  EXPECT_TRUE(player.SeesNo("Chests/Earned")) << "the chests' count lies over what they held";
+  // Let go, the rest stay shut, and what the open ones held goes to the room's card.
+  player.Tap("Buttons/Skip");
+  player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
+}
+
 // The player closed the game while the card a chest's collectible flew to was open: the card, its
 // flights and the results behind it held one another and outlived the game.
 TEST_F(PostGameJourney, AGameStoppedOverTheCollectionCardLeavesNothingBehind) {
