@@ -7,6 +7,7 @@
 #include "assets/manager/asset_registry.h"
 #include "client/context/shared_constants.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/authoring/type_info.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/baked_asset.h"
 #include "engine/content/pack.h"
@@ -15,6 +16,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/image.h"
+#include "platform/device/device_utils.h"
 #include "tests/assets/assets_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 
@@ -197,6 +199,42 @@ TEST_F(AssetManagerTest, IdleBundlesGoUnlessKept) {
   Assets().UnloadAssetsPastUnloadTime(1, false);
   EXPECT_THAT(Assets().AssetBundleNamesLoaded(),
               UnorderedElementsAre("Resources", "shared", "garden"));
+}
+
+// Idle collection runs on a memory warning and on its timer only where each is switched on, and
+// each time lets go of the bundles idle for longer than its own time.
+TEST_F(AssetManagerTest, MemoryWarningsAndTheTimerCollectOnlyWhereSwitchedOn) {
+  Boot();
+  const auto set = [](std::string_view field, auto value) {
+    *static_cast<decltype(value)*>(Assets().Type().FindField(field)->Address(Assets())) = value;
+  };
+  const auto loadQuay = [] {
+    Await(Assets().LoadAsset<SceneObject>("quay"));
+    EXPECT_THAT(Assets().AssetBundleNamesLoaded(),
+                UnorderedElementsAre("Resources", "harbour", "shared"));
+  };
+  loadQuay();
+  RunSeconds(2);
+  DeviceUtils::DidReceiveMemoryWarning()();
+  RunSeconds(11);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(),
+              UnorderedElementsAre("Resources", "harbour", "shared"))
+      << "both are off by default";
+
+  set("memoryWarningGarbageCollectionEnabled", true);
+  DeviceUtils::DidReceiveMemoryWarning()();
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), UnorderedElementsAre("Resources"));
+
+  set("periodicGarbageCollectionEnabled", true);
+  set("assetCacheUnloadTime", 60.0f);
+  loadQuay();
+  RunSeconds(11);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(),
+              UnorderedElementsAre("Resources", "harbour", "shared"))
+      << "the timer came round, but nothing was idle for a minute";
+  set("assetCacheUnloadTime", 3.0f);
+  RunSeconds(11);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), UnorderedElementsAre("Resources"));
 }
 
 TEST_F(AssetManagerTest, TheManifestPrefersBuiltInThenIdenticalShippedAssets) {
