@@ -26,8 +26,8 @@ bool Write(const std::string& path, std::span<const uint8_t> data, bool flush) {
 }
 
 /// False only when the device fails: a file that isn't there can't be lost.
-bool Sync(const std::string& path, int flags) {
-  const int file = open(path.c_str(), flags | O_CLOEXEC);
+bool SyncFile(const std::string& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return errno == ENOENT;
   const bool synced = fsync(file) == 0;
   close(file);
@@ -54,7 +54,8 @@ void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const u
   if (Write(temporaryPath, data, flush) &&
       std::rename(temporaryPath.c_str(), outputPath.c_str()) == 0) {
     // A rename that the folder doesn't keep is lost with the power, and the old file is back.
-    std::ignore = SyncFolderOf(outputPath);
+    // Unflushed, that too is for `FlushToDevice`.
+    if (flush) std::ignore = SyncFolderOf(outputPath);
     return;
   }
   const std::string reason = std::generic_category().message(errno);
@@ -64,8 +65,7 @@ void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const u
 
 bool ProtobufCacheFile::FlushToDevice(const std::string& path) {
   // The file's bytes, then the folder that gives it its name, which a rename changed.
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return Sync(path, O_RDONLY) && Sync(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+  return SyncFile(path) && !SyncFolderOf(path);
 }
 
 }  // namespace Tarnix
