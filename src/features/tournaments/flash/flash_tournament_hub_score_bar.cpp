@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -37,14 +38,17 @@ std::string FlashTournamentHubScoreBarViewDataSource::UserRankText() const {
   return Core::StringUtils::GetOrdinalNumber(UserRank());
 }
 
+// Grouped in thousands, as the player's own score beside them is.
 std::string FlashTournamentHubScoreBarViewDataSource::UserTeamScoreText() const {
-  return std::to_string(_leaderboardManager->GetTotalScoreForTeam(
-      _bracketId, _leaderboardManager->GetUserTeamId(_bracketId)));
+  return ToText(_leaderboardManager->GetTotalScoreForTeam(
+                    _bracketId, _leaderboardManager->GetUserTeamId(_bracketId)),
+                "N0");
 }
 
 std::string FlashTournamentHubScoreBarViewDataSource::OtherTeamScoreText() const {
-  return std::to_string(_leaderboardManager->GetTotalScoreForTeam(
-      _bracketId, _leaderboardManager->GetOtherTeamId(_bracketId)));
+  return ToText(_leaderboardManager->GetTotalScoreForTeam(
+                    _bracketId, _leaderboardManager->GetOtherTeamId(_bracketId)),
+                "N0");
 }
 
 bool FlashTournamentHubScoreBarViewDataSource::IsUserTeamWinning() const {

@@ -183,11 +183,11 @@ std::string BracketAlmostExpiredViewDataSource<Bracket>::Body() const {
 }
 template <class Bracket>
 std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamOneScore() const {
-  return std::to_string(Bracket::Standing().teamOneScore);
+  return ToText(Bracket::Standing().teamOneScore, "N0");
 }
 template <class Bracket>
 std::string BracketAlmostExpiredViewDataSource<Bracket>::TeamTwoScore() const {
-  return std::to_string(Bracket::Standing().teamTwoScore);
+  return ToText(Bracket::Standing().teamTwoScore, "N0");
 }
 template <class Bracket>
 std::vector<Rewards::RewardItemViewDataSource>
