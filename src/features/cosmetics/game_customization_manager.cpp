@@ -133,7 +133,7 @@ const GameCustomizationCategories& GameCustomizationManager::GetSortedGameCustom
   return _gameCustomizationCategoryList->SortedCategories();
 }
 
-const GameCustomizations& GameCustomizationManager::GetSortedGameCustomizations(int category) {
+GameCustomizations GameCustomizationManager::GetSortedGameCustomizations(int category) {
   auto& cache = _cachedSortedGameCustomizationsByCategory;
   const auto hit = std::ranges::find_if(
       cache, [category](const auto& entry) { return entry.first == category; });

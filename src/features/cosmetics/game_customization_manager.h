@@ -45,8 +45,9 @@ class IGameCustomizationManager : public virtual Object {
   virtual bool UserHasUnseenGameCustomization() const = 0;
   virtual void HandleSelectionViewShown() = 0;
   virtual const GameCustomizationCategories& GetSortedGameCustomizationCategories() const = 0;
-  /// The default first, usable before locked, then by priority and name. Don't change it.
-  virtual const GameCustomizations& GetSortedGameCustomizations(int category) = 0;
+  /// The default first, usable before locked, then by priority and name. A copy of the cached
+  /// list: the cache reorders and drops its lists as others are read or the catalogue changes.
+  virtual GameCustomizations GetSortedGameCustomizations(int category) = 0;
   virtual Ref<IGameCustomization> LoadByCustomizationId(int customizationId) const = 0;
   virtual bool SelectGameCustomization(int customizationId, int category) = 0;
   /// The category default for a missing, unusable or foreign selection.
@@ -92,7 +93,7 @@ class GameCustomizationManager final : public IGameCustomizationManager, public 
   bool UserHasUnseenGameCustomization() const override;
   void HandleSelectionViewShown() override;
   const GameCustomizationCategories& GetSortedGameCustomizationCategories() const override;
-  const GameCustomizations& GetSortedGameCustomizations(int category) override;
+  GameCustomizations GetSortedGameCustomizations(int category) override;
   Ref<IGameCustomization> LoadByCustomizationId(int customizationId) const override;
   bool SelectGameCustomization(int customizationId, int category) override;
   Ref<IGameCustomization> SelectedGameCustomization(int category) const override;

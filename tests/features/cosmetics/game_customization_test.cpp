@@ -270,6 +270,15 @@ TEST_F(CustomizationTest, SortedItemsPutTheDefaultFirstAndUsableOnesBeforeLocked
   EXPECT_EQ(categories, (std::vector<int>{3, 9, 5}));
 }
 
+// A list read earlier stays the list it was, whatever is asked, gained or refreshed after it.
+TEST_F(CustomizationTest, ASortedListKeepsItsItemsWhileOthersAreReadAfterIt) {
+  Start();
+  const auto& balls = Manager().GetSortedGameCustomizations(kBall);
+  for (const int category : {kDaub, 3, 4, 5, 6, 7}) Manager().GetSortedGameCustomizations(category);
+  Manager().AddGameCustomization(kCandyBall);
+  EXPECT_EQ(Ids(balls), (std::vector<int>{kDefaultBall, kStarBall}));
+}
+
 // Items of one priority stand by name as a player reads them, and the sorted lists follow the
 // server: an item it grants shows in the list that was read before.
 TEST_F(CustomizationTest, ItemsOfOnePriorityGoByNameAndTheListsFollowTheServer) {
