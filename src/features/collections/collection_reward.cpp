@@ -11,14 +11,6 @@
 #include "protocol/messages/bingo/power_up_quantity.gen.h"
 
 namespace Tarnix::Game::Collectibles {
-namespace {
-
-const CollectionRewards& NoRewards() {
-  static const CollectionRewards none;
-  return none;
-}
-
-}  // namespace
 
 CollectionReward::CollectionReward(Ref<CollectionRewardMessage> message)
     : _message(std::move(message)), _baseHash(Core::UserInfo::Instance()->Id()) {
@@ -50,9 +42,8 @@ Ref<ICollectionReward> NullCollectionReward::Instance() {
   return *instance;
 }
 
-const CollectionRewards& CollectionRewardMap::GetCollectionRewards(int roomId) const {
-  const auto* rewards = _map.Find(roomId);
-  return rewards ? *rewards : NoRewards();
+CollectionRewards CollectionRewardMap::GetCollectionRewards(int roomId) const {
+  return _map.GetOr(roomId);
 }
 
 void CollectionRewardMap::HandleDataUpdated(const Ref<GameDataMessage>& data) {
@@ -63,9 +54,8 @@ void CollectionRewardMap::HandleDataUpdated(const Ref<GameDataMessage>& data) {
   }
 }
 
-const CollectionRewards& DailyBonusCollectionRewardMap::GetCollectionRewards(int roomId) const {
-  const auto* rewards = _map.Find(roomId);
-  return rewards ? *rewards : NoRewards();
+CollectionRewards DailyBonusCollectionRewardMap::GetCollectionRewards(int roomId) const {
+  return _map.GetOr(roomId);
 }
 
 void DailyBonusCollectionRewardMap::HandleDataUpdated(

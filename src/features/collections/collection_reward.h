@@ -58,15 +58,16 @@ using CollectionRewards = std::vector<Ref<ICollectionReward>>;
 
 class ICollectionRewardMap : public virtual Object {
  public:
-  /// Empty for a room without any.
-  virtual const CollectionRewards& GetCollectionRewards(int roomId) const = 0;
+  /// Empty for a room without any. A copy: the next data rebuilds the table, and what was handed
+  /// out before stays as it was.
+  virtual CollectionRewards GetCollectionRewards(int roomId) const = 0;
 };
 
 /// The collection rewards of a round's game data, several per room in record order.
 class CollectionRewardMap final : public Core::GameContextModel<GameDataMessage>,
                                   public ICollectionRewardMap {
  public:
-  const CollectionRewards& GetCollectionRewards(int roomId) const override;
+  CollectionRewards GetCollectionRewards(int roomId) const override;
   void HandleDataUpdated(const Ref<GameDataMessage>& data) override;
 
  private:
@@ -79,7 +80,7 @@ class DailyBonusCollectionRewardMap final
     : public Core::GameContextModel<CollectionRewardListMessage>,
       public ICollectionRewardMap {
  public:
-  const CollectionRewards& GetCollectionRewards(int roomId) const override;
+  CollectionRewards GetCollectionRewards(int roomId) const override;
   void HandleDataUpdated(const Ref<CollectionRewardListMessage>& data) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "game_data/collections/user_room_collection.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game::Collectibles {
@@ -154,6 +155,31 @@ TEST_F(CollectionRewardTest, PowerUpsAreDrawnFromSeedsTheServerCanRepeat) {
   ASSERT_EQ(daily.GetCollectionRewards(2).size(), 1u);
   EXPECT_EQ(daily.GetCollectionRewards(2)[0]->SequenceNumber(), 2);
   EXPECT_TRUE(daily.GetCollectionRewards(3).empty());
+}
+
+TEST_F(CollectionRewardTest, RewardsHandedOutOutliveTheTableThatTheNextDataRebuilds) {
+  StartClient();
+  const auto data = [](int sequenceNumber) {
+    return MessageYaml::Parse<CollectionRewardListMessage>(
+        "[{roomId: 2, rewardSequenceNumber: " + std::to_string(sequenceNumber) + "}]");
+  };
+  DailyBonusCollectionRewardMap daily;
+  daily.HandleDataUpdated(data(1));
+  const auto& held = daily.GetCollectionRewards(2);
+  daily.HandleDataUpdated(data(2));
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0]->SequenceNumber(), 1);
+  EXPECT_EQ(daily.GetCollectionRewards(2)[0]->SequenceNumber(), 2);
+
+  CollectionRewardMap perRound;
+  const auto round = New<GameDataMessage>();
+  round->collectionRewards = data(4);
+  perRound.HandleDataUpdated(round);
+  const auto& kept = perRound.GetCollectionRewards(2);
+  perRound.HandleDataUpdated(nullptr);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]->SequenceNumber(), 4);
+  EXPECT_TRUE(perRound.GetCollectionRewards(2).empty());
 }
 
 }  // namespace
