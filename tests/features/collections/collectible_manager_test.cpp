@@ -10,6 +10,8 @@
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game_data/app_constants.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/progress_events.h"
 #include "game_data/events/round_events.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/user/app_user_info.h"
@@ -550,6 +552,61 @@ TEST_F(CollectionsTest, OnlyAsManyChestsDrawACollectibleAsTheCardLacks) {
   EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
   server.WithPlayer(
       [&](Server::Call& call) { EXPECT_EQ(Server::Wallet::Balance(call, kCoins), Coins()); });
+}
+
+/// What a chest's opening tells the quests, in the order it tells it.
+class ChestEventListener final : public Events::IEventListener<Events::ExperienceGainedEvent>,
+                                 public Events::IEventListener<Events::CollectibleCollectedEvent>,
+                                 public Events::IEventListener<Events::ChestOpenedEvent> {
+ public:
+  void AttachToEvents() override {
+    Listen<Events::ExperienceGainedEvent, Events::CollectibleCollectedEvent,
+           Events::ChestOpenedEvent>(this);
+  }
+  void OnEventReceived(const Events::ExperienceGainedEvent& event) override {
+    heard.push_back(Format("experience {0} in {1}, from a bingo: {2}", event.ExperienceGained(),
+                           event.RoomId(), event.FromBingo()));
+  }
+  void OnEventReceived(const Events::CollectibleCollectedEvent& event) override {
+    heard.push_back(Format("collectible in {0} at level {1}, {2} owned", event.RoomId(),
+                           event.Level(), event.NumCollectiblesEarned()));
+  }
+  void OnEventReceived(const Events::ChestOpenedEvent& event) override {
+    heard.push_back(Format("{0} opened in {1}", event.Count(), event.RoomId()));
+  }
+  std::vector<std::string> heard;
+};
+
+TEST_F(CollectionsTest, AnOpeningTellsEachPayoutThenTheChestsOpened) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Grant(call, kKeys, 30);
+    Server::CompletedRound::KeepChests(call, 3);
+  });
+  Start();
+  const auto chestsOf = [](int count, const Ref<MysteryChestPayoutRewardMessage>& reward) {
+    MysteryChestPayoutMessage payout;
+    payout.weight = 1;
+    payout.rewardMessage = reward;
+    return New<MysteryChest::MysteryChestManager>(
+        count, 0, kRoom, MysteryChest::ChestPayouts{New<MysteryChest::MysteryChestPayout>(payout)},
+        kKeys, 2, 3, nullptr, nullptr, 1);
+  };
+  auto collectible = New<MysteryChestPayoutRewardMessage>();
+  collectible->rewardedCollectibleQuantity = 1;
+  auto experience = New<MysteryChestPayoutRewardMessage>();
+  experience->rewardedExperience = 40;
+
+  const auto listener = New<ChestEventListener>();
+  listener->AttachToEvents();
+  for (const auto& chests : {chestsOf(2, collectible), chestsOf(1, experience)})
+    chests->OpenChestPackage(chests->GetKeysMysteryChestPackage());
+  listener->DetachFromEvents();
+  // The count owned includes what this opening gave, so that a quest counting the room's
+  // collectibles reaches its goal with the chest that brings the last one.
+  EXPECT_THAT(listener->heard,
+              ::testing::ElementsAre("collectible in 1 at level 1, 2 owned",
+                                     "collectible in 1 at level 1, 2 owned", "2 opened in 1",
+                                     "experience 40 in 1, from a bingo: False", "1 opened in 1"));
 }
 
 }  // namespace

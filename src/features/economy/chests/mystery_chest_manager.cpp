@@ -140,6 +140,8 @@ void MysteryChestManager::ReportOpening(const MysteryChestPackage& package,
 void MysteryChestManager::BroadcastGameEvents(const ChestPayoutRewards& payouts) const {
   const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
   const int level = collectibles->GetLevelAtLastGameBegin(_roomId);
+  // Read after the payouts were applied: a quest that counts the room's collectibles takes this as
+  // its progress, and must reach its goal with the chest that brings the last one.
   const int owned = collectibles->GetOwnedCollectiblesCount(_roomId, level);
 
   int chestsOpened = 0;
