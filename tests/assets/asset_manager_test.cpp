@@ -2,6 +2,7 @@
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/downloads/downloads_container.h"
+#include "assets/loaders/resources_loader.h"
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manifest.h"
 #include "assets/manager/asset_registry.h"
@@ -404,6 +405,54 @@ TEST_F(AssetManagerTest, TheFrameRateFollowsTheServerUnlessTheClientChoseOne) {
   EditSharedConstants().targetFrameRate = 45;
   AnnounceConstants();
   EXPECT_EQ(engine->TargetFrameRate(), 90);
+}
+
+TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesIdle) {
+  ResourcesLoader loader("Resources");
+  const auto async = loader.LoadAssetAsync("coin", WantedType::Of<Sprite>());
+  EXPECT_EQ(loader.LoadAssetAsync("coin", WantedType::Of<Sprite>()), async);
+  EXPECT_EQ(loader.LoadAsset("coin", WantedType::Of<Sprite>()), async) << "whichever came first";
+  EXPECT_FALSE(async->IsFinished());
+  EXPECT_TRUE(Await(async)->Asset<Sprite>());
+  EXPECT_EQ(loader.LoadAssetAsync("coin", WantedType::Of<Sprite>())->Asset<Sprite>(),
+            async->Asset<Sprite>());
+
+  // Another type of the same name is an entry of its own.
+  const auto texture = loader.LoadAsset("coin", WantedType::Of<Texture>());
+  EXPECT_TRUE(texture->Asset<Texture>());
+  EXPECT_TRUE(loader.UnloadAsset("coin", WantedType::Of<Sprite>()));
+  EXPECT_FALSE(loader.UnloadAsset("coin", WantedType::Of<Sprite>()));
+  EXPECT_EQ(loader.LoadAsset("coin", WantedType::Of<Texture>()), texture);
+
+  // What nothing asked for within the time goes; the loader itself never looks idle.
+  RunSeconds(2);
+  const auto recent = loader.LoadAsset("door", WantedType::Of<SceneObject>());
+  EXPECT_FALSE(loader.UnloadIfNecessary(1, false));
+  EXPECT_NE(loader.LoadAsset("coin", WantedType::Of<Texture>()), texture);
+  EXPECT_EQ(loader.LoadAsset("door", WantedType::Of<SceneObject>()), recent);
+  EXPECT_GE(loader.LastAccessTime(), Time::Now());
+  loader.Unload(false);
+  EXPECT_NE(loader.LoadAsset("door", WantedType::Of<SceneObject>()), recent);
+
+  const auto missing = loader.LoadAsset("nothing", WantedType::Of<Sprite>());
+  EXPECT_TRUE(missing->IsFinished());
+  EXPECT_EQ(missing->Progress(), 1);
+  EXPECT_EQ(missing->Error(), "");
+  EXPECT_FALSE(missing->LoadedObject());
+  const auto missingAsync = Await(loader.LoadAssetAsync("nothing", WantedType::Of<Texture>()));
+  EXPECT_EQ(missingAsync->Error(), "");
+  EXPECT_FALSE(missingAsync->LoadedObject());
+
+  EXPECT_THROW(loader.LoadAllAssets(), NotImplementedError);
+  EXPECT_THROW(loader.LoadAllAssetsAsync(), NotImplementedError);
+
+  ExpectLoggedError("Failed to load path: nothing in ResourcesUtils.Load!");
+  EXPECT_FALSE(ResourcesUtils::Load("nothing"));
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  const Ref<SceneObject> door = ResourcesUtils::Load("door", parent);
+  ASSERT_TRUE(door);
+  EXPECT_EQ(door->Parent(), parent.Get());
+  EXPECT_THROW(ResourcesUtils::Load<Image>("door", parent), MissingComponentError);
 }
 
 }  // namespace
