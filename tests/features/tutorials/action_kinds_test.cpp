@@ -1,3 +1,5 @@
+#include "assets/manager/asset_manager.h"
+#include "client/config/app_config.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/tutorials/tutorial_factory.h"
@@ -8,6 +10,7 @@
 #include "input/touch/touch_validators.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
@@ -299,6 +302,49 @@ TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
     EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 3)) << type;
     End(*action);
   }
+}
+
+// A hole that arrives after its step was left goes at once, lighting nothing and leaving no
+// overlay, and a step entered again waits for its own holes, not for those of the last entry.
+TEST_F(ActionKindsTest, ASpotlightThatArrivesAfterItsStepWasLeftIsTakenAway) {
+  StartViews();
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  SceneObject::Create("Target");
+  const auto manager = New<Spotlight::SpotlightManager>();
+  Spotlight::SpotlightManagerFactory::SetManager(manager);
+  // Each its own template: one that has been loaded once comes at once after that.
+  for (const auto& [type, hole] : {std::pair{"AddSpotlightPrefab", "spotlight_hole"},
+                                   {"AddSpotlightToSpotlightContainer", "spotlight_pill_hole"}}) {
+    SCOPED_TRACE(type);
+    const auto message = ActionMessage(1, type);
+    message->gameObjectInfo->names = {"Target"};
+    message->dialogInfo->prefabName = hole;
+    message->revertsOnEnded = true;
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+
+    action->OnActionStarted();
+    ASSERT_FALSE(action->IsFinishedLoading()) << "the hole is still on its way";
+    End(*action);
+    player.Wait(0.5);
+    EXPECT_EQ(manager->CurrentSpotlightCount(), 0);
+    EXPECT_FALSE(manager->SpotlightViewController()->IsPresenting());
+    EXPECT_TRUE(player.SeesNo(hole));
+
+    action->OnActionStarted();
+    End(*action);
+    action->OnActionStarted();
+    EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+    player.Wait(0.5);
+    EXPECT_TRUE(action->IsExitConditionMet());
+    EXPECT_EQ(manager->CurrentSpotlightCount(), 1);
+    End(*action);
+    EXPECT_EQ(manager->CurrentSpotlightCount(), 0);
+  }
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 
 }  // namespace

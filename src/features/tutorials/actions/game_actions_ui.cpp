@@ -105,6 +105,7 @@ GameActionAddSpotlightToSpotlightContainer::GameActionAddSpotlightToSpotlightCon
       _transformData(transformData) {}
 
 void GameActionAddSpotlightToSpotlightContainer::Execute() {
+  const int execution = ++_execution;
   _spotlightsLoadingCount = 0;
   _spotlightPrefabObjects.clear();
   if (_spotlightPrefabName.empty() && !_objectsToSpotlight.empty()) {
@@ -120,12 +121,22 @@ void GameActionAddSpotlightToSpotlightContainer::Execute() {
     ++_spotlightsLoadingCount;
     Core::PrefabLoader::InstantiateOnObject(
         parent, _spotlightPrefabName,
-        Bind(this, &GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded));
+        Bind(this, [this, execution](const Ref<SceneObject>& spotlight) {
+          OnSpotlightLoaded(spotlight, execution);
+        }));
   }
 }
 
 void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
-    const Ref<SceneObject>& spotlight) {
+    const Ref<SceneObject>& spotlight, int execution) {
+  // Its step was left, or entered again, while it loaded: it lights nothing and shows no overlay.
+  if (execution != _execution) {
+    if (spotlight) {
+      Core::PrefabLoader::DestroyObject(spotlight, _spotlightPrefabName,
+                                        {.objectPoolKey = "", .objectPoolingLimit = 0});
+    }
+    return;
+  }
   const Ref<Spotlight::ISpotlightManager> manager =
       Spotlight::SpotlightManagerFactory::GetManager();
   const Ref<UI::ISpotlightObject> hole =
@@ -148,6 +159,7 @@ void GameActionAddSpotlightToSpotlightContainer::Stop() {
 }
 
 void GameActionAddSpotlightToSpotlightContainer::Undo() {
+  ++_execution;
   const Ref<Spotlight::ISpotlightManager> manager =
       Spotlight::SpotlightManagerFactory::GetManager();
   manager->SpotlightViewController()->Dismiss();

@@ -98,13 +98,15 @@ class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {
   bool IsFinishedLoading() const { return _spotlightsLoadingCount == 0; }
 
  private:
-  void OnSpotlightLoaded(const Ref<SceneObject>& spotlight);
+  void OnSpotlightLoaded(const Ref<SceneObject>& spotlight, int execution);
 
   std::vector<Ref<SceneObject>> _objectsToSpotlight;
   std::vector<Ref<SceneObject>> _spotlightPrefabObjects;
   std::string _spotlightPrefabName;
   UI::TransformData _transformData;
   int _spotlightsLoadingCount = -1;
+  /// Counts the executions and undos, so that a hole asked for by an earlier one is told apart.
+  int _execution = 0;
 };
 
 /// Runs its action while the player has its object selected, and takes it back on deselection.

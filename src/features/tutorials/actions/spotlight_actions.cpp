@@ -113,19 +113,23 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
+    const int start = ++_start;
     _spotlightsLoadingCount = 0;
     _spotlightObjects.clear();
     for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
       if (!target) continue;
       ++_spotlightsLoadingCount;
       Core::PrefabLoader::InstantiateOnObject(
-          target, _spotlightPrefabName, Bind(this, &TutorialActionAddSpotlightPrefab::OnArrived),
+          target, _spotlightPrefabName,
+          Bind(this,
+               [this, start](const Ref<SceneObject>& spotlight) { OnArrived(spotlight, start); }),
           Bind(this, &TutorialActionAddSpotlightPrefab::OnFailed));
     }
   }
   bool IsFinishedLoading() override { return _spotlightsLoadingCount == 0; }
   bool IsExitConditionMet() override { return IsFinishedLoading(); }
   void OnActionEnded() override {
+    ++_start;
     for (const Ref<SceneObject>& spotlight : _spotlightObjects) {
       if (!spotlight) continue;
       if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
@@ -138,7 +142,16 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
   }
 
  private:
-  void OnArrived(const Ref<SceneObject>& spotlight) {
+  void OnArrived(const Ref<SceneObject>& spotlight, int start) {
+    // Asked for by a start that has ended, or been followed by another: it is no longer wanted,
+    // and counting it would let the present start's count pass 0 or never reach it.
+    if (start != _start) {
+      if (spotlight) {
+        Core::PrefabLoader::DestroyObject(spotlight, _spotlightPrefabName,
+                                          {.objectPoolKey = "", .objectPoolingLimit = 0});
+      }
+      return;
+    }
     if (spotlight) {
       if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
         Spotlight::SpotlightManagerFactory::GetManager()->AddSpotlight(hole);
@@ -163,6 +176,8 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
   std::string _spotlightPrefabName;
   std::vector<Ref<SceneObject>> _spotlightObjects;
   int _spotlightsLoadingCount = -1;
+  /// Counts the starts and reverted ends, so that a late arrival is told apart.
+  int _start = 0;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionAddSpotlightPrefab, "AddSpotlightPrefab");
 
