@@ -179,6 +179,23 @@ TEST_F(CameraActionsTest, ZoomAndRotateArrivesTellsItsListenersAFrameLaterAndCom
   EXPECT_EQ(started, 1);
 }
 
+// Without a cell to centre on, centring waits, as the zooms do, for a move under way to arrive.
+TEST_F(CameraActionsTest, CentringOnNoCellWaitsForTheMoveUnderWay) {
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  tile->SetPosition({4, 0, 0});
+  GameActionZoomToTransform zoom(tile, 6, Vector3(0));
+  zoom.Execute();
+  const auto message = Tutorials::Testing::ActionMessage(1, "CenterCameraOnItem");
+  message->cellInfo->itemId = 12;
+  const auto center = Tutorials::TutorialActionMessageExtensions::MakeAction(*message);
+  center->OnActionStarted();
+  EXPECT_FALSE(center->IsFinishedLoading());
+  EXPECT_FALSE(center->IsExitConditionMet());
+  RunSeconds(1.1);
+  EXPECT_TRUE(center->IsFinishedLoading());
+  EXPECT_TRUE(center->IsExitConditionMet());
+}
+
 TEST_F(CameraActionsTest, AFocusZoomWithoutADistanceStopsFiveInFrontOfThePoint) {
   for (const float distance : {0.0f, -3.0f}) {
     const GameActionFocusZoomToTransformAndRotate zoom({1, 2, 3}, distance, Vector3(0), 0);

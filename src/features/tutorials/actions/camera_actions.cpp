@@ -46,8 +46,9 @@ class TutorialActionAllowCameraPan final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionAllowCameraPan, "AllowCameraPan");
 
-/// Centres the camera on a board cell. The glide is no animate-to move, so the step goes on at
-/// once; without a board nothing moves.
+/// Centres the camera on a board cell. The glide is no animate-to move, so the step goes on as soon
+/// as it begins; without a board nothing moves, and the step waits as a zoom does for a move that
+/// is under way.
 class TutorialActionCenterCameraOnItem final : public TutorialAction {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override {
@@ -61,6 +62,8 @@ class TutorialActionCenterCameraOnItem final : public TutorialAction {
     _centerAction = New<Tarnix::Actions::GameActionCenterCameraOnTransform>(object, Vector3(0));
     _centerAction->Execute();
   }
+  bool IsFinishedLoading() override { return HasArrived(); }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
   void OnActionEnded() override {}
 
  private:
