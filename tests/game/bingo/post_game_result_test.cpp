@@ -7,7 +7,9 @@
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "server/core.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
@@ -58,6 +60,11 @@ class PostGameResultTest : public Testing::ClientTest {
 
   void OpenRound() {
     server.WithPlayer([](Server::Call& call) {
+      // The round's free use is made while power-ups are free, which the server knows by the
+      // calendar at the deal's time: without it, the use is one that nothing fired.
+      auto& constants = static_cast<AppConstantsMessage&>(call.Data().Model(Server::kAppConstants));
+      constants.freePowerUpStartTime = call.Now() - 60;
+      constants.freePowerUpEndTime = call.Now() + 3600;
       // A deal of two cards on which every ball is called: the server pays no more than it allows.
       GameDataMessage deal;
       for (int card = 0; card < 2; ++card) {

@@ -164,8 +164,7 @@ TEST_F(PreGameFailuresJourney, BallsThatCannotBeMadeAreLeftOutOfTheTrain) {
 TEST_F(PreGameFailuresJourney, AWheelTabThatCannotBeMadeIsLeftOutOfTheRail) {
   server.WithPlayer([](Server::Call& call) { call.Edit(Server::kUserInfo).cardsShownPerPage = 1; });
   Boot();
-  Core::PrefabObjectPoolingConfig pooling;  // as the wheel takes its tabs
-  pooling.objectPoolingPrefix = "wheel_tab";
+  Core::PrefabObjectPoolingConfig pooling;  // as the wheel takes its tabs, by their name alone
   pooling.objectPoolingLimit = 1;
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
