@@ -15,6 +15,7 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
@@ -153,6 +154,23 @@ TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassed) 
   EXPECT_EQ(answers->errors, 0);
   Flush();
   EXPECT_EQ(ServerBalance(Fixture::kTickets), tickets - 10) << "charged once";
+}
+
+TEST_F(TournamentManagerTest, AFlashEntryWhoseAnswerCarriesNoResultStillEnds) {
+  // An answer with nothing returned in it is the server's word that the entry went through: its
+  // caller hears so, rather than waiting for ever.
+  for (const char* answer : {"no call result", "no return", "a return without a type"}) {
+    const auto answers = New<Testing::AnswerCounter>();
+    const auto handler = New<EnterFlashTournamentApiRequestHandler>(nullptr, answers, 0);
+    const auto response = New<ResponseMessage>();
+    if (answer != std::string_view("no call result"))
+      response->callResult = New<CallResultMessage>();
+    if (answer == std::string_view("a return without a type"))
+      response->callResult->returnMessage = New<SelfDescribingProtobufMessage>();
+    handler->OnAPIRequestSuccess(nullptr, response);
+    EXPECT_EQ(answers->successes, 1) << answer;
+    EXPECT_EQ(answers->errors, 0) << answer;
+  }
 }
 
 TEST_F(TournamentManagerTest, AWaitingRewardIsPaidOnceAlsoAcrossARestart) {

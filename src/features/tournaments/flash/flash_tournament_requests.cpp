@@ -75,10 +75,12 @@ void EnterFlashTournamentApiRequestHandler::ResetLastRequest() {
 
 void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(
     const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  const auto returned =
-      response && response->callResult
-          ? As<PollingResponseMessage>(GetContainedMessage(response->callResult->returnMessage))
-          : nullptr;
+  // An answer that returns nothing, or a record that names no type, polls no further.
+  const auto& record =
+      response && response->callResult ? response->callResult->returnMessage : nullptr;
+  const auto returned = record && !record->messageType.empty()
+                            ? As<PollingResponseMessage>(GetContainedMessage(record))
+                            : nullptr;
   if (returned && !returned->success) {
     if (_retryCount > 0) {
       // The handler holds itself until the retry is made.
