@@ -175,6 +175,21 @@ TEST_F(SocialSignOnFaults, AnAnswerWithoutTheProfilesReportsNoSignIn) {
   EXPECT_EQ(manager->GetSocialId(kFacebook), "");
 }
 
+TEST_F(SocialSignOnFaults, AnAnswerWhoseRecordNamesNoTypeReportsNoSignIn) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  server.alterReply = [](ResponseMessage& response) {
+    if (response.callResult && response.callResult->returnMessage)
+      response.callResult->returnMessage = New<SelfDescribingProtobufMessage>();
+  };
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, id, Remember());
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->success);
+  EXPECT_TRUE(manager->CanConnect());
+  EXPECT_FALSE(manager->IsBusy());
+}
+
 TEST_F(SocialSignOnFaults, WithoutAChooserAConflictKeepsTheCurrentAccountAndFreesTheGuard) {
   const std::string id = OtherAccountsId();
   Boot();

@@ -43,14 +43,15 @@ std::string ApiVersion() {
   return SharedConstants::Instance()->SocialSignOnApiVersion();
 }
 
-/// The method's own answer inside the call result, or none.
-Ref<ProtobufMessage> ReturnMessage(const Ref<ResponseMessage>& response) {
-  if (!response || !response->callResult || !response->callResult->returnMessage) return nullptr;
-  return GetContainedMessage(response->callResult->returnMessage);
+/// The record carried, or none; a record that names no type carries none either.
+Ref<ProtobufMessage> Contained(const Ref<SelfDescribingProtobufMessage>& message) {
+  return message && !message->messageType.empty() ? GetContainedMessage(message) : nullptr;
 }
 
-Ref<ProtobufMessage> Contained(const Ref<SelfDescribingProtobufMessage>& message) {
-  return message ? GetContainedMessage(message) : nullptr;
+/// The method's own answer inside the call result, or none.
+Ref<ProtobufMessage> ReturnMessage(const Ref<ResponseMessage>& response) {
+  return response && response->callResult ? Contained(response->callResult->returnMessage)
+                                          : nullptr;
 }
 
 }  // namespace
