@@ -22,6 +22,8 @@ Ref<ProtobufMessage> MakeContained(std::string_view messageType,
     contained->Deserialize(*data);
     return contained;
   } catch (const DecodeError& error) {
+    // Dropped whole: the fields read before the fault would pass for the whole record, and a
+    // kept model or a queued event cut off in its middle would lose the rest without a word.
     Log::Warning("Dropped a malformed {0}: {1}", messageType, error.what());
     return nullptr;
   }
