@@ -5,7 +5,6 @@
 #include "assets/manager/asset_manager.h"
 #include "base/strings.h"
 #include "client/config/app_config.h"
-#include "engine/content/content_layout.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/built_content.h"
 
@@ -54,10 +53,7 @@ Animator:
         }),
         ::testing::IsEmpty());
 
-    namespace fs = std::filesystem;
-    const fs::path game = Engine(TestEngineOptions()).Options().contentDirectory;
-    fs::copy(game / ContentLayout::kServerFolder, content.Output() / ContentLayout::kServerFolder,
-             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    content.TakeGameServerData();
   }
 
   BuiltContent content;

@@ -60,4 +60,10 @@ EngineOptions BuiltContent::Options() const {
   return options;
 }
 
+void BuiltContent::TakeGameServerData() const {
+  const fs::path game = Engine(TestEngineOptions()).Options().contentDirectory;
+  fs::copy(game / ContentLayout::kServerFolder, Output() / ContentLayout::kServerFolder,
+           fs::copy_options::recursive | fs::copy_options::skip_existing);
+}
+
 }  // namespace Tarnix::Testing

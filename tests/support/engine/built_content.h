@@ -25,6 +25,9 @@ class BuiltContent {
   std::string CdnUrl(const std::string& path) const;
   /// For a test engine that runs on this content.
   EngineOptions Options() const;
+  /// Copies the game's own server data beside the built content, where it lacks its own, so that
+  /// the local server can answer a login on it.
+  void TakeGameServerData() const;
 
  private:
   std::filesystem::path _root;

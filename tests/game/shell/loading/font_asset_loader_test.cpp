@@ -2,11 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-
 #include "assets/manager/asset_manager.h"
 #include "client/config/app_config.h"
-#include "engine/content/content_layout.h"
 #include "engine/text/font_asset.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
@@ -27,10 +24,7 @@ struct FontContent {
                      "file: /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
                 }),
                 ::testing::IsEmpty());
-    namespace fs = std::filesystem;
-    const fs::path game = Engine(TestEngineOptions()).Options().contentDirectory;
-    fs::copy(game / ContentLayout::kServerFolder, content.Output() / ContentLayout::kServerFolder,
-             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    content.TakeGameServerData();
   }
 
   BuiltContent content;
