@@ -833,6 +833,18 @@ class RoundPowerUpAttacksTest : public AttacksTest {
   static constexpr int kInstantBingoTile = 10;
   static constexpr int kCentreTile = 12;
 
+  /// One of the player's lifetime counts by number, as the server keeps it.
+  template <class Field>
+  std::map<int, int> Lifetime(Field BingoUserAchievementsMessage::* field) {
+    std::map<int, int> counts;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      const auto& record = call.Edit(kAchievements).*field;
+      if (record)
+        for (const auto& [key, count] : record->data) counts[key] = count;
+    });
+    return counts;
+  }
+
   void SetStock(int powerUpId, int count) {
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
       PowerUpStock::Spend(call, powerUpId, PowerUpStock::Held(call, powerUpId));
@@ -1065,13 +1077,7 @@ TEST_F(RoundPowerUpAttacksTest, OnlyUsesThatTheStockCouldMakeCountForTheQuests) 
 // sooner counts at the soonest ball that the deal allows it, and the round is still taken.
 TEST_F(RoundPowerUpAttacksTest, ABingoCountsNoSoonerThanItsBallsWereCalled) {
   const auto bingosAt = [&] {
-    std::map<int, int> counts;
-    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-      const auto& record = call.Edit(kAchievements).bingosAtNumberOfBallsCalledMap;
-      if (record)
-        for (const auto& [balls, count] : record->data) counts[balls] = count;
-    });
-    return counts;
+    return Lifetime(&BingoUserAchievementsMessage::bingosAtNumberOfBallsCalledMap);
   };
   // Five balls make the top row at the fifth; a free daub makes it at the fourth.
   const struct {
@@ -1165,15 +1171,7 @@ TEST_F(RoundPowerUpAttacksTest, ABingoCountsOnlyAsAPatternThatItsCardCouldMake) 
 // at the first, second and then the third, the deal's last; ranks that could be are counted as
 // they come, and the round is taken either way.
 TEST_F(RoundPowerUpAttacksTest, ABingosRankIsNoBetterThanThePlaceLeftForIt) {
-  const auto ranks = [&] {
-    std::map<int, int> counts;
-    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-      const auto& record = call.Edit(kAchievements).winRanks;
-      if (record)
-        for (const auto& [rank, count] : record->data) counts[rank] = count;
-    });
-    return counts;
-  };
+  const auto ranks = [&] { return Lifetime(&BingoUserAchievementsMessage::winRanks); };
   const struct {
     const char* what;
     std::vector<int32_t> reported;
