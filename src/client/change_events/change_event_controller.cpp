@@ -315,7 +315,9 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   // A call without a session, as after a login that failed, is turned away before the server
   // reads its events: that is no sync error. The events wait, and the login goes again now.
   const bool wantsSession = IsRefusedForWantOfSession(*response);
-  if (wantsSession && LoginController::IsInstantiated())
+  // A login on its way brings a session already; asked for again, it would be taken as dropped.
+  if (wantsSession && LoginController::IsInstantiated() &&
+      !LoginController::Instance()->IsLoggingIn())
     LoginController::Instance()->forceTimedOutLogin = true;
   const bool isSyncError = !response->IsConnectionError() && !wantsSession &&
                            IAPIRequestExtensions::IsBlockingCall(*request);

@@ -47,6 +47,7 @@ class LoginController final : public Singleton<LoginController>,
   /// Does nothing unless `CanLogin`.
   void Login(bool showConnectionErrorWithAsyncLogin);
   bool CanLogin() const;
+  bool IsLoggingIn() const { return _isCurrentlyLoggingIn; }
   bool UseAsyncLogin() const { return !_isUserBanned && supportsAsyncLogin; }
   bool ShouldOfflineLoadFromCache() const { return !_isUserBanned && supportsOfflineLoadFromCache; }
   bool IsOfflineCacheExpired() const;
