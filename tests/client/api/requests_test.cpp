@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "base/format.h"
 #include "client/api/api_config.h"
+#include "client/api/connection_tracking.h"
 #include "client/api/http/direct_transports.h"
 #include "client/api/http/engine_transports.h"
 #include "client/api/http/failing_requests.h"
@@ -13,6 +16,7 @@
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
+#include "platform/tracking/qz_log.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/base/expected_log.h"
@@ -301,6 +305,108 @@ TEST_F(RequestsTest, TheSynchronousFlagChoosesTheTransportBeforeTheRequestType) 
       *New<FixedRequest>(false, APIRequestType::HttpWebRequest), "", {});
   EXPECT_TRUE(stuck->Poll());
   EXPECT_FALSE(stuck->HasError());
+}
+
+using Row = std::map<std::string, std::string>;
+
+/// A back end that hands out rows of both connection categories and keeps each sent row by its
+/// columns, as the real trackers name and fill them.
+class ConnectionRows final : public QzLog::QzLogger {
+ public:
+  Ref<QzLog::QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+    if (category == ConnectionTracker::kCatConnection) return _connections;
+    if (category == ConnectionErrorTracker::CAT_CONNECTION_ERROR) return _errors;
+    return nullptr;
+  }
+
+  std::vector<Row> connections;
+  std::vector<Row> errors;
+
+ private:
+  template <class RealTracker, class TrackData>
+  struct Keeper final : QzLog::CategoryTracker<TrackData> {
+    explicit Keeper(std::vector<Row>& rows) : rows(rows) {}
+    QzLog::Columns SchemaKeyArray() const override { return real->SchemaKeyArray(); }
+    QzLog::Columns Values(const TrackData& row) override { return real->Values(row); }
+    void LogWithTrackData(const QzLog::QzLogTrackData& sent) override {
+      const QzLog::Columns values = this->ConstructArrayWithTrackData(&sent);
+      const QzLog::Columns keys = SchemaKeyArray();
+      EXPECT_EQ(values.size(), keys.size());
+      Row& row = rows.emplace_back();
+      for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i) row[keys[i]] = values[i];
+    }
+
+    // The error tracker hears the client's failures as soon as it is made.
+    Ref<RealTracker> real = New<RealTracker>();
+    std::vector<Row>& rows;
+  };
+
+  Ref<QzLog::QzLogTracker> _connections =
+      New<Keeper<ConnectionTracker, ConnectionTrackData>>(connections);
+  Ref<QzLog::QzLogTracker> _errors =
+      New<Keeper<ConnectionErrorTracker, ConnectionErrorTrackData>>(errors);
+};
+
+TEST_F(RequestsTest, EveryExchangeIsARowAndEveryFailureAnotherOnceTheLoggerTakesThem) {
+  Settings().numRetriesOnConnError = 2;
+  const std::string method = New<ApplyChangesMessage>()->GetSerializationKey();
+
+  // The local sink hands out no rows: the failure leaves the details for the next row in place.
+  const auto errorTracker = New<ConnectionErrorTracker>();
+  ConnectionErrorTracker::Context()["serializedRequestMessage"] = "kept";
+  server.SetFault(Fault::EmptyReply);
+  SendBlocking();
+  Settle();
+  EXPECT_EQ(ConnectionErrorTracker::Context().GetOr("serializedRequestMessage"), "kept");
+  ConnectionErrorTracker::Context().Clear();
+
+  const auto rows = New<ConnectionRows>();
+  QzLog::QzLogger::SetInstance(rows);
+  SendBlocking();
+  Settle();
+  // Each attempt is a row, with the count of the failures before it.
+  ASSERT_EQ(rows->connections.size(), 3u);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Row& row = rows->connections[attempt];
+    EXPECT_EQ(row.at("NumConnectionErrors"), std::to_string(attempt));
+    EXPECT_EQ(row.at("Method"), method);
+    EXPECT_FALSE(row.at("RequestType").empty());
+    EXPECT_EQ(row.at("Code"), "500");
+    EXPECT_EQ(row.at("ErrorMessage"), "Empty Response from Server.");
+    EXPECT_EQ(row.at("ErrorType"), "0");
+    EXPECT_EQ(row.at("IsConnectionError"), "True");
+    EXPECT_EQ(row.at("IsSyncError"), "False");
+    // The failure above has doubled the time-out, and retries keep that of the first attempt.
+    EXPECT_EQ(row.at("CurrentTimeout"), "120");
+    EXPECT_LE(std::stoll(row.at("StartTimeMS")), std::stoll(row.at("EndTimeMS")));
+  }
+  // The failure that is reported, once its retries are used up, is a row for each error tracker:
+  // the one made above and the one the back end holds.
+  ASSERT_EQ(rows->errors.size(), 2u);
+  for (const Row& row : rows->errors) {
+    EXPECT_EQ(row.at("Method"), "applyChanges");
+    EXPECT_EQ(row.at("Code"), "500");
+    EXPECT_EQ(row.at("Message"), "Empty Response from Server.");
+    EXPECT_EQ(row.at("NumConnectionErrors"), "2");
+    EXPECT_EQ(row.at("RequestTimeout"), "120");
+    EXPECT_EQ(row.at("SerializedRequestMessage"), "null");
+    EXPECT_EQ(row.at("ResponseDataLegnth"), "-1");
+  }
+
+  rows->connections.clear();
+  rows->errors.clear();
+  server.SetFault(Fault::None);
+  SendBlocking();
+  Settle();
+  ASSERT_EQ(rows->connections.size(), 1u);
+  const Row& success = rows->connections[0];
+  EXPECT_EQ(success.at("Code"), "0");
+  EXPECT_EQ(success.at("ErrorMessage"), "");
+  EXPECT_EQ(success.at("ErrorType"), "0");
+  EXPECT_EQ(success.at("IsConnectionError"), "False");
+  EXPECT_EQ(success.at("NumConnectionErrors"), "0");
+  EXPECT_NE(success.at("ResponseSize"), "0");
+  EXPECT_TRUE(rows->errors.empty());
 }
 
 }  // namespace
