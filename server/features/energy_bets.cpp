@@ -81,7 +81,9 @@ void CheckCompletion(Call& call, const CompleteBingoGameChangeEventMessage& roun
   if (!paysOut) return;
   const RoomMessage& room = FindRoom(call, round.roomId);
   const bool byBingoedCards = FindGameType(call, room.gameTypeId).energyBetPayoutType == 1;
-  int paid = 0;
+  // Each count is a positive int, so their sum is taken wide enough not to wrap back below the
+  // bingoed cards.
+  int64_t paid = 0;
   for (const auto& [key, count] : round.energyBetPayouts->data) {
     // Each tier that paid is one that the bet opens, reached by the cards that bingoed.
     if (count < 1 || key < 1 || OpenTierKey(room, key, bet) != key ||

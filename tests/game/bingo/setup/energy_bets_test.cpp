@@ -373,6 +373,8 @@ TEST_F(EnergyBetsTest, TheServerTakesOnlyPayoutsThatTheRoundsBetOpened) {
       {completion(50, 3, {{3, 1}}), false, "not the round's bet"},
       {completion(20, 1, {{2, 1}}), false, "two-card tier with one card bingoed"},
       {completion(20, 4, {{1, 1}, {2, 1}}), false, "a round of this room pays once"},
+      {completion(20, 4, {{1, 2'147'483'647}, {2, 2}}), false,
+       "counts whose sum passes the largest int"},
   };
   for (const auto& c : cases) {
     server.WithPlayer([&](Server::Call& call) {
