@@ -33,6 +33,7 @@ std::string RemoveSubstring(std::string_view inputStr, std::string_view removeSt
 /// "a/b.tar.gz" gives "a/b.tar". A dot that ends the name, or lies in a folder's name, stays.
 std::string RemoveExtension(std::string_view path);
 
+/// Character by character: one written with several units stays whole, so the result is still text.
 std::string Reverse(std::string_view inputString);
 
 /// At most `maxLength` UTF-16 units, which is how the server counts. No character is split.
