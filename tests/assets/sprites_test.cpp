@@ -97,6 +97,19 @@ TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
   EXPECT_FALSE(SceneObject::Find("sheet_packed_sprites(Clone)"));
 }
 
+// A sheet whose instance went with its parent, as at a restart, is loaded again when next asked
+// for, rather than read as a sheet without sprites that each lookup keeps from expiring.
+TEST_F(SpritesTest, APackedSheetDestroyedUnderTheCodexIsLoadedAgain) {
+  AsyncLoadSprite(image, "icons/packed.png", record);
+  Destroy(*SceneObject::Find("sheet_packed_sprites(Clone)"));
+  RunFrames();
+  image->SetSprite(nullptr);
+  EXPECT_TRUE(Is<NullCoroutineHelper>(AsyncLoadSprite(image, "icons/packed.png", record)));
+  ASSERT_TRUE(image->GetSprite());
+  EXPECT_EQ(image->GetSprite()->Name(), "packed");
+  EXPECT_TRUE(SceneObject::Find("sheet_packed_sprites(Clone)"));
+}
+
 // The asset manager's idle collection reaches the packed sheets too, though they stand above it.
 TEST_F(SpritesTest, TheManagersCollectionLetsGoOfExpiredPackedSheets) {
   AsyncLoadSprite(image, "icons/packed.png", record);

@@ -67,7 +67,8 @@ Ref<Sprite> PackedSpriteCodex::GetPackedSpriteReferenceIfAvailable(std::string_v
   if (!prefabName) return nullptr;
 
   ReferenceSet* set = _referenceMap.Find(*prefabName);
-  if (!set) set = LoadReferencePrefab(*prefabName);
+  // Kept, a lost sheet would give nothing, and every lookup would keep it from expiring.
+  if (!set || set->IsGone()) set = LoadReferencePrefab(*prefabName);
   if (!set) return nullptr;
   const Ref<PackedSpriteReference>& sheet = set->Reference();
   return sheet ? sheet->GetPackedSpriteReference(name) : nullptr;

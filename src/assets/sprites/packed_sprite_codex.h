@@ -62,6 +62,8 @@ class PackedSpriteCodex final {
     /// Reading it counts as a use.
     const Ref<PackedSpriteReference>& Reference();
     bool IsExpired(float threshold) const;
+    /// Its instance was destroyed by someone else, such as a scene that took its parent along.
+    bool IsGone() const { return _reference.Identity() && !_reference; }
 
    private:
     int64_t _startTime;
