@@ -97,9 +97,21 @@ void FrameRenderer::RunPhase() {
   ReadAheadBeneathCover(Engine::Current().SpareSeconds() - kKeptForTheFramesEnd);
 }
 
+void FrameRenderer::ReadAheadSoon(Texture& texture) {
+  if (!CoverStands()) return;
+  Texture& page = texture.Storage();
+  if (page.WaitsToBeRead() && std::ranges::find(_soon, &page, &Ref<Texture>::Get) == _soon.end())
+    _soon.emplace_back(&page);
+}
+
 void FrameRenderer::ReadAheadBeneathCover(double seconds) {
+  if (_shownCover.view < 0) _soon.clear();
   if (seconds <= 0 || _shownCover.view < 0 || !GlDevice::Current()) return;
   FindPagesBeneathCover();
+  for (const Ref<Texture>& page : _soon) {
+    if (page->WaitsToBeRead() && std::ranges::find(_ahead, page.Get()) == _ahead.end())
+      _ahead.push_back(page.Get());
+  }
   // What goes up now is what the frame in which the cover goes would otherwise read, all of it
   // drawn there: until then it stands on the device beside the cover's own art, and no longer.
   // A page goes only if it is expected to take no longer than what is left of the frame.
@@ -124,6 +136,7 @@ void FrameRenderer::ReadAheadBeneathCover(double seconds) {
     const double perByte = std::max(took - kSecondsAPage, 0.0) / static_cast<double>(bytes);
     _secondsPerByte = perByte > _secondsPerByte ? perByte : (_secondsPerByte + perByte) / 2;
   }
+  std::erase_if(_soon, [](const Ref<Texture>& page) { return !page->WaitsToBeRead(); });
   _ahead.clear();
   _beneath.clear();
 }

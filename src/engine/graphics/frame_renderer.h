@@ -44,6 +44,13 @@ class FrameRenderer {
   /// spare, and the frame in which it goes reads fewer of them; until then they stand on the device
   /// beside the cover's own art. Nothing is drawn.
   void ReadAheadBeneathCover(double seconds);
+  /// While a cover stands, has the page of `texture` read ahead beneath it too, after those that
+  /// would show were it to go: for art that is made but not shown yet, such as a view held back
+  /// for its first moments, whose first frame would otherwise read it. Forgotten once read, and
+  /// when the cover goes.
+  void ReadAheadSoon(Texture& texture);
+  /// Whether the screen's picture has a cover, beneath which pages are read ahead.
+  bool CoverStands() const { return _shownCover.view >= 0; }
 
   /// The share of the screen's pixels that the last `DrawChanges` drew again: 0 to 1.
   float DamagedShare() const { return _damagedShare; }
@@ -177,8 +184,9 @@ class FrameRenderer {
   DrawList _composite;
   std::vector<Entry> _entries;
   Statistics _statistics;
-  std::vector<Texture*> _ahead;    // beneath the cover, waiting to be read
-  std::vector<Texture*> _beneath;  // every texture drawn beneath it
+  std::vector<Texture*> _ahead;     // beneath the cover, waiting to be read
+  std::vector<Ref<Texture>> _soon;  // asked for by `ReadAheadSoon`
+  std::vector<Texture*> _beneath;   // every texture drawn beneath it
   /// What sending a page to the device has taken, a byte: at first a guess on the slow side,
   /// then from what pages took.
   double _secondsPerByte = 2.5e-9;

@@ -5,8 +5,11 @@
 #include "base/strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/texture.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/element_recycler.h"
@@ -82,6 +85,28 @@ Ref<ViewLoadRequest> MakeViewLoadRequest(const std::string& prefabName) {
   return New<ViewLoadRequest>();
 }
 
+/// Whether `image` shows once `view`, which is held back, is shown: nothing between them is off.
+bool ShowsWithView(const Image& image, const SceneObject& view) {
+  if (!image.IsEnabled()) return false;
+  for (const SceneObject* object = &image.Owner(); object && object != &view;
+       object = object->Parent()) {
+    if (!object->IsActiveSelf()) return false;
+  }
+  return true;
+}
+
+/// A view is held back for its first moments: while a loading screen stands over it, the art that
+/// it will show goes to the device meanwhile, in the frames' spare time, rather than in the frame
+/// in which it shows. Art that stays hidden in it is left until it shows.
+void ReadArtAhead(const SceneObject& view) {
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  if (!renderer.CoverStands()) return;
+  for (const Ref<Image>& image : view.GetComponentsInChildren<Image>(Inactive::Include)) {
+    if (!ShowsWithView(*image, view)) continue;
+    if (Texture* texture = image->GetPaint().texture) renderer.ReadAheadSoon(*texture);
+  }
+}
+
 Routine DelayCallback(Delegate<void()> action) {
   co_await WaitSeconds(kCallbackDelay);
   action();
@@ -111,6 +136,7 @@ Ref<DelayCallbackRequest> ManageInstantiation(const Ref<ViewManager>& viewManage
 
   viewManager->ManageView(viewInstance, instanceName);
   UITrackingManager::Instance()->OnManagedInstantiation(*viewInstance);
+  ReadArtAhead(*viewInstance);
 
   const auto deliver = [=] {
     // From here on the view is the caller's, even if the callback cancels its own request.

@@ -926,6 +926,49 @@ TEST_F(DrawingTest, PagesBeneathACoverAreReadInSpareTimeDownToTheNextCoverBeneat
   EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0);
 }
 
+// As a view held back for its first moments beneath the first load's screen: its art, not drawn
+// yet, is read in the frames' spare time after what would show, and only while a cover stands.
+TEST_F(DrawingTest, ArtAskedForSoonIsReadBeneathACoverAfterWhatWouldShow) {
+  int heldReads = 0;
+  int shownReads = 0;
+  constexpr int kSide = 256;
+  const auto page = [](int& reads) {
+    return Texture::Deferred(kSide, kSide, [&reads] {
+      ++reads;
+      return Bitmap(kSide, kSide, Color32::From(kGreen));
+    });
+  };
+  const Ref<Texture> held = page(heldReads);
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  renderer.ReadAheadSoon(*held);
+  renderer.ReadAheadBeneathCover(1);
+  EXPECT_EQ(heldReads, 0) << "no cover stands";
+
+  const Ref<SpriteRenderer> shown = SpawnBox(kWhite, {60, 60, 20, 20});
+  shown->SetSprite(New<Sprite>(page(shownReads)));
+  const Ref<SpriteRenderer> cover = SpawnBox(kBlue, {-5, -5, 110, 110});
+  cover->SetSortingOrder(1);
+  renderer.DrawChanges();
+  renderer.ReadAheadSoon(*held);
+  renderer.ReadAheadSoon(*held);
+  renderer.ReadAheadBeneathCover(1e-9);
+  EXPECT_EQ(heldReads + shownReads, 0) << "a page that takes longer than the time left waits";
+  renderer.ReadAheadBeneathCover(1);
+  renderer.ReadAheadBeneathCover(1);
+  EXPECT_EQ(shownReads, 1);
+  EXPECT_EQ(heldReads, 1) << "once, however often asked";
+  EXPECT_TRUE(held->IsOnDevice());
+
+  cover->SetEnabled(false);
+  renderer.DrawChanges();
+  EXPECT_FALSE(held->IsOnDevice()) << "not drawn once the cover went";
+  cover->SetEnabled(true);
+  renderer.DrawChanges();
+  renderer.ReadAheadBeneathCover(1);
+  EXPECT_EQ(heldReads, 1) << "forgotten when the cover went";
+}
+
 TEST_F(DrawingTest, ShapesThatChangeAtBothEndsOfTheOrderLeaveThoseBetweenThemAsTheyWere) {
   // As a tile's hint and another card's token pulse, with the cards' numbers drawn between them.
   const Ref<SpriteRenderer> first = SpawnBox(kRed, {5, 5, 10, 10});
