@@ -68,5 +68,17 @@ TEST_F(VideoTest, AMissingVideoOrAStoppedLoadLeavesNoClip) {
   EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
 }
 
+// A target taken over by another player stops showing the first one's frames while it waits.
+TEST_F(VideoTest, ATargetThatAnotherLoadTakesOverShowsNothingUntilThatLoadSucceeds) {
+  AsyncLoadVideo(player, "reel", target, true, record);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  const Ref<VideoPlayer> other = Spawn<VideoPlayer>();
+  AsyncLoadVideo(other, "no_such_reel", target, true, record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  RunFrames(2);
+  EXPECT_TRUE(player->IsPlaying() || player->IsPrepared());
+  EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

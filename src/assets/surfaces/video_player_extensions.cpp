@@ -33,6 +33,9 @@ Ref<ICoroutineHelper> Load(const Ref<VideoPlayer>& videoPlayer, const std::strin
   if (videoTarget) {
     videoPlayer->SetRenderMode(VideoPlayer::RenderMode::APIOnly);
     videoTarget->SetEnabled(false);
+    // Whatever it showed before waits with it, and a failed load leaves it blank.
+    if (const auto feed = videoTarget->Owner().GetComponent<VideoTargetFeed>())
+      feed->Feed(nullptr, nullptr);
   }
   const auto finished = [videoPlayer, videoTarget, playOnComplete, onComplete](bool stopped) {
     const bool prepared = !stopped && videoPlayer && videoPlayer->IsPrepared();
