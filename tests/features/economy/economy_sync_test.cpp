@@ -198,5 +198,35 @@ TEST_F(EconomySyncTest, APackagesDrawIsSeededByItsPlaceAmongThePlayersPurchases)
   EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), bought);
 }
 
+// A crash after a purchase's event was kept and before the models were leaves the kept count of
+// packages one behind the queue: the start counts the kept purchase again, so the client's count
+// is the server's once the queue reaches it, and its next package draws what the server draws.
+TEST_F(EconomySyncTest, APurchaseKeptAheadOfItsModelsLeavesTheCountAsTheServersAfterACrash) {
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, 1, 20'000); });
+  StartClient();
+  const auto buy = [] {
+    const auto package = PowerUps::PowerUpPackageManager::Instance()->StorePowerUpPackages()[1];
+    std::string result;
+    package->Purchase(Closure([&](const std::string& text) { result = text; }),
+                      Closure([&](const std::string& text) { result = text; }), Closure([] {}));
+    EXPECT_EQ(result, "Success!!!!");
+  };
+  CrashEngineLeaving(DataFolderWhileWritesWait(buy));
+  StartOffline();
+  ASSERT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), 0) << "kept behind the queue";
+  ASSERT_TRUE(LogIn());
+  Flush();
+  server.WithPlayer([&](Server::Call& call) {
+    EXPECT_EQ(Server::UserStat(call, "PowerUps", "NumPowerUpPackagesBought"), 1);
+  });
+  EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), 1);
+  ExpectTheServersValues("after the kept purchase was sent");
+
+  buy();
+  Flush();
+  EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), 2);
+  ExpectTheServersValues("after the next purchase");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
