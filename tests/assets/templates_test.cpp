@@ -104,6 +104,27 @@ TEST_F(TemplatesTest, ASlowLoadIsReportedOnceAndACancelledOneNotAtAll) {
   EXPECT_THAT(events, ElementsAre("reported gate", "gate(Clone)"));
 }
 
+// An instance whose parent went while it loaded would stand at the scene's root with nobody to take
+// it away: it is never made, and neither callback runs. One without a parent is made as ever.
+TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
+  server.SetLatency(5);
+  const auto request = Load("gate");
+  ASSERT_TRUE(request->IsLoading());
+  Destroy(*parent);
+  ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
+  RunFrames(2);
+  EXPECT_THAT(events, ::testing::IsEmpty());
+  EXPECT_FALSE(std::ranges::any_of(Scenes::AllRoots(), [](const Ref<SceneObject>& root) {
+    return root->Name().starts_with("gate");
+  }));
+
+  const auto rootless = PrefabLoader::Instantiate(
+      "quay",
+      Closure([this](const Ref<SceneObject>& loaded) { events.push_back(loaded->Name()); }));
+  ASSERT_TRUE(RunUntil([&] { return !rootless->IsLoading(); }, 60));
+  EXPECT_THAT(events, ElementsAre("quay(Clone)"));
+}
+
 // A holder loads its template when it starts, and once more each time it is switched on again,
 // whether or not the earlier load had ended. The adapter loads as soon as it wakes.
 TEST_F(TemplatesTest, TemplateHoldersLoadWhenTheyStartAndAgainOnEveryReturn) {

@@ -22,11 +22,15 @@ void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
 Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
                                Ref<SceneObject> fallbackPrefab, Callback callback,
                                FailedCallback failedCallback, bool worldPositionStays) {
+  const bool placed = static_cast<bool>(parent);
   const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(prefabName + ".prefab");
   for (SlowLoadWatch watch; !request->IsFinished();) {
     if (watch.JustTimedOut()) LoadFailed()(parent, {prefabName});
     co_await NextFrame();
   }
+  // The object it was to go under has gone, and with it whoever asked: an instance made now would
+  // stand at the scene's root with nobody to take it away.
+  if (placed && (!parent || parent->IsDoomed())) co_return;
 
   const Ref<SceneObject> prefab = request->Asset<SceneObject>();
   Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
