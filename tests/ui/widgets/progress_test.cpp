@@ -62,6 +62,28 @@ TEST_F(ProgressTest, AChainThatCannotBeMadeLeavesNothingInItsPlace) {
   EXPECT_EQ(parent->ChildCount(), 0);
 }
 
+// A bar that arrives after it was dismissed, or shown again, is not shown: one bar at a time.
+TEST_F(ProgressTest, AChainThatArrivesAfterItWasDismissedOrShownAgainIsNotShown) {
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  const auto chain = New<ChainProgressBarViewController>("chain_progress_bar");
+  chain->SetProgressData(1, 3);
+  chain->ShowView(parent);
+  chain->DismissView();
+  RunFrames(5);
+  EXPECT_EQ(parent->ChildCount(), 0) << "dismissed before it came";
+
+  chain->ShowView(parent);
+  chain->ShowView(parent);
+  RunFrames(5);
+  EXPECT_EQ(parent->ChildCount(), 1) << "shown twice while loading";
+  chain->ShowView(parent);
+  RunFrames(5);
+  EXPECT_EQ(parent->ChildCount(), 1) << "shown again once there";
+  chain->DismissView();
+  RunFrames(1);
+  EXPECT_EQ(parent->ChildCount(), 0);
+}
+
 // The kit's animated bar covers the distance to its first target in 0.6 s. A new target on the way
 // keeps that speed, whichever way it lies, and a target beyond the bar ends at its end.
 TEST_F(ProgressTest, AnAnimatedBarKeepsItsSpeedForANewTargetAndStopsAtItsEnd) {

@@ -48,11 +48,15 @@ void ChainProgressBarView::SetupChainProgressBar(int progress, int progressGoal)
 }
 
 void ChainProgressBarViewController::ShowView(const Ref<SceneObject>& parent) {
-  Core::PrefabLoader::InstantiateOnObject(
+  // A bar still on its way for an earlier showing is no longer wanted: one bar at a time.
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
       parent, _prefabName, Bind(this, &ChainProgressBarViewController::OnViewLoaded));
 }
 
 void ChainProgressBarViewController::OnViewLoaded(const Ref<SceneObject>& object) {
+  _loadRequest = nullptr;
+  DismissView();
   _view = object ? object->GetComponent<ChainProgressBarView>() : nullptr;
   if (!_view) {
     // A bar that can't be made is left out rather than standing bare in its place.
@@ -63,6 +67,7 @@ void ChainProgressBarViewController::OnViewLoaded(const Ref<SceneObject>& object
 }
 
 void ChainProgressBarViewController::DismissView() {
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (const auto view = std::exchange(_view, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, 0, "");
   }

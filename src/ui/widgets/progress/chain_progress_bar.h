@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
@@ -49,6 +50,7 @@ class ChainProgressBarViewController final : public Object {
   void OnViewLoaded(const Ref<SceneObject>& object);
 
   Ref<ChainProgressBarView> _view;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
   std::string _prefabName;
   ChainProgressBarViewConfig _config;
 };
