@@ -1,17 +1,23 @@
+#include "assets/manager/asset_manager.h"
 #include "base/format.h"
+#include "client/config/app_config.h"
 #include "core/collections/registry.h"
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/i_card_collection_view_controller.h"
+#include "game/bingo/cards/special_tile.h"
 #include "game/bingo/round_views.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_label.h"
+#include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -125,6 +131,54 @@ TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
   paging = nullptr;
   player.Wait(1);  // the button hides first; what nothing holds goes at the end of a frame
   EXPECT_FALSE(card) << "a pooled card view keeps the round's card";
+}
+
+// A marker whose art is still on its way when the tile moves on, to another marker, to collecting
+// it or back to its pool, never lands: the tile shows what it shows now, and a pooled one nothing.
+TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
+  using RewardList = Rewards::RewardList;
+  struct Marker final : ISpecialBingoTileData {
+    explicit Marker(std::string art) : art(std::move(art)) {}
+    std::string TilePrefabName() const override { return art; }
+    std::string ActivatedPrefabName() const override { return {}; }
+    std::string CollectedPrefabName() const override { return {}; }
+    bool HidesTileNumber() const override { return false; }
+    const RewardList& Rewards() const override { return rewards; }
+    std::string art;
+    RewardList rewards;
+  };
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const Ref<SceneObject> tile = Instantiate(*Resources::Load<SceneObject>("bingo_tile"));
+  const Ref<BingoTileView> view = tile->GetComponent<BingoTileView>();
+  const Ref<SceneObject> special = tile->FindChild("Special");
+  const auto markers = [&] {
+    std::vector<std::string> names;
+    for (const SceneObject* child : special->Children()) {
+      if (!child->IsDoomed()) names.push_back(child->Name());
+    }
+    return names;
+  };
+
+  // Each its own template: one that has been loaded once comes at once after that.
+  view->ShowSpecialTile(Marker("special_tile_bomb"), false);
+  ASSERT_THAT(markers(), ::testing::IsEmpty()) << "the art is still on its way";
+  view->CollectSpecialTile(Marker(""));
+  player.Wait(0.5);
+  EXPECT_THAT(markers(), ::testing::IsEmpty()) << "collected before it came";
+
+  view->ShowSpecialTile(Marker("special_tile_chest"), false);
+  view->ShowSpecialTile(Marker("special_tile_coins"), false);
+  player.Wait(0.5);
+  EXPECT_THAT(markers(), ::testing::ElementsAre("special_tile_coins(Clone)"));
+
+  view->ShowSpecialTile(Marker("special_tile_gems"), false);
+  view->DisposeView();
+  player.Wait(0.5);
+  EXPECT_THAT(markers(), ::testing::IsEmpty()) << "back in its pool before it came";
 }
 
 // The third card holds 11, 17 and 71, which the tile labels' table draws closer, and 5, which it

@@ -103,14 +103,14 @@ void BingoTileView::ShowSpecialTile(const ISpecialBingoTileData& specialTile, bo
     CreateEffect(specialTile.ActivatedPrefabName());
   }
   if (const std::string prefab = specialTile.TilePrefabName(); !prefab.empty()) {
-    Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
-    Core::PrefabLoader::InstantiateOnObject(_specialTile, prefab);
+    ClearSpecialTile();
+    _specialTileLoad = Core::PrefabLoader::InstantiateOnObject(_specialTile, prefab);
   }
   Refresh();
 }
 
 void BingoTileView::CollectSpecialTile(const ISpecialBingoTileData& specialTile) {
-  Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
+  ClearSpecialTile();
   if (specialTile.CollectedPrefabName().empty()) return;
   CreateEffect(specialTile.CollectedPrefabName());
   Refresh();
@@ -154,8 +154,15 @@ void BingoTileView::HandleClick() {
   if (_delegate) _delegate->HandleTileClicked();
 }
 
-void BingoTileView::DisposeView() {
+// A marker still on its way belongs to what the tile showed before: it must not land on top of
+// what the tile shows now, nor on a tile back in its pool.
+void BingoTileView::ClearSpecialTile() {
+  if (const auto pending = std::exchange(_specialTileLoad, nullptr)) pending->Cancel();
   Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
+}
+
+void BingoTileView::DisposeView() {
+  ClearSpecialTile();
   Core::GameObjectExtensions::DestroyAllChildren(*_particleEffectsContainer);
   if (_daubLoad) _daubLoad->Stop();
   _dataSource = nullptr;
@@ -164,6 +171,7 @@ void BingoTileView::DisposeView() {
 
 void BingoTileView::OnDestroy() {
   if (_daubLoad) _daubLoad->Stop();
+  if (_specialTileLoad) _specialTileLoad->Cancel();
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -69,6 +70,7 @@ class BingoTileView final : public Behaviour, public UI::IConfigurable<BingoTile
 
  private:
   void RefreshDaub();
+  void ClearSpecialTile();
   void OnEffectLoaded(const Ref<SceneObject>& effect);
   void OnDestroy() override;
 
@@ -83,6 +85,7 @@ class BingoTileView final : public Behaviour, public UI::IConfigurable<BingoTile
   Ref<IBingoTileViewDataSource> _dataSource;
   Ref<IBingoTileViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _daubLoad;
+  Ref<Core::IPrefabLoadRequest> _specialTileLoad;
 };
 
 }  // namespace Tarnix::Game::Bingo
