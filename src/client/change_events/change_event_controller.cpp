@@ -1,7 +1,9 @@
 #include "client/change_events/change_event_controller.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "base/lists.h"
@@ -62,14 +64,21 @@ uint32_t KeptVersionOf(const Ref<IChangeEvent>& event) {
   return header ? header->version : 0;
 }
 
-/// Whether `events` are the first few of `copy`, and fewer.
-bool IsCutShortCopyOf(const std::vector<Ref<IChangeEvent>>& events,
+/// Whether `copy` is a later state of the same queue than `events`: it reaches further, and each
+/// version that both hold is the same event in both. A file cut short where an event ended, or one
+/// that a loss of power took back to an earlier write, is such an earlier state. A file written
+/// after a reset of the numbering, whose copy a kill left behind, holds other events under the
+/// same versions, and stands.
+bool IsEarlierStateOf(const std::vector<Ref<IChangeEvent>>& events,
                       const std::vector<Ref<IChangeEvent>>& copy) {
-  if (events.empty() || events.size() >= copy.size()) return false;
-  for (size_t at = 0; at < events.size(); ++at) {
-    if (KeptVersionOf(events[at]) != KeptVersionOf(copy[at])) return false;
-  }
-  return true;
+  if (events.empty() || copy.empty()) return false;
+  if (KeptVersionOf(copy.back()) <= KeptVersionOf(events.back())) return false;
+  std::map<uint32_t, Bytes> copied;
+  for (const Ref<IChangeEvent>& event : copy) copied[KeptVersionOf(event)] = event->Serialize();
+  return std::ranges::all_of(events, [&](const Ref<IChangeEvent>& event) {
+    const auto same = copied.find(KeptVersionOf(event));
+    return same == copied.end() || same->second == event->Serialize();
+  });
 }
 
 /// The server's refusal of a call whose session it doesn't know, with the HTTP status that says so.
@@ -461,11 +470,10 @@ void ChangeEventController::RestoreCachedChangeEvents() {
   const bool wasKept = ChangeEventCache(_cachePath).CacheExists();
   std::vector<Ref<IChangeEvent>> events = EventsIn(ChangeEventCache(_cachePath).ReadFromCache());
   // The copy is written after the file and is gone whenever the file is cleared: it holds what
-  // the file held, or held one write before, which the models kept are no further on than. A file
-  // that holds only the first of the copy's events was cut short where one of them ended.
+  // the file held, or held one write before, which the models kept are no further on than.
   const std::vector<Ref<IChangeEvent>> copy =
       EventsIn(ChangeEventCache(_cacheCopyPath).ReadFromCache());
-  if ((events.empty() && !copy.empty()) || IsCutShortCopyOf(events, copy)) {
+  if ((events.empty() && !copy.empty()) || IsEarlierStateOf(events, copy)) {
     if (wasKept) {
       Log::Warning("The kept change events in {0} are damaged; their copy restores them",
                    _cachePath);

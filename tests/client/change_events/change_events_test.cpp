@@ -402,6 +402,27 @@ TEST_F(ChangeEventsTest, UnsentEventsOutliveADamagedFile) {
     Flush();
     EXPECT_EQ(Ticks(), before + 2);
   }
+
+  // A file that a loss of power took back to a write from before the server had its events: the
+  // copy holds the later ones.
+  Events().SetCantSendOnTimer(true);
+  QueueEvent(Tick());
+  Workers::WaitUntilIdle();
+  const fs::path file = DataFolder() / fs::path(Events().CachePath()).filename();
+  const std::string earlier = Files::Read(file).value();
+  Flush();
+  const int64_t before = Ticks();
+  QueueEvent(Tick());
+  QueueEvent(Tick());
+  Settings::Save();
+  Workers::WaitUntilIdle();
+  const fs::path left = DataFolder().string() + "-left";
+  fs::copy(DataFolder(), left, fs::copy_options::recursive);
+  ASSERT_FALSE(Files::WriteAtomically(left / file.filename(), earlier));
+  CrashEngineLeaving(left);
+  StartClient();
+  Flush();
+  EXPECT_EQ(Ticks(), before + 2);
 }
 
 // A login that the server failed (its disk, say) leaves the game playing on its kept models with
