@@ -134,7 +134,8 @@ TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
 }
 
 // A marker whose art is still on its way when the tile moves on, to another marker, to collecting
-// it or back to its pool, never lands: the tile shows what it shows now, and a pooled one nothing.
+// it or back to its pool, never lands: the tile shows what it shows now, and a pooled one nothing,
+// not even an effect of its last round.
 TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
   using RewardList = Rewards::RewardList;
   struct Marker final : ISpecialBingoTileData {
@@ -176,9 +177,12 @@ TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
   EXPECT_THAT(markers(), ::testing::ElementsAre("special_tile_coins(Clone)"));
 
   view->ShowSpecialTile(Marker("special_tile_gems"), false);
+  view->CreateEffect("special_tile_gems_claimed");
   view->DisposeView();
+  tile->SetActive(false);  // as its pool keeps it, where an effect would wait for the next card
   player.Wait(0.5);
   EXPECT_THAT(markers(), ::testing::IsEmpty()) << "back in its pool before it came";
+  EXPECT_EQ(tile->FindChild("Effects")->ChildCount(), 0) << "nor does an effect of its last round";
 }
 
 // The third card holds 11, 17 and 71, which the tile labels' table draws closer, and 5, which it

@@ -138,8 +138,14 @@ void BingoTileView::InvalidDaubPrevented() {
 void BingoTileView::CreateEffect(const std::string& prefabName) {
   // While the round catches up after a pause, the effects of many calls would pile up at once.
   if (prefabName.empty() || !ParticleManager::ShouldCreateParticles()) return;
-  Core::PrefabLoader::InstantiateOnObject(_particleEffectsContainer, prefabName,
-                                          Bind(this, &BingoTileView::OnEffectLoaded));
+  Core::PrefabLoader::InstantiateOnObject(
+      _particleEffectsContainer, prefabName,
+      Bind(this, [this, disposals = _disposals](const Ref<SceneObject>& effect) {
+        // The tile went back to its pool while the effect loaded: it would play on whatever
+        // card takes the tile next.
+        if (disposals != _disposals) return Destroy(effect);
+        OnEffectLoaded(effect);
+      }));
 }
 
 void BingoTileView::OnEffectLoaded(const Ref<SceneObject>& effect) {
@@ -162,6 +168,7 @@ void BingoTileView::ClearSpecialTile() {
 }
 
 void BingoTileView::DisposeView() {
+  ++_disposals;
   ClearSpecialTile();
   Core::GameObjectExtensions::DestroyAllChildren(*_particleEffectsContainer);
   if (_daubLoad) _daubLoad->Stop();

@@ -86,6 +86,8 @@ class BingoTileView final : public Behaviour, public UI::IConfigurable<BingoTile
   Ref<IBingoTileViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _daubLoad;
   Ref<Core::IPrefabLoadRequest> _specialTileLoad;
+  /// Counts the returns to the pool, so that an effect asked for before one is told apart.
+  int _disposals = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo
