@@ -16,6 +16,7 @@
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
+#include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.h"
@@ -36,9 +37,15 @@ Ref<ResponseMessage> Failure(const std::string& text, int code, ErrorType type) 
   return New<ResponseMessage>(error);
 }
 
-/// On a worker. Models that cannot be read turn the whole answer into a failure.
+/// On a worker. Models or headers that cannot be read turn the whole answer into a failure.
 void DecodeModels(ResponseMessage& response) {
   try {
+    // The headers are taken on the main thread, in the middle of the answer's handlers: one that
+    // can't be read fails the answer here, as a model does, so that its caller still hears.
+    if (response.gameContext)
+      ProtobufMessage::Deserialize<GameContextMessage>(*response.gameContext);
+    if (response.patchGameContext)
+      ProtobufMessage::Deserialize<GameContextMessage>(*response.patchGameContext);
     response.deserializedModelMessages =
         ResponseMessageExtensions::DecodeModels(response.modelKeys, response.modelValues);
   } catch (const std::exception& error) {

@@ -144,12 +144,17 @@ TEST_F(RequestsTest, AnAnswerThatCannotBeDecodedIsAnError) {
   badModel->gameContext = Bytes();
   badModel->modelKeys = {"UserInfo"};
   badModel->modelValues = {{0xff, 0xff}};
-  for (const Bytes& body : {Bytes{0xff, 0xff}, badModel->Serialize()}) {
+  // A header that can't be read is no better: the request still ends, and as a failure.
+  const auto badHeader = New<ResponseMessage>();
+  badHeader->callResult->success = true;
+  badHeader->gameContext = Bytes{0xff, 0xff};
+  for (const Bytes& body : {Bytes{0xff, 0xff}, badModel->Serialize(), badHeader->Serialize()}) {
     AnswerWith(body);
     SendBlocking();
     Settle();
   }
-  EXPECT_THAT(outcomes.heard, ElementsAre(StartsWith("0 0 "), StartsWith("0 0 ")));
+  EXPECT_THAT(outcomes.heard,
+              ElementsAre(StartsWith("0 0 "), StartsWith("0 0 "), StartsWith("0 0 ")));
   EXPECT_FALSE(TarnAPILocator::GetAPI()->IsSessionEstablished());
 }
 
