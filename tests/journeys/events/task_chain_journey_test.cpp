@@ -3,6 +3,7 @@
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
+#include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
@@ -190,6 +191,20 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   EXPECT_TRUE(Chain()->IsComplete());
   EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);
   ExpectTheServerHasTheChain();
+
+  // Opened again, the finished chain stands on its grand prize, whose dialog is not owed again.
+  TaskChainViewController::Present(New<TaskChainViewController>(nullptr),
+                                   UI::ViewPresentation::Immediate);
+  player.WaitFor("task_chain_dialog");
+  player.Wait(0.8);
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/GrandPrize"));
+  EXPECT_TRUE(player.SeesNo("task_chain_dialog/Panel/Body/Bottom/Summary"));
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Top/Chain/Done"));
+  EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_dialog"));
+  player.Screenshot("task_chain_complete");
+  player.Tap("task_chain_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_dialog");
+  EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);
 }
 
 // A draw that never reached the server, lost to a crash and made again offline, is the same draw,
