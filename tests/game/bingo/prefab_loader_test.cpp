@@ -1,6 +1,11 @@
+#include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
+#include "client/config/app_config.h"
 #include "engine/content/resources.h"
+#include "engine/scene/scene.h"
 #include "game/bingo/loading/bingo_prefab_loader.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -19,6 +24,8 @@ class BingoPrefabLoaderTest : public EngineTest {
   Ref<SceneObject> loaded;
   std::optional<std::string> failure;
 };
+
+class BingoPrefabLoaderClientTest : public ClientTest {};
 
 TEST_F(BingoPrefabLoaderTest, APooledInstanceArrivesAtOnceUnderTheParent) {
   const auto pool = Core::ObjectPoolFactory::GetObjectPool();
@@ -51,6 +58,28 @@ TEST_F(BingoPrefabLoaderTest, AMissingTemplateSaysSo) {
   ASSERT_TRUE(RunUntil([&] { return failure.has_value(); }));
   EXPECT_FALSE(failure->empty());
   EXPECT_FALSE(loaded);
+}
+
+// A template whose parent went while it loaded is never made, and neither callback runs.
+TEST_F(BingoPrefabLoaderClientTest, ATemplateWhoseParentWentWhileItLoadedMakesNothing) {
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const Ref<SceneObject> parent = SceneObject::Create("Card");
+  bool heard = false;
+  const auto request = BingoPrefabLoader::InstantiateObject(
+      "icon_lock", parent, Closure([&](const Ref<SceneObject>&) { heard = true; }),
+      Closure([&](const std::string&) { heard = true; }));
+  ASSERT_TRUE(request->IsLoading());
+  Destroy(*parent);
+  ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }));
+  RunFrames(2);
+  EXPECT_FALSE(heard);
+  EXPECT_FALSE(std::ranges::any_of(Scenes::AllRoots(), [](const Ref<SceneObject>& root) {
+    return root->Name().starts_with("icon_lock");
+  }));
 }
 
 TEST_F(BingoPrefabLoaderTest, TileLabelsKernTheirPairsAndNothingElse) {

@@ -23,9 +23,13 @@ Routine Load(std::string prefabname, Ref<SceneObject> parent,
     co_return;
   }
 
+  const bool placed = static_cast<bool>(parent);
   const auto request =
       Core::AssetManager::Load(prefabname + ".prefab", WantedType::Of<SceneObject>(), true);
   while (!request->IsFinished()) co_await NextFrame();
+  // Its parent went while it loaded, and with it whoever asked: made now, it would stand at the
+  // scene's root with nobody to take it away.
+  if (placed && (!parent || parent->IsDoomed())) co_return;
 
   const Ref<SceneObject> prefab = request->Asset<SceneObject>();
   if (!prefab) {

@@ -31,7 +31,8 @@ class BingoPrefabLoader {
     Ref<Core::CoroutineHelper> _routine;
   };
 
-  /// A null parent leaves the object at the top level.
+  /// A null parent leaves the object at the top level. One destroyed while the template loads ends
+  /// the load as a cancel does: no object, and neither callback.
   static Ref<Core::IPrefabLoadRequest> InstantiateObject(const std::string& prefabname,
                                                          const Ref<SceneObject>& parent,
                                                          SuccessCallback onSuccess = nullptr,
