@@ -12,6 +12,7 @@
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
 #include "tests/support/client/client_test.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
 namespace {
@@ -336,6 +337,31 @@ TEST_F(KingOfTheHillTest, ALeaderboardLoadWaitsOutItsIntervalUnlessForced) {
   Settle();
   EXPECT_EQ(loads->answers, (std::vector<std::string>{"True True", "True False", "True True"}));
   ASSERT_TRUE(KingOfTheHillLeaderboard::Instance()->HasData()) << "the answer's data arrived";
+}
+
+// Once the manager has been disposed of (a restart), the entry into the world that a matching
+// answer put off doesn't run: it would find no event and put the connection dialog up over the game
+// that follows, ending its matching. Nor does a leaderboard screen hear an answer still under way.
+TEST_F(KingOfTheHillTest, AfterItsEndNoDelayedEntryOrLateAnswerReachesThePlayer) {
+  Start();
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  ASSERT_TRUE(manager->IsMatchmaking()) << "the entry is still put off";
+  manager->Dispose();
+  EXPECT_EQ(delegate->disposed, 1);
+  RunSeconds(1.5);
+  EXPECT_TRUE(manager->IsMatchmaking()) << "the put-off entry ran after the end";
+  UI::ProcessingViewController::Dismiss();
+}
+
+TEST_F(KingOfTheHillTest, AfterItsEndALeaderboardLoadUnderWayIsAnsweredToNoOne) {
+  Start();
+  const auto loads = New<Loads>();
+  manager->LoadLeaderboard(loads, true);
+  manager->Dispose();
+  Settle();
+  EXPECT_TRUE(loads->answers.empty());
 }
 
 class KingOfTheHillLeaderboardTest : public KingOfTheHillTest {

@@ -171,6 +171,10 @@ void KingOfTheHillEventManager::Dispose() {
   Core::GameContextController::OnGameContextUpdated() -=
       Bind(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
   if (const auto poll = std::exchange(_dethronementPoll, nullptr)) poll->Stop();
+  // What was put off or sent before the end belongs to a game that is gone: neither the entry
+  // into the world that a matching answer put off nor an answer still under way reaches anyone.
+  _loadLeaderboardDelegate = nullptr;
+  _disposed = true;
 }
 
 void KingOfTheHillEventManager::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
@@ -238,8 +242,10 @@ bool KingOfTheHillEventManager::MatchmakeUser() {
 }
 
 void KingOfTheHillEventManager::EnterWorldSoon() {
-  Core::CoroutineHelper::DoAfterDelay(
-      kEnterWorldDelay, Bind(this, [this](bool) { TryEnterKingOfTheHillWorld(false); }));
+  // A delayed call can't be called off, so one that comes after the end is let go here.
+  Core::CoroutineHelper::DoAfterDelay(kEnterWorldDelay, Bind(this, [this](bool) {
+                                        if (!_disposed) TryEnterKingOfTheHillWorld(false);
+                                      }));
 }
 
 void KingOfTheHillEventManager::TryEnterKingOfTheHillWorld(bool) {
@@ -440,6 +446,7 @@ void KingOfTheHillEventManager::OnAPIRequestError(const Ref<IAPIRequest>& reques
 
 void KingOfTheHillEventManager::HandleRequestAnswered(const Ref<IAPIRequest>& request,
                                                       bool success) {
+  if (_disposed) return;
   const auto envelope = request ? request->GetRequestMessage() : nullptr;
   if (!envelope || envelope->method.empty()) return;
   const std::string& method = envelope->method;

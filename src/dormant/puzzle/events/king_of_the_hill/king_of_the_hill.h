@@ -240,6 +240,8 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   int64_t _lastLeaderboardLoadTime = 0;
   Ref<IKingOfTheHillLoadLeaderboardDelegate> _loadLeaderboardDelegate;
   bool _pauseRegistered = false;
+  /// Set by `Dispose`, after which answers and delayed calls are let go.
+  bool _disposed = false;
 };
 
 }  // namespace Tarnix::LimitedTimeEvents::KingOfTheHill
