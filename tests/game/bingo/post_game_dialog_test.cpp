@@ -96,10 +96,11 @@ class PostGameDialogTest : public ViewTest {
     return result;
   }
 
-  void Show(const Ref<BingoGameResult>& result) {
-    const auto room = RoomList::Instance()->LoadById(1);
+  /// In room 1 unless another is given, at the stake (the bet per card or the bet mode) given.
+  void Show(const Ref<BingoGameResult>& result, int roomId = 1, int stake = 0) {
+    const auto room = RoomList::Instance()->LoadById(roomId);
     dialog = PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
-        result, room, Closure([closed = closed] { ++*closed; }), nullptr, 0, false, {}, false);
+        result, room, Closure([closed = closed] { ++*closed; }), nullptr, stake, false, {}, false);
     player.WaitFor(kDialog);
   }
 
@@ -383,6 +384,30 @@ TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
   EXPECT_EQ(*closed, 1);
+}
+
+// Sugar Lane bets tickets on each card, from 5 up: a round without bingo at that lowest bet raised
+// nothing, so only a higher bet's results say the raised stake is spent.
+TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
+  StartViews("round_views");
+  for (const auto& [stake, spent] : {std::pair{5, false}, std::pair{10, true}}) {
+    SCOPED_TRACE(Format("a bet of {0}", stake));
+    Show(Round(0, 0), 3, stake);
+    player.WaitFor("Buttons/Continue");
+    player.Wait(0.5);
+    EXPECT_TRUE(player.Sees("Panel/Body/Special/Header")) << "either way, the stakes' layout";
+    EXPECT_EQ(player.Sees("Panel/Body/StakeLost"), spent);
+    if (spent) {
+      EXPECT_EQ(player.Read("Panel/Body/StakeLost"),
+                "No bingo this time: the raised stake is spent.");
+    }
+    // Going on leaves the stakes' word for the results, and going on again closes them.
+    player.Tap("Buttons/Continue");
+    player.Wait(0.5);
+    EXPECT_TRUE(player.SeesNo("Panel/Body/StakeLost"));
+    player.Tap("Buttons/Continue");
+    player.WaitUntilGone(kDialog);
+  }
 }
 
 // A round with a chest's letter, a puzzle piece and a power-up beside its currencies pays seven.

@@ -111,8 +111,9 @@ void PostGameRewardView::OnWake() {
                            "MysteryChestOpenMoreChestIdle", "MysteryChestCollectibleOpenMoreIdle"})
     on(idle, StateEnter, Bind(this, &V::HandleMysteryChestOpenIdle));
   on("ShowCollectibleDialog", StateEnter, Bind(this, &V::HandleShowCollectibleDialog));
-  on("HighRollerNoBingosIdle", StateEnter,
-     Bind(this, [this] { _viewDelegate->HandleSpecialNoBingosIdle(); }));
+  // A raised stake's round idles in a state of its own, which also says the stake is spent.
+  for (const char* idle : {"HighRollerNoBingosIdle", "HighRollerStakeLostIdle"})
+    on(idle, StateEnter, Bind(this, [this] { _viewDelegate->HandleSpecialNoBingosIdle(); }));
 }
 
 void PostGameRewardView::OnDestroy() {
@@ -219,6 +220,7 @@ void PostGameRewardView::OnViewShowBegin(SceneObject&) {
   _adapter->SetBool("HasEnergyBet", _dataSource->ShowSpecialLayout());
   _adapter->SetBool("IsTournament", _dataSource->IsTournament());
   _adapter->SetBool("AutoPlay", _dataSource->AutoPlay());
+  _adapter->SetBool("StakeRaised", _dataSource->StakeRaised());
   _adapter->SetInteger("NumberOfBingos", _dataSource->GetBingoGameResult()->numberOfBingos);
   UpdateMysteryChestStateMachineValues();
 

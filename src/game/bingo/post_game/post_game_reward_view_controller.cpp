@@ -110,6 +110,7 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       _specialInfoDataSource(std::move(config.SpecialInfoDataSource)),
       _isTournament(config.IsTournament),
       _autoPlay(config.AutoPlay),
+      _stakeRaised(config.StakeRaised),
       _tournamentId(config.TournamentId),
       _continueTapped(std::move(continueTapped)),
       _viewShowEndAction(std::move(viewShowEndAction)) {

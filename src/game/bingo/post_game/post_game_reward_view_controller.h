@@ -50,6 +50,8 @@ struct PostGameRewardRoomDataConfig {
   Tournament::TournamentId TournamentId;
   /// The room plays the next round by itself: the dialog then takes its main actions unasked.
   bool AutoPlay = false;
+  /// The round was bet above the room's lowest stake, so a round without bingo spent something.
+  bool StakeRaised = false;
 };
 
 class IPostGameRewardViewDataSource : public virtual Object {
@@ -91,6 +93,7 @@ class IPostGameRewardViewDataSource : public virtual Object {
   virtual std::string MysteryChestsEarnedWithoutExtrasText() const = 0;
   /// Whether the room goes on to its next round by itself, so that no idle screen waits for a tap.
   virtual bool AutoPlay() const { return false; }
+  virtual bool StakeRaised() const { return false; }
 };
 
 class IPostGameRewardViewDelegate : public virtual Object {
@@ -172,6 +175,7 @@ class PostGameRewardViewController final
   std::string SpecialMysteryChestText() const override;
   bool IsTournament() const override { return _isTournament; }
   bool AutoPlay() const override { return _autoPlay; }
+  bool StakeRaised() const override { return _stakeRaised; }
   std::string TournamentRoundText() const override;
   std::string TournamentRoundScoreText() const override;
   bool ShowMoreKeysRewardedVideo() const override;
@@ -241,6 +245,7 @@ class PostGameRewardViewController final
   Ref<IPostGameRewardSpecialInfoDataSource> _specialInfoDataSource;
   bool _isTournament = false;
   bool _autoPlay = false;
+  bool _stakeRaised = false;
   Tournament::TournamentId _tournamentId;
 
   Delegate<void()> _continueTapped;

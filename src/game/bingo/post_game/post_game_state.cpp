@@ -10,6 +10,7 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game/bingo/energy_bets/energy_bet_data_sources.h"
+#include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
@@ -294,6 +295,12 @@ Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRew
     bingoCalled = New<PostGameRewardBingoCalledDataSource>(gameResult);
   }
 
+  // The lowest stake raised nothing, so a round without bingo has no stake to have spent.
+  const int lowestStake =
+      canBetEnergy ? EnergyBetSettings::MinBetPerCard(room)
+                   : BetModes::BetModesManagerLocator::GetManager()->GetMinBetModeMultiplier();
+  const bool stakeRaised = costModifier >= 1 && costModifier > std::max(lowestStake, 1);
+
   Ref<IPostGameRewardSpecialInfoDataSource> specialInfo;
   if (costModifier >= 1) {
     specialInfo = canBetEnergy
@@ -313,6 +320,7 @@ Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRew
       .IsTournament = isTournament,
       .TournamentId = tournamentId,
       .AutoPlay = autoPlay,
+      .StakeRaised = stakeRaised,
   };
   const auto controller = New<PostGameRewardViewController>(
       gameResult, std::move(config), std::move(callback), std::move(viewShownCallback));
