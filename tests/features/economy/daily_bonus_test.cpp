@@ -1,3 +1,4 @@
+#include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
@@ -12,6 +13,7 @@
 #include "game_data/user/app_user_info.h"
 #include "server/features/wallet.h"
 #include "tests/features/economy/feature_managers.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 
@@ -119,6 +121,26 @@ TEST_F(DailyBonusTest, ATicketBackInItsPoolLandsForNoDialogThatLetItGo) {
       row, DailyBonusItemViewController::kItemViewPrefabName);
   ASSERT_TRUE(again);
   Testing::RunFrames(300);
+  EXPECT_EQ(landed, 0);
+  Destroy(*row);
+  Destroy(*counter);
+}
+
+// A ticket still loading when its dialog closes never shows, flies or lands.
+TEST_F(DailyBonusTest, ATicketThatArrivesAfterItsDialogClosedNeverFlies) {
+  StartClient();
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Testing::Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(Testing::RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  Testing::EditSharedConstants().useAsyncLoading = true;
+  const Ref<SceneObject> row = SceneObject::Create("Tickets");
+  const Ref<SceneObject> counter = SceneObject::Create("Counter");
+  int landed = 0;
+  const auto ticket = New<DailyBonusItemViewController>(row, counter, Closure([&] { ++landed; }));
+  ticket->Present();
+  ticket->Dismiss();
+  Testing::RunFrames(300);
+  EXPECT_EQ(row->ChildCount(), 0);
   EXPECT_EQ(landed, 0);
   Destroy(*row);
   Destroy(*counter);

@@ -49,11 +49,12 @@ DailyBonusItemViewController::DailyBonusItemViewController(
       _handleAnimateCompleteCallback(std::move(handleAnimateCompleteCallback)) {}
 
 void DailyBonusItemViewController::Present() {
-  Core::PrefabLoader::InstantiateOnObject(_parentObject, kItemViewPrefabName,
-                                          Bind(this, &DailyBonusItemViewController::OnViewLoaded));
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
+      _parentObject, kItemViewPrefabName, Bind(this, &DailyBonusItemViewController::OnViewLoaded));
 }
 
 void DailyBonusItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _loadRequest = nullptr;
   _itemView = view ? view->GetComponent<DailyBonusItemView>() : nullptr;
   if (!_itemView) {
     // A ticket that can't be made is no ticket to fly: it lands at once, so that the dialog
@@ -70,6 +71,8 @@ void DailyBonusItemViewController::Refresh() {
 }
 
 void DailyBonusItemViewController::Dismiss() {
+  // A ticket still on its way when its dialog closes neither flies nor lands.
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (const auto view = std::exchange(_itemView, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, kMaxPoolCount, "");
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/forward.h"
 #include "assets/pools/object_pool.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
@@ -70,6 +71,7 @@ class DailyBonusItemViewController final : public IDailyBonusItemViewDataSource,
   void OnViewLoaded(const Ref<SceneObject>& view);
 
   Ref<DailyBonusItemView> _itemView;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
   Ref<SceneObject> _parentObject;
   Ref<SceneObject> _target;
   Delegate<void()> _handleAnimateCompleteCallback;
