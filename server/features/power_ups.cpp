@@ -62,23 +62,6 @@ bool IsOnSale(Call& call, int itemId, const Ref<GameCurrencyAmountGroupMessage>&
          std::ranges::any_of(lists.inGamePowerUpPackages, matches);
 }
 
-/// The power-ups of that id that the client drew for its packages beyond the server's draws.
-int64_t& DrawnApart(Call& call, int powerUpId) {
-  return call.Counter(Format("PowerUps.DrawnApart.{0}", powerUpId));
-}
-
-/// A client that drew a package from another text holds what that text drew until the models sent
-/// back reach it: a round played meanwhile may fire those, and is bounded by them.
-void NoteClientsDraw(Call& call, const std::string& clientsText,
-                     const PowerUpStock::Counts& granted, int size) {
-  const auto clients =
-      PowerUpStock::Draw(call, clientsText, size, PowerUpStock::Odds::PurchaseWeights);
-  for (const auto& [powerUpId, count] : clients) {
-    const int64_t beyond = int64_t{count} - granted.GetOr(powerUpId);
-    if (beyond > 0) DrawnApart(call, powerUpId) += beyond;
-  }
-}
-
 int64_t& PackagesBought(Call& call) {
   return UserStat(call, "PowerUps", "NumPowerUpPackagesBought");
 }
@@ -118,23 +101,16 @@ void BuyPackage(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
   const int64_t bought = PackagesBought(call);
   Wallet::Charge(call, event.clientCostSpent);
   const int size = PackageSize(call, event.itemId);
-  const std::string own = Core::PowerUpDraws::PackageText(bought, event.itemId);
-  const PowerUpStock::Counts granted =
-      PowerUpStock::Draw(call, own, size, PowerUpStock::Odds::PurchaseWeights);
-  PowerUpStock::Grant(call, granted);
+  PowerUpStock::Grant(
+      call, PowerUpStock::Draw(call, Core::PowerUpDraws::PackageText(bought, event.itemId), size,
+                               PowerUpStock::Odds::PurchaseWeights));
   PackagesBought(call) = bought + 1;
-  if (event.hash != own) {
-    NoteClientsDraw(call, event.hash, granted, size);
+  if (event.hash != Core::PowerUpDraws::PackageText(bought, event.itemId)) {
     call.Send(kUserItems);
     SendUserStats(call);
   }
 }
 const EventHandler<BuyPowerUpPackageChangeEventMessage> kBuyPackage{BuyPackage};
-
-/// The login's answer carries the whole stock, which the client takes in place of its own.
-const LoginHook kForgetDrawsApart{[](Call& call) {
-  for (const auto& powerUp : call.Get(kPowerUps).values) DrawnApart(call, powerUp->powerUpId) = 0;
-}};
 
 const RewardHandler kPowerUpReward{2, [](Call& call, int powerUpId, int quantity) {
                                      PowerUpStock::Grant(call, powerUpId, quantity);
@@ -169,19 +145,6 @@ void PowerUpStock::Spend(Call& call, int powerUpId, int count) {
 
 int PowerUpStock::Held(Call& call, int powerUpId) {
   return StockOf(call, powerUpId);
-}
-
-int64_t PowerUpStock::Shown(Call& call, int powerUpId) {
-  return int64_t{StockOf(call, powerUpId)} + std::max<int64_t>(DrawnApart(call, powerUpId), 0);
-}
-
-void PowerUpStock::SpendShown(Call& call, int powerUpId, int64_t count) {
-  if (count < 0 || count > Shown(call, powerUpId))
-    throw Refusal(Format("{0} of power-up {1} were used, but {2} are shown.", count, powerUpId,
-                         Shown(call, powerUpId)));
-  const int fromStock = static_cast<int>(std::min<int64_t>(count, Held(call, powerUpId)));
-  Spend(call, powerUpId, fromStock);
-  if (count > fromStock) DrawnApart(call, powerUpId) -= count - fromStock;
 }
 
 PowerUpStock::Counts PowerUpStock::Draw(Call& call, const std::string& hashBase, int count,

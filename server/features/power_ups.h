@@ -21,12 +21,6 @@ void Grant(Call& call, const Counts& counts);
 void Spend(Call& call, int powerUpId, int count);
 /// How many the player holds.
 int Held(Call& call, int powerUpId);
-/// Those held, and those that the client's own draw of a package gave it beyond the server's draw
-/// (a client whose count of packages had fallen behind or run ahead of the server's): the client
-/// shows them, and a round may fire them, until its next login puts its stock right.
-int64_t Shown(Call& call, int powerUpId);
-/// Takes `count` of those shown, from the stock first; a `Refusal` beyond them.
-void SpendShown(Call& call, int powerUpId, int64_t count);
 
 enum class Odds { PurchaseWeights, Equal };
 /// Repeats the client's draw from that hash text. It grants nothing.

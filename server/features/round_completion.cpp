@@ -338,7 +338,7 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
   std::vector<DealFacts::PreGamePowerUp> preGameLeft = facts.preGamePowerUps;
   std::map<int, int64_t> heldLeft;
   const auto held = [&](int powerUpId) -> int64_t& {
-    if (!heldLeft.contains(powerUpId)) heldLeft[powerUpId] = PowerUpStock::Shown(call, powerUpId);
+    if (!heldLeft.contains(powerUpId)) heldLeft[powerUpId] = PowerUpStock::Held(call, powerUpId);
     return heldLeft[powerUpId];
   };
   // Counts `taken` uses of the power-up at that level.
@@ -825,9 +825,8 @@ void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& ro
   if (!round.usedPowerUpMessage) return;
   for (const auto& use : round.usedPowerUpMessage->values) {
     if (!use || use->free || use->useCount <= 0) continue;
-    PowerUpStock::SpendShown(
-        call, use->powerUpId,
-        std::min<int64_t>(use->useCount, PowerUpStock::Shown(call, use->powerUpId)));
+    PowerUpStock::Spend(call, use->powerUpId,
+                        std::min(use->useCount, PowerUpStock::Held(call, use->powerUpId)));
   }
 }
 

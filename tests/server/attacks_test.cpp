@@ -992,64 +992,6 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseFiresOnlyAPowerUpThatTheStockHo
   }
 }
 
-// A client whose count of packages fell behind the server's (a kill lost the count that its
-// last purchase left) draws its next package from its own count, and holds what that drew until
-// the models sent back reach it. A round that it plays meanwhile may fire those power-ups: its
-// instant purchase of a Gem Drop that only the client's draw gave counts, once, and a login, whose
-// answer puts the client's stock right, ends that.
-TEST_F(RoundPowerUpAttacksTest, APowerUpThatABehindClientsPackageDrewMayBeFiredUntilItsLogin) {
-  constexpr int kPackage = 121;  // five power-ups for 500 coins
-  Grant(kGems, 100);
-  Grant(kCoins, 10'000);
-  // A place among the purchases whose draw, seen from one behind it, gives a Gem Drop more.
-  int64_t bought = 1;
-  int apart = 0;
-  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-    const auto gemDrops = [&](int64_t count) {
-      return PowerUpStock::Draw(call, Core::PowerUpDraws::PackageText(count, kPackage), 5,
-                                PowerUpStock::Odds::PurchaseWeights)
-          .GetOr(kGemDrop);
-    };
-    while (gemDrops(bought - 1) <= gemDrops(bought)) ++bought;
-    apart = gemDrops(bought - 1) - gemDrops(bought);
-  });
-  const auto buyBehind = [&] {
-    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-      UserStat(call, "PowerUps", "NumPowerUpPackagesBought") = bought;
-    });
-    auto price = New<GameCurrencyAmountGroupMessage>();
-    price->requireAll = true;
-    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 500));
-    ASSERT_TRUE(Apply(New<BuyPowerUpPackageChangeEventMessage>(
-        kPackage, Core::PowerUpDraws::PackageText(bought - 1, kPackage),
-        OrderedMap<int32_t, int32_t>{}, price)));
-    SetStock(kGemDrop, 0);
-  };
-  const auto gemRound = [&] {
-    Grant(kTickets, 100);
-    StartRound(kMoonlitGarden);
-    auto price = New<GameCurrencyAmountGroupMessage>();
-    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
-    EXPECT_TRUE(
-        Apply(New<BuyInstantPowerUpChangeEventMessage>(kGemDrop, 0, kMoonlitGarden, 1, price)));
-    DealLast(FiveBallDeal());
-    auto gem = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 3, 1, false}});
-    gem->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
-        New<GameCurrencyAmountMessage>(kGems, 1));
-    const bool taken = Apply(gem);
-    if (!taken) EXPECT_TRUE(Apply(Used(kMoonlitGarden, 0, 0, {})));
-    return taken;
-  };
-
-  buyBehind();
-  for (int i = 0; i < apart; ++i) EXPECT_TRUE(gemRound()) << "a Gem Drop that the client drew";
-  EXPECT_FALSE(gemRound()) << "each Gem Drop drawn apart is fired once";
-
-  buyBehind();
-  token = LogIn()->SessionToken();
-  EXPECT_FALSE(gemRound()) << "after a login the client holds the server's stock";
-}
-
 // The special tiles daubed, which quests count by type, are each type's own: the deal's that its
 // balls reach (its chest and the free centre) and those that the round's power-ups put down. A
 // gem, a second chest or an instant bingo that nothing put on the card is not daubed.
