@@ -65,7 +65,7 @@ add_dependencies(content content-pack)
 # These test programs build content of their own. They are declared after this file is read.
 function(glimmerhall_give_tests_the_builder)
   foreach(program test-assets test-engine-animation test-engine-content test-engine-graphics
-      test-engine-ui test-core-content
+      test-engine-ui test-core-content test-dormant-board
       test-game-shell)
     add_dependencies(${program} content-builder)
   endforeach()

@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "client/change_events/change_event_controller.h"
+#include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
 #include "dormant/board/ground/board_ground.h"
 #include "dormant/board/host/cell_board_host.h"
@@ -15,6 +17,7 @@
 #include "protocol/messages/change_events/board/decoration_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/built_content.h"
 #include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
@@ -23,6 +26,8 @@ namespace {
 
 class GroundTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
  protected:
+  using BoardClientTest::BoardClientTest;
+
   void SetUp() override { BoardClientTest::SetUp(); }
 
   void TearDown() override {
@@ -171,6 +176,82 @@ TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
     }
   }
   EXPECT_TRUE(queued);
+}
+
+/// Tile art of item 7 in a bundle that the game doesn't ship, so that a tile of it waits for a
+/// download.
+struct DownloadedTiles {
+  DownloadedTiles() {
+    EXPECT_THAT(content.Build({
+                    {"garden/bundle.yaml", ""},
+                    {"garden/item_7.yaml", "GroundBlock: {}"},
+                }),
+                ::testing::IsEmpty());
+    content.TakeGameServerData();
+  }
+  Testing::BuiltContent content;
+};
+
+class LateTileTest : protected DownloadedTiles, public GroundTest {
+ protected:
+  LateTileTest() : GroundTest(content.Options()) {}
+
+  void BeforeLogin() override {
+    Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  }
+
+  void SetUp() override {
+    GroundTest::SetUp();
+    Testing::Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+    ASSERT_TRUE(Testing::RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+    Core::AssetManager::Instance()->Initialize();
+    ASSERT_TRUE(Testing::RunUntil([] { return Core::AssetManager::HasCachedManifest(); }));
+    server.SetLatency(1);
+  }
+};
+
+// A board delivered again while the tiles of the last one are still on their way starts its
+// count afresh: the loads of the view it replaced end with that view and count for nothing, so the
+// ground is complete once, when its own tiles are in.
+TEST_F(LateTileTest, TilesStillLoadingForAReplacedViewCountForNothing) {
+  host->Add(7);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
+  Testing::RunFrames(2);
+  ASSERT_LT(ground->Progress(), 1) << "the tiles wait for their bundle";
+  Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
+  size_t tilesAtCompletion = 0;
+  ground->ProgressCompleteEvent +=
+      Closure([&](Core::IProgressNotifier&) { tilesAtCompletion = Tiles(*ground).size(); });
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 0; }, 10));
+  Testing::RunSeconds(3);
+
+  EXPECT_EQ(tilesAtCompletion, 2u);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Tiles(*ground).size(), 2u);
+}
+
+// A tile whose replacement is still on its way when the tile itself goes (stored, or replaced by a
+// switch that arrived first) leaves nothing behind: the late art is not left on the board.
+TEST_F(LateTileTest, ATileThatGoesBeforeItsReplacementArrivesLeavesNoTileBehind) {
+  host->Add(1);
+  host->Add(7);
+  PoolTiles(1, 1);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 120, 120, {1})});
+  Testing::RunFrames(3);
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+
+  tile->SwitchTile(7);
+  Testing::RunFrames(2);
+  ASSERT_EQ(Tiles(*ground).size(), 1u) << "the new art waits for its bundle";
+  tile->DestroyBlock();
+  Testing::RunSeconds(5);
+
+  EXPECT_TRUE(Tiles(*ground).empty());
 }
 
 }  // namespace

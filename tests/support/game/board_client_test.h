@@ -13,6 +13,8 @@ namespace Tarnix::Testing {
 template <class Host>
 class BoardClientTest : public ClientTest {
  protected:
+  using ClientTest::ClientTest;
+
   void LoadModels(Core::GameContextController& context) override {
     CellBoard::SharedBoard::Instance()->InitGameContextModel(context, "Board",
                                                              Core::CacheDataType::User, true);

@@ -285,7 +285,12 @@ void GroundBlock::SwitchTile(int tileId) {
   const Ref<GroundBlock> self = this;
   InstantiateItemArt(Owner().Parent(), tileId,
                      Closure([self, tileId](const Ref<SceneObject>& tile) {
-                       if (!self || !tile) return;
+                       if (!tile) return;
+                       // The tile it was to replace has gone meanwhile: the art belongs nowhere.
+                       if (!self) {
+                         Destroy(*tile);
+                         return;
+                       }
                        tile->SetParent(self->Owner().Parent(), Keep::Local);
                        tile->SetLocalPosition(self->Owner().LocalPosition());
                        Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
