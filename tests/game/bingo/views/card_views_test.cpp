@@ -14,6 +14,7 @@
 #include "game/bingo/views/cards/bingo_tile_label.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/hud/card_wheel.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
@@ -183,6 +184,34 @@ TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
   player.Wait(0.5);
   EXPECT_THAT(markers(), ::testing::IsEmpty()) << "back in its pool before it came";
   EXPECT_EQ(tile->FindChild("Effects")->ChildCount(), 0) << "nor does an effect of its last round";
+}
+
+// A wheel tab still on its way when the rail lets it go never stands in the rail, and the next
+// showing brings one tab, not two.
+TEST_F(CardViewsTest, AWheelTabThatArrivesAfterItWasLetGoIsNotShown) {
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const Ref<SceneObject> rail = SceneObject::Create("Rail");
+  const auto tabs = [&] {
+    return std::ranges::count_if(rail->Children(),
+                                 [](const SceneObject* child) { return !child->IsDoomed(); });
+  };
+  const auto tab = New<WheelTabViewController>(rail, "wheel_tab", Weak<IWheelTabDelegate>());
+  tab->Present();
+  ASSERT_FALSE(tab->View()) << "the tab is still on its way";
+  tab->Dismiss();
+  player.Wait(0.5);
+  EXPECT_EQ(tabs(), 0) << "let go before it came";
+
+  tab->Present();
+  player.Wait(0.5);
+  EXPECT_EQ(tabs(), 1) << "shown again, once";
+  tab->Dismiss();
+  player.Wait(0.5);
+  EXPECT_EQ(tabs(), 0);
 }
 
 // The third card holds 11, 17 and 71, which the tile labels' table draws closer, and 5, which it

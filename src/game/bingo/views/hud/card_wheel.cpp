@@ -114,11 +114,13 @@ void WheelTabViewController::Present() {
   // tabs of one round serve the next.
   Core::PrefabObjectPoolingConfig pooling;
   pooling.objectPoolingLimit = 1;
-  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
       _parentObject, _prefabName, BindWeak(this, &WheelTabViewController::OnViewLoaded), pooling);
 }
 
 void WheelTabViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _loadRequest = nullptr;
   _view = view ? view->GetComponent<WheelTabView>() : nullptr;
   if (!_view) {
     // A tab that can't be made is left out of the rail rather than standing bare in it; its card
@@ -136,6 +138,9 @@ void WheelTabViewController::Refresh() {
 }
 
 void WheelTabViewController::Dismiss() {
+  // A tab still on its way for a rail that has let it go would stand in it with nobody to take
+  // it away.
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (!_view) return;
   DetachCard();
   _listening.Reset();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
@@ -168,6 +169,7 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
 
   Ref<SceneObject> _parentObject;
   Ref<WheelTabView> _view;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
   Weak<IWheelTabDelegate> _wheelTabDelegate;
   std::string _prefabName;
   bool _showingHints = false;
