@@ -736,8 +736,60 @@ TEST_P(PostGameDialogSizeTest, ARoomWithoutAHostShowsNoCharacterWhereOneWithAHos
   EXPECT_EQ(offer, "nothing");
 }
 
+// Keys for some of the chests only: what those held stands beside the open chest while the gems
+// are offered for the rest, at any count, and nothing of it lies over the offer.
+TEST_P(PostGameDialogSizeTest, CollectiblesFromChestsPartlyOpenedStayClearOfTheGemsOffer) {
+  StartViews("round_views");
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kGems, 500));
+  for (const int opened : {2, 3, 6}) {
+    SCOPED_TRACE(Format("{0} chests opened by keys", opened));
+    currencies->SpendAllCurrency(Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
+    currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, opened));
+    Show(Round(1, opened + 2, true));
+    player.Tap("Buttons/Continue");
+    player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
+    player.Tap("KeyOffer/Open");
+    player.WaitUntil("the gems' offer", [&] { return player.CanTap("GemOffer/Open"); }, 5);
+    player.Wait(1);
+    player.Screenshot(Format("post_game_collectibles_beside_gems_{0}_{1}", opened, Size()));
+
+    const Ref<SceneObject> row = player.Find("Chests/Collectibles");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(Count(row->Children()), opened);
+    const auto chest = Sight::OwnArea(*player.Find("Chests/Chest"));
+    ASSERT_TRUE(chest);
+    std::vector<std::pair<std::string, Rect>> offer;
+    for (const char* part : {"Lock", "Locked", "Caption", "Open", "MoreKeys", "Video"}) {
+      const Ref<SceneObject> object = player.Find(Format("GemOffer/{0}", part));
+      if (!object || !object->IsActiveInHierarchy()) continue;
+      if (const auto area = Sight::OwnArea(*object)) offer.emplace_back(part, *area);
+    }
+    ASSERT_GE(offer.size(), 3u);
+    for (SceneObject* item : row->Children()) {
+      const auto area = Sight::OwnArea(*item);
+      ASSERT_TRUE(area);
+      EXPECT_GE(area->width, 36) << "a collectible too small to make out";
+      EXPECT_FALSE(area->Overlaps(*chest)) << "over the open chest";
+      for (const auto& [part, partArea] : offer)
+        EXPECT_FALSE(area->Overlaps(partArea)) << "a collectible over the offer's " << part;
+    }
+    // Letting the rest go takes what was found to the collection, which closes the results.
+    player.Tap("Buttons/Skip");
+    constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
+    player.WaitUntil(
+        "the collection to close the results",
+        [&] {
+          if (player.CanTap(kCollectionContinue)) player.Tap(kCollectionContinue);
+          return !player.Find(kDialog);
+        },
+        30);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameDialogSizeTest,
-                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
