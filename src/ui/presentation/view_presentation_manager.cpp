@@ -190,8 +190,9 @@ Routine ViewPresentationManager::ProcessOncePushesSettle() {
 
 void ViewPresentationManager::ProcessImmediateViews() {
   const Ref<IPresentationAction> top = _stack.front();
-  top->Process();
+  // Labelled first: one that leaves the stack as it runs hands the label on as it goes.
   TrackPresentationAction(top.Get());
+  top->Process();
 }
 
 void ViewPresentationManager::ProcessBackgroundViews() {

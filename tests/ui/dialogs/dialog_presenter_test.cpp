@@ -351,6 +351,41 @@ TEST_F(DialogPresenterTest, EachStandardActionIsEqualAndGivesWayByItsOwnRule) {
   EXPECT_EQ(shower->shows, shows + 1) << "a started action runs its callback once";
 }
 
+/// Another controller, told apart from `Shower` by its name.
+class Quitter final : public Object {
+ public:
+  int shows = 0;
+};
+
+// The frame-rate samples are labelled with what shows: an action that leaves the stack as it runs
+// (a tutorial that won't start, a view that can't be made) hands the label to the one under it.
+TEST_F(DialogPresenterTest, AnActionThatLeavesAsItRunsGivesTheLabelToTheOneThatShows) {
+  using PerformanceTracking::FPSBucketTracker;
+  using PerformanceTracking::PerformanceTracker;
+  const auto tracker = PerformanceTracker::Instance();
+  const auto label = [&] {
+    return tracker->GetFPSBucketTracker()->QueuedContext(
+        FPSBucketTracker::ContextKey::ViewPresentationKey);
+  };
+  const Ref<IViewPresentationManager> manager = ViewPresentationManager::Instance();
+  const auto below = New<Shower>();
+  manager->Push(New<PresentViewAction>(Bind(below, &Shower::Show)), ViewPresentation::Immediate);
+  ASSERT_EQ(label(), below->ToString());
+
+  const auto quitter = New<Quitter>();
+  Ref<IPresentationAction> leaving;
+  leaving = New<PresentViewAction>(Bind(quitter, [&] {
+    manager->Remove(leaving);
+    ++quitter->shows;
+  }));
+  manager->Push(leaving, ViewPresentation::Immediate);
+  EXPECT_EQ(quitter->shows, 1);
+  EXPECT_FALSE(manager->Find(leaving, ViewPresentation::Immediate));
+  EXPECT_EQ(label(), below->ToString()) << "the one that left is not showing";
+  ViewPresentationManagerExtensions::Remove(manager, Bind(below, &Shower::Show));
+  EXPECT_EQ(label(), "");
+}
+
 // The touch-swallowing view lies where it was asked, goes by itself only when given a delay,
 // and frees the queue however it was hidden.
 TEST_F(DialogPresenterTest, ATouchEatingViewLiesWhereAskedAndFreesTheQueueWhoeverHidesIt) {
