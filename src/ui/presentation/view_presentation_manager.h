@@ -30,6 +30,11 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void Abandon(const Object& controller);
 
   bool IsPresenting() const { return !_stack.empty() || !_queue.empty(); }
+  /// Whether anything shows now or will without further word: a queue that is held back shows
+  /// nothing until it is resumed, so a wait for quiet must not wait on it.
+  bool HasViewsToShow() const {
+    return !_stack.empty() || (!_queue.empty() && _pauseBackgroundViewPresentationCount == 0);
+  }
 
   // Pauses are counted.
   void PauseBackgroundViewPresentation();

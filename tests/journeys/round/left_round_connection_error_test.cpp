@@ -5,6 +5,7 @@
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -95,6 +96,31 @@ TEST_F(LeftRoundConnectionErrorJourney, AServerLostInARoundShowsItsResultsAndLev
   player.Retry();
   ExpectServerAgrees();  // the round was paid, level and all
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2);
+}
+
+// A queue that something holds back, such as a tutorial that keeps background dialogs away,
+// shows nothing while the room waits: the lost connection is told all the same, not waited on
+// for good.
+TEST_F(LeftRoundConnectionErrorJourney, AHeldBackQueueDoesNotKeepTheLostConnectionUntold) {
+  SetStoredJustShortOfLevel(2);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  server.SetFault(Fault::Unreachable);
+  UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.Wait(1);
+  player.Tap("Buttons/Continue");
+  player.Wait(0.6);
+  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  player.WaitForConnectionError();
+  EXPECT_FALSE(player.Sees("level_up_dialog")) << "held back with the queue";
+
+  server.SetFault(Fault::None);
+  player.Retry();
+  ExpectServerAgrees();
 }
 
 }  // namespace

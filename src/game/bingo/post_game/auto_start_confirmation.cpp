@@ -382,8 +382,9 @@ void AutoStartConfirmationStateMachineBehaviour::HandleStateEntered() {
 Routine AutoStartConfirmationStateMachineBehaviour::PresentWhenNothingElseShows(
     Ref<AutoStartConfirmationStateMachineBehaviour> state) {
   // What the round's rewards queued, a new level say, goes first: the queue would otherwise hold
-  // it until this dialog had gone, and open it over the next round.
-  co_await WaitUntil([] { return !UI::ViewPresentationManager::Instance()->IsPresenting(); });
+  // it until this dialog had gone, and open it over the next round. A queue held back shows
+  // nothing meanwhile and is not waited on.
+  co_await WaitUntil([] { return !UI::ViewPresentationManager::Instance()->HasViewsToShow(); });
   state->PresentViewController();
 }
 

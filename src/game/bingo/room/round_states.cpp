@@ -94,10 +94,10 @@ class ShowDelayedConnectionErrorStateMachineBehaviour final : public AppStateMac
   }
 
   // The screen that replaces the room takes every dialog with it: what the round paid, such as a
-  // new level, is shown first.
+  // new level, is shown first. A queue held back shows nothing meanwhile and is not waited on.
   static Routine WaitUntilQuiet() {
     while (UI::ViewPresentationManager::IsInstantiated() &&
-           UI::ViewPresentationManager::Instance()->IsPresenting()) {
+           UI::ViewPresentationManager::Instance()->HasViewsToShow()) {
       co_await NextFrame();
     }
   }
