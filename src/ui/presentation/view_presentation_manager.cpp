@@ -101,6 +101,8 @@ Ref<IPresentationAction> ViewPresentationManager::RemoveFrom(const Ref<IPresenta
 
 Ref<IPresentationAction> ViewPresentationManager::Find(const Ref<IPresentationAction>& action,
                                                        ViewPresentation type) {
+  // A kind read from content may be neither; it names no list.
+  if (type != ViewPresentation::Immediate && type != ViewPresentation::Background) return nullptr;
   Actions& actions = ActionsOf(type);
   const auto found = FindEqual(actions, action);
   return found == actions.end() ? nullptr : *found;

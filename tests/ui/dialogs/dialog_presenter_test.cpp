@@ -303,6 +303,8 @@ TEST_F(DialogPresenterTest, EachStandardActionIsEqualAndGivesWayByItsOwnRule) {
   const auto threeAgain = New<UniqueValuePresentViewAction<int>>(Closure([] {}), 3);
   for (const auto& each : {three, four, threeAgain}) manager->Push(each, kQueue);
   EXPECT_EQ(held(threeAgain, kQueue), three);
+  EXPECT_FALSE(held(three, static_cast<ViewPresentation>(2)))
+      << "a kind of presentation that is neither finds nothing";
   EXPECT_EQ(manager->Remove(threeAgain), three);
   EXPECT_FALSE(manager->Remove(threeAgain)) << "the second 3 was refused";
   EXPECT_EQ(manager->Remove(four), four);
