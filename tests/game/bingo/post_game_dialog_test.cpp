@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "assets/manager/asset_manager.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "client/config/app_config.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
@@ -29,6 +31,7 @@
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/game_models.h"
@@ -320,6 +323,24 @@ TEST_F(PostGameDialogTest, ARewardItemThatCannotLoadLeavesNothingBareInTheRow) {
   player.Screenshot("post_game_reward_item_failed");
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
+}
+
+// An item still loading when its row lets it go never stands in the row.
+TEST_F(PostGameDialogTest, ARewardItemThatArrivesAfterItsRowLetItGoIsNotShown) {
+  StartViews();
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  const auto item = New<PostGameRewardItemViewController>(row);
+  item->Present();
+  ASSERT_FALSE(item->HasView()) << "the item is still on its way";
+  item->Dismiss();
+  player.Wait(0.5);
+  EXPECT_EQ(row->ChildCount(), 0);
+  EXPECT_FALSE(item->HasView());
 }
 
 // A flight whose start or target is gone used to show its picture where the last flight had left

@@ -113,12 +113,14 @@ PostGameRewardItemViewController::PostGameRewardItemViewController(Ref<SceneObje
       _prefabName(prefabName.empty() ? kDefaultPrefabName : std::move(prefabName)) {}
 
 void PostGameRewardItemViewController::Present() {
-  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
       _parentObject, _prefabName, Bind(this, &PostGameRewardItemViewController::HandleViewLoaded),
       PoolOf(kMaxPoolCount));
 }
 
 void PostGameRewardItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
+  _loadRequest = nullptr;
   _itemView = view ? view->GetComponent<PostGameRewardItemView>() : nullptr;
   // What a failed load leaves is no reward: it would stand bare in the row, and in the pool.
   if (!_itemView && view) Destroy(*view);
@@ -130,6 +132,8 @@ void PostGameRewardItemViewController::Refresh() {
 }
 
 void PostGameRewardItemViewController::Dismiss() {
+  // An item still on its way for a row that has let it go would stand in it for good.
+  if (const auto pending = std::exchange(_loadRequest, nullptr)) pending->Cancel();
   if (const auto scaling = std::exchange(_scalingCoroutine, nullptr)) scaling->Stop();
   if (const auto view = std::exchange(_itemView, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, PoolOf(kMaxPoolCount));

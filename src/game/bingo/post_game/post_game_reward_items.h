@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "assets/pools/object_pool.h"
 #include "base/delegate.h"
 #include "core/forward.h"
@@ -110,6 +111,7 @@ class PostGameRewardItemViewController final : public UI::IViewControllerCollect
   Ref<SceneObject> _parentObject;
   std::string _prefabName;
   Ref<PostGameRewardItemView> _itemView;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
   Ref<SceneObject> _viewTransform;
   Ref<Core::ICoroutineHelper> _scalingCoroutine;
   Ref<Rewards::IReward> _rewardItem;
