@@ -1,10 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "client/change_events/change_event_controller.h"
-#include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
 #include "dormant/board/ground/board_ground.h"
 #include "dormant/board/host/cell_board_host.h"
@@ -17,9 +15,9 @@
 #include "protocol/messages/change_events/board/decoration_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
-#include "tests/support/engine/built_content.h"
 #include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
+#include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -178,35 +176,16 @@ TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
   EXPECT_TRUE(queued);
 }
 
-/// Tile art of item 7 in a bundle that the game doesn't ship, so that a tile of it waits for a
-/// download.
-struct DownloadedTiles {
-  DownloadedTiles() {
-    EXPECT_THAT(content.Build({
-                    {"garden/bundle.yaml", ""},
-                    {"garden/item_7.yaml", "GroundBlock: {}"},
-                }),
-                ::testing::IsEmpty());
-    content.TakeGameServerData();
-  }
-  Testing::BuiltContent content;
-};
-
-class LateTileTest : protected DownloadedTiles, public GroundTest {
+/// Tile art of item 7 that waits for a download.
+class LateTileTest : protected Testing::DownloadedArt, public GroundTest {
  protected:
-  LateTileTest() : GroundTest(content.Options()) {}
+  LateTileTest() : DownloadedArt({{"item_7", "GroundBlock: {}"}}), GroundTest(content.Options()) {}
 
-  void BeforeLogin() override {
-    Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  }
+  void BeforeLogin() override { UseLocalServer(); }
 
   void SetUp() override {
     GroundTest::SetUp();
-    Testing::Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-    ASSERT_TRUE(Testing::RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-    Core::AssetManager::Instance()->Initialize();
-    ASSERT_TRUE(Testing::RunUntil([] { return Core::AssetManager::HasCachedManifest(); }));
-    server.SetLatency(1);
+    StartSlowDownloads(server);
   }
 };
 

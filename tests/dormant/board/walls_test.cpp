@@ -26,6 +26,7 @@
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
+#include "tests/support/game/downloaded_art.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
@@ -39,6 +40,8 @@ constexpr int kPicture = 50;
 
 class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
  protected:
+  using BoardClientTest::BoardClientTest;
+
   void BeforeLogin() override {
     host->Add(kTile);
     host->Add(kPicture, {1, 2})->storable = true;
@@ -78,8 +81,10 @@ class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
   }
 
   /// A board `width` along the scene's x and `height` along its z, with a wall tile on every place
-  /// of both walls up to `wallsX` along x; `decorated` places of the x-axis wall carry a picture.
-  void Deliver(int width, int height, int wallsX, std::vector<int> decorated = {}) {
+  /// of both walls up to `wallsX` along x; `decorated` places of the x-axis wall carry a picture,
+  /// of item `picture`.
+  void Deliver(int width, int height, int wallsX, std::vector<int> decorated = {},
+               int picture = kPicture) {
     const auto board = New<BoardMessage>();
     board->width = height * 120;  // the server's x runs along the scene's z
     board->height = width * 120;
@@ -87,7 +92,7 @@ class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
     board->walls = New<WallFeatureMessage>();
     for (int i = 0; i < wallsX; ++i) {
       const bool hasPicture = std::ranges::find(decorated, i) != decorated.end();
-      board->walls->walls.push_back(Wall(0, i * 120, 0, hasPicture ? kPicture : 0));
+      board->walls->walls.push_back(Wall(0, i * 120, 0, hasPicture ? picture : 0));
     }
     for (int j = 0; j < height; ++j) board->walls->walls.push_back(Wall(j * 120, 0, 90));
     const auto answer = New<ResponseMessage>();
@@ -385,6 +390,50 @@ TEST_F(WallsTest, ADecorationFindsTheMeshMergeControllerOfItsWrapper) {
   const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
   ASSERT_TRUE(picture);
   EXPECT_FALSE(picture->MeshMergeController());
+}
+
+/// A wall tile, item 7, and a picture, item 8, whose art waits for a download.
+class LateWallArtTest : protected Testing::DownloadedArt, public WallsTest {
+ protected:
+  LateWallArtTest()
+      : DownloadedArt({{"item_7", "WallBlock: {}"}, {"item_8", ""}}),
+        WallsTest(content.Options()) {}
+
+  void BeforeLogin() override {
+    WallsTest::BeforeLogin();
+    host->Add(7);
+    host->Add(8, {1, 2})->storable = true;
+    UseLocalServer();
+  }
+
+  void SetUp() override {
+    WallsTest::SetUp();
+    StartSlowDownloads(server);
+  }
+};
+
+// Art that arrives for a wall tile already gone is let go: a switched tile's replacement, and a
+// picture that was on its way to the tile. The picture still counts towards the walls' loading.
+TEST_F(LateWallArtTest, ArtThatArrivesForAGoneTileIsNotLeftOnTheWall) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3}, 8);
+  Testing::RunFrames(3);
+  ASSERT_EQ(completions, 0) << "the picture waits for its bundle";
+  const Ref<WallBlock> pictured = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  const Ref<WallBlock> switched = walls->GetWallWithCoordinates(5.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(pictured && switched);
+  const size_t tiles = Tiles(*walls).size();
+  switched->SwitchWallTile(7);
+  Testing::RunFrames(2);
+  pictured->DestroyBlock();
+  switched->DestroyBlock();
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 0; }));
+  Testing::RunSeconds(3);
+
+  EXPECT_EQ(Tiles(*walls).size(), tiles - 2);
+  EXPECT_TRUE(walls->View()->GetComponentsInChildren<WallDecoBlock>().empty());
+  EXPECT_EQ(walls->Progress(), 1);
+  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ void BoardWallFeature::ReloadData() {
                                           if (!self) return;
                                           if (block && deco) {
                                             block->AddDecoration(deco);
+                                          } else if (deco) {
+                                            // The tile went while its picture loaded.
+                                            Destroy(deco->Owner());
                                           }
                                           self->WallTileFinishedLoading();
                                         }));
@@ -345,7 +348,12 @@ void WallBlock::SwitchWallTile(int tileId) {
   const Ref<WallBlock> self = this;
   InstantiateItemArt(
       Owner().Parent(), tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
-        if (!self || !tile) return;
+        if (!tile) return;
+        // The tile it was to replace has gone meanwhile: the art belongs nowhere.
+        if (!self) {
+          Destroy(*tile);
+          return;
+        }
         tile->SetParent(self->Owner().Parent(), Keep::Local);
         Ref<WallBlock> block = tile->GetComponent<WallBlock>();
         if (!block) block = tile->AddComponent<WallBlock>();
