@@ -5,6 +5,7 @@
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "platform/device/desktop_bridge.h"
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/text/font_controller.h"
 
@@ -84,6 +85,25 @@ TEST_F(CrossPromotionJourney, AfterLoginTheSisterGameShowsAndItsButtonOpensItsPa
   player.WaitUntilGone("FullScreenAdDialog");
   EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
   EXPECT_TRUE(bridge->started.empty());
+}
+
+// The "New!" badge hangs below the news icon: a tap on its lower edge, well below the icon, opens
+// the news as a tap on the icon does.
+TEST_F(CrossPromotionJourney, ATapOnTheNewsBadgesLowerEdgeOpensTheNews) {
+  Boot();
+  player.WaitFor("News/Badge", 3);
+  player.Wait(0.5);
+  player.Screenshot("cross_promotion_news_badge");
+  const auto badge = Sight::OwnArea(*player.Find("News/Badge"));
+  const auto icon = Sight::OwnArea(*player.Find("News/Icon"));
+  ASSERT_TRUE(badge && icon);
+  const Vector2 spot(badge->x + badge->width / 2, badge->y + 2);
+  ASSERT_LT(spot.y, icon->y - 6) << "the spot lies below the icon and what it takes around it";
+  player.TapAt(spot);
+  player.WaitFor(Format("{0}/Close", kCreative), 5);
+  player.Wait(0.5);
+  player.Tap(Format("{0}/Close", kCreative));
+  player.WaitUntilGone("FullScreenAdDialog");
 }
 
 TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) {
