@@ -9,6 +9,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -195,6 +196,27 @@ TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
+}
+
+// A dialog that waits in a queue something holds back, as a tutorial may, shows nothing while it
+// waits: the countdown comes all the same, and the next round starts.
+TEST_F(AutoStartJourney, ADialogHeldBackInTheQueueDoesNotKeepTheCountdownAway) {
+  using namespace UI;
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  const auto manager = ViewPresentationManager::Instance();
+  manager->PauseBackgroundViewPresentation();
+  const auto heldBack = New<PresentViewAction>(Closure([] {}));
+  manager->Push(heldBack, ViewPresentation::Background);
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.WaitUntil(
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
+  manager->Remove(heldBack);
+  manager->ResumeBackgroundViewPresentation();
 }
 
 }  // namespace
