@@ -10,15 +10,27 @@ PresentViewRequest::PresentViewRequest(Ref<IPresentationAction> showAction, View
 PresentViewRequest::PresentViewRequest(Delegate<void()> showAction, ViewPresentation type)
     : PresentViewRequest(New<PresentViewAction>(std::move(showAction)), type) {}
 
+// A removal goes to the first held action that equals this one: a request that holds nothing must
+// not send one, or it takes out a twin of another controller's. So a refused push, and a removal,
+// leave the request with nothing to remove, as does one that was never pushed.
 void PresentViewRequest::Push() {
   const Ref<IPresentationAction> action = _showAction.Lock();
   _untilPushed = nullptr;
-  if (action) ViewPresentationManager::Instance()->Push(action, _type);
+  if (!action) return;
+  const auto manager = ViewPresentationManager::Instance();
+  if (!action->ShouldPushAction(*manager)) {
+    _showAction = nullptr;
+    return;
+  }
+  manager->Push(action, _type);
 }
 
 void PresentViewRequest::Remove() {
-  if (!_showAction || !ViewPresentationManager::IsInstantiated()) return;
-  ViewPresentationManager::Instance()->Remove(_showAction.Lock());
+  const bool pushed = !_untilPushed;
+  const Ref<IPresentationAction> action = std::exchange(_showAction, nullptr).Lock();
+  _untilPushed = nullptr;
+  if (!pushed || !action || !ViewPresentationManager::IsInstantiated()) return;
+  ViewPresentationManager::Instance()->Remove(action);
 }
 
 void PresentViewRequest::Cancel() {

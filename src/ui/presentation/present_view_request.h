@@ -20,6 +20,7 @@ class PresentViewRequest final : public Object {
   PresentViewRequest(Delegate<void()> showAction, ViewPresentation type);
 
   void Push();
+  /// Ends the presentation: the request removes nothing after this, nor after a refused push.
   void Remove();
   /// Abandons a view that is still loading, and removes the action.
   void Cancel();

@@ -20,12 +20,14 @@
 #include "ui/dialogs/processing_dialog.h"
 #include "ui/dialogs/touch_eating_view_controller.h"
 #include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/present_view_request.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
 #include "ui/views/dialog_underlay.h"
+#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -351,6 +353,56 @@ TEST_F(DialogPresenterTest, EachStandardActionIsEqualAndGivesWayByItsOwnRule) {
   plain->Process();
   plain->Process();
   EXPECT_EQ(shower->shows, shows + 1) << "a started action runs its callback once";
+}
+
+// A controller's handle on its presentation: a cancel while the view is loading stops the view from
+// coming and frees the queue, and a request that holds nothing (refused, already removed or never
+// pushed) removes nothing, not even an equal action that another controller holds.
+TEST_F(DialogPresenterTest, APresentationRequestRemovesOnlyWhatItHoldsAndACancelStopsItsView) {
+  const Ref<IViewPresentationManager> manager = ViewPresentationManager::Instance();
+  int made = 0;
+  Ref<PresentViewRequest> request;
+  const auto shower = New<Shower>();
+  request = New<PresentViewRequest>(
+      Bind(shower,
+           [&] {
+             ++shower->shows;
+             request->SetViewLoadRequest(ViewManagerExtensions::Create<Dialog>(
+                 MainViews(), "notice_dialog", Closure([&](Dialog&) { ++made; })));
+           }),
+      ViewPresentation::Immediate);
+  request->Push();
+  ASSERT_EQ(shower->shows, 1);
+  ASSERT_TRUE(request->IsLoading());
+  request->Cancel();
+  EXPECT_FALSE(request->IsLoading());
+  EXPECT_FALSE(request->GetViewLoadRequest()) << "a cancelled load is forgotten";
+  player.Wait(0.5);
+  EXPECT_EQ(made, 0) << "no view comes after a cancel";
+  EXPECT_FALSE(player.Sees("notice_dialog"));
+  ExpectIdle();
+
+  // Objects live to the end of the frame, so the one that was refused or removed is still there
+  // to be sent: a removal through it would take out the twin that is held.
+  const auto held = New<UniquePresentViewAction<Shower>>(Closure([] {}));
+  const auto twin = [] {
+    return New<PresentViewRequest>(New<UniquePresentViewAction<Shower>>(Closure([] {})),
+                                   ViewPresentation::Immediate);
+  };
+  const auto refused = twin();
+  const auto removedTwice = twin();
+  const auto neverPushed = twin();
+  removedTwice->Push();
+  removedTwice->Remove();
+  manager->Push(held, ViewPresentation::Immediate);
+  refused->Push();
+  refused->Remove();
+  removedTwice->Remove();
+  neverPushed->Cancel();
+  EXPECT_EQ(manager->Find(held, ViewPresentation::Immediate), held)
+      << "the twin that is held stays";
+  EXPECT_EQ(manager->Remove(held), held);
+  ExpectIdle();
 }
 
 /// Another controller, told apart from `Shower` by its name.
