@@ -347,5 +347,27 @@ TEST_F(ActionKindsTest, ASpotlightThatArrivesAfterItsStepWasLeftIsTakenAway) {
   Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 
+// The dialog of an entry that was left goes as it hides; when it has gone the step has been entered
+// again, and its going must not count as the new entry's dialog being dismissed.
+TEST_F(ActionKindsTest, ADialogOfALeftEntryThatGoesLaterDoesNotEndTheNextEntry) {
+  StartViews();
+  const auto message = ActionMessage(1, "ShowDialog");
+  message->revertsOnEnded = true;
+  message->dialogInfo->requireDismiss = true;
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+
+  action->OnActionStarted();
+  ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+  player.Wait(0.5);
+  End(*action);  // its dialog hides, which takes a moment
+  action->OnActionStarted();
+  player.Wait(2);
+  EXPECT_FALSE(action->IsExitConditionMet()) << "the new entry's dialog is still up";
+  EXPECT_TRUE(action->IsFinishedLoading());
+  player.Tap("tutorial_dialog/Panel/Body/Ok");
+  EXPECT_TRUE(RunUntil([&] { return action->IsExitConditionMet(); }, 120));
+  End(*action);
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

@@ -32,13 +32,13 @@ class TutorialActionShowDialog::Presenter final : public UI::DialogController {
     }
   }
   void OnViewCreated(UI::Dialog& dialog) override {
-    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnShown(dialog);
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnShown(*this, dialog);
   }
   void OnDismissed() override {
     if (HowItEnded() == Ending::Failed) {
       Log::Warning("The tutorial dialog {0} did not load; the tutorial goes on.", PrefabName());
     }
-    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnGone();
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnGone(*this);
   }
 
   Weak<TutorialActionShowDialog> _action;
@@ -60,7 +60,14 @@ void TutorialActionShowDialog::OnActionStarted() {
   UI::DialogController::Present(_presenter, ViewPresentation::Immediate);
 }
 
-void TutorialActionShowDialog::OnShown(UI::Dialog& dialog) {
+// A dialog of an entry that has ended, heard after the action has started again, speaks for the
+// entry before: it must neither let the present one wait less nor end it.
+bool TutorialActionShowDialog::IsEarlierEntry(const Presenter& presenter) const {
+  return _presenter && _presenter.Get() != &presenter;
+}
+
+void TutorialActionShowDialog::OnShown(const Presenter& presenter, UI::Dialog& dialog) {
+  if (IsEarlierEntry(presenter)) return;
   _viewShown = true;
   if (const auto helper = dialog.ShowHideHelper()) _viewEvents = helper->Subscribe(this);
 }
@@ -70,7 +77,8 @@ void TutorialActionShowDialog::OnViewShowEnd(SceneObject& view) {
   _viewEvents.Reset();
 }
 
-void TutorialActionShowDialog::OnGone() {
+void TutorialActionShowDialog::OnGone(const Presenter& presenter) {
+  if (IsEarlierEntry(presenter)) return;
   _viewShown = true;
   _viewDismissed = true;
 }

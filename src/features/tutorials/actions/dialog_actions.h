@@ -38,8 +38,9 @@ class TutorialActionShowDialog final : public TutorialAction,
 
  private:
   class Presenter;
-  void OnShown(UI::Dialog& dialog);
-  void OnGone();
+  bool IsEarlierEntry(const Presenter& presenter) const;
+  void OnShown(const Presenter& presenter, UI::Dialog& dialog);
+  void OnGone(const Presenter& presenter);
 
   std::string _prefabName = kDefaultPrefabName;
   bool _backButtonDismissable = false;
