@@ -50,10 +50,15 @@ void ConnectionErrorView::HandleQuitButtonPressed() {
   Engine::Current().RequestQuit();
 }
 
+bool& ConnectionErrorView::ShowsWhatFailed() {
+  static bool shows = kDebugBuild;
+  return shows;
+}
+
 // A debug build says instead what failed, and against which environment; a release build keeps
 // the template's words for the player.
 void ConnectionErrorView::UpdateErrorMessage(const std::string& message) {
-  if (!kDebugBuild || !_errorMsgText) return;
+  if (!ShowsWhatFailed() || !_errorMsgText) return;
   _errorMsgText->SetText(Format(
       "{0}\n{1}", message, Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
 }

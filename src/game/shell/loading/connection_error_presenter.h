@@ -21,8 +21,12 @@ class ConnectionErrorView final : public Behaviour {
  public:
   static void Describe(Fields<ConnectionErrorView>& fields);
 
-  /// Only a debug build shows it; players read the template's own words.
+  /// Only a debug build shows it, with the environment beneath; players read the template's own
+  /// words, whatever failed.
   void UpdateErrorMessage(const std::string& message);
+  /// Whether the dialog says what failed in place of the template's words: in a debug build, for
+  /// its developers. A journey turns it off to read what a player of a release build reads.
+  static bool& ShowsWhatFailed();
   /// The connection is not at fault: the disk had no room to keep what names the player's
   /// account. Every build says so.
   void ShowTheDiskIsFull(const std::string& message);
