@@ -1,5 +1,6 @@
 #include "client/api/tarn_api.h"
 
+#include "base/log.h"
 #include "client/api/api_config.h"
 #include "client/config/app_config.h"
 #include "client/i_change_event_controller.h"
@@ -98,7 +99,9 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
   }
   if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) Send(next);
   ServerReachability::Answered()();
-  _apiRequestSuccess(request->Message(), responseMessage);
+  // Whatever a listener throws, the request's own observer hears that it ended.
+  Log::Guard("a listener of the server's answers",
+             [&] { _apiRequestSuccess(request->Message(), responseMessage); });
   request->Observer()->OnAPIRequestSuccess(request->Message(), responseMessage);
 }
 
@@ -113,7 +116,8 @@ void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
   if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) {
     ServerReachability::Unreachable()();
   }
-  _apiRequestError(request->Message(), responseMessage);
+  Log::Guard("a listener of the server's refusals",
+             [&] { _apiRequestError(request->Message(), responseMessage); });
   request->Observer()->OnAPIRequestError(request->Message(), responseMessage);
 }
 

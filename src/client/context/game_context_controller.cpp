@@ -205,7 +205,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
 
   // A copy, since a handler that queues a change event adds to the header's own.
   const GameContextData changed = _gameContext->DeserializedProperties();
-  if (!wasBootstrapped) OnGameContextUpdatedFromServer().Invoke(changed);
+  if (!wasBootstrapped) RaiseUpdated(OnGameContextUpdatedFromServer(), changed);
   SaveDeserializedPropertiesToOfflineCache(changed);
   NotifyObservers();
 }
@@ -259,9 +259,9 @@ void GameContextController::KeepOneOffModels(const Models& incoming) {
   for (const auto& observer : _observers.ToVector()) {
     if (!observer) continue;
     const std::string name = observer->GetObservedProperty();
-    if (kept.Contains(name)) observer->OnNext(*_gameContext, GetPropertyValue(name));
+    if (kept.Contains(name)) TellObserver(*observer, name);
   }
-  OnGameContextUpdated().Invoke(kept);
+  RaiseUpdated(OnGameContextUpdated(), kept);
 }
 
 void GameContextController::PatchBootstrappedUserInfoFromServerData(
@@ -349,9 +349,25 @@ void GameContextController::NotifyObservers() {
   for (const auto& observer : _observers.ToVector()) {
     if (!observer) continue;
     const std::string name = observer->GetObservedProperty();
-    if (changed.Contains(name)) observer->OnNext(*header, GetPropertyValue(name));
+    if (changed.Contains(name)) TellObserver(*observer, name);
   }
-  OnGameContextUpdated().Invoke(changed);
+  RaiseUpdated(OnGameContextUpdated(), changed);
+}
+
+void GameContextController::TellObserver(IPropertyObserver<GameContextMessage>& observer,
+                                         const std::string& name) {
+  // One model that can't take its record must not keep it from the others, nor the answer from
+  // whoever waits for it: the error is the model's own.
+  try {
+    observer.OnNext(*_gameContext, GetPropertyValue(name));
+  } catch (const std::exception& error) {
+    Log::Error("{0} could not take its record: {1}", name, error.what());
+  }
+}
+
+void GameContextController::RaiseUpdated(QzEvent<const GameContextData&>& event,
+                                         const GameContextData& changed) {
+  Log::Guard("a handler of the game context's update", [&] { event.Invoke(changed); });
 }
 
 void GameContextController::OnLevelFinishLoading(Scene&, LoadMode) {

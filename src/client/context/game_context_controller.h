@@ -121,6 +121,10 @@ class GameContextController final : public Behaviour, public IGameContextControl
   bool ApplyPatch(const PatchingMessage& patches, const std::string& key,
                   const std::vector<uint8_t>* encodedPatch, Models& incoming);
   void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData);
+  /// Hands the observer its current value. What it throws is logged as an error for that name.
+  void TellObserver(IPropertyObserver<GameContextMessage>& observer, const std::string& name);
+  /// A handler that throws is logged, and the answer goes on to its caller.
+  static void RaiseUpdated(QzEvent<const GameContextData&>& event, const GameContextData& changed);
   /// Tells the observers of what the cache held. A model that throws as it reads its record loses
   /// that record and its file, as a damaged file would. False when that leaves the cache short.
   bool NotifyObserversOfCache();

@@ -4,6 +4,7 @@
 
 #include "base/build_config.h"
 #include "base/subscription.h"
+#include "client/api/tarn_api.h"
 #include "client/config/app_config.h"
 #include "client/context/login_controller.h"
 #include "client/context/shared_constants.h"
@@ -182,6 +183,38 @@ TEST_F(GameContextTest, ACachedModelThatThrowsAsItReadsIsDroppedAndTheStartGoesO
     ASSERT_TRUE(LogIn());
     EXPECT_GT(UserInfo::Instance()->Id(), 0);
   }
+}
+
+// A model that refuses the server's record logs it as its own error: the models after it still take
+// theirs, and the login that brought them still ends.
+TEST_F(GameContextTest, AModelThatRefusesTheAnswerLeavesTheOthersAndTheLoginToGoOn) {
+  StartClient();
+  UniqueNumbers::refuseRepeats = true;
+  server.alterReply = [](ResponseMessage& reply) {
+    for (const auto& [key, record] :
+         GameContextController::Models{{"Numbers", Numbers({4, 4})}, {"Settled", Numbers({7})}}) {
+      reply.modelKeys.push_back(key);
+      reply.modelValues.push_back(Wrap(*record));
+    }
+  };
+  int updates = 0;
+  const Subscription heard = GameContextController::OnGameContextUpdated().Subscribe(
+      Closure([&](const GameContextData& changed) { updates += changed.Contains("Settled"); }));
+  ExpectLoggedError("Numbers could not take its record: The numbers repeat.");
+  ASSERT_TRUE(LogIn());
+  const auto settled = As<IntArrayMessage>(Context().GetCachedMessage("Settled"));
+  ASSERT_TRUE(settled);
+  EXPECT_THAT(settled->data, ElementsAre(7));
+  EXPECT_EQ(updates, 1);
+
+  // Nor does a listener of every answer that throws keep the answer from its caller.
+  server.alterReply = nullptr;
+  const Subscription throws = TarnAPILocator::GetAPI()->APIRequestSuccess().Subscribe(
+      Closure([](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        throw InvalidOperationError("A listener failed.");
+      }));
+  ExpectLoggedError("A listener failed.");
+  EXPECT_TRUE(LogIn());
 }
 
 // Only the server sends a model again, and only when the login asks for its kind: a file that was
