@@ -212,6 +212,8 @@ TEST_F(AutoStartJourney, ADialogHeldBackInTheQueueDoesNotKeepTheCountdownAway) {
   manager->Push(heldBack, ViewPresentation::Background);
   CloseTheRewards();
   player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  player.Screenshot("auto_start_dialog_queue_held_back");
   player.WaitUntil(
       "the second start",
       [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);

@@ -116,6 +116,7 @@ TEST_F(LeftRoundConnectionErrorJourney, AHeldBackQueueDoesNotKeepTheLostConnecti
   player.Wait(0.6);
   if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
   player.WaitForConnectionError();
+  player.Screenshot("server_lost_queue_held_back");
   EXPECT_FALSE(player.Sees("level_up_dialog")) << "held back with the queue";
 
   server.SetFault(Fault::None);
