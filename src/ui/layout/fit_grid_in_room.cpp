@@ -32,12 +32,13 @@ void FitGridInRoom::OnLateFrame() {
   if (cells == 0 || size.x <= 0 || size.y <= 0 || scale <= 0) return;
 
   float width = size.x;
-  if (_clearOf && _clearOf->Owner().IsActiveInHierarchy()) {
-    const Rect area = RectTransformExtensions::GetWorldRect(own);
-    const Rect other = RectTransformExtensions::GetWorldRect(*_clearOf);
-    // World units for one of the parent's, whatever scale this object has now.
-    const float unit = area.width / size.x / scale;
-    if (unit > 0) width = std::min(width, (other.x - area.x) / unit - _gap);
+  const Rect area = RectTransformExtensions::GetWorldRect(own);
+  // World units for one of the parent's, whatever scale this object has now.
+  const float unit = area.width / size.x / scale;
+  for (const Ref<RectTransform>& other : _clearOf) {
+    if (!other || !other->Owner().IsActiveInHierarchy() || unit <= 0) continue;
+    const Rect edge = RectTransformExtensions::GetWorldRect(*other);
+    width = std::min(width, (edge.x - area.x) / unit - _gap);
   }
   if (width <= 0) return;
 

@@ -780,21 +780,31 @@ TEST_P(PostGameDialogSizeTest, CollectiblesFromChestsPartlyOpenedStayClearOfTheG
     ASSERT_EQ(Count(row->Children()), opened);
     const auto chest = Sight::OwnArea(*player.Find("Chests/Chest"));
     ASSERT_TRUE(chest);
-    std::vector<std::pair<std::string, Rect>> offer;
-    for (const char* part : {"Lock", "Locked", "Caption", "Open", "MoreKeys", "Video"}) {
-      const Ref<SceneObject> object = player.Find(Format("GemOffer/{0}", part));
-      if (!object || !object->IsActiveInHierarchy()) continue;
-      if (const auto area = Sight::OwnArea(*object)) offer.emplace_back(part, *area);
-    }
-    ASSERT_GE(offer.size(), 3u);
-    for (SceneObject* item : row->Children()) {
-      const auto area = Sight::OwnArea(*item);
-      ASSERT_TRUE(area);
-      EXPECT_GE(area->width, 36) << "a collectible too small to make out";
-      EXPECT_FALSE(area->Overlaps(*chest)) << "over the open chest";
-      for (const auto& [part, partArea] : offer)
-        EXPECT_FALSE(area->Overlaps(partArea)) << "a collectible over the offer's " << part;
-    }
+    const auto stayClear = [&](const char* offerName, std::initializer_list<const char*> parts) {
+      std::vector<std::pair<std::string, Rect>> offer;
+      for (const char* part : parts) {
+        const Ref<SceneObject> object = player.Find(Format("{0}/{1}", offerName, part));
+        if (!object || !object->IsActiveInHierarchy()) continue;
+        if (const auto area = Sight::OwnArea(*object)) offer.emplace_back(part, *area);
+      }
+      ASSERT_GE(offer.size(), 3u);
+      for (SceneObject* item : row->Children()) {
+        const auto area = Sight::OwnArea(*item);
+        ASSERT_TRUE(area);
+        EXPECT_GE(area->width, 36) << "a collectible too small to make out";
+        EXPECT_FALSE(area->Overlaps(*chest)) << "over the open chest";
+        for (const auto& [part, partArea] : offer)
+          EXPECT_FALSE(area->Overlaps(partArea))
+              << "a collectible over " << offerName << "/" << part;
+      }
+    };
+    stayClear("GemOffer", {"Lock", "Locked", "Caption", "Open", "MoreKeys", "Video"});
+    // Keys that come meanwhile turn the offer to them, beside the same collectibles.
+    currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, 2));
+    player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
+    player.Wait(1);
+    player.Screenshot(Format("post_game_collectibles_beside_keys_{0}_{1}", opened, Size()));
+    stayClear("KeyOffer", {"Price", "Key", "Cost", "Owned", "Open"});
     // Letting the rest go takes what was found to the collection, which closes the results.
     player.Tap("Buttons/Skip");
     constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
