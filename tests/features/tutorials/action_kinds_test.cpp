@@ -369,5 +369,32 @@ TEST_F(ActionKindsTest, ADialogOfALeftEntryThatGoesLaterDoesNotEndTheNextEntry) 
   End(*action);
 }
 
+// A guide entered again shows again and waits for its own dismissal, whether the last entry's guide
+// had gone or was still hiding.
+TEST_F(ActionKindsTest, AGuideEnteredAgainWaitsForItsOwnDismissal) {
+  StartViews();
+  const auto message = ActionMessage(1, "ShowGuidedDialog");
+  message->revertsOnEnded = true;
+  message->dialogInfo->body = "Tap a room's Play button to join a game.";
+  message->dialogInfo->requireDismiss = true;
+  const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+  for (const bool waitForTheHide : {true, false}) {
+    SCOPED_TRACE(waitForTheHide ? "after the last guide went" : "while it still hid");
+    action->OnActionStarted();
+    ASSERT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 120));
+    player.Wait(0.5);
+    End(*action);
+    if (waitForTheHide) player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
+    action->OnActionStarted();
+    EXPECT_FALSE(action->IsExitConditionMet()) << "the new entry's guide is not yet dismissed";
+    player.Wait(2);
+    EXPECT_FALSE(action->IsExitConditionMet()) << "nor once the last one's hide has ended";
+    EXPECT_TRUE(action->IsFinishedLoading());
+    EXPECT_TRUE(player.Sees("tutorial_guide_dialog"));
+    End(*action);
+    player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

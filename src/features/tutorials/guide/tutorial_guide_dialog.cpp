@@ -29,6 +29,12 @@ TutorialGuideDialogViewController::TutorialGuideDialogViewController(
 void TutorialGuideDialogViewController::Present(
     const Ref<TutorialGuideDialogViewController>& controller, const std::string& dialogName) {
   if (!dialogName.empty()) controller->SetPrefabName(dialogName);
+  // Its hide would otherwise hold this showing back, and then be taken for its dismissal.
+  if (controller->_closing && controller->Showing()) controller->DismissNow();
+  if (!controller->Showing()) {
+    controller->_isViewShown = false;
+    controller->_isViewDismissed = false;
+  }
   controller->ShowView();
 }
 
@@ -60,6 +66,7 @@ void TutorialGuideDialogViewController::OnDismissed() {
   }
   _isViewDismissed = true;
   _isViewShown = false;
+  _closing = false;
   if (std::exchange(_holdsBackgroundViews, false) &&
       UI::ViewPresentationManager::IsInstantiated()) {
     UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();

@@ -42,7 +42,8 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
                                     std::string characterName, Vector3 offset,
                                     Core::Anchor bubbleAnchor, Core::Direction bubbleDirection);
 
-  /// Shows the view of that name now.
+  /// Shows the view of that name now. One still hiding from its last showing lets go of it at
+  /// once, and what the controller says of its view is from then on of this showing alone.
   static void Present(const Ref<TutorialGuideDialogViewController>& controller,
                       const std::string& dialogName);
 
@@ -57,7 +58,10 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   bool IsViewDismissed() const { return _isViewDismissed; }
   /// The view has finished appearing.
   Multicast<void()>& ViewDidShow() { return _viewDidShow; }
-  void DismissView() { Close(); }
+  void DismissView() {
+    _closing = true;
+    Close();
+  }
 
   void OnViewShowEnd(SceneObject& view) override { _viewDidShow(); }
 
@@ -75,6 +79,7 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   bool _isViewShown = false;
   bool _isViewDismissed = false;
   bool _holdsBackgroundViews = false;
+  bool _closing = false;  // asked to go, and hiding
   Multicast<void()> _viewDidShow;
   Subscription _viewEvents;
 };
