@@ -416,6 +416,7 @@ TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
     Show(Round(0, 0), 3, stake);
     player.WaitFor("Buttons/Continue");
     player.Wait(0.5);
+    player.Screenshot(Format("post_game_no_bingo_at_a_bet_of_{0}", stake));
     EXPECT_TRUE(player.Sees("Panel/Body/Special/Header")) << "either way, the stakes' layout";
     EXPECT_EQ(player.Sees("Panel/Body/StakeLost"), spent);
     if (spent) {
