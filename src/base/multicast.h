@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,20 @@ class Multicast<void(Args...)> {
     if (!_handlers) return;
     const auto handlers = _handlers;
     for (const Handler& handler : *handlers) handler(args...);
+  }
+
+  /// A raise in which a handler that throws is reported to `onThrow`, and the others still run.
+  template <class OnThrow>
+  void RaiseEach(OnThrow&& onThrow, Args... args) const {
+    if (!_handlers) return;
+    const auto handlers = _handlers;
+    for (const Handler& handler : *handlers) {
+      try {
+        handler(args...);
+      } catch (const std::exception& error) {
+        onThrow(error);
+      }
+    }
   }
 
   void Clear() { _handlers.reset(); }

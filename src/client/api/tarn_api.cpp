@@ -18,6 +18,10 @@ using Initialization::AppConfig;
 
 Static<Ref<ITarnAPI>> installedApi;
 
+void LogListenerError(const std::exception& error) {
+  Log::Exception(error, "a listener of the server's answers");
+}
+
 }  // namespace
 
 TarnAPI::TarnAPI() : _apiConfig(New<NullAPIConfig>()) {}
@@ -99,9 +103,8 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
   }
   if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) Send(next);
   ServerReachability::Answered()();
-  // Whatever a listener throws, the request's own observer hears that it ended.
-  Log::Guard("a listener of the server's answers",
-             [&] { _apiRequestSuccess(request->Message(), responseMessage); });
+  // Whatever one listener throws, the others and the request's own observer hear that it ended.
+  _apiRequestSuccess.RaiseEach(LogListenerError, request->Message(), responseMessage);
   request->Observer()->OnAPIRequestSuccess(request->Message(), responseMessage);
 }
 
@@ -116,8 +119,7 @@ void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
   if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) {
     ServerReachability::Unreachable()();
   }
-  Log::Guard("a listener of the server's refusals",
-             [&] { _apiRequestError(request->Message(), responseMessage); });
+  _apiRequestError.RaiseEach(LogListenerError, request->Message(), responseMessage);
   request->Observer()->OnAPIRequestError(request->Message(), responseMessage);
 }
 

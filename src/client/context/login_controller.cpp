@@ -60,6 +60,10 @@ void DescribeTimeZone(LoginMessage& message) {
   message.timeZoneOffset = (offset < 0 ? "-" : "") + TimeUtils::FormatInHMS(std::abs(offset));
 }
 
+void LogListenerError(const std::exception& error) {
+  Log::Exception(error, "a listener of the login");
+}
+
 }  // namespace
 
 void LoginController::Describe(Fields<LoginController>& fields) {
@@ -165,7 +169,8 @@ void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
 
   SendSuccessTracking();
   QzLog::StartupTimeTrackerV2::LogLoginEnd();
-  OnLoginSuccess()(request, response);
+  // The start waits for the progress that follows: a listener that throws must not stop it.
+  OnLoginSuccess().RaiseEach(LogListenerError, request, response);
   ProgressCompleteEvent(*this);
 }
 
@@ -176,7 +181,7 @@ void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
   BanUserIfNeeded(*response);
   if (_timedOutLoginRetryDelay < kMaxTimedOutLoginRetryDelay) _timedOutLoginRetryDelay *= 2;
   QzLog::StartupTimeTrackerV2::LogLoginEnd();
-  OnLoginError()(request, response);
+  OnLoginError().RaiseEach(LogListenerError, request, response);
 
   // A login that can't go out until the disk has room is the player's to know of, and to mend.
   const Ref<ErrorMessage> error = response->GetErrorMessage();

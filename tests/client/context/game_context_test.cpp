@@ -207,14 +207,24 @@ TEST_F(GameContextTest, AModelThatRefusesTheAnswerLeavesTheOthersAndTheLoginToGo
   EXPECT_THAT(settled->data, ElementsAre(7));
   EXPECT_EQ(updates, 1);
 
-  // Nor does a listener of every answer that throws keep the answer from its caller.
+  // Nor does a listener that throws keep the answer from the listeners after it, or the login from
+  // its caller.
   server.alterReply = nullptr;
-  const Subscription throws = TarnAPILocator::GetAPI()->APIRequestSuccess().Subscribe(
-      Closure([](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-        throw InvalidOperationError("A listener failed.");
-      }));
+  const auto fail = Closure([](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+    throw InvalidOperationError("A listener failed.");
+  });
+  int answers = 0;
+  int logins = 0;
+  const Subscription failedAnswer = TarnAPILocator::GetAPI()->APIRequestSuccess().Subscribe(fail);
+  const Subscription answered = TarnAPILocator::GetAPI()->APIRequestSuccess().Subscribe(
+      Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++answers; }));
+  const Subscription failedLogin = LoginController::OnLoginSuccess().Subscribe(fail);
+  const Subscription loggedIn = LoginController::OnLoginSuccess().Subscribe(
+      Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++logins; }));
   ExpectLoggedError("A listener failed.");
   EXPECT_TRUE(LogIn());
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(logins, 1);
 }
 
 // Only the server sends a model again, and only when the login asks for its kind: a file that was
