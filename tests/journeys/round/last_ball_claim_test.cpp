@@ -3,6 +3,10 @@
 #include <string>
 
 #include "base/format.h"
+#include "core/rules/criteria_notifier.h"
+#include "engine/scene/scene_object.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/round/bingo_game.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -86,6 +90,44 @@ TEST_F(LastBallClaimJourney, AClaimAsTheLastBallLandsWinsTheRound) {
   }
   ASSERT_TRUE(claimed) << "no deal left a stamp to claim";
   ExpectServerAgrees();
+}
+
+/// Something that holds the end of the round back until it is told to let go.
+class HoldBack final : public Core::ICriteriaNotifier {
+ public:
+  Core::QzEvent<Core::ICriteriaNotifier&>& CriteriaIsMetUpdated() override { return _updated; }
+  bool IsCriteriaMet() const override { return _met; }
+  void LetGo() {
+    _met = true;
+    _updated.Invoke(*this);
+  }
+
+ private:
+  Core::QzEvent<Core::ICriteriaNotifier&> _updated;
+  bool _met = false;
+};
+
+// The last ball ends the round only once what holds the end back lets go: the race waits for it,
+// however long past the last release, and ends as soon as it does.
+TEST_F(LastBallClaimJourney, TheLastBallEndsTheRoundOnlyOnceWhatHoldsItsEndBackLetsGo) {
+  EnterLanternFestival();
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  const Ref<SceneObject> room = SceneObject::Find("BingoRoom");
+  ASSERT_TRUE(room);
+  const auto game = room->GetComponent<BingoRoomController>()->BingoGame();
+  const auto hold = New<HoldBack>();
+  game->AdvanceToGameEndInterceptor()->AddCriteriaNotifier(hold);
+  DaubToTheLastBall();
+  player.Wait(8);  // past the last release's interval, twice over
+  EXPECT_EQ(GamePlayer::RoomState(), "Base Layer.Race") << "the end waits while it is held back";
+  hold->LetGo();
+  player.WaitUntil(
+      "the end of the race", [] { return GamePlayer::RoomState() != "Base Layer.Race"; }, 3);
+  game->AdvanceToGameEndInterceptor()->RemoveCriteriaNotifier(hold);
+  player.WaitFor("post_bingo_reward_dialog", 30);
+  player.Wait(1.5);
+  player.CollectRewards();
 }
 
 }  // namespace
