@@ -347,7 +347,9 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   // No dialog tells the player: the game context that comes with the refusal puts their state
   // right, and numbering restarts at the server's.
   Log::Warning("Sync error: the server refused the change events of {0}", envelope->method);
-  OnSyncError()(request, response);
+  OnSyncError().RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener of a sync error"); },
+      request, response);
 }
 
 void ChangeEventController::ResetPendingChangeEvents() {

@@ -367,7 +367,11 @@ void GameContextController::TellObserver(IPropertyObserver<GameContextMessage>& 
 
 void GameContextController::RaiseUpdated(QzEvent<const GameContextData&>& event,
                                          const GameContextData& changed) {
-  Log::Guard("a handler of the game context's update", [&] { event.Invoke(changed); });
+  event.InvokeEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a handler of the game context's update");
+      },
+      changed);
 }
 
 void GameContextController::OnLevelFinishLoading(Scene&, LoadMode) {

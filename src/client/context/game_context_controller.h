@@ -123,7 +123,7 @@ class GameContextController final : public Behaviour, public IGameContextControl
   void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData);
   /// Hands the observer its current value. What it throws is logged as an error for that name.
   void TellObserver(IPropertyObserver<GameContextMessage>& observer, const std::string& name);
-  /// A handler that throws is logged, and the answer goes on to its caller.
+  /// A handler that throws is logged, and the other handlers and the answer's caller still hear.
   static void RaiseUpdated(QzEvent<const GameContextData&>& event, const GameContextData& changed);
   /// Tells the observers of what the cache held. A model that throws as it reads its record loses
   /// that record and its file, as a damaged file would. False when that leaves the cache short.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "base/delegate.h"
 #include "base/function_ref.h"
 #include "base/ordered_map.h"
@@ -66,6 +68,18 @@ class QzEvent final : public QzEventBase {
 
   void Invoke(Args... args) {
     Raise([&](const AnyHandler& handler) { Handler::Call(handler, args...); });
+  }
+
+  /// A raise in which a handler that throws is reported to `onThrow`, and the others still run.
+  template <class OnThrow>
+  void InvokeEach(OnThrow&& onThrow, Args... args) {
+    Raise([&](const AnyHandler& handler) {
+      try {
+        Handler::Call(handler, args...);
+      } catch (const std::exception& error) {
+        onThrow(error);
+      }
+    });
   }
 };
 

@@ -335,6 +335,22 @@ TEST_F(ChangeEventsTest, ASyncErrorRestoresTheServersStateAndNumbering) {
   EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
 }
 
+// One listener of a refusal that throws is logged, and the listeners after it still hear.
+TEST_F(ChangeEventsTest, AListenerOfASyncErrorThatThrowsLeavesTheOthersToHear) {
+  int heard = 0;
+  const Subscription fails = ChangeEventController::OnSyncError().Subscribe(
+      Closure([](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        throw InvalidOperationError("A listener failed.");
+      }));
+  const Subscription hears = ChangeEventController::OnSyncError().Subscribe(
+      Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++heard; }));
+  ExpectLoggedError("A listener failed.");
+  QueueEvent(Tick());
+  Events().DebugForceSyncError();
+  Settle();
+  EXPECT_EQ(heard, 1);
+}
+
 // The recovery from a refused event holds at whatever moment a kill comes: the events' file and
 // the header of the models are kept apart, the header by a worker that may still be writing, and
 // the next start numbers on from the server's version, as it would have without the kill.

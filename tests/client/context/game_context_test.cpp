@@ -218,6 +218,11 @@ TEST_F(GameContextTest, AModelThatRefusesTheAnswerLeavesTheOthersAndTheLoginToGo
   const Subscription failedAnswer = TarnAPILocator::GetAPI()->APIRequestSuccess().Subscribe(fail);
   const Subscription answered = TarnAPILocator::GetAPI()->APIRequestSuccess().Subscribe(
       Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++answers; }));
+  const Subscription failedUpdate = GameContextController::OnGameContextUpdated().Subscribe(
+      Closure([](const GameContextData&) { throw InvalidOperationError("A listener failed."); }));
+  int laterUpdates = 0;
+  const Subscription updated = GameContextController::OnGameContextUpdated().Subscribe(
+      Closure([&](const GameContextData&) { ++laterUpdates; }));
   const Subscription failedLogin = LoginController::OnLoginSuccess().Subscribe(fail);
   const Subscription loggedIn = LoginController::OnLoginSuccess().Subscribe(
       Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++logins; }));
@@ -225,6 +230,7 @@ TEST_F(GameContextTest, AModelThatRefusesTheAnswerLeavesTheOthersAndTheLoginToGo
   EXPECT_TRUE(LogIn());
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(logins, 1);
+  EXPECT_GT(laterUpdates, 0) << "the update's handlers after the one that threw";
 }
 
 // Only the server sends a model again, and only when the login asks for its kind: a file that was
