@@ -85,14 +85,20 @@ std::filesystem::path InventoryCopyPath() {
   return DataDirectory::Path() / kInventoryCopyFile;
 }
 
-bool Verifies(const std::string& signingKey, const std::string& record,
-              const std::string& signature) {
-  using Key = std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)>;
-  using Context = std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)>;
+using SigningKey = std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)>;
+using DigestContext = std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)>;
+
+/// The store's key, read from its PEM text; empty when the text holds none.
+SigningKey ReadSigningKey(const std::string& signingKey) {
   const std::unique_ptr<BIO, void (*)(BIO*)> pem(
       BIO_new_mem_buf(signingKey.data(), static_cast<int>(signingKey.size())), BIO_free_all);
-  const Key key(PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
-  const Context context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  return {PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr), EVP_PKEY_free};
+}
+
+bool Verifies(const std::string& signingKey, const std::string& record,
+              const std::string& signature) {
+  const SigningKey key = ReadSigningKey(signingKey);
+  const DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   const std::optional<std::vector<uint8_t>> bytes = Base64::Decode(signature);
   if (!key || !bytes ||
       EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
@@ -196,12 +202,8 @@ void WriteInventory(const Json& inventory) {
 }
 
 std::string Sign(const std::string& signingKey, const std::string& record) {
-  using Key = std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)>;
-  using Context = std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)>;
-  const std::unique_ptr<BIO, void (*)(BIO*)> pem(
-      BIO_new_mem_buf(signingKey.data(), static_cast<int>(signingKey.size())), BIO_free_all);
-  const Key key(PEM_read_bio_PrivateKey(pem.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
-  const Context context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  const SigningKey key = ReadSigningKey(signingKey);
+  const DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   if (!key || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
     return "";
   size_t length = 0;
