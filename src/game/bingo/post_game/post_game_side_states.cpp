@@ -136,9 +136,12 @@ BlockQuestCompleteViewStateMachineBehaviour::BlockQuestCompleteViewStateMachineB
 
 void BlockQuestCompleteViewStateMachineBehaviour::HandleStateEntered() {
   UI::ViewPresentationManager::Instance()->Push(_emptyAction, UI::ViewPresentation::Immediate);
+  _holding = true;
 }
 
+// Every placeholder equals every other: a removal without a push of ours would take another's.
 void BlockQuestCompleteViewStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (!std::exchange(_holding, false) || !UI::ViewPresentationManager::IsInstantiated()) return;
   UI::ViewPresentationManager::Instance()->Remove(_emptyAction);
 }
 REGISTER_STATE_BEHAVIOUR(BlockQuestCompleteViewStateMachineBehaviour, "bingo_room");

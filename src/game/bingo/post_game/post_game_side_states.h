@@ -85,6 +85,7 @@ class BlockQuestCompleteViewStateMachineBehaviour final : public AppStateMachine
   void HandleStateExitedOrDestroyed() override;
 
   Ref<UI::EmptyPresentationAction> _emptyAction;
+  bool _holding = false;
 };
 
 }  // namespace Tarnix::Game::Bingo

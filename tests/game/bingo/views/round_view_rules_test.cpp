@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/post_game/post_game_side_states.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/hud/exclusive_after_view_action.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
@@ -162,6 +163,18 @@ TEST_F(RoundViewRulesTest, WithoutPagesNothingTurns) {
   EXPECT_EQ(paging->PageCount(), 0);
   EXPECT_EQ(paging->GetPageIdForCardIndex(2), 0);
   EXPECT_FALSE(paging->IsCardIndexInActivePage(0));
+}
+
+// Every placeholder equals every other, so the post-game's hold on the quest notices, destroyed
+// with its room, lets go only of what it pushed itself: one that never began leaves another's be.
+TEST_F(RoundViewRulesTest, AHoldOnTheQuestNoticesLetsGoOnlyOfItsOwnPlaceholder) {
+  const auto manager = UI::ViewPresentationManager::Instance();
+  const auto another = New<UI::EmptyPresentationAction>();
+  manager->Push(another, UI::ViewPresentation::Immediate);
+  const auto hold = New<BlockQuestCompleteViewStateMachineBehaviour>();
+  hold->OnDestroy();
+  EXPECT_EQ(manager->Find(another, UI::ViewPresentation::Immediate), another);
+  EXPECT_EQ(manager->Remove(another), another);
 }
 
 TEST_F(RoundViewRulesTest, AnActionIsExclusiveUntilSomethingIsShownOverIt) {
