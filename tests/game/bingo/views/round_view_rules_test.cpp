@@ -4,6 +4,7 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/post_game/post_game_side_states.h"
 #include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/exclusive_after_view_action.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "tests/game/bingo/views/fake_cards.h"
@@ -175,6 +176,21 @@ TEST_F(RoundViewRulesTest, AHoldOnTheQuestNoticesLetsGoOnlyOfItsOwnPlaceholder) 
   hold->OnDestroy();
   EXPECT_EQ(manager->Find(another, UI::ViewPresentation::Immediate), another);
   EXPECT_EQ(manager->Remove(another), another);
+}
+
+// The wheel's swipe hold is dropped from the dialog queue as the wheel goes; when the room's
+// tear-down has taken the queue first, the wheel leaves it gone rather than make a new one.
+TEST_F(RoundViewRulesTest, TheWheelGoingAfterTheDialogQueueMakesNoNewQueue) {
+  caller = New<FakeBallCaller>();
+  const auto cards = New<FakeCards>(4, caller);
+  const auto wheel = New<WheelViewController>(cards, New<CardCollectionPagingModel>(1, cards));
+  const auto invalidator = Spawn<SwipeRectExclusiveAfterTouchInvalidator>();
+  wheel->PresentSwipeInvalidator(invalidator);
+  const auto manager = UI::ViewPresentationManager::Instance();
+  DestroyImmediate(manager->Owner());
+  ASSERT_FALSE(UI::ViewPresentationManager::IsInstantiated());
+  wheel->OnViewDismiss(invalidator->Owner());
+  EXPECT_FALSE(UI::ViewPresentationManager::IsInstantiated());
 }
 
 TEST_F(RoundViewRulesTest, AnActionIsExclusiveUntilSomethingIsShownOverIt) {

@@ -283,7 +283,9 @@ void WheelViewController::Dismiss() {
 void WheelViewController::OnViewDismiss(SceneObject&) {
   _activePageChanged.Reset();
   _touchBegins.Reset();
-  if (const auto action = std::exchange(_swipeAction, nullptr)) {
+  // A dismissal can come from the room's tear-down, after the queue itself has gone.
+  const auto action = std::exchange(_swipeAction, nullptr);
+  if (action && UI::ViewPresentationManager::IsInstantiated()) {
     UI::ViewPresentationManager::Instance()->Remove(action);
   }
   _wheelTabViewControllerCollection->Clear();
