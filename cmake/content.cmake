@@ -66,7 +66,7 @@ add_dependencies(content content-pack)
 function(glimmerhall_give_tests_the_builder)
   foreach(program test-assets test-engine-animation test-engine-content test-engine-graphics
       test-engine-ui test-core-content test-dormant-board
-      test-game-shell)
+      test-game-shell test-platform)
     add_dependencies(${program} content-builder)
   endforeach()
 endfunction()

@@ -6,6 +6,8 @@
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
+#include "engine/animation/animator.h"
+#include "engine/content/resources.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
@@ -14,6 +16,7 @@
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/reachability.h"
 #include "platform/diagnostics/load_failures.h"
+#include "platform/performance/animation_performance_listener.h"
 #include "platform/performance/fps_tracker.h"
 #include "platform/performance/performance_tiers.h"
 #include "platform/performance/performance_tracker.h"
@@ -27,6 +30,7 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::PerformanceTracking {
@@ -214,6 +218,78 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
   const auto sample = sampler->FlushData();
   EXPECT_THAT(sample->fpsBuckets, ElementsAre(20, 25, 30, 35, 40, 45, 1000));
   EXPECT_EQ(sample->fpsBucketCounts[0], 9);
+}
+
+// Decorative animations placed by content: the slower listener is written first, so the order of
+// telling is the handler's own. The one of mode NONE is told last and keeps its animation running.
+TEST_F(PerformanceTest, AnimationsGiveWayInOrderOfPriorityAndComeBackAtTheMiddleTier) {
+  BuiltContent content;
+  ASSERT_EQ(content.Build({{"test/decorations.yaml", R"(
+children:
+  Paused:
+    Animator: {}
+    AnimationPerformanceListener: {optimizationMode: PAUSE, trackingPriority: 2}
+  Hidden:
+    Animator: {}
+    AnimationPerformanceListener: {optimizationMode: HIDE}
+  Unchanged:
+    Animator: {}
+    AnimationPerformanceListener: {optimizationMode: NONE, trackingPriority: 3}
+)"}}),
+            std::vector<std::string>());
+  engine.reset();
+  engine.emplace(content.Options());
+  const auto decorations = Instantiate(*Resources::Load<SceneObject>("decorations"));
+  const auto paused = decorations->FindChild("Paused")->GetComponent<Animator>();
+  const auto hidden = decorations->FindChild("Hidden");
+  const auto unchanged = decorations->FindChild("Unchanged")->GetComponent<Animator>();
+  const auto handler = PerformanceHandlerFactory::GetInstance();
+
+  const auto sampler = Spawn<FPSServerTracker>();
+  sampler->StartTracking();
+  const auto sample = [&](double framesPerSecond) {
+    const int wanted = sampler->SamplesTaken() + 1;
+    while (sampler->SamplesTaken() < wanted) engine->RunFrame(1 / framesPerSecond);
+  };
+  const auto shown = [&] {
+    return std::tuple{paused->IsEnabled(), hidden->IsActiveSelf(), unchanged->IsEnabled(),
+                      unchanged->Owner().IsActiveSelf()};
+  };
+  const auto allShown = std::tuple{true, true, true, true};
+
+  for (int i = 0; i < 5; ++i) sample(10);
+  ASSERT_EQ(handler->CurrentTier(), DEGENERATE);
+  EXPECT_EQ(shown(), allShown) << "the change itself tells nobody";
+  sample(10);
+  EXPECT_EQ(shown(), std::tuple(true, false, true, true));
+  sample(10);
+  EXPECT_EQ(shown(), std::tuple(false, false, true, true));
+  EXPECT_TRUE(handler->ShouldNotifyListener());
+  sample(10);
+  EXPECT_FALSE(handler->ShouldNotifyListener()) << "the third was told";
+  EXPECT_EQ(shown(), std::tuple(false, false, true, true));
+
+  // The average climbs through the lowest tier but one, which none of them listens for.
+  for (int i = 0; i < 3; ++i) sample(45);
+  ASSERT_EQ(handler->CurrentTier(), LOW);
+  sample(45);
+  sample(45);
+  ASSERT_EQ(handler->CurrentTier(), MEDIUM);
+  EXPECT_EQ(shown(), std::tuple(false, false, true, true));
+  sample(45);
+  EXPECT_EQ(shown(), std::tuple(false, true, true, true));
+  sample(45);
+  sample(45);
+  EXPECT_EQ(shown(), allShown);
+  EXPECT_FALSE(handler->ShouldNotifyListener());
+
+  // Gone from the scene, they are no longer told.
+  Destroy(decorations);
+  RunFrames();
+  for (int i = 0; i < 5; ++i) sample(10);
+  ASSERT_EQ(handler->CurrentTier(), DEGENERATE);
+  sample(10);
+  EXPECT_FALSE(handler->ShouldNotifyListener());
 }
 
 /// A device whose memory and install path the test chooses.

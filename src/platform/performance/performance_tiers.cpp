@@ -38,6 +38,9 @@ void PerformanceFuzzyHandler::AddListener(const Ref<IPerformanceListener>& liste
     auto& listeners = _listeners[tier];
     if (Contains(listeners, listener)) continue;
 
+    // Listeners of equal priority are told in the order they were added: an object's address
+    // would order them as arbitrarily and differently from run to run, whereas this order follows
+    // the content and the scene's waking, and is the same every time.
     const auto later = std::ranges::find_if(listeners, [&](const auto& other) {
       return other && other->TrackingPriority() > listener->TrackingPriority();
     });
