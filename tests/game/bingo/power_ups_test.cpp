@@ -91,6 +91,17 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
 }
 
+// A tear-down of the game can take the stock before the room: the room's round then leaves it
+// gone rather than give its uses back to a new, empty one.
+TEST_F(PowerUpTest, LeavingARoundAfterTheStockWentMakesNoNewStock) {
+  const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  DestroyImmediate(PowerUpManager::Instance()->Owner());
+  ASSERT_FALSE(PowerUpManager::IsInstantiated());
+  powerUps->Dispose();
+  EXPECT_FALSE(PowerUpManager::IsInstantiated());
+}
+
 // The server spends a round's uses only when it applies the round's end: a stock that it sends
 // before then, after the round or during it, still holds them, and one sent after doesn't.
 TEST_F(PowerUpTest, AUseStaysSpentUntilTheServerHearsOfTheRoundsEnd) {

@@ -255,8 +255,9 @@ void PowerUpController::Dispose() {
     _powerUpMeterViewController = nullptr;
   }
   _powerUpCooldown->Dispose();
-  // Left in the middle of a round: what the round took from the stock goes back.
-  if (_currentGame != NullPowerUpRound::Instance()) {
+  // Left in the middle of a round: what the round took from the stock goes back, unless the
+  // stock itself went first in a tear-down of the game.
+  if (_currentGame != NullPowerUpRound::Instance() && PowerUpManager::IsInstantiated()) {
     for (const auto& [powerUpId, levels] : _usedPowerUps) {
       PowerUpManager::Instance()->CollectPowerUp(powerUpId, levels.GetTotalCount());
     }
