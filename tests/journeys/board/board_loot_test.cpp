@@ -7,6 +7,7 @@
 #include "client/change_events/change_event_settings.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/loot/item_loot.h"
 #include "dormant/board/loot/loot_manager.h"
 #include "dormant/board/loot/loot_pool.h"
 #include "dormant/board/scene/board_loot_scene.h"
@@ -139,6 +140,17 @@ TEST_P(BoardLootJourney, TheRareLanternNeverMissesThreeMovesInARow) {
   }
   EXPECT_TRUE(lantern);
   player.Screenshot("board_loot_third_" + Size());
+}
+
+// Torn down after the pickups and the loot rules have gone, the scene makes neither again.
+TEST_P(BoardLootJourney, TheSceneGoingAfterItsManagersMakesNoNewOnes) {
+  DestroyImmediate(Rewards::InteractiveRewardManager::Instance()->Owner());
+  DestroyImmediate(Loot::ItemLootList::Instance()->Owner());
+  ASSERT_FALSE(Rewards::InteractiveRewardManager::IsInstantiated());
+  ASSERT_FALSE(Loot::ItemLootList::IsInstantiated());
+  DestroyImmediate(loot->Owner());
+  EXPECT_FALSE(Rewards::InteractiveRewardManager::IsInstantiated());
+  EXPECT_FALSE(Loot::ItemLootList::IsInstantiated());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardLootJourney,

@@ -187,12 +187,16 @@ std::string BoardLootScene::DropName(int dropId, int count) const {
 }
 
 void BoardLootScene::OnDestroy() {
-  if (const auto pickups = Rewards::InteractiveRewardManager::Instance()) {
-    pickups->positionFinder = _previousFinder;
+  // The scene gives back what it borrowed only from managers still there: in a tear-down of the
+  // game they may have gone first, and asking for one would make another.
+  if (Rewards::InteractiveRewardManager::IsInstantiated()) {
+    Rewards::InteractiveRewardManager::Instance()->positionFinder = _previousFinder;
   }
   if (_manager) Destroy(_manager->Owner());
   Loot::LootDropListFactory::SetLootDropList(nullptr);
-  Loot::ItemLootList::Instance()->SetData(New<ItemLootDictionaryMessage>());
+  if (Loot::ItemLootList::IsInstantiated()) {
+    Loot::ItemLootList::Instance()->SetData(New<ItemLootDictionaryMessage>());
+  }
   Core::ChangeEventControllerLocator::Set(_previousChangeEvents);
 }
 
