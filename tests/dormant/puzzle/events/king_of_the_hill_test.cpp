@@ -266,6 +266,9 @@ TEST_F(KingOfTheHillTest, EnthronementAddsAPointSendsItsRequestAndPollsUntilTheC
                             }));
   Flush();
   EXPECT_EQ(ServerProgress()->dialogSeenFlag, DialogSeenFlagDethronement);
+  delegate->paid.clear();
+  manager->OnDethronementSeen();
+  EXPECT_TRUE(delegate->paid.empty()) << "the same loss seen again pays nothing more";
 }
 
 TEST_F(KingOfTheHillTest, AReignPaysOncePerWholeIntervalAndAtLeastOnce) {

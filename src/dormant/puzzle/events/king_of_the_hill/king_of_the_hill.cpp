@@ -307,6 +307,9 @@ void KingOfTheHillEventManager::HandleCompleteLastLevel() {
 void KingOfTheHillEventManager::OnDethronementSeen() {
   const auto progress = GetCurrentEventProgress();
   if (!progress || !GetCurrentBracket()) return;
+  // The reign is paid for once: a second look at the same loss, on this device or after another
+  // one's seeing came down with the progress, grants nothing more.
+  if (progress->IsDialogSeenFlagSet(DialogSeenFlagDethronement)) return;
   progress->SetDialogSeenFlag(DialogSeenFlagDethronement);
   GrantDethronementRewards();
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
