@@ -97,9 +97,12 @@ SelectionDisabler::SelectionDisabler(const Ref<ISelectionMode>& mode, bool disab
 }
 
 void SelectionDisabler::SetSelectionActive(bool active) {
-  const Ref<SelectionManager> manager = SelectionManager::Instance();
-  manager->SetEnabled(active);
-  if (_disableDeselection) manager->deselectionEnabled = active;
+  // Given back as a mode ends in a tear-down, selection may have no manager left: none is made.
+  if (!active || SelectionManager::IsInstantiated()) {
+    const Ref<SelectionManager> manager = SelectionManager::Instance();
+    manager->SetEnabled(active);
+    if (_disableDeselection) manager->deselectionEnabled = active;
+  }
   TappableObject::SetTapEventPrefix(active ? "" : _mode->SelectionMode());
 }
 

@@ -111,6 +111,17 @@ TEST_F(GameModesTest, EditModesTapUnderTheirOwnNameAndGiveSelectionBack) {
   EXPECT_EQ(GroundEditMode::tileId, 14);
 }
 
+// The modes end with their manager; an edit mode then gives selection back without making a new
+// selection manager when a tear-down took that one first.
+TEST_F(GameModesTest, AnEditModeEndingAfterTheSelectionManagerWentMakesNoNewOne) {
+  manager->EnableGameMode<BoardDesignMode>();
+  DestroyImmediate(Core::SelectionManager::Instance()->Owner());
+  ASSERT_FALSE(Core::SelectionManager::IsInstantiated());
+  DestroyImmediate(manager->Owner());
+  EXPECT_FALSE(Core::SelectionManager::IsInstantiated());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "");
+}
+
 TEST_F(GameModesTest, ListenerComponentsHearTheirModeUntilTheyGo) {
   const Ref<SceneObject> object = SceneObject::Create("Editor");
   const auto listener = object->AddComponent<EditItemListener>();
