@@ -59,6 +59,7 @@ TEST_F(DailyBonusJourney, TheWordsTellTheWelcomeGiftFromTheDailyBonusThatTheLobb
   EXPECT_NE(player.Read("daily_bonus_dialog/Panel/Body/LevelBonus/Name"), "Level bonus");
   EXPECT_NE(player.Read("daily_bonus_dialog/Panel/Body/Hint").find("first bonus is a welcome"),
             std::string::npos);
+  player.Screenshot("daily_bonus_first_day");
   player.Tap("daily_bonus_dialog/Claim");
   player.WaitUntilGone("daily_bonus_dialog", 8);
 
@@ -73,6 +74,9 @@ TEST_F(DailyBonusJourney, TheWordsTellTheWelcomeGiftFromTheDailyBonusThatTheLobb
   player.Wait(1);
   player.Screenshot("daily_bonus_second_day");
   EXPECT_EQ(player.Read("daily_bonus_dialog/Panel/Body/Prize/Total"), std::to_string(tomorrow));
+  EXPECT_EQ(player.Read("daily_bonus_dialog/Panel/Body/Hint"),
+            "Level up and finish collections to get more every day!")
+      << "a later day's bonus is no welcome gift";
   player.Tap("daily_bonus_dialog/Claim");
   player.WaitUntilGone("daily_bonus_dialog", 8);
   EXPECT_EQ(Balance(Currencies::Tickets), before + tomorrow);

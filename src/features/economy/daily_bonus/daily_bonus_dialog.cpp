@@ -29,6 +29,9 @@ void DailyBonusView::Describe(Fields<DailyBonusView>& fields) {
                   &DailyBonusView::_watchToEarncollectionContainer);
   fields.Required("rewardAnimationTarget", &DailyBonusView::_rewardAnimationTarget);
   fields.Required("rewardAnimationCount", &DailyBonusView::_rewardAnimationCount);
+  fields.Optional("hintLabel", &DailyBonusView::_hintLabel);
+  fields.Optional("hintKey", &DailyBonusView::_hintKey);
+  fields.Optional("welcomeHintKey", &DailyBonusView::_welcomeHintKey);
   fields.Method("OnClaimTapped", &DailyBonusView::OnClaimTapped);
   fields.Method("OnClaimWatchToEarnTapped", &DailyBonusView::OnClaimWatchToEarnTapped);
 }
@@ -40,6 +43,11 @@ void DailyBonusView::Configure(const DailyBonusViewConfig& config) {
   _levelBonusAmountLabel->SetText(bonus.LevelBonusAmount());
   _collectionBonusAmountLabel->SetText(bonus.CollectionBonusAmount());
   for (const auto& label : _rewardAmountLabels) label->SetText(bonus.RewardAmount());
+  // The dialog is kept between showings: the hint is set each time, for the day it shows.
+  if (_hintLabel) {
+    const std::string& key = bonus.IsWelcomeBonus() ? _welcomeHintKey : _hintKey;
+    if (!key.empty()) _hintLabel->SetText(AppSharedStrings::Text(key.c_str()));
+  }
 }
 
 void DailyBonusView::OnClaimTapped() {
@@ -87,6 +95,10 @@ std::string DailyBonusViewController::CollectionBonusAmount() const {
 
 std::string DailyBonusViewController::RewardAmount() const {
   return std::to_string(_dailyBonusModel->RewardAmount());
+}
+
+bool DailyBonusViewController::IsWelcomeBonus() const {
+  return _dailyBonusModel->IsWelcomeBonus();
 }
 
 void DailyBonusViewController::ClaimBonus(const Ref<SceneObject>& container,

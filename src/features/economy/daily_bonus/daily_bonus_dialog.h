@@ -14,6 +14,8 @@ class IDailyBonusViewDataSource : public virtual Object {
   virtual std::string LevelBonusAmount() const = 0;
   virtual std::string CollectionBonusAmount() const = 0;
   virtual std::string RewardAmount() const = 0;
+  /// True until the first bonus, the welcome gift, has been claimed.
+  virtual bool IsWelcomeBonus() const = 0;
 };
 
 /// After a claim, `count` tickets fly from the container to the target.
@@ -46,6 +48,9 @@ class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBon
   Ref<SceneObject> _watchToEarncollectionContainer;
   Ref<SceneObject> _rewardAnimationTarget;
   int _rewardAnimationCount = 0;
+  Ref<UI::FontController> _hintLabel;
+  std::string _hintKey;
+  std::string _welcomeHintKey;
   Ref<IDailyBonusViewDelegate> _dailyBonusDelegate;
 };
 
@@ -69,6 +74,7 @@ class DailyBonusViewController final
   std::string LevelBonusAmount() const override;
   std::string CollectionBonusAmount() const override;
   std::string RewardAmount() const override;
+  bool IsWelcomeBonus() const override;
   void ClaimBonus(const Ref<SceneObject>& container, const Ref<SceneObject>& target,
                   int count) override;
   void ClaimBonusWatchToEarn(const Ref<SceneObject>& container, const Ref<SceneObject>& target,

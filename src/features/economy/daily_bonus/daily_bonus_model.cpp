@@ -39,9 +39,12 @@ bool DailyBonusModel::CanClaimBonus() {
   return lastClaim + AppConstants::Instance()->DailyBonusInterval() <= TimeUtils::Now();
 }
 
+bool DailyBonusModel::IsWelcomeBonus() const {
+  return AppUserInfo::Instance()->PrevSpecialBonusTime() <= 0;
+}
+
 int DailyBonusModel::LevelBonusAmount() const {
-  if (AppUserInfo::Instance()->PrevSpecialBonusTime() <= 0)
-    return AppConstants::Instance()->InitialDailyBonus();
+  if (IsWelcomeBonus()) return AppConstants::Instance()->InitialDailyBonus();
   return DailyBonusManager::Instance()->GetValueForLevel(UserInfo::Instance()->Level());
 }
 

@@ -20,6 +20,8 @@ class IDailyBonusModel : public virtual Object {
   /// What completed collections add.
   virtual int CollectionBonusAmount() const = 0;
   virtual int RewardAmount() const = 0;
+  /// True until the first claim, whose amount is the welcome gift's.
+  virtual bool IsWelcomeBonus() const = 0;
   /// False when it is not due.
   virtual bool ClaimBonus() = 0;
 };
@@ -33,6 +35,7 @@ class DailyBonusModel final : public IDailyBonusModel {
   int LevelBonusAmount() const override;
   int CollectionBonusAmount() const override;
   int RewardAmount() const override { return LevelBonusAmount() + CollectionBonusAmount(); }
+  bool IsWelcomeBonus() const override;
   bool ClaimBonus() override;
 };
 
