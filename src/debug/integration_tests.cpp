@@ -158,6 +158,17 @@ void CheckLeftover(const SceneObject& test, int64_t leftoverCurrency, bool hasFa
   }
 }
 
+/// How long after its answer a currency test waits for balances that the server may still send.
+constexpr float kBalancesSettleSeconds = 3;
+
+/// The answer came with balances that are already right, or with none: what the player holds once
+/// the server has had time to send any is the verdict, so that a wrong amount is reported rather
+/// than waited on for ever. An update that came first has decided already.
+Routine OnceTheBalancesSettle(Delegate<void()> check) {
+  co_await WaitSeconds(kBalancesSettleSeconds);
+  check();
+}
+
 }  // namespace
 
 // Start.
@@ -319,6 +330,11 @@ void StartBingoGameCurrencyTests::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
   _answered = true;
   if (BingoGameTestsHelper::UserHasLeftoverCurrency(leftoverCurrency)) {
     CheckLeftover(Owner(), leftoverCurrency, _hasFailed);
+  } else {
+    Core::CoroutineHelper::StartCoroutineWithBehaviour(
+        OnceTheBalancesSettle(
+            Bind(this, [this] { CheckLeftover(Owner(), leftoverCurrency, _hasFailed); })),
+        this);
   }
 }
 
@@ -369,6 +385,11 @@ void OpenMysteryChestCurrencyTests::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
   _answered = true;
   if (BingoGameTestsHelper::UserHasLeftoverCurrency(leftoverCurrency)) {
     CheckLeftover(Owner(), leftoverCurrency, _hasFailed);
+  } else {
+    Core::CoroutineHelper::StartCoroutineWithBehaviour(
+        OnceTheBalancesSettle(
+            Bind(this, [this] { CheckLeftover(Owner(), leftoverCurrency, _hasFailed); })),
+        this);
   }
 }
 
@@ -394,10 +415,17 @@ void BingoGameTestsHelper::ClearUserCurrency() {
   Flush();
 }
 
+// A balance of nothing is not a holding: the currencies that were cleared and not granted again
+// stay listed at 0. A spare amount was granted, so some currency must hold it.
 bool BingoGameTestsHelper::UserHasLeftoverCurrency(int64_t leftoverCurrency) {
   const int64_t expected = std::max<int64_t>(leftoverCurrency, 0);
-  return std::ranges::all_of(Currencies()->GetUserCurrencyList(),
-                             [&](const auto& amount) { return amount->Amount() == expected; });
+  bool holdsAny = false;
+  for (const auto& amount : Currencies()->GetUserCurrencyList()) {
+    if (amount->Amount() == 0) continue;
+    if (amount->Amount() != expected) return false;
+    holdsAny = true;
+  }
+  return holdsAny || expected == 0;
 }
 
 // A made-up reward screen.

@@ -162,7 +162,8 @@ namespace BingoGameTestsHelper {
 void GrantCurrencyCost(const Currency::ICurrencyCost& currencyCost, int64_t leftOverCurrency);
 /// Spends all of every currency the player holds, and flushes.
 void ClearUserCurrency();
-/// Every amount the player holds is max(0, leftover); true when they hold none.
+/// Every amount the player holds is max(0, leftover), and one is held when that is above 0;
+/// balances of nothing are not held.
 bool UserHasLeftoverCurrency(int64_t leftoverCurrency);
 }  // namespace BingoGameTestsHelper
 

@@ -6,6 +6,7 @@
 #include "engine/authoring/type_info.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "game_data/app_constants.h"
+#include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -135,6 +136,32 @@ TEST_F(IntegrationTestsJourney, AStartThatSpendsExactlyWhatWasGrantedLeavesNothi
   EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(0));
   EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(-3));
   ExpectServerAgrees();
+}
+
+// Granted five more than the start costs, every currency is left at five; one that can't be (a
+// test that expects more than it was given) fails with the amount it expected.
+TEST_F(IntegrationTestsJourney, AStartLeavesWhatWasGrantedBeyondItsCost) {
+  BootAsTestingUser();
+  const auto test = MakeTest<Bingo::StartBingoGameCurrencyTests>();
+  test->leftoverCurrency = 5;
+  test->StartTest();
+  const Verdict::Result result = WaitForVerdict(test);
+  EXPECT_EQ(result.outcome, Verdict::Outcome::Passed) << result.reason;
+  EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(5));
+  ExpectServerAgrees();
+
+  player.Wait(6);  // the start handler's spacing
+  const auto wrong = MakeTest<Bingo::StartBingoGameCurrencyTests>();
+  wrong->leftoverCurrency = 5;
+  wrong->StartTest();
+  // A key that the test didn't grant is still held when the start is answered.
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(
+      Currency::GameCurrencyAmount(AppConstants::Instance()->KeysCurrencyId(), 1));
+  const Verdict::Result failed = WaitForVerdict(wrong);
+  EXPECT_EQ(failed.outcome, Verdict::Outcome::Failed);
+  EXPECT_EQ(failed.reason,
+            "User does not have expected leftover currency after having enough to start game. "
+            "Expected amount: 5");
 }
 
 // A key granted exactly opens a chest and is gone.
