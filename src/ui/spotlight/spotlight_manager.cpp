@@ -36,7 +36,19 @@ void SpotlightManager::Configure(const SpotlightManagerConfig& config) {
 }
 
 void SpotlightManager::AddSpotlight(Ref<ISpotlightObject> spotlight) {
+  DropGoneSpotlights();
   _spotlights.push_back(std::move(spotlight));
+}
+
+int SpotlightManager::CurrentSpotlightCount() const {
+  return static_cast<int>(
+      std::ranges::count_if(_spotlights, [](const auto& s) { return bool(s); }));
+}
+
+void SpotlightManager::DropGoneSpotlights() {
+  // A hole destroyed with the object it lit (its target went first) can't be removed by whoever
+  // added it, and would go on counting as something to show.
+  std::erase_if(_spotlights, [](const auto& spotlight) { return !spotlight; });
 }
 
 void SpotlightManager::RemoveSpotlight(const Ref<ISpotlightObject>& spotlight) {
@@ -50,6 +62,7 @@ Ref<Texture> SpotlightManager::GetAndUpdateSpotlightTexture() {
     _renderTexture = nullptr;
   }
   CreateRenderTexture();
+  DropGoneSpotlights();
   RenderSpotlightTexture();
   return _renderTexture;
 }

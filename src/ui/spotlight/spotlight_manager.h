@@ -47,7 +47,8 @@ class SpotlightManager final : public ISpotlightManager {
   void Dispose() { _orientationChanges.Clear(); }
 
   Ref<ISpotlightViewController> SpotlightViewController() const override { return _viewController; }
-  int CurrentSpotlightCount() const override { return static_cast<int>(_spotlights.size()); }
+  /// Those whose object still exists.
+  int CurrentSpotlightCount() const override;
   /// The same object may come twice, and then makes its hole twice.
   void AddSpotlight(Ref<ISpotlightObject> spotlight) override;
   /// The first entry alone.
@@ -58,6 +59,7 @@ class SpotlightManager final : public ISpotlightManager {
   void CreateRenderTexture();
   /// Leaves the texture as it was without a camera that is on, or without a canvas.
   void RenderSpotlightTexture();
+  void DropGoneSpotlights();
 
   std::vector<Ref<ISpotlightObject>> _spotlights;
   Ref<RenderTexture> _renderTexture;

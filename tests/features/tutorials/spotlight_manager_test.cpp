@@ -5,6 +5,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/ui/canvas.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/spotlight/spotlight_image.h"
 
 namespace Tarnix::Spotlight {
 namespace {
@@ -66,6 +67,21 @@ TEST_F(SpotlightManagerTest, RendersItsObjectsAloneAndLeavesTheCameraAsItWas) {
 
   stage.manager->RemoveSpotlight(hole);
   EXPECT_EQ(stage.manager->CurrentSpotlightCount(), 1);
+}
+
+TEST_F(SpotlightManagerTest, AHoleDestroyedWithItsTargetNoLongerCounts) {
+  Stage stage;
+  const auto gone = Spawn<UI::SpotlightImage>();
+  const auto kept = New<CountingSpotlight>();
+  stage.manager->AddSpotlight(gone);
+  stage.manager->AddSpotlight(kept);
+  DestroyImmediate(gone->Owner());
+
+  EXPECT_EQ(stage.manager->CurrentSpotlightCount(), 1);
+  EXPECT_TRUE(stage.manager->GetAndUpdateSpotlightTexture());
+  EXPECT_EQ(kept->enabled, 1);
+  stage.manager->RemoveSpotlight(kept);
+  EXPECT_EQ(stage.manager->CurrentSpotlightCount(), 0);
 }
 
 TEST_F(SpotlightManagerTest, TheTextureIsAQuarterOfTheScreenAndFollowsItsSize) {
