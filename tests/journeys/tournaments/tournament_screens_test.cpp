@@ -293,6 +293,21 @@ TEST_F(TournamentScreensJourney, AfterTheThirdRoundTheHubHoldsTheQueueUntilTheSu
   hub->Dispose();
 }
 
+// A hub that holds the queue and goes after a tear-down took the queue makes no new one.
+TEST_F(TournamentScreensJourney, AHubHoldingTheQueueThatGoesAfterItMakesNoNewQueue) {
+  manager->user->AddMatch({2100, 2600, 3000});
+  manager->user->currentMatch = 2;
+  const auto hub = Hub(OpenHub(true));
+  player.WaitFor("tournament_hub_dialog");
+  ASSERT_TRUE(hub->IsViewPresentationPaused());
+  DestroyImmediate(UI::ViewPresentationManager::Instance()->Owner());
+  ASSERT_FALSE(UI::ViewPresentationManager::IsInstantiated());
+  hub->Dispose();
+  player.Wait(0.5);
+  EXPECT_FALSE(hub->IsViewPresentationPaused());
+  EXPECT_FALSE(UI::ViewPresentationManager::IsInstantiated());
+}
+
 TEST_F(TournamentScreensJourney, AfterTheFirstRoundANamelessPlayerIsAskedForAName) {
   manager->name.clear();
   manager->user->AddMatch({2100});

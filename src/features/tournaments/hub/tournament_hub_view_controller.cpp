@@ -534,7 +534,10 @@ void TournamentHubViewController::PauseViewPresentation() {
 
 void TournamentHubViewController::ResumeViewPresentation() {
   if (!_viewPresentationPaused) return;
-  UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
+  // Dismissed in a tear-down, the hub may find the queue already gone, with nothing to resume.
+  if (UI::ViewPresentationManager::IsInstantiated()) {
+    UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
+  }
   _viewPresentationPaused = false;
   SetInteractability(true);
 }
