@@ -845,6 +845,17 @@ class RoundPowerUpAttacksTest : public AttacksTest {
     return counts;
   }
 
+  /// A round of Moonlit Garden dealt the five-ball deal, its completion about to be reported with
+  /// one Free Daub used if the stock holds one.
+  Ref<CompleteBingoGameChangeEventMessage> FiveBallRound(int freeDaubs) {
+    Grant(kTickets, 100);
+    SetStock(kFreeDaub, freeDaubs);
+    StartRound(kMoonlitGarden);
+    DealLast(FiveBallDeal());
+    if (freeDaubs > 0) return Used(kMoonlitGarden, 0, 0, {{kFreeDaub, 1, 1, false}});
+    return Used(kMoonlitGarden, 0, 0, {});
+  }
+
   void SetStock(int powerUpId, int count) {
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
       PowerUpStock::Spend(call, powerUpId, PowerUpStock::Held(call, powerUpId));
@@ -1012,12 +1023,7 @@ TEST_F(RoundPowerUpAttacksTest, TheSpecialTilesDaubedAreBoundEachByItsOwnType) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    Grant(kTickets, 100);
-    SetStock(kFreeDaub, c.freeDaubs);
-    StartRound(kMoonlitGarden);
-    DealLast(FiveBallDeal());
-    auto round = Used(kMoonlitGarden, 0, 0, {});
-    if (c.freeDaubs > 0) round = Used(kMoonlitGarden, 0, 0, {{kFreeDaub, 1, 1, false}});
+    auto round = FiveBallRound(c.freeDaubs);
     round->bonusDaubByType = New<IntToIntDictionaryMessage>();
     for (const auto& [tile, count] : c.daubed) round->bonusDaubByType->data[tile] = count;
     EXPECT_EQ(Apply(round), c.taken);
@@ -1094,12 +1100,7 @@ TEST_F(RoundPowerUpAttacksTest, ABingoCountsNoSoonerThanItsBallsWereCalled) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    Grant(kTickets, 100);
-    SetStock(kFreeDaub, c.freeDaubs);
-    StartRound(kMoonlitGarden);
-    DealLast(FiveBallDeal());
-    auto round = Used(kMoonlitGarden, 0, 0, {});
-    if (c.freeDaubs > 0) round = Used(kMoonlitGarden, 0, 0, {{kFreeDaub, 1, 1, false}});
+    auto round = FiveBallRound(c.freeDaubs);
     round->cardsBingoed = 1;
     round->numberBingos = 1;
     round->bingosByBallsCalledList = {c.reported};
