@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <string>
+
 #include "assets/manager/asset_manager.h"
 #include "base/strings.h"
 #include "client/config/app_config.h"
@@ -10,16 +13,25 @@
 
 namespace Tarnix::Testing {
 
-/// A little content with bundles of every kind, beside the game's own server data.
-struct SampleContent {
-  SampleContent() {
-    const std::string dot = "{size: 8, draw: '<circle cx=\"4\" cy=\"4\" r=\"4\"/>'}";
-    EXPECT_THAT(
-        content.Build({
-            {"lobby/door.yaml", "children: {Knob: {}}"},
-            {"lobby/door_holder.yaml", "PrefabLoaderComponent: {prefabName: door}"},
-            {"lobby/door_adapter.yaml", "LegacyPrefabLoaderAdapter: {prefabName: door}"},
-            {"lobby/door_state.yaml", R"(
+/// Content of its own, built by the real builder beside the game's own server data, which the
+/// local server answers from.
+struct OwnContent {
+  explicit OwnContent(const std::map<std::string, std::string>& files) {
+    EXPECT_THAT(content.Build(files), ::testing::IsEmpty());
+    content.TakeGameServerData();
+  }
+
+  BuiltContent content;
+};
+
+/// A little content with bundles of every kind.
+inline std::map<std::string, std::string> SampleFiles() {
+  const std::string dot = "{size: 8, draw: '<circle cx=\"4\" cy=\"4\" r=\"4\"/>'}";
+  return {
+      {"lobby/door.yaml", "children: {Knob: {}}"},
+      {"lobby/door_holder.yaml", "PrefabLoaderComponent: {prefabName: door}"},
+      {"lobby/door_adapter.yaml", "LegacyPrefabLoaderAdapter: {prefabName: door}"},
+      {"lobby/door_state.yaml", R"(
 Animator:
   graph:
     parameters: {Loaded: bool}
@@ -29,40 +41,35 @@ Animator:
           - LoadPrefabStateMachineBehaviour:
               {prefabName: door, completionBoolParameter: Loaded, noParent: true}
 )"},
-            {"lobby/LoadingSpinner.yaml", ""},
-            {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
-            {"lobby/sounds.yaml", "daub: {length: 0.01}"},
-            {"lobby/shiny.mat.yaml", "color: white"},
-            {"lobby/star_data.asset.yaml",
-             "{type: SpriteData, spriteReference: star, materialReference: shiny}"},
-            {"lobby/reel.asset.yaml",
-             "{type: VideoClip, frames: [coin, star, door], frameRate: 10}"},
-            {"lobby/blank_reel.asset.yaml", "{type: VideoClip, frames: []}"},
-            {"sheet/art.yaml", "packed: " + dot},
-            {"sheet/PackedSpriteCodex.codex.yaml", "folders: [sheet]"},
-            {"near/bundle.yaml", "shipped: true"},
-            {"near/porch.yaml", ""},
-            {"shared/bundle.yaml", ""},
-            {"shared/art.yaml", "wave: " + dot},
-            {"harbour/bundle.yaml", "needs: [shared]"},
-            {"harbour/quay.yaml", "Image: {sprite: wave}"},
-            {"garden/bundle.yaml", ""},
-            {"garden/gate.yaml", ""},
-            {"garden/tile.asset.yaml",
-             "{type: Mesh, surface: {positions: [[0, 0], [0, 1], [1, 0]], triangles: [0, 1, 2]}}"},
-        }),
-        ::testing::IsEmpty());
+      {"lobby/LoadingSpinner.yaml", ""},
+      {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
+      {"lobby/sounds.yaml", "daub: {length: 0.01}"},
+      {"lobby/shiny.mat.yaml", "color: white"},
+      {"lobby/star_data.asset.yaml",
+       "{type: SpriteData, spriteReference: star, materialReference: shiny}"},
+      {"lobby/reel.asset.yaml", "{type: VideoClip, frames: [coin, star, door], frameRate: 10}"},
+      {"lobby/blank_reel.asset.yaml", "{type: VideoClip, frames: []}"},
+      {"sheet/art.yaml", "packed: " + dot},
+      {"sheet/PackedSpriteCodex.codex.yaml", "folders: [sheet]"},
+      {"near/bundle.yaml", "shipped: true"},
+      {"near/porch.yaml", ""},
+      {"shared/bundle.yaml", ""},
+      {"shared/art.yaml", "wave: " + dot},
+      {"harbour/bundle.yaml", "needs: [shared]"},
+      {"harbour/quay.yaml", "Image: {sprite: wave}"},
+      {"garden/bundle.yaml", ""},
+      {"garden/gate.yaml", ""},
+      {"garden/tile.asset.yaml",
+       "{type: Mesh, surface: {positions: [[0, 0], [0, 1], [1, 0]], triangles: [0, 1, 2]}}"},
+  };
+}
 
-    content.TakeGameServerData();
-  }
-
-  BuiltContent content;
-};
-
-/// The asset layer on that content, against the local server.
-class AssetsTest : protected SampleContent, public ClientTest {
+/// The asset layer on content of its own, the sample's unless another is given, against the
+/// local server.
+class AssetsTest : protected OwnContent, public ClientTest {
  protected:
-  AssetsTest() : ClientTest(content.Options()) {}
+  explicit AssetsTest(const std::map<std::string, std::string>& files = SampleFiles())
+      : OwnContent(files), ClientTest(content.Options()) {}
 
   void StartAssets() {
     Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");

@@ -15,6 +15,7 @@
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/broken_template.h"
+#include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::DailyBonus {
@@ -110,15 +111,9 @@ TEST_F(DailyBonusTest, ATicketBackInItsPoolLandsForNoDialogThatLetItGo) {
   ASSERT_TRUE(Testing::RunUntil([&] { return row->ChildCount() == 1; }));
   Testing::RunFrames(3);  // on its way
   // The dialog closes while the ticket flies.
-  ticket->Dismiss();
-  const Weak<DailyBonusItemViewController> gone = ticket;
-  ticket = nullptr;
-  Testing::RunFrames();
-  EXPECT_FALSE(gone) << "the ticket in its pool keeps the dialog's item that let it go";
-
   // The next dialog takes it: before its item configures it, it lands for no one.
-  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
-      row, DailyBonusItemViewController::kItemViewPrefabName);
+  const Ref<SceneObject> again =
+      Testing::LetGoAndTakeAgain(ticket, row, DailyBonusItemViewController::kItemViewPrefabName);
   ASSERT_TRUE(again);
   Testing::RunFrames(300);
   EXPECT_EQ(landed, 0);

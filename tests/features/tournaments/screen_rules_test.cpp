@@ -18,6 +18,7 @@
 #include "protocol/messages/core/game_context.gen.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
+#include "tests/support/ui/pooled_view.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -320,16 +321,10 @@ TEST_F(TournamentRoundTileTest, ATileBackInItsPoolEndsNoAnimationOfTheTileThatLe
   // The hub closes while the tile plays its round's end.
   int completed = 0;
   tile->PlayCompleteAnimation(Closure([&] { ++completed; }));
-  tile->Dismiss();
-  const Weak<TournamentRoundItemViewController> gone = tile;
-  tile = nullptr;
-  Testing::RunFrames();
-  EXPECT_FALSE(gone) << "the tile's view in its pool keeps the tile that let it go";
-
   // The next hub takes the view; before its tile configures it, the view plays nothing of the last
   // one's and tells it nothing.
-  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
-      rounds, TournamentRoundItemViewController::kPrefabName);
+  const Ref<SceneObject> again =
+      Testing::LetGoAndTakeAgain(tile, rounds, TournamentRoundItemViewController::kPrefabName);
   ASSERT_TRUE(again);
   Testing::RunFrames(300);
   EXPECT_EQ(completed, 0);

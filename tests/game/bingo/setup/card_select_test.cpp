@@ -7,6 +7,7 @@
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/game/bingo/setup/setup_models.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/ui/pooled_view.h"
 
 // The card picker's own rules, without its view: which counts open, what the picker's header
 // and stepper show, when it reports that it has loaded, and what a tap hands the room.
@@ -238,15 +239,9 @@ TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
   item->Present();
   for (int frame = 0; frame < 300 && grid->ChildCount() == 0; ++frame) Testing::RunFrames();
   ASSERT_EQ(grid->ChildCount(), 1);
-  item->Dismiss();
-  const Weak<CardSelectItemViewController> gone = item;
-  item = nullptr;
-  Testing::RunFrames();
-  EXPECT_FALSE(gone) << "the view in its pool keeps the item that let it go";
-
   // Taken again, and tapped before its next item has configured it, it taps no picker.
-  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
-      grid, CardSelectItemViewController::kItemViewPrefabName);
+  const Ref<SceneObject> again = ::Tarnix::Testing::LetGoAndTakeAgain(
+      item, grid, CardSelectItemViewController::kItemViewPrefabName);
   ASSERT_TRUE(again);
   for (const auto& button : again->GetComponentsInChildren<Button>(Inactive::Include))
     button->onClick.Invoke();

@@ -32,6 +32,7 @@
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/engine/sight.h"
+#include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/behaviours/scale_mesh_to_fit_ui.h"
 
@@ -501,15 +502,9 @@ TEST_F(HudTest, ABackInItsPoolTellsTheCardThatLetItGoNothing) {
       Closure([&] { ++landed; }));
   back->Present();
   player.WaitUntil("the back has slid in", [&] { return landed == 1; });
-  back->Dismiss();
-  const Weak<SlideInBingoCardItemViewController> gone = back;
-  back = nullptr;
-  player.Wait(0.1);
-  EXPECT_FALSE(gone) << "the back in its pool keeps the card that let it go";
-
   // The next stack that takes it hears its slide, not the last one.
-  const Ref<SceneObject> again = Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
-      slot, SlideInBingoCardsViewController::kBingoCardItemViewPrefabName);
+  const Ref<SceneObject> again = ::Tarnix::Testing::LetGoAndTakeAgain(
+      back, slot, SlideInBingoCardsViewController::kBingoCardItemViewPrefabName);
   ASSERT_TRUE(again);
   again->GetComponent<SlideInBingoCardItemView>()->OnBingoCardSlideInFinished();
   player.Wait(1);

@@ -2,48 +2,26 @@
 
 #include <gmock/gmock.h>
 
-#include "assets/manager/asset_manager.h"
-#include "client/config/app_config.h"
 #include "engine/text/font_asset.h"
+#include "tests/assets/assets_test.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
-#include "tests/support/engine/built_content.h"
 
 namespace Tarnix::Core::Initialization {
 namespace {
 
 using namespace Testing;
 
-/// A font in a bundle of its own, beside the game's server data.
-struct FontContent {
-  FontContent() {
-    EXPECT_THAT(content.Build({
-                    {"fancy/bundle.yaml", ""},
-                    {"fancy/fancy.font.yaml",
-                     "file: /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
-                }),
-                ::testing::IsEmpty());
-    content.TakeGameServerData();
-  }
-
-  BuiltContent content;
-};
-
-class FontAssetLoaderTest : protected FontContent, public ClientTest {
+/// A font in a bundle of its own.
+class FontAssetLoaderTest : public AssetsTest {
  protected:
-  FontAssetLoaderTest() : ClientTest(content.Options()) {}
-
-  /// The asset manager with the server's manifests, as after the login.
-  void StartAssets() {
-    StartOffline();
-    AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-    Spawn<AssetManager>()->InitializeBeforeLogin();
-    ASSERT_TRUE(RunUntil([] { return AssetManager::Instance()->IsInitialized(); }));
-    ASSERT_TRUE(LogIn());
-    AssetManager::Instance()->Initialize();
-    ASSERT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }));
-  }
+  FontAssetLoaderTest()
+      : AssetsTest({
+            {"fancy/bundle.yaml", ""},
+            {"fancy/fancy.font.yaml",
+             "file: /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
+        }) {}
 
   static void ListFonts(std::vector<std::string> names, bool waitForThem) {
     EditSharedConstants().additionalFontAssets = std::move(names);
@@ -54,7 +32,7 @@ class FontAssetLoaderTest : protected FontContent, public ClientTest {
 // The start waits for the server's fonts only when the server asks it to, and then until every
 // one of them has loaded or failed: a font that can't be had must not hold the game back.
 TEST_F(FontAssetLoaderTest, TheStartWaitsForEachListedFontUntilItHasLoadedOrFailed) {
-  StartAssets();
+  Boot();
   ExpectLoggedError("cannot be read");
   const Ref<FontAsset> blank = FontAsset::FromBakedWhenUsed([] { return std::string(); });
   EXPECT_FALSE(blank->HasCharacter(U'Q'));
