@@ -32,6 +32,8 @@ void AppConnectionErrorHandler::HandleAwake() {
   *firstFailedResponse = nullptr;
   _awakeEvents += Bingo::BingoRoomEvents::GameCreated().Subscribe(
       Bind(this, &AppConnectionErrorHandler::HandleGameCreated));
+  _awakeEvents += Bingo::BingoRoomEvents::RoomExit().Subscribe(
+      Bind(this, [this](const Ref<Game::IRoom>&) { HandleRoomExit(); }));
   _awakeEvents += ListenWhileHeld();
 }
 
@@ -47,6 +49,12 @@ void AppConnectionErrorHandler::AttachToEvents() {
 void AppConnectionErrorHandler::HandleGameCreated() {
   _inBingoGame = true;
   *firstFailedResponse = nullptr;
+}
+
+// A round left before its end never reaches the state that hands its held error on, so with
+// nothing held the round is over here; what is held stays for the application's own telling.
+void AppConnectionErrorHandler::HandleRoomExit() {
+  if (!DidGetConnectionErrorInGame()) _inBingoGame = false;
 }
 
 void AppConnectionErrorHandler::OnEventReceived(const DelayedConnectionErrorHandledEvent&) {

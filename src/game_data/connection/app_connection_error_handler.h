@@ -26,6 +26,7 @@ class AppConnectionErrorHandler final
   void HandleOnAPIRequestError(const Ref<IAPIRequest>& request,
                                const Ref<ResponseMessage>& response) override;
   void HandleGameCreated();
+  void HandleRoomExit();
 
   bool _inBingoGame = false;
   Subscriptions _awakeEvents;  // from its waking to its end

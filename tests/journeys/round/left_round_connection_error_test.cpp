@@ -65,6 +65,24 @@ TEST_F(LeftRoundConnectionErrorJourney, WithoutItsMessageTheHeldErrorStillStarts
   ExpectServerAgrees();
 }
 
+// A round left before its end with nothing held back leaves the lobby to hear of its own
+// failures: the next connection lost there is shown at once, not held for a round that is gone.
+TEST_F(LeftRoundConnectionErrorJourney, ARoundLeftWithNothingHeldLeavesTheLobbyItsOwnErrors) {
+  server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitForLobby();
+
+  server.FailNext<LoginMessage>(Fault::Unreachable);
+  Core::LoginController::Instance()->Login(false);
+  player.WaitForConnectionError();
+  EXPECT_FALSE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+}
+
 // The server goes away in mid-round: the round plays on, its results and the level it reaches are
 // shown, and then the player hears of the lost connection and starts again, paid.
 TEST_F(LeftRoundConnectionErrorJourney, AServerLostInARoundShowsItsResultsAndLevelFirst) {
