@@ -6,6 +6,7 @@
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Core {
@@ -18,6 +19,16 @@ void SetField(T& object, const char* name, auto value) {
   const Field* field = TypeInfo::Find(typeid(T))->FindField(name);
   *static_cast<decltype(value)*>(field->Address(object)) = value;
 }
+
+/// An event on the bus's channel of that name.
+class Named final : public Events::IEvent {
+ public:
+  explicit Named(std::string name) : _name(std::move(name)) {}
+  std::string GetEventIdentifier() const override { return _name; }
+
+ private:
+  std::string _name;
+};
 
 class AudioTriggerTest : public EngineTest {
  protected:
@@ -89,6 +100,38 @@ TEST_F(AudioTriggerTest, AStateSoundPlaysOnTheFirstEntryOnly) {
   behaviour->OnStateExit(*animator, state, 0);
   behaviour->OnStateEnter(*animator, state, 0);
   EXPECT_EQ(Playing("chime"), 0);
+}
+
+// A trigger destroyed on its own, while its object lives on, hears its moment no more.
+TEST_F(AudioTriggerTest, ATriggerDestroyedAloneIsSilentAfterwards) {
+  SceneObject& view = *SceneObject::Create("view");
+  view.SetActive(false);
+  const auto onShow = view.AddComponent<AudioOnShow>();
+  onShow->AudioFilename = "chime";
+  const auto onEvent = view.AddComponent<AudioCustomListener>();
+  onEvent->EventName = "RingTheBell";
+  onEvent->AudioFilename = "button_click";
+  view.SetActive(true);
+  const Ref<UI::ViewShowHideHelper> helper = view.GetComponent<UI::ViewShowHideHelper>();
+  ASSERT_TRUE(helper);
+
+  helper->DoShowView();
+  Events::EventManager::BroadcastEvent(Named("RingTheBell"));
+  EXPECT_EQ(Playing("chime"), 1);
+  EXPECT_EQ(Playing("button_click"), 1);
+  audio->StopSFX("chime");
+  audio->StopSFX("button_click");
+  RunFrames(2);
+
+  Destroy(*onShow);
+  Destroy(*onEvent);
+  RunFrames(2);
+  helper->DoHideView();
+  RunFrames(2);
+  helper->DoShowView();
+  Events::EventManager::BroadcastEvent(Named("RingTheBell"));
+  EXPECT_EQ(Playing("chime"), 0);
+  EXPECT_EQ(Playing("button_click"), 0);
 }
 
 }  // namespace
