@@ -309,7 +309,19 @@ void ChangeEventController::HandleLoginRequestSuccess(const Ref<IAPIRequest>&,
 
 void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                     const Ref<ResponseMessage>& response) {
-  if (request == _carrier) {
+  if (request == _carrier && !response->callResult->clearLocalData &&
+      !_pendingChangeEvents.IsEmpty() &&
+      ServerVersionIn(*response) < _pendingChangeEvents.LastChangeEventVersion()) {
+    // The server names its version in every answer to a call that carries events. One that
+    // doesn't reach the batch is not its answer: cut short where a record ended, or an earlier
+    // call's. The batch goes again with the next send, and what the server has of it already is
+    // passed over.
+    Log::Warning(
+        "The answer to {0} doesn't say that the server has change events {1}; they go again",
+        request->GetRequestMessage()->method, _pendingChangeEvents.VersionDescription());
+    RequeuePendingEventsBeforeLastRequest();
+    _hasMoreToSend = false;
+  } else if (request == _carrier) {
     ResetPendingChangeEvents();
     // The rest of a long queue follows at once, rather than a batch at each tick of the timer.
     if (std::exchange(_hasMoreToSend, false) && !_cantSendOnTimer) FlushChangeEvents(false);

@@ -122,8 +122,9 @@ TEST_F(ChangeEventsTest, AHeldTimerSendsNothingButAPauseDoes) {
 
 TEST_F(ChangeEventsTest, EveryFailureKeepsTheBatchAndTheServerAppliesItOnce) {
   int64_t queued = 0;
-  for (const Fault fault : {Fault::DropReply, Fault::Unreachable, Fault::Unavailable, Fault::Silent,
-                            Fault::EmptyReply, Fault::Refuse, Fault::Maintenance}) {
+  for (const Fault fault :
+       {Fault::DropReply, Fault::Unreachable, Fault::Unavailable, Fault::Silent, Fault::EmptyReply,
+        Fault::Refuse, Fault::Maintenance, Fault::CutAtRecord}) {
     SCOPED_TRACE(static_cast<int>(fault));
     const uint32_t first = Events().NextChangeEventVersion();
     Events().SetCantSendOnTimer(true);
@@ -137,6 +138,21 @@ TEST_F(ChangeEventsTest, EveryFailureKeepsTheBatchAndTheServerAppliesItOnce) {
     Flush();
     EXPECT_EQ(Ticks(), queued += 2);
   }
+}
+
+// A success that comes with an earlier call's reply, as a late one would, names a version short of
+// the batch: the server has none of it, and it goes again.
+TEST_F(ChangeEventsTest, ASuccessThatDoesntReachTheBatchConfirmsNoneOfIt) {
+  Events().SetCantSendOnTimer(true);
+  QueueEvent(Tick());
+  SendAndSettle();
+  server.FailNext<ApplyChangesMessage>(Fault::Stale);
+  QueueEvent(Tick());
+  QueueEvent(Tick());
+  SendAndSettle();
+  Flush();
+  EXPECT_EQ(Ticks(), 3);
+  EXPECT_EQ(server.ChangeEventVersion(), Events().NextChangeEventVersion() - 1);
 }
 
 TEST_F(ChangeEventsTest, EventsOutliveTwoCrashesAndAQuitAndCountOnce) {

@@ -139,6 +139,19 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
       reply.body.resize(reply.body.size() / 2);
       return reply;
     }
+    case Fault::CutAtRecord: {
+      HttpResponse reply = PassOn(request);
+      const auto whole = ProtobufMessage::Deserialize<ResponseMessage>(
+          std::span(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));
+      const auto cutShort = New<ResponseMessage>();
+      cutShort->callResult = whole->callResult;
+      const Bytes cut = cutShort->Serialize();
+      reply.body.assign(cut.begin(), cut.end());
+      return reply;
+    }
+    case Fault::Stale:
+      if (_lastReply) return _lastReply;
+      return HttpResponse::Reply(200);
   }
   return std::nullopt;
 }
@@ -153,7 +166,9 @@ HttpResponse TestServer::PassOn(const HttpRequest& request) {
     const Bytes altered = response->Serialize();
     reply.body.assign(altered.begin(), altered.end());
   }
-  return HttpResponse::Reply(reply.status, std::move(reply.body));
+  HttpResponse answer = HttpResponse::Reply(reply.status, std::move(reply.body));
+  if (request.method == HttpMethod::Post && answer.status == 200) _lastReply = answer;
+  return answer;
 }
 
 }  // namespace Tarnix::Testing

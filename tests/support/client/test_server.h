@@ -25,6 +25,8 @@ enum class Fault {
   DropReply,    ///< Applied, and then the connection is lost.
   ServerError,  ///< HTTP 500; nothing is applied.
   CutOff,       ///< Applied, and the reply's body stops halfway.
+  CutAtRecord,  ///< Applied, and the reply's body stops where its call result ends, so it decodes.
+  Stale,        ///< Not applied, and answered with the last reply of the server, as a late one.
 };
 
 /// The local server in this process, with its players in memory and its clock on the engine's. It
@@ -133,6 +135,8 @@ class TestServer {
   double _latency = 0;
   Fault _fault = Fault::None;
   std::deque<std::pair<std::string, Fault>> _nextFaults;
+  /// The last call's answer, for `Fault::Stale`.
+  std::optional<HttpResponse> _lastReply;
 };
 
 }  // namespace Tarnix::Testing
