@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -53,6 +54,24 @@ TEST_F(InstantPowerUpsJourney, TheCalledNumbersHideTheOfferAndAHiddenOfferTakesN
   player.Wait(0.5);
   EXPECT_TRUE(player.CanTap("instant_boost_canvas/Panel/Buy"));
   EXPECT_EQ(Balance(Currencies::Gems), 100);
+}
+
+// An offer whose panel couldn't be made at the round's start is made again at the next turn of
+// the meter, rather than never in the room's visit.
+TEST_F(InstantPowerUpsJourney, AnOfferThatCouldNotBeMadeComesAtTheNextTurnOfTheMeter) {
+  SetStoredBalance(Currencies::Gems, 100);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  BreakTemplateOnce("instant_boost_canvas");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.WaitUntil(
+      "the offer",
+      [&] {
+        player.DaubWhatWasCalled();
+        return player.Sees("instant_boost_canvas/Panel/Buy");
+      },
+      60);
 }
 
 /// The offer's look at each shape of screen.

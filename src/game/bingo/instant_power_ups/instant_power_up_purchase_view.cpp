@@ -101,7 +101,13 @@ void InstantPowerUpPurchaseViewController::ShowView() {
   const Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) return;
   _loadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      manager, kViewPrefabName, BindWeak(this, &InstantPowerUpPurchaseViewController::OnViewReady));
+      manager, kViewPrefabName, BindWeak(this, &InstantPowerUpPurchaseViewController::OnViewReady),
+      BindWeak(this, &InstantPowerUpPurchaseViewController::OnViewFailed));
+}
+
+// A panel that couldn't be made is asked for again at the next refresh, not waited on for good.
+void InstantPowerUpPurchaseViewController::OnViewFailed() {
+  _loadRequest = nullptr;
 }
 
 void InstantPowerUpPurchaseViewController::OnViewReady(UI::ReusableView& view) {

@@ -96,6 +96,7 @@ class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDel
   void RefreshView();
   void ShowView();
   void OnViewReady(UI::ReusableView& view);
+  void OnViewFailed();
 
   Ref<IInstantPowerUpViewControllerDelegate> _delegate;
   Ref<IInstantPowerUpViewControllerDataSource> _dataSource;
