@@ -127,6 +127,9 @@ bool DecorationNodeFactory::CreateDecorationNodeFromSpecifier(
   const Ref<IDecorationNodeMessage> node =
       decorationNodeDataSource->GetDecorationNodeMessageForNodeId(*nodeId);
   if (!node || node->BaseDecorationNodeMessage().prefabName.empty()) return false;
+  // The template loader refuses a load without a live parent and then never hands anything over,
+  // so the caller's count of loads to come must not wait for it.
+  if (!prefabParent || prefabParent->IsDoomed()) return false;
   // The loader hands the decoration over now or later; either way once.
   const DecorationNodeSpecifier specifier = nodeSpecifier;
   Core::PrefabLoader::InstantiateOnObject(
@@ -167,11 +170,16 @@ void DecorationNodesLoader::GenerateNodes(std::function<void()> allNodesLoadedCa
 void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
                                        const DecorationNodeSpecifier& specifier) {
   if (_asyncNodeLoadCount > 0) --_asyncNodeLoadCount;
-  if (!Config.targetGO) {
+  // A target destroyed in this frame still answers until its end; its markers go with it.
+  if (!Config.targetGO || Config.targetGO->IsDoomed()) {
     if (loaded) Destroy(*loaded);
     return;
   }
-  if (loaded) {
+  if (loaded && (!specifier.parentTransform || specifier.parentTransform->IsDoomed())) {
+    // An outer marker that went once its own decoration was in took this one with it; the
+    // decoration would otherwise stand at the scene's root.
+    Destroy(*loaded);
+  } else if (loaded) {
     Ref<SceneObject> parent = specifier.parentTransform;
     const bool markerMayGo =
         Core::SharedConstants::Instance()->DestroyDecorationNodeSpecifierAfterNodeLoaded() &&

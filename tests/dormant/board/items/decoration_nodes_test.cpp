@@ -5,6 +5,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "engine/scene/scene_object.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::DecorationNodes {
@@ -26,7 +27,30 @@ class TestDecorations final : public IDecorationNodeDataSource {
   }
 };
 
-class DecorationNodesTest : public Testing::EngineTest {};
+/// Holds every decoration back until the test hands one over.
+class HeldDecorations final : public DecorationNodeFactory {
+ public:
+  bool CreateDecorationNodeFromSpecifier(const DecorationNodeSpecifier& nodeSpecifier,
+                                         std::optional<uint64_t>,
+                                         const Ref<IDecorationNodeDataSource>&,
+                                         const Ref<IUserDefinedNodesDataSource>&,
+                                         const Ref<SceneObject>&,
+                                         NodeLoadedCallback callback) override {
+    held.push_back([callback, nodeSpecifier](const Ref<SceneObject>& loaded) {
+      callback(loaded, nodeSpecifier);
+    });
+    return true;
+  }
+  std::vector<std::function<void(const Ref<SceneObject>&)>> held;
+};
+
+class DecorationNodesTest : public Testing::EngineTest {
+ protected:
+  void TearDown() override {
+    DecorationNodeFactory::SetDecorationNodeFactory(nullptr);
+    Testing::EngineTest::TearDown();
+  }
+};
 
 TEST_F(DecorationNodesTest, MarkersNameTheirDecoration) {
   struct Case {
@@ -88,6 +112,70 @@ TEST_F(DecorationNodesTest, DecorationsTakeTheirMarkersPlaces) {
   int bareDone = 0;
   empty->GenerateNodes([&] { ++bareDone; });
   EXPECT_EQ(bareDone, 1);
+}
+
+// A decoration that arrives once its target or its marker has gone is taken away, and one that
+// can't be loaded at all doesn't keep the loader waiting for it.
+TEST_F(DecorationNodesTest, ADecorationWithNowhereToStandIsTakenAwayAndNoneIsWaitedForInVain) {
+  Testing::EditSharedConstants().destroyDecorationNodeSpecifierAfterNodeLoaded = true;
+  const auto held = New<HeldDecorations>();
+  DecorationNodeFactory::SetDecorationNodeFactory(held);
+  const Ref<SceneObject> target = SceneObject::Create("Shop");
+  const Ref<SceneObject> outer = SceneObject::Create("decoration_node:exact:4", target.Get());
+  const Ref<SceneObject> inner = SceneObject::Create("decoration_node__type__lamp", outer.Get());
+  auto loader = New<DecorationNodesLoader>(
+      DecorationNodesLoader::DecorationNodesLoaderConfig{target, 7, New<TestDecorations>(),
+                                                         nullptr},
+      SceneObject::Create("Loading"));
+  int done = 0;
+  loader->GenerateNodes([&] { ++done; });
+  ASSERT_EQ(held->held.size(), 2u);
+
+  // The outer marker goes once its own decoration is in, and the inner marker with it.
+  const Ref<SceneObject> table = SceneObject::Create("table");
+  held->held[1](table);
+  EXPECT_TRUE(outer->IsDoomed());
+  Testing::RunFrames(1);
+  EXPECT_FALSE(inner);
+  const Ref<SceneObject> lamp = SceneObject::Create("lamp");
+  held->held[0](lamp);
+  EXPECT_TRUE(lamp->IsDoomed());
+  EXPECT_FALSE(table->IsDoomed());
+  EXPECT_EQ(loader->NodesByNodeType().size(), 1u);
+  EXPECT_EQ(done, 1);
+
+  // A target that went while its decorations loaded keeps none of them, and calls nobody.
+  held->held.clear();
+  loader->GenerateNodes([&] { ++done; });
+  ASSERT_EQ(held->held.size(), 0u);  // its markers were taken by the first round
+  const Ref<SceneObject> gone = SceneObject::Create("Gone");
+  SceneObject::Create("decoration_node__type__lamp", gone.Get());
+  auto orphaned = New<DecorationNodesLoader>(
+      DecorationNodesLoader::DecorationNodesLoaderConfig{gone, 7, New<TestDecorations>(), nullptr},
+      SceneObject::Create("Loading"));
+  int orphanedDone = 0;
+  orphaned->GenerateNodes([&] { ++orphanedDone; });
+  ASSERT_EQ(held->held.size(), 1u);
+  Destroy(*gone);  // the load arrives in the frame that destroys it
+  const Ref<SceneObject> late = SceneObject::Create("lamp");
+  held->held[0](late);
+  EXPECT_TRUE(late->IsDoomed());
+  Testing::RunFrames(1);
+  EXPECT_TRUE(orphaned->NodesByNodeType().empty());
+  EXPECT_EQ(orphanedDone, 0);
+
+  // Without a parent to load under, the template loader never answers: the node is skipped.
+  DecorationNodeFactory::SetDecorationNodeFactory(nullptr);
+  const Ref<SceneObject> bare = SceneObject::Create("Bare");
+  SceneObject::Create("decoration_node__type__lamp", bare.Get());
+  auto parentless = New<DecorationNodesLoader>(
+      DecorationNodesLoader::DecorationNodesLoaderConfig{bare, 7, New<TestDecorations>(), nullptr},
+      nullptr);
+  int parentlessDone = 0;
+  parentless->GenerateNodes([&] { ++parentlessDone; });
+  Testing::RunFrames(2);
+  EXPECT_EQ(parentless->PendingLoads(), 0u);
+  EXPECT_EQ(parentlessDone, 1);
 }
 
 TEST_F(DecorationNodesTest, WeightedDrawsRepeatWithTheirSeed) {
