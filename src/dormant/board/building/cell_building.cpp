@@ -58,15 +58,21 @@ bool CellBuildingModel::CanFertilizeBuilding() const {
 
 bool CellBuildingModel::FertilizeBuilding() {
   if (!CanFertilizeBuilding()) return false;
-  CellBoardHostLocator::Get()->SpendFavor(FertilizeCost());
-  SendFertilizeChangeEvent();
+  // The price falls as the time runs out, so it is read once: the server hears what was taken.
+  const int cost = FertilizeCost();
+  CellBoardHostLocator::Get()->SpendFavor(cost);
+  SendFertilizeChangeEvent(cost);
   _cellMessage->BaseCell().startTime = Core::TimeUtils::Now();
   return true;
 }
 
 void CellBuildingModel::SendFertilizeChangeEvent() {
+  SendFertilizeChangeEvent(FertilizeCost());
+}
+
+void CellBuildingModel::SendFertilizeChangeEvent(int cost) {
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
-      New<FertilizeBuildingChangeEventMessage>(_cellMessage->BaseCell().cellId, FertilizeCost()));
+      New<FertilizeBuildingChangeEventMessage>(_cellMessage->BaseCell().cellId, cost));
 }
 
 int CellBuildingBehaviour::ItemId() const {

@@ -64,6 +64,8 @@ class CellBuildingModel : public ICellBuildingModel {
   void SendFertilizeChangeEvent();
 
  private:
+  void SendFertilizeChangeEvent(int cost);
+
   Ref<ICellMessage> _cellMessage;
   Ref<Items::ICellBoardItem> _cellboardItem;
 };

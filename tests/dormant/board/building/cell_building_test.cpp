@@ -31,6 +31,14 @@ class BuildingHost final : public Testing::PayingHost {
   int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
     return std::max(1, baseCost * secondsLeft / maturity);
   }
+  /// With `slowSpend`, the clock runs on while the favor is taken, as it can in the game.
+  bool SpendFavor(int cost) override {
+    const bool spent = PayingHost::SpendFavor(cost);
+    if (slowSpend) Testing::RunSeconds(slowSpend);
+    return spent;
+  }
+
+  double slowSpend = 0;
 
   Ref<CellBoardItemMessage> record = [] {
     auto item = New<CellBoardItemMessage>();
@@ -159,6 +167,21 @@ TEST_F(CellBuildingTest, FinishingEarlyCostsFavorByTheTimeLeftAndIsReported) {
   Testing::RunFrames(3);
   EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Built");
   EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
+}
+
+// The price falls as the time runs out: the server is told the price that was taken, not the
+// lower one of a moment later.
+TEST_F(CellBuildingTest, TheReportedPriceIsThePriceTaken) {
+  const Ref<Cell> cell = BuildingCell(300);
+  host->record->buildFertilizeCost = 20;
+  const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  host->favor = 25;
+  host->slowSpend = 40;
+  ASSERT_TRUE(building->FertilizeBuilding());
+  const auto events = Fertilized();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(host->favor, 15);
+  EXPECT_EQ(events[0]->proratedFertilizedCost, 10);
 }
 
 TEST_F(CellBuildingTest, APriceBelowOneIsTakenAsItIs) {
