@@ -28,6 +28,18 @@ struct Ends {
   int Total() const { return noBingosLeft + bingoedAllCards + ranOutOfBalls; }
 };
 
+/// A round's voice that keeps what it was asked to play, and with what delay.
+struct RecordingVoice final : Core::IAudioController {
+  std::vector<std::string> files;
+  std::vector<float> delays;
+  Ref<Core::IAudioNode> PlaySFX(const std::string& file, float volume, float delay) override {
+    EXPECT_EQ(volume, 1) << file;
+    files.push_back(file);
+    delays.push_back(delay);
+    return nullptr;
+  }
+};
+
 // A whole round from a seed: the first ball after the initial delay, one every 3.5 s, the player
 // daubing each call and claiming at once, the opponents on their dealt times.
 TEST_F(RoundTest, ASeededRoundPlaysThroughAndIsTheSameEachTime) {
@@ -233,6 +245,63 @@ TEST_F(RoundTest, TheCallerReadsAReleaseBackwards) {
   model->CallNBalls(3);
   EXPECT_EQ(heard, (std::vector<int>{63, 47, 12}));
   voice->Dispose();
+}
+
+// The last three bingos of a round each ring the countdown; the few-left notice comes once, after
+// the last call has been voiced and not running into the next release (3.5 s apart, a notice of
+// 2 s, 1 s after a call).
+TEST_F(RoundTest, TheLastBingosRingTheCountdownAndTheFewLeftNoticeWaitsForAQuietMoment) {
+  struct Case {
+    float sinceRelease;
+    float delay;
+  };
+  for (const Case c : {Case{0.5f, 0.5f}, Case{1.2f, 0}, Case{2.5f, 2}}) {
+    const auto voice = New<RecordingVoice>();
+    Core::AudioControllerLocator::Provide(voice);
+    CardCollection none({}, nullptr, {}, New<GameType>(New<GameTypeMessage>()), nullptr, nullptr);
+    const auto players = New<SimulatedPlayers>(5, std::vector<float>{1, 2, 3, 4, 5},
+                                               Ref<IPlayerBingoedDelegate>(&none),
+                                               &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+    const auto model = New<BallTrainModel>(std::vector<int>{12, 47, 63}, nullptr, nullptr);
+    const auto announcer = New<SimulatedPlayersSoundController>("female", 1, players, model);
+    players->StartSimulatingPlayers(0, false);
+    players->UpdateTime(1);  // four left: not yet
+    model->CallNBalls(1);
+    RunSeconds(c.sinceRelease);
+    for (int t = 2; t <= 5; ++t) players->UpdateTime(static_cast<float>(t));  // three left to none
+    Core::AudioControllerLocator::Provide(nullptr);
+
+    EXPECT_EQ(voice->files,
+              (std::vector<std::string>{"final_bingos_countdown", "female_few_left",
+                                        "final_bingos_countdown", "final_bingos_countdown"}))
+        << c.sinceRelease;
+    ASSERT_EQ(voice->delays.size(), 4u);
+    EXPECT_NEAR(voice->delays[1], c.delay, 0.05f) << c.sinceRelease;
+    EXPECT_EQ(voice->delays[0], 0);
+    announcer->Dispose();
+    players->Dispose();
+  }
+}
+
+// A player's bingo is announced by its place in the round when there is a line for that place,
+// else by how many of the player's cards have bingoed, else with the plain bingo line.
+TEST_F(RoundTest, APlayersBingoIsAnnouncedByItsPlaceWhenThereIsALineForIt) {
+  const auto voice = New<RecordingVoice>();
+  Core::AudioControllerLocator::Provide(voice);
+  CardCollection none({}, nullptr, {}, New<GameType>(New<GameTypeMessage>()), nullptr, nullptr);
+  const auto players =
+      New<SimulatedPlayers>(5, std::vector<float>{1, 2, 3, 4}, Ref<IPlayerBingoedDelegate>(&none),
+                            &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  const auto announcer = New<CardBingoSoundController>(&none, &none, players, "female");
+  players->StartSimulatingPlayers(0, false);
+  none.PlayerBingoedCard(0);  // the first place has a line of its own
+  players->UpdateTime(1);
+  none.PlayerBingoedCard(1);  // the third has none, nor has a count of no cards
+  announcer->Dispose();
+  none.PlayerBingoedCard(2);
+  Core::AudioControllerLocator::Provide(nullptr);
+  EXPECT_EQ(voice->files, (std::vector<std::string>{"female_bingo_first", "female_bingo"}));
+  players->Dispose();
 }
 
 TEST_F(RoundTest, OpponentsCallOnTheirDealtTimesAndShareThePoolWithThePlayer) {

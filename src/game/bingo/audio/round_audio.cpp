@@ -38,7 +38,7 @@ void CardBingoSoundController::HandlePlayerBingoedCard(int) {
   if (file.empty()) file = MapKeyToFile(Format(kTotalBingosCalledSFXKey, cards), _voicePrefix);
   if (file.empty()) file = MapKeyToFile(kValidBingoSFXKey, _voicePrefix);
   if (file.empty()) return;
-  Core::AudioController::Instance()->PlaySFX(file, 1, 0, false);
+  Core::AudioControllerLocator::Resolve()->PlaySFX(file, 1, 0);
 }
 
 void CardBingoSoundController::Dispose() {
@@ -72,8 +72,9 @@ void SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged(int bingos
   if (bingosLeftCount < 1 || bingosLeftCount > constants->CountdownStartsAtBingosRemaining()) {
     return;
   }
-  const auto audio = Core::AudioController::Instance();
-  audio->PlaySFX(kCountdownSFX, 1, 0, false);
+  // Through the locator, as the caller's calls: a round given a voice of its own hears these too.
+  const auto audio = Core::AudioControllerLocator::Resolve();
+  audio->PlaySFX(kCountdownSFX, 1, 0);
   if (_remainingBingoSoundPlayed) return;
 
   // Not over the voice of the last ball, and not running into the next release.
@@ -88,7 +89,7 @@ void SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged(int bingos
   } else if (now > last + release - length) {
     delay = last + gap + release - now;
   }
-  audio->PlaySFX(MapKeyToFile(kFewBingosRemainingNoticeKey, _voicePrefix), 1, delay, false);
+  audio->PlaySFX(MapKeyToFile(kFewBingosRemainingNoticeKey, _voicePrefix), 1, delay);
   _remainingBingoSoundPlayed = true;
 }
 
