@@ -35,6 +35,7 @@
 #include "engine/scene/scene_object.h"
 #include "protocol/messages/board/board_item.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/board/expansion_events.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
@@ -121,6 +122,14 @@ class TestHost final : public ICellBoardHost {
     return true;
   }
   void ItemCountChanged(int itemId) override { events.push_back("have " + std::to_string(itemId)); }
+  /// With `fallingPrice`, each reading of a price comes a moment later and a point lower.
+  int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft,
+                            int interval) const override {
+    if (!fallingPrice) {
+      return ICellBoardHost::ProratedFertilizeCost(maturity, baseCost, secondsLeft, interval);
+    }
+    return baseCost - priceReadings++;
+  }
 
   Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size) {
     const auto item = New<SimpleCellBoardItem>(itemId, size);
@@ -131,6 +140,8 @@ class TestHost final : public ICellBoardHost {
   OrderedMap<int, Ref<SimpleCellBoardItem>> items;
   int cash = 0;
   int favor = 0;
+  bool fallingPrice = false;
+  mutable int priceReadings = 0;
   std::vector<std::string> events;
 };
 
@@ -956,7 +967,8 @@ TEST_F(BoardTest, AGrantedExpansionJoinsTheOutlineBeforeAnyoneRebuilds) {
 }
 
 TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
-  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10, /*fertilizeCost=*/40)});
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10, /*fertilizeCost=*/40),
+                    ExpansionAt(4, 0, 10, 10, 5, /*fertilizeCost=*/40)});
   Deliver(BoardOf(10, 10));
   auto model = New<BoardExpansionFeatureModel>();
   auto listener = New<TestExpansionListener>();
@@ -990,6 +1002,19 @@ TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
             (std::vector<std::string>{"FertilizeExpansionChangeEventMessage"}));
   EXPECT_TRUE(sign->IsExpansionTimerFinished());
   EXPECT_FALSE(sign->ExpansionFertilize());
+
+  // A price that falls while it is paid: the server hears the price that was taken.
+  SharedBoard::Instance()->AddUserExpansion(
+      New<UserExpansionMessage>(4, Core::TimeUtils::Now() + 540));
+  const auto other =
+      SceneObject::Create("Other sign")->AddComponent<Expansion::ExpansionSignBehaviour>();
+  other->Setup(4, model, listener);
+  host->fallingPrice = true;
+  ASSERT_TRUE(other->ExpansionFertilize());
+  const auto paid =
+      As<FertilizeExpansionChangeEventMessage>(Events().ChangeEvents().ToArray().back());
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->proratedFertilizeCost, 60 - host->favor);
 }
 
 TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEdge) {

@@ -135,8 +135,10 @@ bool ExpansionModel::CanFertilizeExpansion() const {
 
 bool ExpansionModel::FertilizeExpansion() {
   if (!CanFertilizeExpansion()) return false;
-  Core::QueueEvent(New<FertilizeExpansionChangeEventMessage>(ExpansionId(), FertilizeCost()));
-  CellBoard::CellBoardHostLocator::Get()->SpendFavor(FertilizeCost());
+  // The price falls as the time runs out, so it is read once: the server hears what was taken.
+  const int cost = FertilizeCost();
+  Core::QueueEvent(New<FertilizeExpansionChangeEventMessage>(ExpansionId(), cost));
+  CellBoard::CellBoardHostLocator::Get()->SpendFavor(cost);
   CellBoard::UserExpansionMessageExtensions::Fertilize(*_userExpansion);
   return true;
 }
