@@ -88,10 +88,15 @@ void CheckCanBeShown(Call& call, const BundlePackMessage& pack, int64_t seen) {
     if (!followsPurchase && !isOnOffer)
       throw Refusal(Format("Bundle pack {0} follows the purchase of another.", id));
   }
-  // The client has no offer counts, so it counts every pack as never offered.
+  // The client judges a pack's wait for other offers by the counts that we keep and send it.
   if (criteria->offerCountRequirements) {
-    for (const auto& [other, least] : criteria->offerCountRequirements->data)
-      if (least > 0) throw Refusal(Format("Bundle pack {0} waits for other offers.", id));
+    const auto& counts = call.Edit(kOfferCounts).values;
+    for (const auto& [other, least] : criteria->offerCountRequirements->data) {
+      const auto count = std::ranges::find_if(
+          counts, [&](const auto& each) { return each && each->bundleId == other; });
+      if ((count == counts.end() ? 0 : (*count)->offerCount) < least)
+        throw Refusal(Format("Bundle pack {0} waits for other offers.", id));
+    }
   }
   // The wait runs from the last purchase made before the pack was seen: one made later was not
   // yet the client's to judge by, though its event may reach us after the purchase.

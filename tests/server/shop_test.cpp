@@ -134,6 +134,25 @@ TEST_F(ShopServerTest, APackIsShownOnlyWhenTheClientCouldHavePickedIt) {
   EXPECT_TRUE(Apply(Shown(kChainPack, now)));
 }
 
+// A pack that waits for others to have been offered is judged by the counts that the client is
+// sent, as the client judges it.
+TEST_F(ShopServerTest, APackThatWaitsForOtherOffersIsShownOnceTheyWereMade) {
+  auto& criteria = *Catalogue().bundlePacks->data[kChainPack]->criteria;
+  criteria.offerCountRequirements = New<IntToIntDictionaryMessage>();
+  criteria.offerCountRequirements->data[kStarterPack] = 2;
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  ASSERT_TRUE(Buy(kStarterProduct));
+  now += 3601;
+  const auto counts =
+      Model<UserBundlePackOfferCountListMessage>(LogIn(), "UserBundlePackOfferCountList");
+  ASSERT_TRUE(counts);
+  ASSERT_EQ(counts->values.size(), 1u);
+  EXPECT_EQ(counts->values[0]->offerCount, 1);
+  EXPECT_FALSE(Apply(Shown(kChainPack, now))) << "The starter pack was offered once, not twice.";
+  criteria.offerCountRequirements->data[kStarterPack] = 1;
+  EXPECT_TRUE(Apply(Shown(kChainPack, now)));
+}
+
 // The client judges the wait since the last purchase by the purchase time it holds: a purchase
 // whose answer it hadn't had when it picked the pack, or that the store dated long before a late
 // completion, must not make its report a lie.
