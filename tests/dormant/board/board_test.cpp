@@ -846,7 +846,7 @@ TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
   EXPECT_FALSE(ball->IsEnabled());
 }
 
-TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
+TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {
   host->Add(8, {1, 1});
   auto building = Record(4, 8, 0, 360);
   building->startTime = Core::TimeUtils::Now() + 30;
@@ -859,6 +859,19 @@ TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
   EXPECT_EQ(
       CellBoardUtilsFactory::Instance()->GetCellBoardUtils()->GetOnAndOffBoardItemCounts().GetOr(8),
       3);
+
+  // What storage holds adds to the board's count, and an item only in storage counts too.
+  host->Add(4, {1, 1});
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(8, 2, false, false));
+  ASSERT_TRUE(storage->StoreBoardItem(4, 1, false, false));
+  auto both = CellBoardUtilsFactory::Instance()->GetCellBoardUtils()->GetOnAndOffBoardItemCounts();
+  EXPECT_EQ(both.size(), 2u);
+  EXPECT_EQ(both.GetOr(8), 5);
+  EXPECT_EQ(both.GetOr(4), 1);
+  both[8] = 0;  // the caller's own: the next answer is whole again
+  EXPECT_EQ(CellBoardUtils().GetOnAndOffBoardItemCounts().GetOr(8), 5);
+  EXPECT_EQ(CellBoardUtils().GetOnBoardItemCounts().GetOr(8), 3);
 }
 
 TEST_F(BoardTest, ABuildingCarriesOnlyWhatMayAttachWhileBuiltAndTakesTheRestOnceDone) {
