@@ -93,9 +93,10 @@ QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdatedFrom
 
 void GameContextController::Init(bool useOfflineCache) {
   if (useOfflineCache) {
-    _gameContextCache = std::make_shared<ProtobufCache<GameContextMessage>>(
-        DeviceUtils::Instance()->PersistentDataPath() + "/gameContext.pb");
-    shared->offlineCacheWriter = New<GCOfflineCacheWriter>(*this, _gameContextCache);
+    std::string headerPath = DeviceUtils::Instance()->PersistentDataPath() + "/gameContext.pb";
+    _gameContextCache = std::make_shared<ProtobufCache<GameContextMessage>>(headerPath);
+    shared->offlineCacheWriter =
+        New<GCOfflineCacheWriter>(*this, _gameContextCache, std::move(headerPath));
   }
   _tarnAPI = TarnAPILocator::GetAPI();
   _subscriptions += _tarnAPI->APIRequestSuccess().Subscribe(
@@ -391,6 +392,7 @@ void GameContextController::HandleOnAdvancedToGame() {
 
 bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   Workers::WaitUntilIdle();  // a save may still be on its way
+  shared->offlineCacheWriter->FinishInterruptedSave();
   _playsOnItsOwnState = false;
   _gameContext = _gameContextCache->ReadFromCache();
   if (!GameContextCacheComponent::IsUsableVersion(SystemDataVersion())) _gameContext = nullptr;

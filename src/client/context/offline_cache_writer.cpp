@@ -1,7 +1,9 @@
 #include "client/context/offline_cache_writer.h"
 
 #include <filesystem>
+#include <tuple>
 
+#include "base/folder_sync.h"
 #include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "engine/runtime/workers.h"
@@ -27,21 +29,51 @@ struct Snapshot {
   Ref<GameContextMessage> header;
 };
 
+/// A file of a save that is not in place yet lies beside the one it replaces, under this ending.
+constexpr std::string_view kStaged = ".next";
+
+std::function<void(const std::string&)>& Watch() {
+  static std::function<void(const std::string&)> watch;
+  return watch;
+}
+
+void Changing(const std::string& path) {
+  if (Watch()) Watch()(path);
+}
+
 bool Exists(const std::string& path) {
   std::error_code ignored;
   return fs::is_regular_file(path, ignored);
 }
 
-bool Write(const ModelFile& file) {
-  if (file.isFinal && Exists(file.path)) return true;
+std::string Staged(const std::string& path) {
+  return path + std::string(kStaged);
+}
 
-  // Every change event saves all user models, and reading is far cheaper than a durable write.
-  ProtobufCache<SelfDescribingProtobufMessage> cache(file.path);
-  const auto kept = cache.ReadFromCache();
-  if (kept && kept->messageType == file.record->messageType &&
-      kept->messageData == file.record->messageData)
-    return true;
-  return cache.WriteToCache(file.record);
+bool IsKept(const std::string& path, const SelfDescribingProtobufMessage& record) {
+  const auto kept = ProtobufCache<SelfDescribingProtobufMessage>(path).ReadFromCache();
+  return kept && kept->messageType == record.messageType && kept->messageData == record.messageData;
+}
+
+bool Write(const std::string& path, const Ref<SelfDescribingProtobufMessage>& record) {
+  Changing(path);
+  return ProtobufCache<SelfDescribingProtobufMessage>(path).WriteToCache(record);
+}
+
+/// False, with the reason in the log, when the folder refused.
+bool MoveIntoPlace(const std::string& staged, const std::string& path) {
+  Changing(path);
+  std::error_code error;
+  fs::rename(staged, path, error);
+  if (!error) return true;
+  Log::Warning("Could not put {0} in place: {1}", path, error.message());
+  return false;
+}
+
+void Remove(const std::string& path) {
+  std::error_code ignored;
+  if (fs::exists(path, ignored)) Changing(path);
+  fs::remove(path, ignored);
 }
 
 }  // namespace
@@ -49,23 +81,103 @@ bool Write(const ModelFile& file) {
 /// The worker's side of the writer. The main thread touches it only while the workers are idle.
 class GCOfflineCacheWriter::Files {
  public:
-  Files(fs::path folder, std::shared_ptr<IProtobufCache<GameContextMessage>> headerCache)
-      : _folder(std::move(folder)), _headerCache(std::move(headerCache)) {}
+  Files(fs::path folder, std::shared_ptr<IProtobufCache<GameContextMessage>> headerCache,
+        std::string headerPath)
+      : _folder(std::move(folder)),
+        _headerCache(std::move(headerCache)),
+        _headerPath(std::move(headerPath)) {}
 
   void Store(const Snapshot& snapshot) {
     for (const ModelFile& file : snapshot.models) _unwritten[file.path] = file;
-    std::erase_if(_unwritten, [](const auto& entry) { return Write(entry.second); });
+    std::erase_if(_unwritten, [&](const auto& entry) { return Stage(entry.second); });
     if (!_unwritten.empty()) return Log::Warning("Could not cache {0}", _unwritten.begin()->first);
-    if (snapshot.header && _headerCache->WriteToCache(snapshot.header))
-      DeleteOtherVersions(snapshot.header->SystemDataVersion());
+    if (!snapshot.header) return;
+    // The header beside the others marks the save as whole: from here on a start puts it in place.
+    Changing(Staged(_headerPath));
+    if (!ProtobufCache<GameContextMessage>(Staged(_headerPath)).WriteToCache(snapshot.header))
+      return Log::Warning("Could not cache the game context's header");
+    if (PutInPlace()) DeleteOtherVersions(snapshot.header->SystemDataVersion());
   }
 
   void DeleteHeader() {
     _unwritten.clear();
+    // What waits beside the files must never be put in place over what comes after.
+    Remove(Staged(_headerPath));
+    for (const auto& [path, file] : std::exchange(_staged, {})) Remove(Staged(path));
+    _headerCache->DeleteCache();
+  }
+
+  void FinishInterruptedSave() {
+    const bool whole = Exists(Staged(_headerPath)) &&
+                       ProtobufCache<GameContextMessage>(Staged(_headerPath)).ReadFromCache();
+    // This writer's own files, if a save of this run is still waiting to be put in place, are
+    // among those found.
+    for (auto& [path, file] : std::exchange(_staged, {})) _unwritten.emplace(path, file);
+    if (!whole) {
+      for (const std::string& staged : StagedInFolder()) Remove(staged);
+      return;
+    }
+    bool moved = true;
+    for (const std::string& staged : StagedInFolder()) {
+      if (staged == Staged(_headerPath)) continue;
+      moved = MoveIntoPlace(staged, staged.substr(0, staged.size() - kStaged.size())) && moved;
+    }
+    std::ignore = SyncFolderOf(_headerPath);
+    if (moved && MoveIntoPlace(Staged(_headerPath), _headerPath)) {
+      std::ignore = SyncFolderOf(_headerPath);
+      return;
+    }
+    // Some of the save is in place and some not: no header vouches for the mix, and the login
+    // brings every model again.
+    Log::Warning("The game context's last save could not be put in place; it is fetched again");
+    Remove(Staged(_headerPath));
     _headerCache->DeleteCache();
   }
 
  private:
+  /// Writes the file beside the one it replaces; a versioned file has a name of its own, which no
+  /// header names until this save's.
+  bool Stage(const ModelFile& file) {
+    if (file.isFinal) return Exists(file.path) || Write(file.path, file.record);
+    const std::string staged = Staged(file.path);
+    // Every change event saves all user models, and reading is far cheaper than a durable write.
+    if (const auto waiting = _staged.find(file.path); waiting != _staged.end()) {
+      if (waiting->second.record->messageData == file.record->messageData &&
+          waiting->second.record->messageType == file.record->messageType)
+        return true;
+      _staged.erase(waiting);
+    }
+    if (IsKept(file.path, *file.record)) {
+      Remove(staged);
+      return true;
+    }
+    if (!Write(staged, file.record)) return false;
+    _staged[file.path] = file;
+    return true;
+  }
+
+  /// The files first, the header last: a kill in between leaves the header beside them, and the
+  /// next start moves the rest.
+  bool PutInPlace() {
+    for (auto next = _staged.begin(); next != _staged.end(); next = _staged.erase(next)) {
+      if (!MoveIntoPlace(Staged(next->first), next->first)) return false;
+    }
+    std::ignore = SyncFolderOf(_headerPath);
+    if (!MoveIntoPlace(Staged(_headerPath), _headerPath)) return false;
+    std::ignore = SyncFolderOf(_headerPath);
+    return true;
+  }
+
+  std::vector<std::string> StagedInFolder() const {
+    std::vector<std::string> staged;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
+      const std::string path = entry.path().string();
+      if (path.ends_with(kStaged) && entry.is_regular_file(ignored)) staged.push_back(path);
+    }
+    return staged;
+  }
+
   void DeleteOtherVersions(const std::string& version) const {
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(_folder, ignored)) {
@@ -78,16 +190,28 @@ class GCOfflineCacheWriter::Files {
 
   fs::path _folder;
   std::shared_ptr<IProtobufCache<GameContextMessage>> _headerCache;
+  std::string _headerPath;
   /// What failed is tried again with each save, and holds back that save's header too.
   std::map<std::string, ModelFile> _unwritten;
+  /// Written beside the files they replace, and not yet in place.
+  std::map<std::string, ModelFile> _staged;
 };
 
 GCOfflineCacheWriter::GCOfflineCacheWriter(
     GameContextController& gameContextController,
-    std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache)
+    std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache, std::string headerPath)
     : _gameContextController(&gameContextController),
       _files(std::make_shared<Files>(DeviceUtils::Instance()->PersistentDataPath(),
-                                     std::move(protobufCache))) {}
+                                     std::move(protobufCache), std::move(headerPath))) {}
+
+void GCOfflineCacheWriter::WatchChanges(std::function<void(const std::string& path)> watch) {
+  Watch() = std::move(watch);
+}
+
+void GCOfflineCacheWriter::FinishInterruptedSave() {
+  Workers::WaitUntilIdle();
+  _files->FinishInterruptedSave();
+}
 
 void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deserializedProperties) {
   if (!_gameContextController) return;

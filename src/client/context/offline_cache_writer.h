@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "client/context/game_context_data.h"
 #include "protocol/protobuf_cache.h"
 
@@ -22,6 +24,9 @@ class IOfflineCacheWriter : public virtual Object {
   virtual void SaveAllDataToOfflineCacheAsynchronized() = 0;
   /// Waits for the saves in progress. The header goes in any case.
   virtual void ClearFullCache(bool userDataOnly) = 0;
+  /// Before the cache is read: a save that a kill cut short is put in place whole if it got as
+  /// far as its header, and thrown away otherwise.
+  virtual void FinishInterruptedSave() = 0;
 };
 
 class DisabledOfflineCacheWriter final : public IOfflineCacheWriter {
@@ -30,6 +35,7 @@ class DisabledOfflineCacheWriter final : public IOfflineCacheWriter {
   void SaveUserToOfflineCacheAsynchronized() override {}
   void SaveAllDataToOfflineCacheAsynchronized() override {}
   void ClearFullCache(bool) override {}
+  void FinishInterruptedSave() override {}
 };
 
 template <class T>
@@ -41,11 +47,15 @@ class DisabledProtobufCache final : public IProtobufCache<T> {
 };
 
 /// A file for each model, and then the header, which vouches for them: it is written only when all
-/// of them were.
+/// of them were. A save writes its files beside the ones they replace, then its header beside the
+/// header, and only then moves them into place, so that a kill at any moment leaves the models of
+/// one save under their own header: the save before, or this one once its header is down.
 class GCOfflineCacheWriter final : public IOfflineCacheWriter {
  public:
+  /// `headerPath` is where `protobufCache` keeps the header.
   GCOfflineCacheWriter(GameContextController& gameContextController,
-                       std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache);
+                       std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache,
+                       std::string headerPath);
 
   void SaveDeserializedPropertiesToOfflineCacheAsynchonized(
       const GameContextData& deserializedProperties) override {
@@ -54,6 +64,11 @@ class GCOfflineCacheWriter final : public IOfflineCacheWriter {
   void SaveUserToOfflineCacheAsynchronized() override { Save(true, nullptr); }
   void SaveAllDataToOfflineCacheAsynchronized() override { Save(false, nullptr); }
   void ClearFullCache(bool userDataOnly) override;
+  void FinishInterruptedSave() override;
+
+  /// Told of each change that a save makes to the folder, on the writer's thread, before it is
+  /// made: the moments where a kill could fall. Empty for none.
+  static void WatchChanges(std::function<void(const std::string& path)> watch);
 
  private:
   class Files;

@@ -7,6 +7,7 @@
 #include "client/api/tarn_api.h"
 #include "client/config/app_config.h"
 #include "client/context/login_controller.h"
+#include "client/context/offline_cache_writer.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -351,6 +352,38 @@ TEST_F(GameContextTest, TheHeaderWaitsForEveryModel) {
   std::filesystem::remove_all(obstacle);
   RestartEngine();
   EXPECT_TRUE(StartOffline());
+}
+
+// A kill can fall between any two of a save's writes. Each start after one finds the models of a
+// single save, the one before or this one, never some of each under the older header.
+TEST_F(GameContextTest, AKillAnywhereInASaveLeavesTheModelsOfOneSave) {
+  StartClient();
+  DeliverModels({{"Numbers", Numbers({1})}, {"Settled", Numbers({1})}});
+  Workers::WaitUntilIdle();
+  std::vector<std::filesystem::path> kills;
+  GCOfflineCacheWriter::WatchChanges([&](const std::string&) {
+    kills.push_back(DataFolder().string() + "-kill" + std::to_string(kills.size()));
+    std::filesystem::copy(DataFolder(), kills.back(), std::filesystem::copy_options::recursive);
+  });
+  DeliverModels({{"Numbers", Numbers({2})}, {"Settled", Numbers({2})}});
+  Workers::WaitUntilIdle();
+  GCOfflineCacheWriter::WatchChanges(nullptr);
+  ASSERT_GE(kills.size(), 3u);
+
+  const auto kept = [&](const char* key) {
+    const auto model = As<IntArrayMessage>(Context().GetCachedMessage(key));
+    return model && model->data.size() == 1 ? model->data[0] : 0;
+  };
+  for (size_t kill = 0; kill < kills.size(); ++kill) {
+    SCOPED_TRACE(kill);
+    CrashEngineLeaving(kills[kill]);
+    EXPECT_TRUE(StartOffline());
+    EXPECT_EQ(kept("Numbers"), kept("Settled"));
+    EXPECT_THAT(kept("Numbers"), ::testing::AnyOf(1, 2));
+    Workers::WaitUntilIdle();
+    EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "Numbers.pb", "Settled.pb", "UserInfo.pb",
+                                      "gameContext.pb", "sdv77_AppStrings.pb"));
+  }
 }
 
 TEST_F(GameContextTest, ClearingUserDataTakesTheHeaderToo) {
