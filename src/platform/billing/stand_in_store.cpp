@@ -30,6 +30,7 @@ constexpr char kInventoryCopyFile[] = "stand_in_store_purchases.copy.json";
 // The store's own response codes.
 constexpr int kUserCanceled = 1;
 constexpr int kItemUnavailable = 4;
+constexpr int kError = 6;
 constexpr int kItemAlreadyOwned = 7;
 // The purchase-state value of a payment that hasn't arrived.
 constexpr int kPendingState = 4;
@@ -191,14 +192,18 @@ Json ReadInventory() {
   return Json{{"purchases", Json::array()}};
 }
 
-void WriteInventory(const Json& inventory) {
+/// Whether the file holds it now. The copy, written second, is brought up to the file at the next
+/// read if it can't be written now.
+bool WriteInventory(const Json& inventory) {
   const std::string bytes = inventory.dump();
   for (const std::filesystem::path& path : {InventoryPath(), InventoryCopyPath()}) {
     if (const std::error_code error = Files::WriteAtomically(path, bytes)) {
-      Log::Error("The stand-in store can't keep its purchases ({0})", error.message());
-      return;
+      Log::Warning("The stand-in store can't keep its purchases in {0} ({1})", path.string(),
+                   error.message());
+      return path != InventoryPath();
     }
   }
+  return true;
 }
 
 std::string Sign(const std::string& signingKey, const std::string& record) {
@@ -375,7 +380,12 @@ void StandInStore::Buy(const StandInProduct& product, bool pending) {
                          {"signature", Sign(LoadCatalogue().signingKey, originalJson)}};
   // A pending payment is not the player's until it arrives, which here it never does.
   if (!pending) inventory["purchases"].push_back(purchase);
-  WriteInventory(inventory);
+  // The file is the store's own record of what the player paid for, which a real store keeps on
+  // its side. One it can't keep is no purchase: nothing is charged.
+  if (!WriteInventory(inventory)) {
+    Fail(kError, "The store could not keep the purchase.");
+    return;
+  }
 
   if (settings->answer == StandInStoreAnswer::BadResponse) {
     Answer("OnPurchaseFailedWithBadResponse", "The store's answer could not be read.");
@@ -395,7 +405,11 @@ void StandInStore::ConsumeProduct(const std::string& productId) {
     if (each->value("productId", "") != productId) continue;
     const Json consumed = *each;
     purchases.erase(each);
-    WriteInventory(inventory);
+    // Still in the file, it is still owned, and is listed again at the next start.
+    if (!WriteInventory(inventory)) {
+      Answer("OnConsumePurchaseFailed", "The test store could not keep the consumption.");
+      return;
+    }
     Answer("OnConsumePurchaseSucceeded", consumed.dump());
     return;
   }

@@ -1,6 +1,6 @@
-#include "base/format.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "tests/reliability/faults/bag_of_gems.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
@@ -16,28 +16,9 @@ struct FaultCase {
   Fault fault;
 };
 
-constexpr char kGemsPage[] = "currency_store_dialog/Panel/Body/Pages/Gems";
-/// What the sample data's "Bag of Gems" grants.
-constexpr int64_t kBagOfGems = 55;
-
 class PurchaseFaultTrial : public JourneyTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
-  /// The gems' store from the lobby's counter, and the test card's question for the bag of gems.
-  void AskForABagOfGems() {
-    player.Tap("lobby_hud_view/Top/Gems");
-    player.WaitFor(kGemsPage);
-    player.Wait(0.6);
-    for (int slot = 0; slot < 5; ++slot) {
-      const std::string path = Format("{0}/Slot{1}", kGemsPage, slot);
-      if (player.Sees(path + "/Name") && player.Read(path + "/Name") == "Bag of Gems") {
-        player.Tap(path + "/Buy");
-        player.WaitFor("message_dialog", 5);
-        player.Wait(0.4);
-        return;
-      }
-    }
-    FAIL() << "no bag of gems";
-  }
+  void AskForABagOfGems() { ASSERT_TRUE(Game::AskForABagOfGems(player)) << "no bag of gems"; }
 
   /// A fault loses or repeats what the client sent, and never makes it dishonest.
   RefusalWatch refusals;

@@ -11,6 +11,8 @@
 #include "client/context/user_info.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "platform/billing/stand_in_store.h"
+#include "tests/reliability/faults/bag_of_gems.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/game/journey_test.h"
 
@@ -140,6 +142,37 @@ TEST_P(StorageFaultTrial, AFirstStartThatCantKeepItsIdMakesNoAccountUntilItCan) 
   RestartEngine();
   Boot();
   EXPECT_EQ(Core::UserInfo::Instance()->Id(), account);
+  ExpectServerAgrees();
+}
+
+// The stand-in store keeps what the player paid for in its file, as a real store keeps it on its
+// side, until the game has it from the server. A purchase that it can't keep is not taken: a kill
+// before the server's grant would lose it. Once the folder has room, the same purchase goes
+// through.
+TEST_P(StorageFaultTrial, APurchaseThatTheStoreCantKeepIsNotTaken) {
+  Boot();
+  const int64_t gems = Balance(Currencies::Gems);
+  Spoil(GetParam().trouble);
+  ASSERT_TRUE(AskForABagOfGems(player));
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.Wait(3);
+  player.Screenshot(Format("purchase_without_room_{0}", GetParam().name));
+  Settle();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), gems) << "The store took a purchase it couldn't keep.";
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  EXPECT_TRUE(Core::StandInStore::OwnedProductIds().empty());
+
+  Heal();
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.PressBack();
+  player.WaitForLobby();
+  ASSERT_TRUE(AskForABagOfGems(player));
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.Wait(3);
+  Settle();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), gems + kBagOfGems);
+  EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems);
+  EXPECT_TRUE(Core::StandInStore::OwnedProductIds().empty());
   ExpectServerAgrees();
 }
 
