@@ -68,6 +68,26 @@ bool Payload::ReadInPieces(size_t plainSize, std::span<char> piece,
   return DecompressInPieces(_compressed, plainSize, piece, onPiece, _pack.get());
 }
 
+bool Payload::ReadPiecesInto(size_t plainSize, std::span<const size_t> starts,
+                             std::span<char> piece,
+                             const std::function<void(std::span<const char>)>& onPiece) const {
+  if (piece.empty() || starts.empty() || starts.front() != 0 ||
+      (plainSize + piece.size() - 1) / piece.size() != starts.size()) {
+    return false;
+  }
+  const ReleasingAfter release(_pack.get());
+  for (size_t at = 0; at < starts.size(); ++at) {
+    const Payload part = Part(
+        starts[at], at + 1 < starts.size() ? starts[at + 1] : std::numeric_limits<size_t>::max());
+    const std::span<char> plain =
+        piece.first(std::min(piece.size(), plainSize - at * piece.size()));
+    // Each piece is a whole frame of its own, so it goes where it is handed over from at once.
+    if (!DecompressInto(part._compressed, plain, _pack.get())) return false;
+    onPiece(plain);
+  }
+  return true;
+}
+
 bool Payload::ReadPiecesHolding(
     size_t plainSize, size_t pieceSize, std::span<const size_t> starts, size_t from, size_t upTo,
     const std::function<void(size_t at, std::span<const char>)>& onPiece) const {
@@ -116,20 +136,26 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
   // as a small screen's device takes them; "halved" says where each begins.
   const auto halved = ValueOf<std::vector<uint64_t>>(data, "halved", context);
   const Payload whole = halved.empty() ? payload : payload.Part(0, halved[0]);
+  // A page baked in pieces of `kBakedPageRows` rows says where each but the first begins.
+  std::vector<size_t> pieces{0};
+  for (const uint64_t start : ValueOf<std::vector<uint64_t>>(data, "pieces", context))
+    pieces.push_back(start);
   const Ref<Texture> page = Texture::DeferredRows(width, height, [=](const auto& take) {
     // A few rows at a time: a page is many megabytes, and the device may get it at half its
     // size, so a whole copy of it would be the peak of a start's memory.
-    constexpr size_t kRowsAPiece = 64;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(Color32);
     const size_t size = rowBytes * height;
     if (size == 0) return false;
     // The texels are decompressed where they are handed over from.
-    std::vector<Color32> rows(std::min<size_t>(kRowsAPiece, height) * width);
+    std::vector<Color32> rows(std::min<size_t>(kBakedPageRows, height) * width);
     const std::span<char> piece(reinterpret_cast<char*>(rows.data()),
                                 rows.size() * sizeof(Color32));
-    return whole.ReadInPieces(size, piece, [&](std::span<const char> got) {
+    const auto hand = [&](std::span<const char> got) {
       take(std::span<const Color32>(rows).first(got.size() / sizeof(Color32)));
-    });
+    };
+    // A page of one piece was baked before pages came in pieces, or is no taller than one.
+    if (pieces.size() == 1) return whole.ReadInPieces(size, piece, hand);
+    return whole.ReadPiecesInto(size, pieces, piece, hand);
   });
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
   if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);

@@ -38,6 +38,12 @@ class Payload {
   /// each whole, with where it begins among the plain bytes; false, before any piece, when the
   /// pieces can't make `plainSize` bytes, or when one turns out to have another size. A payload
   /// of one piece is read from its start, `pieceSize` bytes at a time.
+  /// Of a payload compressed by `CompressInPieces` in pieces that begin at `starts` (the first
+  /// at 0), each piece in turn, decompressed straight into `piece`, which holds one whole: every
+  /// piece but the last has its size. False, once it is found, when the pieces can't make
+  /// `plainSize` bytes or one has another size; throws `std::runtime_error` when one is damaged.
+  bool ReadPiecesInto(size_t plainSize, std::span<const size_t> starts, std::span<char> piece,
+                      const std::function<void(std::span<const char>)>& onPiece) const;
   bool ReadPiecesHolding(
       size_t plainSize, size_t pieceSize, std::span<const size_t> starts, size_t from, size_t upTo,
       const std::function<void(size_t at, std::span<const char>)>& onPiece) const;

@@ -67,6 +67,10 @@ class Pack {
   std::vector<std::string> _keys;
 };
 
+/// A page of art is baked in pieces of this many rows of texels (see `CompressInPieces`), each of
+/// which decompresses straight into the rows that go to the device.
+constexpr size_t kBakedPageRows = 64;
+
 std::string Compress(std::string_view bytes);
 /// The same a piece of `pieceSize` bytes at a time, one compressed after another, so that each
 /// can be read without those before it (see `PieceStarts`). `Decompress` reads them as one.

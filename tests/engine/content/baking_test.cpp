@@ -21,8 +21,7 @@ using ::testing::StartsWith;
 
 class Baking : public ContentTest {
  protected:
-  /// Each piece of an entry's payload: a page, then for a dense page its halved copy and that
-  /// copy's mipmap.
+  /// Each piece of an entry's payload.
   std::vector<std::string> PiecesOf(const std::string& key) const {
     const auto pack = Pack::Map(content.Output() / ContentLayout::kResources);
     const std::string_view payload = pack->Find(key).value().payload;
@@ -36,6 +35,21 @@ class Baking : public ContentTest {
     return pieces;
   }
 
+  /// A page's levels: the page, from all the pieces it was baked in, then for a dense page its
+  /// halved copy and that copy's mipmap.
+  std::vector<std::string> LevelsOf(const Texture& page) const {
+    const size_t pageBytes = sizeof(Color32) * page.Width() * page.Height();
+    std::vector<std::string> levels;
+    for (std::string& piece : PiecesOf(page.Name() + ".page")) {
+      if (levels.size() == 1 && levels[0].size() < pageBytes) {
+        levels[0] += piece;
+      } else {
+        levels.push_back(std::move(piece));
+      }
+    }
+    return levels;
+  }
+
   std::string PayloadOf(const std::string& key) const { return PiecesOf(key).at(0); }
 
   /// As 0xRRGGBBAA, at a fraction of the sprite from its bottom left, read in the order that the
@@ -45,7 +59,7 @@ class Baking : public ContentTest {
     const Texture& page = *sprite->GetTexture();
     const int x = FloorToInt(sprite->Area().x + at.x * sprite->Area().width);
     const int y = FloorToInt(sprite->Area().y + at.y * sprite->Area().height);
-    std::string texel = PayloadOf(page.Name() + ".page").substr(4 * (y * page.Width() + x), 4);
+    std::string texel = LevelsOf(page).at(0).substr(4 * (y * page.Width() + x), 4);
     if (page.RowOrder() == TexelOrder::BlueFirst) std::swap(texel[0], texel[2]);
     uint32_t color = 0;
     for (const uint8_t channel : texel) color = color << 8 | channel;
@@ -145,7 +159,7 @@ bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="2
 
   const auto page = Resources::Load<Sprite>("orb")->GetTexture();
   EXPECT_EQ(page->RowOrder(), TexelOrder::RedFirst);
-  const std::vector<std::string> pieces = PiecesOf("soft-0.page");
+  const std::vector<std::string> pieces = LevelsOf(*page);
   ASSERT_EQ(pieces.size(), 3);
   const auto texels = [](const std::string& bytes) {
     std::vector<Color32> texels(bytes.size() / sizeof(Color32));
@@ -168,6 +182,27 @@ bar: {size: [40, 20], density: 1, page: start, draw: '<rect width="40" height="2
   EXPECT_TRUE(std::ranges::any_of(texels(pieces[1]), [](const Color32& texel) {
     return texel.a > 0 && texel.a < 153 && texel.r <= texel.a && texel.r > 0 && texel.b == 0;
   }));
+}
+
+TEST_F(Baking, APageTallerThanAPieceIsBakedInPiecesOfWholeRowsThatEachReadAlone) {
+  Build({{"a/art.yaml", R"(
+pole: {size: [20, 200], atlas: false, draw: '<rect width="20" height="100" fill="#f00"/><rect y="100" width="20" height="100" fill="#00f"/>'})"}});
+  const auto page = Resources::Load<Sprite>("pole")->GetTexture();
+  const auto pack = Pack::Map(content.Output() / ContentLayout::kResources);
+  const std::string_view payload = pack->Find(page->Name() + ".page").value().payload;
+  const std::vector<size_t> starts = PieceStarts(payload);
+  const size_t pieces = (page->Height() + kBakedPageRows - 1) / kBakedPageRows;
+  ASSERT_GT(pieces, 2u);
+  ASSERT_EQ(starts.size(), pieces + 2) << "the page's pieces, then its halved copy and mipmap";
+  for (size_t piece = 0; piece < pieces; ++piece) {
+    const size_t rows = std::min<size_t>(kBakedPageRows, page->Height() - piece * kBakedPageRows);
+    EXPECT_EQ(Decompress(payload.substr(starts[piece], starts[piece + 1] - starts[piece])).size(),
+              rows * page->Width() * sizeof(Color32))
+        << piece;
+  }
+  EXPECT_EQ(ColorOf("pole", {0.5, 0.9}), 0xFF0000FF);
+  EXPECT_EQ(ColorOf("pole", {0.5, 0.1}), 0x0000FFFF);
+  EXPECT_EQ(LevelsOf(*page).size(), 3u);
 }
 
 TEST_F(Baking, BadDrawingsAreReportedByEveryBuild) {

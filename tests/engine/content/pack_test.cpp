@@ -113,6 +113,22 @@ TEST(Payloads, InPiecesTheyReadAsOneOrOnlyThePiecesThatHoldASpan) {
           .ReadPiecesHolding(plain.size(), 1'000, std::vector<size_t>{0}, 4'200, 6'000,
                              [&](size_t at, std::span<const char>) { begins.push_back(at); }));
   EXPECT_EQ(begins, (std::vector<size_t>{0, 1'000, 2'000, 3'000, 4'000, 5'000}));
+
+  // As pages are baked: each piece in turn straight into the one buffer that hands it over.
+  std::vector<char> piece(1'000);
+  std::string rows;
+  EXPECT_TRUE(payload.ReadPiecesInto(plain.size(), starts, piece, [&](std::span<const char> got) {
+    EXPECT_EQ(got.data(), piece.data());
+    rows.append(got.data(), got.size());
+  }));
+  EXPECT_EQ(rows, plain);
+  const auto ignore = [](std::span<const char>) {};
+  EXPECT_FALSE(payload.ReadPiecesInto(plain.size() + 1'000, starts, piece, ignore));
+  EXPECT_FALSE(payload.ReadPiecesInto(plain.size(), starts, std::span(piece).first(999), ignore));
+  EXPECT_FALSE(payload.ReadPiecesInto(plain.size(), std::vector<size_t>{0}, piece, ignore));
+  EXPECT_THROW(Payload(nullptr, packed.substr(0, packed.size() - 3))
+                   .ReadPiecesInto(plain.size(), starts, piece, ignore),
+               std::runtime_error);
 }
 
 /// Kilobytes of the mapping that holds `address` that are in memory.

@@ -102,7 +102,8 @@ std::vector<Page> LayOut(const std::vector<SpriteRecipe>& sprites) {
 }
 
 std::string FingerprintOf(const Page& page) {
-  std::string print = fmt::format("page {} {} {}", page.width, page.height, page.margin);
+  std::string print = fmt::format("page in pieces of {} rows {} {} {}", kBakedPageRows, page.width,
+                                  page.height, page.margin);
   for (const Cell& cell : page.cells)
     print += fmt::format(" {} {} {}", cell.digest, cell.x, cell.y);
   return print;
@@ -178,7 +179,7 @@ void Compose(Page& page, const BakeCache& cache) {
     cell.pixels.reset();
   }
   const std::string rows = raster.RowsFromBottom();
-  page.payload = Compress(rows);
+  page.payload = CompressInPieces(rows, kBakedPageRows * page.width * sizeof(Color32));
   if (IsDense(page) && !AtShownSize(page)) {
     page.payload += HalvedForTheDevice(rows, page.width, page.height);
   }
@@ -215,15 +216,19 @@ void AddAssets(Page& page, AssetSet& assets) {
   // A shared page whose every sprite is baked at the size it is shown at has nothing to spare for
   // a small screen: the device takes it as it is, rather than halved as the denser pages are.
   if (AtShownSize(page)) description.Set("shownSize", Node::Scalar("true"));
-  // Where the halved copy and its mipmap begin, after the page itself.
-  const std::vector<size_t> pieces = PieceStarts(page.payload);
-  if (pieces.size() > 1) {
-    Node halved = Node::List(first.where);
-    for (size_t piece = 1; piece < pieces.size(); ++piece) {
-      halved.items.push_back(Node::Scalar(fmt::format("{}", pieces[piece]), first.where));
+  // Where the page's pieces after the first begin, and then its halved copy and that copy's
+  // mipmap.
+  const std::vector<size_t> starts = PieceStarts(page.payload);
+  const size_t pieces = (page.height + kBakedPageRows - 1) / kBakedPageRows;
+  const auto list = [&](size_t from, size_t to) {
+    Node offsets = Node::List(first.where);
+    for (size_t piece = from; piece < to; ++piece) {
+      offsets.items.push_back(Node::Scalar(fmt::format("{}", starts[piece]), first.where));
     }
-    description.Set("halved", std::move(halved));
-  }
+    return offsets;
+  };
+  if (pieces > 1) description.Set("pieces", list(1, pieces));
+  if (starts.size() > pieces) description.Set("halved", list(pieces, starts.size()));
   description.Set("wrap", Node::Scalar(first.wraps ? "true" : "false"));
   assets.Add({page.key, first.source->bundle, std::move(description), std::move(page.payload)});
 }
