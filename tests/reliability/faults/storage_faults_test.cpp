@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
 #include "platform/billing/stand_in_store.h"
@@ -180,6 +181,64 @@ INSTANTIATE_TEST_SUITE_P(, StorageFaultTrial,
                          ::testing::Values(TroubleCase{"read_only", Trouble::ReadOnly},
                                            TroubleCase{"full", Trouble::Full}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// The server's own folder on a small disk of its own, which a test fills while the server runs.
+class ServerDiskFaultTrial : public JourneyTest {
+ protected:
+  void SetUp() override {
+    if (!kNoPrivateMounts.empty())
+      GTEST_SKIP() << "This needs a mount namespace of its own: " << kNoPrivateMounts;
+    JourneyTest::SetUp();
+    fs::create_directories(_folder);
+    ASSERT_EQ(mount("tmpfs", _folder.c_str(), "tmpfs", 0, "size=4m"), 0) << std::strerror(errno);
+    _mounted = true;
+    server.KeepPlayersIn(_folder);
+  }
+
+  void TearDown() override {
+    JourneyTest::TearDown();
+    if (_mounted) umount2(_folder.c_str(), MNT_DETACH);
+    fs::remove_all(_folder);
+  }
+
+  void Fill() {
+    std::ofstream filler(_folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+
+  void MakeRoom() { fs::remove(_folder / "filler"); }
+
+  RefusalWatch refusals;
+
+ private:
+  fs::path _folder = DataFolder().string() + "-server";
+  bool _mounted = false;
+};
+
+// A call whose write the players' database can't make is answered as failed (HTTP 500), never as
+// done: the client keeps what it sent, and once the disk has room again the server takes it all.
+TEST_F(ServerDiskFaultTrial, AWriteThatTheFullDiskRefusesIsNoAnswerAndLosesNothing) {
+  AllowLoggedError("database or disk is full");
+  Boot();
+  const uint32_t kept = server.ChangeEventVersion();
+  Fill();
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog");
+  player.Tap("card_picker_view_2/Button_2");
+  player.WaitForConnectionError();
+  EXPECT_EQ(server.ChangeEventVersion(), kept);
+  const uint32_t queued = Core::ChangeEventControllerLocator::Get()->NextChangeEventVersion() - 1;
+  EXPECT_GT(queued, kept) << "Nothing was queued while the disk was full.";
+
+  MakeRoom();
+  player.Retry();
+  Settle();
+  EXPECT_GE(server.ChangeEventVersion(), queued);
+  ExpectServerAgrees();
+}
 
 }  // namespace
 }  // namespace Tarnix::Game

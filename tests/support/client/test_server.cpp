@@ -46,11 +46,20 @@ HttpResponse NoConnection() {
 
 }  // namespace
 
-TestServer::TestServer()
-    : _game({.contentDirectory = Engine::Current().Options().contentDirectory,
-             .clock = [this] { return Time::UtcNow().UnixSeconds() + clockOffset; },
-             .seed = 1}) {
+TestServer::TestServer() : _game(std::make_unique<Server::GameServer>(Options())) {
   Connect();
+}
+
+Server::ServerOptions TestServer::Options(std::filesystem::path dataDirectory) {
+  return {.dataDirectory = std::move(dataDirectory),
+          .contentDirectory = Engine::Current().Options().contentDirectory,
+          .clock = [this] { return Time::UtcNow().UnixSeconds() + clockOffset; },
+          .seed = 1};
+}
+
+void TestServer::KeepPlayersIn(const std::filesystem::path& folder) {
+  _game.reset();  // its claim on a folder goes with it
+  _game = std::make_unique<Server::GameServer>(Options(folder));
 }
 
 void TestServer::Connect() {
@@ -67,7 +76,7 @@ void TestServer::SetLatency(double seconds) {
 }
 
 int TestServer::PlayerId() {
-  return _game.PlayerOf(Core::DeviceUtils::Instance()->Asid());
+  return _game->PlayerOf(Core::DeviceUtils::Instance()->Asid());
 }
 
 Ref<UserInfoMessage> TestServer::StoredUser() {
@@ -158,7 +167,7 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
 
 HttpResponse TestServer::PassOn(const HttpRequest& request) {
   Server::WebReply reply =
-      _game.Handle({request.method == HttpMethod::Post, request.url, request.body});
+      _game->Handle({request.method == HttpMethod::Post, request.url, request.body});
   if (alterReply && request.method == HttpMethod::Post && reply.status == 200) {
     const auto response = ProtobufMessage::Deserialize<ResponseMessage>(
         std::span(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));

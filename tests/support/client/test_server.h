@@ -46,12 +46,15 @@ class TestServer {
   /// Carries the current engine's web requests from now on.
   void Connect();
 
-  Server::GameServer& Game() { return _game; }
+  Server::GameServer& Game() { return *_game; }
+  /// From now on the players are kept in `folder`'s database, as the server program keeps them;
+  /// those in memory are forgotten.
+  void KeepPlayersIn(const std::filesystem::path& folder);
   /// The player of this device; asking before the first login makes them.
   int PlayerId();
 
   /// Runs `work` as a handler would run for this device's player.
-  void WithPlayer(FunctionRef<void(Server::Call&)> work) { _game.WithPlayer(PlayerId(), work); }
+  void WithPlayer(FunctionRef<void(Server::Call&)> work) { _game->WithPlayer(PlayerId(), work); }
   /// A copy of a user model as the database has it.
   template <class T>
   Ref<T> Stored(std::string_view key) {
@@ -68,17 +71,17 @@ class TestServer {
   }
   /// The core of the stored "UserInfo".
   Ref<UserInfoMessage> StoredUser();
-  uint32_t ChangeEventVersion() { return _game.ChangeEventVersion(PlayerId()); }
+  uint32_t ChangeEventVersion() { return _game->ChangeEventVersion(PlayerId()); }
   /// The game data itself, to be changed before a login.
   template <class T>
   T& GameModel(std::string_view key) {
-    return *Cast<T>(&_game.Data().Model(Server::Catalog::Instance().GameModelOf(key)));
+    return *Cast<T>(&_game->Data().Model(Server::Catalog::Instance().GameModelOf(key)));
   }
   /// The same for a model that the server keeps to itself, found by the file it is read from.
   template <class T>
   T& UnpublishedGameModel(std::string_view file) {
     for (const auto* info : Server::Catalog::Instance().gameModels) {
-      if (info->file == file) return *Cast<T>(&_game.Data().Model(*info));
+      if (info->file == file) return *Cast<T>(&_game->Data().Model(*info));
     }
     throw KeyNotFoundError(std::string("No model is read from ") + std::string(file));
   }
@@ -130,7 +133,9 @@ class TestServer {
   Fault TakeFault(const std::string& method);
   std::vector<Ref<ProtobufMessage>> AllReceivedEvents() const;
 
-  Server::GameServer _game;
+  Server::ServerOptions Options(std::filesystem::path dataDirectory = {});
+
+  std::unique_ptr<Server::GameServer> _game;
   InProcessBackend* _backend = nullptr;  // the engine owns it
   double _latency = 0;
   Fault _fault = Fault::None;
