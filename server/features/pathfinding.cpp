@@ -1,5 +1,12 @@
 // The rooms of the game type in which characters walk over daubed tiles to targets. Their rounds
 // are dealt and completed as any other room's: the layouts travel in this model, not in the deal.
+#include "server/features/pathfinding.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <vector>
+
 #include "protocol/messages/features/pathfinding.gen.h"
 #include "server/feature.h"
 
@@ -9,5 +16,104 @@ namespace {
 const GameModel<PathfindingRoomListMessage> kPathfindingRooms{"PathfindingRoomList",
                                                               "pathfinding.yaml"};
 
+/// The client's eight variations of a square layout: turned a quarter at a time, then mirrored.
+constexpr int kVariations = 8;
+
+int TileOfVariation(int tile, int n, int variation) {
+  if (variation <= 0 || variation >= kVariations) return tile;
+  const int x = tile / n;
+  const int y = tile % n;
+  const auto at = [n](int column, int row) { return column * n + row; };
+  switch (variation) {
+    case 1:
+      return at(y, n - 1 - x);
+    case 2:
+      return at(n - 1 - x, n - 1 - y);
+    case 3:
+      return at(n - 1 - y, x);
+    case 4:
+      return at(n - 1 - x, y);
+    case 5:
+      return at(n - 1 - y, n - 1 - x);
+    case 6:
+      return at(x, n - 1 - y);
+    default:
+      return at(y, x);
+  }
+}
+
 }  // namespace
+
+std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int cardIndex,
+                                                     int width, int height) {
+  const int tiles = width * height;
+  if (cardIndex < 0 || width < 1 || height < 1 || tiles > 32) return std::nullopt;
+  const int base = cardIndex / kVariations;
+  // The client turns only a square card; another keeps its layout as it stands.
+  const int variation = width == height ? cardIndex % kVariations : 0;
+  for (const auto& room : call.Get(kPathfindingRooms).values) {
+    if (!room || room->pathfindingRoomId != roomId) continue;
+    for (const auto& card : room->pathfindingCards) {
+      if (!card || card->cardIndex != base) continue;
+      Walk walk{.width = width, .height = height};
+      const auto place = [&](const Ref<PathfindingCardTileMessage>& tile, uint32_t& into) {
+        if (!tile || tile->tileIndex < 0 || tile->tileIndex >= tiles) return;
+        const uint32_t bit = 1u << TileOfVariation(tile->tileIndex, width, variation);
+        into |= bit;
+        if (!tile->isHidden) walk.daubedFromStart |= bit;
+      };
+      for (const auto& character : card->characterTiles)
+        if (character) place(character->pathfindingCardTileMessage, walk.characters);
+      for (const auto& target : card->targetTiles)
+        if (target) place(target->pathfindingCardTileMessage, walk.targets);
+      return walk;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> Pathfinding::TilesShort(const Walk& walk, uint32_t daubed) {
+  if (walk.characters == 0 || walk.targets == 0) return std::nullopt;
+  const int tiles = walk.width * walk.height;
+  daubed |= walk.daubedFromStart;
+  const auto cost = [&](int tile) -> int64_t { return (daubed >> tile & 1u) ? 0 : 1; };
+  // Fewest undaubed tiles from any character: a walk through a daubed tile costs nothing.
+  constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
+  std::vector<int64_t> fewest(static_cast<size_t>(tiles), kFar);
+  std::deque<int> queue;
+  for (int tile = 0; tile < tiles; ++tile) {
+    if (!(walk.characters >> tile & 1u)) continue;
+    fewest[static_cast<size_t>(tile)] = cost(tile);
+    if (cost(tile) == 0) {
+      queue.push_front(tile);
+    } else {
+      queue.push_back(tile);
+    }
+  }
+  while (!queue.empty()) {
+    const int tile = queue.front();
+    queue.pop_front();
+    const int x = tile / walk.height;
+    const int y = tile % walk.height;
+    const int neighbours[][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const auto& [nx, ny] : neighbours) {
+      if (nx < 0 || ny < 0 || nx >= walk.width || ny >= walk.height) continue;
+      const int next = nx * walk.height + ny;
+      const int64_t reached = fewest[static_cast<size_t>(tile)] + cost(next);
+      if (reached >= fewest[static_cast<size_t>(next)]) continue;
+      fewest[static_cast<size_t>(next)] = reached;
+      if (cost(next) == 0) {
+        queue.push_front(next);
+      } else {
+        queue.push_back(next);
+      }
+    }
+  }
+  int64_t best = kFar;
+  for (int tile = 0; tile < tiles; ++tile)
+    if (walk.targets >> tile & 1u) best = std::min(best, fewest[static_cast<size_t>(tile)]);
+  return best == kFar ? std::nullopt : std::optional<int64_t>(best);
+}
+
 }  // namespace Tarnix::Server

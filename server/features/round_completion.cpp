@@ -21,6 +21,7 @@
 #include "server/core.h"
 #include "server/features/energy_bets.h"
 #include "server/features/game_options.h"
+#include "server/features/pathfinding.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
 #include "server/features/pre_game_options.h"
@@ -587,6 +588,43 @@ std::vector<int64_t> SoonestBingosOfCard(Call& call, const GameDataMessage& game
   return soonest;
 }
 
+/// For a card of the paths' rooms, the fewest balls called by which a character of its layout could
+/// have walked to a target: over the tiles that those balls and the ones that the power-ups reveal
+/// call, the tiles daubed from the start and as many more as the free daubs put down. None when no
+/// ball of the round opens a way; a card that no layout covers, or one without a character or a
+/// target, may bingo at any ball, as the server can't tell what its client lays out.
+std::optional<int64_t> SoonestWalkOfCard(Call& call, const GameDataMessage& game,
+                                         const GameCardMessage& card, int cardIndex,
+                                         const RoomMessage& room, const GameTypeMessage& gameType,
+                                         int64_t balls, const PowerUpEffects& effects) {
+  const std::optional<Pathfinding::Walk> walk =
+      Pathfinding::WalkOf(call, room.roomId, cardIndex, gameType.cardWidth, gameType.cardHeight);
+  if (!walk || !Pathfinding::TilesShort(*walk, ~0u)) return 0;
+  uint32_t daubed = 0;
+  for (const auto& special : card.specialTileDistributionList) {
+    const SpecialTileMessage* tile =
+        special ? FindTile(call, game, special->specialTileId) : nullptr;
+    if (!tile || !tile->hidesNumber) continue;
+    for (const int32_t position : special->positions) {
+      if (position >= 0 && position < 32) daubed |= 1u << position;
+    }
+  }
+  const int64_t train = std::ssize(game.ballTrain);
+  const int64_t tiles = std::min<int64_t>(std::ssize(card.numbers), 32);
+  int64_t added = 0;
+  for (int64_t called = 0; called <= balls; ++called) {
+    for (const int64_t end = std::min(train, called + effects.revealedBalls); added < end;
+         ++added) {
+      const auto found =
+          std::find(card.numbers.begin(), card.numbers.begin() + tiles, game.ballTrain[added]);
+      if (found != card.numbers.begin() + tiles) daubed |= 1u << (found - card.numbers.begin());
+    }
+    const std::optional<int64_t> missing = Pathfinding::TilesShort(*walk, daubed);
+    if (missing && *missing <= effects.freeDaubs) return called;
+  }
+  return std::nullopt;
+}
+
 /// The client scores the round, so the server can't know its sum; but it dealt the cards, the
 /// balls and the special tiles, and knows the bet and the room's table. Each card daubs at most its
 /// tiles that the round's balls call, and as many more as the power-ups daub for nothing; it
@@ -617,7 +655,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   if (!masks.empty()) bound.cardsByPattern.emplace();
 
   std::vector<const GameCardMessage*> dealt;
-  for (const auto& card : game.cards) {
+  for (size_t index = 0; index < game.cards.size(); ++index) {
+    const auto& card = game.cards[index];
     if (!card) {
       bound.bingosOnCard.push_back(0);
       dealt.push_back(nullptr);
@@ -629,10 +668,13 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
 
     int64_t patterns = 0;
     if (masks.empty()) {
-      // A room without standard patterns (the paths' rooms) bingos a card once, when its
-      // characters reach their targets, which the server doesn't work out: every card may.
-      patterns = 1;
-      bound.soonestBingos.push_back(0);
+      // A room without standard patterns (the paths' rooms) bingos a card once, when a character
+      // reaches a target.
+      if (const std::optional<int64_t> soonest = SoonestWalkOfCard(
+              call, game, *card, static_cast<int>(index), room, gameType, balls, effects)) {
+        patterns = 1;
+        bound.soonestBingos.push_back(*soonest);
+      }
     } else {
       for (const int64_t called : SoonestBingosOfCard(call, game, *card, balls, effects, masks))
         bound.soonestBingos.push_back(called);

@@ -802,14 +802,19 @@ TEST_F(SeededDrawAttack, AChestsLetterIsTheOneItsOwnSeedDrops) {
 
 // A card of the paths' rooms bingos once, when its characters reach their targets: the count of
 // bingos that the quests, the tournaments and the events add up is one a card, not one a tile.
+// The deal's first balls open the lantern bearer's row.
 TEST_F(AttacksTest, ACardOfThePathsRoomsBingosOnce) {
   constexpr int kLanternMaze = 8;
   SetLevel(9);
   Grant(kTickets, 100);
+  GameDataMessage deal = FiveBallDeal();
+  deal.ballTrain = {7, 12, 17};
+  for (int ball = 1; ball <= 75; ++ball)
+    if (ball != 7 && ball != 12 && ball != 17) deal.ballTrain.push_back(ball);
   for (const int bingos : {2, 1}) {
     SCOPED_TRACE(bingos);
     StartRound(kLanternMaze);
-    DealLast(FiveBallDeal());
+    DealLast(deal);
     auto round = Completion(kLanternMaze, 0, 0);
     round->cardsBingoed = 1;
     round->numberBingos = bingos;
@@ -940,6 +945,55 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
     DealLast(FiveBallDeal());
     EXPECT_FALSE(Apply(Used(c.room, 32, c.coins + 1, c.uses))) << "a coin more";
     EXPECT_TRUE(Apply(Used(c.room, 32, c.coins, c.uses)));
+  }
+}
+
+// A card of the paths' rooms bingos only when a character can walk to a target over daubed tiles,
+// a tile up, down, left or right at a time. In the Lantern Maze the bearer starts on the second
+// tile of the first column and walks to the lamp at the far end of its row: balls that never open
+// such a way bingo no card, whatever the client reports, and one tile short is bridged only by a
+// free daub that the round could use. The deal's card holds 1 to 25 in order, with the free centre.
+TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereItsCharacterCanWalkToItsTarget) {
+  constexpr int kLanternMaze = 8;
+  constexpr int kTicketsPerBingoedCard = 5;
+  const struct {
+    const char* what;
+    std::vector<int32_t> balls;
+    bool freeDaub;
+    bool bingos;
+  } kCases[] = {
+      {"the lantern's row called", {7, 12, 17}, false, true},
+      {"a way round below it, through the free centre", {3, 8, 18, 23}, false, true},
+      {"the row but its last tile", {7, 12}, false, false},
+      {"the row but its last tile, and a Free Daub", {7, 12}, true, true},
+      {"the first column, where the bearer starts", {1, 2, 3, 4, 5}, false, false},
+      {"every other tile of the row and of the row below", {7, 17, 9, 19}, false, false},
+  };
+  SetLevel(9);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    SetStock(kFreeDaub, c.freeDaub ? 1 : 0);
+    StartRound(kLanternMaze);
+    GameDataMessage deal = FiveBallDeal();
+    deal.finiteBallCount = static_cast<int32_t>(c.balls.size());
+    std::vector<int32_t> train = c.balls;
+    for (int ball = 1; ball <= 75; ++ball)
+      if (std::ranges::find(c.balls, ball) == c.balls.end()) train.push_back(ball);
+    deal.ballTrain = train;
+    DealLast(deal);
+    const auto round = [&](bool bingoed) {
+      std::vector<std::tuple<int, int, int, bool>> uses;
+      if (c.freeDaub) uses.emplace_back(kFreeDaub, 1, 1, false);
+      auto report = Used(kLanternMaze, 0, 0, uses);
+      report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(kTickets, bingoed ? kTicketsPerBingoedCard : 0));
+      report->cardsBingoed = bingoed ? 1 : 0;
+      report->numberBingos = bingoed ? 1 : 0;
+      return report;
+    };
+    EXPECT_EQ(Apply(round(true)), c.bingos) << "a bingo";
+    if (!c.bingos) EXPECT_TRUE(Apply(round(false)));
   }
 }
 

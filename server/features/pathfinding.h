@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "server/call.h"
+
+// The rooms in which characters walk over daubed tiles to their targets.
+namespace Tarnix::Server::Pathfinding {
+
+/// What a card of such a room needs to bingo: a character's walk to a target. Tiles are bits of
+/// the card, tile i at column i / height and row i % height.
+struct Walk {
+  uint32_t characters = 0;
+  uint32_t targets = 0;
+  /// The characters and targets that show from the start, which the client daubs at once.
+  uint32_t daubedFromStart = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// The walk of card `cardIndex` of a round in the room, as the client lays it out: variation
+/// `cardIndex % 8` of the room's layout `cardIndex / 8`. None for a room without layouts, or a
+/// card that none covers.
+std::optional<Walk> WalkOf(Call& call, int roomId, int cardIndex, int width, int height);
+
+/// The fewest tiles outside `daubed` that a character must cross to reach a target, a tile up,
+/// down, left or right at a time (the character's and the target's own tiles among them); none
+/// when the card has no character or no target.
+std::optional<int64_t> TilesShort(const Walk& walk, uint32_t daubed);
+
+}  // namespace Tarnix::Server::Pathfinding
