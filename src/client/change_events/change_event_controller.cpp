@@ -46,6 +46,7 @@ Static<Ref<IChangeEventController>> installedController;
 Static<APIRequestEvent> syncError;
 Static<Multicast<void()>> willSend;
 Static<Multicast<void()>> willSendOnTimer;
+Static<Multicast<void()>> couldNotKeep;
 
 /// 0 when the answer names none.
 uint32_t ServerVersionIn(const ResponseMessage& response) {
@@ -121,6 +122,10 @@ Multicast<void()>& ChangeEventController::OnWillSendChangeEvents() {
 
 Multicast<void()>& ChangeEventController::OnWillSendChangeEventsOnTimerInterval() {
   return *willSendOnTimer;
+}
+
+Multicast<void()>& ChangeEventController::OnCouldNotKeepChangeEvents() {
+  return *couldNotKeep;
 }
 
 void ChangeEventController::Init(ITarnAPI& tarnAPI,
@@ -464,6 +469,9 @@ bool ChangeEventController::KeepUnconfirmedChangeEvents() {
     Log::Warning("Could not keep {0} unsent change events in {1}; the models are kept as they were",
                  Count(unconfirmed), _cachePath);
   }
+  // Said once each time the device stops keeping them, not at every event.
+  if (!kept && !std::exchange(_couldNotKeep, true)) OnCouldNotKeepChangeEvents()();
+  if (kept) _couldNotKeep = false;
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
   return kept;
 }

@@ -24,6 +24,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   static Multicast<void()>& OnWillSendChangeEvents();
   /// What a handler queues leaves with that flush.
   static Multicast<void()>& OnWillSendChangeEventsOnTimerInterval();
+  /// The unsent events could no longer be kept on the device, which had kept them until then: a
+  /// crash before they are sent would lose them.
+  static Multicast<void()>& OnCouldNotKeepChangeEvents();
 
   void Init(ITarnAPI& tarnAPI, IGameContextControllerInternal& gameContextController,
             Ref<ChangeEventControllerSettings> settings) override;
@@ -128,6 +131,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   bool _cantSendOnTimer = false;
   /// The batch in flight left events behind.
   bool _hasMoreToSend = false;
+  /// The last write of the unsent events failed.
+  bool _couldNotKeep = false;
   double _lastFlushChangeEventsTime = 0;
   // The defaults until `Init`: a controller is located from its waking step, and an event can come
   // before its start, as one from the models of a game that a sync error is booting again does.

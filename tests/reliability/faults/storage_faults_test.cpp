@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/unkept_game_notice.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "game/bingo/round/bingo_game.h"
@@ -108,7 +109,15 @@ TEST_P(StorageFaultTrial, TheGamePlaysOnAndTheServerKeepsEverything) {
   Boot();
   Spoil(GetParam().trouble);
   const int warningsBefore = CountLogged("ould not");
+  // The first event that the device can't keep tells the player, once.
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot(Format("playing_without_room_{0}", GetParam().name));
+  EXPECT_EQ(player.Read("message_dialog/Message"), Core::UnkeptGameNotice::kMessage);
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
   PlayARound();
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "The notice came again.";
   player.Wait(30);
   ExpectServerAgrees();
   EXPECT_GT(CountLogged("ould not"), warningsBefore) << "Nothing says that the cache is stale.";
