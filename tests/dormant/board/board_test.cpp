@@ -42,6 +42,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_client_test.h"
+#include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -178,6 +179,8 @@ std::vector<std::string> QueuedNames(const Core::ChangeEventController& events) 
 
 class BoardTest : public Testing::BoardClientTest<TestHost> {
  protected:
+  using BoardClientTest::BoardClientTest;
+
   void SetUp() override {
     BoardClientTest::SetUp();
 
@@ -1083,6 +1086,61 @@ TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEd
     EXPECT_FALSE(display->ExpansionBlock());
     pool->Clear();
   }
+}
+
+/// A board whose item art comes in a bundle that the game doesn't ship, and whose download fails.
+class LostBuildingArtTest : protected Testing::DownloadedArt, public BoardTest {
+ protected:
+  LostBuildingArtTest()
+      : DownloadedArt({{"item_7", ""}},
+                      {{"board_cells/CellBuildingStateMachine.graph.yaml", kBuildingGraph}}),
+        BoardTest(content.Options()) {}
+
+  // The building's graph as the game ships it: it waits for the art, then counts down.
+  static constexpr char kBuildingGraph[] = R"(
+parameters: {BuildingTimerFinished: bool, BuildingLoadDone: bool}
+states:
+  Loading:
+    to: {Built: BuildingTimerFinished, Building: BuildingLoadDone and not BuildingTimerFinished}
+  Building:
+    behaviours: CellBuildingTimerStateMachineBehaviour
+    to: {Built: BuildingTimerFinished}
+  Built: {}
+)";
+
+  void BeforeLogin() override { UseLocalServer(); }
+
+  void SetUp() override {
+    BoardTest::SetUp();
+    StartSlowDownloads(server);
+    server.interceptDownload = [](const HttpRequest& request) -> std::optional<HttpResponse> {
+      if (request.url.find("garden") == std::string::npos) return std::nullopt;
+      return HttpResponse::Reply(503);
+    };
+  }
+};
+
+// A building's time is its record's, whether or not its art came: one whose art is lost on the
+// way is still told that it is building, and ends when its time runs out.
+TEST_F(LostBuildingArtTest, ABuildingWhoseArtIsLostStillEndsOnTime) {
+  host->Add(7, {1, 1});
+  auto record = Record(1, 7);
+  record->startTime = Core::TimeUtils::Now() + 60;
+  Deliver(BoardOf(6, 4, {record}));
+  const Ref<Cell> cell = CellOf(1);
+  ASSERT_TRUE(cell);
+  const auto building = cell->Owner().GetComponent<CellBuildingBehaviour>();
+  ASSERT_TRUE(building);
+  ASSERT_TRUE(cell->Item()->IsLoadingItem()) << "the art waits for its bundle";
+  std::vector<uint64_t> finished;
+  const Subscription finalized = Cell::CellBuildingFinalized().Subscribe(
+      Closure([&](Cell& built) { finished.push_back(built.CellId()); }));
+  ASSERT_TRUE(Testing::RunUntil([&] { return !cell->Item()->IsLoadingItem(); }));
+  ASSERT_FALSE(cell->Item()->LoadedItem());
+  const auto animator = cell->Owner().GetComponent<Animator>();
+  EXPECT_TRUE(animator->GetBool(CellBuildingBehaviour::kBuildingLoadDone));
+  Testing::RunSeconds(61);
+  EXPECT_EQ(finished, std::vector<uint64_t>{1});
 }
 
 }  // namespace

@@ -14,8 +14,11 @@ namespace Tarnix::Testing {
 
 /// Templates in a bundle that the game doesn't ship, so that a load of one waits for a download.
 struct DownloadedArt {
-  explicit DownloadedArt(std::map<std::string, std::string> templates) {
-    std::map<std::string, std::string> files = {{"garden/bundle.yaml", ""}};
+  /// `shipped`: other files of the content, by path, that the game ships.
+  explicit DownloadedArt(std::map<std::string, std::string> templates,
+                         std::map<std::string, std::string> shipped = {}) {
+    std::map<std::string, std::string> files = std::move(shipped);
+    files["garden/bundle.yaml"] = "";
     for (auto& [name, text] : templates) files["garden/" + name + ".yaml"] = std::move(text);
     EXPECT_THAT(content.Build(files), ::testing::IsEmpty());
     content.TakeGameServerData();

@@ -95,11 +95,16 @@ void CellBuildingBehaviour::OnWake() {
   } else {
     _cellItemLoaded =
         _cell->CellItemLoaded.Subscribe(Bind(this, [this](Cell&) { OnCellItemLoaded(); }));
+    // The building's time is the record's, art or not: art that fails to come decides it too,
+    // or the building would wait for good and never end.
+    _cellItemLoadFailed =
+        _cell->CellItemLoadFailed.Subscribe(Bind(this, [this](Cell&) { OnCellItemLoaded(); }));
   }
 }
 
 void CellBuildingBehaviour::OnCellItemLoaded() {
   _cellItemLoaded.Reset();
+  _cellItemLoadFailed.Reset();
   if (_cellBuildingModel->IsBuilding()) {
     SetupBuildingState();
   } else {
@@ -145,6 +150,7 @@ void CellBuildingBehaviour::CleanupStateMachine() {
 
 void CellBuildingBehaviour::OnDestroy() {
   _cellItemLoaded.Reset();
+  _cellItemLoadFailed.Reset();
   HandleOnDestroy();
 }
 

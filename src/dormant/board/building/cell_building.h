@@ -71,8 +71,9 @@ class CellBuildingModel : public ICellBuildingModel {
 };
 
 /// Drives a cell's building through the graph "CellBuildingStateMachine": the cell attaches it
-/// while its item is being built. Once the item has loaded it tells the graph whether the building
-/// goes on or is done; the graph's building state ends it when the time runs out.
+/// while its item is being built. Once the item has loaded, or failed to, it tells the graph
+/// whether the building goes on or is done; the graph's building state ends it when the time runs
+/// out.
 class CellBuildingBehaviour : public Behaviour {
  public:
   static constexpr char kBuildingTimerFinished[] = "BuildingTimerFinished";
@@ -116,6 +117,7 @@ class CellBuildingBehaviour : public Behaviour {
 
  private:
   Subscription _cellItemLoaded;
+  Subscription _cellItemLoadFailed;
 };
 
 /// The base of the building graph's states.
