@@ -26,6 +26,9 @@ using Currency::ICurrencyCost;
 
 void CardSelectViewController::Configure(const CardSelectViewControllerConfig& config) {
   _room = config.roomData;
+  // The last set-up's items go back to their pool first: its view may still be hiding, and its
+  // end would clear only the new, empty collection, leaving them in the next round's grid.
+  if (_cardItemViewControllerCollection) _cardItemViewControllerCollection->Clear();
   _cardItemViewControllerCollection =
       New<UI::ViewControllerCollection<CardSelectItemViewController>>(this);
   _cardCostDataSource = config.cardCostDataSource;

@@ -230,6 +230,29 @@ TEST_F(CardSelectTest, ThePickerHasLoadedOnceEveryItemHasShownOrItsAlternativeHa
   EXPECT_EQ(doneLoading, 2);
 }
 
+TEST_F(CardSelectTest, APickerSetUpAgainBeforeItsViewHasGoneLeavesNoItemOfTheLastInItsGrid) {
+  SetRows({1, 2});
+  StartClient();
+  const auto picker = Picker(2);
+  const Ref<SceneObject> grid = SceneObject::Create("Grid");
+  const auto activeItems = [&grid] { return static_cast<int>(grid->ActiveChildren().size()); };
+  picker->PresentCollection(grid);
+  for (int frame = 0; frame < 300 && activeItems() < 2; ++frame) Testing::RunFrames();
+  ASSERT_EQ(activeItems(), 2);
+
+  // The room comes back to card selection while the last picker is still hiding: it is set up
+  // again, and its view's end and the next show follow.
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  picker->Configure({.roomData = room,
+                     .cardCapSchedule = New<FixedCap>(2),
+                     .cardCostDataSource = New<RoomCardCostDataSource>(room)});
+  picker->OnViewDismiss(*grid);
+  picker->PresentCollection(grid);
+  for (int frame = 0; frame < 60; ++frame) Testing::RunFrames();
+  EXPECT_EQ(activeItems(), 2) << "one item a row, none left over from the last round";
+  Destroy(*grid);
+}
+
 TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
   SetRows({1, 2});
   StartClient();
