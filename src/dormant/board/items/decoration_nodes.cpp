@@ -149,13 +149,15 @@ void DecorationNodesLoader::GenerateNodes(std::function<void()> allNodesLoadedCa
       _asyncNodeLoadCount += static_cast<unsigned>(specifiers->size());
       const auto nodeFactory = DecorationNodeFactory::GetDecorationNodeFactory();
       const Weak<DecorationNodesLoader> self(this);
+      const unsigned generation = _generation;
       for (const DecorationNodeSpecifier& specifier : *specifiers) {
         const bool started = nodeFactory->CreateDecorationNodeFromSpecifier(
             specifier, Config.randomSeed, Config.decorationNodeDataSource,
             Config.userDefinedNodesDataSource, _prefabParent,
-            [self](const Ref<SceneObject>& loaded, const DecorationNodeSpecifier& node) {
+            [self, generation](const Ref<SceneObject>& loaded,
+                               const DecorationNodeSpecifier& node) {
               if (const auto loader = self.Lock()) {
-                loader->NodeLoaded(loaded, node);
+                loader->NodeLoaded(loaded, node, generation);
               } else if (loaded) {
                 Destroy(*loaded);
               }
@@ -168,8 +170,16 @@ void DecorationNodesLoader::GenerateNodes(std::function<void()> allNodesLoadedCa
 }
 
 void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
-                                       const DecorationNodeSpecifier& specifier) {
+                                       const DecorationNodeSpecifier& specifier,
+                                       unsigned generation) {
   if (_asyncNodeLoadCount > 0) --_asyncNodeLoadCount;
+  if (generation != _generation) {
+    // Asked for before a change of the player's choice took every decoration away: it would
+    // stand beside the one put there since.
+    if (loaded) Destroy(*loaded);
+    if (_asyncNodeLoadCount == 0) Complete();
+    return;
+  }
   // A target destroyed in this frame still answers until its end; its markers go with it.
   if (!Config.targetGO || Config.targetGO->IsDoomed()) {
     if (loaded) Destroy(*loaded);
@@ -222,6 +232,7 @@ void DecorationNodesLoader::SetUserDefinedNodeAtIndex(int nodeIndex, int nodeId)
     }
     _nodesByNodeType.Clear();
   }
+  ++_generation;
   GenerateNodes(nullptr);
 }
 

@@ -99,11 +99,14 @@ class DecorationNodesLoader final : public Object {
   unsigned PendingLoads() const { return _asyncNodeLoadCount; }
 
  private:
-  void NodeLoaded(const Ref<SceneObject>& loaded, const DecorationNodeSpecifier& specifier);
+  void NodeLoaded(const Ref<SceneObject>& loaded, const DecorationNodeSpecifier& specifier,
+                  unsigned generation);
   void Complete();
 
   Ref<SceneObject> _prefabParent;
   unsigned _asyncNodeLoadCount = 0;
+  /// Moves on each time a change of the player's choice takes every decoration away.
+  unsigned _generation = 0;
   std::function<void()> _allNodesLoadedCallback;
   std::vector<Weak<UI::Billboard>> _billboards;
   std::vector<Weak<UI::FaceDirection>> _faceDirections;

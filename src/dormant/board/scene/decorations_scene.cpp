@@ -104,8 +104,7 @@ void DecorationsScene::OnStart() {
 }
 
 void DecorationsScene::ChangeChoice() {
-  // A choice made while the last one still loads would leave both standing.
-  if (!_loader || _slotChoices.empty() || _loader->PendingLoads() > 0) return;
+  if (!_loader || _slotChoices.empty()) return;
   _choice = (_choice + 1) % _slotChoices.size();
   _loader->SetUserDefinedNodeAtIndex(_slot, _slotChoices[_choice]);
   ShowStatus();

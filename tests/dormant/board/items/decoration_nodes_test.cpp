@@ -178,6 +178,36 @@ TEST_F(DecorationNodesTest, ADecorationWithNowhereToStandIsTakenAwayAndNoneIsWai
   EXPECT_EQ(parentlessDone, 1);
 }
 
+// A choice changed while the last one still loads leaves only the new one standing.
+TEST_F(DecorationNodesTest, AChoiceChangedWhileTheLastLoadsLeavesOnlyTheNewOne) {
+  struct Choices final : IUserDefinedNodesDataSource {
+    std::optional<int> GetNodeIdForUserDefinedNodeAtIndex(int) const override { return 12; }
+    void SetNodeIdForUserDefinedNodeAtIndex(int, int) override {}
+  };
+  const auto held = New<HeldDecorations>();
+  DecorationNodeFactory::SetDecorationNodeFactory(held);
+  const Ref<SceneObject> target = SceneObject::Create("Shop");
+  SceneObject::Create("decoration_node__type__lamp__userdefined__1", target.Get());
+  auto loader = New<DecorationNodesLoader>(
+      DecorationNodesLoader::DecorationNodesLoaderConfig{target, 7, New<TestDecorations>(),
+                                                         New<Choices>()},
+      SceneObject::Create("Loading"));
+  loader->GenerateNodes(nullptr);
+  loader->SetUserDefinedNodeAtIndex(1, 12);
+  ASSERT_EQ(held->held.size(), 2u);
+  EXPECT_EQ(loader->PendingLoads(), 2u);
+
+  const Ref<SceneObject> earlier = SceneObject::Create("lamp");
+  held->held[0](earlier);
+  const Ref<SceneObject> chosen = SceneObject::Create("lamp");
+  held->held[1](chosen);
+  EXPECT_TRUE(earlier->IsDoomed());
+  EXPECT_FALSE(chosen->IsDoomed());
+  EXPECT_EQ(loader->PendingLoads(), 0u);
+  ASSERT_EQ(loader->NodesByNodeType().size(), 1u);
+  EXPECT_EQ(loader->NodesByNodeType().At("lamp").size(), 1u);
+}
+
 TEST_F(DecorationNodesTest, WeightedDrawsRepeatWithTheirSeed) {
   auto type = New<DecorationNodeTypeMessage>();
   for (const auto& [id, weight] : {std::pair{1, 1u}, std::pair{2, 3u}}) {
