@@ -1,6 +1,8 @@
 #include "base/format.h"
 #include "base/lists.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game_data/currency/currency_amount.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/catalog.h"
@@ -35,9 +37,8 @@ class PostGameJourney : public JourneyTest {
     player.WaitFor("card_picker_dialog");
   }
 
-  /// Aurora Peaks played to its results with two chests bought ahead, every chest holding a
-  /// collectible (or none holding one), up to the chests waiting under the rewards.
-  void ToTheChestsWon(bool collectibles = true, bool watchForTheChests = false) {
+  /// Every chest holding a collectible (or none holding one).
+  void BootWithChestsThatHold(bool collectibles) {
     for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
       if (model->file != "chest_pool.yaml") continue;
       auto& pool = *Cast<MysteryChestPayoutListMessage>(&server.Game().Data().Model(*model));
@@ -52,6 +53,12 @@ class PostGameJourney : public JourneyTest {
       Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
     });
     Boot();
+  }
+
+  /// Aurora Peaks played to its results with two chests bought ahead, every chest holding a
+  /// collectible (or none holding one), up to the chests waiting under the rewards.
+  void ToTheChestsWon(bool collectibles = true, bool watchForTheChests = false) {
+    BootWithChestsThatHold(collectibles);
     player.EnterRoom("Aurora Peaks");
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
@@ -222,6 +229,39 @@ TEST_F(PostGameJourney, AKeyFromAVideoAfterSomeChestsOpenedLeavesWhatTheyHeldUnc
   // Let go, the rest stay shut, and what the open ones held goes to the room's card.
   player.Tap("Buttons/Skip");
   player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
+}
+
+// Keys too few for the chests of four cards open some; keys that come in then (from a video, a
+// gift or the store) bring the chest back for the rest, counting only the chests still shut.
+TEST_F(PostGameJourney, KeysThatComeInAfterSomeChestsOpenedCountTheChestsStillShut) {
+  SetStoredLevel(6);
+  SetStoredBalance(Currencies::Keys, 1);
+  BootWithChestsThatHold(false);
+  player.EnterRoom("Lantern Festival");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.WaitFor("Chests/Won", 10);
+  player.Wait(0.5);
+  const std::string won = player.Read("Chests/Earned");
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil(
+      "the rest offered for gems", [&] { return player.CanTap("Chests/GemOffer/Open"); }, 10);
+  player.Wait(0.8);
+  const std::string locked = player.Read("Chests/GemOffer/Locked");
+  ASSERT_NE(won, "x" + locked) << "no chest opened to be counted again";
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(
+      Currency::GameCurrencyAmount(Currencies::Keys.id, 10));
+  player.WaitFor("Chests/KeyOffer/Open", 5);
+  player.Wait(0.8);
+  player.Screenshot("post_game_key_offer_for_the_chests_still_shut");
+  EXPECT_EQ(player.Read("Chests/Earned"), "x" + locked) << "the chests that opened are counted";
 }
 
 // The player closed the game while the card a chest's collectible flew to was open: the card, its

@@ -253,8 +253,10 @@ void PostGameRewardView::UpdateGemUnlockStrings() {
 void PostGameRewardView::HandleTransactionSuccess() {
   UpdateMysteryChestStateMachineValues();
   UpdateGemUnlockStrings();
-  // The keys' offer that may follow counts only the chests still locked.
+  // The keys' offer that may follow, and the chest that comes back with it, count only the chests
+  // still locked.
   _keysToSpendToUnlockText->SetText(_dataSource->KeysToSpendToUnlock());
+  _mysteryChestsEarnedText->SetText(_dataSource->MysteryChestsEarnedText());
   _adapter->SetTrigger(kContinuePressed);
 }
 
