@@ -174,6 +174,15 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
         [levels = std::move(levels)](int level, size_t size, size_t pieceSize, const auto& take) {
           if (level < 0 || static_cast<size_t>(level) >= levels.size()) return false;
           try {
+            // A level asked for whole, as a mipmap is, decompresses straight into one buffer.
+            if (pieceSize >= size) {
+              const auto whole = std::make_unique_for_overwrite<uint8_t[]>(size);
+              if (!levels[level].ReadInto({reinterpret_cast<char*>(whole.get()), size})) {
+                return false;
+              }
+              take({whole.get(), size});
+              return true;
+            }
             return levels[level].ReadInPieces(size, pieceSize, [&](std::span<const char> piece) {
               take({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()});
             });
