@@ -26,9 +26,15 @@ using Currency::ICurrencyCost;
 
 void CardSelectViewController::Configure(const CardSelectViewControllerConfig& config) {
   _room = config.roomData;
-  // The last set-up's items go back to their pool first: its view may still be hiding, and its
-  // end would clear only the new, empty collection, leaving them in the next round's grid.
+  // The last set-up's items go back to their pool first, and the panel shown in place of its grid
+  // goes: its view may still be hiding, and its end would let go only of the new set-up's, leaving
+  // them in the next round's picker.
   if (_cardItemViewControllerCollection) _cardItemViewControllerCollection->Clear();
+  if (_cardCollectionAlternativeSubviewPresenter &&
+      _cardCollectionAlternativeSubviewPresenter !=
+          config.cardCollectionAlternativeSubviewPresenter) {
+    std::exchange(_cardCollectionAlternativeSubviewPresenter, nullptr)->Dismiss();
+  }
   _cardItemViewControllerCollection =
       New<UI::ViewControllerCollection<CardSelectItemViewController>>(this);
   _cardCostDataSource = config.cardCostDataSource;

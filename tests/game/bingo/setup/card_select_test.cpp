@@ -64,8 +64,9 @@ class TicketsPerCard final : public ICardCostDataSource {
 class Presenter final : public IHUDSubviewPresenter {
  public:
   void Present() override { ++presented; }
-  void Dismiss() override {}
+  void Dismiss() override { ++dismissed; }
   int presented = 0;
+  int dismissed = 0;
 };
 
 class CardSelectTest : public ClientTest {
@@ -251,6 +252,16 @@ TEST_F(CardSelectTest, APickerSetUpAgainBeforeItsViewHasGoneLeavesNoItemOfTheLas
   for (int frame = 0; frame < 60; ++frame) Testing::RunFrames();
   EXPECT_EQ(activeItems(), 2) << "one item a row, none left over from the last round";
   Destroy(*grid);
+
+  // So does a panel shown in place of the grid: the last one goes, whichever comes next.
+  const auto last = New<Presenter>();
+  const auto speed = Picker(1, {}, {}, last);
+  speed->PresentCollection(nullptr);
+  speed->Configure({.roomData = room,
+                    .cardCapSchedule = New<FixedCap>(1),
+                    .cardCostDataSource = New<RoomCardCostDataSource>(room),
+                    .cardCollectionAlternativeSubviewPresenter = New<Presenter>()});
+  EXPECT_EQ(last->dismissed, 1);
 }
 
 TEST_F(CardSelectTest, AnItemsViewBackInItsPoolTapsNoPickerThatLetItGo) {
