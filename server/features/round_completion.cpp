@@ -226,7 +226,12 @@ void AddReward(std::map<int, int64_t>& currencies, const SpecialTileMessage* til
 /// What the power-ups of the round can add: daubs that no ball called, instant bingos, balls seen
 /// ahead, and special tiles put on the cards.
 struct PowerUpEffects {
+  /// The free daubs that the uses may put on one card.
   int64_t freeDaubs = 0;
+  /// Of those, the ones of uses that reach only some of the cards, and how many cards those uses
+  /// reach in all, one for each card of each use.
+  int64_t someCardsFreeDaubs = 0;
+  int64_t someCardsReached = 0;
   int64_t instantBingos = 0;
   int64_t revealedBalls = 0;
   /// The special tiles that the power-ups put down, by type, on all the cards together.
@@ -365,17 +370,23 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     // Every other behaviour puts its tile on each card that it reaches.
     if (behaviour->specialTileId >= 1)
       effects.placedTiles[behaviour->specialTileId] += amount * reached;
+    const auto addFreeDaubs = [&](int64_t daubs) {
+      effects.freeDaubs += daubs;
+      if (reached >= cards || daubs <= 0) return;
+      effects.someCardsFreeDaubs += daubs;
+      effects.someCardsReached += reached * taken;
+    };
     if (kind == "FreeDaub") {
-      effects.freeDaubs += amount;
+      addFreeDaubs(amount);
     } else if (kind == "Bomb") {
       const SpecialTileMessage* tile = FindTile(call, facts.game, behaviour->specialTileId);
       const int64_t scattered = amount * Positive(tile ? tile->effectAmount : 0);
-      effects.freeDaubs += scattered;
+      addFreeDaubs(scattered);
       effects.scatteredFreeDaubs += scattered * reached;
     } else if (kind == "InstantBingo") {
       effects.instantBingos += amount;
       effects.instantBingoTiles += amount * reached;
-      effects.freeDaubs += amount;
+      addFreeDaubs(amount);
     }
   };
 
@@ -654,62 +665,118 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   const std::vector<PatternMask> patternsById = PatternMasksById(call, room);
   if (!masks.empty()) bound.cardsByPattern.emplace();
 
-  std::vector<const GameCardMessage*> dealt;
-  for (size_t index = 0; index < game.cards.size(); ++index) {
-    const auto& card = game.cards[index];
-    if (!card) {
-      bound.bingosOnCard.push_back(0);
-      dealt.push_back(nullptr);
-      continue;
-    }
-    const CardDaubs reach = DaubsOfCard(call, game, *card, balls, effects);
-    const uint32_t daubed = reach.called;
-    bound.daubs += reach.daubs;
-
+  // What a card yields of the sums that the round's rewards are counted from, with those free
+  // daubs on it.
+  struct CardYield {
+    int64_t daubs = 0;
     int64_t patterns = 0;
+    int64_t chests = 0;
+    std::map<int, int64_t> specialTiles;
+    std::map<int, int64_t> currencies;
+  };
+  const auto yieldOf = [&](size_t index, const PowerUpEffects& fx, bool record) {
+    const GameCardMessage& card = *game.cards[index];
+    CardYield yield;
+    const CardDaubs reach = DaubsOfCard(call, game, card, balls, fx);
+    const uint32_t daubed = reach.called;
+    yield.daubs = reach.daubs;
     if (masks.empty()) {
       // A room without standard patterns (the paths' rooms) bingos a card once, when a character
       // reaches a target.
       if (const std::optional<int64_t> soonest = SoonestWalkOfCard(
-              call, game, *card, static_cast<int>(index), room, gameType, balls, effects)) {
-        patterns = 1;
-        bound.soonestBingos.push_back(*soonest);
+              call, game, card, static_cast<int>(index), room, gameType, balls, fx)) {
+        yield.patterns = 1;
+        if (record) bound.soonestBingos.push_back(*soonest);
       }
     } else {
-      for (const int64_t called : SoonestBingosOfCard(call, game, *card, balls, effects, masks))
-        bound.soonestBingos.push_back(called);
-      for (const uint32_t mask : masks) {
-        if (std::popcount(mask & ~daubed) <= effects.freeDaubs) ++patterns;
+      if (record) {
+        for (const int64_t called : SoonestBingosOfCard(call, game, card, balls, fx, masks))
+          bound.soonestBingos.push_back(called);
+        for (const PatternMask& pattern : patternsById) {
+          if (std::popcount(pattern.mask & ~daubed) <= fx.freeDaubs)
+            ++(*bound.cardsByPattern)[pattern.patternId];
+        }
       }
-      for (const PatternMask& pattern : patternsById) {
-        if (std::popcount(pattern.mask & ~daubed) <= effects.freeDaubs)
-          ++(*bound.cardsByPattern)[pattern.patternId];
+      for (const uint32_t mask : masks) {
+        if (std::popcount(mask & ~daubed) <= fx.freeDaubs) ++yield.patterns;
       }
     }
-    bound.bingosOnCard.push_back(patterns);
-    dealt.push_back(card.Get());
-
     // The deal's own special tiles count where a ball or the free centre daubs them, and those
     // that the free daubs may reach besides, no more of them than the card has free daubs.
     std::map<int, int64_t> unreached;
-    for (const auto& special : card->specialTileDistributionList) {
+    for (const auto& special : card.specialTileDistributionList) {
       if (!special) continue;
       const SpecialTileMessage* tile = FindTile(call, game, special->specialTileId);
       for (const int32_t position : special->positions) {
         const bool called = position >= 0 && position < 32 && (daubed >> position & 1u);
         if (called) {
-          ++bound.specialTiles[special->specialTileId];
+          ++yield.specialTiles[special->specialTileId];
         } else {
           ++unreached[special->specialTileId];
         }
-        const bool reachable = effects.freeDaubs > 0 || called;
-        if (reachable) AddReward(bound.currencies, tile, 1);
-        if (reachable && special->specialTileId == kChestTileId) ++bound.chests;
+        const bool reachable = fx.freeDaubs > 0 || called;
+        if (reachable) AddReward(yield.currencies, tile, 1);
+        if (reachable && special->specialTileId == kChestTileId) ++yield.chests;
       }
     }
     for (const auto& [tileId, count] : unreached)
-      bound.specialTiles[tileId] += std::min(count, effects.freeDaubs);
+      yield.specialTiles[tileId] += std::min(count, fx.freeDaubs);
+    return yield;
+  };
+
+  // The free daubs of the uses that reach only some cards (an Instant Bingo's tile at its first
+  // levels) lie on as many cards as they reach, not on every card: the most that those cards
+  // yield is the cards' own with the daubs that reach every card, and, on as many cards as those
+  // uses reach, what those daubs add at most, taken where each sum gains the most.
+  PowerUpEffects everyCard = effects;
+  everyCard.freeDaubs = effects.freeDaubs - effects.someCardsFreeDaubs;
+  std::vector<const GameCardMessage*> dealt;
+  std::vector<CardYield> most, least;
+  for (size_t index = 0; index < game.cards.size(); ++index) {
+    const auto& card = game.cards[index];
+    dealt.push_back(card.Get());
+    if (!card) {
+      bound.bingosOnCard.push_back(0);
+      continue;
+    }
+    most.push_back(yieldOf(index, effects, true));
+    least.push_back(effects.someCardsFreeDaubs > 0 ? yieldOf(index, everyCard, false)
+                                                   : most.back());
+    bound.bingosOnCard.push_back(most.back().patterns);
   }
+  const auto reachedCards =
+      static_cast<size_t>(std::clamp<int64_t>(effects.someCardsReached, 0, std::ssize(least)));
+  const auto sumOf = [&](const auto& field) {
+    int64_t sum = 0;
+    std::vector<int64_t> gains;
+    for (size_t card = 0; card < least.size(); ++card) {
+      sum += field(least[card]);
+      gains.push_back(field(most[card]) - field(least[card]));
+    }
+    std::ranges::sort(gains, std::greater<>());
+    for (size_t card = 0; card < reachedCards; ++card) sum += gains[card];
+    return sum;
+  };
+  bound.daubs = sumOf([](const CardYield& yield) { return yield.daubs; });
+  bound.chests = sumOf([](const CardYield& yield) { return yield.chests; });
+  const int64_t patternsMade = sumOf([](const CardYield& yield) { return yield.patterns; });
+  const int64_t cardsWithPatterns =
+      sumOf([](const CardYield& yield) { return int64_t{yield.patterns > 0}; });
+  std::set<int> tileIds, currencyIds;
+  for (const CardYield& yield : most) {
+    for (const auto& [tileId, count] : yield.specialTiles) tileIds.insert(tileId);
+    for (const auto& [currency, amount] : yield.currencies) currencyIds.insert(currency);
+  }
+  const auto valueIn = [](const std::map<int, int64_t>& values, int id) {
+    const auto found = values.find(id);
+    return found == values.end() ? int64_t{0} : found->second;
+  };
+  for (const int tileId : tileIds)
+    bound.specialTiles[tileId] +=
+        sumOf([&](const CardYield& yield) { return valueIn(yield.specialTiles, tileId); });
+  for (const int currency : currencyIds)
+    bound.currencies[currency] +=
+        sumOf([&](const CardYield& yield) { return valueIn(yield.currencies, currency); });
   for (const auto& [tileId, count] : effects.placedTiles) {
     bound.specialTiles[tileId] += count;
     if (tileId == kChestTileId) bound.chests += count;
@@ -722,29 +789,25 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   // the cards with the most patterns, they make the most bingos and the largest squares of them;
   // given to the cards without any, the most bingoed cards.
   const std::vector<int64_t> patterns = bound.bingosOnCard;
-  int64_t unbingoed = 0;
-  for (size_t card = 0; card < dealt.size(); ++card) {
-    if (dealt[card] && patterns[card] == 0) ++unbingoed;
-    if (patterns[card] > 0) ++bound.bingoedCards;
-  }
+  bound.bingoedCards = cardsWithPatterns;
   if (effects.instantBingos > 0)
-    bound.bingoedCards += std::min(unbingoed, effects.instantBingoTiles);
+    bound.bingoedCards += std::min(std::ssize(most) - cardsWithPatterns, effects.instantBingoTiles);
   std::vector<size_t> order;
   for (size_t card = 0; card < dealt.size(); ++card) {
     if (dealt[card]) order.push_back(card);
   }
   std::ranges::stable_sort(order, std::greater<>(), [&](size_t card) { return patterns[card]; });
   int64_t instantLeft = effects.instantBingoTiles;
+  int64_t bingos = patternsMade;
   for (const size_t card : order) {
     const int64_t given = std::min(effects.instantBingos, instantLeft);
     bound.bingosOnCard[card] += given;
+    bingos += given;
     instantLeft -= given;
     // An instant bingo may come at any ball.
     bound.soonestBingos.insert(bound.soonestBingos.end(), given, 0);
   }
   std::ranges::sort(bound.soonestBingos);
-  int64_t bingos = 0;
-  for (const int64_t count : bound.bingosOnCard) bingos += count;
 
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const int cash = constants.sharedConstants->cashCurrencyId;

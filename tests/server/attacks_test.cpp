@@ -1279,25 +1279,42 @@ TEST_F(SeededDrawAttack, TheCountThatSeedsRandomPowerUpsIsTheServersOwn) {
 }
 
 // An Instant Bingo at its first level puts its tile on one card: four cards, each of whose first
-// column its five balls daub, make five bingos with it, not eight.
+// column its five balls daub, make five bingos with it, not eight, and the daub of its tile, with
+// the chest that the tile may uncover, are one card's, not every card's.
 TEST_F(RoundPowerUpAttacksTest, AnInstantBingoBingosOnlyTheCardsThatItReaches) {
   constexpr int kInstantBingo = 7;
-  SetStock(kInstantBingo, 1);
   GameDataMessage deal = FiveBallDeal();
+  // Each card's chest lies where no ball of the round reaches.
+  deal.cards.front()->specialTileDistributionList.back()->positions = {24};
   for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
-  const auto round = [&](int64_t coins) {
-    server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { RoundStart::Open(call, deal, kMoonlitGarden); });
-    auto report = Used(kMoonlitGarden, 136, coins, {{kInstantBingo, 1, 1, false}});
+  const auto round = [&](int64_t daubs, int64_t bingos, int64_t coins) {
+    SetStock(kInstantBingo, 1);
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& open : RoundStart::OpenDeals(call)) RoundStart::Close(call, open.number);
+      RoundStart::Open(call, deal, kMoonlitGarden);
+    });
+    auto report = Used(kMoonlitGarden, daubs * 2 + 4 * 20, coins, {{kInstantBingo, 1, 1, false}});
     report->cardsPlayed = 4;
+    report->cardsBingoed = 4;
+    report->userDaubs = static_cast<int32_t>(daubs);
+    report->numberBingos = static_cast<int32_t>(bingos);
     return report;
   };
-  // Seven daubs a card with the tile's, 25 + 28 x 5 + 5 x 100 coins.
-  EXPECT_FALSE(Apply(round(666)));
-  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
-    for (const auto& open : RoundStart::OpenDeals(call)) RoundStart::Close(call, open.number);
-  });
-  EXPECT_TRUE(Apply(round(665)));
+  // Six daubs a card and the tile's on one of them: 25 + 25 x 5 + 5 x 100 coins.
+  EXPECT_FALSE(Apply(round(26, 5, 25 + 26 * 5 + 500))) << "the tile's daub on a second card";
+  EXPECT_FALSE(Apply(round(25, 5, 651))) << "a coin more";
+  EXPECT_FALSE(Apply(round(28, 5, 665))) << "the tile's daub on every card";
+  EXPECT_TRUE(Apply(round(25, 5, 650)));
+  const auto open = [&](int chests) {
+    auto event = New<OpenChestsChangeEventMessage>(chests, kMoonlitGarden);
+    event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    event->currencyCostGroupMessage->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kKeys, chests));
+    return Apply(event);
+  };
+  Grant(kKeys, 4);
+  EXPECT_FALSE(open(2)) << "a chest uncovered on a second card";
+  EXPECT_TRUE(open(1));
 }
 
 // A power-up package's draw is its purchase's own: the text that the client hashes is the count of
