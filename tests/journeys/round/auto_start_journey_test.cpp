@@ -2,8 +2,13 @@
 #include <vector>
 
 #include "assets/templates/prefab_loader.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/currency/currency_inventory_label.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/features/player.h"
 #include "tests/support/engine/sight.h"
@@ -196,6 +201,35 @@ TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
+}
+
+// Leaving the room during the countdown takes the confirmation with it: a countdown that runs out
+// while the dialog is still on its way out asks for nothing, and no round waits half-confirmed for
+// the next visit.
+TEST_F(AutoStartJourney, AConfirmationOnItsWayOutStartsNothingForTheRoomItLeft) {
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  const Ref<Animator> graph = room->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+  // The dialog's fade is held, and the clock runs past the end of its countdown meanwhile.
+  const Ref<Animator> fade = Sight::Named(kDialog).front()->GetComponent<Animator>();
+  fade->SetEnabled(false);
+  Core::TimeUtils::SetTimeSkew(Core::TimeUtils::TimeSkew() + 10);
+  player.Wait(1.5);
+  fade->SetEnabled(true);
+  player.WaitUntilGone(kDialog, 5);
+  EXPECT_FALSE(graph->GetBool("AutoStartConfirmationComplete"));
+  EXPECT_FALSE(Currency::IsValid(As<IBingoRoomStateDataSource>(room)->TotalGameStartCost()))
+      << "Nothing is added to a start that no one asked for.";
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
 }
 
 // A dialog that waits in a queue something holds back, as a tutorial may, shows nothing while it

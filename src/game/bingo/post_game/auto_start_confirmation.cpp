@@ -173,6 +173,13 @@ void AutoStartConfirmationViewController::Present(
   PresentWith(controller, action, UI::ViewPresentation::Immediate);
 }
 
+void AutoStartConfirmationViewController::Dismiss() {
+  _stateLeft = true;
+  // A fading dialog still counts down: ended now, it can't confirm a round for a room left.
+  if (_view) _view->StopCountdown();
+  Close();
+}
+
 void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.GetComponent<AutoStartConfirmationView>();
   if (_view) _view->Configure({.viewDataSource = this, .viewDelegate = this});
@@ -195,7 +202,7 @@ void AutoStartConfirmationViewController::OnDismissed() {
   // Without its countdown the player couldn't stop the next round, so none starts unseen: auto-play
   // ends as Stop would end it. One given up before it showed was given up by its state, which has
   // moved on.
-  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused)
+  if (!_stateLeft && (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused))
     _delegate->HandleAutoStartCanceled();
 }
 
@@ -207,7 +214,7 @@ void AutoStartConfirmationViewController::RemoveListeners() {
 }
 
 void AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged(bool isExclusiveAfter) {
-  if (!_view) return;
+  if (!_view || _stateLeft) return;
   if (isExclusiveAfter) {
     _view->RestartCountdown();
   } else {
@@ -216,7 +223,7 @@ void AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged(bool isE
 }
 
 void AutoStartConfirmationViewController::HandleApplicationFocus(bool focused) {
-  if (!_view) return;
+  if (!_view || _stateLeft) return;
   if (!focused) {
     _view->StopCountdown();
   } else if (const auto action = _exclusiveAfterAction.Lock();
@@ -284,6 +291,7 @@ void AutoStartConfirmationViewController::HandleStartButtonTapped() {
 
 void AutoStartConfirmationViewController::HandleCancelButtonTapped() {
   if (_view) _view->StopCountdown();
+  if (_stateLeft) return;
   _delegate->HandleAutoStartCanceled();
 }
 
@@ -296,6 +304,7 @@ void AutoStartConfirmationViewController::HandleLabelTapped(int index) {
 void AutoStartConfirmationViewController::TryToAutoStart() {
   // Whichever comes first, the countdown's end or a tap, stops the other.
   if (_view) _view->StopCountdown();
+  if (_stateLeft) return;
   const auto total = _dataSource->GetTotalGameStartCost();
   if (!Currency::IsValid(total) ||
       Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*total)) {

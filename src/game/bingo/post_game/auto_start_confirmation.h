@@ -135,8 +135,9 @@ class AutoStartConfirmationViewController final
       Ref<IAutoStartConfirmationViewControllerDelegate> delegate);
 
   static void Present(const Ref<AutoStartConfirmationViewController>& controller);
-  /// Closes it, or keeps it from coming.
-  void Dismiss() { Close(); }
+  /// Closes it, or keeps it from coming. Its state has moved on: from now on nothing that the
+  /// dialog does on its way out, its countdown's end or a tap, reaches the state.
+  void Dismiss();
 
   std::string CardCountImageName() const override;
   std::string CardCostAmountString() const override;
@@ -201,6 +202,7 @@ class AutoStartConfirmationViewController final
   Ref<SceneObject> _currencyLabelsContainer;
   Ref<SceneObject> _gameOptionsContainer;
   bool _listening = false;
+  bool _stateLeft = false;
   Subscription _exclusiveAfterChanged;
 };
 
