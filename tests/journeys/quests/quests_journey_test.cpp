@@ -1,5 +1,8 @@
+#include <map>
+
 #include "client/context/user_info.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/quests/quest_manager.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
@@ -185,6 +188,38 @@ TEST_F(QuestsJourney, TheListOpensAtItsTopEachTime) {
     player.Tap("achievements_dialog/Panel/Close");
     player.WaitUntilGone("achievements_dialog");
   }
+}
+
+// Scrolled down and up again, each row of the list shows its own goal's picture, never one that
+// the row showed for another goal before, and a goal that names none shows the goals' badge.
+TEST_F(QuestsJourney, EachRowShowsItsOwnGoalsPictureAfterScrolling) {
+  Boot();
+  std::map<std::string, std::string> icons;
+  for (const auto& quest : server.GameModel<QuestListMessage>("Quests").values)
+    if (quest) icons[quest->title] = quest->icon;
+  player.Tap("Goals");
+  player.WaitFor("achievements_dialog/Viewport/Content", 3);
+  player.Wait(0.8);
+  for (int drag = 0; drag < 4; ++drag) player.Drag("achievements_dialog/Panel/Body/List", {0, 300});
+  for (int drag = 0; drag < 4; ++drag)
+    player.Drag("achievements_dialog/Panel/Body/List", {0, -300});
+  player.Wait(1);
+  int rows = 0;
+  for (const auto& row : player.Find("achievements_dialog/Viewport/Content")->CopyOfChildren()) {
+    const auto title = row->FindChild("Body/Title");
+    const auto label = title ? title->GetComponent<UI::FontController>() : nullptr;
+    const auto icon = row->FindChild("Body/Badge/Icon");
+    const auto image = icon ? icon->GetComponent<Image>() : nullptr;
+    if (!label || !image || !row->IsActiveInHierarchy()) continue;
+    ++rows;
+    ASSERT_TRUE(icons.contains(label->Text())) << label->Text();
+    // A room's mastery goal names none: it shows the row's own badge.
+    const std::string& own = icons[label->Text()];
+    EXPECT_EQ(image->GetSprite() ? image->GetSprite()->Name() : "",
+              own.empty() ? "quest_goal" : own)
+        << label->Text();
+  }
+  EXPECT_GE(rows, 4);
 }
 
 // A goal met in a round that also brings a new level: the level-up comes first, and the goal's

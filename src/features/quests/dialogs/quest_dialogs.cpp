@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/texture_loader.h"
@@ -309,7 +310,12 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
   }
   _progressionLabel->SetText(config.Progress);
   if (_actionButtonLabel) _actionButtonLabel->SetText(config.ActionButtonLabel);
-  LoadPicture(_imageHelpers, _icon, config.ImageOrUrlName);
+  if (!std::exchange(_plainIconKept, true)) _plainIcon = _icon->GetSprite();
+  if (config.ImageOrUrlName.empty()) {
+    _icon->SetSprite(_plainIcon);
+  } else {
+    LoadPicture(_imageHelpers, _icon, config.ImageOrUrlName);
+  }
   _timeRemainingCountdownLabel->SetupCountdown(
       config.LimitedTimeRemaining,
       [](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }, nullptr,

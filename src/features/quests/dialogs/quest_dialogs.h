@@ -149,6 +149,9 @@ class QuestItemView final : public Behaviour, public UI::ICollectionViewElement 
   Ref<SceneObject> _timer;
   Ref<Animator> _animator;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  /// The template's own picture, for a goal that names none: a reused row keeps no other goal's.
+  Ref<Sprite> _plainIcon;
+  bool _plainIconKept = false;
   Ref<IQuestItemViewDelegate> _viewDelegate;
 };
 
