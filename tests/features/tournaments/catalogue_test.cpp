@@ -145,6 +145,24 @@ TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock
   EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)));
 }
 
+// After a restart's clean-up the last run's manager holds its catalogue until the next start
+// replaces it, and a screen going away may still ask it.
+TEST_F(CatalogueTest, AfterItsEndTheCatalogueStillAnswersButNeitherAnnouncesNorWakes) {
+  auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  heard->log.clear();
+  map->Dispose();
+  Testing::RunSeconds(4.5);
+  EXPECT_TRUE(map->GetActiveTournaments().empty()) << "it still knows the tournament has ended";
+  EXPECT_TRUE(IsValid(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)));
+  Testing::RunSeconds(2.5);
+  EXPECT_TRUE(heard->log.empty()) << "the next run's listeners hear only the next run's catalogue";
+  // Nor does a timer of its own keep it for the rest of the run.
+  const Weak<TournamentRoomDataMap> ended(map.Get());
+  map = nullptr;
+  Testing::RunSeconds(1.5);
+  EXPECT_FALSE(ended.Lock());
+}
+
 TEST(TournamentPowerUpRewardTest, AddsOnlyItsOwnKind) {
   const auto two = New<TournamentPowerUpReward>(2);
   EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(3))->Count(), 5);

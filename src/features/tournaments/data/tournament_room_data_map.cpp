@@ -146,6 +146,7 @@ void TournamentRoomDataMap::RefreshActiveTournamentsIfNecessary() {
 
 void TournamentRoomDataMap::Announce(const std::vector<TournamentId>& previous,
                                      const std::vector<TournamentId>& current) {
+  if (_disposed) return;
   const bool same = previous.size() == current.size() &&
                     std::all_of(current.begin(), current.end(), [&](const TournamentId& id) {
                       return std::find(previous.begin(), previous.end(), id) != previous.end();
@@ -156,7 +157,7 @@ void TournamentRoomDataMap::Announce(const std::vector<TournamentId>& previous,
 }
 
 void TournamentRoomDataMap::StartRefreshActiveTournamentCoroutine(int64_t time) {
-  if (!_coroutineProvider || _cacheExpirationTime < time) return;
+  if (_disposed || !_coroutineProvider || _cacheExpirationTime < time) return;
   if (const auto running = std::exchange(_refreshActiveTournamentCoroutine, nullptr)) {
     running->Stop();
   }
@@ -175,6 +176,7 @@ Routine TournamentRoomDataMap::RefreshActiveTournamentRoutine(int64_t time) {
 }
 
 void TournamentRoomDataMap::HandleOnDispose() {
+  _disposed = true;
   _gameContextSubscription.Reset();
   if (const auto running = std::exchange(_refreshActiveTournamentCoroutine, nullptr)) {
     running->Stop();

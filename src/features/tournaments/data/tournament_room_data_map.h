@@ -96,6 +96,9 @@ class TournamentRoomDataMap final : public Core::GameContextModel<TournamentData
   Ref<Core::ICoroutineHelper> _refreshActiveTournamentCoroutine;
   std::optional<UpdatedTournamentData> _updatedTournamentData;
   Subscription _gameContextSubscription;
+  // Once ended it still answers from what it holds, but it speaks for the run that ended: it
+  // announces nothing and starts no timer.
+  bool _disposed = false;
 };
 
 }  // namespace Tarnix::Game::Tournament
