@@ -176,8 +176,10 @@ struct DealFacts {
 struct RoundBound {
   std::map<int, int64_t> currencies;
   int64_t experience = 0;
-  /// The most patterns that each card can bingo.
+  /// The most patterns that each card can bingo, each card with every free daub of the round.
   std::vector<int64_t> bingosOnCard;
+  /// The most bingos of the round, the free daubs of a use only on the cards that it reaches.
+  int64_t bingos = 0;
   int64_t bingoedCards = 0;
   int64_t daubs = 0;
   /// The most power-up uses that the round could make.
@@ -808,6 +810,7 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     bound.soonestBingos.insert(bound.soonestBingos.end(), given, 0);
   }
   std::ranges::sort(bound.soonestBingos);
+  bound.bingos = bingos;
 
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const int cash = constants.sharedConstants->cashCurrencyId;
@@ -879,8 +882,7 @@ int64_t SumOf(const Ref<IntToIntDictionaryMessage>& counts, const char* what) {
 void CheckCounts(const GameDataMessage& deal, const RoundBound& bound,
                  const CompleteBingoGameChangeEventMessage& round) {
   const int64_t cards = std::ssize(deal.cards);
-  int64_t bingos = 0;
-  for (const int64_t patterns : bound.bingosOnCard) bingos += patterns;
+  const int64_t bingos = bound.bingos;
 
   int64_t used = 0;
   if (round.usedPowerUpMessage) {
