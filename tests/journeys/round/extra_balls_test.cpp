@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/animation/animator.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/clock/simulated_time.h"
@@ -10,6 +12,7 @@
 #include "game/bingo/round/bingo_game.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -129,6 +132,20 @@ TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
 TEST_F(ExtraBallsJourney, AnOfferThatCantShowEndsTheRoundAsDecliningWould) {
   PlayAuroraPeaksWithOneCard();
   BreakTemplateOnce("end_of_game_upsell_dialog");
+  FinishRound();
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), 100);
+}
+
+// An offer whose template comes with its view but without the offer has nothing to tap: it is
+// taken down at once, and the round ends as it would after Skip rather than waiting on it.
+TEST_F(ExtraBallsJourney, AnOfferWithoutItsViewEndsTheRoundAsDecliningWould) {
+  PlayAuroraPeaksWithOneCard();
+  ExpectLoggedError("has no offer to show");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, "end_of_game_upsell_dialog", 1, "");
   FinishRound();
   ExpectServerAgrees();
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
@@ -54,29 +55,36 @@ EndOfGameUpsellViewController::EndOfGameUpsellViewController(
           .channelName = kRewardedVideoChannelName})) {}
 
 void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
+  _view = view.GetComponent<EndOfGameUpsellView>();
+  if (!_view) {
+    // Without the offer the dialog has no button to end it: it goes at once, and the round ends
+    // as it would had the player skipped, rather than wait on a choice that can't be made.
+    Log::Error("The dialog \"{0}\" has no offer to show.", kViewName);
+    const Ref<EndOfGameUpsellViewController> keepAlive = this;
+    DismissNow();
+    _declinedUpsellButtonCallback();
+    return;
+  }
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent));
   const bool showRewardedVideo = ShowRewardedVideo();
-  _view = view.GetComponent<EndOfGameUpsellView>();
-  if (_view) {
-    const Ref<Currency::ICurrencyCost> cost = GetEndOfGameUpsellCurrencyCost();
-    _view->Configure({
-        .totalSeconds = _countdownStartNumber,
-        .extraBallsCount = _extraBallsCount,
-        .formatter = [](int seconds) { return Format("{0}", seconds); },
-        .onCountingDownCallback =
-            BindWeak(this, &EndOfGameUpsellViewController::HandleCountdownUpdated),
-        .upsellButtonCallback =
-            BindWeak(this, &EndOfGameUpsellViewController::HandleUpsellButtonPressed),
-        .declinedUpsellButtonCallback =
-            BindWeak(this, &EndOfGameUpsellViewController::HandleDeclinedUpsellButtonPressed),
-        .currencyAmount = Currency::GetSingularCurrencyAmount(*cost),
-        .showRewardedVideo = showRewardedVideo,
-        .rewardedVideoExtraBallsCountText = GetRewardedVideoExtraBallsCountText(),
-        .rewardedVideoButtonCallback =
-            BindWeak(this, &EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed),
-    });
-  }
+  const Ref<Currency::ICurrencyCost> cost = GetEndOfGameUpsellCurrencyCost();
+  _view->Configure({
+      .totalSeconds = _countdownStartNumber,
+      .extraBallsCount = _extraBallsCount,
+      .formatter = [](int seconds) { return Format("{0}", seconds); },
+      .onCountingDownCallback =
+          BindWeak(this, &EndOfGameUpsellViewController::HandleCountdownUpdated),
+      .upsellButtonCallback =
+          BindWeak(this, &EndOfGameUpsellViewController::HandleUpsellButtonPressed),
+      .declinedUpsellButtonCallback =
+          BindWeak(this, &EndOfGameUpsellViewController::HandleDeclinedUpsellButtonPressed),
+      .currencyAmount = Currency::GetSingularCurrencyAmount(*cost),
+      .showRewardedVideo = showRewardedVideo,
+      .rewardedVideoExtraBallsCountText = GetRewardedVideoExtraBallsCountText(),
+      .rewardedVideoButtonCallback =
+          BindWeak(this, &EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed),
+  });
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, kChannelNameForTracking);
   if (showRewardedVideo) ++BingoGameStats::CurrentInstance().VideosPromptedForExtraBallsCount;
 }
