@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/scene_object.h"
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
@@ -6,7 +7,9 @@
 #include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
+#include "game/shell/navigation/application_controller.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
 #include "server/features/events.h"
@@ -286,6 +289,41 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
   player.Tap("task_chain_expired_dialog/Panel/Body/Okay");
   player.WaitUntilGone("task_chain_expired_dialog");
   ExpectTheServerHasTheChain();
+}
+
+// The chain's screen that a round's end opened lets the round's graph go on when it closes, but
+// only from where it was opened: once the room has been left meanwhile, its closing sets nothing
+// that a later visit's graph would find already set.
+TEST_F(TaskChainJourney, AChainScreenClosedAfterItsRoomWasLeftLetsNoLaterRoundOn) {
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_intro_dialog");
+  player.EnterRoom("Moonlit Garden");
+  while (!player.Sees("task_chain_dialog")) {
+    ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
+    player.PlayARound({.cards = 4});
+    CloseTheLevelUp();
+  }
+  ASSERT_EQ(GamePlayer::RoomState(), "Base Layer.TaskChainTaskComplete");
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  const Ref<Animator> graph = room->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+
+  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.Wait(0.6);
+  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.WaitFor("task_chain_grand_prize_dialog");
+  player.Wait(0.8);
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Collect");
+  player.Wait(0.8);
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_dialog");
+  player.WaitUntilGone("task_chain_dialog");
+  EXPECT_FALSE(graph->GetBool("ShowTaskChainTaskCompleteTrigger"));
 }
 
 TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {

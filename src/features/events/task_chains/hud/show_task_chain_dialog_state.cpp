@@ -21,11 +21,15 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
 
  private:
   void HandleStateEntered() override {
+    const int entry = ++_entry;
     const auto manager = TaskChainManagerLocator::GetManager();
     if (manager && manager->IsCurrentEventValid() &&
         manager->GetTaskUIDataSourceAtIndex(manager->CurrentTaskIndex())->IsCompleted()) {
-      const auto chain = New<TaskChainViewController>(
-          Bind(this, &ShowTaskChainDialogStateMachineBehaviour::HandleHudDialogDismissed));
+      // A screen closed after the state was left, the room too perhaps, lets nothing go on: the
+      // graph has moved on, and a trigger set now would wait for the next visit's entry.
+      const auto chain = New<TaskChainViewController>(Bind(this, [this, entry] {
+        if (entry == _entry) HandleHudDialogDismissed();
+      }));
       // Its end lets the graph go on, however it comes: closed, not loaded, or refused at once
       // because another chain screen waits already.
       TaskChainViewController::Present(chain,
@@ -35,10 +39,13 @@ class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBeh
     HandleHudDialogDismissed();
   }
 
+  void HandleStateExitedOrDestroyed() override { ++_entry; }
+
   void HandleHudDialogDismissed() {
     if (_setTrigger) GetAnimatorWrapper().SetTrigger(kShowTaskChainTaskCompleteTrigger);
   }
 
+  int _entry = 0;  // of the state, and one more once it is left
   bool _setTrigger = false;
   int _viewPresentationType = static_cast<int>(UI::ViewPresentation::Immediate);
 };
