@@ -1,5 +1,8 @@
+#include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "features/ads/interstitial_ads.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
@@ -87,6 +90,42 @@ TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeco
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   ExpectServerAgrees();
+}
+
+// The room left while its ad is awaited: the wait's end, when it comes, lets no later visit's round
+// go on past the ad of its own.
+TEST_F(InterstitialJourney, AnAdThatEndsAfterItsRoomWasLeftLetsNoLaterRoundOn) {
+  Pacing();
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitUntil(
+      "the wait for the ad",
+      [&] {
+        if (GamePlayer::RoomState() == "Base Layer.Interstitial") return true;
+        for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
+          if (player.Sees("post_bingo_reward_dialog") && player.CanTap(button)) {
+            player.Tap(button);
+            break;
+          }
+        }
+        return false;
+      },
+      60);
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  const Ref<Animator> graph = room->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+  player.Wait(6);
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_FALSE(graph->GetBool("ShowInterstitialAdsComplete"));
 }
 
 /// Hears what the interstitials report.

@@ -4,9 +4,12 @@
 #include "base/strings.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_manager.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
@@ -98,6 +101,27 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
   Restart();
   EXPECT_EQ(ClientGames(), games + 1);
   EXPECT_EQ(ServerProgress()->score, ClientScore());
+}
+
+// The hub that a round's end opened lets the round's graph go on when it closes, but only from
+// where it was opened: closed after the room was left, it sets nothing for a later visit.
+TEST_F(SuperHubJourney, AHubClosedAfterItsRoomWasLeftLetsNoLaterRoundOn) {
+  SetStoredLevel(kSuperLevel);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  CollectUntilTheHub();
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  const Ref<Animator> graph = room->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+  player.Wait(1);
+  player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
+  player.WaitUntilGone(kHub);
+  EXPECT_FALSE(graph->GetBool("ShowSuperTournamentSummaryComplete"));
 }
 
 // A summary that can't be made is left out of the hub after a round: nothing is drawn bare in it,

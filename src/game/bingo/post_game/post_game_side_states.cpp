@@ -57,6 +57,7 @@ void ShowInterstitialAdsStateMachineBehaviour::Describe(
 }
 
 void ShowInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
+  _waiting = true;
   const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
   if (InterstitialsDisabled(DataSource()->Room()) || !ads->IsUserEligibleForInterstitialAds()) {
     DidShowInterstitial(false);
@@ -66,6 +67,8 @@ void ShowInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
 }
 
 void ShowInterstitialAdsStateMachineBehaviour::DidShowInterstitial(bool) {
+  // An ad that ends after its room was left lets no later visit's graph on.
+  if (!std::exchange(_waiting, false)) return;
   GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowInterstitialAdsComplete);
 }
 REGISTER_STATE_BEHAVIOUR(ShowInterstitialAdsStateMachineBehaviour, "bingo_room");
@@ -122,8 +125,10 @@ void ShowSuperTournamentSummaryStateMachineBehaviour::HandleStateEntered() {
     HandleDismissed();
     return;
   }
-  manager->PresentHubDialog(
-      bracketId, Bind(this, &ShowSuperTournamentSummaryStateMachineBehaviour::HandleDismissed));
+  // A hub closed after its room was left lets no later visit's graph on.
+  manager->PresentHubDialog(bracketId, Bind(this, [this, entry = _entry] {
+                              if (entry == _entry) HandleDismissed();
+                            }));
 }
 
 void ShowSuperTournamentSummaryStateMachineBehaviour::HandleDismissed() {

@@ -42,8 +42,10 @@ class ShowInterstitialAdsStateMachineBehaviour final : public AppStateMachineBeh
 
  private:
   void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override { _waiting = false; }
 
   int _placement = static_cast<int>(Ads::InterstitialAdsPlacement::Generic);
+  bool _waiting = false;  // for the ad's end, in this state
 };
 
 /// Shows, one after another, the dialogs of the limited-time events that paid out in the round,
@@ -72,7 +74,10 @@ class ShowSuperTournamentSummaryStateMachineBehaviour final : public AppStateMac
                                                               public IBingoRoomState {
  private:
   void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override { ++_entry; }
   void HandleDismissed();
+
+  int _entry = 0;  // of the state, and one more once it is left
 };
 
 /// Holds back background dialogs, such as the quest-complete notice, while it is active.
