@@ -1,9 +1,13 @@
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game_data/app_constants.h"
+#include "game_data/events/bingo_called_event.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
 
@@ -192,6 +196,43 @@ TEST_F(BingoButtonTest, AButtonOverACardThatHasGoneStaysWhereItWas) {
   ASSERT_FALSE(anchor);
   EXPECT_NO_THROW(button->RefreshView());
   EXPECT_EQ(view->Position(), where);
+  EXPECT_EQ(Faces(), "Normal");
+}
+
+// An opponent's bingo that leaves fewer than the hint share of the round's bingos (40 %) lights the
+// hint, once, on a card that could claim now, and only for a player at or below the hint level.
+TEST_F(BingoButtonTest, AHintLightsOnceForACardThatCouldClaimWhenFewBingosAreLeft) {
+  const auto constants = New<AppConstantsMessage>();
+  constants->bingoHintsMaxLevel = 15;
+  constants->bingoHintsStartsAtRemainingPercentage = 40;
+  AppConstants::Instance()->SetData(constants);
+  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  Show();
+  const auto opponentBingo = [](int index, int left) {
+    Events::EventManager::Broadcast(BingoCalledEvent(index, left));
+  };
+  opponentBingo(4, 1);
+  EXPECT_EQ(Faces(), "Normal") << "a card without a line to claim gets no hint";
+
+  for (int column = 0; column < 5; ++column) card->Tile(column * 5)->Daub(true);
+  opponentBingo(3, 2);
+  EXPECT_EQ(Faces(), "Normal") << "two of five left is not fewer than 40 %";
+  Core::UserInfo::Instance()->SetLevel(16);
+  opponentBingo(4, 1);
+  EXPECT_EQ(Faces(), "Normal") << "above the hint level";
+  Core::UserInfo::Instance()->SetLevel(15);
+  opponentBingo(4, 1);
+  EXPECT_EQ(Faces(), "Normal Hint");
+
+  // The card's own false claim leaves the hint for the locked face, and it stays on until the
+  // button is set up again.
+  card->locked = true;
+  button->RefreshView();
+  EXPECT_EQ(Faces(), "Locked");
+  card->locked = false;
+  button->RefreshView();
+  EXPECT_EQ(Faces(), "Normal Hint");
+  button->Configure(card);
   EXPECT_EQ(Faces(), "Normal");
 }
 
