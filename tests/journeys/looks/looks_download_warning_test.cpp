@@ -1,3 +1,6 @@
+#include "engine/animation/animator.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -52,6 +55,27 @@ TEST_F(LooksDownloadWarningJourney, AWarningThatCantShowLetsTheRoundStart) {
     return player.Sees("waiting_countdown_dialog");
   });
   EXPECT_FALSE(player.SeesText("still downloading"));
+}
+
+// The warning answered after its room was left lets no later visit's round start without its own.
+TEST_F(LooksDownloadWarningJourney, AWarningAnsweredAfterItsRoomWasLeftLetsNoLaterRoundOn) {
+  PlayOnLooksNotDownloaded();
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.ChooseCards(1);
+  player.WaitUntil("the warning", [this] {
+    if (player.CanTap("auto_daub_dialog/Panel/Skip")) player.Tap("auto_daub_dialog/Panel/Skip");
+    return player.SeesText("still downloading");
+  });
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  const Ref<Animator> graph = room->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+  player.Wait(0.5);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_FALSE(graph->GetBool("GameCustomizationDownloadCheckComplete"));
 }
 
 }  // namespace

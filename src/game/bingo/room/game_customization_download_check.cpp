@@ -32,14 +32,18 @@ void GameCustomizationDownloadCheckBehaviour::HandleStateEntered() {
 }
 
 void GameCustomizationDownloadCheckBehaviour::ShowErrorDialog() {
+  // Answered after its room was left, the warning lets no later visit's round on.
+  const auto thisEntry = [this, entry = _entry] {
+    if (entry == _entry) Continue();
+  };
   UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = Core::AppStrings::Instance()->StringForKey(
           "GAME_CUSTOMIZATION:GAME_START:DOWNLOAD_ERROR_MESSAGE_TEXT"),
       .positiveButtonText = AppSharedStrings::GeneralTextOk(),
-      .confirmPositiveCallback = Bind(this, &GameCustomizationDownloadCheckBehaviour::Continue),
+      .confirmPositiveCallback = Bind(this, thisEntry),
       // A warning that can't be shown holds the round back no longer than its OK would.
-      .unaskedCallback = Bind(this, &GameCustomizationDownloadCheckBehaviour::Continue),
+      .unaskedCallback = Bind(this, thisEntry),
   });
 }
 

@@ -26,6 +26,9 @@ class GameCustomizationDownloadCheckBehaviour final : public AppStateMachineBeha
 
  private:
   void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override { ++_entry; }
+
+  int _entry = 0;  // of the state, and one more once it is left
 };
 
 }  // namespace Tarnix::Game::GameCustomization
