@@ -1,5 +1,6 @@
 #include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
+#include "base/build_config.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
@@ -199,7 +200,8 @@ TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
   Launch();
   player.WaitForConnectionError();
   // A debug build says what failed in place of the player's words; no reply means no status.
-  EXPECT_EQ(player.Read("connection_error_dialog/Panel/Body/Message"), "0: ConnectFailure\nPROD");
+  EXPECT_EQ(player.Read("connection_error_dialog/Panel/Body/Message"),
+            kDebugBuild ? "0: ConnectFailure\nPROD" : kConnectionErrorTemplateWords);
 
   server.SetFault(Fault::None);
   player.Retry();
@@ -324,7 +326,8 @@ TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
   player.WaitForConnectionError();
   player.Wait(0.5);
   player.Screenshot("boot_connection_error");
-  EXPECT_EQ(player.Read("connection_error_dialog/Panel/Body/Message"), "503: ProtocolError\nPROD");
+  EXPECT_EQ(player.Read("connection_error_dialog/Panel/Body/Message"),
+            kDebugBuild ? "503: ProtocolError\nPROD" : kConnectionErrorTemplateWords);
 
   player.Retry();
   Settle();

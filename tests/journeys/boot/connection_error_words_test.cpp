@@ -17,8 +17,7 @@ using namespace Testing;
 
 constexpr char kTitle[] = "connection_error_dialog/Panel/Title/Label";
 constexpr char kMessage[] = "connection_error_dialog/Panel/Body/Message";
-constexpr char kTheTemplatesWords[] =
-    "We couldn't reach the parlour. Check your connection and try again.";
+constexpr const char* kTheTemplatesWords = kConnectionErrorTemplateWords;
 
 /// One way the game comes to the dialog, what a player of a release build reads there, and the
 /// line that a debug build shows in its place for its developers.

@@ -28,6 +28,11 @@ inline constexpr NamedCurrency Keys{4, "Keys", "icon_key"};
 inline constexpr NamedCurrency ScratchCards{5, "Scratch Cards", "currency_scratcher"};
 }  // namespace Currencies
 
+/// What the connection error dialog's template says to a player when the game gives no words of
+/// its own (a debug build shows what failed in their place).
+inline constexpr char kConnectionErrorTemplateWords[] =
+    "We couldn't reach the parlour. Check your connection and try again.";
+
 /// What a player asks of the card picker.
 struct RoundChoice {
   int cards = 1;
