@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -180,6 +181,14 @@ struct RoundBound {
   std::vector<int64_t> bingosOnCard;
   /// The most bingos of the round, the free daubs of a use only on the cards that it reaches.
   int64_t bingos = 0;
+  /// The patterns that each card can bingo, before the instant bingos: with every free daub of
+  /// the round, and with only those that reach every card; the cards that the others reach, and
+  /// the instant bingos that the round's tiles may give each card and all of them together.
+  std::vector<int64_t> mostPatternsOnCard;
+  std::vector<int64_t> fewestPatternsOnCard;
+  int64_t reachedCards = 0;
+  int64_t instantBingos = 0;
+  int64_t instantBingoTiles = 0;
   int64_t bingoedCards = 0;
   int64_t daubs = 0;
   /// The most power-up uses that the round could make.
@@ -739,13 +748,16 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     dealt.push_back(card.Get());
     if (!card) {
       bound.bingosOnCard.push_back(0);
+      bound.fewestPatternsOnCard.push_back(0);
       continue;
     }
     most.push_back(yieldOf(index, effects, true));
     least.push_back(effects.someCardsFreeDaubs > 0 ? yieldOf(index, everyCard, false)
                                                    : most.back());
     bound.bingosOnCard.push_back(most.back().patterns);
+    bound.fewestPatternsOnCard.push_back(least.back().patterns);
   }
+  bound.mostPatternsOnCard = bound.bingosOnCard;
   const auto reachedCards =
       static_cast<size_t>(std::clamp<int64_t>(effects.someCardsReached, 0, std::ssize(least)));
   const auto sumOf = [&](const auto& field) {
@@ -811,6 +823,9 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   }
   std::ranges::sort(bound.soonestBingos);
   bound.bingos = bingos;
+  bound.reachedCards = static_cast<int64_t>(reachedCards);
+  bound.instantBingos = effects.instantBingos;
+  bound.instantBingoTiles = effects.instantBingoTiles;
 
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const int cash = constants.sharedConstants->cashCurrencyId;
@@ -940,6 +955,14 @@ void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& ro
 constexpr char kCompletedCards[] = "BingoGame.CompletedCards";
 constexpr char kCompletedStartedAt[] = "BingoGame.CompletedStartedAt";
 constexpr char kCompletedBingos[] = "BingoGame.CompletedBingosOnCards";
+/// What the ways that the round's bingos could lie on its cards are worked out from; the last
+/// marks a round completed since they are kept.
+constexpr char kCompletedPatterns[] = "BingoGame.CompletedPatternsOnCards";
+constexpr char kCompletedFewestPatterns[] = "BingoGame.CompletedFewestPatternsOnCards";
+constexpr char kCompletedReachedCards[] = "BingoGame.CompletedReachedCards";
+constexpr char kCompletedInstantBingos[] = "BingoGame.CompletedInstantBingos";
+constexpr char kCompletedInstantBingoTiles[] = "BingoGame.CompletedInstantBingoTiles";
+constexpr char kCompletedChoicesKept[] = "BingoGame.CompletedChoicesKept";
 constexpr char kCompletedTournamentKind[] = "BingoGame.CompletedTournamentKind";
 constexpr char kCompletedTournamentId[] = "BingoGame.CompletedTournamentId";
 constexpr char kCompletedTournamentMatch[] = "BingoGame.CompletedTournamentMatch";
@@ -1025,6 +1048,18 @@ void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bo
   bingos.data.Clear();
   for (size_t card = 0; card < bound.bingosOnCard.size(); ++card)
     bingos.data[static_cast<int>(card)] = static_cast<int>(bound.bingosOnCard[card]);
+  const auto keep = [&](const char* name, const std::vector<int64_t>& values) {
+    auto& record = call.Record<IntToIntDictionaryMessage>(name);
+    record.data.Clear();
+    for (size_t card = 0; card < values.size(); ++card)
+      record.data[static_cast<int>(card)] = static_cast<int>(values[card]);
+  };
+  keep(kCompletedPatterns, bound.mostPatternsOnCard);
+  keep(kCompletedFewestPatterns, bound.fewestPatternsOnCard);
+  call.Counter(kCompletedReachedCards) = bound.reachedCards;
+  call.Counter(kCompletedInstantBingos) = bound.instantBingos;
+  call.Counter(kCompletedInstantBingoTiles) = bound.instantBingoTiles;
+  call.Counter(kCompletedChoicesKept) = 1;
   call.Counter(kCompletedTournamentKind) = static_cast<int64_t>(tournament.kind);
   call.Counter(kCompletedTournamentId) = tournament.id;
   call.Counter(kCompletedTournamentMatch) = tournament.match;
@@ -1173,22 +1208,65 @@ int64_t Cards(Call& call) {
   return call.Counter(kCompletedCards);
 }
 int64_t MostBingos(Call& call) {
-  int64_t sum = 0;
-  for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
-    sum += bingos;
-  return sum;
+  int64_t most = 0;
+  for (const std::vector<int64_t>& choice : BingosOnCards(call)) {
+    int64_t sum = 0;
+    for (const int64_t bingos : choice) sum += bingos;
+    most = std::max(most, sum);
+  }
+  return most;
 }
 int64_t MostBingoScore(Call& call) {
-  int64_t sum = 0;
-  for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
-    sum += int64_t{bingos} * bingos;
-  return sum;
-}
-std::vector<int64_t> MostBingosOnCards(Call& call) {
-  std::vector<int64_t> most;
-  for (const auto& [card, bingos] : call.Record<IntToIntDictionaryMessage>(kCompletedBingos).data)
-    most.push_back(bingos);
+  int64_t most = 0;
+  for (const std::vector<int64_t>& choice : BingosOnCards(call)) {
+    int64_t sum = 0;
+    for (const int64_t bingos : choice) sum += bingos * bingos;
+    most = std::max(most, sum);
+  }
   return most;
+}
+std::vector<std::vector<int64_t>> BingosOnCards(Call& call) {
+  const auto read = [&](const char* name) {
+    std::vector<int64_t> values;
+    for (const auto& [card, value] : call.Record<IntToIntDictionaryMessage>(name).data)
+      values.push_back(value);
+    return values;
+  };
+  const std::vector<int64_t> most = read(kCompletedPatterns);
+  const std::vector<int64_t> fewest = read(kCompletedFewestPatterns);
+  const auto cards = std::ssize(most);
+  // A round completed before these were kept, or one of more cards than are worth trying each
+  // way for, is taken with every free daub on every card.
+  constexpr int64_t kMostCardsTried = 16;
+  if (call.Counter(kCompletedChoicesKept) == 0 || std::ssize(fewest) != cards ||
+      cards > kMostCardsTried)
+    return {read(kCompletedBingos)};
+  const int64_t reached = std::clamp<int64_t>(call.Counter(kCompletedReachedCards), 0, cards);
+  const int64_t perCard = call.Counter(kCompletedInstantBingos);
+  const int64_t tiles = call.Counter(kCompletedInstantBingoTiles);
+  std::vector<std::vector<int64_t>> choices;
+  for (uint32_t chosen = 0; chosen < (1u << cards); ++chosen) {
+    if (std::popcount(chosen) != reached) continue;
+    std::vector<int64_t> patterns(static_cast<size_t>(cards));
+    for (int64_t card = 0; card < cards; ++card) {
+      const auto at = static_cast<size_t>(card);
+      patterns[at] = (chosen >> card & 1u) ? most[at] : fewest[at];
+    }
+    // The instant bingo tiles go first to the cards with the most patterns, as the bound gives
+    // them.
+    std::vector<size_t> order(patterns.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::ranges::stable_sort(order, std::greater<>(), [&](size_t card) { return patterns[card]; });
+    std::vector<int64_t> bingos = patterns;
+    int64_t left = std::max<int64_t>(tiles, 0);
+    for (const size_t card : order) {
+      const int64_t given = std::min(std::max<int64_t>(perCard, 0), left);
+      bingos[card] += given;
+      left -= given;
+    }
+    choices.push_back(std::move(bingos));
+  }
+  return choices;
 }
 int64_t StartedAt(Call& call) {
   return call.Counter(kCompletedStartedAt);

@@ -31,13 +31,16 @@ namespace Tarnix::Server::CompletedRound {
 
 int64_t Cards(Call& call);
 /// The most bingos that the deal's cards can make, together: each card the room's patterns that
-/// the deal's balls and the round's power-ups can complete.
+/// the deal's balls and the round's power-ups can complete, over the ways that they may lie.
 int64_t MostBingos(Call& call);
 /// The most that a score counting, for each bingo, the bingos of its card can reach: the sum over
-/// the cards of the square of each one's most bingos.
+/// the cards of the square of each one's bingos, over the ways that they may lie.
 int64_t MostBingoScore(Call& call);
-/// The most bingos that each of the deal's cards can make, by card.
-std::vector<int64_t> MostBingosOnCards(Call& call);
+/// Each way that the most bingos of the deal's cards may lie on them, by card: the free daubs of
+/// a power-up that reaches only some cards (an Instant Bingo's tile at its first levels) on the
+/// cards of each choice of as many as it reaches, and the instant bingos on the cards with the
+/// most patterns. A score that grows with every card's bingos is at most its largest over these.
+std::vector<std::vector<int64_t>> BingosOnCards(Call& call);
 /// The server's time of the deal; 0 for the tutorial's round and for a deal kept from before the
 /// server noted it.
 int64_t StartedAt(Call& call);

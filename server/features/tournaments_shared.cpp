@@ -156,19 +156,26 @@ void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& roun
     }
     return std::max(best, atStep);
   };
-  std::vector<int64_t> weights;
-  for (const int64_t bingos : CompletedRound::MostBingosOnCards(call)) {
-    for (int64_t i = 0; i < bingos; ++i) weights.push_back(bingos);
-  }
-  std::ranges::sort(weights, std::greater<>());
   const GameDataMessage& deal = CompletedRound::Deal(call);
   const int64_t places = deal.simulatedPlayersInformation
                              ? std::max(deal.simulatedPlayersInformation->bingoCount, 0)
                              : 0;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    const int64_t place = std::min(static_cast<int64_t>(i) + 1, places);
-    most = plus(most, times(times(weights[i], factors.bingo), bestFrom(place)));
+  // Of each way that the bingos may lie on the cards, the one that scores most.
+  int64_t mostOfBingos = 0;
+  for (const std::vector<int64_t>& choice : CompletedRound::BingosOnCards(call)) {
+    std::vector<int64_t> weights;
+    for (const int64_t bingos : choice) {
+      for (int64_t i = 0; i < bingos; ++i) weights.push_back(bingos);
+    }
+    std::ranges::sort(weights, std::greater<>());
+    int64_t sum = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+      const int64_t place = std::min(static_cast<int64_t>(i) + 1, places);
+      sum = plus(sum, times(times(weights[i], factors.bingo), bestFrom(place)));
+    }
+    mostOfBingos = std::max(mostOfBingos, sum);
   }
+  most = plus(most, mostOfBingos);
   if (score > most) {
     throw Refusal(Format("A round of this deal scores at most {0} here, not {1}.", most, score));
   }

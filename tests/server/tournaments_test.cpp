@@ -12,6 +12,7 @@
 #include "base/format.h"
 #include "core/random/power_up_draws.h"
 #include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
@@ -635,6 +636,42 @@ TEST_F(TournamentServerTest, EachBingoOfARoundScoresAtNoBetterRankThanItsPlaceCo
       EXPECT_EQ(Apply(event), score == c.most) << "round " << round << ", score " << score;
     }
   }
+}
+
+// An Instant Bingo at its first level puts its tile on one card, so its daub completes a pattern
+// on that card alone: four cards whose four balls leave each one tile short of its first column
+// make at most two bingos, both on the card that the tile reached, not a pattern on every card.
+// The round's own amounts are 330 coins (25, 21 daubs of 5, two bingos of 100), 122 experience
+// and 3 tickets, 577 here; its bingos, at the best rank since the deal names no count of them,
+// 2 x 2 x 100 x 4 more.
+TEST_F(TournamentServerTest, AnInstantBingosDaubScoresOnlyOnTheCardThatItsTileReached) {
+  constexpr int kInstantBingo = 7;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [](Call& call) { PowerUpStock::Grant(call, kInstantBingo, 1); });
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  ASSERT_TRUE(StartRound(1, 1));
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 4;
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(Server::CopyOf(*deal.cards.front()));
+  DealLast(deal);
+  const auto round = [&](int score) {
+    auto event = Round(1, 1, score);
+    auto game = Game(101, 330, 122);
+    game->cardsPlayed = 4;
+    game->userDaubs = 21;
+    game->numberBingos = 2;
+    game->bingoWinRankList = {1, 1};
+    game->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kTickets, 3));
+    game->usedPowerUpMessage = New<PowerUpUseListMessage>();
+    game->usedPowerUpMessage->values.push_back(New<PowerUpUseMessage>(kInstantBingo, 1, 1, false));
+    event->completeGameMessage = game;
+    return event;
+  };
+  // A pattern on each card besides, with the instant bingo: five bingos, seven weights.
+  EXPECT_FALSE(Apply(round(577 + (2 + 2 + 1 + 1 + 1) * 400))) << "the tile's daub on every card";
+  EXPECT_FALSE(Apply(round(577 + 1600 + 1)));
+  EXPECT_TRUE(Apply(round(577 + 1600)));
 }
 
 // Each deal bounds its own round, but a client that deals a match's round again and again, with
