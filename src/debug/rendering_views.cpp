@@ -72,6 +72,11 @@ struct Visualizer {
   std::map<const CanvasGroup*, float> canvasGroupLastDirtyTime;
   std::map<const SceneObject*, float> gameObjectLastDirtyTime;
   float lastRenderTime = 0;
+  // Each graphic of the canvases as the last drawing began, with how many times it had been
+  // rebuilt then. A graphic that nothing draws (under a group at alpha 0, or out of its camera's
+  // sight) waits to be rebuilt for good, so only those that the drawing did rebuild count.
+  std::vector<std::pair<Weak<Graphic>, uint32_t>> seen;
+  float seenAt = 0;
   Subscription willRender;
 };
 Static<Visualizer> visualizer;
@@ -197,7 +202,10 @@ void DebugUIRebuildVisualizer::SetEnabled(bool enabled) {
 }
 
 void DebugUIRebuildVisualizer::Enable() {
-  // The canvases settle after this event, so the graphics still waiting are those to be rebuilt.
+  visualizer->seen.clear();
+  visualizer->seenAt = Now();
+  // The canvases settle after this event and are drawn after that, so each one tells what the
+  // drawing before it rebuilt.
   visualizer->willRender = Canvas::WillRender().Subscribe(
       Delegate<void()>(&DebugUIRebuildVisualizer::OnWillRenderCanvases));
   EngineLifecycleHelper::UnregisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
@@ -214,24 +222,26 @@ void DebugUIRebuildVisualizer::Disable() {
 
 void DebugUIRebuildVisualizer::OnWillRenderCanvases() {
   Visualizer& state = *visualizer;
-  const float now = Now();
-  std::vector<Ref<Canvas>> canvases;
+  const float drawnAt = state.seenAt;
+  for (const auto& [seen, rebuilds] : std::exchange(state.seen, {})) {
+    const Ref<Graphic> graphic = seen.Lock();
+    if (!graphic || graphic->Rebuilds() == rebuilds) continue;
+    const Ref<Canvas> canvas = graphic->GetCanvas();
+    if (!canvas) continue;
+    Ref<CanvasGroup>& group = state.canvasGroupMapping[&canvas->Owner()];
+    if (!group) group = canvas->GetComponent<CanvasGroup>();
+    if (!group) group = canvas->Owner().AddComponent<CanvasGroup>();
+    state.canvasGroupLastDirtyTime[group.Get()] = drawnAt;
+    state.gameObjectLastDirtyTime[&graphic->Owner()] = drawnAt;
+  }
+  state.lastRenderTime = drawnAt;
+
   for (Canvas* canvas : Canvas::All()) {
-    if (canvas->IsRoot()) canvases.push_back(canvas);
+    if (!canvas->IsRoot()) continue;
+    for (const Ref<Graphic>& graphic : canvas->Owner().GetComponentsInChildren<Graphic>())
+      state.seen.emplace_back(graphic, graphic->Rebuilds());
   }
-  for (const Ref<Canvas>& root : canvases) {
-    for (const Ref<Graphic>& graphic : root->Owner().GetComponentsInChildren<Graphic>()) {
-      if (!graphic->AreVerticesDirty()) continue;
-      const Ref<Canvas> canvas = graphic->GetCanvas();
-      if (!canvas) continue;
-      Ref<CanvasGroup>& group = state.canvasGroupMapping[&canvas->Owner()];
-      if (!group) group = canvas->GetComponent<CanvasGroup>();
-      if (!group) group = canvas->Owner().AddComponent<CanvasGroup>();
-      state.canvasGroupLastDirtyTime[group.Get()] = now;
-      state.gameObjectLastDirtyTime[&graphic->Owner()] = now;
-    }
-  }
-  state.lastRenderTime = now;
+  state.seenAt = Now();
 }
 
 void DebugUIRebuildVisualizer::Update() {

@@ -62,7 +62,9 @@ class DebugShadersView final : public Behaviour {
   void resetShaders(const Ref<Camera>& camera);
 
   /// A 32-texel square in the first of the level colours, made once; our textures keep a single
-  /// level, so the others are not drawn.
+  /// level (the device makes the mipmaps below it), so the others are not drawn. Nor is it handed
+  /// to the shaders under `kGlobalTexelTextureName`: ours take no shared textures, and the texel
+  /// density shader works its colours out from the texture it draws.
   static Ref<Texture> CreateMipColorsTexture();
 
  private:

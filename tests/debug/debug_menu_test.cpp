@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/format.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
 #include "debug/ads_views.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text_graphic.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
@@ -190,6 +192,51 @@ TEST_F(DebugMenuTest, TheShaderButtonsSwitchEachCamerasReplacement) {
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
   view->PressOverdrawUI();  // on again, not off
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
+}
+
+// A canvas rebuilt for every frame stays dimmed; one left alone comes back once a frame rebuilds
+// nothing of it, also when it holds a graphic that nothing draws (one behind a group at alpha 0,
+// say), whose geometry waits to be made for good; and switching off gives every canvas back its
+// full alpha.
+TEST_F(DebugMenuTest, TheRebuildVisualiserDimsOnlyTheCanvasesRebuiltForTheLastFrame) {
+  StartClient();
+  const auto makeCanvas = [](const char* name) {
+    const Ref<SceneObject> root = SceneObject::Create(name);
+    root->AddComponent<Canvas>();
+    const Ref<TextGraphic> text =
+        SceneObject::Create("Text", root.Get())->AddComponent<PlainText>();
+    text->SetText(name);
+    return text;
+  };
+  const Ref<TextGraphic> busy = makeCanvas("Busy");
+  const Ref<TextGraphic> still = makeCanvas("Still");
+  const Ref<TextGraphic> unseen =
+      SceneObject::Create("Unseen", &still->Owner())->AddComponent<PlainText>();
+  unseen->SetText("never drawn");
+  const auto alphaOf = [](const Ref<TextGraphic>& text) {
+    const auto group = text->GetCanvas()->GetComponent<CanvasGroup>();
+    return group ? group->Alpha() : 1.0f;
+  };
+  // This engine draws nothing, so the frame's drawing is stood for: it makes the geometry of what
+  // it draws, which is what rebuilds a graphic.
+  const auto frame = [&] {
+    RunFrames();
+    busy->GetGeometry();
+    still->GetGeometry();
+  };
+
+  DebugUIRebuildVisualizer::SetEnabled(true);
+  for (int step = 0; step < 6; ++step) {
+    busy->SetText(Format("Busy {0}", step));
+    frame();
+    if (step >= 2) EXPECT_EQ(alphaOf(busy), DebugUIRebuildVisualizer::kCanvasDirtyAlpha) << step;
+  }
+  EXPECT_EQ(alphaOf(still), 1.0f) << "drawn once, then left alone";
+
+  DebugUIRebuildVisualizer::SetEnabled(false);
+  frame();
+  EXPECT_EQ(alphaOf(busy), 1.0f);
+  EXPECT_EQ(alphaOf(still), 1.0f);
 }
 
 TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheConsole) {

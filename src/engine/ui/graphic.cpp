@@ -35,6 +35,7 @@ void Graphic::SetLayoutDirty() {
 const Geometry& Graphic::GetGeometry() {
   if (!std::exchange(_verticesDirty, false)) return _geometry;
 
+  ++_rebuilds;
   _geometry.Clear();
   OnPopulateMesh(_geometry);
   _colorIsInVertices = PopulatesColor();

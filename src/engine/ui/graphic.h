@@ -39,6 +39,8 @@ class Graphic : public Behaviour {
 
   /// In the object's own space, up to date and with the mesh effects applied.
   const Geometry& GetGeometry();
+  /// How many times its geometry has been made, so that a tool can tell what a frame rebuilt.
+  uint32_t Rebuilds() const { return _rebuilds; }
 
   /// Its texture and material. The colour, and the tints of what is above it, multiply the tint.
   virtual Paint GetPaint();
@@ -68,6 +70,7 @@ class Graphic : public Behaviour {
   Vector2 _hitPadding{0};
 
   Geometry _geometry;
+  uint32_t _rebuilds = 0;
   bool _verticesDirty = true;
   bool _colorIsInVertices = false;
 };
