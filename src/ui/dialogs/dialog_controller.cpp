@@ -135,6 +135,16 @@ void ViewPresenter::OnLoadFailed() {
   EndOnce(Ending::Failed);
 }
 
+void ViewPresenter::DismissAsFailed() {
+  const auto view = std::exchange(_view, nullptr);
+  _viewEvents.Reset();
+  // Hiding a view that never showed releases it at once.
+  if (view) view->ShowHideHelper()->DoHideView();
+  ReleaseSnapshot();
+  LeaveQueue();
+  EndOnce(Ending::Failed);
+}
+
 void ViewPresenter::Hide() {
   if (const auto view = _view) HideView(*view);
 }

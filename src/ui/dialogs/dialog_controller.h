@@ -95,6 +95,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// Lets the queue go on while the view stays, for a dialog that shows others over itself, such
   /// as a hub whose rewards queue behind it.
   void ReleaseQueue() { LeaveQueue(); }
+  /// From `OnViewCreated`, for a view that came without what it shows: it goes at once, unheard,
+  /// and the presentation ends as one whose view could not be made, so whoever waits on it hears.
+  void DismissAsFailed();
 
  private:
   template <class TView>

@@ -15,6 +15,7 @@
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -60,6 +61,28 @@ class AutoStartJourney : public JourneyTest {
       player.Tap("level_up_dialog/Panel/Close");
       player.WaitUntilGone("level_up_dialog");
     }
+  }
+
+  /// Plays a round with the switch on, the confirmation's next load coming bare or, `withOwner`,
+  /// with its view but without the countdown; and expects no second round.
+  void ExpectAConfirmationThatCantShowToEndAutoPlay(bool withOwner) {
+    EnterSunnyHarbour();
+    Pick(1);
+    WaitForTheRace();
+    player.Tap(kSwitch);
+    if (withOwner) {
+      const auto bare = SceneObject::Create("Bare");
+      bare->AddComponent<RectTransform>();
+      bare->AddComponent<UI::ReusableView>();
+      Core::PrefabLoader::DestroyObject(bare, kDialog, 1, "");
+    } else {
+      BreakTemplateOnce(kDialog);
+    }
+    CloseTheRewards();
+    player.WaitFor("card_picker_dialog", 10);
+    player.Wait(6);
+    EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+    ExpectServerAgrees();
   }
 };
 
@@ -156,17 +179,15 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
 }
 
 // A countdown that can't be shown starts no round unseen: auto-play ends in the picker, as Stop.
+// So does one whose template comes with its view but without the countdown, which nothing would
+// otherwise take down.
 TEST_F(AutoStartJourney, AConfirmationThatCantShowEndsAutoPlayInThePicker) {
-  EnterSunnyHarbour();
-  Pick(1);
-  WaitForTheRace();
-  player.Tap(kSwitch);
-  BreakTemplateOnce(kDialog);
-  CloseTheRewards();
-  player.WaitFor("card_picker_dialog", 10);
-  player.Wait(6);
-  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
-  ExpectServerAgrees();
+  ExpectAConfirmationThatCantShowToEndAutoPlay(false);
+}
+
+TEST_F(AutoStartJourney, AConfirmationWithoutItsCountdownEndsAutoPlayInThePicker) {
+  ExpectLoggedError("has no countdown to show");
+  ExpectAConfirmationThatCantShowToEndAutoPlay(true);
 }
 
 TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {

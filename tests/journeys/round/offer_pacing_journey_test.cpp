@@ -1,8 +1,12 @@
 #include <string>
 
+#include "assets/templates/prefab_loader.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_object.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -99,6 +103,46 @@ TEST_F(OfferPacingJourney, RoomOptionsThatCantShowArePassedByWithNoneChosen) {
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
 }
+
+// An offer whose template comes with its view but without the offer itself has no button and no
+// countdown to end it: it is passed by as Skip would pass it, costing nothing, rather than held on
+// the screen for good. Moonlit Garden offers auto-daub, Lantern Festival more balls ahead, Sunny
+// Harbour its options.
+struct OfferWithoutItsView {
+  const char* prefabName;
+  const char* room;
+  int cards;
+  int level;
+};
+
+class OfferWithoutItsViewJourney : public OfferPacingJourney,
+                                   public ::testing::WithParamInterface<OfferWithoutItsView> {};
+
+TEST_P(OfferWithoutItsViewJourney, IsPassedByAndCostsNothing) {
+  const OfferWithoutItsView offer = GetParam();
+  StoredAtLevel(offer.level);
+  ExpectLoggedError("has no offer to show");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, offer.prefabName, 1, "");
+  ChooseCardsIn(offer.room, offer.cards);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(LastStart()->autoDaubCardCount, 0);
+  EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, OfferWithoutItsViewJourney,
+    ::testing::Values(OfferWithoutItsView{"auto_daub_dialog", "Moonlit Garden", 4, 5},
+                      OfferWithoutItsView{"pre_game_game_option_view", "Lantern Festival", 4, 5},
+                      OfferWithoutItsView{"game_options_view", "Sunny Harbour", 1, 1}),
+    [](const auto& info) {
+      std::string name = info.param.prefabName;
+      std::erase(name, '_');
+      return name;
+    });
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -5,6 +5,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/graph_placement.h"
@@ -69,11 +70,15 @@ AutoDaubViewController::AutoDaubViewController(int cardCount,
 }
 
 void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
+  _autoDaubView = view.GetComponent<AutoDaubView>();
+  if (!_autoDaubView) {
+    // Without the offer nothing would end it, neither a button nor its countdown.
+    Log::Error("The view \"{0}\" has no offer to show.", PrefabName());
+    return DismissAsFailed();
+  }
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent));
-  _autoDaubView = view.GetComponent<AutoDaubView>();
-  if (_autoDaubView)
-    _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
+  _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking);
 }
 

@@ -59,11 +59,8 @@ void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
   if (!_view) {
     // Without the offer the dialog has no button to end it: it goes at once, and the round ends
     // as it would had the player skipped, rather than wait on a choice that can't be made.
-    Log::Error("The dialog \"{0}\" has no offer to show.", kViewName);
-    const Ref<EndOfGameUpsellViewController> keepAlive = this;
-    DismissNow();
-    _declinedUpsellButtonCallback();
-    return;
+    Log::Error("The view \"{0}\" has no offer to show.", kViewName);
+    return DismissAsFailed();
   }
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent));

@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/graph_placement.h"
@@ -187,9 +188,13 @@ GameOptionsViewController::GameOptionsViewController(const GameOptionsViewContro
 }
 
 void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
-  if (const auto options = view.GetComponent<GameOptionsView>()) {
-    options->Configure({.dataSource = this, .viewDelegate = this});
+  const auto options = view.GetComponent<GameOptionsView>();
+  if (!options) {
+    // Without the options there is no Play to end it.
+    Log::Error("The view \"{0}\" has no offer to show.", PrefabName());
+    return DismissAsFailed();
   }
+  options->Configure({.dataSource = this, .viewDelegate = this});
 }
 
 void GameOptionsViewController::OnDismissed() {

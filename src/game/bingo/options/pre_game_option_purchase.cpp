@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
@@ -200,9 +201,13 @@ void PreGameGameOptionViewController::Present(
 }
 
 void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
-  if (const auto component = view.GetComponent<PreGameGameOptionView>()) {
-    component->Configure({.viewDelegate = this, .viewDataSource = this});
+  const auto component = view.GetComponent<PreGameGameOptionView>();
+  if (!component) {
+    // Without the offer nothing would end it, neither a button nor its countdown.
+    Log::Error("The view \"{0}\" has no offer to show.", PrefabName());
+    return DismissAsFailed();
   }
+  component->Configure({.viewDelegate = this, .viewDataSource = this});
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo));
 }

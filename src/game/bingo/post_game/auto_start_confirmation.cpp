@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
@@ -182,7 +183,12 @@ void AutoStartConfirmationViewController::Dismiss() {
 
 void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.GetComponent<AutoStartConfirmationView>();
-  if (_view) _view->Configure({.viewDataSource = this, .viewDelegate = this});
+  if (!_view) {
+    // Without its countdown nothing would take it down, nor let the player stop the next round.
+    Log::Error("The view \"{0}\" has no countdown to show.", PrefabName());
+    return DismissAsFailed();
+  }
+  _view->Configure({.viewDataSource = this, .viewDelegate = this});
   if (const auto action = _exclusiveAfterAction.Lock()) {
     _exclusiveAfterChanged = action->OnIsExclusiveAfterChanged.Subscribe(
         BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged));
