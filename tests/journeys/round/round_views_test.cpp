@@ -1,10 +1,13 @@
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/views/hud/tutorial_win_patterns.h"
 #include "server/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/dialog.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -106,6 +109,24 @@ TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
   const auto area = Sight::OwnArea(*button.front());
   ASSERT_TRUE(area);
   EXPECT_GE(area->y, 8.0f);
+}
+
+// The patterns' tutorial dialog that comes without its patterns has no Continue: it goes at once,
+// and the step that waits on it hears that it went.
+TEST_F(RoundViewsJourney, TheWinningPatternsTutorialWithoutItsViewGoesAndIsHeard) {
+  PlayWithCards(1);
+  ExpectLoggedError("has no patterns to show");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::Dialog>();
+  Core::PrefabLoader::DestroyObject(bare, Bingo::TutorialWinPatternsViewController::kPrefabName, 1,
+                                    "");
+  int dismissed = 0;
+  const auto tutorial = New<Bingo::TutorialWinPatternsViewController>(
+      Closure([&dismissed] { ++dismissed; }), nullptr);
+  Bingo::TutorialWinPatternsViewController::Present(tutorial, UI::ViewPresentation::Immediate);
+  player.Wait(1);
+  EXPECT_EQ(dismissed, 1);
 }
 
 TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
@@ -53,9 +54,13 @@ TutorialWinPatternsViewController::TutorialWinPatternsViewController(Delegate<vo
       _viewShown(viewShown ? std::move(viewShown) : Closure([] {})) {}
 
 void TutorialWinPatternsViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<TutorialWinPatternsView>()) {
-    view->SetViewDelegate(this);
+  const auto view = dialog.GetComponent<TutorialWinPatternsView>();
+  if (!view) {
+    // Without its patterns it has no Continue, and the step that shows it would wait for good.
+    Log::Error("The view \"{0}\" has no patterns to show.", kPrefabName);
+    return DismissAsFailed();
   }
+  view->SetViewDelegate(this);
 }
 
 void TutorialWinPatternsViewController::PresentWinPatterns(const Ref<SceneObject>& container) {
