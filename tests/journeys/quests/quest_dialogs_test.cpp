@@ -1,5 +1,10 @@
 #include "features/quests/dialogs/quest_dialogs.h"
 
+#include <functional>
+
+#include "engine/graphics/sprite.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "features/quests/quest_manager.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_views.gen.h"
@@ -10,7 +15,8 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kWarmUp = 101;  // play 4 cards in Moonlit Garden, for two power boosts
+constexpr int kWarmUp = 101;          // play 4 cards in Moonlit Garden, for two power boosts
+constexpr int kMoonlitRegular = 301;  // the room's first mastery goal
 
 class QuestDialogsJourney : public JourneyTest {
  protected:
@@ -126,6 +132,46 @@ TEST_F(QuestDialogsJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedI
   // A pooled view may still know the last presenter that configured it, and no earlier one: every
   // showing would otherwise leave a listener behind that hears each later showing.
   for (size_t i = 0; i + 3 < earlier.size(); ++i) EXPECT_FALSE(earlier[i].Lock()) << i;
+}
+
+// A room's mastery goal names no picture: shown after a goal that has one, each pooled dialog shows
+// the goals' badge, not the picture it showed before.
+TEST_F(QuestDialogsJourney, AGoalWithoutAPictureShowsTheBadgeInADialogThatShowedAnother) {
+  Boot();
+  const auto pictured = WarmUp();
+  const auto* found = QuestManager::Instance()->GetActiveQuests().Find(kMoonlitRegular);
+  ASSERT_TRUE(pictured && found && *found);
+  const Ref<IQuest> plain = *found;
+  ASSERT_TRUE(plain->GetData()->icon.empty());
+  struct Case {
+    const char* name;
+    std::function<Ref<UI::ViewPresenter>(Ref<IQuest>)> make;
+  };
+  const std::vector<Case> cases = {
+      {QuestIntroViewController::kPrefabName,
+       [](Ref<IQuest> quest) { return New<QuestIntroViewController>(quest); }},
+      {QuestCompleteViewController::kPrefabName,
+       [](Ref<IQuest> quest) { return New<QuestCompleteViewController>(quest); }},
+      {QuestCompleteSliderViewController::kPrefabName,
+       [](Ref<IQuest> quest) { return New<QuestCompleteSliderViewController>(quest, nullptr); }},
+  };
+  for (const Case& each : cases) {
+    const std::string badge = std::string(each.name) + "/Badge/Icon";
+    const auto picture = [&] {
+      const Ref<SceneObject> icon = player.Find(badge);
+      const auto image = icon ? icon->GetComponent<Image>() : nullptr;
+      return image && image->GetSprite() ? image->GetSprite()->Name() : std::string();
+    };
+    for (const Ref<IQuest>& quest : {pictured, plain}) {
+      const Ref<UI::ViewPresenter> controller = each.make(quest);
+      UI::ViewPresenter::Present(controller, UI::ViewPresentation::Immediate);
+      player.WaitFor(each.name, 3);
+      player.Wait(0.5);
+      EXPECT_EQ(picture(), quest == plain ? "quest_goal" : pictured->GetData()->icon) << each.name;
+      controller->Hide();
+      player.WaitUntilGone(each.name);
+    }
+  }
 }
 
 }  // namespace

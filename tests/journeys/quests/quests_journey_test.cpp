@@ -204,6 +204,7 @@ TEST_F(QuestsJourney, EachRowShowsItsOwnGoalsPictureAfterScrolling) {
   for (int drag = 0; drag < 4; ++drag)
     player.Drag("achievements_dialog/Panel/Body/List", {0, -300});
   player.Wait(1);
+  player.Screenshot("quests_list_scrolled_back");
   int rows = 0;
   for (const auto& row : player.Find("achievements_dialog/Viewport/Content")->CopyOfChildren()) {
     const auto title = row->FindChild("Body/Title");

@@ -116,6 +116,14 @@ void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Imag
                                      : Sprites::AsyncLoadSprite(image, name, nullptr, true));
 }
 
+void LoadGoalPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
+                     const std::string& name, PlainPicture& plain) {
+  if (!image) return;
+  if (!std::exchange(plain.kept, true)) plain.sprite = image->GetSprite();
+  if (name.empty()) return image->SetSprite(plain.sprite);
+  LoadPicture(loads, image, name);
+}
+
 }  // namespace QuestDisplay
 
 namespace {
@@ -310,12 +318,7 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
   }
   _progressionLabel->SetText(config.Progress);
   if (_actionButtonLabel) _actionButtonLabel->SetText(config.ActionButtonLabel);
-  if (!std::exchange(_plainIconKept, true)) _plainIcon = _icon->GetSprite();
-  if (config.ImageOrUrlName.empty()) {
-    _icon->SetSprite(_plainIcon);
-  } else {
-    LoadPicture(_imageHelpers, _icon, config.ImageOrUrlName);
-  }
+  LoadGoalPicture(_imageHelpers, _icon, config.ImageOrUrlName, _plainIcon);
   _timeRemainingCountdownLabel->SetupCountdown(
       config.LimitedTimeRemaining,
       [](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }, nullptr,
@@ -362,7 +365,7 @@ void QuestIntroView::Configure(const QuestIntroViewConfig& config) {
   CleanUp();
   if (!source) return;
   _goalMessage->SetText(source->GoalMessage());
-  LoadPicture(_imageHelpers, _goalIconImage, source->GoalIconImageOrUrlName());
+  LoadGoalPicture(_imageHelpers, _goalIconImage, source->GoalIconImageOrUrlName(), _plainIcon);
   _goalInstructions->SetText(source->GoalInstructions());
   _actionButtonLabel->SetText(source->GoalActionButtonLabel());
   const bool limited = source->IsLimitedTimeEvent();
@@ -463,7 +466,7 @@ void QuestCompleteView::Configure(const QuestCompleteViewConfig& config) {
   StopLoads(_imageHelpers);
   if (!source) return;
   _questCompleteInfo->SetText(source->QuestCompleteInfo());
-  LoadPicture(_imageHelpers, _questIcon, source->QuestIconImageOrUrlName());
+  LoadGoalPicture(_imageHelpers, _questIcon, source->QuestIconImageOrUrlName(), _plainIcon);
   const bool rewards = source->HasRewards();
   _rewardsContainer->SetActive(rewards);
   if (!rewards) return;
@@ -524,8 +527,7 @@ void QuestCompleteSliderView::Configure(const QuestCompleteSliderViewConfig& con
   const auto& source = config.sliderViewDataSource;
   CleanUp();
   if (!source) return;
-  _imageHelpers.push_back(
-      Core::SpriteBehaviourExtensions::AsyncLoadSprite(_questIcon, source->QuestIcon()));
+  LoadGoalPicture(_imageHelpers, _questIcon, source->QuestIcon(), _plainIcon);
   _questName->SetText(source->QuestName());
   const bool reward = source->ShowRewardInfo();
   _rewardContainer->SetActive(reward);

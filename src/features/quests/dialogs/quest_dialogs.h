@@ -35,6 +35,15 @@ void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads);
 /// From the web or the game's sprites, by the name's kind.
 void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
                  const std::string& name);
+/// The picture that a view's template shows before any goal's, kept at the view's first goal.
+struct PlainPicture {
+  Ref<Sprite> sprite;
+  bool kept = false;
+};
+/// A goal's own picture, or for a goal that names none the template's: a reused view shows no
+/// other goal's.
+void LoadGoalPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
+                     const std::string& name, PlainPicture& plain);
 
 }  // namespace QuestDisplay
 
@@ -149,9 +158,7 @@ class QuestItemView final : public Behaviour, public UI::ICollectionViewElement 
   Ref<SceneObject> _timer;
   Ref<Animator> _animator;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
-  /// The template's own picture, for a goal that names none: a reused row keeps no other goal's.
-  Ref<Sprite> _plainIcon;
-  bool _plainIconKept = false;
+  QuestDisplay::PlainPicture _plainIcon;
   Ref<IQuestItemViewDelegate> _viewDelegate;
 };
 
@@ -239,6 +246,7 @@ class QuestIntroView final : public Behaviour {
   Ref<UI::FontController> _rewardAmount;
   Ref<Image> _rewardImage;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  QuestDisplay::PlainPicture _plainIcon;
 };
 
 class QuestIntroViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
@@ -308,6 +316,7 @@ class QuestCompleteView final : public Behaviour {
   Ref<Image> _questIcon;
   Ref<SceneObject> _rewardsContainer;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  QuestDisplay::PlainPicture _plainIcon;
 };
 
 class QuestCompleteViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
@@ -371,6 +380,7 @@ class QuestCompleteSliderView final : public Behaviour {
   Ref<UI::FontController> _rewardAmountLabel;
   Ref<Image> _rewardImage;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  QuestDisplay::PlainPicture _plainIcon;
   Ref<IQuestCompleteSliderViewDelegate> _viewDelegate;
 };
 
