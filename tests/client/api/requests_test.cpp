@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <memory>
 
 #include "base/format.h"
 #include "client/api/api_config.h"
@@ -163,10 +164,11 @@ TEST_F(RequestsTest, AnAnswerThatCannotBeDecodedIsAnError) {
 TEST_F(RequestsTest, ARequestBehindAnAnswerThatEndsTheSessionGoesWithout) {
   const std::string token = TarnAPILocator::GetAPI()->SessionToken();
   ASSERT_FALSE(token.empty());
-  std::vector<std::string> sent;
-  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+  // Shared with the backend, which outlives the test: the quit's flush still goes through it.
+  const auto sent = std::make_shared<std::vector<std::string>>();
+  Http::SetBackend(std::make_unique<InProcessBackend>([sent](const HttpRequest& request) {
     const Bytes body(request.body.begin(), request.body.end());
-    sent.push_back(
+    sent->push_back(
         ProtobufMessage::Deserialize<ApplyChangesMessage>(body)->GetRequestMessage()->st);
     const auto answer = New<ResponseMessage>();
     answer->callResult->success = true;
@@ -176,7 +178,7 @@ TEST_F(RequestsTest, ARequestBehindAnAnswerThatEndsTheSessionGoesWithout) {
   SendBlocking();
   SendBlocking();
   Settle();
-  EXPECT_THAT(sent, ElementsAre(token, ""));
+  EXPECT_THAT(*sent, ElementsAre(token, ""));
   EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok"));
   EXPECT_FALSE(TarnAPILocator::GetAPI()->IsSessionEstablished());
 }
