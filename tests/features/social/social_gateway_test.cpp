@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/gifting_change_events.h"
+#include "features/social/pictures/profile_picture_utils.h"
 #include "features/social/pictures/profile_pictures.h"
 #include "features/social/sharing/share_sheet_helper.h"
 #include "protocol/messages/change_events/social_events.gen.h"
@@ -121,6 +122,46 @@ TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
   EXPECT_NE(renderer->SharedMaterial(), tinted);
   EXPECT_EQ(&renderer->SharedMaterial()->GetShader(), Shader::Find("Sprites/Default"));
   helper->ClearCachedProfileImages();
+}
+
+// A picture asked for again stops the one still loading, which ends only when what it waits for
+// does: its ending must leave the later one's place alone, so that a third still stops the second.
+// And an image that goes while its picture loads leaves nothing behind once the load ends.
+TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) {
+  const auto file = std::filesystem::temp_directory_path() / "social_gateway_routines.png";
+  Bitmap(2, 2, {40, 200, 40, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  // Friend 1's picture comes; the others' never answer.
+  Http::SetBackend(std::make_unique<InProcessBackend>(
+      [&](const HttpRequest& request) -> std::optional<HttpResponse> {
+        if (request.url.find("/1/picture?") != std::string::npos)
+          return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/1.png"}})");
+        if (request.url == "https://pictures.example/1.png") return HttpResponse::Reply(200, png);
+        return std::nullopt;
+      }));
+  auto& pictures = ProfilePictureUtils::Instance();
+  const auto setUp = [&](const Ref<Image>& image, const char* fbuid) {
+    pictures.SetupProfilePicture(image, ForeignUserInfo(7, "Friend", fbuid, 3), {});
+  };
+
+  const auto row = SceneObject::Create("Row")->AddComponent<Image>();
+  setUp(row, "1");
+  setUp(row, "2");
+  RunFrames(10);
+  EXPECT_EQ(pictures.PicturesLoading(), 1) << "the second lost its place";
+  setUp(row, "3");
+  EXPECT_EQ(pictures.PicturesLoading(), 1);
+
+  FacebookHelper::Instance()->ClearCachedProfileImages();
+  const auto gone = SceneObject::Create("Gone")->AddComponent<Image>();
+  setUp(gone, "1");
+  EXPECT_EQ(pictures.PicturesLoading(), 2);
+  DestroyImmediate(gone->Owner());
+  RunFrames(10);
+  EXPECT_EQ(pictures.PicturesLoading(), 1);
+  FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
 TEST_F(SocialGatewayTest, AProfileIsNamedByItsUserNameAtLevelOne) {

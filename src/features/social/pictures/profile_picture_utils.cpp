@@ -1,6 +1,9 @@
 #include "features/social/pictures/profile_picture_utils.h"
 
+#include <memory>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/ui/image.h"
 #include "features/social/gateway/facebook_helper.h"
@@ -16,8 +19,10 @@ uintptr_t IdentityOf(const Ref<Image>& image) {
 }  // namespace
 
 ProfilePictureUtils& ProfilePictureUtils::Instance() {
-  static ProfilePictureUtils instance;
-  return instance;
+  // Goes with the engine's other statics, before the objects its routines hold: a plain static
+  // would let go of them after they had gone, at the very end of a run that quit mid-load.
+  static Static<ProfilePictureUtils> instance;
+  return *instance;
 }
 
 bool ProfilePictureUtils::ShouldLoadFBPicture(const ForeignUserInfo& userInfo) const {
@@ -49,14 +54,22 @@ void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,
                                         const ForeignUserInfo& userInfo,
                                         const std::string& defaultImage) {
   const uintptr_t identity = IdentityOf(profilePicture);
+  // A stopped routine calls back only when what it waits for ends, by which time a later one may
+  // hold the image's entry: each lets go of its own entry alone. It lets go of it even when the
+  // image has gone meanwhile, or the entry would stay for the rest of the run.
+  const auto started = std::make_shared<const Core::CoroutineHelper*>(nullptr);
   const auto helper = Core::CoroutineHelper::StartCoroutine(
       FacebookHelper::Instance()->DownloadProfileImageForFbuid(
           userInfo.Fbuid(), FacebookImageSizeConstants::kFacebookImageSizeLarge, profilePicture,
           defaultImage, true),
-      Bind(profilePicture, [this, identity, image = profilePicture.Get()](bool) {
-        _coroutineHelpers.Remove(identity);
-        image->SetEnabled(true);
+      Closure([identity, started, image = profilePicture](bool) {
+        auto& running = Instance()._coroutineHelpers;
+        if (const auto* entry = running.Find(identity); entry && entry->Get() == *started) {
+          running.Remove(identity);
+        }
+        if (image) image->SetEnabled(true);
       }));
+  *started = helper.Get();
   // A routine that ended at once has called back already.
   if (helper && helper->IsRunning()) _coroutineHelpers[identity] = helper;
 }

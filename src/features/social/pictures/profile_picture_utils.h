@@ -25,6 +25,8 @@ class ProfilePictureUtils final {
   bool ShouldLoadFBPicture(const ForeignUserInfo& userInfo) const;
   void LoadFBPicture(const Ref<Image>& profilePicture, const ForeignUserInfo& userInfo,
                      const std::string& defaultImage);
+  /// How many images are waiting for their picture.
+  int PicturesLoading() const { return static_cast<int>(_coroutineHelpers.size()); }
 
  private:
   /// The picture routine running for each image, by the image's identity.
