@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
+#include "client/config/app_config.h"
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/rules/criteria.h"
@@ -31,6 +33,7 @@
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
@@ -170,6 +173,51 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
               GameHUDViewController::RightSideContainerViewState::BallCalledTable);
   player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+}
+
+// The right-side panels and the wheel, let go while their views were still on the way (the
+// player switched panels as the round began), never show over the panel that took their place;
+// shown again, each comes once.
+TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
+  // Built-in templates come a frame later through the asset manager when the server says so.
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  AppUserInfo::Instance()->SetCardsShownPerPage(1);
+  caller = New<FakeBallCaller>();
+  cards = New<FakeCards>(2, caller);
+  paging = New<CardCollectionPagingModel>(1, cards);
+  const std::string wheel = AppConstants::IsAvailable()
+                                ? AppConstants::Instance()->WheelPrefabName(1)
+                                : std::string(AppConstants::kDefaultWheelPrefabName);
+  const std::vector<std::pair<std::string, Ref<IHUDSubviewPresenter>>> panels = {
+      {SimulatedPlayersViewController::kViewPrefabName,
+       New<SimulatedPlayersViewController>(
+           New<NullSimulatedPlayers>(), caller,
+           SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true)},
+      {BallCalledTableViewController::kViewPrefabName,
+       New<BallCalledTableViewController>(caller, caller)},
+      {wheel, New<WheelViewController>(cards, paging)},
+  };
+  const auto shown = [this](const std::string& name) { return player.FindAll(name).size(); };
+  for (const auto& [name, panel] : panels) {
+    panel->Present();
+    panel->Present();
+    panel->Dismiss();
+  }
+  player.Wait(1);
+  for (const auto& [name, panel] : panels) EXPECT_EQ(shown(name), 0) << name;
+
+  for (const auto& [name, panel] : panels) {
+    panel->Present();
+    panel->Present();
+  }
+  player.Wait(1);
+  for (const auto& [name, panel] : panels) EXPECT_EQ(shown(name), 1) << name;
+  for (const auto& [name, panel] : panels) panel->Dismiss();
+  player.Wait(1);
 }
 
 TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {

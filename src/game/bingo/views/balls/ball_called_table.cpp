@@ -1,12 +1,14 @@
 #include "game/bingo/views/balls/ball_called_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/balls/ball_train.h"
 #include "ui/collections/collection_view.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -106,11 +108,13 @@ void BallCalledTableViewController::Configure(const Delegate<void()>& onClose) {
 void BallCalledTableViewController::Present() {
   Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
-  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
+  _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, kViewPrefabName, BindWeak(this, &BallCalledTableViewController::OnViewReady));
 }
 
 void BallCalledTableViewController::OnViewReady(UI::ReusableView& view) {
+  _viewLoadRequest = nullptr;
   _view = &view;
   _ballCalledTableView = view.Owner().GetComponent<BallCalledTableView>();
   if (_ballCalledTableView) _ballCalledTableView->SetDelegate(this);
@@ -147,6 +151,7 @@ void BallCalledTableViewController::OnCloseButtonPressed() {
 }
 
 void BallCalledTableViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_view) _view->Hide();
 }
 

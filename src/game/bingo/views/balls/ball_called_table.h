@@ -146,6 +146,8 @@ class BallCalledTableViewController final : public IHUDSubviewPresenter,
   Ref<BallCalledCollectionViewController> _collectionViewController;
   Ref<BallCalledTableView> _ballCalledTableView;
   Ref<UI::ReusableView> _view;
+  // The view on its way: a dismissal before it comes lets it go unshown.
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Delegate<void()> _listenerOnClose;
   Subscription _ballsCalled;
   Subscription _viewEvents;

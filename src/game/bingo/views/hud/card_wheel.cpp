@@ -19,6 +19,7 @@
 #include "ui/behaviours/scale_mesh_to_fit_ui.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -258,11 +259,13 @@ void WheelViewController::Present() {
                                  : std::string(AppConstants::kDefaultWheelPrefabName);
   Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) return;
-  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
+  _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, prefab, BindWeak(this, &WheelViewController::OnViewReady));
 }
 
 void WheelViewController::OnViewReady(UI::ReusableView& view) {
+  _viewLoadRequest = nullptr;
   _view = &view;
   _wheelView = view.Owner().GetComponent<WheelView>();
   if (_wheelView) _wheelView->SetDelegate(this);
@@ -277,6 +280,7 @@ void WheelViewController::OnViewReady(UI::ReusableView& view) {
 }
 
 void WheelViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_view) _view->Hide();
 }
 

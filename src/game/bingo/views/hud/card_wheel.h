@@ -217,6 +217,8 @@ class WheelViewController final
   Ref<ICardCollectionPagingModel> _pagingModel;
   Ref<UI::ViewControllerCollection<WheelTabViewController>> _wheelTabViewControllerCollection;
   Ref<UI::ReusableView> _view;
+  // The view on its way: a dismissal before it comes lets it go unshown.
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<WheelView> _wheelView;
   Ref<SceneObject> _wheelTabContainer;
   std::string _tabPrefabName;

@@ -1,5 +1,7 @@
 #include "game/bingo/views/hud/simulated_players_view.h"
 
+#include <utility>
+
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
@@ -8,6 +10,7 @@
 #include "game/bingo/opponents/simulated_players.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -91,11 +94,13 @@ SimulatedPlayersViewController::SimulatedPlayersViewController(
 void SimulatedPlayersViewController::Present() {
   Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
-  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
+  _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, kViewPrefabName, BindWeak(this, &SimulatedPlayersViewController::OnViewReady));
 }
 
 void SimulatedPlayersViewController::OnViewReady(UI::ReusableView& view) {
+  _viewLoadRequest = nullptr;
   _simulatedPlayersView = view.Owner().GetComponent<SimulatedPlayersView>();
   Refresh(_simulatedPlayers->NumberOfBingosLeft(), _ballCallerDataSource->FiniteBallCount());
   _reusableView = &view;
@@ -133,6 +138,7 @@ void SimulatedPlayersViewController::Subscribe() {
 }
 
 void SimulatedPlayersViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_reusableView) _reusableView->Hide();
 }
 

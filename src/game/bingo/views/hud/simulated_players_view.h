@@ -92,6 +92,8 @@ class SimulatedPlayersViewController final : public IHUDSubviewPresenter,
   Ref<IBallCallerViewDataSource> _ballCallerDataSource;
   Ref<SimulatedPlayersView> _simulatedPlayersView;
   Ref<UI::ReusableView> _reusableView;
+  // The view on its way: a dismissal before it comes lets it go unshown.
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   int _playerCount;
   int _cardsInPlay;
   bool _showWinPatterns;
