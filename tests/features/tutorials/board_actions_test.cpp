@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "client/context/game_context_controller.h"
+#include "engine/ui/controls/button.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "platform/performance/performance_tracker.h"
@@ -11,6 +13,13 @@ namespace {
 
 using namespace Testing;
 using namespace Tarnix::Testing;
+
+/// A step that holds until the button "Hold", which nobody presses.
+Ref<TutorialActionMessage> Hold(int id, int order) {
+  const auto message = ActionMessage(id, "WaitOnButtonPressed", order);
+  message->gameObjectInfo->names = {"Hold"};
+  return message;
+}
 
 /// While the game has no board, its tutorials' board steps end at once.
 class BoardActionsTest : public ClientTest {
@@ -42,7 +51,24 @@ class BoardActionsTest : public ClientTest {
         StepMessage(2, 2, {ActionMessage(7, "WaitOnButtonPressed", 1)}),
     };
     list.push_back(labelled);
+    // Tutorial 8 skips itself when a new board comes; 9 only waits.
+    const auto reloaded = New<TutorialMessage>();
+    reloaded->tutorialId = 8;
+    reloaded->steps = {StepMessage(1, 1, {ActionMessage(8, "SkipOnBoardReload", 1), Hold(9, 2)})};
+    list.push_back(reloaded);
+    const auto waiting = New<TutorialMessage>();
+    waiting->tutorialId = 9;
+    waiting->steps = {StepMessage(1, 1, {Hold(10, 1)})};
+    list.push_back(waiting);
+    const auto labelledUntilItEnds = New<TutorialMessage>();
+    labelledUntilItEnds->tutorialId = 10;
+    const auto label = ActionMessage(11, "SetFPSContext", 1);
+    label->revertsOnEnded = true;
+    labelledUntilItEnds->actions = {label};
+    labelledUntilItEnds->steps = {StepMessage(1, 1, {Hold(12, 1)})};
+    list.push_back(labelledUntilItEnds);
     StartClient();
+    SceneObject::Create("Hold")->AddComponent<Button>();
     listening += TutorialManager::TutorialSkipped().Subscribe(
         Closure([this](int id) { events.push_back("skipped " + std::to_string(id)); }));
     listening += TutorialManager::TutorialComplete().Subscribe(
@@ -67,6 +93,41 @@ TEST_F(BoardActionsTest, TheFrameRateSamplesOfATutorialNameItAndTheStepThatPlays
   RunFrames(30);
   EXPECT_EQ(samples.QueuedContext(TutorialId), "6");
   EXPECT_EQ(samples.QueuedContext(TutorialStepId), "2");
+}
+
+// Only an update that brings the board skips, and only once: a later board leaves the next tutorial
+// alone.
+TEST_F(BoardActionsTest, ANewBoardSkipsTheTutorialOnceAndOtherUpdatesDoNothing) {
+  const auto update = [](const char* key) {
+    Core::GameContextController::OnGameContextUpdated().Invoke({{key, Ref<ProtobufMessage>()}});
+    RunFrames(5);
+  };
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(8));
+  RunFrames(10);
+  update("UserItems");
+  EXPECT_TRUE(events.empty());
+  update("Board");
+  EXPECT_EQ(events, std::vector<std::string>{"skipped 8"});
+
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(9));
+  RunFrames(10);
+  update("Board");
+  EXPECT_EQ(events, std::vector<std::string>{"skipped 8"});
+}
+
+// A tutorial-wide label that reverts is taken away with its tutorial.
+TEST_F(BoardActionsTest, AFrameRateLabelThatRevertsTakesTheLabelsAwayWhenItEnds) {
+  using enum PerformanceTracking::FPSBucketTracker::ContextKey;
+  const auto tracker = Spawn<PerformanceTracking::PerformanceTracker>();
+  const auto& samples = *tracker->GetFPSBucketTracker();
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(10));
+  RunFrames(30);
+  ASSERT_EQ(samples.QueuedContext(TutorialId), "10");
+  TutorialManager::Instance()->SkipCurrentTutorial();
+  RunFrames(10);
+  EXPECT_EQ(events, std::vector<std::string>{"skipped 10"});
+  EXPECT_EQ(samples.QueuedContext(TutorialId), "");
+  EXPECT_EQ(samples.QueuedContext(TutorialStepId), "");
 }
 
 }  // namespace
