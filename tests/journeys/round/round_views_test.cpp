@@ -2,8 +2,12 @@
 #include "base/format.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/views/hud/tutorial_win_patterns.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
 #include "server/core.h"
+#include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -127,6 +131,57 @@ TEST_F(RoundViewsJourney, TheWinningPatternsTutorialWithoutItsViewGoesAndIsHeard
   Bingo::TutorialWinPatternsViewController::Present(tutorial, UI::ViewPresentation::Immediate);
   player.Wait(1);
   EXPECT_EQ(dismissed, 1);
+}
+
+// The room waits in its introduction while its patterns' tutorial plays, and goes on to the card
+// picker however that ends: gone on from, skipped (as the debug menu does), or ended within the
+// very call that started it (a tutorial of no steps).
+class PatternsTutorialJourney : public JourneyTest {
+ protected:
+  void EnterWithThePatternsTutorial(bool withItsDialog) {
+    server.GameModel<AppConstantsMessage>("AppConstants").bingoHintsTutorialId = 61;
+    const auto tutorial = New<TutorialMessage>();
+    tutorial->tutorialId = 61;
+    if (withItsDialog) {
+      // As a dialog's action is published: it takes its dialog away when its step ends early.
+      const auto dialog = Tutorials::Testing::ActionMessage(1, "ShowWinPatternsView");
+      dialog->revertsOnEnded = true;
+      tutorial->steps = {Tutorials::Testing::StepMessage(1, 1, {dialog})};
+    }
+    server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    if (!withItsDialog) return;
+    player.WaitFor(kContinue);
+    player.Wait(2);
+    EXPECT_EQ(player.RoomState(), "Base Layer.WinPatternIntro");
+  }
+
+  void ExpectTheCardPicker() {
+    player.WaitUntil(
+        "the card picker", [] { return GamePlayer::RoomState() == "Base Layer.CardSelection"; },
+        10);
+    player.WaitUntilGone("winning_patterns_dialog", 3);
+  }
+
+  static constexpr char kContinue[] = "winning_patterns_dialog/Panel/Body/Continue";
+};
+
+TEST_F(PatternsTutorialJourney, GoneOnFromItLetsTheRoomGoOn) {
+  EnterWithThePatternsTutorial(true);
+  player.Tap(kContinue);
+  ExpectTheCardPicker();
+}
+
+TEST_F(PatternsTutorialJourney, SkippedItLetsTheRoomGoOn) {
+  EnterWithThePatternsTutorial(true);
+  Tutorials::TutorialManager::Instance()->SkipCurrentTutorial();
+  ExpectTheCardPicker();
+}
+
+TEST_F(PatternsTutorialJourney, EndedAsItStartedItLetsTheRoomGoOn) {
+  EnterWithThePatternsTutorial(false);
+  ExpectTheCardPicker();
 }
 
 TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {
