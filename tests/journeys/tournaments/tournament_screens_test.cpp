@@ -401,7 +401,8 @@ TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPin
   player.Screenshot("tournament_leaderboard");
 }
 
-TEST_F(TournamentScreensJourney, ThePreviousTabShowsTheLastTournamentAndTheCurrentTabComesBack) {
+TEST_F(TournamentScreensJourney,
+       ThePreviousTabShowsTheLastTournamentAndTheCurrentTabComesBackWithThePlayersRow) {
   TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
   player.WaitFor("leaderboard_user_row");
   player.Wait(0.5);
@@ -415,6 +416,8 @@ TEST_F(TournamentScreensJourney, ThePreviousTabShowsTheLastTournamentAndTheCurre
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesNo("leaderboard_dialog/Panel/Body/Unavailable"));
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+  EXPECT_TRUE(player.Sees("leaderboard_user_row")) << "the player's own row is pinned again";
+  player.Screenshot("tournament_leaderboard_current_again");
 }
 
 // Counts the avatar downloads that end, finished or stopped, by the end of their frames.

@@ -568,6 +568,8 @@ void TournamentLeaderboardViewController::PresentOrRefreshItemViews(
     _userRowViewController->SetParentContainer(userItemViewContainer);
     _userRowViewController->Present();
   } else {
+    // A loading or empty board put the pinned row away: it comes back with the board.
+    _userRowViewController->Present();
     _userRowViewController->Refresh();
   }
 }
