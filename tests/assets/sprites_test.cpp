@@ -69,6 +69,22 @@ TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
   EXPECT_TRUE(ObjectPoolFactory::GetObjectPool()->HasObject("loading_spinner.prefab"));
 }
 
+// An image used again for another picture, or for none, keeps it even when the one asked for
+// before arrives later: that one answers that it was not applied.
+TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
+  const auto row = Spawn<Image>();
+  AsyncLoadSprite(image, "wave", record, true);
+  AsyncLoadSprite(row, "wave", record, true);
+  AsyncLoadSprite(image, "coin", record);
+  AsyncLoadSprite(row, "", record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+  RunFrames(3);
+  EXPECT_EQ(image->GetSprite()->Name(), "coin");
+  EXPECT_FALSE(row->GetSprite()) << "no picture was asked for last";
+  EXPECT_FALSE(row->IsEnabled());
+  EXPECT_THAT(results, ElementsAre(true, false, false));
+}
+
 TEST_F(SpritesTest, WebPicturesAreCachedUntilAMemoryWarningAndFilesAreRefused) {
   const std::filesystem::path file = DataFolder() / "picture.png";
   Bitmap(3, 2).SavePng(file);

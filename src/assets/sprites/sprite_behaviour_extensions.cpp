@@ -1,5 +1,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 
+#include <unordered_map>
+
 #include "assets/downloads/download_manager.h"
 #include "assets/loaders/load_diagnostics.h"
 #include "assets/manager/asset_manager.h"
@@ -38,6 +40,10 @@ struct State {
 
   SpriteCache cachedURLSprites;
   Ref<Material> defaultSpriteMaterial = New<Material>(Shader::Find("Sprites/Default"));
+  /// The number of the load on its way to each target, by the target's identity: a load that lands
+  /// after another was asked for, on a reused row say, must not put the older picture back.
+  std::unordered_map<const void*, uint64_t> awaitedLoads;
+  uint64_t loadsAsked = 0;
 };
 
 Static<State> state;
@@ -185,7 +191,10 @@ void ApplyToRenderer(SpriteRenderer& renderer, const SpriteData& data) {
 template <class Target>
 Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
                                void (*apply)(Target&, const SpriteData&), Callback callback) {
-  if (!target || picture.spriteNameOrUrl.empty()) return NullCoroutineHelper::Instance();
+  if (!target) return NullCoroutineHelper::Instance();
+  // Whatever was asked for here before is no longer wanted, nothing included.
+  state->awaitedLoads.erase(target.Identity());
+  if (picture.spriteNameOrUrl.empty()) return NullCoroutineHelper::Instance();
   if (const Ref<Sprite> packed =
           picture.loadFromUrl ? nullptr : FindPacked(picture.spriteNameOrUrl)) {
     target->SetSprite(packed);
@@ -194,7 +203,12 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
   }
 
   target->SetEnabled(false);
-  const auto onLoaded = [target, apply, callback](const Ref<SpriteData>& data) {
+  const uint64_t number = ++state->loadsAsked;
+  state->awaitedLoads[target.Identity()] = number;
+  const auto onLoaded = [target, apply, callback, number](const Ref<SpriteData>& data) {
+    const auto awaited = state->awaitedLoads.find(target.Identity());
+    if (awaited == state->awaitedLoads.end() || awaited->second != number) return callback(false);
+    state->awaitedLoads.erase(awaited);
     if (!data) return callback(false);
     apply(*target, *data);
     target->SetEnabled(true);

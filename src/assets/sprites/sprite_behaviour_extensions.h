@@ -10,8 +10,10 @@
 /// Puts a picture on an image, a sprite renderer or a button, by name or by web address.
 ///
 /// The target is hidden while its picture loads, and stays so if that fails. A built-in picture is
-/// there, and the callback has run, when the call returns. An empty name or a missing target does
-/// nothing and calls nothing back. Stopping the handle cancels the callback.
+/// there, and the callback has run, when the call returns. Asking again, even with an empty name,
+/// takes the place of a load still on its way to the same target, which then calls back false. An
+/// empty name or a missing target does nothing else and calls nothing back. Stopping the handle
+/// cancels the callback.
 namespace Tarnix::Core::SpriteBehaviourExtensions {
 
 /// The argument is whether a sprite was applied.
