@@ -87,5 +87,14 @@ TEST_F(AnimateMaterialPropertyTest,
   EXPECT_FALSE(data.GetMaterialForImage(*target->AddComponent<Image>()));
 }
 
+// What an object left animating when it went is held no longer than the run's other state: the
+// test's end finds nothing of it alive.
+TEST_F(AnimateMaterialPropertyTest, AnObjectThatGoesWhileAnimatingLeavesNothingBehind) {
+  InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
+  ASSERT_TRUE(IsAnimating(*target));
+  DestroyImmediate(*target);
+  Testing::RunFrames(2);
+}
+
 }  // namespace
 }  // namespace Tarnix::UI

@@ -1,5 +1,6 @@
 #include "ui/visuals/materials/animate_material_property.h"
 
+#include "base/static.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"
@@ -13,8 +14,10 @@ namespace {
 constexpr std::string_view kBrightness = "_Brightness";
 
 AnimationDatasByGameObject& CurrentlyAnimating() {
-  static AnimationDatasByGameObject registry;
-  return registry;
+  // With the engine's other statics, so that what an object left animating when it went is let
+  // go of before the objects are, not after them at the very end.
+  static Static<AnimationDatasByGameObject> registry;
+  return *registry;
 }
 
 /// The renderers under the object, inactive ones too; world text counts as text, not here.
