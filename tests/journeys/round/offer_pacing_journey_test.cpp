@@ -1,6 +1,7 @@
 #include <string>
 
 #include "assets/templates/prefab_loader.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
@@ -143,6 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '_');
       return name;
     });
+
+// An offer whose room was left takes no answer from its count running out while it fades: the
+// round it was for is gone, and a later visit finds nothing chosen for it.
+TEST_F(OfferPacingJourney, AnOfferOnItsWayOutFromARoomLeftAnswersNothing) {
+  struct Case {
+    const char* room;
+    int cards;
+    const char* offer;
+  };
+  for (const Case& c : {Case{"Lantern Festival", 4, "pre_game_game_option_view"},
+                        Case{"Moonlit Garden", 4, "auto_daub_dialog"},
+                        Case{"Sunny Harbour", 1, "game_options_view"}}) {
+    SCOPED_TRACE(c.offer);
+    StoredAtLevel(c.offer == std::string("auto_daub_dialog") ? 2 : 5);
+    ChooseCardsIn(c.room, c.cards);
+    WaitForTheOffer(c.offer);
+    const Ref<Animator> graph =
+        SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+    graph->SetTrigger("RoomIsInactive");
+    player.WaitUntil(
+        "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+    // Its fade is held past the end of its count.
+    const Ref<Animator> fade = player.Find(c.offer)->GetComponent<Animator>();
+    fade->SetEnabled(false);
+    player.Wait(12);
+    fade->SetEnabled(true);
+    player.WaitUntilGone(c.offer, 5);
+    EXPECT_EQ(graph->GetInteger("AutoDaubCount"), -1);
+    for (const char* answer :
+         {"PreGameExtraBallsPurchaseContinue", "PreGameExtraChestsPurchaseContinue",
+          "PreGamePowerUpPurchaseContinue", "GameOptionsContinue"}) {
+      EXPECT_FALSE(graph->GetBool(answer)) << answer;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

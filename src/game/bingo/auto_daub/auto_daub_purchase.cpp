@@ -222,6 +222,12 @@ void AutoDaubView::Describe(Fields<AutoDaubView>& fields) {
 }
 REGISTER_TYPE(AutoDaubView);
 
+void AutoDaubView::OnWake() {
+  _viewEvents =
+      Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
+}
+
 void AutoDaubView::Configure(const AutoDaubConfig& config) {
   _dataSource = config.autoDaubDataSource;
   _delegate = config.autoDaubDelegate;

@@ -121,7 +121,9 @@ struct AutoDaubConfig {
 };
 
 /// The dialog's component.
-class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubConfig> {
+class AutoDaubView final : public Behaviour,
+                           public UI::IConfigurable<AutoDaubConfig>,
+                           public UI::IViewHideBeginSubscriber {
  public:
   static void Describe(Fields<AutoDaubView>& fields);
 
@@ -135,6 +137,9 @@ class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubCo
   void OnBackButtonSelected();
   /// The dialog has gone: its count stops with it.
   void StopTimeout() { _timeout->Stop(); }
+  /// On its way out the offer takes no answer, its count's either: its state may have gone.
+  void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
+  void OnWake() override;
   void OnDestroy() override { _timeout->Stop(); }
 
  private:
@@ -156,6 +161,7 @@ class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubCo
   /// The way past the offer, which counts down while nobody answers.
   Ref<UI::FontController> _skipButtonText;
   Ref<OfferTimeout> _timeout = New<OfferTimeout>();
+  Subscription _viewEvents;
 };
 
 /// The room's state after card selection that offers auto-daub. It leaves "AutoDaubCount" at 0 or

@@ -135,12 +135,15 @@ struct GameOptionsViewConfig {
 class GameOptionsView final : public Behaviour,
                               public UI::IConfigurable<GameOptionsViewConfig>,
                               public UI::IViewShowBeginSubscriber,
+                              public UI::IViewHideBeginSubscriber,
                               public UI::IViewDismissSubscriber {
  public:
   static void Describe(Fields<GameOptionsView>& fields);
 
   void Configure(const GameOptionsViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
+  /// On its way out the offer takes no answer, its count's either: its state may have gone.
+  void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnViewDismiss(SceneObject& view) override;
   void OnButtonPressed();
   void OnWake() override;

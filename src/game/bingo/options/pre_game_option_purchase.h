@@ -81,11 +81,14 @@ struct PreGameGameOptionViewConfig {
 /// the video, even where the option is also sold.
 class PreGameGameOptionView final : public Behaviour,
                                     public UI::IConfigurable<PreGameGameOptionViewConfig>,
+                                    public UI::IViewHideBeginSubscriber,
                                     public UI::IViewDismissSubscriber {
  public:
   static void Describe(Fields<PreGameGameOptionView>& fields);
 
   void Configure(const PreGameGameOptionViewConfig& config) override;
+  /// On its way out the offer takes no answer, its count's either: its state may have gone.
+  void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnViewDismiss(SceneObject& view) override;
   void OnRewardedVideoButtonPressed();
   void OnPurchaseButtonPressed();
