@@ -55,6 +55,9 @@ std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int
     if (!room || room->pathfindingRoomId != roomId) continue;
     for (const auto& card : room->pathfindingCards) {
       if (!card || card->cardIndex != base) continue;
+      // The special tiles that a layout puts down before play act as the client's own do, which
+      // this server doesn't follow: such a card is taken as able to bingo.
+      if (!card->presetTiles.empty()) return std::nullopt;
       Walk walk{.width = width, .height = height};
       const auto place = [&](const Ref<PathfindingCardTileMessage>& tile, uint32_t& into) {
         if (!tile || tile->tileIndex < 0 || tile->tileIndex >= tiles) return;

@@ -20,8 +20,8 @@ struct Walk {
 };
 
 /// The walk of card `cardIndex` of a round in the room, as the client lays it out: variation
-/// `cardIndex % 8` of the room's layout `cardIndex / 8`. None for a room without layouts, or a
-/// card that none covers.
+/// `cardIndex % 8` of the room's layout `cardIndex / 8`. None for a room without layouts, a card
+/// that none covers, or one whose layout puts special tiles of its own on the card.
 std::optional<Walk> WalkOf(Call& call, int roomId, int cardIndex, int width, int height);
 
 /// The fewest tiles outside `daubed` that a character must cross to reach a target, a tile up,
