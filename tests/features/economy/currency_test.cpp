@@ -251,6 +251,29 @@ TEST_F(CurrencyTest, AnInventoryLabelFollowsItsOwnBalanceOnly) {
   EXPECT_FALSE(row->GetComponentInChildren<CurrencyInventoryLabel>());
 }
 
+// A label back in its pool forgets the row that had it: a tap reaches nobody, and the row's
+// controller (with the dialog behind it) isn't kept alive by it.
+TEST_F(CurrencyTest, AnInventoryLabelBackInItsPoolForgetsItsRow) {
+  StartClient();
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  const auto taps = New<LabelTaps>();
+  auto controller = New<CurrencyInventoryLabelViewController>();
+  controller->Configure(
+      {.parentObject = row, .index = 1, .currencyId = kCoins, .controllerDelegate = taps});
+  controller->Present();
+  Testing::RunFrames(3);
+  const Ref<CurrencyInventoryLabel> label = row->GetComponentInChildren<CurrencyInventoryLabel>();
+  ASSERT_TRUE(label);
+
+  controller->Dismiss();
+  ASSERT_FALSE(label->Owner().IsDoomed()) << "pooled, not destroyed";
+  const Weak<CurrencyInventoryLabelViewController> dismissed(controller);
+  controller = nullptr;
+  EXPECT_FALSE(dismissed.Lock());
+  label->OnLabelTapped();
+  EXPECT_TRUE(taps->taps.empty());
+}
+
 // The wallet's counter shows what the player has seen arrive: a reward on its way is held back
 // from it even though the balance already holds it.
 TEST_F(CurrencyTest, ADisplayValueCounterLagsTheBalanceWhileARewardIsOnItsWay) {
