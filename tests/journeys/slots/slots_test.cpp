@@ -67,6 +67,19 @@ class SlotsJourney : public JourneyTest {
   }
 };
 
+// Before its first spin the window shows no row that looks like a win, which would promise a prize
+// that nobody won: opened again and again, with reels dealt anew each time.
+TEST_F(SlotsJourney, TheReelsRestOnNoWinningRowBeforeTheFirstSpin) {
+  Boot();
+  for (int opening = 0; opening < 12; ++opening) {
+    OpenSlots();
+    if (opening == 0) player.Screenshot("slots_at_rest");
+    EXPECT_TRUE(WinningRows().empty()) << "opening " << opening << ": " << *WinningRows().begin();
+    player.PressBack();
+    player.WaitUntilGone("slots_dialog");
+  }
+}
+
 TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
   // The free spin pays two rows of cherries (payout 4), the first paid one the three-row jackpot
   // (payout 9).

@@ -52,17 +52,29 @@ SlotsReelViewModel::SlotsReelViewModel(const std::vector<int>& stubAmountPerReel
   for (const int amount : stubAmountPerReel) _reels.push_back(GenerateStubSymbolList(amount));
   if (_reels.size() < 2 || SlotsManager::IsWinningRow(SlotsManager::Instance()->GetSymbolList()))
     return;
-  // The reels rest on their last symbols before the first spin: a row that looked like a win there
-  // would promise a prize that nobody has won. Rows line up from the reels' ends.
+  // Before the first spin each reel rests about its first symbol, its strip wrapping round from its
+  // last: a row that looked like a win there would promise a prize that nobody has won. Rows line
+  // up from the reels' starts and, across the wrap, from their ends; mending one can make another,
+  // so the rows are looked at again until none lines up.
   const size_t shortest = std::ranges::min(_reels, {}, &SymbolList::size).size();
-  for (size_t fromEnd = 1; fromEnd <= shortest; ++fromEnd) {
-    const auto row = [&] {
-      SymbolList symbols;
-      for (const SymbolList& reel : _reels) symbols.push_back(reel[reel.size() - fromEnd]);
-      return symbols;
-    };
-    SymbolList& last = _reels.back();
-    while (SlotsManager::IsWinningRow(row())) last[last.size() - fromEnd] = RandomSymbolTexture();
+  const auto symbolAt = [](SymbolList& reel, size_t row, bool fromEnd) -> Ref<IWinningSymbol>& {
+    return fromEnd ? reel[reel.size() - 1 - row] : reel[row];
+  };
+  for (bool mended = true; mended;) {
+    mended = false;
+    for (size_t row = 0; row < shortest; ++row) {
+      for (const bool fromEnd : {false, true}) {
+        const auto symbols = [&] {
+          SymbolList line;
+          for (SymbolList& reel : _reels) line.push_back(symbolAt(reel, row, fromEnd));
+          return line;
+        };
+        while (SlotsManager::IsWinningRow(symbols())) {
+          symbolAt(_reels.back(), row, fromEnd) = RandomSymbolTexture();
+          mended = true;
+        }
+      }
+    }
   }
 }
 
