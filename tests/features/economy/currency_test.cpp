@@ -269,6 +269,7 @@ TEST_F(CurrencyTest, AnInventoryLabelBackInItsPoolForgetsItsRow) {
   ASSERT_FALSE(label->Owner().IsDoomed()) << "pooled, not destroyed";
   const Weak<CurrencyInventoryLabelViewController> dismissed(controller);
   controller = nullptr;
+  Testing::RunFrames(2);
   EXPECT_FALSE(dismissed.Lock());
   label->OnLabelTapped();
   EXPECT_TRUE(taps->taps.empty());

@@ -219,8 +219,6 @@ void CurrencyInventoryLabelViewController::Refresh() {
 void CurrencyInventoryLabelViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto label = std::exchange(_label, nullptr)) {
-    // Pooled, it must forget this row: its taps and its image would still come here.
-    label->CleanUp();
     PrefabLoader::DestroyObject(&label->Owner(), kPrefabName, kPrefabPoolingLimit, "");
   }
 }
