@@ -1,6 +1,7 @@
 #include "features/economy/rewards/interactive_reward.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "core/rules/display_value.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
@@ -21,6 +22,9 @@ class CountedReward final : public IReward {
   int Count() const override { return _count; }
   std::string DisplayText() const override { return std::to_string(_count); }
   std::string DisplaySpriteName() const override { return "currency_coins"; }
+  std::string DisplayValueKey() const override { return kCounterKey; }
+
+  static constexpr char kCounterKey[] = "TEST_PICKUPS";
 
   int applied = 0;
 
@@ -124,25 +128,38 @@ TEST_F(InteractiveRewardTest, ASceneLoadClearsThePickupsWithoutApplyingThem) {
 }
 
 // A pickup whose template comes without its component can't be shown or tapped: what it carries
-// lands at once, as it would have on collection, and whoever waits for the landing hears of it.
+// lands at once, as it would have on collection, counter and all, and whoever waits for the
+// landing hears of it.
 TEST_F(InteractiveRewardTest, APickupThatCannotShowLandsItsRewardAtOnce) {
+  namespace Values = Core::DisplayValueRegistry;
+  const auto none = [](Delegate<void()>) {};
+  Values::RegisterIDisplayValue<int>(
+      CountedReward::kCounterKey,
+      New<Core::DisplayValue<int>>([] { return 0; }, [](int a, int b) { return a + b; }, none,
+                                   none));
   struct Case {
     RewardApplyType mode;
     int applied;
+    int counterMoves;  // what the counter on screen moves by as it lands
   };
   for (const Case c :
-       {Case{RewardApplyType::PRE_COLLECT, 1}, Case{RewardApplyType::ON_COLLECT, 1},
-        Case{RewardApplyType::DISPLAY_VALUE_ONLY, 0}, Case{RewardApplyType::NEVER, 0}}) {
+       {Case{RewardApplyType::PRE_COLLECT, 1, 0}, Case{RewardApplyType::ON_COLLECT, 1, 0},
+        Case{RewardApplyType::DISPLAY_VALUE_ONLY, 0, 10}, Case{RewardApplyType::NEVER, 0, 0}}) {
     Core::PrefabLoader::DestroyObject(SceneObject::Create("Bare"),
                                       InteractiveRewardManager::kPrefabName,
                                       InteractiveRewardManager::kPrefabPoolLimit, "");
     const int landedBefore = *landed;
+    const int counterBefore = Values::GetDisplayValue<int>(CountedReward::kCounterKey);
     const auto reward = Drop(Vector3(0, 0, 0), c.mode);
     player.Wait(0.2);
     EXPECT_FALSE(Manager()->HasVisibleRewards()) << static_cast<int>(c.mode);
     EXPECT_EQ(reward->applied, c.applied) << static_cast<int>(c.mode);
+    EXPECT_EQ(Values::GetDisplayValue<int>(CountedReward::kCounterKey) - counterBefore,
+              c.counterMoves)
+        << static_cast<int>(c.mode);
     EXPECT_EQ(*landed, landedBefore + 1) << static_cast<int>(c.mode);
   }
+  Values::UnregisterIDisplayValue<int>(CountedReward::kCounterKey);
 }
 
 }  // namespace

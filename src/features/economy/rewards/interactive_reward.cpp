@@ -219,11 +219,22 @@ void InteractiveRewardManager::AddReward(const Ref<IReward>& reward, Vector3 pos
         const Ref<InteractiveReward> pickup =
             object ? object->GetComponent<InteractiveReward>() : nullptr;
         if (!pickup) {
-          // No pickup to show or tap: its reward lands at once, as one collected would.
+          // No pickup to show or tap: its reward lands at once, as one collected would. A reward
+          // applied elsewhere still lets go of the counter held back for it.
           if (object) Destroy(object);
-          const bool applies = rewardApplyType == RewardApplyType::PRE_COLLECT ||
-                               rewardApplyType == RewardApplyType::ON_COLLECT;
-          if (applies && reward) reward->Apply();
+          if (reward) {
+            switch (rewardApplyType) {
+              case RewardApplyType::PRE_COLLECT:
+              case RewardApplyType::ON_COLLECT:
+                reward->Apply();
+                break;
+              case RewardApplyType::DISPLAY_VALUE_ONLY:
+                AddToDisplayValue(*reward);
+                break;
+              case RewardApplyType::NEVER:
+                break;
+            }
+          }
           if (done) done();
           return;
         }
