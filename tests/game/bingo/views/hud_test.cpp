@@ -175,8 +175,8 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
 }
 
-// The right-side panels and the wheel, let go while their views were still on the way (the
-// player switched panels as the round began), never show over the panel that took their place;
+// The right-side panels, the wheel and the meter, let go while their views were still on the way
+// (the player switched panels as the round began), never show over the panel that took their place;
 // shown again, each comes once.
 TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
   // Built-in templates come a frame later through the asset manager when the server says so.
@@ -192,6 +192,7 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
   const std::string wheel = AppConstants::IsAvailable()
                                 ? AppConstants::Instance()->WheelPrefabName(1)
                                 : std::string(AppConstants::kDefaultWheelPrefabName);
+  const auto meter = New<FakeMeter>();
   const std::vector<std::pair<std::string, Ref<IHUDSubviewPresenter>>> panels = {
       {SimulatedPlayersViewController::kViewPrefabName,
        New<SimulatedPlayersViewController>(
@@ -200,6 +201,8 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
       {BallCalledTableViewController::kViewPrefabName,
        New<BallCalledTableViewController>(caller, caller)},
       {wheel, New<WheelViewController>(cards, paging)},
+      {PowerUps::PowerUpMeterViewController::kViewPrefabName,
+       New<PowerUps::PowerUpMeterViewController>(meter, meter)},
   };
   const auto shown = [this](const std::string& name) { return player.FindAll(name).size(); };
   for (const auto& [name, panel] : panels) {

@@ -1,6 +1,7 @@
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -18,6 +19,7 @@
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "input/audio/audio_controller.h"
 #include "ui/text/font_controller.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -295,11 +297,13 @@ PowerUpMeterViewController::PowerUpMeterViewController(
 void PowerUpMeterViewController::Present() {
   Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) return;
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
       manager, kViewPrefabName, BindWeak(this, &PowerUpMeterViewController::OnViewReady));
 }
 
 void PowerUpMeterViewController::OnViewReady(UI::ReusableView& view) {
+  _viewLoadRequest = nullptr;
   _view = view.Owner().GetComponent<PowerUpMeterView>();
   if (!_view) return;
   _view->Configure({.Delegate = this, .DataSource = this});
@@ -309,6 +313,7 @@ void PowerUpMeterViewController::OnViewReady(UI::ReusableView& view) {
 }
 
 void PowerUpMeterViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_reusableView) _reusableView->Hide();
 }
 

@@ -193,6 +193,8 @@ class PowerUpMeterViewController final : public IPowerUpMeterViewDelegate,
   Weak<IPowerUpMeterViewControllerDataSource> _dataSource;
   Ref<UI::ReusableView> _reusableView;
   Ref<PowerUpMeterView> _view;
+  // The view on its way: a dismissal before it comes lets it go unshown.
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   bool _subscribed = false;
   Subscriptions _events;  // the delegate's
   Subscription _viewEvents;
