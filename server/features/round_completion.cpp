@@ -684,6 +684,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     int64_t chests = 0;
     std::map<int, int64_t> specialTiles;
     std::map<int, int64_t> currencies;
+    /// The standard patterns that the card can complete.
+    std::map<int, int64_t> byPattern;
   };
   const auto yieldOf = [&](size_t index, const PowerUpEffects& fx, bool record) {
     const GameCardMessage& card = *game.cards[index];
@@ -703,10 +705,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       if (record) {
         for (const int64_t called : SoonestBingosOfCard(call, game, card, balls, fx, masks))
           bound.soonestBingos.push_back(called);
-        for (const PatternMask& pattern : patternsById) {
-          if (std::popcount(pattern.mask & ~daubed) <= fx.freeDaubs)
-            ++(*bound.cardsByPattern)[pattern.patternId];
-        }
+      }
+      for (const PatternMask& pattern : patternsById) {
+        if (std::popcount(pattern.mask & ~daubed) <= fx.freeDaubs)
+          ++yield.byPattern[pattern.patternId];
       }
       for (const uint32_t mask : masks) {
         if (std::popcount(mask & ~daubed) <= fx.freeDaubs) ++yield.patterns;
@@ -791,6 +793,14 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   for (const int currency : currencyIds)
     bound.currencies[currency] +=
         sumOf([&](const CardYield& yield) { return valueIn(yield.currencies, currency); });
+  if (bound.cardsByPattern) {
+    for (const PatternMask& pattern : patternsById) {
+      if (bound.cardsByPattern->contains(pattern.patternId)) continue;
+      const int64_t made = sumOf(
+          [&](const CardYield& yield) { return valueIn(yield.byPattern, pattern.patternId); });
+      if (made > 0) (*bound.cardsByPattern)[pattern.patternId] = made;
+    }
+  }
   for (const auto& [tileId, count] : effects.placedTiles) {
     bound.specialTiles[tileId] += count;
     if (tileId == kChestTileId) bound.chests += count;

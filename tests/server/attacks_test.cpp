@@ -1317,6 +1317,30 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingoBingosOnlyTheCardsThatItReaches) {
   EXPECT_TRUE(open(1));
 }
 
+// The quests count a pattern on no more cards than can make it, an Instant Bingo's daub only on
+// the one card that its tile reached: four cards whose four balls leave each one tile short of its
+// first column make that column once with it, however many cards the round reports it on.
+TEST_F(RoundPowerUpAttacksTest, AnInstantBingosDaubCompletesAPatternForTheQuestsOnOneCard) {
+  constexpr int kInstantBingo = 7;
+  constexpr int kFirstColumn = 6;
+  SetStock(kInstantBingo, 1);
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 4;
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { RoundStart::Open(call, deal, kMoonlitGarden); });
+  // 21 daubs (five a card and the tile's), the column and the instant bingo on the tile's card.
+  auto round =
+      Used(kMoonlitGarden, 21 * 2 + 4 * 20, 25 + 21 * 5 + 2 * 100, {{kInstantBingo, 1, 1, false}});
+  round->cardsPlayed = 4;
+  round->cardsBingoed = 1;
+  round->numberBingos = 2;
+  round->bingoWinPatternList = New<IntToIntDictionaryMessage>();
+  round->bingoWinPatternList->data[kFirstColumn] = 2;
+  ASSERT_TRUE(Apply(round));
+  EXPECT_EQ(Lifetime(&BingoUserAchievementsMessage::winPatternGainedList)[kFirstColumn], 1);
+}
+
 // A power-up package's draw is its purchase's own: the text that the client hashes is the count of
 // packages that the player had bought before it, as the server counts them, and the package's item
 // id. A client that waits for a second, or sends other events first, for a draw that it likes gets
