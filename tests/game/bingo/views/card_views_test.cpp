@@ -9,14 +9,23 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game/bingo/cards/special_tile.h"
+#include "game/bingo/hud/game_background.h"
 #include "game/bingo/round_views.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_label.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/card_wheel.h"
+#include "game/shell/loading/bingo_factory_initializer.h"
+#include "game/shell/loading/prefab_preloader.h"
+#include "game_data/app_constants.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
@@ -80,6 +89,82 @@ class CardViewsTest : public ViewTest {
   Ref<SceneObject> _area;
   Ref<ICardCollectionViewController> _controller;
 };
+
+// Once the round's templates are pooled, each factory keeps one hidden copy of its own; the card
+// area of several cards is the one for the most cards a page that the game shows, or for the
+// player's own number when that is more. A room without a preloader reports at once and fills
+// nothing.
+TEST_F(CardViewsTest, EachFactoryKeepsAHiddenCopyOfItsTemplate) {
+  using Core::Initialization::PrefabPreloader;
+  const Ref<PrefabPreloader> preloader =
+      SceneObject::Find("Factories")->GetComponent<PrefabPreloader>();
+  ASSERT_TRUE(preloader);
+  // The game's own card areas by cards a page, and one more for six.
+  const auto constants = New<AppConstantsMessage>();
+  constants->cardsShownPerPageSettingsMessage = New<CardsShownPerPageSettingsMessage>();
+  constants->cardsShownPerPageSettingsMessage->cardsShownPerPageMax = 4;
+  constants->cardCollectionPrefabNames = New<IntToStringDictionaryMessage>();
+  constants->cardCollectionPrefabNames->data = {
+      {1, "single_card_collection"}, {4, "multi_card_collection"}, {6, "gamecard_locked"}};
+  AppConstants::Instance()->SetData(constants);
+  if (!AppUserInfo::Instance()->HasData())
+    AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  // A room of its own each time, with the scene's list of templates.
+  const auto poolAgain = [&](const std::string& name) {
+    int completions = 0;
+    const Ref<SceneObject> room = SceneObject::Create(name);
+    room->SetActive(false);
+    const auto ownPreloader = room->AddComponent<PrefabPreloader>();
+    ownPreloader->PreloadData = preloader->PreloadData;
+    const auto again = room->AddComponent<BingoFactoryInitializer>();
+    *static_cast<Ref<PrefabPreloader>*>(again->Type().FindField("preloader")->Address(*again)) =
+        ownPreloader;
+    const Subscription done = again->ProgressCompleteEvent.Subscribe(
+        Closure([&](Core::IProgressNotifier&) { ++completions; }));
+    room->SetActive(true);
+    player.WaitUntil("the templates are pooled again", [&] { return completions > 0; });
+    player.Wait(0.5);
+    EXPECT_EQ(completions, 1) << "one completion a run";
+  };
+
+  AppUserInfo::Instance()->SetCardsShownPerPage(2);
+  const Ref<SceneObject> previousCard = BingoCardFactory::TileSlotPrefab();
+  poolAgain("Again");
+  const std::vector<std::pair<std::string, Ref<SceneObject>>> kept{
+      {"room_gamecard", BingoCardFactory::TileSlotPrefab()},
+      {"room_gamecard_pathfinding", BingoCardFactory::TileSlotPrefabPathfinding()},
+      {"gamecard_locked", BingoCardOverlayFactory::OverlayLockedPrefab()},
+      {"gamecard_bingoed", BingoCardOverlayFactory::OverlayBingoedPrefab()},
+      {"gamecard_autodaub", BingoCardOverlayFactory::OverlayAutoDaubPrefab()},
+      {"single_card_collection", CardCollectionFactory::SingleCardCollectionPrefab()},
+      {"multi_card_collection", CardCollectionFactory::MultiCardCollectionPrefab()},
+      {"game_background", GameBackgroundFactory::GameBackgroundPrefab()}};
+  for (const auto& [name, copy] : kept) {
+    ASSERT_TRUE(copy) << name;
+    EXPECT_TRUE(copy->Name().starts_with(name)) << copy->Name();
+    EXPECT_FALSE(copy->IsActiveSelf()) << name;
+  }
+  EXPECT_NE(BingoCardFactory::TileSlotPrefab(), previousCard) << "each run keeps a copy of its own";
+
+  AppUserInfo::Instance()->SetCardsShownPerPage(6);
+  poolAgain("Once more");
+  ASSERT_TRUE(CardCollectionFactory::MultiCardCollectionPrefab());
+  EXPECT_TRUE(
+      CardCollectionFactory::MultiCardCollectionPrefab()->Name().starts_with("gamecard_locked"));
+
+  // Without a preloader there is nothing to wait for, and nothing is touched.
+  const Ref<SceneObject> keptCard = BingoCardFactory::TileSlotPrefab();
+  std::vector<std::string> heard;
+  const auto bare = SceneObject::Create("Bare")->AddComponent<BingoFactoryInitializer>();
+  Subscriptions events;
+  events += bare->ProgressUpdatedEvent.Subscribe(
+      Closure([&](Core::IProgressNotifier& n) { heard.push_back(Format("{0}", n.Progress())); }));
+  events += bare->ProgressCompleteEvent.Subscribe(
+      Closure([&](Core::IProgressNotifier&) { heard.push_back("complete"); }));
+  player.Wait(0.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"1", "complete"}));
+  EXPECT_EQ(BingoCardFactory::TileSlotPrefab(), keptCard);
+}
 
 TEST_F(CardViewsTest, ATapDaubsACalledNumberAndAFalseClaimLocksTheCard) {
   Deal(1, 1);
