@@ -115,6 +115,17 @@ TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
   EXPECT_EQ(reports, "!012");
 }
 
+// A copy whose template can't be had, or carries no flight, still lands for whoever counts them.
+TEST_F(WidgetsJourney, IconsThatCannotFlyStillLandAndComplete) {
+  AllowLoggedError("no_such_icon");
+  AllowLoggedError("floating_text");
+  for (const char* prefabName : {"no_such_icon", "floating_text"}) {
+    Fly(prefabName);
+    player.Wait(1);
+    EXPECT_EQ(std::exchange(reports, ""), "012!") << prefabName;
+  }
+}
+
 TEST_F(WidgetsJourney, BarsShowTheirProgress) {
   FindComponent<ProgressBar>()->Configure(7, 5);
   EXPECT_EQ(player.Read("Task"), "5/5");
