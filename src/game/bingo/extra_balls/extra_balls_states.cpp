@@ -40,7 +40,7 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
     _viewController = New<BingoGameMessageViewController>(AppSharedStrings::ExtraBallsMessageText(),
                                                           "pre_bingo_game_message");
     BingoGameMessageViewController::Present(_viewController, UI::ViewPresentation::Immediate);
-    _messageDismissed = _viewController->Dismissed().Subscribe(
+    _messageDismissed = _viewController->ViewControllerDismissed.Subscribe(
         Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed));
     _wait = SimulatedTimeUtil::DoAfterDelay(kSimulatedDismissDelay, Bind(this, [this](bool) {
                                               _wait = nullptr;
@@ -51,7 +51,7 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
                                             }));
   }
 
-  void HandleMessageDismissed() {
+  void HandleMessageDismissed(const Ref<BingoGameMessageViewController>&) {
     _messageDismissed.Reset();
     MoveOn();
   }

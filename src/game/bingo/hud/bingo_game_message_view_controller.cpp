@@ -17,7 +17,7 @@ void BingoGameMessageViewController::OnViewCreated(UI::ReusableView& view) {
 
 void BingoGameMessageViewController::OnDismissed() {
   // A message that could not be made has gone as well; one dismissed before it came never was.
-  if (HowItEnded() != Ending::Abandoned) _dismissed();
+  if (HowItEnded() != Ending::Abandoned) ViewControllerDismissed(this);
 }
 
 }  // namespace Tarnix::Game::Bingo

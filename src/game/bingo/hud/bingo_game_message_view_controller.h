@@ -17,7 +17,7 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
       : DialogPresenter(viewName, false), _text(std::move(text)), _viewName(std::move(viewName)) {}
 
   /// Once the message has gone, by itself or dismissed.
-  Multicast<void()>& Dismissed() { return _dismissed; }
+  Multicast<void(const Ref<BingoGameMessageViewController>&)> ViewControllerDismissed;
 
   /// Closes it, or keeps it from coming.
   void Dismiss() { Close(); }
@@ -32,7 +32,6 @@ class BingoGameMessageViewController final : public UI::DialogPresenter<UI::Reus
 
   std::string _text;
   std::string _viewName;
-  Multicast<void()> _dismissed;
 };
 
 }  // namespace Tarnix::Game::Bingo
