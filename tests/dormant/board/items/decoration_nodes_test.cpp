@@ -46,6 +46,17 @@ class HeldDecorations final : public DecorationNodeFactory {
 
 class DecorationNodesTest : public Testing::EngineTest {
  protected:
+  /// A loader of the test's decorations for level 7 over the target's markers, loading under a
+  /// parent of its own unless it is given none.
+  static Ref<DecorationNodesLoader> LoaderFor(Ref<SceneObject> target,
+                                              Ref<IUserDefinedNodesDataSource> choices = nullptr,
+                                              bool withParent = true) {
+    return New<DecorationNodesLoader>(
+        DecorationNodesLoader::DecorationNodesLoaderConfig{
+            std::move(target), 7, New<TestDecorations>(), std::move(choices)},
+        withParent ? SceneObject::Create("Loading") : nullptr);
+  }
+
   void TearDown() override {
     DecorationNodeFactory::SetDecorationNodeFactory(nullptr);
     Testing::EngineTest::TearDown();
@@ -91,10 +102,7 @@ TEST_F(DecorationNodesTest, DecorationsTakeTheirMarkersPlaces) {
 
   ASSERT_TRUE(Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create("lamp"),
                                                                   "lamp_a", 1));
-  auto loader = New<DecorationNodesLoader>(
-      DecorationNodesLoader::DecorationNodesLoaderConfig{target, 7, New<TestDecorations>(),
-                                                         nullptr},
-      SceneObject::Create("Loading"));
+  auto loader = LoaderFor(target);
   int done = 0;
   loader->GenerateNodes([&] { ++done; });
   Testing::RunFrames(2);
@@ -123,10 +131,7 @@ TEST_F(DecorationNodesTest, ADecorationWithNowhereToStandIsTakenAwayAndNoneIsWai
   const Ref<SceneObject> target = SceneObject::Create("Shop");
   const Ref<SceneObject> outer = SceneObject::Create("decoration_node:exact:4", target.Get());
   const Ref<SceneObject> inner = SceneObject::Create("decoration_node__type__lamp", outer.Get());
-  auto loader = New<DecorationNodesLoader>(
-      DecorationNodesLoader::DecorationNodesLoaderConfig{target, 7, New<TestDecorations>(),
-                                                         nullptr},
-      SceneObject::Create("Loading"));
+  auto loader = LoaderFor(target);
   int done = 0;
   loader->GenerateNodes([&] { ++done; });
   ASSERT_EQ(held->held.size(), 2u);
@@ -150,9 +155,7 @@ TEST_F(DecorationNodesTest, ADecorationWithNowhereToStandIsTakenAwayAndNoneIsWai
   ASSERT_EQ(held->held.size(), 0u);  // its markers were taken by the first round
   const Ref<SceneObject> gone = SceneObject::Create("Gone");
   SceneObject::Create("decoration_node__type__lamp", gone.Get());
-  auto orphaned = New<DecorationNodesLoader>(
-      DecorationNodesLoader::DecorationNodesLoaderConfig{gone, 7, New<TestDecorations>(), nullptr},
-      SceneObject::Create("Loading"));
+  auto orphaned = LoaderFor(gone);
   int orphanedDone = 0;
   orphaned->GenerateNodes([&] { ++orphanedDone; });
   ASSERT_EQ(held->held.size(), 1u);
@@ -168,9 +171,7 @@ TEST_F(DecorationNodesTest, ADecorationWithNowhereToStandIsTakenAwayAndNoneIsWai
   DecorationNodeFactory::SetDecorationNodeFactory(nullptr);
   const Ref<SceneObject> bare = SceneObject::Create("Bare");
   SceneObject::Create("decoration_node__type__lamp", bare.Get());
-  auto parentless = New<DecorationNodesLoader>(
-      DecorationNodesLoader::DecorationNodesLoaderConfig{bare, 7, New<TestDecorations>(), nullptr},
-      nullptr);
+  auto parentless = LoaderFor(bare, nullptr, false);
   int parentlessDone = 0;
   parentless->GenerateNodes([&] { ++parentlessDone; });
   Testing::RunFrames(2);
@@ -188,10 +189,7 @@ TEST_F(DecorationNodesTest, AChoiceChangedWhileTheLastLoadsLeavesOnlyTheNewOne) 
   DecorationNodeFactory::SetDecorationNodeFactory(held);
   const Ref<SceneObject> target = SceneObject::Create("Shop");
   SceneObject::Create("decoration_node__type__lamp__userdefined__1", target.Get());
-  auto loader = New<DecorationNodesLoader>(
-      DecorationNodesLoader::DecorationNodesLoaderConfig{target, 7, New<TestDecorations>(),
-                                                         New<Choices>()},
-      SceneObject::Create("Loading"));
+  auto loader = LoaderFor(target, New<Choices>());
   loader->GenerateNodes(nullptr);
   loader->SetUserDefinedNodeAtIndex(1, 12);
   ASSERT_EQ(held->held.size(), 2u);
