@@ -1,5 +1,7 @@
 #include "base/format.h"
 #include "base/lists.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/scene_object.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
@@ -444,6 +446,23 @@ TEST_P(PostGameScreensJourney, ARaisedStakeThatNoBingoPaidSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1600, 720)));
+
+// The results of a round whose room was left go with it: their end lets no later visit's graph
+// past results of its own.
+TEST_F(PostGameJourney, ResultsClosedByLeavingTheRoomLetNoLaterRoundOn) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRoundToEnd();
+  player.WaitFor("post_bingo_reward_dialog");
+  player.Wait(1.5);
+  const Ref<Animator> graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+  player.WaitUntilGone("post_bingo_reward_dialog", 5);
+  EXPECT_FALSE(graph->GetBool("PostGameContinue"));
+}
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

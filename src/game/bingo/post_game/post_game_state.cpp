@@ -181,6 +181,7 @@ PostGameStateMachineBehaviour::GameEndedWithScore() {
 }
 
 void PostGameStateMachineBehaviour::HandleStateEntered() {
+  _entered = true;
   Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
   const auto& dataSource = DataSource();
   dataSource->BingoGameHUD()->GoToPostBingoGame();
@@ -214,11 +215,14 @@ void PostGameStateMachineBehaviour::HandleStateEntered() {
 }
 
 void PostGameStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  // The dialog's end comes as it is put away: for a room left, it lets no later visit's graph on.
+  _entered = false;
   if (const auto viewController = std::exchange(_viewController, nullptr))
     viewController->Dismiss();
 }
 
 void PostGameStateMachineBehaviour::HandleContinueTapped() {
+  if (!_entered) return;
   GetAnimatorWrapper().SetTrigger(kRoomPostGameContinue);
 }
 

@@ -71,6 +71,7 @@ class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
   void HandleStateExitedOrDestroyed() override;
 
   Ref<PostGameRewardViewController> _viewController;
+  bool _entered = false;  // from the state's entry to its exit
 };
 
 }  // namespace Tarnix::Game::Bingo
