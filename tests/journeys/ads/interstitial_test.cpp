@@ -29,6 +29,34 @@ class InterstitialJourney : public JourneyTest {
     constants.interstitialAdsRequestCooldown = 1;
     return constants;
   }
+
+  /// A player of level 5 plays a round out in a room whose ads never answer, and goes through the
+  /// rewards to the wait for the ad, which shows the processing dialog.
+  void PlayARoundToTheWaitForAnAdThatNeverComes() {
+    Pacing();
+    SetStoredLevel(5);
+    Boot();
+    player.CloseCollectionLevelsIntro();
+    Restart();
+    Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    player.WaitUntil(
+        "the wait for the ad",
+        [&] {
+          if (GamePlayer::RoomState() == "Base Layer.Interstitial") return true;
+          for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
+            if (player.Sees("post_bingo_reward_dialog") && player.CanTap(button)) {
+              player.Tap(button);
+              break;
+            }
+          }
+          return false;
+        },
+        60);
+  }
 };
 
 TEST_F(InterstitialJourney, WithADayCapOfThreeTheFourthRoundShowsNone) {
@@ -47,30 +75,7 @@ TEST_F(InterstitialJourney, WithADayCapOfThreeTheFourthRoundShowsNone) {
 }
 
 TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeconds) {
-  Pacing();
-  SetStoredLevel(5);
-  Boot();
-  player.CloseCollectionLevelsIntro();
-  Restart();
-  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  player.PlayItOut();
-  // Through the rewards to the wait for the ad, which shows the processing dialog.
-  player.WaitUntil(
-      "the wait for the ad",
-      [&] {
-        if (GamePlayer::RoomState() == "Base Layer.Interstitial") return true;
-        for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
-          if (player.Sees("post_bingo_reward_dialog") && player.CanTap(button)) {
-            player.Tap(button);
-            break;
-          }
-        }
-        return false;
-      },
-      60);
+  PlayARoundToTheWaitForAnAdThatNeverComes();
   const double waitStarted = Time::Unscaled();
   player.WaitFor("processing_view_dialog", 2);
   player.WaitUntil(
@@ -95,29 +100,7 @@ TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeco
 // The room left while its ad is awaited: the wait's end, when it comes, lets no later visit's round
 // go on past the ad of its own.
 TEST_F(InterstitialJourney, AnAdThatEndsAfterItsRoomWasLeftLetsNoLaterRoundOn) {
-  Pacing();
-  SetStoredLevel(5);
-  Boot();
-  player.CloseCollectionLevelsIntro();
-  Restart();
-  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  player.PlayItOut();
-  player.WaitUntil(
-      "the wait for the ad",
-      [&] {
-        if (GamePlayer::RoomState() == "Base Layer.Interstitial") return true;
-        for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
-          if (player.Sees("post_bingo_reward_dialog") && player.CanTap(button)) {
-            player.Tap(button);
-            break;
-          }
-        }
-        return false;
-      },
-      60);
+  PlayARoundToTheWaitForAnAdThatNeverComes();
   const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
   const Ref<Animator> graph = room->GetComponent<Animator>();
   graph->SetTrigger("RoomIsInactive");

@@ -25,17 +25,23 @@ class LooksDownloadWarningJourney : public JourneyTest {
     server.GameModel<RoomListMessage>("RoomList").values[0]->gameCustomizationOverrides =
         New<IntToIntDictionaryMessage>(OrderedMap<int, int>{{kCard, kMidnightCard}});
   }
+
+  /// Chooses a card in a room whose looks aren't downloaded, passing the auto-daub offer, until
+  /// the warning says so.
+  void ChooseARoundUntilTheWarning() {
+    PlayOnLooksNotDownloaded();
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    player.ChooseCards(1);
+    player.WaitUntil("the warning", [this] {
+      if (player.CanTap("auto_daub_dialog/Panel/Skip")) player.Tap("auto_daub_dialog/Panel/Skip");
+      return player.SeesText("still downloading");
+    });
+  }
 };
 
 TEST_F(LooksDownloadWarningJourney, ARoundWhoseLooksArentDownloadedWarnsOnceAndStartsAnyway) {
-  PlayOnLooksNotDownloaded();
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.ChooseCards(1);
-  player.WaitUntil("the warning", [this] {
-    if (player.CanTap("auto_daub_dialog/Panel/Skip")) player.Tap("auto_daub_dialog/Panel/Skip");
-    return player.SeesText("still downloading");
-  });
+  ChooseARoundUntilTheWarning();
   player.Wait(0.5);
   player.Screenshot("looks_download_warning");
   EXPECT_TRUE(player.SeesNo("waiting_countdown_dialog")) << "the round waits for the OK";
@@ -59,14 +65,7 @@ TEST_F(LooksDownloadWarningJourney, AWarningThatCantShowLetsTheRoundStart) {
 
 // The warning answered after its room was left lets no later visit's round start without its own.
 TEST_F(LooksDownloadWarningJourney, AWarningAnsweredAfterItsRoomWasLeftLetsNoLaterRoundOn) {
-  PlayOnLooksNotDownloaded();
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.ChooseCards(1);
-  player.WaitUntil("the warning", [this] {
-    if (player.CanTap("auto_daub_dialog/Panel/Skip")) player.Tap("auto_daub_dialog/Panel/Skip");
-    return player.SeesText("still downloading");
-  });
+  ChooseARoundUntilTheWarning();
   const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
   const Ref<Animator> graph = room->GetComponent<Animator>();
   graph->SetTrigger("RoomIsInactive");
