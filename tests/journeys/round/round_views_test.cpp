@@ -154,6 +154,7 @@ class PatternsTutorialJourney : public JourneyTest {
     if (!withItsDialog) return;
     player.WaitFor(kContinue);
     player.Wait(2);
+    player.Screenshot("patterns_tutorial_in_room");
     EXPECT_EQ(player.RoomState(), "Base Layer.WinPatternIntro");
   }
 
@@ -169,6 +170,8 @@ class PatternsTutorialJourney : public JourneyTest {
 
 TEST_F(PatternsTutorialJourney, GoneOnFromItLetsTheRoomGoOn) {
   EnterWithThePatternsTutorial(true);
+  // Before any round is dealt, it shows the room's own groups: rows, columns and diagonals.
+  EXPECT_EQ(player.FindAll("bingo_win_patterns_big_horizontal_view/Grids/Grid2").size(), 1u);
   player.Tap(kContinue);
   ExpectTheCardPicker();
 }

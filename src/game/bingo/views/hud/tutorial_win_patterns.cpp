@@ -16,12 +16,15 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-/// The room of the round under way, or none.
+/// The room of the round under way or, before one is dealt (the room's introduction plays this
+/// tutorial as the player comes in), the room being visited; none outside a room.
 Ref<IRoom> CurrentRoom() {
   const auto application = ApplicationControllerLocator::Get();
   const auto roomController = application ? application->GetBingoRoomController() : nullptr;
   const auto game = roomController ? roomController->BingoGame() : nullptr;
-  const auto room = game ? game->Room() : nullptr;
+  if (const auto room = game ? game->Room() : nullptr; IRoomExtensions::IsValid(room)) return room;
+  const auto visit = As<IBingoRoomStateDataSource>(roomController);
+  const auto room = visit ? visit->Room() : nullptr;
   return IRoomExtensions::IsValid(room) ? room : nullptr;
 }
 
