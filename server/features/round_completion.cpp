@@ -1114,7 +1114,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
   if (isTutorialRound) {
     const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
     if (!tutorialDeal) throw Refusal("The tutorial has no round to complete.");
-    const RoomMessage& room = RoomOfRound(call, round, 0);
+    const RoomMessage& room = RoomOfRound(call, round, FirstTutorial::kRoomId);
     // Its balls come only when its script calls them, and the round ends with the player's
     // bingo: the balls that the script calls are all that it can daub.
     GameDataMessage practice = *CopyOf(*tutorialDeal);

@@ -155,10 +155,10 @@ class RewardBoundsTest : public LocalServerTest {
 };
 
 // The most that an honest client can report of a deal is taken, and one more of anything is not:
-// six daubs and one pattern, by each room's table at the deal's own bet. The tutorial's round
-// calls only the four balls that its script asks for, which daub four tiles of a column and, with
-// the free centre, five daubs and its one pattern: the whole train, which its deal holds, would
-// make twelve.
+// six daubs and one pattern, by each room's table at the deal's own bet. The tutorial's round, in
+// the first room, calls only the four balls that its script asks for, which daub four tiles of a
+// column and, with the free centre, five daubs and its one pattern: the whole train, which its deal
+// holds, would make twelve.
 TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
   const struct {
     const char* what;
@@ -178,7 +178,6 @@ TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
        100},
       // 25 + 5 x 5 + 100 coins, 5 x 2 + 20 experience.
       {"the tutorial in the first room", kRoom, 0, true, 30, 150, 3},
-      {"the tutorial in Sugar Lane", kSugarLane, 0, true, 30, 230, 0},
   };
   // The player is in the middle of the first tutorial, whose round is paid without a start.
   int tutorialId = 0;
@@ -230,6 +229,13 @@ TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
     EXPECT_TRUE(Apply(round(c.experience, c.coins, c.tickets, 0)));
     EXPECT_EQ(Balance(kCoins), coins + c.coins);
   }
+  // The tutorial's round is played in the first room, whose table pays it: named as a round of
+  // Sugar Lane, whose table pays more, it is refused even at the first room's amounts.
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { call.Counter("FirstTutorialRoundsPaid") = 0; });
+  auto elsewhere = Completion(30, Amounts({{kCoins, 150}}));
+  elsewhere->roomId = kSugarLane;
+  EXPECT_FALSE(Apply(elsewhere));
 }
 
 // A round's bet is the one that it was dealt at: a round dealt without one, completed as if it had
