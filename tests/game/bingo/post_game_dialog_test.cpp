@@ -35,6 +35,7 @@
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/game_models.h"
+#include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -630,6 +631,29 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   server.WithPlayer(
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
+}
+
+// A board whose template fails to load never says it has shown: the screen goes on all the same,
+// its collectibles having nowhere to land, and the player still reaches the bingo and leaves.
+TEST_F(PostGameDialogTest, ABoardThatCannotLoadStillLetsThePlayerGoOn) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  BreakTemplateOnce(Collectibles::CollectibleBoardViewController::kViewPrefabName);
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Side/Bingo");
+  player.Wait(0.6);
+  player.Screenshot("post_game_collection_board_failed");
+  player.Tap("Side/Bingo");
+  player.WaitFor("Side/Continue");
+  player.Tap("Side/Continue");
+  player.WaitUntilGone("post_game_collection_dialog");
+  player.WaitUntilGone(kDialog);
+  EXPECT_EQ(*closed, 1);
 }
 
 // Of the patterns that the chest's collectibles finished, the collection's own completion pays

@@ -296,8 +296,17 @@ void CollectibleBoardViewController::Present() {
                                                                 }));
     return;
   }
+  if (!manager) return HandleViewFailed();
   _viewLoadRequest = ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
-      manager, kViewPrefabName, Bind(this, &CollectibleBoardViewController::HandleViewCreated));
+      manager, kViewPrefabName, Bind(this, &CollectibleBoardViewController::HandleViewCreated),
+      Bind(this, &CollectibleBoardViewController::HandleViewFailed));
+}
+
+// Its owner waits for the board to have shown before it goes on; a board that can't be made never
+// will, so the owner goes on without it, as it does for a collectible with no tile to land on.
+void CollectibleBoardViewController::HandleViewFailed() {
+  _viewLoadRequest = nullptr;
+  _showEndCallback();
 }
 
 void CollectibleBoardViewController::HandleViewCreated(ReusableView& view) {

@@ -263,6 +263,7 @@ class CollectibleBoardViewController final
 
  private:
   void HandleViewCreated(UI::ReusableView& view);
+  void HandleViewFailed();
   void PlayNextWinPattern();
 
   Ref<ICollectibleBoardViewControllerDataSource> _dataSource;
