@@ -128,6 +128,7 @@ void TutorialManager::InitGameContextModel(Core::IGameContextController& gcContr
 void TutorialManager::Dispose() {
   _syncError.Reset();
   Detach();
+  _stoppingEvents.Clear();
   _tutorialListModel->Dispose();
   _userProgressMapModel->Dispose();
 }
@@ -176,7 +177,11 @@ bool TutorialManager::IsUserInTutorialId(int tutorialId) const {
 
 void TutorialManager::SkipCurrentTutorial() {
   const Ref<ITutorial> tutorial = std::exchange(_currentTutorial, NullTutorial::Instance());
-  if (tutorial != NullTutorial::Instance()) _stoppingTutorial = tutorial;
+  if (tutorial != NullTutorial::Instance()) {
+    _stoppingTutorial = tutorial;
+    _stoppingEvents = std::move(_tutorialEvents);
+    _tutorialEvents.Clear();
+  }
   tutorial->Stop();
 }
 
@@ -214,6 +219,11 @@ void TutorialManager::HandleOnSyncError(const Ref<IAPIRequest>&, const Ref<Respo
 // would otherwise hear each event twice when it plays again.
 void TutorialManager::Attach(const Ref<ITutorial>& tutorial) {
   Detach();
+  if (tutorial == _stoppingTutorial) {
+    // Played again before its skip came: the new play is the one heard.
+    _stoppingEvents.Clear();
+    _stoppingTutorial = nullptr;
+  }
   _currentTutorial = tutorial;
   _tutorialEvents +=
       tutorial->TutorialStarted().Subscribe(BindWeak(this, &TutorialManager::OnStarted));
@@ -231,10 +241,15 @@ void TutorialManager::Detach() {
   _tutorialEvents.Clear();
 }
 
+// A skipped tutorial that reports after another has started lets go of its own handlers only.
 void TutorialManager::LetGo(const Ref<ITutorial>& tutorial) {
+  if (_stoppingTutorial == tutorial) {
+    _stoppingEvents.Clear();
+    _stoppingTutorial = nullptr;
+    return;
+  }
   Detach();
   if (_currentTutorial == tutorial) _currentTutorial = NullTutorial::Instance();
-  if (_stoppingTutorial == tutorial) _stoppingTutorial = nullptr;
 }
 
 void TutorialManager::OnStarted(const Ref<ITutorial>& tutorial) {

@@ -148,6 +148,8 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   Ref<ITutorialChangeEventController> _tutorialChangeEventController;
   /// The handlers on the current tutorial's events, attached once a play.
   Subscriptions _tutorialEvents;
+  /// The skipped tutorial's handlers, which hear its skip though another tutorial starts first.
+  Subscriptions _stoppingEvents;
   Subscription _syncError;
 };
 

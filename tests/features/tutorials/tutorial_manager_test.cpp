@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/client/client_test.h"
@@ -125,6 +127,22 @@ TEST_F(TutorialManagerTest, ASkipLetsGoAtOnceAndIsReportedAFrameLater) {
   EXPECT_EQ(events.back(), "skipped 7");
   Flush();
   EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
+}
+
+// The tutorial that starts in the frame between a skip and its report doesn't take the report away,
+// nor does the report take the new tutorial's handlers.
+TEST_F(TutorialManagerTest, ASkipIsReportedThoughAnotherTutorialStartsBeforeIt) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  Manager()->SkipCurrentTutorial();
+  ASSERT_TRUE(Manager()->PlayTutorial(9)) << "its predecessor is not done until the skip lands";
+  RunFrames(1);
+  ASSERT_TRUE(std::ranges::count(events, std::string("skipped 7")) == 1);
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
+  EXPECT_TRUE(std::ranges::count(events, std::string("complete 9")) == 1)
+      << "the new tutorial is still heard";
 }
 
 // Cancelling, or a scene change, leaves the progress as it was; a new play is heard once.
