@@ -3,6 +3,7 @@
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "client/config/app_config.h"
+#include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/rules/criteria.h"
@@ -435,6 +436,55 @@ TEST_F(HudTest, AGameTypeCanWidenWhatATabShowsAsWonUntilItResetsTheTest) {
   player.Wait(0.3);
   EXPECT_TRUE(player.SeesNo("wheel_tab/WonSelected"));
   EXPECT_TRUE(player.SeesNo("wheel_tab/Won"));
+}
+
+// A correct daub on a card off the page sparkles on its tab, one on the page doesn't; and a tab
+// lights its hint, for good, once its card could claim and fewer than the hint share (40 %) of the
+// round's bingos are left, whoever called the last one, for a player at or below the hint level.
+TEST_F(HudTest, ATabSparklesForDaubsOffThePageAndHintsAtACardThatCouldClaimLate) {
+  const auto constants = New<AppConstantsMessage>();
+  constants->bingoHintsMaxLevel = 15;
+  constants->bingoHintsStartsAtRemainingPercentage = 40;
+  AppConstants::Instance()->SetData(constants);
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  ASSERT_EQ(tabs.size(), 6u);
+  const auto sparkles = [&](int tab) { return tabs[tab]->FindChild("Effects")->ChildCount(); };
+  const auto hinted = [&](int tab) { return tabs[tab]->FindChild("Hint")->IsActiveSelf(); };
+  const auto lines = [&](int card) {
+    for (int column = 0; column < 5; ++column) {
+      const int number = cards->cards[card]->Tile(column * 5)->Number();
+      caller->Call(number);
+      cards->cards[card]->DaubTile(number);
+    }
+  };
+  lines(0);          // on the page
+  lines(4);          // on the next one
+  player.Wait(0.1);  // a spark goes in half a second
+  EXPECT_EQ(sparkles(0), 0);
+  EXPECT_EQ(sparkles(4), 5);
+
+  const auto opponentBingo = [](int index, int left) {
+    Events::EventManager::Broadcast(BingoCalledEvent(index, left));
+  };
+  opponentBingo(3, 2);
+  EXPECT_FALSE(hinted(4)) << "two of five left is not fewer than 40 %";
+  Core::UserInfo::Instance()->SetLevel(16);
+  opponentBingo(4, 1);
+  EXPECT_FALSE(hinted(4)) << "above the hint level";
+  Core::UserInfo::Instance()->SetLevel(15);
+  Events::EventManager::Broadcast(PlayerBingoCalledEvent(4, 1));
+  EXPECT_TRUE(hinted(0));
+  EXPECT_TRUE(hinted(4));
+  EXPECT_FALSE(hinted(1)) << "a card without a line to claim";
+  player.Wait(1);
+  player.Screenshot("round_hud_wheel_hints");
+
+  cards->cards[4]->Bingo();
+  player.Tap(tabs[5]);  // the page change redraws the tabs
+  player.Wait(0.3);
+  EXPECT_TRUE(hinted(4)) << "the hint stays once the card has won";
 }
 
 TEST_F(HudTest, OneCardAndNoWheel) {
