@@ -1,8 +1,14 @@
+#include <string>
+#include <utility>
+
+#include "core/events/event_manager.h"
 #include "features/cosmetics/game_customization.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_sound_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/opponents/simulated_players.h"
+#include "game_data/events/bingo_called_event.h"
+#include "game_data/round/player_bingoed.h"
 #include "game_data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
@@ -73,6 +79,88 @@ TEST_F(RoundTest, ASeededRoundPlaysThroughAndIsTheSameEachTime) {
   EXPECT_EQ(again->bingoWinCalledCardIndices, result->bingoWinCalledCardIndices);
   EXPECT_EQ(again->bingoBallsCalledCounts, result->bingoBallsCalledCounts);
   EXPECT_EQ(again->numberOfDaubs, result->numberOfDaubs);
+}
+
+/// The opponents' pool as the bus and its own events tell it, in one line.
+class PoolLog final : public Events::IEventListener<BingoCalledEvent>,
+                      public Events::IEventListener<PlayerBingoCalledEvent> {
+ public:
+  void Watch(const Ref<ISimulatedPlayers>& pool) {
+    pool->NumberOfBingosLeftChanged += Closure([this](int left) { Add("left", left); });
+    pool->NoBingosLeft += Closure([this] { Add("none"); });
+    pool->SimulatedPlayerBingoed += Closure([this](int place) { Add("them", place); });
+    pool->PlayerBingoed += Closure([this](int place) { Add("me", place); });
+  }
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+  void OnEventReceived(const BingoCalledEvent& event) override {
+    Add("bus them", event.BingoIndex(), event.BingosLeft());
+  }
+  void OnEventReceived(const PlayerBingoCalledEvent& event) override {
+    Add("bus me", event.BingoIndex(), event.BingosLeft());
+  }
+  std::string Take() { return std::exchange(line, ""); }
+
+ private:
+  template <class... Numbers>
+  void Add(const std::string& what, Numbers... numbers) {
+    if (!line.empty()) line += ", ";
+    line += what;
+    ((line += " " + std::to_string(numbers)), ...);
+  }
+  std::string line;
+};
+
+// The times come latest first, so the last is the next one due, and a time that is due waits
+// behind one above it that isn't; the player's bingos take places from the same pool; a start
+// again counts what is left from its own time.
+TEST_F(RoundTest, TheOpponentsCallOnTheirTimesFromTheStartAndShareThePlacesWithThePlayer) {
+  const auto cards = New<IPlayerBingoedDelegate>();
+  const auto pool = New<SimulatedPlayers>(5, std::vector<float>{42, 30.5f, 12}, cards,
+                                          &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  const auto log = New<PoolLog>();
+  log->Watch(pool);
+  Events::EventManager::AttachListener<BingoCalledEvent>(log);
+  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(log);
+  pool->StartSimulatingPlayers(100, false);
+  pool->UpdateTime(111.9f);
+  EXPECT_EQ(log->Take(), "");
+  pool->UpdateTime(112);
+  EXPECT_EQ(log->Take(), "left 4, them 1, bus them 1 4");
+  cards->PlayerBingoedCard(3);
+  EXPECT_EQ(log->Take(), "left 3, me 2, bus me 2 3");
+  EXPECT_EQ(pool->PlayerBingosCalledNumbers(), std::vector<int>{2});
+  EXPECT_EQ(pool->PlayerBingosCalledIndices(), std::vector<int>{3});
+
+  // Stopped at 120 and started again at 400: 30.5 is due at 430.5, and a jump over both gives
+  // them one after the other.
+  pool->StopSimulatingPlayers();
+  pool->StartSimulatingPlayers(400, false);
+  pool->UpdateTime(430);
+  EXPECT_EQ(log->Take(), "");
+  pool->UpdateTime(500);
+  EXPECT_EQ(log->Take(), "left 2, them 3, bus them 3 2, left 1, them 4, bus them 4 1");
+  EXPECT_EQ(pool->NumberOfBingosCalled(), 4);
+
+  // The last bingo empties the pool before it is told; none is taken from an empty pool.
+  cards->PlayerBingoedCard(0);
+  EXPECT_EQ(log->Take(), "left 0, none, me 5, bus me 5 0");
+  cards->PlayerBingoedCard(1);
+  EXPECT_EQ(log->Take(), "me 5, bus me 5 0");
+
+  // Times dealt earliest first wait behind the later one on top.
+  const auto early = New<SimulatedPlayers>(5, std::vector<float>{12, 30.5f}, cards,
+                                           &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  log->Watch(early);
+  early->StartSimulatingPlayers(0, false);
+  early->UpdateTime(29);
+  EXPECT_EQ(log->Take(), "");
+  early->UpdateTime(31);
+  EXPECT_EQ(log->Take(), "left 4, them 1, bus them 1 4, left 3, them 2, bus them 2 3");
+  pool->Dispose();
+  early->Dispose();
+  Events::EventManager::DetachListener<BingoCalledEvent>(log);
+  Events::EventManager::DetachListener<PlayerBingoCalledEvent>(log);
 }
 
 TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {
