@@ -1,6 +1,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view_controller.h"
@@ -181,6 +182,19 @@ TEST_F(PreGameFailuresJourney, AWheelTabThatCannotBeMadeIsLeftOutOfTheRail) {
   player.Screenshot("pre_game_failure_wheel_tab");
   player.Tap(tabs.back());
   player.WaitFor("Card (3)/Tiles");
+}
+
+// A room whose bar can't be made holds no cards to play on: the player is taken back to the lobby
+// rather than left before an empty room, and can enter it again once it can be made.
+TEST_F(PreGameFailuresJourney, ARoomWhoseBarCannotBeMadeSendsThePlayerBackToTheLobby) {
+  Boot();
+  ExpectLoggedError("could not be created");
+  Break(GameHUDViewController::kViewPrefabName);
+  player.EnterRoom("Moonlit Garden");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
+  EXPECT_TRUE(Sight::Named("Bare").empty());
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "client/models/app_strings.h"
 #include "core/collections/registry.h"
@@ -208,12 +209,24 @@ void GameHUDViewController::Present(const Ref<GameHUDViewController>& controller
 void GameHUDViewController::ShowView() {
   UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableRootView>(
       UI::ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      BindWeak(this, &GameHUDViewController::OnViewReady));
+      BindWeak(this, &GameHUDViewController::OnViewReady),
+      BindWeak(this, &GameHUDViewController::OnViewFailed));
+}
+
+// The bar holds the cards' containers: a room without it has nothing to play on, and would keep
+// the player before an empty screen. The player goes back to the lobby instead.
+void GameHUDViewController::OnViewFailed() {
+  Log::Warning("The room's bar could not be made; the player goes back to the lobby.");
+  ApplicationControllerLocator::Get()->GoToLobby();
 }
 
 void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
   _gameHUDView = view.Owner().GetComponent<GameHUDView>();
-  if (!_gameHUDView) return;
+  if (!_gameHUDView) {
+    Log::Error("The view \"{0}\" has no bar to show.", kViewPrefabName);
+    UI::IRootViewExtensions::Hide(view);
+    return OnViewFailed();
+  }
   _gameHUDView->Configure({.gameHUDViewDatasource = this, .gameHUDViewDelegate = this});
   auto* const registry = Core::Registry<SceneObject>::Instance();
   const auto enroll = [&](const std::string& name, const Ref<SceneObject>& container) {

@@ -222,6 +222,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
  private:
   bool IsPathfindingRoom() const;
   void OnViewReady(UI::ReusableRootView& view);
+  void OnViewFailed();
   void RefreshRightSideContainerView(RightSideContainerViewState state);
   void OpenSimulatedPlayers();
   void PresentWinPatternCycle(bool animated, Delegate<void()> onClose);
