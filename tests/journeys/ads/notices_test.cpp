@@ -1,5 +1,7 @@
 #include "server/features/notices.h"
 
+#include <stdexcept>
+
 #include "client/context/login_controller.h"
 #include "features/ads/notices/display_notices.h"
 #include "features/ads/notices/mandatory_notice_view.h"
@@ -141,6 +143,29 @@ TEST_F(NoticesJourney, ANoticeWithoutADialogIsSkippedAndASalesLinkLeavesItOpen) 
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesNo("dynamic_item_notice_dialog")) << "the list was taken twice";
   Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
+// A dialog that fails as it is made, with whatever error, costs only its own notice: the list was
+// taken, so the notices behind it would otherwise be lost.
+TEST_F(NoticesJourney, ANoticeWhoseDialogFailsToBeMadeLeavesTheOthersShown) {
+  Boot();
+  player.Wait(0.5);
+
+  const std::string broken(New<ValuePackNoticeMessage>()->ControllerNamespaceAndClassName());
+  NoticeViewControllers::Register(
+      broken, []() -> Ref<INoticeViewController> { throw std::logic_error("no such dialog"); });
+  auto valuePack = New<ValuePackNoticeMessage>();
+  valuePack->displayNotice = New<DisplayNoticeMessage>();
+  auto data = New<DisplayNoticesMessage>();
+  data->displayNotices = {valuePack, Announcement("Still here.")};
+  DisplayNotices::Instance()->SetData(data);
+  const auto manager = Scenes::FindComponent<NoticeManager>();
+  ASSERT_TRUE(manager);
+  EXPECT_NO_THROW(manager->ProcessDisplayNotices());
+  NoticeViewControllers::Register(broken, nullptr);
+
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"), "Still here.");
 }
 
 // The first start logs in while the player already plays on the built-in data, so that the

@@ -1,5 +1,7 @@
 #include "features/ads/notices/display_notices.h"
 
+#include <exception>
+
 #include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "features/ads/notices/notice_view_controller.h"
@@ -39,8 +41,11 @@ void NoticeManager::ProcessDisplayNotices() {
       if (!controller) continue;
       controller->SetNoticeMessage(notice);
       controller->Present(UI::ViewPresentation::Background);
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {
+      // Whatever the failure, it costs this notice alone: the list is taken already.
       Log::Debug("A notice was dropped: {0}", error.what());
+    } catch (...) {
+      Log::Debug("A notice was dropped.");
     }
   }
 }
