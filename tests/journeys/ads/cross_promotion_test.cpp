@@ -106,6 +106,21 @@ TEST_F(CrossPromotionJourney, ATapOnTheNewsBadgesLowerEdgeOpensTheNews) {
   player.WaitUntilGone("FullScreenAdDialog");
 }
 
+// A promotion whose pictures can't be fetched is never shown: a tap on the news icon opens the
+// promoted game's page straight away.
+TEST_F(CrossPromotionJourney, ANewsPromotionWhosePicturesFailOpensTheGamesPageDirectly) {
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.newsIcon->ads.front()->dialogAd->closeButtonImageUrl = "no_such_close_button";
+  Boot();
+  player.WaitFor("News/Icon", 3);
+  player.Wait(1);
+  player.Tap("News/Icon");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("FullScreenAdDialog"));
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+}
+
 TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) {
   bridge->installed = "example.glimmer.starbloom";
   Boot();
