@@ -17,6 +17,7 @@
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/opponents/simulated_players.h"
+#include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game/bingo/round_views.h"
 #include "game/bingo/views/balls/ball_called_table.h"
@@ -42,6 +43,26 @@
 
 namespace Tarnix::Game::Bingo {
 namespace {
+
+/// The round's package of power-ups, bought when asked.
+class FakePackage final : public PowerUps::IPowerUpPackage {
+ public:
+  int bought = 0;
+
+  std::string Name() const override { return "Boosts"; }
+  int Price() const override { return 30; }
+  std::string PriceString() const override { return "30"; }
+  std::string PriceImage() const override { return "currency_gems"; }
+  std::string PriceCurrencyName() const override { return "Gems"; }
+  int RewardAmount() const override { return 5; }
+  Currency::CurrencyType RewardType() const override { return {}; }
+  void Purchase(CurrencyShop::PurchaseSuccessCallback, CurrencyShop::PurchaseErrorCallback,
+                CurrencyShop::PurchaseCancelCallback) override {
+    ++bought;
+  }
+  PowerUps::PowerUpCounts GetLastPurchasedPowerupRewards() const override { return {}; }
+  bool CanUserPurchasePowerUpPackage() const override { return true; }
+};
 
 /// A meter that charges when told.
 class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
@@ -75,8 +96,11 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   int AvailablePowerUpAmount() const override { return stock; }
   Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return nullptr; }
   bool AutoApplyEnabled() const override { return false; }
-  Ref<PowerUps::IPowerUpPackage> InGamePowerUpPackage() const override { return nullptr; }
-  bool CanUserPurchasePowerUpPackage() const override { return false; }
+  Ref<PowerUps::IPowerUpPackage> InGamePowerUpPackage() const override { return package; }
+  bool CanUserPurchasePowerUpPackage() const override { return canBuy; }
+
+  Ref<PowerUps::IPowerUpPackage> package;
+  bool canBuy = false;
 };
 
 using namespace Tarnix::Testing;
@@ -275,6 +299,38 @@ TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
   player.WaitFor("bouncing_arrow");
   view->Dismiss();
   player.WaitUntilGone("bouncing_arrow");
+}
+
+// With nothing in stock the meter offers the round's package, its amount and its price, and the
+// arrow points at the offer; a package that can't be bought leaves the empty plate and no arrow.
+TEST_F(HudTest, AnEmptyStockOffersThePackageAndPointsAtItOnlyWhileItCanBeBought) {
+  const auto meter = New<FakeMeter>();
+  const auto package = New<FakePackage>();
+  meter->stock = 0;
+  meter->package = package;
+  meter->canBuy = true;
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Buy");
+  EXPECT_EQ(player.Read("bingo_boost_meter_view/Panel/Buy/Amount"), "5");
+  EXPECT_EQ(player.Read("bingo_boost_meter_view/Panel/Buy/Cost"), "30");
+  EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Empty"));
+  EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Fire/Level0"));
+  player.WaitFor("bouncing_arrow");
+  player.Wait(0.5);
+  player.Screenshot("round_hud_meter_offer");
+  player.Tap("bingo_boost_meter_view/Panel/Buy");
+  EXPECT_EQ(package->bought, 1);
+
+  meter->canBuy = false;
+  meter->PowerUpInventoryChanged();
+  player.WaitFor("bingo_boost_meter_view/Panel/Empty");
+  EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Buy"));
+  player.WaitUntilGone("bouncing_arrow");
+  player.Screenshot("round_hud_meter_empty");
+  view->Dismiss();
+  player.Wait(0.3);
 }
 
 TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
