@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "assets/templates/prefab_loader.h"
+#include "dormant/board/cells/board_cell_events.h"
+#include "dormant/board/cells/cell.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
 #include "dormant/board/npcs/board_pathfinder.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/visuals/objects/transform_data.h"
 
 namespace Tarnix::CellBoard::NPCs {
 namespace {
@@ -218,6 +221,37 @@ TEST_F(NPCTest, NavigatingToNothingReportsNoPathAndAFarPathGetsNoAnswer) {
   npc->DestroyNPC();
   RunFrames(1);
   EXPECT_EQ(destroyedEvents, 1) << "once, though its object going away asks again";
+}
+
+// A cell moved onto a character's feet does away with it, in the order its listeners rely on; a
+// cell moved elsewhere, or one moved after it has gone off the board, touches nothing.
+TEST_F(NPCTest, ACellMovedOntoACharacterDespawnsAndDestroysIt) {
+  const auto object = SceneObject::Create("Walker");
+  const auto npc = object->AddComponent<NPC>();
+  std::vector<std::string> heard;
+  const auto note = [&](const char* what) {
+    return Closure([&heard, what](NPC&) { heard.push_back(what); });
+  };
+  Subscriptions listening;
+  listening += NPC::NPCDeSpawned().Subscribe(note("despawned"));
+  listening += NPC::GameObjectDestroyedEvent().Subscribe(note("destroyed"));
+  listening += npc->NPCDestroyedInstanceEvent.Subscribe(note("instance destroyed"));
+
+  const auto far = SceneObject::Create("FarCell");
+  far->SetPosition(Vector3(5, 0, 5));
+  const UI::TransformData unchanged(Vector3(0));
+  BoardCellEvents::CellTransformDidChange().Invoke(*far->AddComponent<Cell>(), unchanged,
+                                                   unchanged);
+  EXPECT_TRUE(heard.empty()) << "a cell beside it leaves it be";
+
+  const auto near = SceneObject::Create("NearCell");
+  const auto onTop = near->AddComponent<Cell>();
+  BoardCellEvents::CellTransformDidChange().Invoke(*onTop, unchanged, unchanged);
+  EXPECT_EQ(heard, (std::vector<std::string>{"despawned", "destroyed", "instance destroyed"}));
+  RunFrames(1);
+  EXPECT_FALSE(object) << "its object went with it";
+  BoardCellEvents::CellTransformDidChange().Invoke(*onTop, unchanged, unchanged);
+  EXPECT_EQ(heard.size(), 3u) << "once gone it hears no more";
 }
 
 TEST_F(NPCTest, ChosenGameModesPauseNavigationAndOthersResumeIt) {
