@@ -160,6 +160,12 @@ TEST_F(TutorialManagerTest, EachPlayAttachesItsHandlersOnce) {
   events.clear();
   ASSERT_TRUE(Manager()->PlayTutorial(7));
   EXPECT_EQ(events, (std::vector<std::string>{"started 7", "step 7/1"}));
+
+  // Skipping one that a scene change has ended reports it at once.
+  DestroyImmediate(Cast<Tutorial>(Manager()->CurrentTutorial())->Behaviour()->Owner());
+  Manager()->SkipCurrentTutorial();
+  EXPECT_EQ(events.back(), "skipped 7");
+  EXPECT_EQ(Manager()->UserProgress()->LoadById(7)->State(), Progress::Skipped);
 }
 
 TEST_F(TutorialManagerTest, ATutorialListedTwiceKeepsTheFirstAndTheRest) {
