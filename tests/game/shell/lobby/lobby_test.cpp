@@ -6,6 +6,7 @@
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
+#include "core/events/event_manager.h"
 #include "core/rules/display_value.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
@@ -17,6 +18,7 @@
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/user/app_display_values.h"
+#include "game_data/events/schedule_events.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
 #include "game_data/rooms/room_list.h"
@@ -305,6 +307,38 @@ TEST_F(LobbyTest, AWorldWithoutRoomsRedirectsOnceAndThenSaysSo) {
   EXPECT_TRUE(player.SeesText("couldn't find that room"));
   EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
   EXPECT_EQ(lobby->Room()->RoomId(), 0);
+}
+
+// A change of the open rooms brings the carousel back to the world's default room and leaves the
+// backdrop where the player paged it; once disposed, the lobby hears no more, and its next show
+// builds a new carousel and a new backdrop.
+TEST_F(LobbyTest, AChangeOfRoomsRecentresTheCarouselAndADisposedLobbyStartsAfresh) {
+  ShowLobby();
+  const Ref<LobbyRoomController> carousel = lobby->GetLobbyRoomController();
+  const Ref<LobbyBackgroundViewController> backdrop = lobby->GetLobbyBackgroundViewController();
+  lobby->OnRightButtonPressed();
+  ASSERT_EQ(lobby->Room()->RoomId(), 2);
+  Events::EventManager::Broadcast(Events::RoomChangedEvent(std::vector<int>{1, 2}));
+  EXPECT_EQ(lobby->GetLobbyRoomController(), carousel);
+  EXPECT_EQ(lobby->Room()->RoomId(), 1);
+  EXPECT_EQ(backdrop->CurrentRoom()->RoomId(), 2);
+
+  lobby->Dispose();
+  EXPECT_EQ(lobby->Room()->RoomId(), 0);
+  EXPECT_FALSE(lobby->GetLobbyRoomController());
+  Events::EventManager::Broadcast(Events::RoomChangedEvent(std::vector<int>{1}));
+  EXPECT_FALSE(lobby->GetLobbyRoomController()) << "a disposed lobby builds nothing on an event";
+  RunSeconds(0.5);
+
+  lobby->SetCurrentWorldAndRoomId(1, 3);
+  EXPECT_NE(lobby->GetLobbyRoomController(), carousel);
+  EXPECT_NE(lobby->GetLobbyBackgroundViewController(), backdrop);
+  player.WaitUntil("the lobby again",
+                   [this] { return lobby->GetLobbyBackgroundViewController()->Progress() >= 1; });
+  player.Wait(0.5);
+  EXPECT_EQ(lobby->Room()->RoomId(), 3);
+  EXPECT_EQ(CentredName(),
+            RoomOfData([](const RoomMessage& r) { return r.roomId == 3; })->displayName);
 }
 
 TEST_F(LobbyTest, ASecondShowWhileTheCarouselLoadsKeepsTheFirstLoad) {
