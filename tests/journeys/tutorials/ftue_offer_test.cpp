@@ -67,6 +67,29 @@ TEST_F(FtueOfferJourney, AnOfferThatCantShowIsNoRefusalAndComesAgain) {
   player.WaitUntil("the offer", [&] { return Offered(); }, 10);
 }
 
+// A "yes" to a tutorial begun on another start whose step can no longer be resumed skips it: the
+// lobby goes on as after its end.
+TEST_F(FtueOfferJourney, ATutorialThatCantResumeEndsAsSkippedAndTheLobbyGoesOn) {
+  PublishTheTutorial();
+  server.EditStored<UserTutorialProgressDictionaryMessage>(
+      "TutorialProgress", [](UserTutorialProgressDictionaryMessage& progress) {
+        const auto record = New<UserTutorialProgressMessage>();
+        record->tutorialId = 1;
+        record->stepId = 1;
+        record->SetState(TutorialProgressState::Started);
+        progress.data[1] = record;
+      });
+  Boot();
+  player.WaitFor("Buttons/Positive");
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Room/TutorialArrow"));
+  player.Tap("Buttons/Positive");
+  player.Wait(0.5);
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(1));
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow")) << "the tutorial is over";
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().size(), 1u);
+}
+
 TEST_F(FtueOfferJourney, WithoutTheTutorialNothingIsOffered) {
   RemoveTheTutorials();
   Boot();
