@@ -576,6 +576,33 @@ TEST_F(FlashScreensTest, TheSuperSummaryConfiguredOutOfSightCountsUpOnceItShows)
   EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
 }
 
+/// A round that scored 300 while the board still holds the player's row from before any game.
+class RoundNotYetOnTheBoard final : public ISuperTournamentSummaryHubViewDataSource {
+ public:
+  int UserScore() const override { return 0; }
+  int UserGamesPlayed() const override { return 0; }
+  int ScoreDelta() const override { return 300; }
+  bool ShowTweenEffect() const override { return true; }
+  std::string DescriptionText() const override { return "Every round scores."; }
+  std::string PrizeCaption() const override { return "Your prize now"; }
+};
+
+// The counters start from before the round, but never below nothing: a board that lags the round
+// would otherwise show "-1" games and "-300" points.
+TEST_F(FlashScreensTest, TheSuperSummaryCountsFromNothingWhenTheBoardLagsTheRound) {
+  StartViews();
+  const Ref<SceneObject> panel = Instantiate(
+      *Resources::Load<SceneObject>("super_tournament_hub_view"), &MainViews()->Owner());
+  const auto view = panel->GetComponent<SuperTournamentSummaryHubView>();
+  ASSERT_TRUE(view);
+  view->Configure({.dataSource = New<RoundNotYetOnTheBoard>()});
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "0");
+  EXPECT_EQ(player.Read("Stats/Games/Value"), "0");
+  player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "0");
+  EXPECT_EQ(player.Read("Stats/Games/Value"), "0");
+}
+
 /// The game in a bingo room, as the room's post-game summary and a notice met in a room see it.
 class InARoom final : public NullApplicationController {
  public:

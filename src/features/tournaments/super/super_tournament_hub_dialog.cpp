@@ -1,5 +1,7 @@
 #include "features/tournaments/super/super_tournament_hub_dialog.h"
 
+#include <algorithm>
+
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
@@ -396,11 +398,15 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
   _userGamePlayedTweenTarget->textFormatter =
       Closure([](double value) { return Grouped(static_cast<int>(value)); });
   if (_dataSource->ShowTweenEffect()) {
-    _userGamePlayedTweenTarget->SetSource(games - 1);
+    // The counters start from before the round. A board that hasn't yet counted the round holds
+    // less than the round brought: they start from nothing then, never below it.
+    const int gamesBefore = std::max(0, games - 1);
+    const int scoreBefore = std::max(0, score - _dataSource->ScoreDelta());
+    _userGamePlayedTweenTarget->SetSource(gamesBefore);
     _userGamePlayedTweenTarget->SetTarget(games);
-    PrepareScoreCount(score - _dataSource->ScoreDelta(), score);
-    _userGamePlayedLabel->SetText(Grouped(games - 1));
-    _userScoreLabel->SetText(Grouped(score - _dataSource->ScoreDelta()));
+    PrepareScoreCount(scoreBefore, score);
+    _userGamePlayedLabel->SetText(Grouped(gamesBefore));
+    _userScoreLabel->SetText(Grouped(scoreBefore));
     // The panel is often filled before it is in sight: its counters run once it is.
     _tweenPending = true;
     if (IsActiveAndEnabled()) StartRoutine(StartTweensAfterDelay());
