@@ -121,6 +121,34 @@ TEST_F(PerformanceTest, FlushesOnTheServersIntervalAndNothingLeavesTheDevice) {
   EXPECT_EQ(requests, 0);
 }
 
+// The server's interval below one second is thirty; switched off, or with nothing to tell, no
+// flush runs and none is announced.
+TEST_F(PerformanceTest,
+       AnIntervalBelowOneIsThirtySecondsAndNoFlushRunsSwitchedOffOrWithNothingToTell) {
+  int flushes = 0;
+  const Subscription counted =
+      PerformanceTracker::OnPerformanceDataFlushed().Subscribe(Closure([&] { ++flushes; }));
+  const auto tracker = StartTracker();
+  EditSharedConstants().performanceTrackerFlushInterval = 0;
+  AnnounceSharedConstants();
+  RunSeconds(20);
+  EXPECT_EQ(flushes, 0) << "not every frame, nor every five seconds";
+  RunSeconds(11);
+  EXPECT_EQ(flushes, 1);
+
+  EditSharedConstants().performanceTrackingEnabled = false;
+  AnnounceSharedConstants();
+  RunSeconds(31);
+  EXPECT_EQ(flushes, 1) << "switched off";
+
+  EditSharedConstants().performanceTrackingEnabled = true;
+  AnnounceSharedConstants();
+  tracker->SetTrackedHardwareConfig();
+  ASSERT_FALSE(tracker->CanTrackData());
+  RunSeconds(31);
+  EXPECT_EQ(flushes, 1) << "nothing to tell";
+}
+
 TEST_F(PerformanceTest, ResumingRestartsOnlyTheTimersThatWereRunning) {
   const auto timers = StartTracker()->GetLoadTimeTracker();
   timers->StartTimer("running");
