@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -135,6 +136,7 @@ class FixtureManager final : public ITournamentManager {
     return user;
   }
   void CollectTournamentRewards(TournamentId id) override { collected.push_back(id); }
+  void MarkTournamentGrandPrizeAsSeen(TournamentId id) override { grandPrizesSeen.push_back(id); }
   bool StartTournament(const TournamentId&, int matchId,
                        Ref<Currency::ICurrencyCost> cost) override {
     startedMatches.push_back(matchId);
@@ -162,6 +164,7 @@ class FixtureManager final : public ITournamentManager {
   std::vector<int> startedMatches;
   std::vector<Ref<IUserTournamentRewardData>> rewards;
   std::vector<TournamentId> collected;
+  std::vector<TournamentId> grandPrizesSeen;
 };
 
 /// A board of the fixture group, best first; the player is the row with the player's id.
@@ -379,6 +382,58 @@ TEST_F(TournamentScreensJourney, TheConfirmationOfASetNameStillLeadsToTheLeaderb
   player.Tap("tournament_name_confirm_dialog/Panel/Body/Visit");
   player.WaitUntilGone("tournament_name_confirm_dialog");
   EXPECT_EQ(visits, 1);
+}
+
+// The server refuses a name with its own words under the field, and nothing else happens; the
+// player may mend the name and send it again, and only then is it confirmed and the round begun.
+TEST_F(TournamentScreensJourney, ARefusedNameIsToldUnderTheFieldAndTheMendedOneGoesThrough) {
+  int named = 0;
+  const auto entry =
+      New<TournamentEnterNameViewController>(Closure([&] { ++named; }), Closure([] {}));
+  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  player.Wait(0.4);
+  const auto view =
+      player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  ASSERT_TRUE(view);
+  view->SetNameText("M");
+  player.Tap("tournament_enter_name_view/Panel/Body/Buttons/Submit");
+  player.WaitUntil("the refusal", [&] { return view->BadNameShown(); });
+  player.WaitUntilGone("processing_view_dialog");
+  player.Screenshot("tournament_enter_name_refused");
+  EXPECT_THAT(view->BadNameText(), ::testing::HasSubstr("3 to 16"));
+  EXPECT_EQ(named, 0);
+  EXPECT_FALSE(player.Sees("tournament_name_confirm_dialog"));
+  EXPECT_TRUE(player.Sees("tournament_enter_name_view"));
+
+  SetTournamentUserNameApiRequestHandler::ResetLastRequest();
+  view->SetNameText("Mabel");
+  player.Tap("tournament_enter_name_view/Panel/Body/Buttons/Submit");
+  player.WaitFor("tournament_name_confirm_dialog");
+  player.WaitUntilGone("tournament_enter_name_view");
+  EXPECT_EQ(named, 1);
+  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+}
+
+// However the grand prize's dialog closes, by its button or the back key, the hub won't offer it
+// again.
+TEST_F(TournamentScreensJourney, AGrandPrizeClosedByButtonOrBackIsSeenOnce) {
+  for (const bool byBack : {false, true}) {
+    SCOPED_TRACE(byBack ? "by the back key" : "by its button");
+    manager->grandPrizesSeen.clear();
+    TournamentGrandPrizeInfoViewController::Present(
+        New<TournamentGrandPrizeInfoViewController>(manager->room->rewards.GetCurrentValue(1), kId),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("tournament_grand_prize_dialog");
+    player.Wait(0.4);
+    if (byBack) {
+      player.PressBack();
+    } else {
+      player.Tap("tournament_grand_prize_dialog/Panel/Close");
+    }
+    player.WaitUntilGone("tournament_grand_prize_dialog");
+    EXPECT_THAT(manager->grandPrizesSeen, ::testing::ElementsAre(kId));
+  }
 }
 
 TEST_F(TournamentScreensJourney, ARegularExpiryClosesTheHubAndAFlashOneLeavesIt) {
