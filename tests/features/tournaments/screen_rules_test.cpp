@@ -19,6 +19,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
 #include "tests/support/ui/pooled_view.h"
+#include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -256,6 +257,36 @@ TEST_F(ScoreBarTest, TheStripsBadgesAreTheRowsRanksOrElseTheirPlaces) {
   EXPECT_EQ(bar->GetBadgeText(22), "23rd");
   EXPECT_TRUE(bar->ShouldShowBadge(3));
   EXPECT_EQ(bar->GetName(0), "");
+}
+
+// The count after a round, on the bar itself: a player whose board has no rank for them yet (it
+// could not be fetched) reads the no-rank words after the count as before it, not a rank of 0.
+class ScoreBarViewTest : public Testing::ViewTest {};
+
+TEST_F(ScoreBarViewTest, TheCountAfterARoundLeavesARanklessPlayerWithoutARank) {
+  StartViews();
+  const std::string noRank = Core::AppStrings::Instance()->StringForKey("TOURNAMENT:NO_RANK:LABEL");
+  const auto boards = New<ScoreBarBoards>();
+  boards->player = New<UserTournamentLeaderboardData>(Fixture::Row(1, {}, 0, "Me"));
+  TournamentLeaderboardManagerLocator::SetManager(boards);
+  auto record = New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId);
+  auto match = New<UserTournamentMatchMessage>();
+  match->isPaid = true;
+  match->scores = {400, 250};
+  match->cardsPlayed = {2, 2};
+  record->matchesPlayed.push_back(match);
+  const auto bar = New<TournamentHubScoreBarViewController>(
+      MainViews(), New<ScoreBarHub>(New<UserTournamentRoomData>(record), true));
+  TournamentHubScoreBarViewController::Present(bar);
+  player.WaitFor("user_info_canvas");
+  EXPECT_EQ(player.Read("user_info_canvas/Rank/Value"), noRank);
+  EXPECT_EQ(player.Read("user_info_canvas/Score/Value"), "400");
+  bar->PlayAnimation();
+  player.Wait(2);
+  EXPECT_EQ(player.Read("user_info_canvas/Score/Value"), "650");
+  EXPECT_EQ(player.Read("user_info_canvas/Rank/Value"), noRank);
+  bar->Dispose();
+  TournamentLeaderboardManagerLocator::SetManager(nullptr);
 }
 
 // The hub goes on from the end of a tile's animation, and after the last round it holds the queue

@@ -155,7 +155,8 @@ void TournamentHubScoreBarViewController::PlayAnimation() {
   const int previous =
       leaderboards ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id()) : 0;
   const int rank = PlayerRank();
-  _view->PlayRankAnimation(previous != 0 ? previous : rank, rank);
+  // A player still without a rank keeps the words that say so: a count would end on "0".
+  if (rank >= 1) _view->PlayRankAnimation(previous != 0 ? previous : rank, rank);
 }
 
 void TournamentHubScoreBarViewController::Refresh() {
