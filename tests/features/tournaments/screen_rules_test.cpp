@@ -17,6 +17,7 @@
 #include "game_data/tournaments/tournament_match_user_data.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/tournament_fixture.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
@@ -261,7 +262,10 @@ TEST_F(ScoreBarTest, TheStripsBadgesAreTheRowsRanksOrElseTheirPlaces) {
 
 // The count after a round, on the bar itself: a player whose board has no rank for them yet (it
 // could not be fetched) reads the no-rank words after the count as before it, not a rank of 0.
-class ScoreBarViewTest : public Testing::ViewTest {};
+class ScoreBarViewTest : public Testing::ViewTest {
+ protected:
+  ScoreBarViewTest() : ViewTest(Testing::DrawnAtTheAskedSize()) {}
+};
 
 TEST_F(ScoreBarViewTest, TheCountAfterARoundLeavesARanklessPlayerWithoutARank) {
   StartViews();
@@ -285,6 +289,7 @@ TEST_F(ScoreBarViewTest, TheCountAfterARoundLeavesARanklessPlayerWithoutARank) {
   player.Wait(2);
   EXPECT_EQ(player.Read("user_info_canvas/Score/Value"), "650");
   EXPECT_EQ(player.Read("user_info_canvas/Rank/Value"), noRank);
+  player.Screenshot("tournament_score_bar_without_rank");
   bar->Dispose();
   TournamentLeaderboardManagerLocator::SetManager(nullptr);
 }
