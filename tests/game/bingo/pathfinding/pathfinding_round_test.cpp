@@ -5,6 +5,9 @@
 #include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/pathfinding/pathfinding_room.h"
+#include "game/bingo/views/hud/card_wheel.h"
+#include "game_data/events/bingo_room_events.h"
+#include "game_data/rooms/room_list.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
@@ -161,6 +164,9 @@ TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
   EXPECT_FALSE(PathfindingGameManager::AllCardsComplete());
   EXPECT_FALSE(ordinary->GameStopped());
   EXPECT_EQ(ordinary->PlayerBingoedDataSource()->GetBingoedCardCount(), 0);
+  // Its wheel marks only real bingos: a card with no way to walk would count as arrived.
+  EXPECT_FALSE(WheelTabViewController::ShouldShowBingoTabCriteria()->IsCriterionMet(
+      *ordinary->GetCardCollection()->GetCardForIndex(0)));
 }
 
 TEST_F(PathfindingRoundTest, TheCardsAnimationsHoldNothingBackWhileNoWalkIsShown) {
@@ -211,6 +217,23 @@ class PresetTileRoom final : public IPathfindingManager {
   bool HasPathfindingRoomData(int roomId) const override { return roomId == kPathfindingRoom; }
   Ref<IPathfindingRoom> room;
 };
+
+TEST_F(PathfindingRoundTest, APathfindingRoomPlaysItsOwnIntroOnlyWhenItNamesOne) {
+  const auto preset = New<PresetTileRoom>();
+  PathfindingManagerFactory::SetManager(preset);
+  const auto pathfinding = RoomList::Instance()->LoadById(kPathfindingRoom);
+  const auto ordinary = RoomList::Instance()->LoadById(1);
+  auto& hooks = BingoRoomEvents::IntroTutorialIdHooks();
+  EXPECT_EQ(hooks.Apply(*ordinary, 7), 7) << "no pathfinding data";
+  EXPECT_EQ(hooks.Apply(*pathfinding, 7), 7) << "a room that names no intro";
+
+  auto message = New<PathfindingRoomMessage>();
+  message->pathfindingRoomId = kPathfindingRoom;
+  message->tutorialId = 42;
+  preset->room = New<PathfindingRoom>(*message);
+  EXPECT_EQ(hooks.Apply(*pathfinding, 7), 42);
+  EXPECT_EQ(hooks.Apply(*ordinary, 7), 7);
+}
 
 TEST_F(PathfindingRoundTest, EachCardGetsItsOwnPresetTileThatActsOnIt) {
   PathfindingManagerFactory::SetManager(New<PresetTileRoom>());
