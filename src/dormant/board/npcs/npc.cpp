@@ -399,8 +399,11 @@ void NPCEventManager::OnWake() {
       Bind(this, &NPCEventManager::HandleWillEnterGameMode));
 }
 
+// The pause was this board's: left standing, the next board's manager would see its characters as
+// paused already and never pause them, and nothing would resume them either.
 void NPCEventManager::OnDestroy() {
   _willEnterGameMode.Reset();
+  isNavigationPaused = false;
 }
 
 void NPCEventManager::HandleWillEnterGameMode(std::type_index gameModeType) {

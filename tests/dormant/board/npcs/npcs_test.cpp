@@ -285,6 +285,38 @@ TEST_F(NPCTest, ChosenGameModesPauseNavigationAndOthersResumeIt) {
   modes->DisableCurrentGameMode();
 }
 
+// A board left while its characters stood paused leaves the next board's characters free to walk
+// and to be paused again.
+TEST_F(NPCTest, APauseEndsWithItsBoard) {
+  const auto modes = GameModes::GameModeManager::Instance();
+  modes->Configure("LocalBoardMode", {"LocalBoardMode", "BoardDesignMode"});
+  const auto board = [] {
+    const auto object = SceneObject::Create("Events");
+    object->SetActive(false);
+    object->AddComponent<NPCEventManager>()->pauseNavigationOnEnteringGameModes = {
+        "BoardDesignMode"};
+    object->SetActive(true);
+    return object;
+  };
+  int paused = 0;
+  const Subscription heard =
+      NPCEventManager::NPCNavigationPaused().Subscribe(Closure([&] { ++paused; }));
+
+  Ref<SceneObject> first = board();
+  modes->EnableGameMode<GameModes::BoardDesignMode>();
+  ASSERT_EQ(paused, 1);
+  Destroy(first);
+  RunFrames(1);
+  EXPECT_FALSE(NPCEventManager::IsNavigationPaused());
+  modes->DisableCurrentGameMode();
+
+  const Ref<SceneObject> second = board();
+  modes->EnableGameMode<GameModes::BoardDesignMode>();
+  EXPECT_EQ(paused, 2) << "the next board's characters are paused in their turn";
+  modes->DisableCurrentGameMode();
+  EXPECT_FALSE(NPCEventManager::IsNavigationPaused());
+}
+
 TEST_F(NPCTest, ThePathfinderScansOnceAFrameHoweverManyChangesComeInIt) {
   const auto object = SceneObject::Create("Pathfinder");
   const auto pathfinder = object->AddComponent<BoardPathfinder>();
