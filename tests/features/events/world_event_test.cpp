@@ -187,6 +187,29 @@ TEST_F(WorldEventTest, IsActiveOnlyStrictlyInsideItsWindowAndFromItsLevel) {
   EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), 0);
 }
 
+/// Gives its definition for so many readings, then none: the window closing between two readings.
+class ClosingWorldEvent final : public IWorldEventModel {
+ public:
+  ClosingWorldEvent(Ref<WorldEventModel> model, int readings)
+      : _model(std::move(model)), _readings(readings) {}
+  Ref<BaseWorldEvent> GetBaseWorldEvent() override {
+    return _readings-- > 0 ? _model->GetBaseWorldEvent() : nullptr;
+  }
+
+ private:
+  Ref<WorldEventModel> _model;
+  int _readings;
+};
+
+TEST_F(WorldEventTest, TheNextThresholdIsTakenFromTheOneReadingThatFoundTheEventOpen) {
+  manager->GetUserWorldEvent()->SetUserCount(12);
+  manager->SetActiveWorldEvent(New<ClosingWorldEvent>(Definition(), 1));
+  EXPECT_EQ(manager->GetNextThreshold(), 25);
+  EXPECT_EQ(manager->GetNextThreshold(), std::nullopt);  // closed now
+  EXPECT_FALSE(manager->BuyWorldEventResource(true));
+  EXPECT_TRUE(journal->lines.empty());
+}
+
 TEST_F(WorldEventTest, TheGameSetsNoWorldEvent) {
   const auto game = WorldEventManagerFactory::GetWorldEventManager();
   EXPECT_FALSE(game->IsWorldEventActive(3));

@@ -100,10 +100,16 @@ void WorldEventManager::TryGiveUserRewardsForActiveWorldEvent() {
   } while (_countChangedWhileGiving);
 }
 
+Ref<BaseWorldEvent> WorldEventManager::ActiveDefinition() const {
+  if (!_activeWorldEvent) return nullptr;
+  const auto definition = _activeWorldEvent->GetBaseWorldEvent();
+  return definition && definition->IsActive() ? definition : nullptr;
+}
+
 std::optional<int> WorldEventManager::GetNextThresholdIndex() const {
-  const auto event = ActiveWorldEvent();
-  if (!event) return std::nullopt;
-  const auto& thresholds = event->GetBaseWorldEvent()->UserThresholds();
+  const auto definition = ActiveDefinition();
+  if (!definition) return std::nullopt;
+  const auto& thresholds = definition->UserThresholds();
   for (size_t i = 0; i < thresholds.size(); ++i) {
     if (thresholds[i] > UserCount()) return static_cast<int>(i);
   }
@@ -111,9 +117,14 @@ std::optional<int> WorldEventManager::GetNextThresholdIndex() const {
 }
 
 std::optional<int> WorldEventManager::GetNextThreshold() const {
-  const auto index = GetNextThresholdIndex();
-  if (!index) return std::nullopt;
-  return ActiveWorldEvent()->GetBaseWorldEvent()->UserThresholds()[*index];
+  // One reading of the definition: the window may close between two, and the second would find
+  // no event to take the threshold from.
+  const auto definition = ActiveDefinition();
+  if (!definition) return std::nullopt;
+  for (const int32_t threshold : definition->UserThresholds()) {
+    if (threshold > UserCount()) return threshold;
+  }
+  return std::nullopt;
 }
 
 int WorldEventManager::GetNumberOfResourceNeededToThreshold(int threshold) const {

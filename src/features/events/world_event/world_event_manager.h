@@ -80,6 +80,8 @@ class WorldEventManager : public IWorldEventManager,
 
  private:
   void TryGiveUserRewardsForActiveWorldEvent();
+  /// The stored event's definition while it is open to the player; empty otherwise.
+  Ref<BaseWorldEvent> ActiveDefinition() const;
   void HandleGameContextUpdated(const Core::GameContextData& keys);
   int UserCount() const;
 
