@@ -951,6 +951,30 @@ TEST_F(BoardTest, AnExpansionBordersTheBoardAlongAnEdgeOnly) {
             "expansion12");
 }
 
+TEST_F(BoardTest, AnExpansionIsCompleteOnlyOnceItsTimeIsUpAndItWasClicked) {
+  using State = UserExpansionMessage::UserExpansionState;
+  const int64_t now = Core::TimeUtils::Now();
+  struct Case {
+    int64_t matureTime;
+    State state;
+    bool mature, complete, canFertilize;
+  };
+  for (const Case& c : {Case{0, State::Complete, true, true, false},
+                        Case{now - 5, State::NeedClick, true, false, true},
+                        Case{now + 600, State::Complete, false, false, true},
+                        Case{0, State::NeedClick, true, false, false}}) {
+    UserExpansionMessage expansion(1, c.matureTime);
+    expansion.state = static_cast<int32_t>(c.state);
+    SCOPED_TRACE(testing::Message() << c.matureTime - now << " s, state " << expansion.state);
+    EXPECT_EQ(UserExpansionMessageExtensions::IsMature(expansion), c.mature);
+    EXPECT_EQ(UserExpansionMessageExtensions::IsComplete(expansion), c.complete);
+    EXPECT_EQ(UserExpansionMessageExtensions::CanFertilize(expansion), c.canFertilize);
+    UserExpansionMessageExtensions::Fertilize(expansion);
+    EXPECT_TRUE(UserExpansionMessageExtensions::IsMature(expansion));
+    EXPECT_FALSE(UserExpansionMessageExtensions::CanFertilize(expansion));
+  }
+}
+
 TEST_F(BoardTest, AGrantedExpansionJoinsTheOutlineBeforeAnyoneRebuilds) {
   DefineExpansions({ExpansionAt(7, 10, 0, 5, 10)});
   Deliver(BoardOf(10, 10));
