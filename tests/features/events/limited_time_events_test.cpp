@@ -464,5 +464,21 @@ TEST_F(EventDialogActionTest, OneOfAKindWaitsAndLeavesWhenItsEventEndsOrARoundBe
   EXPECT_EQ(controllers[0]->shown + controllers[2]->shown, 0);
 }
 
+TEST_F(EventDialogActionTest, OneForgottenByAResetQueueLeavesTheNextOfItsKindAlone) {
+  Push(7, true);
+  queue->Reset();  // torn down without a word to what it held
+  queue->Initialize();
+
+  const auto controller = New<NoticeController>();
+  const auto shown = New<Action>(Bind(controller, &NoticeController::Show), 9, true);
+  queue->Push(shown, UI::ViewPresentation::Immediate);
+  ASSERT_EQ(controller->shown, 1);
+
+  Tarnix::Events::EventManager::Broadcast(Events::BingoGameBeginEvent(1));
+  BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Invoke(7);
+  EXPECT_EQ(queue->Find(shown, UI::ViewPresentation::Immediate), shown);
+  queue->Remove(shown);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::BingoEvents

@@ -60,15 +60,27 @@ class LimitedTimeEventsPresentCompleteViewAction final
     if (_removeOnEventExpire && eventId == _eventId) HandleRemovingAction();
   }
   void HandleRemovingAction() {
-    if (!_viewPresentationManager || WasStarted()) return;
+    if (!_viewPresentationManager) return;
     // Keep this alive through its own removal.
     const Ref<UI::IPresentationAction> self(this);
-    _viewPresentationManager->Remove(self);
+    if (!IsHeldBy(*_viewPresentationManager, self)) {
+      // A queue that is reset forgets what it holds without telling it. Removing by kind would
+      // then take the one of this kind that the queue holds now, perhaps on screen.
+      _viewPresentationManager = nullptr;
+      _listening.Reset();
+      return;
+    }
+    if (!WasStarted()) _viewPresentationManager->Remove(self);
+  }
+  static bool IsHeldBy(UI::IViewPresentationManager& manager,
+                       const Ref<UI::IPresentationAction>& self) {
+    return manager.Find(self, UI::ViewPresentation::Immediate) == self ||
+           manager.Find(self, UI::ViewPresentation::Background) == self;
   }
 
   int _eventId;
   bool _removeOnEventExpire;
-  // The queue that holds it, while it does; the queue outlives what it holds.
+  // The queue that holds it, while it does; the queue outlives what it holds, but may forget it.
   UI::IViewPresentationManager* _viewPresentationManager = nullptr;
   Subscription _listening;  // while the queue holds it
 };
