@@ -39,6 +39,20 @@ TEST(ChangeEvents, EncodeExactly) {
        "0A 04 08 00 10 00 1A 08 08 01 08 00 10 08 10 09"},
       {New<SendClientPuzzleInventoryStateChangeEventMessage>(OrderedMap<int32_t, int32_t>()),
        "0A 04 08 00 10 00 12 00"},
+      // The n-th value belongs to the n-th key.
+      {New<SendClientPuzzleInventoryStateChangeEventMessage>(
+           OrderedMap<int32_t, int32_t>{{5, 6}, {1, 2}}),
+       "0A 04 08 00 10 00 12 08 08 05 08 01 10 06 10 02"},
+      // No thresholds, no field 6; every number is written.
+      {With(New<ReplayEventProgressChangeEventMessage>(),
+            [](auto& m) {
+              m.level = 1;
+              m.eventId = 2;
+              m.startTime = 3;
+              m.enterLevelTime = 7;
+              m.league = 9;
+            }),
+       "0A 04 08 00 10 00 10 01 18 02 20 03 28 00 38 07 40 00 48 09"},
       {Stamped(New<QuestTaskChangeEventMessage>(12, 2.5, 1, 7), 5, 300),
        "0A 05 08 05 10 AC 02 10 0C 1D 00 00 00 00 20 01 28 07 31 00 00 00 00 00 00 04 40"},
       {Stamped(New<SendGiftChangeEventMessage>(std::vector<std::string>{"a", "b"}, 3), 2, 0),
