@@ -110,6 +110,56 @@ TEST_F(GlobalEventTest, TheBottomRowOfThePlayerTakesTheServersWorseRank) {
   Progress().EventProgressMessage()->rank = 0;
 }
 
+TEST_F(GlobalEventTest, ThePlayersTeamCountsTheirLatestPointsAndWinsItsTies) {
+  const auto team = [](int id, int64_t points, std::vector<int64_t> ticker) {
+    auto row = New<GlobalEventLeaderboardTeamMessage>();
+    row->teamId = id;
+    row->points = points;
+    row->name = "Team " + std::to_string(id);
+    if (!ticker.empty()) {
+      row->ticker = New<GlobalEventLeaderboardUserListMessage>();
+      for (const int64_t user : ticker) row->ticker->values.push_back(Row(user, 1));
+    }
+    return row;
+  };
+  const auto board = GlobalEventLeaderboard::Instance();
+  board->SetData(nullptr);
+  board->RankTeamList();
+  EXPECT_TRUE(board->TeamList().empty());
+
+  auto data = New<GlobalEventLeaderboardMessage>();
+  data->teamList = New<GlobalEventLeaderboardTeamListMessage>();
+  data->teamList->values = {team(1, 100, {}), team(2, 80, {5, 4}), team(3, 120, {})};
+  board->SetData(data);
+  Progress().EventProgressMessage()->teamId = 2;
+  Progress().SetPoints(20);
+  board->RankTeamList();
+
+  std::string ranked;
+  for (const auto& row : board->TeamList())
+    ranked += std::to_string(row->Rank()) + ":" + std::to_string(row->TeamId()) + "=" +
+              std::to_string(row->Points()) + " ";
+  EXPECT_EQ(ranked, "1:3=120 2:2=100 2:1=100 ");
+  EXPECT_EQ(board->TeamIndexForTeamId(1), 2);
+  EXPECT_EQ(board->TeamIndexForTeamId(9), 0) << "an unknown team reads as the first";
+  EXPECT_EQ(board->TeamInfoForTeamId(9), nullptr);
+  const auto& ticker = board->TeamInfoForTeamId(2)->TickerList();
+  ASSERT_EQ(ticker.size(), 2u);
+  EXPECT_EQ(ticker[0]->LeaderboardUserInfo()->UserId(), 5);
+  EXPECT_EQ(ticker[1]->LeaderboardUserInfo()->UserId(), 4);
+  EXPECT_TRUE(board->TeamInfoForTeamId(1)->TickerList().empty());
+
+  // The team follows the player's points without a rebuild; new data waits for the next one.
+  Progress().SetPoints(50);
+  EXPECT_EQ(board->TeamInfoForTeamId(2)->Points(), 130);
+  board->SetData(New<GlobalEventLeaderboardMessage>());
+  EXPECT_EQ(board->TeamList().size(), 3u);
+  board->RankTeamList();
+  EXPECT_TRUE(board->TeamList().empty()) << "a board without teams has none";
+  Progress().EventProgressMessage()->teamId = 0;
+  Progress().SetPoints(0);
+}
+
 TEST_F(GlobalEventTest, AProgressWritesIntoItsRecordAndACopyIsApart) {
   auto list = New<GlobalEventProgressListMessage>();
   auto record = New<GlobalEventProgressMessage>();
