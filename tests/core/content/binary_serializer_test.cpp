@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "core/storage/serializable_containers.h"
+#include "engine/content/resources.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -40,6 +42,40 @@ TEST_F(BinarySerializerTest, ASerializedMessageComesBackAsItsOwnTypeOnly) {
   EXPECT_FALSE(ReadResource<Names>("Missing"));
   EXPECT_FALSE(ReadResource<Names>("Broken"));
   EXPECT_EQ(Testing::CountLogged("when trying to deserialize"), 1);
+}
+
+TEST_F(BinarySerializerTest, WithoutANameNothingIsReadOrWritten) {
+  int calls = 0;
+  BinarySerializer::DeserializeBinaryResource<Names>("", Closure([&](Ref<Names> read) {
+                                                       EXPECT_FALSE(read);
+                                                       ++calls;
+                                                     }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Testing::CountLogged("No file to deserialize"), 1);
+
+  BinarySerializer::SerializeToBinaryResource(Names(), "", DataDirectory::Path());
+  EXPECT_EQ(Testing::CountLogged("No file to serialize to"), 1);
+  EXPECT_FALSE(std::filesystem::exists(DataDirectory::Path() / "Resources"));
+}
+
+TEST_F(BinarySerializerTest, AnAuthoredArrayHoldsItsValuesInOrder) {
+  ASSERT_THAT(
+      content.Build({{"test/flags.asset.yaml", "type: ScriptableBoolArray\ndata: [true, false]"},
+                     {"test/speeds.asset.yaml", "type: ScriptableFloatArray\ndata: [0.5, 2]"},
+                     {"test/steps.asset.yaml", "type: ScriptableIntArray\ndata: [1, 2, 4]"},
+                     {"test/names.asset.yaml", "type: ScriptableStringArray\ndata: [b, a]"},
+                     {"test/none.asset.yaml", "type: ScriptableIntArray"}}),
+      testing::IsEmpty());
+  engine.emplace(content.Options());
+
+  EXPECT_THAT(Resources::Load<ScriptableBoolArray>("flags")->Data,
+              testing::ElementsAre(true, false));
+  EXPECT_THAT(Resources::Load<ScriptableFloatArray>("speeds")->Data,
+              testing::ElementsAre(0.5f, 2.0f));
+  EXPECT_THAT(Resources::Load<ScriptableIntArray>("steps")->Data, testing::ElementsAre(1, 2, 4));
+  EXPECT_THAT(Resources::Load<ScriptableStringArray>("names")->Data,
+              testing::ElementsAre("b", "a"));
+  EXPECT_THAT(Resources::Load<ScriptableIntArray>("none")->Data, testing::IsEmpty());
 }
 
 }  // namespace
