@@ -52,7 +52,8 @@ class WorldEventTest : public Testing::EngineTest {
     user->favorAmount = 100;
     Core::UserInfo::Instance()->SetData(user);
     const Ref<SceneObject> owner = SceneObject::Create("Context");
-    manager->InitGameContextModel(*owner->AddComponent<Core::GameContextController>());
+    context = owner->AddComponent<Core::GameContextController>();
+    manager->InitGameContextModel(*context);
     manager->GetUserWorldEvent()->SetData(New<UserWorldEventMessage>());
   }
 
@@ -81,6 +82,7 @@ class WorldEventTest : public Testing::EngineTest {
   }
 
   Ref<WorldEventJournal> journal = New<WorldEventJournal>();
+  Ref<Core::GameContextController> context;
   Ref<WorldEventManager> manager = WorldEventManager::Create();
 };
 
@@ -208,6 +210,15 @@ TEST_F(WorldEventTest, TheNextThresholdIsTakenFromTheOneReadingThatFoundTheEvent
   EXPECT_EQ(manager->GetNextThreshold(), std::nullopt);  // closed now
   EXPECT_FALSE(manager->BuyWorldEventResource(true));
   EXPECT_TRUE(journal->lines.empty());
+}
+
+TEST_F(WorldEventTest, ARecordReplacedOrLeftWithItsManagerNoLongerHearsTheContext) {
+  const size_t bound = context->Observers().size();
+  manager->InitGameContextModel(*context);  // bound again, as after a reload
+  EXPECT_EQ(context->Observers().size(), bound);
+  manager->Dispose();
+  EXPECT_EQ(context->Observers().size(), bound - 1);
+  EXPECT_FALSE(manager->GetUserWorldEvent());
 }
 
 TEST_F(WorldEventTest, TheGameSetsNoWorldEvent) {

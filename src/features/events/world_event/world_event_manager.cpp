@@ -41,9 +41,13 @@ bool WorldEventManager::IsWorldEventActive(int worldEventId) const {
 
 void WorldEventManager::Dispose() {
   _listening.Reset();
+  // The record is ours alone: nobody else can reach it to end its hearing of the context.
+  if (const auto record = std::exchange(_userWorldEvent, nullptr)) record->Dispose();
 }
 
 void WorldEventManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  // A new binding (a start after a reload) replaces the record; the old one must hear no more.
+  if (const auto previous = std::exchange(_userWorldEvent, nullptr)) previous->Dispose();
   _userWorldEvent = New<UserWorldEvent>();
   _userWorldEvent->InitGameContextModel(gcController, kUserWorldEventGCModelKey,
                                         Core::CacheDataType::User, true);
