@@ -529,6 +529,33 @@ TEST_F(TournamentScreensJourney, ClosingTheHubStopsTheAvatarDownloadsOfItsScoreB
   hook = saved;
 }
 
+TEST_F(TournamentScreensJourney, AFlashExpiryLeavesTheSummaryAndARegularOneClosesItsDownloads) {
+  auto& hook = Core::SpriteBehaviourExtensions::ProfilePictureHook();
+  const auto saved = hook;
+  static int started;
+  static int ended;
+  started = ended = 0;
+  hook = Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
+    return EndlessAvatarDownload(&started, &ended);
+  });
+  manager->user->AddMatch({2100, 2600, 3000});
+  manager->user->currentMatch = 2;
+  const auto hub = Hub(OpenHub(true));
+  player.WaitFor("tournament_final_rank_dialog", 5.0);
+  player.Wait(0.5);
+  const int summaryAndHub = started;
+  EXPECT_GE(summaryAndHub, 3) << "the summary's strip downloads its leaders' pictures";
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(TournamentId(std::nullopt, 9)));
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("tournament_final_rank_dialog"));
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(kId));
+  player.WaitUntilGone("tournament_final_rank_dialog");
+  player.WaitUntilGone("tournament_hub_dialog");
+  player.Wait(0.2);
+  EXPECT_EQ(ended, started);
+  hook = saved;
+}
+
 TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewards) {
   TournamentPayoutViewController::Present(
       New<TournamentPayoutViewController>(manager->room->RewardSchedule()),
