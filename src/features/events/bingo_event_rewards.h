@@ -89,7 +89,8 @@ void Init();
 /// When the start-up behaviour goes; the list stays.
 void CleanUp();
 bool HasRecentlyRewardedPayouts(int eventId);
-/// Event id 0: every event's. Empty before `Init`.
+/// Event id 0: every event's. Empty before `Init`. Always a copy, event 0's too: what a reader took
+/// stays whole through the clearing when the round's end is left.
 std::vector<BingoEventPayout> GetRecentlyRewardedPayouts(int eventId);
 void ClearRecentlyRewardedPayouts();
 }  // namespace BingoEventRecentRewardsRegistry
