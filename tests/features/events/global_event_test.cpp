@@ -66,6 +66,20 @@ class GlobalEventTest : public Testing::EngineTest {
 TEST_F(GlobalEventTest, ThePlayersOwnRowCarriesTheirLatestPointsAndTiesPutThemFirst) {
   Progress().SetPoints(950);
   EXPECT_EQ(Ranked({Row(1, 1000), Row(kPlayer, 900), Row(2, 950)}), "1:1=1000 2:me=950 2:2=950 ");
+  EXPECT_EQ(GlobalEventLeaderboard::Instance()->RankForPlayerUser(), 2);
+
+  // Without the flag the server's own row of the player stays, and with no push to the bottom
+  // the player leads the rows tied at 0.
+  {
+    auto list = New<GlobalEventLeaderboardUserListMessage>();
+    list->values = {Row(1, 0), Row(kPlayer, 0), Row(2, 5)};
+    std::vector<Ref<GlobalEventLeaderboardUser>> rows;
+    GlobalEventLeaderboard::Instance()->SetupUserList(list, rows, false, false);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->LeaderboardUserInfo()->UserId(), 2);
+    EXPECT_TRUE(rows[1]->IsPlayer());
+    EXPECT_EQ(rows[1]->Points(), 0) << "the server's row, not the progress's 950";
+  }
 
   // With no points of their own, the player goes below the others with none.
   Progress().SetPoints(0);
