@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/math/matrix_array_utils.h"
 #include "protocol/messages/features/pathfinding.gen.h"
 #include "server/feature.h"
 
@@ -16,41 +17,15 @@ namespace {
 const GameModel<PathfindingRoomListMessage> kPathfindingRooms{"PathfindingRoomList",
                                                               "pathfinding.yaml"};
 
-/// The client's eight variations of a square layout: turned a quarter at a time, then mirrored.
-constexpr int kVariations = 8;
-
-int TileOfVariation(int tile, int n, int variation) {
-  if (variation <= 0 || variation >= kVariations) return tile;
-  const int x = tile / n;
-  const int y = tile % n;
-  const auto at = [n](int column, int row) { return column * n + row; };
-  switch (variation) {
-    case 1:
-      return at(y, n - 1 - x);
-    case 2:
-      return at(n - 1 - x, n - 1 - y);
-    case 3:
-      return at(n - 1 - y, x);
-    case 4:
-      return at(n - 1 - x, y);
-    case 5:
-      return at(n - 1 - y, n - 1 - x);
-    case 6:
-      return at(x, n - 1 - y);
-    default:
-      return at(y, x);
-  }
-}
-
 }  // namespace
 
 std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int cardIndex,
                                                      int width, int height) {
   const int tiles = width * height;
   if (cardIndex < 0 || width < 1 || height < 1 || tiles > 32) return std::nullopt;
-  const int base = cardIndex / kVariations;
+  const int base = cardIndex / Core::MatrixArrayUtils::kSquareVariations;
   // The client turns only a square card; another keeps its layout as it stands.
-  const int variation = width == height ? cardIndex % kVariations : 0;
+  const int variation = width == height ? cardIndex % Core::MatrixArrayUtils::kSquareVariations : 0;
   for (const auto& room : call.Get(kPathfindingRooms).values) {
     if (!room || room->pathfindingRoomId != roomId) continue;
     for (const auto& card : room->pathfindingCards) {
@@ -61,7 +36,8 @@ std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int
       Walk walk{.width = width, .height = height};
       const auto place = [&](const Ref<PathfindingCardTileMessage>& tile, uint32_t& into) {
         if (!tile || tile->tileIndex < 0 || tile->tileIndex >= tiles) return;
-        const uint32_t bit = 1u << TileOfVariation(tile->tileIndex, width, variation);
+        const uint32_t bit = 1u << Core::MatrixArrayUtils::GetIndexForSquareVariation(
+                                 tile->tileIndex, width, variation);
         into |= bit;
         if (!tile->isHidden) walk.daubedFromStart |= bit;
       };

@@ -573,13 +573,9 @@ CardDaubs DaubsOfCard(Call& call, const GameDataMessage& game, const GameCardMes
   return reach;
 }
 
-/// For each pattern that the card can complete in the round, the fewest balls called by which it
-/// could be complete: with the tiles that those balls call, and the balls that the power-ups
-/// reveal beyond them, the tiles that the deal daubs from the start and the free daubs anywhere.
-std::vector<int64_t> SoonestBingosOfCard(Call& call, const GameDataMessage& game,
-                                         const GameCardMessage& card, int64_t balls,
-                                         const PowerUpEffects& effects,
-                                         const std::vector<uint32_t>& masks) {
+/// The card's tiles that the deal daubs from the start: those under special tiles that hide their
+/// numbers.
+uint32_t DaubedAtTheStart(Call& call, const GameDataMessage& game, const GameCardMessage& card) {
   uint32_t daubed = 0;
   for (const auto& special : card.specialTileDistributionList) {
     const SpecialTileMessage* tile =
@@ -589,17 +585,34 @@ std::vector<int64_t> SoonestBingosOfCard(Call& call, const GameDataMessage& game
       if (position >= 0 && position < 32) daubed |= 1u << position;
     }
   }
-  const int64_t train = std::ssize(game.ballTrain);
+  return daubed;
+}
+
+/// Adds to `daubed` the card's tiles that the train's balls from `added` up to `end` call, and
+/// moves `added` on to `end`.
+void DaubBallsUpTo(const GameDataMessage& game, const GameCardMessage& card, int64_t end,
+                   int64_t& added, uint32_t& daubed) {
   const int64_t tiles = std::min<int64_t>(std::ssize(card.numbers), 32);
+  for (; added < end; ++added) {
+    const auto found =
+        std::find(card.numbers.begin(), card.numbers.begin() + tiles, game.ballTrain[added]);
+    if (found != card.numbers.begin() + tiles) daubed |= 1u << (found - card.numbers.begin());
+  }
+}
+
+/// For each pattern that the card can complete in the round, the fewest balls called by which it
+/// could be complete: with the tiles that those balls call, and the balls that the power-ups
+/// reveal beyond them, the tiles that the deal daubs from the start and the free daubs anywhere.
+std::vector<int64_t> SoonestBingosOfCard(Call& call, const GameDataMessage& game,
+                                         const GameCardMessage& card, int64_t balls,
+                                         const PowerUpEffects& effects,
+                                         const std::vector<uint32_t>& masks) {
+  uint32_t daubed = DaubedAtTheStart(call, game, card);
+  const int64_t train = std::ssize(game.ballTrain);
   std::vector<int64_t> soonest(masks.size(), -1);
   int64_t added = 0;
   for (int64_t called = 0;; ++called) {
-    for (const int64_t end = std::min(train, called + effects.revealedBalls); added < end;
-         ++added) {
-      const auto found =
-          std::find(card.numbers.begin(), card.numbers.begin() + tiles, game.ballTrain[added]);
-      if (found != card.numbers.begin() + tiles) daubed |= 1u << (found - card.numbers.begin());
-    }
+    DaubBallsUpTo(game, card, std::min(train, called + effects.revealedBalls), added, daubed);
     for (size_t i = 0; i < masks.size(); ++i) {
       if (soonest[i] < 0 && std::popcount(masks[i] & ~daubed) <= effects.freeDaubs)
         soonest[i] = called;
@@ -622,25 +635,11 @@ std::optional<int64_t> SoonestWalkOfCard(Call& call, const GameDataMessage& game
   const std::optional<Pathfinding::Walk> walk =
       Pathfinding::WalkOf(call, room.roomId, cardIndex, gameType.cardWidth, gameType.cardHeight);
   if (!walk || !Pathfinding::TilesShort(*walk, ~0u)) return 0;
-  uint32_t daubed = 0;
-  for (const auto& special : card.specialTileDistributionList) {
-    const SpecialTileMessage* tile =
-        special ? FindTile(call, game, special->specialTileId) : nullptr;
-    if (!tile || !tile->hidesNumber) continue;
-    for (const int32_t position : special->positions) {
-      if (position >= 0 && position < 32) daubed |= 1u << position;
-    }
-  }
+  uint32_t daubed = DaubedAtTheStart(call, game, card);
   const int64_t train = std::ssize(game.ballTrain);
-  const int64_t tiles = std::min<int64_t>(std::ssize(card.numbers), 32);
   int64_t added = 0;
   for (int64_t called = 0; called <= balls; ++called) {
-    for (const int64_t end = std::min(train, called + effects.revealedBalls); added < end;
-         ++added) {
-      const auto found =
-          std::find(card.numbers.begin(), card.numbers.begin() + tiles, game.ballTrain[added]);
-      if (found != card.numbers.begin() + tiles) daubed |= 1u << (found - card.numbers.begin());
-    }
+    DaubBallsUpTo(game, card, std::min(train, called + effects.revealedBalls), added, daubed);
     const std::optional<int64_t> missing = Pathfinding::TilesShort(*walk, daubed);
     if (missing && *missing <= effects.freeDaubs) return called;
   }

@@ -42,4 +42,32 @@ constexpr int GetRotatedIndexBy270(int index, int numColumns, int numRows) {
   return GetColumnMirroredIndex(GetTransposedIndex(index, numColumns), numColumns, numRows);
 }
 
+/// The eight ways a square grid of side `n` can lie: as it is (0), turned a quarter at a time
+/// (1 to 3), then mirrored (4 to 7). A tile's index is column * n + row. Any other variation leaves
+/// the grid as it is.
+constexpr int kSquareVariations = 8;
+
+constexpr int GetIndexForSquareVariation(int index, int n, int variation) {
+  if (variation <= 0 || variation >= kSquareVariations) return index;
+  const int x = index / n;
+  const int y = index % n;
+  const auto at = [n](int column, int row) { return column * n + row; };
+  switch (variation) {
+    case 1:
+      return at(y, n - 1 - x);
+    case 2:
+      return at(n - 1 - x, n - 1 - y);
+    case 3:
+      return at(n - 1 - y, x);
+    case 4:
+      return at(n - 1 - x, y);
+    case 5:
+      return at(n - 1 - y, n - 1 - x);
+    case 6:
+      return at(x, n - 1 - y);
+    default:
+      return at(y, x);
+  }
+}
+
 }  // namespace Tarnix::Core::MatrixArrayUtils

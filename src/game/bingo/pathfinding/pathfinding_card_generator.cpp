@@ -39,26 +39,7 @@ int PathfindingCardGenerator::GetTileIndexForCardVariation(int tileIndex, int ca
                                                            int cardHeight, int variationIndex) {
   if (variationIndex <= 0 || variationIndex >= kNumCardVariations) return tileIndex;
   Core::MatrixArrayUtils::RequireSquare(cardWidth, cardHeight);
-  const int n = cardWidth;
-  const int x = tileIndex / n;
-  const int y = tileIndex % n;
-  const auto at = [n](int column, int row) { return column * n + row; };
-  switch (variationIndex) {
-    case 1:
-      return at(y, n - 1 - x);
-    case 2:
-      return at(n - 1 - x, n - 1 - y);
-    case 3:
-      return at(n - 1 - y, x);
-    case 4:
-      return at(n - 1 - x, y);
-    case 5:
-      return at(n - 1 - y, n - 1 - x);
-    case 6:
-      return at(x, n - 1 - y);
-    default:
-      return at(y, x);
-  }
+  return Core::MatrixArrayUtils::GetIndexForSquareVariation(tileIndex, cardWidth, variationIndex);
 }
 
 int PathfindingCardTileVariation::CardIndex() const {
