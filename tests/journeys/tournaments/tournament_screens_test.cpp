@@ -487,16 +487,32 @@ Routine EndlessAvatarDownload(int* started, int* ended) {
   for (;;) co_await WaitSeconds(0.05);
 }
 
-TEST_F(TournamentScreensJourney, ClosingTheLeaderboardStopsTheAvatarDownloadsOfItsPooledRows) {
-  auto& hook = Core::SpriteBehaviourExtensions::ProfilePictureHook();
-  const auto saved = hook;
+/// While it lives, every profile picture downloads for ever, counted as it starts and as it is
+/// stopped.
+class EndlessAvatarDownloads {
+ public:
+  EndlessAvatarDownloads() {
+    started = ended = 0;
+    Core::SpriteBehaviourExtensions::ProfilePictureHook() =
+        Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
+          return EndlessAvatarDownload(&started, &ended);
+        });
+  }
+  ~EndlessAvatarDownloads() { Core::SpriteBehaviourExtensions::ProfilePictureHook() = _saved; }
+
   // Frames that outlive the test end after it, so the counts are not on its stack.
-  static int started;
-  static int ended;
-  started = ended = 0;
-  hook = Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
-    return EndlessAvatarDownload(&started, &ended);
-  });
+  static inline int started = 0;
+  static inline int ended = 0;
+
+ private:
+  std::remove_reference_t<decltype(Core::SpriteBehaviourExtensions::ProfilePictureHook())> _saved =
+      Core::SpriteBehaviourExtensions::ProfilePictureHook();
+};
+
+TEST_F(TournamentScreensJourney, ClosingTheLeaderboardStopsTheAvatarDownloadsOfItsPooledRows) {
+  const EndlessAvatarDownloads downloads;
+  const int& started = EndlessAvatarDownloads::started;
+  const int& ended = EndlessAvatarDownloads::ended;
   TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
   player.WaitFor("leaderboard_user_row");
   player.Wait(0.5);
@@ -505,18 +521,12 @@ TEST_F(TournamentScreensJourney, ClosingTheLeaderboardStopsTheAvatarDownloadsOfI
   player.WaitUntilGone("leaderboard_dialog");
   player.Wait(0.2);
   EXPECT_EQ(ended, started);
-  hook = saved;
 }
 
 TEST_F(TournamentScreensJourney, ClosingTheHubStopsTheAvatarDownloadsOfItsScoreBar) {
-  auto& hook = Core::SpriteBehaviourExtensions::ProfilePictureHook();
-  const auto saved = hook;
-  static int started;
-  static int ended;
-  started = ended = 0;
-  hook = Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
-    return EndlessAvatarDownload(&started, &ended);
-  });
+  const EndlessAvatarDownloads downloads;
+  const int& started = EndlessAvatarDownloads::started;
+  const int& ended = EndlessAvatarDownloads::ended;
   const auto hub = OpenHub(false);
   player.WaitFor("user_info_canvas");
   player.Wait(0.5);
@@ -526,18 +536,12 @@ TEST_F(TournamentScreensJourney, ClosingTheHubStopsTheAvatarDownloadsOfItsScoreB
   player.WaitUntilGone("tournament_hub_dialog");
   player.Wait(0.2);
   EXPECT_EQ(ended, started);
-  hook = saved;
 }
 
 TEST_F(TournamentScreensJourney, AFlashExpiryLeavesTheSummaryAndARegularOneClosesItsDownloads) {
-  auto& hook = Core::SpriteBehaviourExtensions::ProfilePictureHook();
-  const auto saved = hook;
-  static int started;
-  static int ended;
-  started = ended = 0;
-  hook = Closure([](std::string, std::string, Ref<Image>, std::string, bool) {
-    return EndlessAvatarDownload(&started, &ended);
-  });
+  const EndlessAvatarDownloads downloads;
+  const int& started = EndlessAvatarDownloads::started;
+  const int& ended = EndlessAvatarDownloads::ended;
   manager->user->AddMatch({2100, 2600, 3000});
   manager->user->currentMatch = 2;
   const auto hub = Hub(OpenHub(true));
@@ -553,7 +557,6 @@ TEST_F(TournamentScreensJourney, AFlashExpiryLeavesTheSummaryAndARegularOneClose
   player.WaitUntilGone("tournament_hub_dialog");
   player.Wait(0.2);
   EXPECT_EQ(ended, started);
-  hook = saved;
 }
 
 TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewards) {
