@@ -373,6 +373,34 @@ TEST_F(GiftingJourney, TheGiftChoiceEndsWithoutSendingByCloseBackOrNoAllowance) 
   EXPECT_EQ(sdk->sent.size(), sentBefore);
 }
 
+// A choice's view goes back to the pool with the dialog; given a gift without an icon, it shows
+// none rather than the icon of the gift it had before, or one still loading for it.
+TEST_F(GiftingJourney, AChoiceViewTakenAgainShowsNoIconOfTheGiftBefore) {
+  BootSignedIn();
+  const auto controller = New<Tarnix::Social::SocialGiftChooseViewController>("20003", nullptr);
+  Tarnix::Social::SocialGiftChooseViewController::Present(controller,
+                                                          UI::ViewPresentation::Immediate);
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  const auto icon = player.Find("gift_choose_dialog/Gift0/Icon");
+  ASSERT_TRUE(icon);
+  EXPECT_TRUE(icon->GetComponent<Image>()->IsEnabled());
+  ASSERT_TRUE(icon->GetComponent<Image>()->ShownSprite());
+  const auto choice = controller->Choices()->Controllers().front();
+  auto with = choice->Data();
+  auto without = with;
+  without.GiftIcon = "";
+  for (const bool loadStillGoing : {false, true}) {
+    SCOPED_TRACE(loadStillGoing ? "while the icon before still loads" : "after it was shown");
+    if (loadStillGoing) choice->View()->Configure({.viewDataSource = with});
+    choice->View()->Configure({.viewDataSource = without});
+    player.Wait(0.5);
+    EXPECT_FALSE(icon->GetComponent<Image>()->IsEnabled());
+  }
+  player.Tap("gift_choose_dialog/Close");
+  player.WaitUntilGone("gift_choose_dialog");
+}
+
 /// A list view that only remembers how it was last asked to look.
 class RecordingListView final : public Tarnix::Social::ISocialCollectionView {
  public:

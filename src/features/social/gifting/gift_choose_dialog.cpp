@@ -48,8 +48,14 @@ void SocialGiftChooseItemView::Configure(const SocialGiftChooseItemViewConfig& c
   _viewDelegate = nullptr;  // setting the switch from here is no choice of the player's
   const auto& data = config.viewDataSource;
   _giftDescription->SetText(data.GiftDescription);
-  if (_giftIcon && !data.GiftIcon.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_giftIcon, data.GiftIcon, nullptr, true, true);
+  if (_giftIcon) {
+    // A view taken again from the pool may still show, or be loading, the gift it had before.
+    if (const auto load = std::exchange(_iconLoad, nullptr)) load->Stop();
+    _giftIcon->SetEnabled(!data.GiftIcon.empty());
+    if (!data.GiftIcon.empty())
+      _iconLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_giftIcon, data.GiftIcon,
+                                                                   nullptr, true, true);
+  }
   _itemIndex = data.ItemIndex;
   _choiceToggle->SetGroup(data.GiftToggleGroup);
   _choiceToggle->SetIsOnWithoutNotify(data.Selected);

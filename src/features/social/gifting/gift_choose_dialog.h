@@ -6,6 +6,7 @@
 
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
+#include "core/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/app_items.h"
@@ -76,6 +77,7 @@ class SocialGiftChooseItemView final : public Behaviour, public Core::IPooledPar
  private:
   Ref<UI::FontController> _giftDescription;
   Ref<Image> _giftIcon;
+  Ref<Core::ICoroutineHelper> _iconLoad;
   Ref<Toggle> _choiceToggle;
   Ref<ISocialGiftChooseItemViewDelegate> _viewDelegate;
   int _itemIndex = -1;
