@@ -2,6 +2,7 @@
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/downloads/downloads_container.h"
+#include "assets/loaders/asset_bundle_loader.h"
 #include "assets/loaders/resources_loader.h"
 #include "assets/manager/asset_lod_registry.h"
 #include "assets/manager/asset_manifest.h"
@@ -405,6 +406,42 @@ TEST_F(AssetManagerTest, TheFrameRateFollowsTheServerUnlessTheClientChoseOne) {
   EditSharedConstants().targetFrameRate = 45;
   AnnounceConstants();
   EXPECT_EQ(engine->TargetFrameRate(), 90);
+}
+
+TEST_F(AssetManagerTest, ABundleLoaderSharesOneLoadPerFileNameAndTypeUntilItIsUnloaded) {
+  Boot();
+  const auto download = Assets().DownloadAssetBundle("garden");
+  ASSERT_TRUE(RunUntil([&] { return download->IsFinished(); }));
+  const Ref<AssetBundle> bundle = download->DownloadAsset();
+  ASSERT_TRUE(bundle);
+  AssetBundleLoader loader(bundle, "garden");
+
+  // The folder and the letters' case name no other slot.
+  const auto async = loader.LoadAssetAsync("gate", WantedType::Of<SceneObject>());
+  EXPECT_EQ(loader.LoadAsset("Assets/Garden/GATE", WantedType::Of<SceneObject>()), async)
+      << "still running";
+  EXPECT_TRUE(Await(async)->Asset<SceneObject>());
+  EXPECT_NE(loader.LoadAsset("gate", WantedType::Of<Object>()), async) << "another type";
+
+  // A slot let go of starts a new load; the request handed out keeps its object.
+  EXPECT_TRUE(loader.UnloadAsset("other/gate", WantedType::Of<SceneObject>()));
+  EXPECT_FALSE(loader.UnloadAsset("gate", WantedType::Of<SceneObject>()));
+  EXPECT_NE(loader.LoadAsset("gate", WantedType::Of<SceneObject>()), async);
+  EXPECT_TRUE(async->Asset<SceneObject>());
+
+  const auto missing = loader.LoadAsset("nothing", WantedType::Of<SceneObject>());
+  EXPECT_TRUE(missing->IsFinished());
+  EXPECT_FALSE(missing->Asset<SceneObject>());
+  EXPECT_EQ(missing->Error(), "");
+
+  // Once unloaded it answers nothing, and unloading again is harmless.
+  RunSeconds(2);
+  EXPECT_TRUE(loader.UnloadIfNecessary(1, false));
+  EXPECT_TRUE(loader.UnloadIfNecessary(1, false));
+  const auto gone = loader.LoadAssetAsync("gate", WantedType::Of<SceneObject>());
+  EXPECT_TRUE(gone->IsFinished());
+  EXPECT_FALSE(gone->Asset<SceneObject>());
+  EXPECT_FALSE(loader.LoadAllAssetsAsync());
 }
 
 TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesIdle) {
