@@ -214,6 +214,27 @@ TEST_F(WidgetsJourney, FollowingTextLetsGoOfItsTargetBeforeItIsReused) {
   EXPECT_TRUE(player.Sees("+6"));
 }
 
+// The text goes with its target; neither it nor its controller stays behind.
+TEST_F(WidgetsJourney, AFollowingTextWhoseTargetGoesLeavesNothingBehind) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->Owner().SetPosition({0, 0, -10});
+  const auto once = [&] {
+    const Ref<SceneObject> target = SceneObject::Create();
+    FloatingTextViewController::Present(
+        New<FollowFloatingTextViewController>("floating_text", target, "+7"));
+    player.WaitFor("+7");
+    Destroy(target);
+    player.Wait(0.1);
+    EXPECT_TRUE(player.SeesNo("+7")) << "long before its tween ends";
+    player.Wait(2);
+    return LiveObjectCount();
+  };
+  once();
+  const int64_t afterOne = once();
+  EXPECT_EQ(once(), afterOne);
+}
+
 TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
   const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
   foil->Initialize();
