@@ -130,11 +130,14 @@ void Tutorial::PlayStepAfterDelay() {
     EnterTheCurrentStep();
     return;
   }
-  _behaviour->StartRoutine(PlayStepAfterDelayAsync(delay));
+  _behaviour->StartRoutine(PlayStepAfterDelayAsync(CurrentStep(), delay));
 }
 
-Routine Tutorial::PlayStepAfterDelayAsync(float delay) {
+// A wait whose step was passed over meanwhile (an action may send the tutorial on at any time)
+// enters nothing: the step now current waits out its own delay, and is entered once.
+Routine Tutorial::PlayStepAfterDelayAsync(Ref<ITutorialStep> step, float delay) {
   co_await WaitSeconds(delay);
+  if (step != CurrentStep() || _currentStepEntered) co_return;
   EnterTheCurrentStep();
 }
 

@@ -98,7 +98,7 @@ class Tutorial final : public ITutorial {
 
  private:
   void PlayStepAfterDelay();
-  Routine PlayStepAfterDelayAsync(float delay);
+  Routine PlayStepAfterDelayAsync(Ref<ITutorialStep> step, float delay);
   void LetGoOfTheFinishedStep();
   void EnterTheCurrentStep();
   void HoldInput();

@@ -253,6 +253,41 @@ TEST_F(TutorialTest, AStepDelayRunsOnGameTimeAndAReplayedStepPlaysAgain) {
   EXPECT_EQ(late->started, 2) << "a replayed step with a delay is played, not skipped";
 }
 
+// A step sent on while the next one waits out its delay (a room entered ends a step at any time)
+// starts the wait of the step after; the earlier wait, still running, enters nothing.
+TEST_F(TutorialTest, AStepPassedOverDuringItsDelayLeavesTheNextOneItsOwnDelay) {
+  const auto first = New<TutorialStep>(1, 0.0f, false);
+  const auto gate = MakeProbe("gate", &log);
+  gate->exit = false;
+  first->AddAction(gate);
+  const auto second = New<TutorialStep>(2, 0.5f, false);
+  const auto passed = MakeProbe("passed", &log);
+  second->AddAction(passed);
+  const auto third = New<TutorialStep>(3, 0.5f, false);
+  const auto next = MakeProbe("next", &log);
+  next->exit = false;
+  third->AddAction(next);
+  const auto tutorial = TutorialOf({first, second, third});
+  tutorial->Play();
+  RunFrames(5);
+  gate->exit = true;
+  RunFrames(1);
+  ASSERT_EQ(tutorial->CurrentStep(), second);
+
+  RunSeconds(0.25);
+  tutorial->GoToNextStep();
+  ASSERT_EQ(tutorial->CurrentStep(), third);
+  RunSeconds(0.4);
+  EXPECT_EQ(passed->started, 0) << "a step passed over in its delay is never entered";
+  EXPECT_EQ(next->started, 0) << "the next step waits for its own delay";
+  RunSeconds(0.3);
+  EXPECT_EQ(next->started, 1);
+  EXPECT_EQ(third->Queue().CurrentState(), State::FinishedProcessing);
+  RunSeconds(0.5);
+  EXPECT_EQ(next->started, 1) << "entered once";
+  EXPECT_TRUE(tutorial->IsPlaying());
+}
+
 TEST_F(TutorialTest, StopWaitsForTheNextFrameAndEndsAsSkipped) {
   const auto step = New<TutorialStep>(1, 0.0f, false);
   const auto gate = MakeProbe("gate", &log);
