@@ -5,9 +5,13 @@
 #include "base/lists.h"
 #include "base/strings.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/scene.h"
+#include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/round/bingo_game.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "server/core.h"
 #include "tests/support/engine/sight.h"
@@ -275,6 +279,33 @@ TEST_F(PathfindingJourney, ALampThatCannotBeMadeIsLeftOutOfTheTray) {
         return character->CurrentTileIndex() != start;
       },
       200);
+}
+
+// The tray waits under its card for the next round's use, and must not keep this round's card.
+TEST_F(PathfindingJourney, ATrayWaitingToBeUsedAgainHoldsNothingOfItsRound) {
+  EnterTheMaze(1);
+  player.WaitFor("Card (0)/ProgressAnchor/pathfinding_card_progress_view/Background");
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
+  const Weak<Bingo::IBingoCardController> card =
+      room->BingoGame()->GetCardCollection()->GetCardForIndex(0);
+  ASSERT_TRUE(card);
+  player.WaitUntil(
+      "the end of the race",
+      [&] {
+        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+        player.DaubWhatWasCalled();
+        return false;
+      },
+      400);
+  player.WaitUntil(
+      "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  player.CollectRewards();
+  player.WaitFor("card_picker_dialog");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_FALSE(card) << "the tray of a finished round keeps its card";
 }
 
 }  // namespace

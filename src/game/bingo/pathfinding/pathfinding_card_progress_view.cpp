@@ -60,6 +60,11 @@ void PathfindingCardProgressView::Configure(const PathfindingCardProgressViewCon
   _autoDaubState->SetActive(config.dataSource->IsAutoOn());
 }
 
+void PathfindingCardProgressView::Forget() {
+  if (const auto load = std::exchange(_backgroundLoad, nullptr)) load->Stop();
+  _delegate = nullptr;
+}
+
 void PathfindingCardProgressView::OnViewShowBegin(SceneObject&) {
   if (_delegate) _delegate->PresentProgressionItems(_progressionItemsContainer);
 }
@@ -222,6 +227,7 @@ void PathfindingCardProgressViewController::OnViewDismiss(SceneObject&) {
   RemoveListeners();
   // The tray is shown straight from the card, never through the presentation queue, so no
   // pending step of it is left there.
+  if (const auto view = std::exchange(_view, nullptr)) view->Forget();
   _reusableView = nullptr;
   _viewEvents.Reset();
 }

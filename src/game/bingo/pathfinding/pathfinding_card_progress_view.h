@@ -64,6 +64,9 @@ class PathfindingCardProgressView final
 
   void Configure(const PathfindingCardProgressViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
+  /// As the tray is let go: it waits under its card to be used again, and must not keep the panel
+  /// (and with it the card) it showed.
+  void Forget();
   const Ref<SceneObject>& AutoDaubState() const { return _autoDaubState; }
   const Ref<SceneObject>& ProgressionItemsContainer() const { return _progressionItemsContainer; }
 
