@@ -200,6 +200,40 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
 }
 
+// The table marks each new call while it shows; closed, it hears none, and shown again it marks
+// every number called so far, those called while it was closed among them.
+TEST_F(HudTest, TheTableShownAgainMarksEveryNumberCalledSoFar) {
+  StartRound(4, 4);
+  caller->Call(7);
+  player.Wait(0.5);
+  player.Tap("Called");
+  player.WaitFor("bingo_ball_called_out_number_dialog");
+  player.Wait(0.4);
+  const auto marked = [this] {
+    std::vector<int> numbers;
+    for (int i = 0; i < 75; ++i) {
+      if (player.Sees("bingo_ball_called_out_number_view_" + std::to_string(i) + "/Called"))
+        numbers.push_back(i + 1);
+    }
+    return numbers;
+  };
+  EXPECT_THAT(marked(), ::testing::ElementsAre(7));
+  player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
+  caller->Call(30);
+  player.Tap("Called");
+  player.Wait(1.0);
+  EXPECT_TRUE(player.Sees("bingo_ball_called_out_number_dialog/Panel/Title"));
+  caller->Call(23);
+  player.Wait(0.5);
+  EXPECT_THAT(marked(), ::testing::ElementsAre(7, 23, 30));
+  player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
+  player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+  caller->Call(40);
+  player.Tap("Called");
+  player.Wait(1.0);
+  EXPECT_THAT(marked(), ::testing::ElementsAre(7, 23, 30, 40));
+}
+
 // The right-side panels, the wheel and the meter, let go while their views were still on the way
 // (the player switched panels as the round began), never show over the panel that took their place;
 // shown again, each comes once.
