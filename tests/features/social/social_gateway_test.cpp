@@ -164,6 +164,54 @@ TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) 
   FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
+// A row recycled for another friend asks its image for that friend's picture while the last one's
+// is still on its way: the later ask is what shows, however late the earlier download ends, and a
+// row that shows no picture now keeps none.
+TEST_F(SocialGatewayTest, AnImageShowsThePictureAskedForLastHoweverLateAnEarlierOneComes) {
+  const auto file = std::filesystem::temp_directory_path() / "social_gateway_late.png";
+  Bitmap(2, 2, {40, 40, 200, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  Http::SetBackend(std::make_unique<InProcessBackend>(
+      [&](const HttpRequest& request) -> std::optional<HttpResponse> {
+        for (const char* id : {"1", "2"}) {
+          if (request.url.find("/" + std::string(id) + "/picture?") != std::string::npos)
+            return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/)" +
+                                                std::string(id) + R"(.png"}})");
+        }
+        if (request.url.starts_with("https://pictures.example/"))
+          return HttpResponse::Reply(200, png);
+        return std::nullopt;
+      }));
+  const auto helper = FacebookHelper::Instance();
+  const auto ask = [&](const Ref<Image>& image, const char* fbuid) {
+    Core::CoroutineHelper::StartCoroutine(
+        helper->DownloadProfileImageForFbuid(fbuid, "square", image, "", true));
+  };
+
+  const auto warm = SceneObject::Create("Warm")->AddComponent<Image>();
+  ask(warm, "2");
+  RunFrames(10);
+  const Ref<Sprite> second = warm->GetSprite();
+  ASSERT_TRUE(second);
+
+  const auto row = SceneObject::Create("Row")->AddComponent<Image>();
+  ask(row, "1");
+  ask(row, "2");  // from the cache, at once
+  EXPECT_EQ(row->GetSprite(), second);
+  RunFrames(10);
+  EXPECT_EQ(row->GetSprite(), second) << "the first friend's picture came late and stayed";
+
+  helper->ClearCachedProfileImages();
+  const auto emptied = SceneObject::Create("Emptied")->AddComponent<Image>();
+  ask(emptied, "1");
+  helper->ForgetPictureFor(*emptied);
+  RunFrames(10);
+  EXPECT_FALSE(emptied->GetSprite());
+  helper->ClearCachedProfileImages();
+}
+
 TEST_F(SocialGatewayTest, AProfileIsNamedByItsUserNameAtLevelOne) {
   auto record = FakeSocialSdk::Person("7", "Robin Fairweather");
   record.firstName = "Robin";

@@ -223,7 +223,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
                                              bool forceSquare) const;
 
   // Pictures. Each routine may be run by the caller and waited for; the inner loads run on this
-  // object, so that stopping the caller leaves a begun download to finish and set the picture.
+  // object, so that stopping the caller leaves a begun download to finish and set the picture,
+  // unless the image has been asked for another picture since.
   /// Downloads into the picture cache, under the address given. A Graph address is asked for its
   /// picture's link first; only HTTP and HTTPS links are followed.
   Routine DownloadImage(std::string url);
@@ -236,6 +237,9 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
                                         Ref<SpriteRenderer> profileSprite, std::string defaultImage,
                                         bool forceSquare);
   Routine LoadDefaultSpriteForFbuid(std::string defaultImage);
+  /// A picture still loading for the image no longer lands on it; the latest asked for does. For a
+  /// view that shows something else there now, or nothing.
+  void ForgetPictureFor(const Object& target) { _picturesAwaited.Remove(target.Identity()); }
   /// Emptied at every logout.
   void ClearCachedProfileImages() { _cachedProfileImages.Clear(); }
 
@@ -345,6 +349,13 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   OrderedMap<AppEventType, std::string> _appEventStringMap;
   OrderedMap<std::string, Ref<Sprite>> _cachedProfileImages;
   OrderedMap<std::string, Ref<Sprite>> _cachedDefaultImages;
+  // The latest picture asked for each image or sprite, by number: a slower earlier one that ends
+  // after it fills the cache alone, so that a recycled row never shows its last friend's face.
+  OrderedMap<Detail::Cell*, uint64_t> _picturesAwaited;
+  uint64_t _picturesAsked = 0;
+  uint64_t AwaitPictureFor(Detail::Cell* target);
+  /// Whether the picture is still the one awaited there; it no longer is, either way.
+  bool TakeAwaitedPicture(Detail::Cell* target, uint64_t number);
   std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
   bool _hasCachedInvitableFriends = false;
   int64_t _cachedInvitableFriendsTimestamp = 0;

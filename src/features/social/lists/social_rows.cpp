@@ -26,6 +26,8 @@ namespace {
 Routine LoadFriendPicture(Behaviour& row, Ref<Image> image, std::string fbuid) {
   image->SetSprite(nullptr);
   image->SetEnabled(false);
+  // The last friend's picture may still be on its way to this recycled row.
+  FacebookHelper::Instance()->ForgetPictureFor(*image);
   if (fbuid.empty()) co_return;
   co_await Wait(row.StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(
       std::move(fbuid), "square", image, "", true)));

@@ -44,6 +44,7 @@ void ProfilePictureUtils::SetupProfilePicture(
     LoadFBPicture(profilePicture, userInfo, defaultName);
     return;
   }
+  FacebookHelper::Instance()->ForgetPictureFor(*profilePicture);
   Core::SpriteBehaviourExtensions::AsyncLoadSprite(
       profilePicture, defaultName,
       Bind(profilePicture, [image = profilePicture.Get()](bool) { image->SetEnabled(true); }), true,

@@ -250,45 +250,66 @@ Routine FacebookHelper::LoadDefaultSpriteForFbuid(std::string defaultImage) {
   }
 }
 
+uint64_t FacebookHelper::AwaitPictureFor(Detail::Cell* target) {
+  if (!target) return 0;
+  _picturesAwaited[target] = ++_picturesAsked;
+  return _picturesAsked;
+}
+
+bool FacebookHelper::TakeAwaitedPicture(Detail::Cell* target, uint64_t number) {
+  const uint64_t* awaited = _picturesAwaited.Find(target);
+  if (!awaited || *awaited != number) return false;
+  _picturesAwaited.Remove(target);
+  return true;
+}
+
 Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profileImage,
                                              std::string defaultImage) {
+  Detail::Cell* const target = profileImage.Identity();
+  const uint64_t asked = AwaitPictureFor(target);
   if (!url.empty() && !_cachedProfileImages.Contains(url)) {
     co_await Wait(StartRoutine(DownloadImage(url)));
   }
   if (const auto sprite = _cachedProfileImages.GetOr(url)) {
     // A picture shows as it is, whatever the image drew with before it.
-    if (profileImage) {
+    if (TakeAwaitedPicture(target, asked) && profileImage) {
       profileImage->SetSprite(sprite);
       profileImage->SetMaterial(nullptr);
     }
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
-  if (profileImage) profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+  if (TakeAwaitedPicture(target, asked) && profileImage)
+    profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
 }
 
 Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRenderer> profileSprite,
                                               std::string defaultImage) {
+  Detail::Cell* const target = profileSprite.Identity();
+  const uint64_t asked = AwaitPictureFor(target);
   if (!url.empty() && !_cachedProfileImages.Contains(url)) {
     co_await Wait(StartRoutine(DownloadImage(url)));
   }
   if (const auto sprite = _cachedProfileImages.GetOr(url)) {
-    if (profileSprite) {
+    if (TakeAwaitedPicture(target, asked) && profileSprite) {
       profileSprite->SetSprite(sprite);
       profileSprite->SetMaterial(New<Material>(Shader::Find("Sprites/Default")));
     }
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
-  if (profileSprite) profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+  if (TakeAwaitedPicture(target, asked) && profileSprite)
+    profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
 }
 
 Routine FacebookHelper::DownloadProfileImageForFbuid(std::string fbuid, std::string size,
                                                      Ref<Image> profileImage,
                                                      std::string defaultImage, bool forceSquare) {
   if (fbuid.empty()) {
+    const uint64_t asked = AwaitPictureFor(profileImage.Identity());
     co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
-    if (profileImage) profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+    if (TakeAwaitedPicture(profileImage.Identity(), asked) && profileImage)
+      profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
     co_return;
   }
   co_await Wait(StartRoutine(DownloadProfileImage(
@@ -299,9 +320,12 @@ Routine FacebookHelper::DownloadProfileSpriteForFbuid(std::string fbuid, std::st
                                                       Ref<SpriteRenderer> profileSprite,
                                                       std::string defaultImage, bool forceSquare) {
   if (fbuid.empty()) {
+    _picturesAwaited.Remove(profileSprite.Identity());
     if (defaultImage.empty()) co_return;
+    const uint64_t asked = AwaitPictureFor(profileSprite.Identity());
     co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
-    if (profileSprite) profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+    if (TakeAwaitedPicture(profileSprite.Identity(), asked) && profileSprite)
+      profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
     co_return;
   }
   co_await Wait(StartRoutine(DownloadProfileSprite(
