@@ -347,6 +347,38 @@ TEST_F(ActionKindsTest, ASpotlightThatArrivesAfterItsStepWasLeftIsTakenAway) {
   Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }
 
+// A hole whose target goes while it loads never comes; the step goes on without it, and no
+// overlay is shown for it.
+TEST_F(ActionKindsTest, ASpotlightWhoseTargetGoesWhileItLoadsLetsTheStepGoOn) {
+  StartViews();
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const auto manager = New<Spotlight::SpotlightManager>();
+  Spotlight::SpotlightManagerFactory::SetManager(manager);
+  for (const auto& [type, hole] : {std::pair{"AddSpotlightPrefab", "spotlight_hole"},
+                                   {"AddSpotlightToSpotlightContainer", "spotlight_pill_hole"}}) {
+    SCOPED_TRACE(type);
+    const Ref<SceneObject> target = SceneObject::Create("Target");
+    const auto message = ActionMessage(1, type);
+    message->gameObjectInfo->names = {"Target"};
+    message->dialogInfo->prefabName = hole;
+    message->revertsOnEnded = true;
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+
+    action->OnActionStarted();
+    ASSERT_FALSE(action->IsFinishedLoading()) << "the hole is still on its way";
+    Destroy(*target);
+    EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+    EXPECT_TRUE(action->IsExitConditionMet());
+    EXPECT_EQ(manager->CurrentSpotlightCount(), 0);
+    EXPECT_FALSE(manager->SpotlightViewController()->IsPresenting());
+    End(*action);
+  }
+  Spotlight::SpotlightManagerFactory::SetManager(nullptr);
+}
+
 // The dialog of an entry that was left goes as it hides; when it has gone the step has been entered
 // again, and its going must not count as the new entry's dialog being dismissed.
 TEST_F(ActionKindsTest, ADialogOfALeftEntryThatGoesLaterDoesNotEndTheNextEntry) {

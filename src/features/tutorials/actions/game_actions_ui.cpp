@@ -108,6 +108,7 @@ void GameActionAddSpotlightToSpotlightContainer::Execute() {
   const int execution = ++_execution;
   _spotlightsLoadingCount = 0;
   _spotlightPrefabObjects.clear();
+  _loads.clear();
   if (_spotlightPrefabName.empty() && !_objectsToSpotlight.empty()) {
     // Nothing would ever arrive, and the tutorial would wait for ever.
     Log::Warning("A spotlight without a template name lights nothing");
@@ -119,12 +120,18 @@ void GameActionAddSpotlightToSpotlightContainer::Execute() {
         Core::TransformExtensions::FindChildWithTag(*object, kSpotlightContainerTag);
     if (!parent) parent = object;
     ++_spotlightsLoadingCount;
-    Core::PrefabLoader::InstantiateOnObject(
+    _loads.push_back(Core::PrefabLoader::InstantiateOnObject(
         parent, _spotlightPrefabName,
         Bind(this, [this, execution](const Ref<SceneObject>& spotlight) {
           OnSpotlightLoaded(spotlight, execution);
-        }));
+        })));
   }
+}
+
+bool GameActionAddSpotlightToSpotlightContainer::IsFinishedLoading() const {
+  if (_spotlightsLoadingCount <= 0) return _spotlightsLoadingCount == 0;
+  // The loader drops a hole, unannounced, whose object has gone: none left loading is the end.
+  return std::ranges::none_of(_loads, [](const auto& load) { return load && load->IsLoading(); });
 }
 
 void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(

@@ -11,6 +11,10 @@
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/visuals/objects/transform_data.h"
 
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}  // namespace Tarnix::Core
+
 namespace Tarnix::UI {
 class BouncingArrowBehaviour;
 class ISpotlightObject;
@@ -94,8 +98,9 @@ class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {
   void Stop() override;
   /// Hides the overlay and hands the holes back to their pool.
   void Undo() override;
-  /// False until executed, and while holes load.
-  bool IsFinishedLoading() const { return _spotlightsLoadingCount == 0; }
+  /// False until executed, and while holes load. A hole whose object went before it arrived never
+  /// comes, and holds nothing up; the overlay then stays away, as it would light a hole short.
+  bool IsFinishedLoading() const;
 
  private:
   void OnSpotlightLoaded(const Ref<SceneObject>& spotlight, int execution);
@@ -105,6 +110,7 @@ class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {
   std::string _spotlightPrefabName;
   UI::TransformData _transformData;
   int _spotlightsLoadingCount = -1;
+  std::vector<Ref<Core::IPrefabLoadRequest>> _loads;
   /// Counts the executions and undos, so that a hole asked for by an earlier one is told apart.
   int _execution = 0;
 };

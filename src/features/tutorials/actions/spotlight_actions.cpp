@@ -1,6 +1,8 @@
 // The actions that point at things: bouncing arrows on objects and panels, and spotlight holes
 // over them under the darkened overlay.
 
+#include <algorithm>
+
 #include "assets/templates/prefab_loader.h"
 #include "base/log.h"
 #include "features/tutorials/actions/game_actions_ui.h"
@@ -116,17 +118,23 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
     const int start = ++_start;
     _spotlightsLoadingCount = 0;
     _spotlightObjects.clear();
+    _loads.clear();
     for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
       if (!target) continue;
       ++_spotlightsLoadingCount;
-      Core::PrefabLoader::InstantiateOnObject(
+      _loads.push_back(Core::PrefabLoader::InstantiateOnObject(
           target, _spotlightPrefabName,
           Bind(this,
                [this, start](const Ref<SceneObject>& spotlight) { OnArrived(spotlight, start); }),
-          Bind(this, &TutorialActionAddSpotlightPrefab::OnFailed));
+          Bind(this, &TutorialActionAddSpotlightPrefab::OnFailed)));
     }
   }
-  bool IsFinishedLoading() override { return _spotlightsLoadingCount == 0; }
+  /// A hole whose target went before it arrived is dropped by the loader unannounced: once none
+  /// is left loading, the step goes on without it.
+  bool IsFinishedLoading() override {
+    if (_spotlightsLoadingCount <= 0) return _spotlightsLoadingCount == 0;
+    return std::ranges::none_of(_loads, [](const auto& load) { return load && load->IsLoading(); });
+  }
   bool IsExitConditionMet() override { return IsFinishedLoading(); }
   void OnActionEnded() override {
     ++_start;
@@ -176,6 +184,7 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
   std::string _spotlightPrefabName;
   std::vector<Ref<SceneObject>> _spotlightObjects;
   int _spotlightsLoadingCount = -1;
+  std::vector<Ref<Core::IPrefabLoadRequest>> _loads;
   /// Counts the starts and reverted ends, so that a late arrival is told apart.
   int _start = 0;
 };
