@@ -69,6 +69,27 @@ TEST_F(RewardGroupBundlesTest, TheStoresBundlesAreOfferedCheapestFirstWhateverTh
   EXPECT_FALSE(items[0]->RewardDescriptors().empty());
 }
 
+TEST_F(RewardGroupBundlesTest, AStoreThatSendsNoProductsGivesTheShopItsErrorAndOffersNothing) {
+  StartClient();
+  const auto store = CurrencyShop::StoreProductManager::Instance();
+  store->RequestStoreProductList(nullptr, nullptr, true);  // the app store is asked again
+  std::string outcome;
+  RewardGroupManagerLocator::GetManager()->GetCurrencyShopItems(
+      0, Closure([&](const ShopItems& offered) { outcome = std::to_string(offered.size()); }),
+      Closure([&](const std::string& error) { outcome = error; }));
+  store->RequestProductDataComplete({});
+  EXPECT_EQ(outcome, "Invalid IAP request sent to the server.");
+
+  // After the bundle list goes with the game's models, the shop is offered nothing, not a crash.
+  outcome.clear();
+  As<RewardGroupBundleManager>(RewardGroupManagerLocator::GetManager())->Dispose();
+  RewardGroupManagerLocator::GetManager()->GetCurrencyShopItems(
+      0, Closure([&](const ShopItems& offered) { outcome = std::to_string(offered.size()); }),
+      Closure([&](const std::string& error) { outcome = error; }));
+  EXPECT_TRUE(Testing::RunUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "0");
+}
+
 TEST_F(RewardGroupBundlesTest, ABoughtBundleIsGrantedByTheServerAndReportsSuccess) {
   const auto social = Testing::FakeSocialSdk::Install();
   StartClient();
