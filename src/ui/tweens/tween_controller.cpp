@@ -98,9 +98,11 @@ void TweenControllerBase::OnFrame() {
 
   // The play's own callbacks are spent; one that the completion gives, for a play it starts or
   // for this one, stays. The reset callback is still there while the completion runs, so that a
-  // play started from it calls it when it resets.
-  OnCompleteEvent.Invoke();
+  // play started from it calls it when it resets. A play that a listener of the event starts
+  // has only begun: its callbacks wait for its own end.
   const int play = _oneShotPlays;
+  OnCompleteEvent.Invoke();
+  if (_oneShotPlays != play) return;
   std::exchange(_onComplete, nullptr)();
   if (_oneShotPlays == play) _onReset = nullptr;
 }

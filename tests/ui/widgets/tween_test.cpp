@@ -79,6 +79,19 @@ TEST_F(TweenTest, ACompletionThatPlaysAgainKeepsTheNewPlaysCallbacks) {
   controller->Play(TweenStyle::Once);  // from its end: it completes in the next frame
   RunSeconds(0.1);
   EXPECT_EQ(heard, "1R23");
+
+  // A board that plays its next pattern as it hears the last one end: the new play has only
+  // begun, and its callback waits for its own end.
+  heard.clear();
+  bool again = true;
+  const Subscription next = controller->OnCompleteEvent.Subscribe(Closure([&] {
+    if (std::exchange(again, false)) controller->PlayOneShot(note('5'));
+  }));
+  controller->PlayOneShot(note('4'));
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "") << "the restart spends the first play's callback, not the second's";
+  RunSeconds(1.1);
+  EXPECT_EQ(heard, "5");
 }
 
 TEST_F(TweenTest, LoopCarriesItsOvershootAndPingPongDropsIt) {
