@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/api/tarn_api.h"
@@ -7,6 +8,8 @@
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"
 #include "platform/social/stand_in_social_sdk.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/sign_in_parameters.gen.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
@@ -246,6 +249,35 @@ TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {
   // The sign-in then ends as it would have.
   ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 20));
   EXPECT_FALSE(manager->IsBusy());
+}
+
+// A second tap while the first sign-in runs is refused, and the first goes out as it was asked for.
+TEST_F(SocialSignOnFaults, ASignInRefusedAsBusyLeavesTheRunningOnesParametersAlone) {
+  Boot();
+  server.SetLatency(2);
+  const auto parameters = [](const std::string& fbuid) {
+    auto message = New<FacebookSignInParametersMessage>();
+    message->fbuid = fbuid;
+    return message;
+  };
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, "token-new", Remember(), parameters("first"));
+  ASSERT_TRUE(RunUntil([&] { return player.Sees("processing_view_dialog"); }));
+  std::optional<bool> refused;
+  manager->SignInToNetwork(
+      kFacebook, "token-new",
+      [&refused](bool success, const Ref<ResponseMessage>&, bool) { refused = success; },
+      parameters("second"));
+  EXPECT_EQ(refused, false);
+
+  // The server refuses it, as it carries no profile that it can read; what matters is what went
+  // out.
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 20));
+  std::vector<std::string> sent;
+  for (const auto& call : server.calls)
+    if (const auto signIn = As<SocialSignInMessage>(call.request))
+      sent.push_back(signIn->loginMessage->signinParameters->facebook->fbuid);
+  EXPECT_THAT(sent, ::testing::ElementsAre("first"));
 }
 
 TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {

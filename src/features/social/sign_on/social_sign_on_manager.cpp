@@ -239,7 +239,6 @@ void SocialSignOnManager::SilentLogout(const SocialIdMap& ids) {
 void SocialSignOnManager::SignInToNetwork(const std::string& network, const std::string& socialId,
                                           SocialSignInCallback callback,
                                           const Ref<ProtobufMessage>& signInParameters) {
-  _additionalSignInParams->SetSignInParameters(network, signInParameters, false);
   QzLogSocialSignOnTracker::TrackLoginFlow("SignInToNetwork", _isBusy ? "failed" : "success",
                                            network, true);
   const std::string flow = Format("SignInToNetwork: {0}", network);
@@ -251,6 +250,9 @@ void SocialSignOnManager::SignInToNetwork(const std::string& network, const std:
     if (callback) callback(false, nullptr, false);
     return;
   }
+  // Taken only once the sign-in may go ahead: a refused one would otherwise hand its own parameters
+  // to the sign-in that is running.
+  _additionalSignInParams->SetSignInParameters(network, signInParameters, false);
   SocialIdMap wanted;
   wanted[network] = socialId;
   if (_socialIdentityManager->DoSignedInSocialIdsContainSocialId(wanted)) {
