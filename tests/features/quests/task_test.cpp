@@ -65,5 +65,33 @@ TEST_F(TaskTest, AnEventThatCriteriaCannotSeeAlwaysCounts) {
   EXPECT_EQ(journal->reports, "1");
 }
 
+/// Counts every event towards no target, with its progress kept nowhere.
+class StorelessTask final : public TaskBase<HaveExpEvent> {
+ public:
+  explicit StorelessTask(const Ref<Journal>& journal) : TaskBase(journal, nullptr) {}
+  double GetTarget() const override { return 0; }
+
+ private:
+  bool MatchesCriteria(const Core::IMatchable&) const override { return true; }
+};
+
+TEST_F(TaskTest, WithoutAStoreATaskReportsEachEventButNeverCountsOrCompletes) {
+  const auto journal = New<Journal>();
+  const auto task = New<StorelessTask>(journal);
+  task->Start();
+  for (int i = 0; i < 3; ++i) EventManager::Broadcast(HaveExpEvent(1));
+  EXPECT_EQ(journal->reports, "000") << "a target of 0 is not reached by progress that isn't kept";
+  EXPECT_FALSE(task->IsComplete());
+
+  const Ref<ITask> none = NullTask::Instance();
+  EXPECT_EQ(none, NullTask::Instance());
+  EXPECT_FALSE(none->IsComplete()) << "though 0 is more than its target of -1";
+  EXPECT_EQ(none->GetTargetAsInt(), -1);
+  EXPECT_EQ(none->GetProgressAsInt(), 0);
+  EXPECT_FALSE(IsValid(none));
+  EXPECT_FALSE(IsValid(nullptr));
+  EXPECT_TRUE(IsValid(task));
+}
+
 }  // namespace
 }  // namespace Tarnix::Tasks
