@@ -144,6 +144,35 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   EXPECT_EQ(StoredComplete(kWarmUp), true);
 }
 
+// The profile counts the goals met since the list was last looked at, and a goal met while it is
+// open shows in its badge at once.
+TEST_F(QuestsJourney, AGoalMetWhileTheProfileIsOpenShowsInItsBadge) {
+  FirstGoalPaysKeys();
+  Boot();
+  player.Wait(1);
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 4});
+  WaitForTheGoalsBanner();
+  player.WaitUntilGone("achievements_banner_slider", 10);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  ASSERT_TRUE(ClientComplete(kWarmUp));
+  const auto ui = QuestUIManager::Instance();
+  ui->ClearCompletedQuests();  // as the goals' list does when it closes
+
+  player.Tap("lobby_hud_view/Level");
+  player.WaitFor("profile_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("profile_dialog/Panel/Body/Who/Goals/Badge"));
+  ui->MarkQuestCompleteSeen(*QuestManager::Instance()->GetCompletedQuests().Find(kWarmUp));
+  player.Wait(0.2);
+  EXPECT_TRUE(player.Sees("profile_dialog/Panel/Body/Who/Goals/Badge"));
+  EXPECT_EQ(player.Read("profile_dialog/Panel/Body/Who/Goals/Badge/Count"), "1");
+  player.Screenshot("social_profile_goal_badge");
+  player.Tap("profile_dialog/Close");
+  player.WaitUntilGone("profile_dialog");
+}
+
 TEST_F(QuestsJourney, ASkipCostsTheSameFavourPointsOnBothSides) {
   server.EditStored<AppUserInfoMessage>(
       "UserInfo", [](auto& user) { user.baseUserInfoMessage->favorAmount = 20; });
