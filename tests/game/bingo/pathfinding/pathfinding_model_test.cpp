@@ -1,4 +1,5 @@
 #include "game/bingo/cards/bingo_card_model.h"
+#include "game/bingo/pathfinding/pathfinding_bingo_tile.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 #include "game/bingo/pathfinding/pathfinding_card_tiles.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
@@ -240,6 +241,39 @@ TEST_F(PathfindingModelTest, TargetsFillAndCharactersRemember) {
   character->Dispose();
   EXPECT_EQ(character->CurrentTileIndex(), 0);
   EXPECT_TRUE(character->PathTaken().empty());
+}
+
+// A visible character or target starts the round daubed; a hidden one waits, inactive and
+// undaubed, until its number is daubed, and is awake by the time that daub is heard.
+TEST_F(PathfindingModelTest, AHiddenCharacterOrTargetWakesAsItsNumberIsDaubed) {
+  PathfindingRegistry::ClearRegisteredData();
+  for (const bool character : {true, false}) {
+    for (const bool hidden : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << (character ? "character" : "target") << (hidden ? ", hidden" : ", visible"));
+      const auto cardTile = New<PathfindingCardTile>(0, *TileMessage(6, hidden));
+      Ref<IPathfindingBingoTileDelegate> delegate;
+      if (character) {
+        delegate = New<PathfindingCharacterBingoTileDelegate>(
+            New<PathfindingCardCharacterTile>(1, cardTile));
+      } else {
+        delegate =
+            New<PathfindingTargetBingoTileDelegate>(New<PathfindingCardTargetTile>(2, 1, cardTile));
+      }
+      const auto tile = New<PathfindingBingoTile>(6, Numbers()[6], delegate);
+      EXPECT_EQ(tile->IsCorrectlyDaubed(), !hidden);
+      EXPECT_EQ(cardTile->IsInactive(), hidden);
+
+      std::optional<bool> inactiveWhenHeard;
+      const Subscription heard = tile->TileCorrectlyDaubed.Subscribe(Closure(
+          [&](const Ref<Bingo::IBingoTileData>&) { inactiveWhenHeard = cardTile->IsInactive(); }));
+      EXPECT_EQ(tile->Daub(true), hidden) << "a visible one is daubed already";
+      EXPECT_EQ(inactiveWhenHeard, hidden ? std::optional(false) : std::nullopt);
+      EXPECT_TRUE(tile->IsCorrectlyDaubed());
+      tile->Dispose();
+    }
+  }
+  PathfindingRegistry::ClearRegisteredData();
 }
 
 TEST_F(PathfindingModelTest, NullObjectsAnswerNeutrally) {
