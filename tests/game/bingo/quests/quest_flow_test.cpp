@@ -180,6 +180,25 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
   EXPECT_EQ(chain->GetQuestByIndex(7)->Id(), 0);
   EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(4)));
   EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(1, 3));
+
+  // A chain with a quest of two parents, or one that isn't the child of the quest before it, goes
+  // whole, whatever the order of arrival.
+  auto f1 = MakeQuest(11, 285, 99);
+  auto f2 = MakeQuest(12, 285, 99, {11});
+  auto f3 = MakeQuest(13, 285, 99, {12, 11});
+  auto g1 = MakeQuest(21, 285, 99);
+  auto g2 = MakeQuest(22, 285, 99, {21});
+  auto g3 = MakeQuest(23, 285, 99, {40});
+  for (const auto& quest : {f1, f2, f3}) quest->chainName = "forked";
+  for (const auto& quest : {g1, g2, g3}) quest->chainName = "broken";
+  for (const bool forkFirst : {true, false}) {
+    if (forkFirst)
+      Rebuild({f3, f1, f2, g3, g1, g2});
+    else
+      Rebuild({f1, f2, f3, g1, g2, g3});
+    for (const int id : {11, 12, 13, 21, 22, 23})
+      EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(id))) << id << ' ' << forkFirst;
+  }
 }
 
 // Ancestors through either kind of parent, past a loop and without the ids that no quest has; an
