@@ -3,8 +3,10 @@
 
 #include "client/api/tarn_api.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/settings.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
+#include "features/social/sign_on/social_identity_manager.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"
 #include "platform/social/stand_in_social_sdk.h"
@@ -17,6 +19,7 @@
 #include "server/call.h"
 #include "server/features/social.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
@@ -278,6 +281,53 @@ TEST_F(SocialSignOnFaults, ASignInRefusedAsBusyLeavesTheRunningOnesParametersAlo
     if (const auto signIn = As<SocialSignInMessage>(call.request))
       sent.push_back(signIn->loginMessage->signinParameters->facebook->fbuid);
   EXPECT_THAT(sent, ::testing::ElementsAre("first"));
+}
+
+/// A chooser that waits for the player, who then leaves the network.
+class WaitsForThePlayer final : public Core::SocialSignOn::IConflictingSocialUserViewController {
+ public:
+  void ShowView(const std::vector<Ref<Core::SocialSignOn::ISocialUserProfile>>& profiles,
+                Core::SocialSignOn::SelectUserProfileCallback callback, bool) override {
+    leave = [profiles, callback] {
+      for (const auto& profile : profiles)
+        if (!profile->IsCurrentProfile()) return callback(profile);
+    };
+  }
+  std::function<void()> leave;
+};
+
+// A second sign-out asked for while the first waits for the player's choice is refused, and the
+// first still goes ahead once chosen: the guard would otherwise stay set for good.
+TEST_F(SocialSignOnFaults, ASignOutAttemptRefusedAsBusyLeavesTheWaitingOneItsCallback) {
+  Boot();
+  EditSharedConstants().socialSignOnApiVersion =
+      Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive;
+  server.Game().WithPlayer(server.PlayerId(), [](Server::Call& call) {
+    Server::LinkSocialId(call, kFacebook, "token");
+  });
+  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook), "token");
+  const auto chooser = New<WaitsForThePlayer>();
+  const auto factory = New<TakesTheOtherAccount>();
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SetConflictingSocialUserViewController(chooser);
+  int first = 0, second = 0;
+  std::optional<bool> signedOut;
+  manager->SocialSignOutAttemptForNetwork(kFacebook, [&] {
+    ++first;
+    manager->SignOutOfNetwork(
+        kFacebook, [&](bool success, const Ref<ResponseMessage>&) { signedOut = success; });
+  });
+  const bool asked = RunUntil([&] { return chooser->leave != nullptr; });
+  manager->SocialSignOutAttemptForNetwork(kFacebook, [&second] { ++second; });
+  if (asked) chooser->leave();
+  TakesTheOtherAccount::Uninstall();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  ASSERT_TRUE(RunUntil([&] { return signedOut.has_value(); }));
+  EXPECT_TRUE(*signedOut);
+  EXPECT_FALSE(manager->IsBusy());
+  EXPECT_EQ(manager->GetSocialId(kFacebook), "");
 }
 
 TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {

@@ -405,15 +405,18 @@ void SocialSignOnManager::ProcessSocialSigninResult(bool success,
 
 void SocialSignOnManager::SocialSignOutAttemptForNetwork(const std::string& network,
                                                          SocialSignOutAttemptCallback callback) {
-  _socialSignOutAttemptCallback = std::move(callback);
   const std::string id = _socialIdentityManager->GetSocialId(network);
   if (_isBusy || id.empty()) {
-    // A refusal must leave the running flow alone: only the attempt itself ends.
+    // A refusal must leave the running flow alone, the callback of an attempt that waits for the
+    // player's choice too: only this attempt ends.
     LeaveBreadcrumb("ProcessSocialSignOutAttemptRequestResult: {0}", TrueOrFalse(false));
-    _socialSignOutAttemptCallback = nullptr;
-    if (!_isBusy) DismissProcessingDialog();
+    if (!_isBusy) {
+      _socialSignOutAttemptCallback = nullptr;
+      DismissProcessingDialog();
+    }
     return;
   }
+  _socialSignOutAttemptCallback = std::move(callback);
   _isBusy = true;
   ChangeEventControllerLocator::Get()->FlushChangeEvents(true, true);
   PresentProcessingDialog();
