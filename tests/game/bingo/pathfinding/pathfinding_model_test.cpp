@@ -1,4 +1,5 @@
 #include "game/bingo/cards/bingo_card_model.h"
+#include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/pathfinding/pathfinding_bingo_tile.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 #include "game/bingo/pathfinding/pathfinding_card_tiles.h"
@@ -271,6 +272,63 @@ TEST_F(PathfindingModelTest, AHiddenCharacterOrTargetWakesAsItsNumberIsDaubed) {
       EXPECT_EQ(inactiveWhenHeard, hidden ? std::optional(false) : std::nullopt);
       EXPECT_TRUE(tile->IsCorrectlyDaubed());
       tile->Dispose();
+    }
+  }
+  PathfindingRegistry::ClearRegisteredData();
+}
+
+/// Daubs what it is asked to on a card, and notes the numbers in order.
+class DaubingContext final : public Bingo::ISpecialTileCardContext {
+ public:
+  explicit DaubingContext(Ref<BingoCardModel> card) : _card(std::move(card)) {}
+  int CardIndex() const override { return 0; }
+  bool ForceDaubTile(int number) override {
+    daubed.push_back(number);
+    return _card->DaubTile(number, true);
+  }
+  void InstantBingo() override {}
+  void AddSpecialTilesAroundTile(const Bingo::IBingoTileData&, int, int) override {}
+
+  std::vector<int> daubed;
+
+ private:
+  Ref<BingoCardModel> _card;
+};
+
+// The instant bingo walks only awake characters: with none, it daubs nothing, not even a hidden
+// target; with one, it uncovers the hidden target first and then daubs the straight way there.
+TEST_F(PathfindingModelTest, AnInstantBingoWalksOnlyAwakeCharactersAndUncoversHiddenTargetsFirst) {
+  for (const bool asleep : {true, false}) {
+    SCOPED_TRACE(asleep ? "the character is asleep" : "the character is awake");
+    PathfindingRegistry::ClearRegisteredData();
+    const auto card = Card({});
+    const auto characterTile = New<PathfindingCardTile>(0, *TileMessage(0));
+    characterTile->SetIsInactive(asleep);
+    const auto character = New<PathfindingCardCharacterTile>(1, characterTile);
+    PathfindingRegistry::RegisterCharacterTile(character, 0);
+    const auto target =
+        New<PathfindingCardTargetTile>(2, 1, New<PathfindingCardTile>(0, *TileMessage(4, true)));
+    PathfindingRegistry::RegisterTargetTile(target);
+
+    const auto context = New<DaubingContext>(card);
+    const auto instant = New<PathfindingSpecialBingoTileInstantBingo>(
+        Bingo::SpecialTileManagerFactory::GetManager()->MakeSpecialBingoTile(
+            Bingo::SpecialTileType::InstantBingo, 0));
+    instant->SetCardContext(context);
+    instant->SetCoordinateModel(card);
+    instant->HandleSpecialTileCollected(*card->GetTileAtIndex(12));
+
+    if (asleep) {
+      EXPECT_TRUE(context->daubed.empty());
+      continue;
+    }
+    ASSERT_FALSE(context->daubed.empty());
+    EXPECT_EQ(context->daubed.front(), Numbers()[4]) << "the hidden target is uncovered first";
+    for (int index = 1; index <= 4; ++index) {
+      EXPECT_TRUE(card->GetTileAtIndex(index)->IsCorrectlyDaubed()) << "tile " << index;
+    }
+    for (int index = 5; index < 25; ++index) {
+      EXPECT_FALSE(card->GetTileAtIndex(index)->IsDaubed()) << "tile " << index;
     }
   }
   PathfindingRegistry::ClearRegisteredData();
