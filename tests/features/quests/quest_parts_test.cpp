@@ -1,6 +1,7 @@
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_actions.h"
@@ -96,6 +97,26 @@ TEST_F(QuestPartsTest, QuestsAreListedByFlagsThenTimeThenPriorityThenId) {
   EXPECT_EQ(fresh->DisplayOrderFlag(), 16 + 8 + 2);
   fresh->SetIsNew(false);
   EXPECT_FALSE(Quest::Create(Listed(7, 11, 60))->IsNew()) << "the flag outlives the object";
+}
+
+// Among equals the more recently touched goal leads; an hour or more ago, or never, all count
+// alike.
+TEST_F(QuestPartsTest, RecentlyTouchedQuestsLeadAndAnHourAgoIsAsLongAgoAsNever) {
+  std::vector<Ref<IQuest>> quests;
+  for (const int id : {9, 3, 5}) {
+    const auto quest = Quest::Create(Listed(id, 0));
+    quest->SetIsNew(false);
+    quests.push_back(quest);
+  }
+  quests[0]->Touch();
+  Time::Skip(3990);
+  quests[2]->Touch();
+  Time::Skip(10);
+  QuestInterfaceComparer::SortQuests(quests);
+  std::vector<int> order;
+  for (const auto& quest : quests) order.push_back(quest->Id());
+  // 5 was touched 10 s ago; 9 4000 s ago, which counts as the hour of 3, never touched.
+  EXPECT_EQ(order, (std::vector<int>{5, 3, 9}));
 }
 
 TEST_F(QuestPartsTest, ATimeLimitRunsFromTheStartAndAnEndedGoalIsMarkedOnlyIfItStarted) {
