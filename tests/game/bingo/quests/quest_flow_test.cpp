@@ -12,6 +12,7 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_group_matcher.h"
+#include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "features/social/facebook_manager.h"
@@ -199,6 +200,40 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
     for (const int id : {11, 12, 13, 21, 22, 23})
       EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(id))) << id << ' ' << forkFirst;
   }
+}
+
+// The quest screens' list: the started quests that show, rebuilt as quests start and complete and
+// as the map is rebuilt; a quest counts as shown while it or one of its ancestors is listed.
+TEST_F(QuestFlowTest, TheVisibleListFollowsTheStartedQuestsAndAnAncestorStandsForItsLine) {
+  auto hidden = MakeQuest(4, 285, 99);
+  hidden->customType = 5;
+  Rebuild({MakeQuest(1, 285, 2, {}, {2}), MakeQuest(2, 285, 99, {1}, {3}),
+           MakeQuest(3, 285, 99, {2}), hidden});
+  const auto visible = VisibleQuestList::Instance();
+  const auto listed = [&] {
+    std::vector<int> ids;
+    for (const auto& quest : visible->QuestList()) ids.push_back(quest->Id());
+    return ids;
+  };
+  ASSERT_TRUE(manager->IsActiveQuest(4));
+  EXPECT_EQ(listed(), std::vector<int>{1});
+  int shown = -1;
+  EXPECT_TRUE(visible->IsQuestIdOrParentVisible(3, shown));
+  EXPECT_EQ(shown, 1) << "the grandparent stands for it";
+  EXPECT_FALSE(visible->IsQuestIdOrParentVisible(4, shown));
+  EXPECT_EQ(shown, 0);
+
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(manager->IsQuestIdCompleted(1));
+  EXPECT_EQ(listed(), std::vector<int>{2});
+
+  int resets = 0;
+  const auto heard =
+      VisibleQuestList::OnVisibleQuestListReset().Subscribe(Closure([&] { ++resets; }));
+  Rebuild({MakeQuest(5, 285, 99)});
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(listed(), std::vector<int>{5}) << "no quest of the earlier map is held";
 }
 
 // Ancestors through either kind of parent, past a loop and without the ids that no quest has; an
