@@ -1,3 +1,4 @@
+#include "assets/packages/package_manager.h"
 #include "assets/templates/prefab_loader.h"
 #include "core/events/event_manager.h"
 #include "engine/ui/controls/toggle.h"
@@ -198,6 +199,56 @@ TEST_F(CustomizationDialogJourney, ALookOrTabThatCannotLoadLeavesNothingBare) {
   EXPECT_FALSE(player.FindAll("game_customization_dialog/game_customization_item_view").empty());
   player.Tap("game_customization_dialog/Panel/Close");
   player.WaitUntilGone("game_customization_dialog");
+}
+
+// A card asks for its look's package; the tabs then put other looks on the same cards. A package
+// that fails later tells of its failure only on a card that asked for it.
+TEST_F(CustomizationDialogJourney, ADownloadFailureIsToldOnlyOnTheCardThatAskedForIt) {
+  for (const auto& item :
+       server.GameModel<GameCustomizationListMessage>("GameCustomizationList").values) {
+    item->packageName = "looks_" + std::to_string(item->id);
+  }
+  Boot();
+  player.Tap("lobby_hud_view/Top/Looks");
+  player.WaitFor("game_customization_dialog/game_customization_item_view/Front/Download");
+  player.Wait(0.5);
+  int asked = 0;
+  for (const auto& card :
+       player.FindAll("game_customization_dialog/game_customization_item_view")) {
+    if (player.Read(card->Path() + "/Front/Name") == "") continue;
+    if (!player.Sees(card->Path() + "/Front/Download")) continue;
+    player.Tap(card->Path() + "/Front/Download");
+    ++asked;
+  }
+  ASSERT_GT(asked, 0);
+  for (const auto& tab :
+       player.FindAll("game_customization_dialog/game_customization_tab_toggle")) {
+    if (player.Read(tab->Path() + "/Label") != "Daubs") continue;
+    player.Tap(tab);
+  }
+  player.Wait(0.6);
+  for (const int daub : {kClassicDaub, kHeartDaub, kStarDaub}) {
+    Core::PackageManager::PackageDownloadCompleted().Invoke("looks_" + std::to_string(daub));
+  }
+  player.Wait(0.5);
+  EXPECT_FALSE(player.SeesText("couldn't be downloaded")) << "no card asked for the daubs' looks";
+
+  // A daub's card that asks is told, once.
+  for (const auto& card :
+       player.FindAll("game_customization_dialog/game_customization_item_view")) {
+    if (!player.Sees(card->Path() + "/Front/Download")) continue;
+    player.Tap(card->Path() + "/Front/Download");
+    break;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const int daub : {kClassicDaub, kHeartDaub, kStarDaub}) {
+      Core::PackageManager::PackageDownloadCompleted().Invoke("looks_" + std::to_string(daub));
+    }
+  }
+  player.WaitUntil("the failure", [&] { return player.SeesText("couldn't be downloaded"); });
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
+  player.Screenshot("game_customization_download_failed");
 }
 
 }  // namespace

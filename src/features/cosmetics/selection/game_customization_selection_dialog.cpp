@@ -160,6 +160,7 @@ void GameCustomizationItemViewController::HandleGameCustomizationDownload() {
   const auto item = GameCustomization();
   if (!IGameCustomizationExtensions::IsDownloaded(item)) {
     _pendingDownloadCallback = true;
+    _pendingDownloadPackage = item->PackageName();
     IGameCustomizationExtensions::Download(item);
   }
   RefreshView(false);
@@ -170,10 +171,11 @@ void GameCustomizationItemViewController::HandlePackageDownloadComplete(
   const auto item = GameCustomization();
   if (packageName.empty() || item->PackageName().empty() || item->PackageName() != packageName)
     return;
-  if (_pendingDownloadCallback) {
+  if (_pendingDownloadCallback && _pendingDownloadPackage == packageName) {
     if (!IGameCustomizationExtensions::IsDownloaded(item))
       PresentError("GAME_CUSTOMIZATION:ITEM_VIEW:DOWNLOAD_FAILED_MESSAGE_TEXT");
     _pendingDownloadCallback = false;
+    _pendingDownloadPackage.clear();
   }
   RefreshView(false);
 }

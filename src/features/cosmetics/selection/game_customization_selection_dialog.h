@@ -140,6 +140,9 @@ class GameCustomizationItemViewController final
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
   Ref<GameCustomizationItemView> _view;
   bool _pendingDownloadCallback = false;
+  // The package this card asked for: the collection gives a card other looks as tabs change or
+  // it scrolls, and a failure is told only where it was asked for.
+  std::string _pendingDownloadPackage;
   Subscription _listening;  // while its card is out
 };
 
