@@ -226,6 +226,8 @@ void PathfindingGameManager::HandleGameSetupEnded(const Ref<IBingoGame>& game) {
 
 void PathfindingGameManager::HandleGameDisposed(const Ref<IBingoGame>&) {
   State().TearDown();
+  // The round's tiles and room go with the round, rather than staying until the next maze round's
+  // set-up fills the registry afresh.
   PathfindingRegistry::ClearRegisteredData();
 }
 
