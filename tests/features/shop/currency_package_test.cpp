@@ -86,6 +86,18 @@ TEST_F(CurrencyPackageTest, EachTabListsItsPackagesCheapestFirstWithTheirDiscoun
   EXPECT_EQ(gems[0]->PriceStringBeforeDiscount(), "$3.98");
 }
 
+TEST_F(CurrencyPackageTest, TheGemTabHearsTheStoresErrorWhenTheStoreSendsNoProducts) {
+  StartClient();
+  const auto store = StoreProductManager::Instance();
+  store->RequestStoreProductList(nullptr, nullptr, true);  // the app store is asked again
+  std::string outcome;
+  CurrencyPackageManager::Instance()->GetCurrencyShopItems(
+      kGems, Closure([&](const ShopItems& offered) { outcome = std::to_string(offered.size()); }),
+      Closure([&](const std::string& error) { outcome = error; }));
+  store->RequestProductDataComplete({});
+  EXPECT_EQ(outcome, "Invalid IAP request sent to the server.");
+}
+
 TEST_F(CurrencyPackageTest, BuyingTakesTheDiscountedPriceAndTheServerAgreesAfterARestart) {
   SetGems(45);
   StartClient();
