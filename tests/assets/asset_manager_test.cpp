@@ -14,6 +14,7 @@
 #include "engine/content/baked_asset.h"
 #include "engine/content/pack.h"
 #include "engine/display/quality.h"
+#include "engine/graphics/mesh.h"
 #include "engine/runtime/time.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
@@ -442,6 +443,32 @@ TEST_F(AssetManagerTest, ABundleLoaderSharesOneLoadPerFileNameAndTypeUntilItIsUn
   EXPECT_TRUE(gone->IsFinished());
   EXPECT_FALSE(gone->Asset<SceneObject>());
   EXPECT_FALSE(loader.LoadAllAssetsAsync());
+}
+
+// Preloading keeps each asset under its own class, one a frame, where a request of that class finds
+// it; a request for any object is a slot of its own.
+TEST_F(AssetManagerTest, ABundleLoaderPreloadsOneAssetAFrameUnderItsOwnClass) {
+  Boot();
+  const auto download = Assets().DownloadAssetBundle("garden");
+  ASSERT_TRUE(RunUntil([&] { return download->IsFinished(); }));
+  const Ref<AssetBundle> bundle = download->DownloadAsset();
+  ASSERT_TRUE(bundle);
+  for (const bool async : {false, true}) {
+    SCOPED_TRACE(async);
+    EditSharedConstants().useAsyncLoading = async;
+    AssetBundleLoader loader(bundle, "garden");
+    Routine preload = loader.PreloadAssets();
+    int steps = 0;
+    while (preload.Step()) {
+      ++steps;
+      RunFrames(1);
+    }
+    EXPECT_EQ(steps, 2) << "the gate and the tile";
+    EXPECT_FALSE(loader.UnloadAsset("gate.prefab", WantedType::Of<Object>()));
+    EXPECT_TRUE(loader.UnloadAsset("garden/Gate.prefab", WantedType::Of<SceneObject>()));
+    EXPECT_TRUE(loader.UnloadAsset("tile.asset", WantedType::Of<Mesh>()));
+  }
+  EditSharedConstants().useAsyncLoading = false;
 }
 
 TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesIdle) {
