@@ -1,3 +1,6 @@
+#include "engine/scene/rect_transform.h"
+#include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
+#include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
 #include "game/bingo/pathfinding/pathfinding_card_animation_criteria_notifier.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 #include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
@@ -8,7 +11,11 @@
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game_data/events/bingo_room_events.h"
 #include "game_data/rooms/room_list.h"
+#include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
 namespace {
@@ -250,6 +257,57 @@ TEST_F(PathfindingRoundTest, EachCardGetsItsOwnPresetTileThatActsOnIt) {
     EXPECT_TRUE(bombs.back()->CoordinateModel());
   }
   EXPECT_NE(bombs[0], bombs[1]);
+}
+
+/// The maze's two screens, on their own.
+class PathfindingIntroTest : public Tarnix::Testing::ViewTest {
+ protected:
+  PathfindingIntroTest() : ViewTest(Tarnix::Testing::JourneyEngineOptions()) {}
+};
+
+// The introduction says what it is given; without a picture it shows none, and it tells whoever
+// waits on it that it is up, then that it has gone.
+TEST_F(PathfindingIntroTest, AnIntroWithoutAPictureShowsNoneAndReportsItsShowingAndItsEnd) {
+  StartViews();
+  const auto intro = New<PathfindingIntroViewController>(
+      PathfindingIntroViewConfig{.title = "Lantern Maze", .bodyText = "Daub the way to the lamp."});
+  EXPECT_FALSE(intro->IsViewShown());
+  PathfindingIntroViewController::Present(intro);
+  player.WaitFor("pathfinding_intro_dialog/Panel/Body/Ok");
+  player.Wait(1);
+  player.Screenshot("pathfinding_intro_without_picture");
+  EXPECT_TRUE(intro->IsViewShown());
+  EXPECT_FALSE(intro->IsViewDismissed());
+  EXPECT_TRUE(player.SeesText("Lantern Maze"));
+  EXPECT_TRUE(player.SeesText("Daub the way to the lamp."));
+  EXPECT_TRUE(player.SeesNo("pathfinding_intro_dialog/Panel/Body/Picture"));
+  const auto text = Tarnix::Testing::Sight::Named("pathfinding_intro_dialog/Panel/Body/Text");
+  ASSERT_FALSE(text.empty());
+  const RectTransform* const area = text.front()->GetRectTransform();
+  EXPECT_FLOAT_EQ(area->OffsetMin().x, -area->OffsetMax().x) << "the text takes the picture's room";
+
+  intro->Dismiss();
+  player.WaitUntilGone("pathfinding_intro_dialog");
+  EXPECT_FALSE(intro->IsViewShown());
+  EXPECT_TRUE(intro->IsViewDismissed());
+}
+
+// A notice of another kind leaves the room notice without one, so it names no room to go to.
+TEST_F(PathfindingIntroTest, ARoomNoticeKeepsOnlyARoomNoticeMessage) {
+  const auto controller = New<PathfindingRoomNoticeViewController>();
+  const auto notice = New<PathfindingRoomNoticeMessage>();
+  notice->backgroundImage = "maze_backdrop";
+  controller->SetNoticeMessage(notice);
+  EXPECT_TRUE(controller->HasNotice());
+  EXPECT_EQ(controller->Background(), "maze_backdrop");
+
+  class OtherNotice final : public INoticeMessage {
+   public:
+    std::string_view ControllerNamespaceAndClassName() const override { return "Other"; }
+  };
+  controller->SetNoticeMessage(New<OtherNotice>());
+  EXPECT_FALSE(controller->HasNotice());
+  EXPECT_EQ(controller->Background(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
@@ -27,6 +28,13 @@ void PathfindingIntroView::Configure(const PathfindingIntroViewConfig& config) {
   _bodyText->SetText(config.bodyText);
   if (const auto loading = std::exchange(_imageLoading, nullptr)) loading->Stop();
   _image->Owner().SetActive(!config.imageName.empty());
+  // Without a picture the text takes the picture's room too, as far from the left as from the
+  // right; a reused dialog that shows one again gives the room back.
+  if (RectTransform* const text = _bodyText->Owner().GetRectTransform()) {
+    if (!_textLeftBesidePicture) _textLeftBesidePicture = text->OffsetMin().x;
+    const float left = config.imageName.empty() ? -text->OffsetMax().x : *_textLeftBesidePicture;
+    text->SetOffsetMin({left, text->OffsetMin().y});
+  }
   if (config.imageName.empty()) return;
   _imageLoading = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, config.imageName,
                                                                    nullptr, true, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -41,6 +42,8 @@ class PathfindingIntroView final : public Behaviour,
   Ref<UI::FontController> _bodyText;
   Ref<Image> _image;
   Ref<Core::ICoroutineHelper> _imageLoading;
+  /// Where the text begins as the template lays it out, beside the picture.
+  std::optional<float> _textLeftBesidePicture;
 };
 
 /// Introduces the game in which characters walk over daubs. A tutorial shows it when a player
