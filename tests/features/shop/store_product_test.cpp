@@ -72,6 +72,40 @@ TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
   EXPECT_EQ(plain.Price(), 0);
 }
 
+TEST_F(StoreProductTest, TheKindsThatNoScreenBuysShowWhatTheirProductGives) {
+  MessageYaml::MergeText(R"(
+    products:
+      - {productId: club.1, displayName: Club, amount: 40, discount: 25, productImage: club_icon})",
+                         server.GameModel<StoreProductListMessage>("StoreProductList"));
+  StartClient();
+  const auto manager = StoreProductManager::Instance();
+  manager->RequestProductDataComplete({{.productId = "club.1", .price = "3.00"}});
+  const Ref<IStoreProduct> product = manager->ProductForProductId("club.1");
+  ASSERT_TRUE(product);
+
+  const BundlePackStoreProduct pack(product);
+  EXPECT_EQ(pack.ProductType(), StoreProductType::Bundle);
+  EXPECT_EQ(pack.RewardType(), Currency::CurrencyType::ITEMS);
+  EXPECT_EQ(pack.RewardAmount(), 40);
+  EXPECT_EQ(pack.RewardAmountBeforeSale(), 40);
+  EXPECT_EQ(pack.Price(), 300);
+  EXPECT_EQ(pack.PriceImage(), "");
+
+  // Without a membership for its product, a membership gives nothing and shows its product.
+  const MembershipStoreProduct membership(product);
+  EXPECT_EQ(membership.ProductType(), StoreProductType::Membership);
+  EXPECT_EQ(membership.RewardAmount(), 0);
+  EXPECT_EQ(membership.Image(), "club_icon");
+  EXPECT_EQ(membership.PriceBeforeDiscount(), 400) << "300 at 25% off";
+
+  QAFavorPackage trial("anything");
+  EXPECT_EQ(trial.Name(), "Haxxor Gems");
+  EXPECT_EQ(trial.PriceString(), "Your Kidney");
+  EXPECT_EQ(trial.RewardAmount(), 777);
+  EXPECT_EQ(trial.RewardDescriptors().size(), 1u);
+  EXPECT_THROW(trial.Purchase(nullptr, nullptr, nullptr), NotImplementedError);
+}
+
 class CoinRecord final : public ICoinPackageMessage {
  public:
   explicit CoinRecord(const char* yaml = "{_itemId: 8, _favorCost: 1200}")
