@@ -17,6 +17,7 @@
 #include "game_data/rooms/room_list.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/core/quests/quest.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/behaviours/non_disabling_object_pool.h"
@@ -92,6 +93,18 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   Settle();
   EXPECT_EQ(CentredId(), rooms.back()->RoomId())
       << "A page for each room comes round to the same room.";
+}
+
+// A player who taps a room the moment the lobby shows waits on the loading screen only until the
+// round's templates are in, and then plays.
+TEST_F(LobbyJourney, ARoomTappedTheMomentTheLobbyShowsOpens) {
+  auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+  std::erase_if(quests, [](const auto& quest) { return !quest || quest->chainName != "starter"; });
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitUntil("the card picker", [this] { return player.CanChooseCards(1); }, 10);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
 }
 
 TEST_F(LobbyJourney, TappingTheFreeTicketsBeforeTheyAreDueKeepsTheirCountdown) {

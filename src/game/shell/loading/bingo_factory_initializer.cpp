@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/pools/object_pool.h"
+#include "base/static.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
@@ -14,6 +15,8 @@
 
 namespace Tarnix::Game {
 namespace {
+
+Static<bool> factoriesFilled;
 
 /// An empty slot drops the template it held before.
 void FillSlot(Ref<SceneObject>& slot, const std::string& prefabName) {
@@ -29,12 +32,17 @@ void BingoFactoryInitializer::Describe(Fields<BingoFactoryInitializer>& fields) 
 
 REGISTER_TYPE(BingoFactoryInitializer);
 
+bool BingoFactoryInitializer::HaveFilledTheFactories() {
+  return *factoriesFilled;
+}
+
 float BingoFactoryInitializer::Progress() const {
   return _preloader ? _preloader->Progress() : 1;
 }
 
 void BingoFactoryInitializer::OnStart() {
   if (!_preloader) {
+    *factoriesFilled = true;
     ProgressUpdatedEvent(*this);
     ProgressCompleteEvent(*this);
     return;
@@ -61,6 +69,7 @@ void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNot
            constants->CardCollectionPrefabName(multiCardsPerPage));
   FillSlot(Bingo::GameBackgroundFactory::GameBackgroundPrefab(),
            Bingo::GameBackgroundFactory::kPrefabName);
+  *factoriesFilled = true;
   ProgressCompleteEvent(*this);
 }
 

@@ -19,6 +19,10 @@ class BingoFactoryInitializer final : public Behaviour, public Core::IProgressNo
   /// 1 without a preloader.
   float Progress() const override;
 
+  /// Whether the round's factories have been filled from this start's templates, whatever those
+  /// held: a room entered before has no templates to make its background and cards from.
+  static bool HaveFilledTheFactories();
+
   void OnStart() override;
 
  private:

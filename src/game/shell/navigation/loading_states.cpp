@@ -5,6 +5,7 @@
 #include "engine/runtime/random.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/room_customization.h"
+#include "game/shell/loading/bingo_factory_initializer.h"
 #include "game/shell/loading/feature_preloader.h"
 #include "game/shell/loading/full_screen_loading_view_controller.h"
 #include "game/shell/lobby/lobby_controller.h"
@@ -171,7 +172,9 @@ class LoadingRoomStateMachineBehaviour final : public CoveringState {
   }
 
   void HandleCovered() override {
-    if (!_backgroundRequest->IsFinished()) return;
+    // A room chosen the moment the lobby shows waits, covered, for the round's templates too.
+    if (!_backgroundRequest->IsFinished() || !BingoFactoryInitializer::HaveFilledTheFactories())
+      return;
     _backgroundRequest = nullptr;
     if (GetLobbyController()) GetLobbyController()->Dispose();
     if (GetWorldMapController()) GetWorldMapController()->Dispose();
