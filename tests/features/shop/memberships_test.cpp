@@ -3,7 +3,9 @@
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
+#include "features/shop/items/store_packages.h"
 #include "features/shop/memberships/membership_package_manager.h"
+#include "features/shop/products/store_product.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -11,6 +13,7 @@
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/live_ops/shop/store_product.gen.h"
 #include "server/feature.h"
 #include "tests/support/client/client_test.h"
 
@@ -28,7 +31,8 @@ constexpr char kPackages[] = R"(
   - {membershipId: 3, membershipType: 1, priceTier: 3, collectionInterval: 86400, collectionTimeOffset: 3600}
   - {membershipId: 4, membershipType: 2, priceTier: 5, collectionInterval: 86400, isUserEligible: true}
   - {membershipId: 5, membershipType: 1, priceTier: 4, collectionInterval: 86400, isUserEligible: true,
-     displayTextInfo: {TITLE: "{0} days of {1}"}}
+     displayTextInfo: {TITLE: "{0} days of {1}"},
+     initialRewards: [{itemId: 987654, quantity: 3}, {itemId: 1, quantity: 9}]}
 )";
 
 class MembershipsTest : public Testing::ClientTest {
@@ -191,6 +195,22 @@ TEST_F(MembershipsTest, AnActiveMembershipIsAnnouncedWhenItsTimeRunsOut) {
   EXPECT_THAT(expired, ::testing::IsEmpty());
   Testing::RunSeconds(30);
   EXPECT_THAT(expired, ::testing::ElementsAre(1));
+}
+
+TEST_F(MembershipsTest, AMembershipsShopItemShowsTheFirstThingThatJoiningGives) {
+  Start("[]");
+  StoreProductMessage message;
+  message.productImage = "club_icon";
+  const auto product = CurrencyShop::StoreProductFactory::MakeStoreProduct(
+      message, CurrencyShop::IAPProduct{.productId = "member.4", .price = "4.99"});
+  const CurrencyShop::MembershipStoreProduct joined(product);
+  EXPECT_EQ(joined.RewardAmount(), 3);
+  EXPECT_EQ(joined.RewardAmountBeforeSale(), 3);
+  EXPECT_EQ(joined.Image(), "club_icon") << "an item the registry lacks shows the product's image";
+
+  const auto other = CurrencyShop::StoreProductFactory::MakeStoreProduct(
+      message, CurrencyShop::IAPProduct{.productId = "member.9", .price = "4.99"});
+  EXPECT_EQ(CurrencyShop::MembershipStoreProduct(other).RewardAmount(), 0);
 }
 
 TEST_F(MembershipsTest, WithoutAManagerNothingIsOffered) {
