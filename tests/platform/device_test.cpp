@@ -324,6 +324,37 @@ TEST_F(DeviceTest, PingsGoOnlyToWebAddressesButTheFollowUpAlwaysRuns) {
   EXPECT_EQ(followUps, 2);
 }
 
+TEST_F(DeviceTest, ADisposedHelperLetsGoOfAPingThatWasNeverAnswered) {
+  // A server that never answers: the exchange stays open until someone ends it.
+  struct Silent final : HttpBackend {
+    struct Exchange final : HttpExchange {
+      explicit Exchange(int& count) : open(count) { ++open; }
+      ~Exchange() override { --open; }
+      std::optional<HttpResponse> Poll() override { return std::nullopt; }
+      int& open;
+    };
+    explicit Silent(int& count) : open(count) {}
+    std::unique_ptr<HttpExchange> Begin(const HttpRequest&) override {
+      return std::make_unique<Exchange>(open);
+    }
+    HttpResponse Perform(const HttpRequest&) override { return HttpResponse::Reply(200, ""); }
+    int& open;
+  };
+  static int open;  // the backend outlives the test
+  open = 0;
+  Http::SetBackend(std::make_unique<Silent>(open));
+  int followUps = 0;
+  const auto helper = Tracking::TrackingHelper::Instance();
+
+  helper->SendTracking("https://example.org/ping", Closure([&] { ++followUps; }));
+  RunFrames(3);
+  EXPECT_EQ(followUps, 1);  // it never waits for the answer
+  EXPECT_EQ(open, 1);
+  helper->Dispose();
+  RunFrames();
+  EXPECT_EQ(open, 0);
+}
+
 TEST_F(DeviceTest, PermissionsAreAskedForOnlyWhenMissingAndEachAnswerIsReportedOnce) {
   using namespace PermissionsRequester;
   std::vector<Statuses> reported;

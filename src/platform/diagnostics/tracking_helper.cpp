@@ -10,12 +10,19 @@ namespace {
 
 using Core::CoroutineHelper;
 
+/// Cancels the request if the routine is stopped before the answer came, so that a disposed
+/// helper leaves nothing under way.
+struct AbortUnlessDone {
+  Ref<HttpTransfer> request;
+  ~AbortUnlessDone() { request->Abort(); }
+};
+
 Routine Ping(std::string url) {
-  const Ref<HttpTransfer> request =
+  const AbortUnlessDone held{
       Http::Send({.url = std::move(url),
                   .method = HttpMethod::Post,
-                  .headers = {{"Content-Type", "application/x-www-form-urlencoded"}}});
-  while (!request->IsDone()) co_await NextFrame();
+                  .headers = {{"Content-Type", "application/x-www-form-urlencoded"}}})};
+  while (!held.request->IsDone()) co_await NextFrame();
 }
 
 Routine WaitFrames(int count) {
