@@ -70,6 +70,24 @@ void ClearOfflineCache() {
   }
 }
 
+/// The game starts again from nothing, whatever the server said.
+void FinishUserReset() {
+  ClearOfflineCache();
+  Engine::Current().RequestQuit();
+}
+
+/// Hears the answer to a reset. The panel that asked goes with the scene that the loading scene
+/// replaces, long before the server answers, and a destroyed observer hears nothing.
+class UserResetAnswer final : public IAPIRequestObserver {
+ public:
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    FinishUserReset();
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    FinishUserReset();
+  }
+};
+
 /// Starts on; only the debug text button turns it.
 struct BuildInfoSwitch {
   bool on = true;
@@ -285,7 +303,7 @@ void DebugActions::ClearUserData(bool clearOfflineCache) {
 
 void DebugActions::ResetUser() {
   OnUserReset()();
-  ITarnAPIExtensions::PerformRequest<ResetUserMessage>(this);
+  ITarnAPIExtensions::PerformRequest<ResetUserMessage>(New<UserResetAnswer>());
   SceneLoader::Instance()->ShowLoadingScene();
 }
 
@@ -297,10 +315,8 @@ void DebugActions::OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<Response
   FinishReset();
 }
 
-// The game starts again from nothing, whatever the server said.
 void DebugActions::FinishReset() {
-  ClearOfflineCache();
-  Engine::Current().RequestQuit();
+  FinishUserReset();
 }
 
 void DebugActions::AddExperience() {

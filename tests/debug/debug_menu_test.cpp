@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
+#include "client/scenes/scene_loader.h"
 #include "debug/ads_views.h"
 #include "debug/debug_settings.h"
 #include "debug/device_views.h"
@@ -16,6 +17,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/graphics/shader.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
@@ -149,6 +151,17 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   RunFrames(1);
   ASSERT_TRUE(UserInfo::Instance()->HasData());
   EXPECT_EQ(idText->GetText(), std::to_string(UserInfo::Instance()->Id()));
+}
+
+// Resetting the user shows the loading scene, which takes the panel with it; the game still clears
+// its cache and quits once the server has answered.
+TEST_F(DebugMenuTest, ResettingTheUserQuitsAfterTheAnswerThoughThePanelWentWithTheScene) {
+  StartClient();
+  SceneLoader::Instance()->loadingScene = "ConnectionErrorScene";
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  panel->AddComponent<DebugActions>()->ResetUser();
+  EXPECT_TRUE(RunUntil([] { return Engine::Current().IsQuitRequested(); }));
+  EXPECT_FALSE(panel);
 }
 
 // Placements read as words, a run of capitals kept together.
