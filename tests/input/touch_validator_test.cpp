@@ -2,6 +2,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "input/touch/touch_validators.h"
 #include "tests/engine/ui/ui_test.h"
+#include "ui/views/behaviours/view_touch_validators.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -24,6 +25,21 @@ TEST_F(TouchValidatorTest, AGraphicHoldsATouchBackUnlessItsLayerIsIgnored) {
   const Field* ignored =
       TypeInfo::Find(typeid(GraphicRaycasterTouchValidator))->FindField("layersToIgnore");
   *static_cast<LayerMask*>(ignored->Address(*validator)) = LayerMask::Only(layer);
+  EXPECT_TRUE(validator->IsTouchValid(kMiddle));
+}
+
+// A rectangle vetoes the touches inside it; once the rectangle has gone it vetoes nothing, rather
+// than failing every touch that asks it.
+TEST_F(TouchValidatorTest, ARectangleHoldsBackTheTouchesInsideItUntilItGoes) {
+  Show("\nPanel: {Image: {}}");
+  const auto validator = root->AddComponent<RectTransformTouchInvalidator>();
+  EXPECT_FALSE(validator->IsTouchValid(kMiddle)) << "its own rectangle, the whole screen";
+
+  const Field* rectangle =
+      TypeInfo::Find(typeid(RectTransformTouchInvalidator))->FindField("rectTransform");
+  *static_cast<Ref<RectTransform>*>(rectangle->Address(*validator)) =
+      Named("Panel").GetRectTransform();
+  DestroyImmediate(Named("Panel"));
   EXPECT_TRUE(validator->IsTouchValid(kMiddle));
 }
 

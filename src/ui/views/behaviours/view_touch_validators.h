@@ -11,7 +11,10 @@ class RectTransformTouchInvalidator final : public TouchValidator {
  public:
   static void Describe(Fields<RectTransformTouchInvalidator>& fields);
 
-  bool IsTouchValid(Vector2 point) override { return !ScreenRect().Contains(point); }
+  /// A rectangle that has gone, or that it never had, vetoes nothing.
+  bool IsTouchValid(Vector2 point) override {
+    return !_rectTransform || !ScreenRect().Contains(point);
+  }
   Rect ScreenRect();
   /// Empty on an overlay canvas.
   Ref<Camera> GetCamera();
