@@ -117,6 +117,19 @@ TEST_F(DeviceReportsTest, PausingBeforeThePlayerIsKnownSchedulesNothing) {
   EXPECT_TRUE(PendingIds().empty());
 }
 
+TEST_F(DeviceReportsTest, AGoneNotificationManagerNeitherHearsNorSchedules) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  const size_t before = UserInfo::OnUserInfoChanged().HandlerCount();
+  StartNotificationManager();
+  EXPECT_EQ(UserInfo::OnUserInfoChanged().HandlerCount(), before + 1);
+  DestroyImmediate(SceneObject::Find("Notifications"));
+  EXPECT_EQ(UserInfo::OnUserInfoChanged().HandlerCount(), before);
+  engine->SetPaused(true);
+  EXPECT_TRUE(PendingIds().empty());
+  engine->SetPaused(false);
+}
+
 TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
   StartClient();
   const auto manager = PushNotificationManager::Instance();

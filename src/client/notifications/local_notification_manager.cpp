@@ -72,6 +72,8 @@ void LocalNotificationManager::OnWake() {
 }
 
 void LocalNotificationManager::OnDestroy() {
+  // The behaviour can outlive its destruction for a while; it hears nothing from here on.
+  _userInfoChanged.Reset();
   ApplicationLifecycleUtils::UnregisterForApplicationWillPause(Bind(this, &Self::HandleWillPause));
   ApplicationLifecycleUtils::UnregisterForApplicationWillQuit(Bind(this, &Self::HandleWillQuit));
 }
