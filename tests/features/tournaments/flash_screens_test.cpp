@@ -655,6 +655,24 @@ TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {
   player.WaitUntilGone("flash_tournament_view_canvas");
 }
 
+// The room view disposes the panel of the room before and presents the next one at once: the
+// next one is shown, and goes when it is disposed in turn.
+TEST_F(FlashScreensTest, ALobbyPanelPresentedAsThePreviousOneGoesStaysAndGoesWhenDisposed) {
+  StartWithBrackets();
+  const auto place = SceneObject::Create("FlashTournamentViewContainer", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({368, 42});
+  place->AddComponent<UI::ViewManager>();
+  const auto first = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+  player.WaitFor("flash_tournament_view_canvas");
+  player.Wait(1);
+  first->Dispose();
+  const auto second = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees("flash_tournament_view_canvas/Panel/Time/Pill/Time"));
+  second->Dispose();
+  player.WaitUntilGone("flash_tournament_view_canvas");
+}
+
 TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {
   StartWithBrackets();
   const auto hub = TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(

@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/user_info.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
@@ -14,6 +15,7 @@
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Tournament {
 
@@ -21,6 +23,15 @@ namespace {
 
 constexpr char kViewManagerName[] = "FlashTournamentViewContainer";
 constexpr char kPrefabName[] = "flash_tournament_view_canvas";
+
+bool IsHiding(const Ref<SceneObject>& panel) {
+  const auto helper = panel ? panel->GetComponent<UI::ViewShowHideHelper>() : nullptr;
+  return helper && helper->CurrentState() == UI::ViewState::ViewStateHiding;
+}
+
+Routine WaitUntilHidden(Ref<SceneObject> panel) {
+  while (IsHiding(panel)) co_await NextFrame();
+}
 
 }  // namespace
 
@@ -43,6 +54,17 @@ void FlashTournamentLobbyViewController::ShowView() {
   const auto manager = ShownLobbyViewManager(kViewManagerName);
   if (!manager) return;
   _dismissed = false;
+  // The panel of the room before may still be on its way out. Shown again now, its hide would
+  // still end afterwards and put it away, leaving the room without one: take it once it has gone.
+  if (const Ref<SceneObject> hiding = manager->GetChildInstance(kPrefabName); IsHiding(hiding)) {
+    _waitForHiddenPanel = Core::CoroutineHelper::StartCoroutine(WaitUntilHidden(hiding),
+                                                                Bind(this, [this](bool stopped) {
+                                                                  _waitForHiddenPanel = nullptr;
+                                                                  if (!stopped && !_dismissed)
+                                                                    ShowView();
+                                                                }));
+    return;
+  }
   UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, kPrefabName, Bind(this, &FlashTournamentLobbyViewController::OnViewLoaded));
 }
@@ -59,6 +81,7 @@ void FlashTournamentLobbyViewController::OnViewLoaded(UI::ReusableView& view) {
 
 void FlashTournamentLobbyViewController::Dismiss() {
   _dismissed = true;
+  if (const auto wait = std::exchange(_waitForHiddenPanel, nullptr)) wait->Stop();
   if (_reusuableView) _reusuableView->Hide();
 }
 

@@ -83,6 +83,8 @@ class FlashTournamentLobbyViewController final : public IFlashTournamentLobbyVie
   Ref<class FlashTournamentLobbyView> _view;
   Ref<ITournamentRoomData> _roomData;
   Subscription _viewEvents;
+  /// Waits for the panel that the room before is still hiding.
+  Ref<Core::ICoroutineHelper> _waitForHiddenPanel;
   /// Set from a dismissal until the next show: a panel that comes after it stays hidden.
   bool _dismissed = false;
 };
