@@ -144,6 +144,31 @@ TEST_F(TextTest, SlowCountStillArrives) {
   EXPECT_EQ(label->Text(), "1,010");
 }
 
+// A count that was stopped, by a reset or by its label going, leaves the next value free to show.
+TEST_F(TextTest, AStoppedCountGivesWayToTheNextValue) {
+  const Ref<FontController> label = MakeLabel();
+  const auto number = label->Owner().AddComponent<AnimatedNumberFontController>();
+  Author(*number, "label", label);
+  Author(*number, "animationSpeed", 10.0f);
+  Author(*number, "step", 1);
+
+  number->SetTextValue(100, true);
+  RunSeconds(0.25);
+  number->Reset();
+  RunSeconds(1);
+  const std::string stopped = label->Text();
+  EXPECT_NE(stopped, "100");
+  number->SetTextValue(7, false);
+  EXPECT_EQ(label->Text(), "7");
+
+  number->SetTextValue(100, true);
+  RunSeconds(0.25);
+  label->Owner().SetActive(false);
+  label->Owner().SetActive(true);
+  number->SetTextValue(8, false);
+  EXPECT_EQ(label->Text(), "8");
+}
+
 TEST_F(TextTest, TypewriterSplitsNoCharacter) {
   const Ref<FontController> label = MakeLabel("été");
   label->Owner().AddComponent<TypewriterText>()->CanAutoPlay = true;
