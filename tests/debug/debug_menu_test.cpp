@@ -10,6 +10,7 @@
 #include "debug/ads_views.h"
 #include "debug/debug_settings.h"
 #include "debug/device_views.h"
+#include "debug/performance_overlay.h"
 #include "debug/rendering_views.h"
 #include "debug/service_views.h"
 #include "debug/visual_logger.h"
@@ -273,6 +274,27 @@ TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheC
   EXPECT_TRUE(MenuShows());
   ASSERT_EQ(InGameDebugMenu::MenuItems().size(), 1u);
   EXPECT_EQ(InGameDebugMenu::MenuItems()[0]->Name(), "Console Log");
+}
+
+// In a player's build only a testing player gets the figures, and asking again adds no second
+// copy of them.
+TEST_F(DebugMenuTest, APlayersBuildShowsThePerformanceFiguresOnceAndOnlyToATester) {
+  DebugTools::SetPlayerBuildForTests(true);
+  StartClient();
+  PerformanceOverlayLoader::Initialize();
+  EXPECT_FALSE(PerformanceOverlayLoader::Instance()->Overlay());
+
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+  Flush();
+  PerformanceOverlayLoader::Initialize();
+  PerformanceOverlayLoader::Initialize();
+  const Ref<PerformanceOverlay> overlay = PerformanceOverlayLoader::Instance()->Overlay();
+  ASSERT_TRUE(overlay);
+  SceneObject& loader = PerformanceOverlayLoader::Instance()->Owner();
+  EXPECT_EQ(overlay->Owner().Parent(), &loader);
+  EXPECT_EQ(loader.Children().size(), 1u);
+  RunFrames(40);
+  EXPECT_NE(overlay->Text().find("FPS"), std::string::npos);
 }
 
 TEST_F(DebugMenuTest, TheConsoleKeepsTheLastHundredLinesInTheirColours) {
