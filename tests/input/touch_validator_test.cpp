@@ -1,6 +1,10 @@
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/type_info.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "input/touch/event_system_setup.h"
+#include "input/touch/touch_input.h"
 #include "input/touch/touch_validators.h"
+#include "platform/tracking/touch_tracker.h"
 #include "tests/engine/ui/ui_test.h"
 #include "ui/views/behaviours/view_touch_validators.h"
 
@@ -41,6 +45,56 @@ TEST_F(TouchValidatorTest, ARectangleHoldsBackTheTouchesInsideItUntilItGoes) {
       Named("Panel").GetRectTransform();
   DestroyImmediate(Named("Panel"));
   EXPECT_TRUE(validator->IsTouchValid(kMiddle));
+}
+
+/// Keeps the name of each touched object that the touch log is sent.
+class TouchNames final : public QzLog::QzLogger {
+ public:
+  Ref<QzLog::QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+    return category == QzLog::QzLogTouchTracker::CAT_TOUCH_TRACKER ? _tracker : nullptr;
+  }
+
+  std::vector<std::string> names;
+
+ private:
+  struct Tracker final : QzLog::CategoryTracker<QzLog::QzLogTouchTrackData> {
+    explicit Tracker(std::vector<std::string>& names) : names(names) {}
+    QzLog::Columns SchemaKeyArray() const override { return {}; }
+    QzLog::Columns Values(const QzLog::QzLogTouchTrackData&) override { return {}; }
+    void LogWithTrackData(const QzLog::QzLogTrackData& row) override {
+      names.push_back(Cast<const QzLog::QzLogTouchTrackData>(&row)->touchedObjectName);
+    }
+    std::vector<std::string>& names;
+  };
+  Ref<QzLog::QzLogTracker> _tracker = New<Tracker>(names);
+};
+
+// A touch that ends on the button it pressed goes to the touch log; one that slides off it doesn't.
+TEST_F(TouchValidatorTest, ATouchIsLoggedWhenItEndsOnTheObjectItPressed) {
+  player.pace = 0;
+  Build({{"test/screen.yaml",
+          "rect: true\nCanvas: {}\nCanvasScaler: {}\nGraphicRaycaster: {}\nEventSystem: {}\n"
+          "TrackingInputModule: {}\nchildren:\n  Panel: {size: [300, 200], Image: {}, Button: "
+          "{}}"}});
+  Testing::Spawn<EngineLifecycleHelper>();
+  TouchInput::Instance();
+  root = Make("screen");
+  const auto names = New<TouchNames>();
+  QzLog::QzLogger::SetInstance(names);
+  Testing::RunFrames();
+
+  player.PressAt(kMiddle);
+  Testing::RunSeconds(0.1);
+  player.Release();
+  Testing::RunSeconds(0.1);
+  EXPECT_EQ(names->names, std::vector<std::string>{"Panel"});
+
+  player.PressAt(kMiddle);
+  Testing::RunSeconds(0.1);
+  player.MoveTo({10, 10}, 0.1);
+  player.Release();
+  Testing::RunSeconds(0.1);
+  EXPECT_EQ(names->names, std::vector<std::string>{"Panel"});
 }
 
 }  // namespace
