@@ -212,6 +212,17 @@ TEST_F(MeshMergeTest, AManagerDestroyedDuringTheWaitLeavesEverythingDrawingItsel
   EXPECT_FALSE(MeshMergeManager::Instance());
 }
 
+TEST_F(MeshMergeTest, WhatAManagerMergedDrawsItselfAgainWhenTheManagerGoesFirst) {
+  const auto a = Cube({1, 0, 1});
+  RunSeconds(4);
+  ASSERT_TRUE(a->IsMerged());
+  ASSERT_FALSE(a->OriginalMeshRenderer()->IsEnabled());
+  Destroy(manager->Owner());
+  RunSeconds(0.1);
+  EXPECT_FALSE(a->IsMerged());
+  EXPECT_TRUE(a->OriginalMeshRenderer()->IsEnabled());
+}
+
 TEST_F(MeshMergeTest, AMergedBoardDrawsInAFixedNumberOfCallsHoweverManyCellsItHolds) {
   const Ref<SceneObject> eye = SceneObject::Create("Camera");
   eye->SetPosition({10, 20, -10});

@@ -275,6 +275,13 @@ void MeshMergeManager::OnWake() {
 void MeshMergeManager::OnDestroy() {
   StopAllRoutines();
   if (*liveManager == this) *liveManager = nullptr;
+  // The holders go with the groups: whatever they drew and outlives them draws itself again.
+  for (const auto& [component, record] : _merged) {
+    const Ref<MeshRenderer> renderer = component ? component->OriginalMeshRenderer() : nullptr;
+    if (renderer) renderer->SetEnabled(true);
+  }
+  _merged.Clear();
+  _pending.Clear();
   _groups.Clear();
 }
 
