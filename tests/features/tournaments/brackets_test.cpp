@@ -4,6 +4,8 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/super/super_tournament_data.h"
+#include "features/tournaments/super/super_tournament_leaderboard.h"
+#include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -95,6 +97,27 @@ TEST_F(BracketsTest, ASuperUpdateOfANewBracketKeepsTheOldOneWithItsProgress) {
   map->HandleDataUpdated(other);
   EXPECT_EQ(map->MostRecentBracketName(), "Nova 30");
   EXPECT_EQ(map->BracketName(Fixture::kSuperBracketId + 1), "Nova 31");
+}
+
+TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefresh) {
+  const auto map = New<UserSuperTournamentDataMap>();
+  const auto current = Fixture::SuperBracket(Now());
+  map->SetData(current);
+  map->HandleDataUpdated(current);
+  SuperTournamentManager::Instance()->SetContextData(map, nullptr);
+  const auto boards = New<SuperTournamentLeaderboardManager>();
+  const auto copy = [&](int bracketId) {
+    auto message = New<SuperTournamentLeaderboardMessage>();
+    message->bracketId = bracketId;
+    boards->SetData(message);
+    boards->HandleDataUpdated(message);
+  };
+
+  copy(Fixture::kSuperBracketId - 1);
+  EXPECT_EQ(boards->LastUpdateTime(), 0) << "an earlier bracket's board is no refresh";
+  copy(Fixture::kSuperBracketId);
+  EXPECT_NEAR(boards->LastUpdateTime(), Now(), 1);
+  SuperTournamentManager::Instance()->SetContextData(nullptr, nullptr);
 }
 
 TEST_F(BracketsTest, TheSuperRefreshWaitsTheTimeLeftAtMostTenSeconds) {
