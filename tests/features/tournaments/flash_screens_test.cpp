@@ -17,6 +17,7 @@
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_hub_data.h"
+#include "features/tournaments/flash/flash_tournament_hub_score_bar.h"
 #include "features/tournaments/flash/flash_tournament_leaderboard_dialog.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
@@ -671,6 +672,32 @@ TEST_F(FlashScreensTest, ALobbyPanelPresentedAsThePreviousOneGoesStaysAndGoesWhe
   EXPECT_TRUE(player.Sees("flash_tournament_view_canvas/Panel/Time/Pill/Time"));
   second->Dispose();
   player.WaitUntilGone("flash_tournament_view_canvas");
+}
+
+// A hub whose show begins again takes its team bar down and puts a new one up at once, on the
+// same place: the new one is shown.
+TEST_F(FlashScreensTest, ATeamBarPresentedAsThePreviousOneGoesStays) {
+  StartWithBrackets();
+  const auto place = SceneObject::Create("TeamBarPlace", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({600, 80});
+  const auto manager = place->AddComponent<UI::ViewManager>();
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const auto makeBar = [&] {
+    auto bar = New<FlashTournamentHubScoreBarViewController>(
+        manager, New<FlashTournamentHubScoreBarViewDataSource>(kSuperBracket, board),
+        New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
+    FlashTournamentHubScoreBarViewController::Present(bar);
+    return bar;
+  };
+  const auto first = makeBar();
+  player.WaitFor("teams_info_canvas");
+  player.Wait(1);
+  first->Dispose();
+  const auto second = makeBar();
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees("teams_info_canvas"));
+  second->Dispose();
+  player.WaitUntilGone("teams_info_canvas");
 }
 
 TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {

@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -21,6 +22,15 @@ namespace Tarnix::Game::Tournament {
 namespace {
 
 constexpr char kPrefabName[] = "teams_info_canvas";
+
+bool IsHiding(const Ref<SceneObject>& bar) {
+  const auto helper = bar ? bar->GetComponent<UI::ViewShowHideHelper>() : nullptr;
+  return helper && helper->CurrentState() == UI::ViewState::ViewStateHiding;
+}
+
+Routine WaitUntilHidden(Ref<SceneObject> bar) {
+  while (IsHiding(bar)) co_await NextFrame();
+}
 
 }  // namespace
 
@@ -92,6 +102,18 @@ FlashTournamentHubScoreBarViewController::FlashTournamentHubScoreBarViewControll
 void FlashTournamentHubScoreBarViewController::ShowView() {
   if (!_viewManager) return;
   _dismissed = false;
+  // The bar put up before may still be on its way out. Shown again now, its hide would still end
+  // afterwards and put it away, leaving the hub without one: take it once it has gone.
+  if (const Ref<SceneObject> hiding = _viewManager->GetChildInstance(kPrefabName);
+      IsHiding(hiding)) {
+    _waitForHiddenBar = Core::CoroutineHelper::StartCoroutine(WaitUntilHidden(hiding),
+                                                              Bind(this, [this](bool stopped) {
+                                                                _waitForHiddenBar = nullptr;
+                                                                if (!stopped && !_dismissed)
+                                                                  ShowView();
+                                                              }));
+    return;
+  }
   UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       _viewManager, kPrefabName,
       Bind(this, &FlashTournamentHubScoreBarViewController::OnViewReady));
@@ -116,6 +138,7 @@ void FlashTournamentHubScoreBarViewController::Refresh() {
 
 void FlashTournamentHubScoreBarViewController::Dismiss() {
   _dismissed = true;
+  if (const auto wait = std::exchange(_waitForHiddenBar, nullptr)) wait->Stop();
   if (_reusableView) _reusableView->Hide();
 }
 

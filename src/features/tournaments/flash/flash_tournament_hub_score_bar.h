@@ -111,6 +111,8 @@ class FlashTournamentHubScoreBarViewController final : public ITournamentHubScor
   Ref<UI::ViewManager> _viewManager;
   Ref<IFlashTournamentHubScoreBarViewDataSource> _viewDataSource;
   Ref<IFlashTournamentHubScoreBarViewDelegate> _viewDelegate;
+  /// Waits for the bar that the last one is still hiding.
+  Ref<Core::ICoroutineHelper> _waitForHiddenBar;
   bool _dismissed = false;
   Subscription _viewEvents;
 };
