@@ -5,6 +5,7 @@
 #include "client/notifications/local_notification_manager.h"
 #include "client/notifications/push_notification_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/tracking/failure_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -109,6 +110,29 @@ TEST_F(DeviceReportsTest, AWrittenCodePointThatNamesNoCharacterLeavesItsReminder
   EXPECT_EQ(pending.Values()[0].notification.message, "Your gift U+D83D awaits");
   EXPECT_EQ(pending.Values()[1].notification.message, "Come back \U0001F600");
   engine->SetPaused(false);
+}
+
+TEST_F(DeviceReportsTest, ATestingUsersReminderComesSoonerButIsReportedAtItsOwnTime) {
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  LocalNotificationManager::SetNotificationSpeedupForDebug(
+      LocalNotificationAccelerationForDebug::Hour2sec);
+  StartNotificationManager(
+      New<Reminders>(std::vector<Ref<ILocalNotification>>{New<Reminder>("lapsed", 7200)}));
+
+  engine->SetPaused(true);
+  const auto& pending =
+      Cast<DesktopBridge>(&DeviceBridgeLocator::GetBridge())->PendingNotifications();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending.Values()[0].notification.delaySeconds, 2);
+  engine->SetPaused(false);
+  LocalNotificationManager::SetNotificationSpeedupForDebug(
+      LocalNotificationAccelerationForDebug::Normal);
+  Flush();
+  const auto scheduled = server.ReceivedEvents<LocalNotificationsScheduledChangeEventMessage>();
+  ASSERT_EQ(scheduled.size(), 1u);
+  EXPECT_NEAR(scheduled[0]->notifications->data.At("lapsed"), TimeUtils::Now() + 7200, 5);
 }
 
 TEST_F(DeviceReportsTest, PausingBeforeThePlayerIsKnownSchedulesNothing) {
