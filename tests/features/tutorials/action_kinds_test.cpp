@@ -31,6 +31,16 @@ Ref<ITutorialAction> Make(std::string type, std::vector<std::string> names = {},
   return TutorialActionMessageExtensions::MakeAction(*message);
 }
 
+/// A spotlight action of that kind, its hole the named template, on the object named "Target",
+/// undone at its end.
+Ref<ITutorialAction> SpotlightOnTarget(std::string type, std::string hole) {
+  const auto message = ActionMessage(1, std::move(type));
+  message->gameObjectInfo->names = {"Target"};
+  message->dialogInfo->prefabName = std::move(hole);
+  message->revertsOnEnded = true;
+  return TutorialActionMessageExtensions::MakeAction(*message);
+}
+
 /// As the step's queue ends an action.
 void End(ITutorialAction& action) {
   if (action.RevertsOnEnded()) action.OnActionEnded();
@@ -320,11 +330,7 @@ TEST_F(ActionKindsTest, ASpotlightThatArrivesAfterItsStepWasLeftIsTakenAway) {
   for (const auto& [type, hole] : {std::pair{"AddSpotlightPrefab", "spotlight_hole"},
                                    {"AddSpotlightToSpotlightContainer", "spotlight_pill_hole"}}) {
     SCOPED_TRACE(type);
-    const auto message = ActionMessage(1, type);
-    message->gameObjectInfo->names = {"Target"};
-    message->dialogInfo->prefabName = hole;
-    message->revertsOnEnded = true;
-    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+    const auto action = SpotlightOnTarget(type, hole);
 
     action->OnActionStarted();
     ASSERT_FALSE(action->IsFinishedLoading()) << "the hole is still on its way";
@@ -361,11 +367,7 @@ TEST_F(ActionKindsTest, ASpotlightWhoseTargetGoesWhileItLoadsLetsTheStepGoOn) {
                                    {"AddSpotlightToSpotlightContainer", "spotlight_pill_hole"}}) {
     SCOPED_TRACE(type);
     const Ref<SceneObject> target = SceneObject::Create("Target");
-    const auto message = ActionMessage(1, type);
-    message->gameObjectInfo->names = {"Target"};
-    message->dialogInfo->prefabName = hole;
-    message->revertsOnEnded = true;
-    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
+    const auto action = SpotlightOnTarget(type, hole);
 
     action->OnActionStarted();
     ASSERT_FALSE(action->IsFinishedLoading()) << "the hole is still on its way";

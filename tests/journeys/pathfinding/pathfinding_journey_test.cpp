@@ -290,14 +290,7 @@ TEST_F(PathfindingJourney, ATrayWaitingToBeUsedAgainHoldsNothingOfItsRound) {
   const Weak<Bingo::IBingoCardController> card =
       room->BingoGame()->GetCardCollection()->GetCardForIndex(0);
   ASSERT_TRUE(card);
-  player.WaitUntil(
-      "the end of the race",
-      [&] {
-        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
-        player.DaubWhatWasCalled();
-        return false;
-      },
-      400);
+  player.PlayItOut(false);
   player.WaitUntil(
       "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
   player.CollectRewards();
