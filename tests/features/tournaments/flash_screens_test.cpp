@@ -550,53 +550,56 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   EXPECT_EQ(*called, 1);
 }
 
-/// The summary of a round just played: 1,800 points over 4 games, of which the round brought 300.
-class RoundJustPlayed final : public ISuperTournamentSummaryHubViewDataSource {
+/// The summary of a round just played that brought `delta` points, with the board's score and
+/// games as the board holds them.
+class RoundSummary final : public ISuperTournamentSummaryHubViewDataSource {
  public:
-  int UserScore() const override { return 1800; }
-  int UserGamesPlayed() const override { return 4; }
-  int ScoreDelta() const override { return 300; }
+  RoundSummary(int score, int games, int delta) : _score(score), _games(games), _delta(delta) {}
+
+  int UserScore() const override { return _score; }
+  int UserGamesPlayed() const override { return _games; }
+  int ScoreDelta() const override { return _delta; }
   bool ShowTweenEffect() const override { return true; }
   std::string DescriptionText() const override { return "Every round scores."; }
   std::string PrizeCaption() const override { return "Your prize now"; }
+
+ private:
+  int _score;
+  int _games;
+  int _delta;
 };
+
+/// The super summary's panel under the main views, configured with those figures in sight or, when
+/// not `shown`, out of sight, where it stays until the caller shows it.
+Ref<SuperTournamentSummaryHubView> SummaryPanel(Ref<RoundSummary> figures, bool shown) {
+  const Ref<SceneObject> panel =
+      Instantiate(*Resources::Load<SceneObject>("super_tournament_hub_view"),
+                  &UI::ViewManagerRegistry::MainViewManager()->Owner());
+  if (!shown) panel->SetActive(false);
+  const auto view = panel->GetComponent<SuperTournamentSummaryHubView>();
+  if (view) view->Configure({.dataSource = std::move(figures)});
+  return view;
+}
 
 // The hub fills its panel before it shows it: the counters, set to what they were before the
 // round, must still run to the new score and games once the panel is in sight.
 TEST_F(FlashScreensTest, TheSuperSummaryConfiguredOutOfSightCountsUpOnceItShows) {
   StartViews();
-  const Ref<SceneObject> panel = Instantiate(
-      *Resources::Load<SceneObject>("super_tournament_hub_view"), &MainViews()->Owner());
-  panel->SetActive(false);
-  const auto view = panel->GetComponent<SuperTournamentSummaryHubView>();
+  // 1,800 points over 4 games, of which the round brought 300.
+  const auto view = SummaryPanel(New<RoundSummary>(1800, 4, 300), false);
   ASSERT_TRUE(view);
-  view->Configure({.dataSource = New<RoundJustPlayed>()});
-  panel->SetActive(true);
+  view->Owner().SetActive(true);
   player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
   EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
   EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
 }
 
-/// A round that scored 300 while the board still holds the player's row from before any game.
-class RoundNotYetOnTheBoard final : public ISuperTournamentSummaryHubViewDataSource {
- public:
-  int UserScore() const override { return 0; }
-  int UserGamesPlayed() const override { return 0; }
-  int ScoreDelta() const override { return 300; }
-  bool ShowTweenEffect() const override { return true; }
-  std::string DescriptionText() const override { return "Every round scores."; }
-  std::string PrizeCaption() const override { return "Your prize now"; }
-};
-
 // The counters start from before the round, but never below nothing: a board that lags the round
 // would otherwise show "-1" games and "-300" points.
 TEST_F(FlashScreensTest, TheSuperSummaryCountsFromNothingWhenTheBoardLagsTheRound) {
   StartViews();
-  const Ref<SceneObject> panel = Instantiate(
-      *Resources::Load<SceneObject>("super_tournament_hub_view"), &MainViews()->Owner());
-  const auto view = panel->GetComponent<SuperTournamentSummaryHubView>();
-  ASSERT_TRUE(view);
-  view->Configure({.dataSource = New<RoundNotYetOnTheBoard>()});
+  // The board still holds the player's row from before any game.
+  ASSERT_TRUE(SummaryPanel(New<RoundSummary>(0, 0, 300), true));
   EXPECT_EQ(player.Read("Stats/Score/Value"), "0");
   EXPECT_EQ(player.Read("Stats/Games/Value"), "0");
   player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
