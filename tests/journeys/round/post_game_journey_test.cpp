@@ -464,5 +464,27 @@ TEST_F(PostGameJourney, ResultsClosedByLeavingTheRoomLetNoLaterRoundOn) {
   EXPECT_FALSE(graph->GetBool("PostGameContinue"));
 }
 
+// The room was left while the room's card took what a chest held: the card goes with the results
+// it came from, and what it still took from them is not read after they went.
+TEST_F(PostGameJourney, TheCollectionCardOfResultsClosedByLeavingTheRoomGoesWithThem) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 1);
+  ToTheKeyOffer();
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
+  player.Wait(1);
+  player.Tap("Buttons/Skip");
+  player.WaitFor("post_game_collection_dialog", 10);
+  const Ref<Animator> graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  graph->SetTrigger("RoomIsInactive");
+  player.WaitUntil(
+      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+  player.WaitUntilGone("post_bingo_reward_dialog", 5);
+  player.Wait(3);
+  player.Screenshot("post_game_collection_after_leaving");
+  EXPECT_TRUE(player.SeesNo("post_game_collection_dialog"));
+  EXPECT_FALSE(graph->GetBool("PostGameContinue"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

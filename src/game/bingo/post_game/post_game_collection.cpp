@@ -292,6 +292,11 @@ void PostGameRewardCollectibleViewController::Dismiss() {
   Close();
 }
 
+void PostGameRewardCollectibleViewController::DismissWithResults() {
+  _closeCallback = nullptr;
+  DismissNow();
+}
+
 void PostGameRewardCollectibleViewController::OnViewShowBegin(SceneObject&) {
   _collectibleBoardViewController->Present();
   PlayBingoCardSlideInSound();

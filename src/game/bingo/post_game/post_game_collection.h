@@ -187,6 +187,9 @@ class PostGameRewardCollectibleViewController final
 
   /// Lets the reward dialog go on at once, and closes.
   void Dismiss();
+  /// The reward dialog it came from has gone: it goes too, at once, and tells that dialog nothing.
+  /// It takes from that dialog's list of collectibles, which must not be read after it.
+  void DismissWithResults();
   /// While the room plays round after round by itself, the dialog claims and goes on unasked.
   void SetAutoPlay(bool autoPlay) { _autoPlay = autoPlay; }
   bool AutoPlay() const override { return _autoPlay; }

@@ -159,6 +159,9 @@ void PostGameRewardViewController::OnDismissed() {
   _didPlayMoreKeysVideo.Reset();
   _userCurrencyChanged.Reset();
   _postGameRewardView = nullptr;
+  // Results closed under the room's card, as when the room is left, take the card with them: it
+  // would stay over what comes next, reading our list of collectibles after we have gone.
+  if (const auto card = std::exchange(_collectibleDialog, nullptr)) card->DismissWithResults();
   // Also when the dialog could not be made: the room waits for this to go on.
   if (HowItEnded() != Ending::Abandoned) _continueTapped();
 }
@@ -557,8 +560,14 @@ void PostGameRewardViewController::OpenPostGameCollectibleDialog(Delegate<void()
   // The board takes collectibles from the front of this very list as they land.
   const auto dialog = New<PostGameRewardCollectibleViewController>(
       &_mysteryCollectibleItems, _mysteryCollectibleBingoRewards, _collectionCardImageName, _roomId,
-      _voicePrefix, std::move(closeCallback));
+      _voicePrefix,
+      // Closed by the player, the card goes on hiding by itself.
+      BindWeak(this, [this, closeCallback = std::move(closeCallback)] {
+        _collectibleDialog = nullptr;
+        closeCallback();
+      }));
   dialog->SetAutoPlay(_autoPlay);
+  _collectibleDialog = dialog;
   PostGameRewardCollectibleViewController::Present(dialog, ViewPresentation::Immediate);
 }
 

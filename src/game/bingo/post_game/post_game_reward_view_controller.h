@@ -35,6 +35,7 @@ namespace Tarnix::Game::Bingo {
 
 class BingoGameResult;
 class PostGameAnimatingRewardItemViewController;
+class PostGameRewardCollectibleViewController;
 class PostGameCollectibleItemViewController;
 class PostGameRewardItemViewController;
 class PostGameRewardView;
@@ -262,6 +263,8 @@ class PostGameRewardViewController final
   std::vector<Ref<Collectibles::ICollectible>> _mysteryGemCollectibleItems;
   std::vector<Ref<Collectibles::WinPatternCompletionReward>> _mysteryCollectibleBingoRewards;
 
+  /// The room's card, opened over this dialog, which takes from `_mysteryCollectibleItems`.
+  Ref<PostGameRewardCollectibleViewController> _collectibleDialog;
   std::vector<Ref<Core::ICoroutineHelper>> _animCoroutineHelpers;
   std::vector<Ref<PostGameAnimatingRewardItemViewController>> _animatedViewControllers;
   Ref<SceneObject> _rewardItemContainer;
