@@ -485,19 +485,20 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
 }
 
 /// The balls that the round calls: a fixed count for a round of few balls, to the end of its last
-/// release, and as many more as the deal sold, else those released before the opponents' last claim
-/// ends the calling (with one release to spare); a round of the whole train that sold more (once it
-/// ran out) calls it all.
+/// release, else those released before the opponents' last claim ends the calling (with one release
+/// to spare); and as many more as the deal sold. A round of the whole train calls the balls that it
+/// sold after its own (those bought before it, then the race; or those bought once the race was
+/// over), so they add to the race's count, not to the train.
 int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
   const GameDataMessage& game = facts.game;
   const int64_t train = std::ssize(game.ballTrain);
+  const int64_t sold = std::min(Positive(facts.extraBalls), train);
+  const int64_t perRelease = std::max(gameType.ballsPerRelease, 1);
   if (game.finiteBallCount > 0) {
     // Balls come a release at a time, so the last release of a round's own may pass its count.
-    const int64_t perRelease = std::max(gameType.ballsPerRelease, 1);
     const int64_t own = (game.finiteBallCount + perRelease - 1) / perRelease * perRelease;
-    return std::min<int64_t>(train, own + Positive(facts.extraBalls));
+    return std::min<int64_t>(train, own + sold);
   }
-  if (facts.extraBalls > 0) return train;
   const auto& opponents = game.simulatedPlayersInformation;
   if (!opponents || opponents->estimatedGameEndTime <= 0 || gameType.secondsPerRelease <= 0)
     return train;
@@ -505,7 +506,7 @@ int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
       static_cast<int64_t>(std::floor(static_cast<float>(opponents->estimatedGameEndTime) /
                                       gameType.secondsPerRelease)) +
       2;
-  return std::min(train, releases * std::max(gameType.ballsPerRelease, 1));
+  return std::min(train, releases * perRelease + sold);
 }
 
 /// The most that the pay table gives a count of at most `most` at that bet: a tier that the bet

@@ -18,6 +18,7 @@
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
@@ -146,8 +147,18 @@ class AttacksTest : public LocalServerTest {
 // More balls sold in a round of few balls add the balls that the client adds, not the whole train:
 // one offer of six balls for ten gems, or a pre-game option of five, bounds the round by those.
 // The round's own balls run to the end of their last release (forty balls called three at a time
-// are forty-two), which an honest round reports.
+// are forty-two), which an honest round reports. In a round of the whole train the balls sold add
+// to those called before the opponents' last claim (70 s at 3.5 s a ball, and a release to spare,
+// are 22 balls), not to the train: an offer of two balls there is 24 balls.
 TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
+  constexpr int kRaceSeconds = 70;
+  // The classic rooms' offer brings two releases of one ball, where the sample data's brings none.
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "GameTypeList") continue;
+    for (auto& gameType :
+         static_cast<GameTypeListMessage&>(server->Data().Model(*model)).gameTypeMessages)
+      if (gameType->gameTypeId == 1) gameType->extraBallsReleaseCount = 2;
+  }
   const struct {
     const char* what;
     int room;
@@ -176,6 +187,8 @@ TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
        63,
        3,
        30},
+      {"the whole train, none bought", kMoonlitGarden, 0, {}, kNone, 22, 2, 20},
+      {"the whole train and an offer", kMoonlitGarden, 0, {}, kOffer, 24, 2, 20},
   };
   SetLevel(9);
   int variant = 0;
@@ -186,7 +199,11 @@ TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
     Grant(kExtraBallTokens, 1);
     Grant(kBallBoosts, 1);
     StartRound(c.room, c.options);
-    const GameDataMessage deal = DealOfFewBalls(c.ownBalls, c.honestBalls, ++variant);
+    GameDataMessage deal = DealOfFewBalls(c.ownBalls, c.honestBalls, ++variant);
+    if (c.ownBalls == 0) {
+      deal.simulatedPlayersInformation = New<SimulatedPlayersInformationMessage>();
+      deal.simulatedPlayersInformation->estimatedGameEndTime = kRaceSeconds;
+    }
     DealLast(deal);
     if (c.bought != kNone) {
       ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(c.room, 1, c.bought == kVideoOffer)));
