@@ -375,6 +375,8 @@ void GameHUDViewController::GoToCardSelection() {
 }
 
 void GameHUDViewController::LeaveCardSelection() {
+  // A selection asked for before the view came is over: the view must not open it when it comes.
+  _pendingCardSelection = false;
   _showExitConfirm = true;
   DismissSubview(_cardSelectViewPresenter);
   DismissSubview(_scratcherHUDViewPresenter);

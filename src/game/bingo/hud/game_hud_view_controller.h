@@ -263,7 +263,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _shouldDisableInvalidInGameActions = false;
   bool _shouldShowInstantBoost = false;
   std::vector<std::pair<std::string, Ref<SceneObject>>> _registeredContainers;
-  bool _pendingCardSelection = false;
+  bool _pendingCardSelection = false;  // asked for before the view came, until it is left
   Subscriptions _viewEvents;
 };
 

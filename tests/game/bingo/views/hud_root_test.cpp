@@ -259,6 +259,26 @@ TEST_F(HudRootTest, HomeLeavesAtOnceWhileChoosingAndAsksOnceARoundIsUnderWay) {
   player.WaitUntilGone("message_two_actions_dialog");
 }
 
+TEST_F(HudRootTest, CardSelectionLeftBeforeTheHudHasLoadedIsNotShownWhenItComes) {
+  hud->Dismiss();
+  player.Wait(0.5);
+  hud = New<GameHUDViewController>();
+  AttachPanels();
+  hud->GoToCardSelection();  // no view yet: kept for when it comes
+  hud->LeaveCardSelection();
+  GameHUDViewController::Present(hud);
+  player.WaitFor("game_hud_root_view/Top/Home");
+  view = SceneObject::Find("game_hud_root_view");
+  EXPECT_FALSE(cardSelect->shown);
+  EXPECT_EQ(PendingTrigger(), "");
+  // The round is on its way: home asks before it leaves.
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitFor("message_two_actions_dialog");
+  EXPECT_EQ(navigator->lobbies, 0);
+  player.PressBack();
+  player.WaitUntilGone("message_two_actions_dialog");
+}
+
 TEST_F(HudRootTest, WhileTheButtonsAreOffOnlyThePatternsAndTheTableAnswer) {
   AttachPanels();
   hud->GoToCardSelection();
