@@ -110,6 +110,26 @@ TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {
   EXPECT_EQ(order, "will pause will resume quitting quit");
 }
 
+TEST_F(LifecycleTest, AHandlerThatThrowsKeepsNeitherTheOthersNorTheNextEventFromComing) {
+  using namespace ApplicationLifecycleUtils;
+  Testing::ExpectLoggedError("broken");
+  const auto broken = [] { throw InvalidOperationError("broken"); };
+  std::string order;
+  Initialize();
+  Spawn<EngineLifecycleHelper>();
+  EngineLifecycleHelper::RegisterForUpdate(Closure(broken));
+  EngineLifecycleHelper::RegisterForUpdate(Closure([&] { order += "frame "; }));
+  RegisterForApplicationWillPause(Closure([&](bool) { broken(); }));
+  RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
+  RegisterForApplicationPause(Closure([&](bool) { order += "pause "; }));
+  RegisterForApplicationWillQuit(Closure(broken));
+  RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
+  RunFrames(2);
+  engine->SetPaused(true);
+  engine.reset();
+  EXPECT_EQ(order, "frame frame will pause quit");
+}
+
 struct CountingHolder final : ISceneChangeResettable {
   CountingHolder() { SceneChangeResettableManager::Register(this); }
   ~CountingHolder() override { SceneChangeResettableManager::Unregister(this); }

@@ -1,5 +1,6 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 
+#include "base/log.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 
@@ -18,25 +19,32 @@ struct LifecycleEvents {
 
 Static<LifecycleEvents> events;
 
+/// A handler that throws must not keep the others from hearing, nor the event after it from
+/// coming: the queue's flush on pause and on quit is among them, and what it holds would be lost.
+template <class... Args>
+void Raise(QzEvent<Args...>& event, std::string_view where, Args... args) {
+  event.InvokeEach([where](const std::exception& error) { Log::Exception(error, where); }, args...);
+}
+
 }  // namespace
 
 /// The component through which the engine's calls come in.
 class ApplicationLifecycleManager final : public Singleton<ApplicationLifecycleManager> {
  public:
   void OnPause(bool paused) override {
-    events->ApplicationWillPause.Invoke(paused);
-    events->ApplicationPause.Invoke(paused);
+    Raise(events->ApplicationWillPause, "a handler of the will-pause", paused);
+    Raise(events->ApplicationPause, "a handler of the pause", paused);
   }
 
   void OnFocus(bool hasFocus) override {
-    events->ApplicationWillFocus.Invoke(hasFocus);
-    events->ApplicationFocus.Invoke(hasFocus);
+    Raise(events->ApplicationWillFocus, "a handler of the will-focus", hasFocus);
+    Raise(events->ApplicationFocus, "a handler of the focus", hasFocus);
   }
 
   void OnQuit() override {
     events->isQuitting = true;
-    events->ApplicationWillQuit.Invoke();
-    events->ApplicationQuit.Invoke();
+    Raise(events->ApplicationWillQuit, "a handler of the will-quit");
+    Raise(events->ApplicationQuit, "a handler of the quit");
   }
 };
 

@@ -1,5 +1,6 @@
 #include "core/lifecycle/engine_lifecycle_helper.h"
 
+#include "base/log.h"
 #include "base/static.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -20,6 +21,11 @@ struct FrameEvents {
 Static<FrameEvents> events;
 Static<Ref<EngineLifecycleHelper>> dispatcher;
 
+/// One subscriber that throws must not stop the others, which would then miss every frame after.
+void RaiseFrameEvent(QzEvent<>& event, std::string_view where) {
+  event.InvokeEach([where](const std::exception& error) { Log::Exception(error, where); });
+}
+
 void RequireTarget(const Delegate<void()>& callback) {
   if (!callback.Target()) throw ArgumentError("A plugin callback must be bound to an object.");
 }
@@ -34,7 +40,11 @@ void EngineLifecycleHelper::Describe(Fields<EngineLifecycleHelper>& fields) {
 
 void EngineLifecycleHelper::Initialize() {
   if (std::exchange(events->isInitialized, true)) return;
-  Scenes::Loaded() += [](Scene& scene, LoadMode mode) { events->sceneLoaded.Invoke(scene, mode); };
+  Scenes::Loaded() += [](Scene& scene, LoadMode mode) {
+    events->sceneLoaded.InvokeEach(
+        [](const std::exception& error) { Log::Exception(error, "a handler of a scene load"); },
+        scene, mode);
+  };
 }
 
 void EngineLifecycleHelper::OnWake() {
@@ -50,15 +60,15 @@ void EngineLifecycleHelper::OnWake() {
 }
 
 void EngineLifecycleHelper::OnFrame() {
-  events->update.Invoke();
+  RaiseFrameEvent(events->update, "a handler of the frame");
 }
 
 void EngineLifecycleHelper::OnLateFrame() {
-  events->lateUpdate.Invoke();
+  RaiseFrameEvent(events->lateUpdate, "a handler of the late frame");
 }
 
 void EngineLifecycleHelper::OnFixedStep() {
-  events->fixedUpdate.Invoke();
+  RaiseFrameEvent(events->fixedUpdate, "a handler of the fixed step");
 }
 
 void EngineLifecycleHelper::RegisterForUpdate(Delegate<void()> callback) {
