@@ -304,6 +304,60 @@ TEST_F(SetupTest, AnAnswerWithoutCardsIsAnErrorAndIsRefunded) {
   EXPECT_EQ(refunds[0]->gameRequestTime, 1234);
 }
 
+// A tournament's lost start names its match, a flash one its event and bracket too, and both take
+// the room and cards from the plain start inside (the flash start's own room is not it). The
+// server's own refusal is passed on without a refund.
+TEST_F(SetupTest, EachKindOfLostStartIsRefundedWithItsIdsAndARefusalIsNot) {
+  StartClient();
+  BingoGameData::Instance()->ClearGameData();
+  const auto failure = [](ErrorMessage::ErrorType type) {
+    auto response = New<ResponseMessage>();
+    response->callResult->success = false;
+    response->callResult->error = New<ErrorMessage>("lost", 500);
+    response->callResult->error->errorType = type;
+    return response;
+  };
+  const auto inner = [] {
+    auto round = StartRound(3, 6);
+    round->roomId = 4;
+    round->autoDaubCardCount = 2;
+    return round;
+  };
+  const auto tournament = New<GenerateAndStartBingoTournamentGameMessage>(21, 22, 23, inner());
+  tournament->requestMessage->requestTime = 111;
+  const auto flash = New<GenerateAndStartBingoFlashTournamentGameMessage>(31, 32, 33, 34, inner());
+  flash->requestMessage->requestTime = 222;
+  flash->roomId = 99;
+
+  const auto outcome = New<AnswerCounter>();
+  GenerateAndStartBingoTournamentGameApiRequestHandler(outcome).OnAPIRequestError(
+      tournament, failure(ErrorMessage::ErrorType::HTTPError));
+  GenerateAndStartBingoFlashTournamentGameApiRequestHandler(outcome).OnAPIRequestError(
+      flash, failure(ErrorMessage::ErrorType::UnknownResponse));
+  GenerateAndStartBingoGameApiRequestHandler(outcome).OnAPIRequestError(
+      StartRound(1, 2), failure(ErrorMessage::ErrorType::CallResultError));
+  EXPECT_EQ(outcome->errors, 3);
+  Flush();
+  const auto refunds = server.ReceivedEvents<BingoGameConnectionErrorRefundChangeEventMessage>();
+  ASSERT_EQ(refunds.size(), 2u);
+  struct Expected {
+    int64_t requestTime;
+    int tournamentId, matchId, roundId, eventId, bracketId;
+  } const expected[] = {{111, 21, 22, 23, 0, 0}, {222, 0, 33, 34, 31, 32}};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& refund = *refunds[i];
+    EXPECT_EQ(refund.gameRequestTime, expected[i].requestTime);
+    EXPECT_EQ(refund.roomId, 4) << i;
+    EXPECT_EQ(refund.cardCount, 3) << i;
+    EXPECT_EQ(refund.autoDaubCardCount, 2) << i;
+    EXPECT_EQ(refund.tournamentId, expected[i].tournamentId) << i;
+    EXPECT_EQ(refund.matchId, expected[i].matchId) << i;
+    EXPECT_EQ(refund.roundId, expected[i].roundId) << i;
+    EXPECT_EQ(refund.eventId, expected[i].eventId) << i;
+    EXPECT_EQ(refund.bracketId, expected[i].bracketId) << i;
+  }
+}
+
 TEST_F(SetupTest, AStartLostAfterTheChargeIsRefundedOnceAndOnlyThatStart) {
   StartClient();
   const auto ticketsOnServer = [this] {
