@@ -1,6 +1,8 @@
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/lists.h"
 #include "engine/animation/animator.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game_data/currency/currency_amount.h"
@@ -12,6 +14,8 @@
 #include "server/game_server.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -484,6 +488,43 @@ TEST_F(PostGameJourney, TheCollectionCardOfResultsClosedByLeavingTheRoomGoesWith
   player.Screenshot("post_game_collection_after_leaving");
   EXPECT_TRUE(player.SeesNo("post_game_collection_dialog"));
   EXPECT_FALSE(graph->GetBool("PostGameContinue"));
+}
+
+// Results whose template comes without what they show have nothing to tap: they go at once, and
+// the room goes on to its next round as after Continue, with the round's rewards kept.
+TEST_F(PostGameJourney, ResultsWithoutTheirViewLetTheRoomGoOn) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  ExpectLoggedError("has no results to show");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableView>();
+  Core::PrefabLoader::DestroyObject(bare, "post_bingo_reward_dialog", 1, "");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRoundToEnd();
+  player.WaitFor("card_picker_dialog", 20);
+  EXPECT_EQ(Completions(), completionsBefore + 1);
+  ExpectServerAgrees();
+}
+
+// A room's card whose template comes without the card goes at once: the results go on as after
+// its Continue, on to the next round.
+TEST_F(PostGameJourney, ACollectionCardWithoutItsViewLetsTheResultsGoOn) {
+  SetStoredLevel(9);
+  SetStoredBalance(Currencies::Keys, 1);
+  ToTheKeyOffer();
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
+  player.Wait(1);
+  ExpectLoggedError("has no collection to show");
+  const auto bare = SceneObject::Create("Bare");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<UI::ReusableDialog>();
+  Core::PrefabLoader::DestroyObject(bare, "post_game_collection_dialog", 1, "");
+  player.Tap("Buttons/Skip");
+  player.CollectRewards();
+  player.WaitFor("card_picker_dialog", 20);
+  ExpectServerAgrees();
 }
 
 }  // namespace

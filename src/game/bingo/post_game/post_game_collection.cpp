@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
@@ -283,6 +284,11 @@ void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewa
 
 void PostGameRewardCollectibleViewController::OnViewCreated(ReusableDialog& dialog) {
   _postGameRewardCollectibleView = dialog.GetComponent<PostGameRewardCollectibleView>();
+  if (!_postGameRewardCollectibleView) {
+    // Nothing in it could end it: it goes at once, and the results go on as after Continue.
+    Log::Error("The dialog \"{0}\" has no collection to show.", kPrefabName);
+    return DismissAsFailed();
+  }
   _postGameRewardCollectibleView->Configure({.dataSource = this, .viewDelegate = this});
 }
 

@@ -1,6 +1,7 @@
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -135,6 +136,12 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
 }
 
 void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
+  _postGameRewardView = view.GetComponent<PostGameRewardView>();
+  if (!_postGameRewardView) {
+    // Nothing in it could end it: it goes at once, and the room goes on as after Continue.
+    Log::Error("The dialog \"{0}\" has no results to show.", kPrefabName);
+    return DismissAsFailed();
+  }
   // The model, the delays and the flights are ours, so what they call back holds us only weakly:
   // a screen whose view goes unhidden, as when the game stops over it, must still be let go.
   _didPlayMoreKeysVideo = _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
@@ -144,7 +151,6 @@ void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
   _userCurrencyChanged =
       Currency::CurrencyManagerFactory::GetCurrencyManager()->OnUserCurrencyChanged().Subscribe(
           BindWeak(this, &PostGameRewardViewController::HandleUserCurrencyChanged));
-  _postGameRewardView = view.GetComponent<PostGameRewardView>();
   _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
 }
 
