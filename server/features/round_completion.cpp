@@ -518,30 +518,46 @@ int64_t MostPayout(const RoomMessage& room, int64_t most, int betPerCard) {
   return best;
 }
 
-/// The most that the pay table gives for each card's own bingos, with the round's instant bingo
-/// tiles shared among the cards as they pay best: no more on a card than its uses put on each.
-int64_t MostPayoutOfCards(const RoomMessage& room, const std::vector<int64_t>& patterns,
+/// The most that the pay table gives for each card's own bingos: each card its patterns with the
+/// free daubs that reach every card (`fewest`), or, on no more than `reached` cards, with those of
+/// the uses that reach only some cards as well (`most`); and the round's instant bingo tiles
+/// shared among the cards as they pay best, no more on a card than its uses put on each.
+int64_t MostPayoutOfCards(const RoomMessage& room, const std::vector<int64_t>& most,
+                          const std::vector<int64_t>& fewest, int64_t reached,
                           const std::vector<const GameCardMessage*>& dealt,
                           const PowerUpEffects& effects, int betPerCard) {
   const int64_t tiles = std::max<int64_t>(effects.instantBingoTiles, 0);
-  // best[t]: the most that the cards so far pay with t of the tiles on them.
-  std::vector<int64_t> best(static_cast<size_t>(tiles) + 1, 0);
-  for (size_t card = 0; card < patterns.size(); ++card) {
-    const int64_t most = dealt[card] ? std::min(effects.instantBingos, tiles) : 0;
-    std::vector<int64_t> payouts;
-    for (int64_t extra = 0; extra <= most; ++extra)
-      payouts.push_back(MostPayout(room, patterns[card] + extra, betPerCard));
-    std::vector<int64_t> next(best.size(), 0);
-    for (int64_t used = 0; used <= tiles; ++used) {
-      for (int64_t extra = 0; extra <= most && used + extra <= tiles; ++extra) {
-        auto& slot = next[static_cast<size_t>(used + extra)];
-        slot =
-            std::max(slot, best[static_cast<size_t>(used)] + payouts[static_cast<size_t>(extra)]);
+  const auto reachable = static_cast<size_t>(std::max<int64_t>(reached, 0));
+  const auto width = static_cast<size_t>(tiles) + 1;
+  // best[r * width + t]: the most that the cards so far pay with t of the tiles on them and r of
+  // them reached; -1 where no choice gets there.
+  std::vector<int64_t> best((reachable + 1) * width, -1);
+  best[0] = 0;
+  for (size_t card = 0; card < most.size(); ++card) {
+    const int64_t extras = dealt[card] ? std::min(effects.instantBingos, tiles) : 0;
+    std::vector<int64_t> next(best.size(), -1);
+    for (const bool isReached : {false, true}) {
+      if (isReached && (reachable == 0 || most[card] == fewest[card])) continue;
+      const int64_t patterns = isReached ? most[card] : fewest[card];
+      std::vector<int64_t> payouts;
+      for (int64_t extra = 0; extra <= extras; ++extra)
+        payouts.push_back(MostPayout(room, patterns + extra, betPerCard));
+      for (size_t r = 0; r <= reachable; ++r) {
+        const size_t to = r + (isReached ? 1 : 0);
+        if (to > reachable) continue;
+        for (int64_t used = 0; used <= tiles; ++used) {
+          const int64_t from = best[r * width + static_cast<size_t>(used)];
+          if (from < 0) continue;
+          for (int64_t extra = 0; extra <= extras && used + extra <= tiles; ++extra) {
+            auto& slot = next[to * width + static_cast<size_t>(used + extra)];
+            slot = std::max(slot, from + payouts[static_cast<size_t>(extra)]);
+          }
+        }
       }
     }
     best = std::move(next);
   }
-  return std::ranges::max(best);
+  return std::max<int64_t>(std::ranges::max(best), 0);
 }
 
 /// The tiles of a card that the round can daub: those that its balls call (and the free centre),
@@ -647,6 +663,44 @@ std::optional<int64_t> SoonestWalkOfCard(Call& call, const GameDataMessage& game
   return std::nullopt;
 }
 
+/// The fewest balls called by which each bingo of the round could have come, soonest first, where
+/// the free daubs of the uses that reach only some cards lie on no more than `reached` of them:
+/// each card's own with the daubs that reach every card (`least`), or with all of them (`most`) on
+/// the cards of a choice of `reached`. The n-th soonest is the soonest that any choice gives it, so
+/// that no honest round's bingo is counted later than it came. A round of more cards than are worth
+/// trying each way for is taken with every free daub on every card.
+std::vector<int64_t> SoonestOverChoices(const std::vector<std::vector<int64_t>>& most,
+                                        const std::vector<std::vector<int64_t>>& least,
+                                        size_t reached) {
+  const auto everyCard = [](const std::vector<std::vector<int64_t>>& cards) {
+    std::vector<int64_t> all;
+    for (const auto& card : cards) all.insert(all.end(), card.begin(), card.end());
+    std::ranges::sort(all);
+    return all;
+  };
+  constexpr size_t kMostCardsTried = 16;
+  const size_t cards = most.size();
+  if (reached >= cards || most == least || cards > kMostCardsTried) return everyCard(most);
+  std::vector<int64_t> soonest;
+  for (uint32_t chosen = 0; chosen < (1u << cards); ++chosen) {
+    if (static_cast<size_t>(std::popcount(chosen)) != reached) continue;
+    std::vector<int64_t> choice;
+    for (size_t card = 0; card < cards; ++card) {
+      const auto& from = (chosen >> card & 1u) ? most[card] : least[card];
+      choice.insert(choice.end(), from.begin(), from.end());
+    }
+    std::ranges::sort(choice);
+    for (size_t i = 0; i < choice.size(); ++i) {
+      if (i < soonest.size()) {
+        soonest[i] = std::min(soonest[i], choice[i]);
+      } else {
+        soonest.push_back(choice[i]);
+      }
+    }
+  }
+  return soonest;
+}
+
 /// The client scores the round, so the server can't know its sum; but it dealt the cards, the
 /// balls and the special tiles, and knows the bet and the room's table. Each card daubs at most its
 /// tiles that the round's balls call, and as many more as the power-ups daub for nothing; it
@@ -686,8 +740,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     std::map<int, int64_t> currencies;
     /// The standard patterns that the card can complete.
     std::map<int, int64_t> byPattern;
+    /// The fewest balls called by which each of its bingos could have come.
+    std::vector<int64_t> soonest;
   };
-  const auto yieldOf = [&](size_t index, const PowerUpEffects& fx, bool record) {
+  const auto yieldOf = [&](size_t index, const PowerUpEffects& fx) {
     const GameCardMessage& card = *game.cards[index];
     CardYield yield;
     const CardDaubs reach = DaubsOfCard(call, game, card, balls, fx);
@@ -699,13 +755,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       if (const std::optional<int64_t> soonest = SoonestWalkOfCard(
               call, game, card, static_cast<int>(index), room, gameType, balls, fx)) {
         yield.patterns = 1;
-        if (record) bound.soonestBingos.push_back(*soonest);
+        yield.soonest.push_back(*soonest);
       }
     } else {
-      if (record) {
-        for (const int64_t called : SoonestBingosOfCard(call, game, card, balls, fx, masks))
-          bound.soonestBingos.push_back(called);
-      }
+      yield.soonest = SoonestBingosOfCard(call, game, card, balls, fx, masks);
       for (const PatternMask& pattern : patternsById) {
         if (std::popcount(pattern.mask & ~daubed) <= fx.freeDaubs)
           ++yield.byPattern[pattern.patternId];
@@ -753,9 +806,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       bound.fewestPatternsOnCard.push_back(0);
       continue;
     }
-    most.push_back(yieldOf(index, effects, true));
-    least.push_back(effects.someCardsFreeDaubs > 0 ? yieldOf(index, everyCard, false)
-                                                   : most.back());
+    most.push_back(yieldOf(index, effects));
+    least.push_back(effects.someCardsFreeDaubs > 0 ? yieldOf(index, everyCard) : most.back());
     bound.bingosOnCard.push_back(most.back().patterns);
     bound.fewestPatternsOnCard.push_back(least.back().patterns);
   }
@@ -773,6 +825,14 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     for (size_t card = 0; card < reachedCards; ++card) sum += gains[card];
     return sum;
   };
+  {
+    std::vector<std::vector<int64_t>> soonestMost, soonestLeast;
+    for (size_t card = 0; card < most.size(); ++card) {
+      soonestMost.push_back(most[card].soonest);
+      soonestLeast.push_back(least[card].soonest);
+    }
+    bound.soonestBingos = SoonestOverChoices(soonestMost, soonestLeast, reachedCards);
+  }
   bound.daubs = sumOf([](const CardYield& yield) { return yield.daubs; });
   bound.chests = sumOf([](const CardYield& yield) { return yield.chests; });
   const int64_t patternsMade = sumOf([](const CardYield& yield) { return yield.patterns; });
@@ -850,7 +910,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     if (!EnergyBets::CanBet(gameType)) {
       bound.currencies[tickets] += bound.bingoedCards * Positive(reward->energyPerBingoedCard);
     } else if (gameType.energyBetPayoutType == 2) {
-      payTable = MostPayoutOfCards(room, patterns, dealt, effects, facts.betPerCard);
+      payTable = MostPayoutOfCards(room, bound.mostPatternsOnCard, bound.fewestPatternsOnCard,
+                                   bound.reachedCards, dealt, effects, facts.betPerCard);
     } else {
       payTable = MostPayout(room, bound.bingoedCards, facts.betPerCard);
     }

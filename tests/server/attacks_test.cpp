@@ -1358,6 +1358,74 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingosDaubCompletesAPatternForTheQuests
   EXPECT_EQ(Lifetime(&BingoUserAchievementsMessage::winPatternGainedList)[kFirstColumn], 1);
 }
 
+// The quests count a bingo at the balls called when it came, an Instant Bingo's daub bringing one
+// sooner only on the card that its tile reached: four cards of ten balls that complete each one's
+// first column at the tenth, a ball short of it at the fourth, make one column at the fourth with
+// the tile's daub, whatever the round reports.
+TEST_F(RoundPowerUpAttacksTest, AnInstantBingosDaubBringsABingoSoonerOnOneCard) {
+  constexpr int kInstantBingo = 7;
+  SetStock(kInstantBingo, 1);
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 10;
+  deal.ballTrain = {1, 2, 3, 4, 26, 27, 28, 29, 30, 5};
+  for (int ball = 31; ball <= 75; ++ball) deal.ballTrain.push_back(ball);
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { RoundStart::Open(call, deal, kMoonlitGarden); });
+  // 25 daubs (six a card and the tile's), four columns and the instant bingo.
+  auto round =
+      Used(kMoonlitGarden, 25 * 2 + 4 * 20, 25 + 25 * 5 + 5 * 100, {{kInstantBingo, 1, 1, false}});
+  round->cardsPlayed = 4;
+  round->cardsBingoed = 4;
+  round->numberBingos = 5;
+  round->bingosByBallsCalledList = {4, 4, 4, 4, 4};
+  ASSERT_TRUE(Apply(round));
+  EXPECT_EQ(Lifetime(&BingoUserAchievementsMessage::bingosAtNumberOfBallsCalledMap),
+            (std::map<int, int>{{4, 2}, {10, 3}}));
+}
+
+// A pay table that pays each card's own bingos pays an Instant Bingo's daub on the one card that
+// its tile reached: four cards whose four balls leave each one tile short of its first column, at a
+// bet of 20, make the column and the instant bingo on one card, the second tier's 100 tickets; the
+// daub on every card would pay the first tier on three more, 220.
+TEST_F(RoundPowerUpAttacksTest, APayTableOfEachCardsBingosPaysAnInstantBingosDaubOnOneCard) {
+  constexpr int kInstantBingo = 7;
+  constexpr int kSugarLane = 3;
+  constexpr int kBet = 20;
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "GameTypeList") continue;
+    for (auto& gameType :
+         static_cast<GameTypeListMessage&>(server->Data().Model(*model)).gameTypeMessages)
+      if (gameType->gameTypeId == 9) gameType->energyBetPayoutType = 2;
+  }
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 4;
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  const auto round = [&](int64_t tickets, std::map<int, int> tiers) {
+    SetStock(kInstantBingo, 1);
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& open : RoundStart::OpenDeals(call)) RoundStart::Close(call, open.number);
+      RoundStart::Open(call, deal, kSugarLane, kBet);
+    });
+    // 21 daubs (five a card and the tile's), the column and the instant bingo: 25 + 21 x 5 + 2 x
+    // 180 coins.
+    auto report =
+        Used(kSugarLane, 21 * 2 + 4 * 20, 25 + 21 * 5 + 2 * 180, {{kInstantBingo, 1, 1, false}});
+    report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kTickets, tickets));
+    report->cardsPlayed = 4;
+    report->cardsBingoed = static_cast<int32_t>(tiers.size());
+    report->numberBingos = 2;
+    report->energyBetPerCard = kBet;
+    report->energyBetPayouts = New<IntToIntDictionaryMessage>();
+    for (const auto& [tier, cards] : tiers) report->energyBetPayouts->data[tier] = cards;
+    return report;
+  };
+  EXPECT_FALSE(Apply(round(140, {{1, 1}, {2, 1}}))) << "the tile's daub on a second card";
+  EXPECT_FALSE(Apply(round(101, {{2, 1}}))) << "a ticket more";
+  EXPECT_TRUE(Apply(round(100, {{2, 1}})));
+}
+
 // A power-up package's draw is its purchase's own: the text that the client hashes is the count of
 // packages that the player had bought before it, as the server counts them, and the package's item
 // id. A client that waits for a second, or sends other events first, for a draw that it likes gets
