@@ -122,6 +122,10 @@ void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
     }
   }
   call.SendAllUserModels();
+  // The client consumes the purchase only on an answer that names its order.
+  CompletePurchaseResponseMessage answer;
+  answer.orderId = orderId;
+  call.Return(answer);
 }
 const Method<CompletePurchaseMessage> kCompletePurchase{CompletePurchase};
 

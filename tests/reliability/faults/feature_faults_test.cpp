@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "tests/reliability/faults/bag_of_gems.h"
@@ -21,6 +23,13 @@ class PurchaseFaultTrial : public JourneyTest, public ::testing::WithParamInterf
   void AskForABagOfGems() { ASSERT_TRUE(Game::AskForABagOfGems(player)) << "no bag of gems"; }
 
   /// A fault loses or repeats what the client sent, and never makes it dishonest.
+  RefusalWatch refusals;
+};
+
+class PurchaseFaultTrialWithoutFault : public JourneyTest {
+ protected:
+  void AskForABagOfGems() { ASSERT_TRUE(Game::AskForABagOfGems(player)) << "no bag of gems"; }
+
   RefusalWatch refusals;
 };
 
@@ -61,6 +70,53 @@ const auto kFaults = ::testing::Values(
 const auto kFaultName = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(, PurchaseFaultTrial, kFaults, kFaultName);
+
+// A success that another call's whole answer stands in for, as a go-between that delivers a late
+// answer to the next call would make, is no grant: the completion goes again, and the purchase is
+// consumed only once an answer names its order.
+TEST_F(PurchaseFaultTrialWithoutFault, AnotherCallsAnswerIsNoGrantOfThePurchase) {
+  Boot();
+  const int64_t gems = Balance(Currencies::Gems);
+  AskForABagOfGems();
+  server.FailNext(Fault::Stale, "completePurchase");
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.Wait(3);
+  Settle();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), gems + kBagOfGems) << "granted once";
+  EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems);
+  EXPECT_GE(server.CountCalls("completePurchase"), 2) << "taken at the first answer";
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty()) << "consumed once granted";
+  ExpectServerAgrees();
+
+  Restart();
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems) << "and never again";
+  ExpectServerAgrees();
+}
+
+// The store took the money, and the server turned the completion away: the player reads that
+// nothing paid for is lost, and the next start completes it.
+TEST_F(PurchaseFaultTrialWithoutFault, APaidPurchaseThatFailsSaysThatItsPaymentIsKept) {
+  Boot();
+  const int64_t gems = Balance(Currencies::Gems);
+  AskForABagOfGems();
+  server.FailNext(Fault::Refuse, "completePurchase");
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitFor("message_dialog", 5);
+  player.Wait(1);
+  player.Screenshot("paid_purchase_failed");
+  EXPECT_THAT(player.Read("message_dialog/Message"), ::testing::StartsWith("Nothing you paid for"));
+  EXPECT_EQ(Core::StandInStore::OwnedProductIds().size(), 1u);
+
+  Restart();
+  Settle();
+  player.Wait(1);
+  Settle();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), gems + kBagOfGems);
+  EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems);
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty());
+  ExpectServerAgrees();
+}
 
 class LeaderboardFaultTrial : public PurchaseFaultTrial {};
 

@@ -167,6 +167,8 @@ TEST_P(StorageFaultTrial, APurchaseThatTheStoreCantKeepIsNotTaken) {
   player.Tap("message_dialog/Panel/Body/Buttons/Positive");
   player.Wait(3);
   player.Screenshot(Format("purchase_without_room_{0}", GetParam().name));
+  EXPECT_EQ(player.Read("message_dialog/Message"),
+            "Nothing was charged. Please try again in a moment.");
   Settle();
   EXPECT_EQ(StoredBalance(Currencies::Gems), gems) << "The store took a purchase it couldn't keep.";
   EXPECT_EQ(Balance(Currencies::Gems), gems);

@@ -8,19 +8,57 @@
 #include "client/context/login_controller.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 
 namespace Tarnix::CurrencyShop {
 
 using namespace Core;
 
+namespace {
+
+/// Whether `response` is the server's answer to the completion of `orderId`: the server names the
+/// order in it.
+bool NamesOrder(const Ref<ResponseMessage>& response, const std::string& orderId) {
+  const auto& record =
+      response && response->callResult ? response->callResult->returnMessage : nullptr;
+  if (!record || record->messageType.empty()) return false;
+  try {
+    const auto answer = As<CompletePurchaseResponseMessage>(GetContainedMessage(record));
+    return answer && answer->orderId == orderId;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 class PurchaseCompletion::Request final : public IAPIRequestObserver {
  public:
-  Request(Ref<PurchaseCompletion> owner, QzGooglePurchase purchase, Outcome outcome)
-      : _owner(std::move(owner)), _purchase(std::move(purchase)), _outcome(std::move(outcome)) {}
+  Request(Ref<PurchaseCompletion> owner, QzGooglePurchase purchase, Outcome outcome, int triesLeft)
+      : _owner(std::move(owner)),
+        _purchase(std::move(purchase)),
+        _outcome(std::move(outcome)),
+        _triesLeft(triesLeft) {}
 
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    Log::Info("The server has the purchase of order {0}", _purchase.GooglePurchase.OrderId);
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) override {
+    const std::string& orderId = _purchase.GooglePurchase.OrderId;
+    if (!NamesOrder(response, orderId)) {
+      // Consuming on it would lose a purchase that the server may never have recorded. Sent
+      // again, the order is granted once and answered as the first time.
+      if (_triesLeft > 1) {
+        Log::Warning("The answer to the completion of order {0} is another call's; it goes again",
+                     orderId);
+        _owner->Send(_purchase, _outcome, _triesLeft - 1);
+        return;
+      }
+      Log::Warning("No answer named order {0}; it is completed again at the next login", orderId);
+      _owner->Finish(_purchase, false, true);
+      _outcome(false, "The server's answer was not the purchase's.");
+      return;
+    }
+    Log::Info("The server has the purchase of order {0}", orderId);
     _owner->Finish(_purchase, true, false);
     _outcome(true, "");
   }
@@ -39,6 +77,7 @@ class PurchaseCompletion::Request final : public IAPIRequestObserver {
   Ref<PurchaseCompletion> _owner;
   QzGooglePurchase _purchase;
   Outcome _outcome;
+  int _triesLeft;
 };
 
 namespace {
@@ -81,14 +120,14 @@ void PurchaseCompletion::HandleLoginSuccess(const Ref<IAPIRequest>&, const Ref<R
   for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {})) Send(purchase, outcome);
 }
 
-void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& outcome) {
+void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& outcome, int tries) {
   Log::Info("Completing the purchase of order {0}", purchase.GooglePurchase.OrderId);
   const auto message = New<CompletePurchaseMessage>();
   message->productId = purchase.ProductId();
   message->orderId = purchase.GooglePurchase.OrderId;
   message->purchaseData = purchase.GooglePurchase.OriginalJson;
   message->signature = purchase.GooglePurchase.Signature;
-  RequestBuilder(message).WithObserver(New<Request>(this, purchase, outcome)).Perform();
+  RequestBuilder(message).WithObserver(New<Request>(this, purchase, outcome, tries)).Perform();
 }
 
 void PurchaseCompletion::Finish(const QzGooglePurchase& purchase, bool completed, bool again) {

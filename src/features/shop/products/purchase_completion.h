@@ -18,7 +18,9 @@ namespace Tarnix::CurrencyShop {
 /// store answer that couldn't be read) stays with the store, which lists it again the next time
 /// it is asked for products, at the next start; it is then sent again, and the server, which has
 /// seen the order, grants nothing twice. One whose call got no answer from the server is also sent
-/// again at the next login of this run, such as the one after Retry.
+/// again at the next login of this run, such as the one after Retry. The server names the order in
+/// its answer: a success that doesn't (another call's answer, delivered in its place) is no grant,
+/// and the completion goes again.
 class PurchaseCompletion final : public Object {
  public:
   /// Whether the server granted it, and the reason when it didn't.
@@ -34,9 +36,11 @@ class PurchaseCompletion final : public Object {
 
  private:
   class Request;
+  static constexpr int kTries = 3;
 
   void CompleteUnfinished(const std::vector<QzGooglePurchase>& purchases);
-  void Send(const QzGooglePurchase& purchase, const Outcome& outcome);
+  /// A success that doesn't name the order sends it again, up to `tries` sends in all.
+  void Send(const QzGooglePurchase& purchase, const Outcome& outcome, int tries = kTries);
   void Finish(const QzGooglePurchase& purchase, bool completed, bool again);
   void HandleLoginSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
 

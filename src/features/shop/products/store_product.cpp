@@ -8,6 +8,21 @@ namespace Tarnix::CurrencyShop {
 
 using Currency::GameCurrencyReward;
 
+namespace {
+bool failureMayHaveCharged = false;
+
+/// The store says whether it refused before any charge; an answer it couldn't give whole, or a
+/// product still owned, may stand for money taken.
+bool StoreMayHaveCharged(Android::GoogleIAB::ResponseCode code) {
+  using Android::GoogleIAB::ResponseCode;
+  return code == ResponseCode::BadResponse || code == ResponseCode::ItemAlreadyOwned;
+}
+}  // namespace
+
+bool StoreProductDevice::FailureMayHaveCharged() {
+  return failureMayHaveCharged;
+}
+
 StoreProduct::StoreProduct(const StoreProductMessage& message, IAPProduct iapProduct)
     : _iapProduct(std::move(iapProduct)),
       _title(message.displayName),
@@ -54,14 +69,12 @@ class StoreProductDevice::Transaction final : public Object {
         }));
   }
 
-  void HandleTransactionError(const std::string& errorMsg, Android::GoogleIAB::ResponseCode) {
+  void HandleTransactionError(const std::string& errorMsg, Android::GoogleIAB::ResponseCode code) {
     // Also an answer that couldn't be read: whatever the store took is listed again at the next
     // start and completed then, and the screen must not wait for it meanwhile. A failure to
     // consume after the purchase has been reported reaches nobody: the store lists that one again
     // too.
-    const auto fail = _errorCallback;
-    End();
-    fail(errorMsg);
+    Fail(errorMsg, StoreMayHaveCharged(code));
   }
 
   void HandleTransactionCancelled() {
@@ -75,14 +88,20 @@ class StoreProductDevice::Transaction final : public Object {
                         const std::string& error) {
     if (!completed) {
       // The store keeps what it took the money for, and it is completed at the next start.
-      const auto fail = _errorCallback;
-      End();
-      fail(error);
+      Fail(error, true);
       return;
     }
     const auto succeed = _successCallback;
     End();
     succeed({storePurchase.ProductId()}, {storePurchase.GooglePurchase.OrderId});
+  }
+
+  void Fail(const std::string& error, bool mayHaveCharged) {
+    const auto fail = _errorCallback;
+    End();
+    failureMayHaveCharged = mayHaveCharged;
+    fail(error);
+    failureMayHaveCharged = false;
   }
 
   /// Each purchase ends once: a late report reaches nobody.

@@ -140,6 +140,12 @@ class StoreProductDevice : public StoreProduct {
   void Purchase(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
                 PurchaseCancelCallback cancelCallback) override;
 
+  /// Whether the purchase whose failure is being told may have cost the player money: the store
+  /// took it and the server hasn't granted it yet, the player owns one still to be granted, or the
+  /// store's answer couldn't be read. False for a purchase that the store refused, which charged
+  /// nothing. Read by the failure's listeners, which are told at once.
+  static bool FailureMayHaveCharged();
+
  private:
   /// One purchase's callbacks and the store's reports to it. The store holds it, not the product,
   /// so that a purchase that is never answered keeps nothing alive in a cycle.

@@ -1,6 +1,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 
 #include "client/models/app_strings.h"
+#include "features/shop/products/store_product.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "game_data/app_constants.h"
@@ -71,7 +72,11 @@ void CurrencyShopUtils::PresentNotEnoughCurrencyMessage() {
   const auto strings = Core::AppStrings::Instance();
   UI::MessageViewController::Present(
       {.header = strings->StringForKey("CURRENCY_SHOP:ERROR:HEADER"),
-       .message = strings->StringForKey("CURRENCY_SHOP:ERROR:BODY"),
+       // A purchase that the store refused cost nothing; one that it may have charged for is kept
+       // until the server grants it.
+       .message = strings->StringForKey(CurrencyShop::StoreProductDevice::FailureMayHaveCharged()
+                                            ? "CURRENCY_SHOP:ERROR:BODY"
+                                            : "CURRENCY_SHOP:ERROR:NOT_CHARGED:BODY"),
        .positiveButtonText = strings->StringForKey("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
        .showCloseButton = true},
       UI::ViewPresentation::Immediate);
