@@ -446,6 +446,30 @@ TEST_F(PowerUpTest, DelaysThatThePauseCoveredRunAtOnce) {
   steps = 1000;
 }
 
+// The round clock adds an absence only while the game stood still, from the last departure and
+// once: a focus lost while the frames go on adds nothing, and a pause inside a lost focus is
+// counted from the pause and not again when the focus comes back.
+TEST_F(PowerUpTest, TheRoundClockCountsAnAbsenceOnceAndOnlyWhileTheGameStoodStill) {
+  const auto clockAhead = [start = ScaledRealtimeManager::Time(), game = Time::Now()] {
+    return (ScaledRealtimeManager::Time() - start) - (Time::Now() - game);
+  };
+  engine->SetFocus(false);
+  RunSeconds(10);
+  engine->SetFocus(true);
+  RunFrames(2);
+  EXPECT_NEAR(clockAhead(), 0, 0.01f);
+
+  engine->SetFocus(false);
+  Time::Skip(4);  // between the focus going and the pause, the frames stood still too
+  engine->SetPaused(true);
+  Time::Skip(10);
+  engine->SetPaused(false);
+  RunFrames(3);
+  engine->SetFocus(true);
+  RunFrames(3);
+  EXPECT_NEAR(clockAhead(), 10, 0.01f);
+}
+
 // A delay that is already due still waits for a later frame, so a chain that re-arms itself from
 // its callback, on a clock that hasn't moved, can't recurse in one call.
 TEST_F(PowerUpTest, ADelayAlreadyDueRunsOnALaterFrame) {
