@@ -70,19 +70,47 @@ TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
 }
 
 // An image used again for another picture, or for none, keeps it even when the one asked for
-// before arrives later: that one answers that it was not applied.
+// before arrives later: that one answers that it was not applied. A packed picture asked for
+// meanwhile shows at once, though the load it replaced had hidden the image.
 TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
   const auto row = Spawn<Image>();
+  const auto packedRow = Spawn<Image>();
   AsyncLoadSprite(image, "wave", record, true);
   AsyncLoadSprite(row, "wave", record, true);
+  AsyncLoadSprite(packedRow, "wave", record, true);
   AsyncLoadSprite(image, "coin", record);
   AsyncLoadSprite(row, "", record);
-  ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+  AsyncLoadSprite(packedRow, "icons/packed.png", record);
+  EXPECT_TRUE(packedRow->IsEnabled());
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 5; }));
   RunFrames(3);
   EXPECT_EQ(image->GetSprite()->Name(), "coin");
   EXPECT_FALSE(row->GetSprite()) << "no picture was asked for last";
   EXPECT_FALSE(row->IsEnabled());
-  EXPECT_THAT(results, ElementsAre(true, false, false));
+  EXPECT_EQ(packedRow->GetSprite()->Name(), "packed");
+  EXPECT_TRUE(packedRow->IsEnabled());
+  EXPECT_THAT(results, ElementsAre(true, true, false, false, false));
+}
+
+// A button asked for again keeps the second set of pictures when the first arrives later, and so
+// does its image when a picture on its way there is replaced by the button's background.
+TEST_F(SpritesTest, AButtonsPicturesStillOnTheirWayGiveWayToThoseAskedForAfterThem) {
+  const auto button = image->Owner().AddComponent<Button>();
+  const auto other = Spawn<Image>();
+  const auto otherButton = other->Owner().AddComponent<Button>();
+  AsyncLoadSprites(button, "wave", "wave", "", record);
+  AsyncLoadSprites(button, "door", "packed", "");
+  AsyncLoadSprite(other, "wave", record, true);
+  AsyncLoadSprites(otherButton, "icons/packed.png", "", "");
+  EXPECT_EQ(image->GetSprite()->Name(), "door");
+  EXPECT_TRUE(other->IsEnabled());
+
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  RunFrames(3);
+  EXPECT_EQ(image->GetSprite()->Name(), "door");
+  EXPECT_EQ(button->GetSpriteState().pressed->Name(), "packed");
+  EXPECT_EQ(other->GetSprite()->Name(), "packed");
+  EXPECT_THAT(results, ::testing::UnorderedElementsAre(true, false));
 }
 
 TEST_F(SpritesTest, WebPicturesAreCachedUntilAMemoryWarningAndFilesAreRefused) {

@@ -188,28 +188,42 @@ void ApplyToRenderer(SpriteRenderer& renderer, const SpriteData& data) {
   }
 }
 
+/// Notes a load onto the target as the last one asked for there, and returns its number.
+uint64_t AwaitLoad(const void* target) {
+  const uint64_t number = ++state->loadsAsked;
+  state->awaitedLoads[target] = number;
+  return number;
+}
+
+/// Whether the load of that number is still the last one asked for onto the target, which then
+/// awaits nothing more.
+bool TakeAwaitedLoad(const void* target, uint64_t number) {
+  const auto awaited = state->awaitedLoads.find(target);
+  if (awaited == state->awaitedLoads.end() || awaited->second != number) return false;
+  state->awaitedLoads.erase(awaited);
+  return true;
+}
+
 template <class Target>
 Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
                                void (*apply)(Target&, const SpriteData&), Callback callback) {
   if (!target) return NullCoroutineHelper::Instance();
   // Whatever was asked for here before is no longer wanted, nothing included.
-  state->awaitedLoads.erase(target.Identity());
+  const bool replacesALoad = state->awaitedLoads.erase(target.Identity()) > 0;
   if (picture.spriteNameOrUrl.empty()) return NullCoroutineHelper::Instance();
   if (const Ref<Sprite> packed =
           picture.loadFromUrl ? nullptr : FindPacked(picture.spriteNameOrUrl)) {
     target->SetSprite(packed);
+    // The load that it replaces hid the target, and would have shown it again when it landed.
+    if (replacesALoad) target->SetEnabled(true);
     callback(true);
     return NullCoroutineHelper::Instance();
   }
 
   target->SetEnabled(false);
-  const uint64_t number = ++state->loadsAsked;
-  state->awaitedLoads[target.Identity()] = number;
+  const uint64_t number = AwaitLoad(target.Identity());
   const auto onLoaded = [target, apply, callback, number](const Ref<SpriteData>& data) {
-    const auto awaited = state->awaitedLoads.find(target.Identity());
-    if (awaited == state->awaitedLoads.end() || awaited->second != number) return callback(false);
-    state->awaitedLoads.erase(awaited);
-    if (!data) return callback(false);
+    if (!TakeAwaitedLoad(target.Identity(), number) || !data) return callback(false);
     apply(*target, *data);
     target->SetEnabled(true);
     callback(true);
@@ -227,24 +241,37 @@ Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache
   return load;
 }
 
+/// Like a picture asked for onto an image, a background still on its way gives way to whatever is
+/// asked for there after it.
 Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
   if (!image) co_return;
-  if (const Ref<Sprite> packed = FindPacked(picture.spriteNameOrUrl))
-    co_return image->SetSprite(packed);
-  co_await LoadImageSpriteCoroutine(image, picture, Closure([image](const Ref<SpriteData>& data) {
-                                      if (data) ReplaceOnImage(*image, *data);
-                                    }));
+  const bool replacesALoad = state->awaitedLoads.erase(image.Identity()) > 0;
+  if (const Ref<Sprite> packed = FindPacked(picture.spriteNameOrUrl)) {
+    image->SetSprite(packed);
+    if (replacesALoad) image->SetEnabled(true);
+    co_return;
+  }
+  const uint64_t number = AwaitLoad(image.Identity());
+  const auto onLoaded = [image, number, replacesALoad](const Ref<SpriteData>& data) {
+    if (!TakeAwaitedLoad(image.Identity(), number) || !data) return;
+    ReplaceOnImage(*image, *data);
+    if (replacesALoad) image->SetEnabled(true);
+  };
+  co_await LoadImageSpriteCoroutine(image, picture, Closure(onLoaded));
 }
 
+/// The pressed and disabled pictures of a button asked for again meanwhile are left to that ask.
 Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::string pressedName,
                           std::string disabledName, Callback callback) {
+  const uint64_t number = AwaitLoad(button.Identity());
   co_await LoadButtonBackground(button->GetComponent<Image>(), background);
 
   const Ref<PictureLoad> pressed = LoadStateSprite(pressedName, background.shouldCache);
   const Ref<PictureLoad> disabled = LoadStateSprite(disabledName, background.shouldCache);
   co_await pressed;
   co_await disabled;
-  if (button && (pressed->LoadedSprite() || disabled->LoadedSprite())) {
+  if (TakeAwaitedLoad(button.Identity(), number) && button &&
+      (pressed->LoadedSprite() || disabled->LoadedSprite())) {
     button->SetSpriteState(
         {.pressed = pressed->LoadedSprite(), .disabled = disabled->LoadedSprite()});
   }

@@ -11,9 +11,9 @@
 ///
 /// The target is hidden while its picture loads, and stays so if that fails. A built-in picture is
 /// there, and the callback has run, when the call returns. Asking again, even with an empty name,
-/// takes the place of a load still on its way to the same target, which then calls back false. An
-/// empty name or a missing target does nothing else and calls nothing back. Stopping the handle
-/// cancels the callback.
+/// takes the place of a load still on its way to the same target, which then calls back false; a
+/// picture found at once then shows the target again. An empty name or a missing target does
+/// nothing else and calls nothing back. Stopping the handle cancels the callback.
 namespace Tarnix::Core::SpriteBehaviourExtensions {
 
 /// The argument is whether a sprite was applied.
