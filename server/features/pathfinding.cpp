@@ -45,6 +45,10 @@ std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int
         if (character) place(character->pathfindingCardTileMessage, walk.characters);
       for (const auto& target : card->targetTiles)
         if (target) place(target->pathfindingCardTileMessage, walk.targets);
+      if (!room->canCharacterContinueMove) {
+        walk.arrivals =
+            std::max({card->winConditionCharacterCount, card->winConditionTargetCount, 1});
+      }
       return walk;
     }
     return std::nullopt;
@@ -93,6 +97,16 @@ std::optional<int64_t> Pathfinding::TilesShort(const Walk& walk, uint32_t daubed
   for (int tile = 0; tile < tiles; ++tile)
     if (walk.targets >> tile & 1u) best = std::min(best, fewest[static_cast<size_t>(tile)]);
   return best == kFar ? std::nullopt : std::optional<int64_t>(best);
+}
+
+std::vector<Pathfinding::Walk> Pathfinding::EachCharacter(const Walk& walk) {
+  std::vector<Walk> alone;
+  for (int tile = 0; tile < 32; ++tile) {
+    if (!(walk.characters >> tile & 1u)) continue;
+    alone.push_back(walk);
+    alone.back().characters = 1u << tile;
+  }
+  return alone;
 }
 
 }  // namespace Tarnix::Server

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "server/call.h"
 
@@ -17,6 +18,10 @@ struct Walk {
   uint32_t daubedFromStart = 0;
   int width = 0;
   int height = 0;
+  /// How many of the characters must each walk to a target for the card to bingo: as many as the
+  /// layout asks arrive or reach targets (a character that can't walk on from a target arrives
+  /// once and fills one place of one), else one, where a character may walk on to more targets.
+  int arrivals = 1;
 };
 
 /// The walk of card `cardIndex` of a round in the room, as the client lays it out: variation
@@ -28,5 +33,8 @@ std::optional<Walk> WalkOf(Call& call, int roomId, int cardIndex, int width, int
 /// down, left or right at a time (the character's and the target's own tiles among them); none
 /// when the card has no character or no target.
 std::optional<int64_t> TilesShort(const Walk& walk, uint32_t daubed);
+
+/// The same walk for each of the card's characters alone, in the order of their tiles.
+std::vector<Walk> EachCharacter(const Walk& walk);
 
 }  // namespace Tarnix::Server::Pathfinding

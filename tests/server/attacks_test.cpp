@@ -32,6 +32,7 @@
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/features/pathfinding.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
@@ -1003,6 +1004,56 @@ TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereItsCharacterCanWalkToIt
       std::vector<std::tuple<int, int, int, bool>> uses;
       if (c.freeDaub) uses.emplace_back(kFreeDaub, 1, 1, false);
       auto report = Used(kLanternMaze, 0, 0, uses);
+      report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(kTickets, bingoed ? kTicketsPerBingoedCard : 0));
+      report->cardsBingoed = bingoed ? 1 : 0;
+      report->numberBingos = bingoed ? 1 : 0;
+      return report;
+    };
+    EXPECT_EQ(Apply(round(true)), c.bingos) << "a bingo";
+    if (!c.bingos) EXPECT_TRUE(Apply(round(false)));
+  }
+}
+
+// A paths card whose layout asks two characters to arrive bingos only where both can walk to a
+// target: the lantern's row takes the first bearer there, and a second bearer two rows below it
+// joins the row through the first column's third tile.
+TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereAsManyCharactersAsItNeedsCanWalk) {
+  constexpr int kLanternMaze = 8;
+  constexpr int kTicketsPerBingoedCard = 5;
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "PathfindingRoomList") continue;
+    auto& rooms = static_cast<PathfindingRoomListMessage&>(server->Data().Model(*model));
+    auto& layout = *rooms.values.front()->pathfindingCards.front();
+    layout.winConditionCharacterCount = 2;
+    layout.targetTiles.front()->capacity = 2;
+    auto second = CopyOf(*layout.characterTiles.front());
+    second->characterTileId = 2;
+    second->pathfindingCardTileMessage->tileIndex = 3;
+    layout.characterTiles.push_back(second);
+  }
+  const struct {
+    const char* what;
+    std::vector<int32_t> balls;
+    bool bingos;
+  } kCases[] = {
+      {"the lantern's row, which the first bearer alone reaches", {7, 12, 17}, false},
+      {"the row and the way up to it from the second", {7, 12, 17, 3}, true},
+  };
+  SetLevel(9);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    StartRound(kLanternMaze);
+    GameDataMessage deal = FiveBallDeal();
+    deal.finiteBallCount = static_cast<int32_t>(c.balls.size());
+    std::vector<int32_t> train = c.balls;
+    for (int ball = 1; ball <= 75; ++ball)
+      if (std::ranges::find(c.balls, ball) == c.balls.end()) train.push_back(ball);
+    deal.ballTrain = train;
+    DealLast(deal);
+    const auto round = [&](bool bingoed) {
+      auto report = Used(kLanternMaze, 0, 0, {});
       report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
           New<GameCurrencyAmountMessage>(kTickets, bingoed ? kTicketsPerBingoedCard : 0));
       report->cardsBingoed = bingoed ? 1 : 0;
