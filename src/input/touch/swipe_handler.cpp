@@ -34,6 +34,9 @@ bool SwipeData::HandleSwipeUpdated(const TouchEventData& eventData, float minSwi
   if (StartTime == 0) {
     StartTime = TimeUtils::Now();
     StartPosition = eventData.TouchPosition();
+    // The last swipe's end, or the zero a reset left, is no step of this one: its first step
+    // starts where it starts, so that a wheel following the steps doesn't jump as a finger lands.
+    EndPosition = StartPosition;
   }
   PrevEndPosition = std::exchange(EndPosition, eventData.TouchPosition());
 

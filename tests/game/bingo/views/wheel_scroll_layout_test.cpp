@@ -6,9 +6,12 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
+#include "engine/input/event_system.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/swipe_handler.h"
+#include "input/touch/touch_input.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/player.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -99,6 +102,31 @@ TEST_F(WheelScrollLayoutTest, ADragTurnsWithTheFingerAndTellsWhichWayThePagesWen
   EXPECT_EQ(next, 1);
   EXPECT_EQ(prev, 1);
   EXPECT_EQ(wheel->ActivePageIndex(), 0);
+}
+
+// A finger laid on the wheel and held there turns nothing, whatever the swipe before it left
+// behind; moved, it turns the wheel by its own travel alone.
+TEST_F(WheelScrollLayoutTest, AFingerHeldStillTurnsNothingAndAMovedOneOnlyItsTravel) {
+  Testing::Spawn<EventSystem>();
+  Core::TouchInput::Instance();
+  Testing::Player player;
+  player.pace = 0;
+  RunSeconds(0.2f);
+  const float minY = 0.03f, maxY = 0.8f;
+  const auto squeezed = [&](float y) { return minY + y * (maxY - minY); };
+  for (int swipe = 0; swipe < 2; ++swipe) {
+    const float before = Turn();
+    player.PressAt(At(squeezed(0.5f)) + Vector2(Screen::Width() / 2, 0));
+    RunSeconds(0.3f);
+    EXPECT_NEAR(Turn(), before, 0.05f) << "swipe " << swipe;
+    player.MoveTo(
+        At(squeezed(0.5f + 0.5f * std::cos(60 / 57.29578f))) + Vector2(Screen::Width() / 2, 0),
+        0.1);
+    RunSeconds(0.1f);
+    EXPECT_NEAR(Turn(), before - 30, 0.5f) << "swipe " << swipe;
+    player.Release();
+    RunSeconds(0.5f);
+  }
 }
 
 }  // namespace
