@@ -346,8 +346,13 @@ int Quest::ItemId() const {
 int Quest::GetItemQuantity() const {
   return _message->rewardItemQuantity;
 }
+Ref<Currency::ICurrencyReward> QuestMessageExtensions::GetCurrencyReward(
+    const QuestMessage& message) {
+  return Currency::GameCurrencyReward::CreateGameCurrencyReward(message.rewardCurrencyGroup);
+}
+
 Ref<Currency::ICurrencyReward> Quest::GetCurrencyReward() const {
-  return Currency::GameCurrencyReward::CreateGameCurrencyReward(_message->rewardCurrencyGroup);
+  return QuestMessageExtensions::GetCurrencyReward(*_message);
 }
 int Quest::UnlockItemId() const {
   return _message->rewardUnlockItemId;

@@ -58,6 +58,11 @@ class IQuest : public virtual Object {
   virtual bool IsRoot() const = 0;
 };
 
+namespace QuestMessageExtensions {
+/// The shared empty reward when the quest pays no currency.
+Ref<Currency::ICurrencyReward> GetCurrencyReward(const QuestMessage& message);
+}  // namespace QuestMessageExtensions
+
 /// How a quest's flags rank it in lists: higher first.
 namespace QuestDisplayOrder {
 inline constexpr int Normal = 0;

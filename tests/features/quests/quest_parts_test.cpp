@@ -187,6 +187,18 @@ TEST_F(QuestPartsTest, RewardsPayFavourFirstAndExperienceLast) {
   EXPECT_EQ(order, (std::vector<std::string>{"favour", "cash", "experience"}));
 }
 
+TEST_F(QuestPartsTest, AQuestPaysTheCurrenciesOfItsGroupOrTheSharedEmptyReward) {
+  auto message = Listed(30, 0);
+  EXPECT_EQ(QuestMessageExtensions::GetCurrencyReward(*message),
+            Currency::NullCurrencyReward::Instance());
+
+  message->rewardCurrencyGroup = New<GameCurrencyAmountGroupMessage>();
+  message->rewardCurrencyGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(3, 40));
+  const auto reward = Quest::Create(message)->GetCurrencyReward();
+  ASSERT_EQ(reward->CurrencyAmounts().size(), 1u);
+  EXPECT_EQ(reward->CurrencyAmounts()[0]->Amount(), 40);
+}
+
 TEST_F(QuestPartsTest, ANewerDialogForAQuestIsEqualToTheOlderAndQuestsKeepTheirOrder) {
   const auto first = Quest::Create(Listed(1, 3));
   const auto second = Quest::Create(Listed(2, 0));
