@@ -9,6 +9,7 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/random.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game_data/app_constants.h"
@@ -68,6 +69,8 @@ void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
     _waitingCountdownView->SetTipTextLocalizationKey(_waitingTip ? _waitingTip->LocalizationKey
                                                                  : std::string());
     _waitingCountdownView->SetCharacterImage(_characterImageName);
+    // The view may have shown another tip's pictures; one without any shows its words alone.
+    if (!_waitingTip || _waitingTip->TipStates.empty()) _waitingCountdownView->ClearTipState();
   }
   if (const auto countdown = _waitingCountdown.Lock()) {
     _waitTimeUpdated = countdown->WaitTimeUpdated.Subscribe(
@@ -160,17 +163,43 @@ void WaitingCountdownView::SetTipTextLocalizationKey(const std::string& localiza
   _tipLocalizableText->AssignLocalizedTextOnTextComponent();
 }
 
+void WaitingCountdownView::PlaceTipText(bool besidePicture) {
+  RectTransform& text = _tipLocalizableText->GetRectTransform();
+  if (!_textBesidePicture) _textBesidePicture = std::pair(text.OffsetMin(), text.OffsetMax());
+  const auto [authoredMin, authoredMax] = *_textBesidePicture;
+  if (besidePicture) return text.SetOffsets(authoredMin, authoredMax);
+  // Alone, the words take the place of the picture and its caption too, with the same margin on
+  // each side.
+  text.SetOffsets({-authoredMax.x, authoredMin.y}, {authoredMax.x, -authoredMin.y});
+}
+
 void WaitingCountdownView::SetTipState(const TipState& state) {
+  // Hidden by a tip without pictures; a picture still to load hides it until it lands.
+  _tipImage->SetEnabled(true);
+  PlaceTipText(true);
   Core::SpriteBehaviourExtensions::AsyncLoadSprite(_tipImage, state.ImageName, nullptr, true, true);
   _tipImageLocalizableText->LocalizationKey.key = state.TipImageLocalizationKey;
   _tipImageLocalizableText->FetchLocalizedString();
   _tipImageLocalizableText->AssignLocalizedTextOnTextComponent();
 }
 
+void WaitingCountdownView::ClearTipState() {
+  // An empty name stops a picture still on its way here.
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_tipImage, "");
+  _tipImage->SetEnabled(false);
+  PlaceTipText(false);
+  _tipImageLocalizableText->LocalizationKey.key.clear();
+  _tipImageLocalizableText->FetchLocalizedString();
+  if (const auto caption = _tipImageLocalizableText->GetFontController()) caption->SetText("");
+}
+
 void WaitingCountdownView::SetCharacterImage(const std::string& characterImageName) {
   if (!_characterImage) return;
+  _characterImage->SetEnabled(true);
   Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, characterImageName, nullptr,
                                                    true, true);
+  // A room without a host shows none, not the last room's.
+  if (characterImageName.empty()) _characterImage->SetEnabled(false);
 }
 
 void WaitingCountdownView::AnimateInCharacter() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/subscription.h"
@@ -100,6 +102,8 @@ class WaitingCountdownView final : public Behaviour, public UI::IViewShowBeginSu
   void UpdateWithNewCountdownTimeLeft(int countdownTimeLeft);
   void SetTipTextLocalizationKey(const std::string& localizationKey);
   void SetTipState(const TipState& state);
+  /// No picture and no caption.
+  void ClearTipState();
   void SetCharacterImage(const std::string& characterImageName);
   void AnimateInCharacter();
 
@@ -108,6 +112,8 @@ class WaitingCountdownView final : public Behaviour, public UI::IViewShowBeginSu
   void OnDestroy() override;
 
  private:
+  void PlaceTipText(bool besidePicture);
+
   Ref<UI::FontController> _countdownText;
   Ref<UI::LocalizableText> _tipLocalizableText;
   Ref<Image> _tipImage;
@@ -115,6 +121,8 @@ class WaitingCountdownView final : public Behaviour, public UI::IViewShowBeginSu
   Ref<Image> _characterImage;
   Ref<Animator> _animator;
   Subscription _viewEvents;
+  // The words' edges as the template has them, beside the picture and under its caption.
+  std::optional<std::pair<Vector2, Vector2>> _textBesidePicture;
 };
 
 }  // namespace Tarnix::Game::Bingo

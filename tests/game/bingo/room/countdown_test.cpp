@@ -1,6 +1,8 @@
 #include <map>
 
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_graphic.h"
 #include "game/bingo/clock/priority_action_after_delay_handler.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
@@ -8,6 +10,7 @@
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game_data/app_constants.h"
 #include "game_data/sound_definitions.h"
+#include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -155,6 +158,53 @@ TEST_F(CountdownTest, AnEmptyTipListDrawsNoTipAndTheDialogStillCounts) {
   const auto countdown = StartCountdown(7);
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:07");
+  countdown->Dispose();
+}
+
+// The countdown's view is kept for the next round's: a tip without pictures there shows its words
+// alone, not the picture and caption of the tip before it.
+TEST_F(CountdownTest, ATipWithoutPicturesShowsNoneOfTheTipBeforeIt) {
+  auto& tips = server.GameModel<WaitingTipListMessage>("WaitingTipList");
+  tips.waitingTips.resize(1);
+  ASSERT_FALSE(tips.waitingTips.front()->tipStates.empty());
+  StartViews();
+  auto countdown = StartCountdown(7);
+  const Ref<SceneObject> first = player.WaitFor("waiting_countdown_dialog");
+  RunSeconds(1);
+  const Ref<Image> picture =
+      player.Find("waiting_countdown_dialog/Panel/Tip/Picture")->GetComponent<Image>();
+  const Ref<TextGraphic> caption =
+      player.Find("waiting_countdown_dialog/Panel/Tip/Caption")->GetComponent<TextGraphic>();
+  ASSERT_TRUE(picture->IsEnabled());
+  ASSERT_NE(caption->GetText(), "");
+  countdown->Dispose();
+  player.WaitUntilGone("waiting_countdown_dialog");
+
+  auto words = New<WaitingTipListMessage>();
+  words->waitingTips.push_back(New<WaitingTipMessage>());
+  words->waitingTips.back()->localizationKey = "TIP:BINGO";
+  words->waitingTips.back()->weight = 1;
+  DeliverModels({{"WaitingTipList", words}});
+  countdown = StartCountdown(7);
+  EXPECT_EQ(player.WaitFor("waiting_countdown_dialog"), first) << "the same view, kept";
+  RunSeconds(1);
+  ASSERT_TRUE(picture && caption);
+  EXPECT_FALSE(picture->IsEnabled());
+  EXPECT_EQ(caption->GetText(), "");
+  EXPECT_NE(player.Read("waiting_countdown_dialog/Panel/Tip/Text"), "");
+  player.Screenshot("countdown_words_only_tip");
+  countdown->Dispose();
+  player.WaitUntilGone("waiting_countdown_dialog");
+
+  // And the pictures of the next tip that has some come back.
+  DeliverModels({{"WaitingTipList", MessageYaml::Parse<WaitingTipListMessage>(R"(
+    waitingTips: [{weight: 1, localizationKey: "TIP:CHEST", animationDurationPerImage: 2,
+                   tipStates: [{imageName: tip_chest, tipImageLocalizationKey: "TIP:CHEST:CAPTION"}]}])")}});
+  countdown = StartCountdown(7);
+  player.WaitFor("waiting_countdown_dialog");
+  RunSeconds(1);
+  EXPECT_TRUE(picture->IsEnabled());
+  EXPECT_NE(caption->GetText(), "");
   countdown->Dispose();
 }
 
