@@ -1,6 +1,7 @@
 #include "client/context/offline_cache_writer.h"
 
 #include <filesystem>
+#include <optional>
 #include <tuple>
 
 #include "base/folder_sync.h"
@@ -90,13 +91,20 @@ class GCOfflineCacheWriter::Files {
   void Store(const Snapshot& snapshot) {
     for (const ModelFile& file : snapshot.models) _unwritten[file.path] = file;
     std::erase_if(_unwritten, [&](const auto& entry) { return Stage(entry.second); });
-    if (!_unwritten.empty()) return Log::Warning("Could not cache {0}", _unwritten.begin()->first);
+    if (!_unwritten.empty()) {
+      Log::Warning("Could not cache {0}", _unwritten.begin()->first);
+      return LeaveBehind(snapshot);
+    }
     if (!snapshot.header) return;
     // The header beside the others marks the save as whole: from here on a start puts it in place.
     Changing(Staged(_headerPath));
-    if (!ProtobufCache<GameContextMessage>(Staged(_headerPath)).WriteToCache(snapshot.header))
-      return Log::Warning("Could not cache the game context's header");
-    if (PutInPlace()) DeleteOtherVersions(snapshot.header->SystemDataVersion());
+    if (!ProtobufCache<GameContextMessage>(Staged(_headerPath)).WriteToCache(snapshot.header)) {
+      Log::Warning("Could not cache the game context's header");
+      return LeaveBehind(snapshot);
+    }
+    if (!PutInPlace()) return LeaveBehind(snapshot);
+    _keptVersion = snapshot.header->ChangeEventVersion();
+    DeleteOtherVersions(snapshot.header->SystemDataVersion());
   }
 
   void DeleteHeader() {
@@ -105,9 +113,30 @@ class GCOfflineCacheWriter::Files {
     Remove(Staged(_headerPath));
     for (const auto& [path, file] : std::exchange(_staged, {})) Remove(Staged(path));
     _headerCache->DeleteCache();
+    _keptVersion = 0;
+  }
+
+  /// A save that didn't get down leaves the models of an earlier one. Once it is further on than
+  /// they are (events that the server has confirmed since, or a login's answer), a start must not
+  /// play on them: it would show the player what they had before and number the next events as
+  /// ones the server has already, which it passes over. Without the header a start waits for its
+  /// login, which brings the server's state; the events kept beside stay, and go with it. A full
+  /// disk can always remove a file; a read-only one can't, and keeps what it has.
+  void LeaveBehind(const Snapshot& snapshot) {
+    if (!snapshot.header || snapshot.header->ChangeEventVersion() <= KeptVersion()) return;
+    Remove(Staged(_headerPath));
+    if (!Exists(_headerPath)) return;
+    Changing(_headerPath);
+    std::error_code error;
+    fs::remove(_headerPath, error);
+    if (error) return Log::Warning("Could not set aside {0}: {1}", _headerPath, error.message());
+    std::ignore = SyncFolderOf(_headerPath);
+    _keptVersion = 0;
+    Log::Warning("The models kept fell behind the game; the next start waits for the server's");
   }
 
   void FinishInterruptedSave() {
+    _keptVersion.reset();
     const bool whole = Exists(Staged(_headerPath)) &&
                        ProtobufCache<GameContextMessage>(Staged(_headerPath)).ReadFromCache();
     // This writer's own files, if a save of this run is still waiting to be put in place, are
@@ -188,6 +217,15 @@ class GCOfflineCacheWriter::Files {
     }
   }
 
+  /// The change-event version of the header in place, read once.
+  uint32_t KeptVersion() {
+    if (!_keptVersion) {
+      const auto kept = ProtobufCache<GameContextMessage>(_headerPath).ReadFromCache();
+      _keptVersion = kept ? kept->ChangeEventVersion() : 0;
+    }
+    return *_keptVersion;
+  }
+
   fs::path _folder;
   std::shared_ptr<IProtobufCache<GameContextMessage>> _headerCache;
   std::string _headerPath;
@@ -195,6 +233,7 @@ class GCOfflineCacheWriter::Files {
   std::map<std::string, ModelFile> _unwritten;
   /// Written beside the files they replace, and not yet in place.
   std::map<std::string, ModelFile> _staged;
+  std::optional<uint32_t> _keptVersion;
 };
 
 GCOfflineCacheWriter::GCOfflineCacheWriter(

@@ -11,6 +11,7 @@
 #include "app/unkept_game_notice.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
+#include "engine/runtime/workers.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
 #include "platform/billing/stand_in_store.h"
@@ -185,6 +186,55 @@ TEST_P(StorageFaultTrial, APurchaseThatTheStoreCantKeepIsNotTaken) {
   EXPECT_EQ(StoredBalance(Currencies::Gems), gems + kBagOfGems);
   EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems);
   EXPECT_TRUE(Core::StandInStore::OwnedProductIds().empty());
+  ExpectServerAgrees();
+}
+
+/// The data folder on a disk of its own that fills while the game runs, and whose room comes back
+/// with the files as the full disk left them.
+class FullDiskTrial : public StorageFaultTrial {
+ protected:
+  /// A crash on the full disk, and a start once it has room: the files are as the disk kept them.
+  void CrashAndMakeRoom() {
+    Workers::WaitUntilIdle();
+    const fs::path left = DataFolder().string() + "-left";
+    fs::copy(DataFolder(), left, fs::copy_options::recursive);
+    fs::remove(left / "filler");
+    Heal();
+    CrashEngineLeaving(left);
+  }
+};
+
+// A full disk keeps the files as they were before it filled, the models and the events that made
+// them, while the server goes on past them. A start without the server must not play on that
+// state: it would show the player what they had before, and number the next events as ones that
+// the server has already, which it passes over. It waits for its login instead, which brings what
+// the server has.
+TEST_F(FullDiskTrial, AStartAfterTheDiskFilledDoesntPlayOnWhatTheServerWentPast) {
+  Boot();
+  Flush();
+  player.Wait(2);
+  Spoil(Trouble::Full);
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  PlayARound();
+  Flush();
+  player.Wait(2);
+  const int64_t tickets = StoredBalance(Currencies::Tickets);
+
+  CrashAndMakeRoom();
+  server.SetFault(Fault::Unreachable);
+  Launch();
+  player.WaitUntil("the lobby or the dialog",
+                   [&] { return player.Sees("LobbyView") || player.SeesConnectionError(); });
+  EXPECT_TRUE(player.SeesConnectionError())
+      << "A start played on a state the server went past, with " << Balance(Currencies::Tickets)
+      << " tickets where the server has " << tickets;
+
+  server.SetFault(Fault::None);
+  player.Retry();
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
 }
 
