@@ -5,6 +5,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/config/app_config.h"
+#include "engine/animation/animator.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
@@ -342,6 +343,39 @@ TEST_F(PostGameDialogTest, ARewardItemThatArrivesAfterItsRowLetItGoIsNotShown) {
   player.Wait(0.5);
   EXPECT_EQ(row->ChildCount(), 0);
   EXPECT_FALSE(item->HasView());
+}
+
+// An amount of coins or keys shows a pile of them; any other picture is its own. A landing on an
+// item that its row lets go within the scaling's delay grows nothing: the view has gone back to
+// its pool, for another row to take.
+TEST_F(PostGameDialogTest, AnItemShowsAPileOfCoinsOrKeysAndGrowsOnlyWhileItHasItsView) {
+  StartViews("round_views");
+  const auto item = New<PostGameRewardItemViewController>(SceneObject::Create("Row"));
+  struct Case {
+    Ref<Rewards::IReward> reward;
+    std::string picture;
+  };
+  const Case cases[] = {
+      {New<Rewards::CurrencyReward>(kCoins, 5), "icon_coins.png"},
+      {New<Rewards::CurrencyReward>(kKeys, 2), "icon_keys.png"},
+      {New<Rewards::ExperienceReward>(40), New<Rewards::ExperienceReward>(40)->DisplaySpriteName()},
+  };
+  for (const Case& each : cases) {
+    item->SetRewardItem(each.reward);
+    EXPECT_EQ(item->ForegroundImageName(), each.picture) << each.reward->DisplaySpriteName();
+  }
+  EXPECT_NE(cases[2].picture, "icon_coins.png");
+
+  item->Present();
+  ASSERT_TRUE(RunUntil([&] { return item->HasView(); }));
+  const Ref<Animator> animator = item->ViewTransform()->GetComponent<Animator>();
+  ASSERT_TRUE(animator);
+  // Two landings: the second's wait takes the first's place, which still runs out.
+  item->AnimateScalingWithDelay(7);
+  item->AnimateScalingWithDelay(3);
+  item->Dismiss();
+  player.Wait(0.5);
+  EXPECT_EQ(animator->GetInteger("AnimateAmount"), 0) << "a view let go grew";
 }
 
 // A flight whose start or target is gone used to show its picture where the last flight had left
