@@ -476,7 +476,9 @@ bool GameContextController::NotifyObserversOfCache() {
     }
   }
   if (!isComplete) return false;
-  OnGameContextUpdated().Invoke(_gameContext->DeserializedProperties());
+  // A copy, as for the server's answers: a handler that queues a change event adds to the header's.
+  const GameContextData changed = _gameContext->DeserializedProperties();
+  RaiseUpdated(OnGameContextUpdated(), changed);
   return true;
 }
 

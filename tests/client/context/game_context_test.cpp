@@ -186,6 +186,21 @@ TEST_F(GameContextTest, ACachedModelThatThrowsAsItReadsIsDroppedAndTheStartGoesO
   }
 }
 
+// The start from the device's files announces its update as the server's answers do: a handler that
+// throws is logged, and the handlers after it still hear, so the start goes on.
+TEST_F(GameContextTest, AStartFromTheFilesReachesEveryHandlerOfTheUpdateWhenOneThrows) {
+  StartClient();
+  RestartEngine();
+  const Subscription fails = GameContextController::OnGameContextUpdated().Subscribe(
+      Closure([](const GameContextData&) { throw InvalidOperationError("A listener failed."); }));
+  int later = 0;
+  const Subscription hears = GameContextController::OnGameContextUpdated().Subscribe(
+      Closure([&](const GameContextData& changed) { later += changed.Contains("UserInfo"); }));
+  ExpectLoggedError("A listener failed.");
+  EXPECT_TRUE(StartOffline());
+  EXPECT_EQ(later, 1);
+}
+
 // A model that refuses the server's record logs it as its own error: the models after it still take
 // theirs, and the login that brought them still ends.
 TEST_F(GameContextTest, AModelThatRefusesTheAnswerLeavesTheOthersAndTheLoginToGoOn) {
