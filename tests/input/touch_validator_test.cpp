@@ -2,6 +2,7 @@
 #include "engine/authoring/type_info.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "input/touch/event_system_setup.h"
+#include "input/touch/swipe_handler.h"
 #include "input/touch/touch_input.h"
 #include "input/touch/touch_validators.h"
 #include "platform/tracking/touch_tracker.h"
@@ -45,6 +46,39 @@ TEST_F(TouchValidatorTest, ARectangleHoldsBackTheTouchesInsideItUntilItGoes) {
       Named("Panel").GetRectTransform();
   DestroyImmediate(Named("Panel"));
   EXPECT_TRUE(validator->IsTouchValid(kMiddle));
+}
+
+// A swipe handler held to a rectangle hears only swipes that begin inside it, and follows those
+// after they leave it; without a rectangle it hears none.
+TEST_F(TouchValidatorTest, ASwipeHeldToARectangleIsHeardOnlyIfItBeganThere) {
+  player.pace = 0;
+  Show("\nPanel: {size: [300, 200]}");
+  TouchInput::Instance();
+  const auto handler = root->AddComponent<SwipeRectHandler>();
+  std::vector<std::string> heard;
+  handler->SwipeEnded += Closure([&](const Ref<SwipeData>& swipe) {
+    heard.push_back(swipe->IsLeft() ? "left" : swipe->IsRight() ? "right" : "?");
+  });
+  handler->SwipeUpdated += Closure([&](const Ref<SwipeData>&) {
+    if (heard.empty() || heard.back() != "moving") heard.push_back("moving");
+  });
+  const auto swipe = [&](Vector2 from, Vector2 by) {
+    player.PressAt(from);
+    Testing::RunSeconds(0.05);
+    player.MoveTo(from + by, 0.1);
+    player.Release();
+    Testing::RunSeconds(0.2);
+  };
+  swipe(kMiddle, {-400, 0});
+  EXPECT_TRUE(heard.empty()) << "without a rectangle";
+
+  const Field* rectangle = TypeInfo::Find(typeid(SwipeRectHandler))->FindField("swipeRect");
+  *static_cast<Ref<RectTransform>*>(rectangle->Address(*handler)) =
+      Named("Panel").GetRectTransform();
+  swipe(kMiddle, {-400, 0});
+  swipe({1200, 400}, {-400, 0});
+  EXPECT_EQ(heard, (std::vector<std::string>{"moving", "left"}))
+      << "followed out of the rectangle; one begun beside it is not heard";
 }
 
 /// Keeps the name of each touched object that the touch log is sent.
