@@ -41,10 +41,12 @@ bool ProtobufCacheFile::CacheExists() const {
   return std::filesystem::is_regular_file(_cachePath, ignored);
 }
 
-void ProtobufCacheFile::Delete() const {
-  if (CacheExists()) {
-    std::remove(_cachePath.c_str());
-  }
+bool ProtobufCacheFile::Delete() const {
+  // A read-only folder refuses even the removal of a file that isn't there.
+  if (!CacheExists()) return true;
+  std::error_code error;
+  std::filesystem::remove(_cachePath, error);
+  return !error;
 }
 
 void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const uint8_t> data,

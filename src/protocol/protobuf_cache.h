@@ -19,7 +19,8 @@ class IProtobufCache {
   virtual Ref<T> ReadFromCache() = 0;
   /// False on any failure, which leaves what was kept before.
   virtual bool WriteToCache(const Ref<T>& message) = 0;
-  virtual void DeleteCache() = 0;
+  /// False when what was kept is still there.
+  virtual bool DeleteCache() = 0;
 };
 
 /// A file of a cache couldn't be written.
@@ -40,7 +41,8 @@ class ProtobufCacheFile {
   explicit ProtobufCacheFile(std::string cachePath) : _cachePath(std::move(cachePath)) {}
 
   const std::string& CachePath() const { return _cachePath; }
-  void Delete() const;
+  /// False when the file is still there: the folder refused its removal.
+  bool Delete() const;
   /// Flushes `data` to a temporary file beside `outputPath`, then renames that over it. Unflushed,
   /// the file is only handed to the system, which keeps it whatever becomes of the game but not
   /// through a loss of power, until `FlushToDevice` has had it.
@@ -86,7 +88,7 @@ class ProtobufCache final : public IProtobufCache<T>, public ProtobufCacheFile {
     }
   }
 
-  void DeleteCache() override { Delete(); }
+  bool DeleteCache() override { return Delete(); }
 
   /// Returns true, or throws ProtobufCacheException.
   bool WriteToFile(const std::string& outputPath, std::span<const uint8_t> data,

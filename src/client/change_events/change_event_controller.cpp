@@ -524,11 +524,16 @@ void ChangeEventController::RestoreCachedChangeEvents() {
 void ChangeEventController::ClearChangeEventCache() {
   // The copy goes first, so that a crash in between leaves no copy that outlives its file and
   // would bring back events that the server has.
-  ChangeEventCache(_cacheCopyPath).DeleteCache();
+  const bool copyGone = ChangeEventCache(_cacheCopyPath).DeleteCache();
   ChangeEventCache cache(_cachePath);
-  if (!cache.CacheExists()) return;
+  if (copyGone && !cache.CacheExists()) return;
   LeaveBreadcrumb("ChangeEventController#ClearChangeEventCache");
-  cache.DeleteCache();
+  // A folder that refuses a removal refuses writes too (read-only): the next start sends what is
+  // left again. Those the server has it passes over by their versions; only events that a reset
+  // dropped could come back under versions that are free again, and the server checks each.
+  if (!cache.DeleteCache() || !copyGone)
+    Log::Warning("Could not remove the change events in {0}; a later start sends them again",
+                 _cachePath);
 }
 
 void ChangeEventController::ResetChangeEventController() {

@@ -43,7 +43,7 @@ class DisabledProtobufCache final : public IProtobufCache<T> {
  public:
   Ref<T> ReadFromCache() override { return nullptr; }
   bool WriteToCache(const Ref<T>&) override { return true; }
-  void DeleteCache() override {}
+  bool DeleteCache() override { return true; }
 };
 
 /// A file for each model, and then the header, which vouches for them: it is written only when all

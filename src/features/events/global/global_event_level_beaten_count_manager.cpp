@@ -1,5 +1,6 @@
 #include "features/events/global/global_event_level_beaten_count_manager.h"
 
+#include "base/log.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/assets/device_caches.gen.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -36,7 +37,10 @@ void GlobalEventClientLevelBeatenCountManager::IncrementLevelBeatenCount(int pro
   if (!message->levelBeatenCountDictionary)
     message->levelBeatenCountDictionary = New<IntToIntDictionaryMessage>();
   ++message->levelBeatenCountDictionary->data[levelId];
-  _messageCache.WriteToCache(message);
+  // The whole record goes each time, so the next count that gets down catches this one up.
+  if (!_messageCache.WriteToCache(message))
+    Log::Warning("Could not keep global event {0}'s level counts in {1}", promotionEventId,
+                 CachePath());
 }
 
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
