@@ -369,6 +369,49 @@ TEST_F(TouchTest, ARotationEndsOnAQuarterTurnAndReportsOnce) {
   EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "r");
 }
 
+// A turn lands on the nearest quarter, halves going to the even one; a snap ends a turn at once
+// and tells of it, and says nothing without a turn. With a pivot, the pivot turns and then hands
+// the turn to the object.
+TEST_F(TouchTest, ATurnLandsOnAQuarterAndASnapEndsItAtOnce) {
+  struct Case {
+    float start, by, target;
+  };
+  for (const Case& each : {Case{270, 90, 0}, Case{0, -90, 270}, Case{135, 90, 180},
+                           Case{45, 90, 180}, Case{100, -90, 0}}) {
+    const auto rotatable = BoxAt<RotatableObject>({0, 0, 0});
+    rotatable->Owner().SetEulerAngles({0, each.start, 0});
+    rotatable->RotateObject(each.by);
+    RunSeconds(0.5);
+    EXPECT_NEAR(std::fmod(rotatable->Owner().EulerAngles().y + 360, 360), each.target, 0.01)
+        << each.start << " by " << each.by;
+    EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "r");
+  }
+
+  const auto rotatable = BoxAt<RotatableObject>({0, 0, 0});
+  const Ref<SceneObject> pivot = SceneObject::Create(RotatableObject::kPivotName);
+  pivot->SetParent(&rotatable->Owner());
+  RunFrames();
+  rotatable->SnapToTarget();
+  EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "") << "no turn to end";
+  rotatable->RotateObject(90);
+  RunFrames(1);
+  EXPECT_NEAR(rotatable->Owner().EulerAngles().y, 0, 0.01) << "the pivot turns, not the object";
+  EXPECT_GT(pivot->EulerAngles().y, 0.01);
+  RunSeconds(0.5);
+  EXPECT_NEAR(rotatable->Owner().EulerAngles().y, 90, 0.01);
+  EXPECT_NEAR(pivot->LocalEulerAngles().y, 0, 0.01);
+  EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "r");
+
+  rotatable->RotateObject(90);
+  RunFrames(1);
+  rotatable->SnapToTarget();
+  EXPECT_NEAR(rotatable->Owner().EulerAngles().y, 180, 0.01);
+  EXPECT_NEAR(pivot->EulerAngles().y, 180, 0.01) << "what shows is left part-turned";
+  EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "r");
+  RunSeconds(0.5);
+  EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "") << "told once";
+}
+
 // Every plane drag guards its object with the one validator on the touch input; the last one
 // enabled is the guarded object, and switching another off leaves that guard in place.
 TEST_F(TouchTest, PlaneDragsShareOneGuardAndStayPutOverNothing) {

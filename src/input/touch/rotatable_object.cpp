@@ -28,6 +28,9 @@ void RotatableObject::RotateObject(float angle) {
 
 void RotatableObject::SnapToTarget() {
   if (!std::exchange(_rotating, false)) return;
+  // The pivot gives the turn back to the object here too: cut short, it would keep the part of the
+  // turn it had made on top of the whole one.
+  if (_rotationPivot) _rotationPivot->SetLocalEulerAngles(Vector3(0));
   Owner().SetEulerAngles({0, _targetAngle, 0});
   NotifyListener();
 }
@@ -49,7 +52,6 @@ void RotatableObject::OnFrame() {
   (_rotationPivot ? *_rotationPivot : Owner()).SetEulerAngles({0, _startAngle + turned, 0});
   if (_lerp < 1) return;
 
-  if (_rotationPivot) _rotationPivot->SetLocalEulerAngles(Vector3(0));
   SnapToTarget();
 }
 
