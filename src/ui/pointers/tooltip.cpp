@@ -4,9 +4,14 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/rect_conversions.h"
 #include "input/touch/touch_input.h"
 #include "ui/layout/rect_transform_extensions.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_load_request.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
 #include "ui/widgets/floating/follow_ui_object.h"
 
 namespace Tarnix::UI {
@@ -93,8 +98,14 @@ void Tooltip::OnFrame() {
   _warnedOffCanvas = false;
   const RectTransform& canvas = nearest->GetRectTransform();
   const auto follow = GetOrAddComponent<FollowRectTransformUIObject>(*this);
+  // The follower puts its pivot on the target's; the sides are measured from centre to centre.
+  const auto centreOf = [](const RectTransform& rect) {
+    const SceneObject& object = rect.Owner();
+    return Vector2(object.TransformPoint(Vector3(rect.GetRect().Center(), 0)) - object.Position());
+  };
+  const Vector2 centring = centreOf(*_targetView) - centreOf(own);
   const auto placeAt = [&](Vector2 offset) {
-    follow->SetOffset({offset, 0});
+    follow->SetOffset({offset + centring, 0});
     follow->UpdatePosition();
   };
 
@@ -144,6 +155,34 @@ void Tooltip::OnTouchMove(const Core::TouchEventData& touch) {
 
 void Tooltip::OnTouchEnd(const Core::TouchEventData&) {
   if (_hideOnTouchUp) Hide();
+}
+
+REGISTER_TYPE(TooltipOnClick);
+
+void TooltipOnClick::Describe(Fields<TooltipOnClick>& fields) {
+  fields.Optional("tooltipName", &TooltipOnClick::tooltipName);
+  fields.Optional("text", &TooltipOnClick::text);
+  fields.Optional("direction", &TooltipOnClick::direction);
+}
+
+void TooltipOnClick::OnWake() {
+  Core::ComponentExtensions::GetRequiredComponent<Button>(*this)->onClick +=
+      Bind(this, &TooltipOnClick::OnClick);
+}
+
+void TooltipOnClick::OnClick() {
+  if (_shown) return _shown->Hide();
+  if (_loading && _loading->IsLoading()) return;
+  _loading = ViewManagerExtensions::Create<Tooltip>(ViewManagerRegistry::MainViewManager(),
+                                                    tooltipName, Bind(this, &TooltipOnClick::Show));
+}
+
+void TooltipOnClick::Show(Tooltip& tooltip) {
+  _shown = &tooltip;
+  if (const auto words = tooltip.GetComponentInChildren<FontController>()) words->SetText(text);
+  // The button's own touch is left to its click, which closes the tooltip.
+  tooltip.AddIgnoreTouchArea(&GetRectTransform());
+  tooltip.ShowOnView(&GetRectTransform(), direction);
 }
 
 }  // namespace Tarnix::UI

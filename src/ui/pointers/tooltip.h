@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/subscription.h"
 #include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/forward.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Core {
@@ -59,6 +61,26 @@ class Tooltip final : public ViewOwner {
   std::optional<Core::Direction> _direction;
   Ref<RectTransform> _targetView;
   Subscriptions _touches;
+};
+
+/// For a button's object: a click shows a tooltip of these words beside the button, and the next
+/// one closes it.
+class TooltipOnClick final : public Behaviour {
+ public:
+  static void Describe(Fields<TooltipOnClick>& fields);
+
+  void OnWake() override;
+
+  std::string tooltipName = "tooltip";
+  std::string text;
+  Core::Direction direction = Core::Direction::Up;
+
+ private:
+  void OnClick();
+  void Show(Tooltip& tooltip);
+
+  Ref<ViewLoadRequest> _loading;
+  Ref<Tooltip> _shown;
 };
 
 }  // namespace Tarnix::UI

@@ -1,7 +1,9 @@
 #include "base/format.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/score_effect.h"
@@ -299,6 +301,51 @@ TEST_F(DrawnWidgetsJourney, ASurfaceWithNoAreaOnScreenIsNeverFinishedUnscratched
   EXPECT_EQ(reports, "");
   EXPECT_TRUE(foil->IsPlaying);
 }
+
+// The help button's words come in a bubble under it, on the screen whatever its shape; a touch on
+// the bubble keeps it, and one elsewhere, the button's own included, lets it go without another.
+class TooltipScreensJourney : public WidgetsJourney,
+                              public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  static EngineOptions Options() {
+    EngineOptions options = DrawingEngineOptions();
+    options.size = GetParam();
+    return options;
+  }
+  TooltipScreensJourney() : WidgetsJourney(Options()) {}
+};
+
+TEST_P(TooltipScreensJourney, TheHelpButtonShowsItsWordsUnderItUntilATouchElsewhere) {
+  const Ref<SceneObject> help = player.Find("Help");
+  player.Tap("Help");
+  const Ref<SceneObject> bubble = player.WaitFor("tooltip");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("Each widget here is one that the game's screens use."));
+  EXPECT_LT(bubble->Position().y, help->Position().y) << "under the button at the screen's top";
+  const std::optional<Rect> shown = Sight::OwnArea(*bubble);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->x >= 0 && shown->y >= 0 && shown->XMax() <= Screen::Width() &&
+              shown->YMax() <= Screen::Height())
+      << "on the screen";
+  player.Screenshot(Format("widgets_tooltip_{0}x{1}", Screen::Width(), Screen::Height()));
+
+  player.TapAt(player.PositionOf("tooltip"));
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("tooltip")) << "a touch on its words keeps it";
+
+  player.Tap("Help");
+  player.WaitUntilGone("tooltip");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("tooltip")) << "the button's tap only let it go";
+  player.Tap("Help");
+  player.WaitFor("tooltip");
+  player.TapAt(player.PositionOf("Count"));
+  player.WaitUntilGone("tooltip");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooltipScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::UI

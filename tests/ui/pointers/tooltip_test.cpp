@@ -69,6 +69,17 @@ TEST_F(TooltipTest, WithRoomAboveItStaysAbove) {
   EXPECT_NEAR(CentreOf(*tooltip).y - CentreOf(*target).y, 50, 1);
 }
 
+// Beside a target whose pivot is its top edge, as a button anchored to a screen's top has, it
+// still sits clear of the target, not over it.
+TEST_F(TooltipTest, ATargetPivotedOffItsCentreIsStillMeasuredFromItsCentre) {
+  const auto target = Target({0, 60});
+  target->SetPivot({0.5f, 1});
+  const Ref<Tooltip> tooltip = Show(target, Core::Direction::Down);
+  const float targetCentre =
+      target->Owner().TransformPoint(Vector3(target->GetRect().Center(), 0)).y;
+  EXPECT_NEAR(targetCentre - CentreOf(*tooltip).y, 50, 1);
+}
+
 TEST_F(TooltipTest, ATouchOnItOrInAnIgnoredAreaKeepsItAndOneElsewhereHidesIt) {
   const auto target = Target({0, -40});
   const Ref<Tooltip> tooltip = Show(target, Core::Direction::Up);
