@@ -32,6 +32,7 @@ void CollectionWrapView::ReloadData() {
   }
   const int count = DataProvider()->GetElementsCount();
   if (count <= 0) return;
+  _count = count;
 
   const int allocated = std::max(_wrapDataProvider->GetAllocatedElementsCount(), 0);
   _startIndex = Core::MathUtils::Wrap(_wrapDataProvider->GetStartingElementIndex(), 0, count);
@@ -49,11 +50,12 @@ void CollectionWrapView::ReloadData() {
   for (int position = 0; position < existing; ++position) {
     BindElement(content.Child(position), (position + _startIndex) % count);
   }
-  // Loads may end in any order, so each takes the next free place.
-  const auto append = [this, count](const Ref<SceneObject>& element) {
+  // Loads may end in any order, so each takes the next free place. One asked for by an earlier
+  // reload fills a place of the latest, and shows its data.
+  const auto append = [this](const Ref<SceneObject>& element) {
     if (_unboundCount == 0) return Destroy(element);
     element->SetParent(&Content()->Owner(), Keep::Local);
-    BindElement(*element, (element->SiblingIndex() + _startIndex) % count);
+    BindElement(*element, (element->SiblingIndex() + _startIndex) % _count);
   };
   for (int position = existing; position < allocated; ++position) {
     Factory().LoadElement(DataProvider()->GetElementName(position), Bind(this, append));

@@ -42,6 +42,7 @@ class CollectionWrapView final : public CollectionViewBase {
   void Complete();
 
   Ref<ICollectionWrapViewDataProvider> _wrapDataProvider;
+  int _count = 1;  // of the data, at the last reload
   int _startIndex = 0;
   int _unboundCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/layout/layout_group.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/collections/collection_wrap_view.h"
+#include "ui/collections/element_factory.h"
 #include "ui/collections/scroll_rect_wrap.h"
 
 namespace Tarnix::UI {
@@ -14,15 +15,38 @@ namespace {
 using namespace Testing;
 using ::testing::ElementsAre;
 
-/// Ten data items shown by three objects, from item 8.
+/// Ten data items shown by three objects, from item 8, unless a test changes them.
 class TenItems final : public ICollectionViewDataProvider, public ICollectionWrapViewDataProvider {
  public:
-  int GetElementsCount() override { return 10; }
+  int GetElementsCount() override { return count; }
   std::string GetElementName(int) override { return "label"; }
   std::string GetStandinName(int) override { return ""; }
   Size GetElementSize(int) override { return {100, 100}; }
-  int GetAllocatedElementsCount() override { return 3; }
+  int GetAllocatedElementsCount() override { return allocated; }
   int GetStartingElementIndex() override { return 8; }
+
+  int count = 10;
+  int allocated = 3;
+};
+
+/// Makes an element only when told to, as a template still downloading would.
+class HeldFactory final : public IElementFactory {
+ public:
+  void SetDataProvider(Ref<ICollectionViewDataProvider>) override {}
+  Ref<SceneObject> GetStandin(int) override { return nullptr; }
+  void LoadElement(const std::string&, OnLoadCallback callback) override {
+    held.push_back(std::move(callback));
+  }
+
+  void Release() {
+    for (const OnLoadCallback& callback : std::exchange(held, {})) {
+      const Ref<SceneObject> element = SceneObject::Create("Cell");
+      element->AddComponent<RectTransform>();
+      callback(element);
+    }
+  }
+
+  std::vector<OnLoadCallback> held;
 };
 
 /// A horizontal carousel three cells wide, which already holds its three objects.
@@ -45,7 +69,6 @@ class WrapViewTest : public EngineTest {
     view = holder->AddComponent<CollectionWrapView>();
     holder->SetActive(true);
 
-    const auto data = New<TenItems>();
     view->SetDataProvider(data);
     view->SetWrapDataProvider(data);
     wrap->onElementHide += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
@@ -62,6 +85,7 @@ class WrapViewTest : public EngineTest {
     return names;
   }
 
+  Ref<TenItems> data = New<TenItems>();
   Ref<ScrollRectWrap> wrap;
   Ref<CollectionWrapView> view;
   std::vector<int> heard;  // shown indices, and hidden ones negated
@@ -129,6 +153,20 @@ TEST_F(WrapViewTest, DraggingAndTheWheelRebindWhatLeavesTheView) {
   EXPECT_THAT(heard, ElementsAre(-9, 2));
   EXPECT_EQ(rangeStart, 0);
   EXPECT_EQ(rangeEnd, 2);
+}
+
+// Objects still loading for an earlier reload fill the places of the latest, bound to its data:
+// none shows an item that the data no longer has.
+TEST_F(WrapViewTest, ObjectsThatArriveAfterTheDataChangedAreBoundToTheNewData) {
+  const auto factory = New<HeldFactory>();
+  view->SetElementFactory(factory);
+  data->allocated = 5;
+  view->ReloadData();
+  data->count = 4;
+  view->ReloadData();
+  factory->Release();
+  RunFrames(2);
+  EXPECT_THAT(Names(), ElementsAre("0", "1", "2", "3", "0"));
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
