@@ -229,6 +229,12 @@ void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
   }
   _gameHUDView->Configure({.gameHUDViewDatasource = this, .gameHUDViewDelegate = this});
   auto* const registry = Core::Registry<SceneObject>::Instance();
+  // Presented again while it is up, as when a room is entered from another, the view is set up
+  // afresh: what it was set up with before goes, so that its events are heard once.
+  _viewEvents.Clear();
+  for (const auto& [name, container] : std::exchange(_registeredContainers, {})) {
+    registry->Unregister(name, container);
+  }
   const auto enroll = [&](const std::string& name, const Ref<SceneObject>& container) {
     if (!container) return;
     registry->Register(name, container);

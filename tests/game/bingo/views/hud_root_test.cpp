@@ -279,6 +279,32 @@ TEST_F(HudRootTest, CardSelectionLeftBeforeTheHudHasLoadedIsNotShownWhenItComes)
   player.WaitUntilGone("message_two_actions_dialog");
 }
 
+class DismissCounter final : public UI::IViewDismissSubscriber {
+ public:
+  void OnViewDismiss(SceneObject&) override { ++dismissed; }
+  int dismissed = 0;
+};
+
+// A room entered from another presents the HUD while it is still up: its view is set up afresh,
+// and whoever hears its events hears its dismissal once.
+TEST_F(HudRootTest, AHudPresentedAgainWhileUpIsHeardGoingOnce) {
+  hud->Dismiss();
+  player.Wait(0.5);
+  const auto counter = New<DismissCounter>();
+  hud = New<GameHUDViewController>(counter);
+  GameHUDViewController::Present(hud);
+  player.WaitFor("game_hud_root_view/Top/Home");
+  GameHUDViewController::Present(hud);
+  player.Wait(0.5);
+  AttachPanels();
+  hud->GoToCardSelection();
+  hud->Dismiss();
+  player.WaitUntilGone("game_hud_root_view");
+  EXPECT_EQ(counter->dismissed, 1);
+  EXPECT_FALSE(meter->shown || cardSelect->shown);
+  EXPECT_FALSE(Core::Registry<SceneObject>::Instance()->NamedObject("DefaultGameCardsContainer"));
+}
+
 TEST_F(HudRootTest, WhileTheButtonsAreOffOnlyThePatternsAndTheTableAnswer) {
   AttachPanels();
   hud->GoToCardSelection();
