@@ -2,7 +2,9 @@
 
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "input/touch/touch_input.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/player.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -32,12 +34,18 @@ class TooltipTest : public EngineTest {
     return target;
   }
 
-  Ref<Tooltip> Show(const Ref<RectTransform>& target, std::optional<Core::Direction> direction) {
+  /// Shown, before any frame has placed it.
+  Ref<Tooltip> Begin(const Ref<RectTransform>& target, std::optional<Core::Direction> direction) {
     const Ref<SceneObject> object = SceneObject::Create("Tooltip", _panel);
     object->AddComponent<RectTransform>()->SetSize({200, 60});
     object->AddComponent<ViewShowHideHelper>();
     const Ref<Tooltip> tooltip = object->AddComponent<Tooltip>();
     tooltip->ShowOnView(target, direction);
+    return tooltip;
+  }
+
+  Ref<Tooltip> Show(const Ref<RectTransform>& target, std::optional<Core::Direction> direction) {
+    const Ref<Tooltip> tooltip = Begin(target, direction);
     RunSeconds(0.5);
     return tooltip;
   }
@@ -98,6 +106,42 @@ TEST_F(TooltipTest, ATouchOnItOrInAnIgnoredAreaKeepsItAndOneElsewhereHidesIt) {
   player.TapAt({20, 20});
   RunSeconds(1);
   EXPECT_FALSE(tooltip) << "hiding should have destroyed it";
+}
+
+// It stays hidden until it has found its place; a drag hides it only past its threshold and a lift
+// only when it says so; one shown on nothing goes at once, saying why.
+TEST_F(TooltipTest, ItsOwnFlagsDecideWhichTouchesHideIt) {
+  const auto target = Target({0, -40});
+  const Ref<Tooltip> first = Begin(target, Core::Direction::Up);
+  EXPECT_EQ(first->GetComponent<CanvasGroup>()->Alpha(), 0) << "before its first placement";
+  RunSeconds(0.5);
+  EXPECT_EQ(first->GetComponent<CanvasGroup>()->Alpha(), 1);
+
+  first->SetHideFlags(/*hideOnDrag=*/true, false, false, /*hideOnTouchOutside=*/false);
+  const Vector2 from = CentreOf(*first);
+  player.PressAt(from);
+  player.MoveTo(from + Vector2(50, 0), 0.2);
+  RunSeconds(0.3);
+  EXPECT_TRUE(first) << "a drag of exactly the threshold keeps it";
+  player.MoveTo(from + Vector2(52, 0), 0.1);
+  RunSeconds(1);
+  player.Release();
+  EXPECT_FALSE(first) << "one past it hides it";
+
+  const Ref<Tooltip> second = Show(Target({0, -40}), Core::Direction::Up);
+  second->SetHideFlags(false, false, /*hideOnTouchUp=*/true, false);
+  player.PressAt({20, 20});
+  RunSeconds(0.5);
+  EXPECT_TRUE(second) << "held down outside, with touches outside not hiding it";
+  player.Release();
+  RunSeconds(1);
+  EXPECT_FALSE(second) << "the lift hides it";
+
+  const Ref<Tooltip> third = Show(target, std::nullopt);
+  ExpectLoggedError("Attempting to show a tooltip on a null view.");
+  third->ShowOnView(nullptr);
+  RunFrames(1);
+  EXPECT_FALSE(third);
 }
 
 }  // namespace
