@@ -23,8 +23,8 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr int64_t kMonday = 20 * 365 * kDay;  // a UTC midnight
 
-// Five packages: an hourly favor one, a daily favor one, a daily one with a day that starts at
-// 01:00, an energy one, and a favor one that nobody holds.
+// Six packages: an hourly favor one, a daily favor one, a daily one with a day that starts at
+// 01:00, an energy one, a favor one that nobody holds, and an energy one paid each minute.
 constexpr char kPackages[] = R"(
   - {membershipId: 1, membershipType: 1, priceTier: 1, collectionInterval: 3600, isUserEligible: true}
   - {membershipId: 2, membershipType: 1, priceTier: 2, collectionInterval: 86400, isUserEligible: true}
@@ -33,6 +33,7 @@ constexpr char kPackages[] = R"(
   - {membershipId: 5, membershipType: 1, priceTier: 4, collectionInterval: 86400, isUserEligible: true,
      displayTextInfo: {TITLE: "{0} days of {1}"},
      initialRewards: [{itemId: 987654, quantity: 3}, {itemId: 1, quantity: 9}]}
+  - {membershipId: 6, membershipType: 2, priceTier: 6, collectionInterval: 60}
 )";
 
 class MembershipsTest : public Testing::ClientTest {
@@ -195,6 +196,36 @@ TEST_F(MembershipsTest, AnActiveMembershipIsAnnouncedWhenItsTimeRunsOut) {
   EXPECT_THAT(expired, ::testing::IsEmpty());
   Testing::RunSeconds(30);
   EXPECT_THAT(expired, ::testing::ElementsAre(1));
+}
+
+TEST_F(MembershipsTest, AMembershipThatRunsOutAfterAnotherIsAnnouncedToo) {
+  // The hourly one runs out in 30 seconds, the one paid each minute in 90: at the moment the first
+  // ends it still counts as running, with nothing left, and must not stop the watch on the second.
+  const int64_t now = Core::TimeUtils::Now();
+  Start(
+      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}},"
+             " {{membershipId: 6, startTime: 0, endTime: {1}, lastCollectedTime: 0}}]",
+             now - 3600 + 30, now + 30));
+  std::vector<int> expired;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  Testing::RunSeconds(45);
+  EXPECT_THAT(expired, ::testing::ElementsAre(1));
+  Testing::RunSeconds(60);
+  EXPECT_THAT(expired, ::testing::ElementsAre(1, 6));
+}
+
+TEST_F(MembershipsTest, AManagerDisposedOfByAnExpiryWatchesNoMore) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(
+      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}},"
+             " {{membershipId: 6, startTime: 0, endTime: {1}, lastCollectedTime: 0}}]",
+             now - 3600 + 30, now + 30));
+  int expired = 0;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(
+      Closure([&](const Ref<IMembershipPackage>&) { ++expired, _manager->Dispose(); }));
+  Testing::RunSeconds(120);
+  EXPECT_EQ(expired, 1);
 }
 
 TEST_F(MembershipsTest, AMembershipsShopItemShowsTheFirstThingThatJoiningGives) {

@@ -261,17 +261,22 @@ void MembershipPackageManager::HandleUserMembershipUpdated() {
 
 void MembershipPackageManager::StartExpiryTimer() {
   if (const auto timer = std::exchange(_expiryTimer, nullptr)) timer->Stop();
+  // An expiry's listener may have disposed of the manager.
+  if (!_membershipData || !_membershipUserData) return;
   const int64_t now = Core::TimeUtils::Now();
   Ref<IMembershipPackage> soonest;
   int64_t soonestExpiry = 0;
   for (const auto& package : ActiveMemberships(now)) {
     const int64_t expiry = ExpirationTimeRemaining(*package, now);
+    // A membership still counts as running at the second it runs out, with nothing left: taken
+    // as the soonest, it would leave the others unwatched once it has been announced.
+    if (expiry <= 0) continue;
     if (!soonest || expiry < soonestExpiry) {
       soonest = package;
       soonestExpiry = expiry;
     }
   }
-  if (!soonest || soonestExpiry <= 0) return;
+  if (!soonest) return;
   _expiryTimer = Core::CoroutineHelper::StartCoroutine(ExpireAfter(soonestExpiry, soonest));
 }
 
