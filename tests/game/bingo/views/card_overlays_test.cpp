@@ -276,5 +276,33 @@ TEST_F(CardOverlaysTest, ARoundsCountdownStandsStillWhileTheGameIsAway) {
   Destroy(*label);
 }
 
+// Made while the game was away, it heard no pause begin, so the return has nothing to add.
+TEST_F(CardOverlaysTest, ACountdownMadeWhileTheGameIsAwayKeepsItsTimeOnItsReturn) {
+  const Ref<SceneObject> label = ShowView("label");
+  engine->SetPaused(true);
+  const auto countdown = label->AddComponent<BingoCountdownLabel>();
+  countdown->DestroyAfterUse = false;
+  bool done = false;
+  countdown->SetupCountdown(60, nullptr, Closure([&] { done = true; }));
+  player.Wait(10);
+  engine->SetPaused(false);
+  player.Wait(45);
+  EXPECT_FALSE(done);
+  player.Wait(10);
+  EXPECT_TRUE(done);
+
+  // The next pause is made up for as before.
+  countdown->SetupCountdown(60);
+  done = false;
+  engine->SetPaused(true);
+  engine->RunFrame(30);
+  engine->SetPaused(false);
+  player.Wait(55);
+  EXPECT_FALSE(done);
+  player.Wait(10);
+  EXPECT_TRUE(done);
+  Destroy(*label);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

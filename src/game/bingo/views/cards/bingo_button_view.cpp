@@ -1,6 +1,7 @@
 #include "game/bingo/views/cards/bingo_button_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "client/context/user_info.h"
@@ -390,8 +391,10 @@ void BingoCountdownLabel::HandleApplicationPause(bool paused) {
     _pausedTime = Core::TimeUtils::Now();
     return;
   }
-  if (_targetTime == 0) return;
-  _targetTime += Core::TimeUtils::Now() - _pausedTime;
+  // A return from a pause that began before this label was there has nothing to make up for.
+  const std::optional<int64_t> pausedAt = std::exchange(_pausedTime, std::nullopt);
+  if (_targetTime == 0 || !pausedAt) return;
+  _targetTime += Core::TimeUtils::Now() - *pausedAt;
   RestartCountdown();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,9 @@ class BingoCountdownLabel final : public UI::CountdownLabel {
   void OnDestroy() override;
   void HandleApplicationPause(bool paused);
 
-  int64_t _pausedTime = 0;
+  // When the pause this label heard began; empty when it heard none, as when it was made while
+  // the game was away.
+  std::optional<int64_t> _pausedTime;
 };
 
 }  // namespace Tarnix::Game::Bingo
