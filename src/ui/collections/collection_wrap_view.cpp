@@ -57,8 +57,15 @@ void CollectionWrapView::ReloadData() {
     element->SetParent(&Content()->Owner(), Keep::Local);
     BindElement(*element, (element->SiblingIndex() + _startIndex) % _count);
   };
+  // One that can't be made leaves the collection an element short, not waiting for it for ever.
+  const auto missing = [this, reloads = ++_reloads] {
+    if (reloads != _reloads || _unboundCount == 0) return;
+    if (--_unboundCount == 0)
+      Core::CoroutineHelper::WaitOneFrame(Bind(this, &CollectionWrapView::Complete));
+  };
   for (int position = existing; position < allocated; ++position) {
-    Factory().LoadElement(DataProvider()->GetElementName(position), Bind(this, append));
+    Factory().LoadElement(DataProvider()->GetElementName(position), Bind(this, append),
+                          Bind(this, missing));
   }
 }
 

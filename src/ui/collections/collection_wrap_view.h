@@ -45,6 +45,7 @@ class CollectionWrapView final : public CollectionViewBase {
   int _count = 1;  // of the data, at the last reload
   int _startIndex = 0;
   int _unboundCount = 0;
+  int _reloads = 0;
 };
 
 }  // namespace Tarnix::UI

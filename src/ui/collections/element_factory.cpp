@@ -28,14 +28,18 @@ Ref<SceneObject> ElementFactory::GetStandin(int index) {
   return standin;
 }
 
-void ElementFactory::LoadElement(const std::string& name, OnLoadCallback callback) {
+void ElementFactory::LoadElement(const std::string& name, OnLoadCallback callback,
+                                 Delegate<void()> onFailed) {
   const auto failed = std::make_shared<bool>(false);
   const auto deliver = [=](const Ref<SceneObject>& element) {
     if (*failed) return Destroy(element);
     callback(element);
   };
   Core::PrefabLoader::InstantiateOnObject(&Owner(), name, Bind(this, deliver),
-                                          Closure([failed] { *failed = true; }));
+                                          Closure([failed, onFailed] {
+                                            *failed = true;
+                                            if (onFailed) onFailed();
+                                          }));
 }
 
 }  // namespace Tarnix::UI

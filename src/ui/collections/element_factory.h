@@ -14,8 +14,9 @@ class IElementFactory : public virtual Object {
   virtual void SetDataProvider(Ref<ICollectionViewDataProvider> provider) = 0;
   /// A new placeholder: an empty rectangle that asks for the element's size.
   virtual Ref<SceneObject> GetStandin(int index) = 0;
-  /// The callback isn't called for a template that fails to load.
-  virtual void LoadElement(const std::string& name, OnLoadCallback callback) = 0;
+  /// The callback isn't called for a template that fails to load; `onFailed` is instead.
+  virtual void LoadElement(const std::string& name, OnLoadCallback callback,
+                           Delegate<void()> onFailed = nullptr) = 0;
 };
 
 class ElementFactory final : public Behaviour, public IElementFactory {
@@ -24,7 +25,8 @@ class ElementFactory final : public Behaviour, public IElementFactory {
     _dataProvider = std::move(provider);
   }
   Ref<SceneObject> GetStandin(int index) override;
-  void LoadElement(const std::string& name, OnLoadCallback callback) override;
+  void LoadElement(const std::string& name, OnLoadCallback callback,
+                   Delegate<void()> onFailed = nullptr) override;
 
  private:
   Ref<ICollectionViewDataProvider> _dataProvider;

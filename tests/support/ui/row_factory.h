@@ -18,11 +18,15 @@ class RowFactory final : public Behaviour, public UI::IElementFactory {
     Inner().SetDataProvider(std::move(provider));
   }
   Ref<SceneObject> GetStandin(int index) override { return Inner().GetStandin(index); }
-  void LoadElement(const std::string& name, OnLoadCallback callback) override {
-    Inner().LoadElement(name, Bind(this, [callback](const Ref<SceneObject>& row) {
-                          row->AddComponent<Row>();
-                          callback(row);
-                        }));
+  void LoadElement(const std::string& name, OnLoadCallback callback,
+                   Delegate<void()> onFailed = nullptr) override {
+    Inner().LoadElement(name,
+                        Bind(this,
+                             [callback](const Ref<SceneObject>& row) {
+                               row->AddComponent<Row>();
+                               callback(row);
+                             }),
+                        std::move(onFailed));
   }
 
  private:

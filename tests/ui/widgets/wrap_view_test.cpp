@@ -34,19 +34,26 @@ class HeldFactory final : public IElementFactory {
  public:
   void SetDataProvider(Ref<ICollectionViewDataProvider>) override {}
   Ref<SceneObject> GetStandin(int) override { return nullptr; }
-  void LoadElement(const std::string&, OnLoadCallback callback) override {
-    held.push_back(std::move(callback));
+  void LoadElement(const std::string&, OnLoadCallback callback,
+                   Delegate<void()> onFailed) override {
+    held.emplace_back(std::move(callback), std::move(onFailed));
   }
 
-  void Release() {
-    for (const OnLoadCallback& callback : std::exchange(held, {})) {
+  /// Makes them all, but fails the first `failures`.
+  void Release(size_t failures = 0) {
+    for (const auto& [callback, onFailed] : std::exchange(held, {})) {
+      if (failures > 0) {
+        --failures;
+        onFailed();
+        continue;
+      }
       const Ref<SceneObject> element = SceneObject::Create("Cell");
       element->AddComponent<RectTransform>();
       callback(element);
     }
   }
 
-  std::vector<OnLoadCallback> held;
+  std::vector<std::pair<OnLoadCallback, Delegate<void()>>> held;
 };
 
 /// A horizontal carousel three cells wide, which already holds its three objects.
@@ -167,6 +174,22 @@ TEST_F(WrapViewTest, ObjectsThatArriveAfterTheDataChangedAreBoundToTheNewData) {
   factory->Release();
   RunFrames(2);
   EXPECT_THAT(Names(), ElementsAre("0", "1", "2", "3", "0"));
+}
+
+// An element that can't be made leaves the carousel one short; it still starts scrolling.
+TEST_F(WrapViewTest, AnElementThatCannotBeMadeLeavesTheRestScrolling) {
+  const auto factory = New<HeldFactory>();
+  view->SetElementFactory(factory);
+  data->allocated = 5;
+  view->ReloadData();
+  factory->Release(1);
+  RunFrames(2);
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0", "1"));
+  ASSERT_TRUE(wrap->ContentHead()) << "it was set going";
+  heard.clear();
+  view->PageForward();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-8, 2));
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
