@@ -30,6 +30,9 @@ void CollectionWrapView::ReloadData() {
     return Log::Error(
         "CollectionView requires a data provider implementing IDataProvider interface.");
   }
+  if (!_wrapDataProvider) {
+    return Log::Error("A wrapping collection needs to be told how many elements to make.");
+  }
   const int count = DataProvider()->GetElementsCount();
   if (count <= 0) return;
   _count = count;

@@ -4,6 +4,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/layout_group.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/collections/collection_wrap_view.h"
 #include "ui/collections/element_factory.h"
@@ -190,6 +191,20 @@ TEST_F(WrapViewTest, AnElementThatCannotBeMadeLeavesTheRestScrolling) {
   view->PageForward();
   RunSeconds(3);
   EXPECT_THAT(heard, ElementsAre(-8, 2));
+}
+
+// Without either provider a reload says so and leaves the objects as they were.
+TEST_F(WrapViewTest, AReloadWithoutItsProvidersChangesNothing) {
+  view->SetWrapDataProvider(nullptr);
+  ExpectLoggedError("A wrapping collection needs to be told how many elements to make.");
+  view->ReloadData();
+  view->SetDataProvider(nullptr);
+  ExpectLoggedError(
+      "CollectionView requires a data provider implementing IDataProvider interface.");
+  view->ReloadData();
+  RunFrames(2);
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
+  EXPECT_TRUE(wrap->ContentHead()) << "still scrolling";
 }
 
 TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
