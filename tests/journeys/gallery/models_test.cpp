@@ -58,6 +58,44 @@ TEST_F(ModelsJourney, TwoImagesShowDifferentModelsFromOneTexture) {
   EXPECT_FALSE(camera->IsEnabled());
 }
 
+// The shelf's models animate: the camera draws in every frame while the game runs fast, and
+// otherwise once after each change; a slower tier alone changes nothing until the next refresh.
+TEST_F(ModelsJourney, AnimatedModelsAreDrawnInEveryFrameOnlyWhileTheGameRunsFast) {
+  using Tier = PerformanceTracking::PerformanceTier;
+  using Mode = UI3DCameraController::RenderMode;
+  const Ref<UI3DCameraController> controller = UI3DCameraController::Find();
+  const Ref<Camera> camera = controller->TargetCamera();
+  EXPECT_EQ(controller->CameraRenderMode(), Mode::Constant);
+  RunFrames(2);
+  EXPECT_TRUE(camera->IsEnabled());
+
+  controller->UpdateOnTierChange(Tier::HIGH, Tier::LOW);
+  RunFrames(2);
+  EXPECT_EQ(controller->CameraRenderMode(), Mode::Constant);
+  EXPECT_TRUE(camera->IsEnabled());
+
+  controller->Refresh();
+  RunFrames(2);
+  EXPECT_EQ(controller->CameraRenderMode(), Mode::OnDemand);
+  EXPECT_FALSE(camera->IsEnabled());
+
+  // A bake draws one frame.
+  MeshCombinerManager::MeshUpdated()();
+  EXPECT_TRUE(camera->IsEnabled());
+  RunFrames(1);
+  EXPECT_FALSE(camera->IsEnabled());
+
+  controller->UpdateOnTierChange(Tier::LOW, Tier::HIGH);
+  controller->Refresh();
+  RunFrames(2);
+  EXPECT_EQ(controller->CameraRenderMode(), Mode::Constant);
+  EXPECT_TRUE(camera->IsEnabled());
+  // In every frame already, a bake changes nothing.
+  MeshCombinerManager::MeshUpdated()();
+  RunFrames(2);
+  EXPECT_TRUE(camera->IsEnabled());
+}
+
 TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {
   const auto models = [] { return Scenes::FindComponents<UI3DModel>().size(); };
   ASSERT_EQ(models(), 2u);
