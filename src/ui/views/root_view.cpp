@@ -1,5 +1,6 @@
 #include "ui/views/root_view.h"
 
+#include "base/log.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::UI {
@@ -9,6 +10,10 @@ REGISTER_TYPE(ReusableRootView);
 
 void IRootViewExtensions::ReplaceRoot(IRootView& rootView) {
   const Ref<ViewManager> manager = rootView.ParentViewManager();
+  if (!manager) {
+    return Log::Warning("{0} is under no view manager, and is not shown as the root.",
+                        rootView.ViewObject().Name());
+  }
   const Ref<IRootView> current = manager->GetViewComponent<IRootView>();
   if (current == &rootView) return;
 

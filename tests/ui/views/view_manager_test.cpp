@@ -345,6 +345,13 @@ TEST_F(ViewManagerTest, ReplacingTheRootHidesTheOldOneAndLeavesTheCurrentOneAlon
   RunFrames(3);
   EXPECT_FALSE(first) << "a root that is not kept goes once hidden";
   EXPECT_EQ(MainViews()->GetViewComponent<IRootView>(), second);
+
+  // One under no manager can't take the place of the current one: nothing changes.
+  const Ref<RootView> stray = SceneObject::Create("Stray")->AddComponent<RootView>();
+  IRootViewExtensions::ReplaceRoot(*stray);
+  RunFrames(2);
+  EXPECT_EQ(MainViews()->GetViewComponent<IRootView>(), second);
+  EXPECT_NE(stray->ShowHideHelper()->CurrentState(), ViewState::ViewStateIdle);
 }
 
 // With an animation, the show ends when the animation says so; a hide whose animation can no
