@@ -127,7 +127,8 @@ void Free(Call& call, const Slot& slot) {
                             "PreGamePowerUps",
                             "FreePreGamePowerUps",
                             "Counted",
-                            "ChargeMultiplier"}) {
+                            "ChargeMultiplier",
+                            "Stretches"}) {
     slot.Field(call, field) = 0;
   }
   slot.InstantPowerUpIds(call).data.Clear();
@@ -158,6 +159,7 @@ RoundStart::OpenDeal Read(Call& call, const Slot& slot) {
   }
   deal.instantPowerUps = std::max<int64_t>(slot.Field(call, "InstantPowerUps") - named, 0);
   deal.chargeMultiplier = static_cast<int>(slot.Field(call, "ChargeMultiplier"));
+  deal.stretches = slot.Field(call, "Stretches");
   deal.preGamePowerUps = slot.Field(call, "PreGamePowerUps");
   deal.freePreGamePowerUps = slot.Field(call, "FreePreGamePowerUps");
   deal.game = CopyOf(slot.Game(call));
@@ -469,6 +471,8 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Field(call, "RequestTime") = requestTime;
   slot.Charge(call) = *price;
   slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
+  // A round of the whole train calls the balls bought before it first, and then starts its race.
+  if (slot.Field(call, "BallsSold") > 0) ++slot.Field(call, "Stretches");
   slot.Field(call, "ChestsSold") = PreGameOptions::ExtraChests(room, gameType, request);
   RoundStart::NoteChargeMultiplier(call, GameOptions::ChargeMultiplier(room, gameType, request));
   slot.Field(call, "PreGamePowerUps") = CountOf(request.selectedGameOptions, {kPreGamePowerUp});
@@ -559,6 +563,7 @@ void RoundStart::Open(Call& call, const GameDataMessage& game, int roomId, int b
   slot.Field(call, "DealtAt") = call.Now();
   slot.Field(call, "StartedAt") = call.Now();
   slot.Field(call, "ChargeMultiplier") = 1;
+  slot.Field(call, "Stretches") = 1;
   call.Edit(kBingoGameData) = game;
 }
 
@@ -604,8 +609,11 @@ void RoundStart::NoteChargeMultiplier(Call& call, int multiplier) {
 }
 
 void RoundStart::NoteExtraBalls(Call& call, int64_t balls) {
-  if (const std::optional<Slot> latest = LatestSlot(call))
+  if (const std::optional<Slot> latest = LatestSlot(call)) {
     latest->Field(call, "BallsSold") += balls;
+    // The round stopped for the offer and goes on with what it bought.
+    if (latest->Field(call, "Stretches") > 0) ++latest->Field(call, "Stretches");
+  }
 }
 
 }  // namespace Tarnix::Server

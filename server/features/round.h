@@ -60,6 +60,11 @@ struct OpenDeal {
   /// What the meter's charge per daub was multiplied by in this round: the room's multiplier with
   /// the option that sells it, else 1; 0 for a deal kept from before the server noted it.
   int chargeMultiplier = 0;
+  /// The stretches of play in which the round called its balls: one, one more for the balls bought
+  /// before a round of the whole train, which are called before its race, and one more for each
+  /// offer of balls taken, after which the round goes on. 0 for a deal kept from before they were
+  /// counted.
+  int64_t stretches = 0;
   /// The pre-game option's power-ups, bought and given for a token.
   int64_t preGamePowerUps = 0;
   int64_t freePreGamePowerUps = 0;

@@ -170,6 +170,12 @@ struct DealFacts {
   int64_t dealtAt = 0;
   /// What the meter's charge per daub was multiplied by.
   int chargeMultiplier = 1;
+  /// The seconds after each use of the meter before it takes the next use, and the stretches of
+  /// play that the round's balls were called in; 0 where neither bounds the uses (the tutorial's
+  /// round, which has no cool-down; a testing user's; a deal kept from before the stretches were
+  /// counted).
+  float coolDownSeconds = 0;
+  int64_t stretches = 0;
 };
 
 /// The most that an honest client can report of a round of that deal: what its cards can reach
@@ -326,6 +332,27 @@ class Meter {
   int64_t _daubs[kMaxLevel] = {};
 };
 
+/// The most uses that the meter can make in a round that calls that many balls, one cool-down
+/// after another: a round's balls come a release at a time, every `secondsPerRelease` from its
+/// first, and each stretch of play ends a release after its last ball at the latest (the next
+/// offer, or the results), so the round is active for no longer than its releases and two more in
+/// each stretch; a use can come at the start of each stretch (a cool-down runs on while the round
+/// waits on an offer) and then once every cool-down. No bound where the deal doesn't say.
+int64_t UsesWithinCoolDowns(const DealFacts& facts, const GameTypeMessage& gameType,
+                            int64_t balls) {
+  constexpr int64_t kUnbound = std::numeric_limits<int64_t>::max() / 4;
+  // Frames, and a claim's moment, at the end of each stretch.
+  constexpr double kSlackSeconds = 5;
+  if (facts.coolDownSeconds <= 0 || facts.stretches <= 0 || gameType.secondsPerRelease <= 0)
+    return kUnbound;
+  const int64_t perRelease = std::max(gameType.ballsPerRelease, 1);
+  const int64_t releases = (Positive(balls) + perRelease - 1) / perRelease;
+  const double seconds =
+      static_cast<double>(releases) * gameType.secondsPerRelease +
+      static_cast<double>(facts.stretches) * (2.0 * gameType.secondsPerRelease + kSlackSeconds);
+  return facts.stretches + static_cast<int64_t>(std::floor(seconds / facts.coolDownSeconds));
+}
+
 /// The reported uses, each counted only as far as the player could have made it. A pre-game
 /// option's power-up is itself at no more than the option's level; an instant purchase fires its
 /// own power-up at the top level; every other use comes from the meter, at the level that the
@@ -340,8 +367,11 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
   counted = 0;
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const Meter meter(constants, facts.chargeMultiplier);
-  effects.mostUses = chargingDaubs / meter.DaubsFor(1) + Positive(facts.instantPowerUps);
-  for (const auto& [powerUpId, count] : facts.instantPowerUpsById) effects.mostUses += count;
+  // The meter fires a use at each charge of its first level, and each instant purchase fills it;
+  // both wait out the cool-down after every use. The option's power-ups go on at the start.
+  int64_t fired = chargingDaubs / meter.DaubsFor(1) + Positive(facts.instantPowerUps);
+  for (const auto& [powerUpId, count] : facts.instantPowerUpsById) fired += count;
+  effects.mostUses = std::min(fired, UsesWithinCoolDowns(facts, gameType, balls));
   for (const auto& option : facts.preGamePowerUps) effects.mostUses += Positive(option.count);
   if (!round.usedPowerUpMessage) return effects;
   const bool freeTime = constants.freePowerUpStartTime > 0 &&
@@ -1163,6 +1193,21 @@ std::vector<DealFacts::PreGamePowerUp> PreGamePowerUps(Call& call,
   return given;
 }
 
+/// The meter's cool-down in the room for a round of that many cards, as the client reads the
+/// room's schedule: the entry of the most cards at or below them; none without one.
+float CoolDownOf(const RoomMessage& room, int64_t cards) {
+  float seconds = 0;
+  int64_t found = std::numeric_limits<int64_t>::min();
+  if (!room.powerUpCooldownSchedule) return seconds;
+  for (const auto& [from, value] : room.powerUpCooldownSchedule->data) {
+    if (from <= cards && from > found) {
+      found = from;
+      seconds = value;
+    }
+  }
+  return seconds;
+}
+
 /// What the deal's options multiplied the meter's charge by; for a deal kept from before that was
 /// noted, the most that its room's option gives.
 int ChargeMultiplierOf(Call& call, const RoundStart::OpenDeal& deal) {
@@ -1203,16 +1248,20 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round,
     for (const auto& deal : candidates) {
       try {
         const RoomMessage& room = RoomOfRound(call, round, deal.roomId);
-        const DealFacts facts{.game = *deal.game,
-                              .betPerCard = deal.betPerCard,
-                              .betModeMultiplier = deal.betModeMultiplier,
-                              .extraBalls = deal.extraBalls,
-                              .extraChests = deal.extraChests,
-                              .instantPowerUpsById = deal.instantPowerUpsById,
-                              .instantPowerUps = deal.instantPowerUps,
-                              .preGamePowerUps = PreGamePowerUps(call, deal),
-                              .dealtAt = deal.dealtAt,
-                              .chargeMultiplier = ChargeMultiplierOf(call, deal)};
+        const DealFacts facts{
+            .game = *deal.game,
+            .betPerCard = deal.betPerCard,
+            .betModeMultiplier = deal.betModeMultiplier,
+            .extraBalls = deal.extraBalls,
+            .extraChests = deal.extraChests,
+            .instantPowerUpsById = deal.instantPowerUpsById,
+            .instantPowerUps = deal.instantPowerUps,
+            .preGamePowerUps = PreGamePowerUps(call, deal),
+            .dealtAt = deal.dealtAt,
+            .chargeMultiplier = ChargeMultiplierOf(call, deal),
+            .coolDownSeconds =
+                call.IsTestingUser() ? 0.0f : CoolDownOf(room, std::ssize(deal.game->cards)),
+            .stretches = deal.stretches};
         const RoundBound bound = CheckAgainst(call, facts, room, round);
         RoundStart::Close(call, deal.number);
         NoteCompleted(call, *deal.game, bound, deal.tournament, deal.startedAt);

@@ -13,6 +13,7 @@
 #include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
@@ -1015,6 +1016,30 @@ TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereItsCharacterCanWalkToIt
   }
 }
 
+// The meter takes a use no sooner than its cool-down after the last: Moonlit Garden's race of 70
+// s calls 22 balls, 3.5 s apart, and a use can come at its start and then once every 5 s until a
+// release after its last ball and a moment's slack, 18 uses in all, though the four cards' daubs
+// would charge the meter for 92 and the stock holds 40.
+TEST_F(RoundPowerUpAttacksTest, TwoUsesComeNoCloserThanTheMetersCoolDown) {
+  constexpr int kRaceSeconds = 70;
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 0;
+  deal.simulatedPlayersInformation = New<SimulatedPlayersInformationMessage>();
+  deal.simulatedPlayersInformation->estimatedGameEndTime = kRaceSeconds;
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  const auto round = [&](int uses) {
+    Grant(kTickets, 100);
+    SetStock(kCoinDrop, 40);
+    StartRound(kMoonlitGarden);
+    DealLast(deal);
+    auto report = Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, uses, false}});
+    report->cardsPlayed = 4;
+    return report;
+  };
+  EXPECT_FALSE(Apply(round(19))) << "a use inside a cool-down";
+  EXPECT_TRUE(Apply(round(18)));
+}
+
 // A paths card whose layout asks two characters to arrive bingos only where both can walk to a
 // target: the lantern's row takes the first bearer there, and a second bearer two rows below it
 // joins the row through the first column's third tile.
@@ -1153,8 +1178,14 @@ TEST_F(RoundPowerUpAttacksTest, TheSpecialTilesDaubedAreBoundEachByItsOwnType) {
 }
 
 // Each use from the meter takes a daub at least, so the six daubs of five balls make six uses and
-// no more, which the quests' lifetime count of uses adds up; an instant purchase adds its own.
+// no more, which the quests' lifetime count of uses adds up; an instant purchase adds its own. (In
+// a room without a cool-down, which would leave time for only six.)
 TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "RoomList") continue;
+    for (auto& room : static_cast<RoomListMessage&>(server->Data().Model(*model)).values)
+      if (room->roomId == kMoonlitGarden) room->powerUpCooldownSchedule = nullptr;
+  }
   Grant(kGems, 100);
   Grant(kTickets, 100);
   for (const bool instant : {false, true}) {
