@@ -8,6 +8,7 @@
 #include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/shader_globals.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"
@@ -54,6 +55,55 @@ TEST_F(ObjectHelpersTest, BillboardsTurnTogetherEveryFewFramesAndANewOneAtOnce) 
   RunFrames(3);
   EXPECT_EQ(first->turns, 3);
   EXPECT_EQ(second->turns, 2);
+}
+
+// A billboard turns its back on the camera's view and rolls with it, but not while that camera is
+// off; one facing a direction holds it, and the manager stops turning either once it is disabled.
+TEST_F(ObjectHelpersTest, BillboardsFaceTheirCameraOrTheirDirectionWhileTheyAreOn) {
+  const auto near = [](Vector3 a, Vector3 b) { return glm::length(a - b) < 1e-4f; };
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->Owner().SetRotation(FromEuler({0, 90, 30}));
+  const auto sign = Spawn<Billboard>();
+  sign->autoInit = true;
+  sign->Init();
+  RunFrames();
+  EXPECT_TRUE(near(sign->Owner().Forward(), -camera->Owner().Forward()));
+  EXPECT_TRUE(near(sign->Owner().Up(), camera->Owner().Up()));
+
+  const Quaternion kept = sign->Owner().Rotation();
+  camera->SetEnabled(false);
+  camera->Owner().SetRotation(FromEuler({0, -40, 0}));
+  RunFrames(4);
+  EXPECT_EQ(sign->Owner().Rotation(), kept);
+  camera->SetEnabled(true);
+  RunFrames(4);
+  EXPECT_TRUE(near(sign->Owner().Forward(), -camera->Owner().Forward()));
+
+  const auto vane = Spawn<FaceDirection>();
+  vane->SetDirection({1, 0, 0});
+  EXPECT_TRUE(near(vane->Owner().Forward(), {1, 0, 0}));
+  vane->SetEnabled(false);
+  sign->SetEnabled(false);
+  EXPECT_FALSE(sign->isActive);
+  vane->Owner().SetRotation(Quaternion(1, 0, 0, 0));
+  camera->Owner().SetRotation(FromEuler({0, 10, 0}));
+  RunFrames(4);
+  EXPECT_TRUE(near(vane->Owner().Forward(), {0, 0, 1})) << "a disabled one is not turned";
+  EXPECT_FALSE(near(sign->Owner().Forward(), -camera->Owner().Forward()));
+}
+
+TEST_F(ObjectHelpersTest, ALightArrowGivesShadersTheWayAgainstItsForwardAxisOnce) {
+  const auto arrow = Spawn<rotationVectorGizmo>();
+  arrow->Owner().SetRotation(FromEuler({0, 90, 0}));
+  RunFrames();
+  const Vector4 light = ShaderGlobals::GetVector(ShaderGlobals::kLightDirection).value();
+  EXPECT_NEAR(light.x, -1, 1e-5);
+  EXPECT_NEAR(light.z, 0, 1e-5);
+  EXPECT_EQ(light.w, 0);
+  arrow->Owner().SetRotation(FromEuler({0, 0, 0}));
+  RunFrames();
+  EXPECT_NEAR(ShaderGlobals::GetVector(ShaderGlobals::kLightDirection)->x, -1, 1e-5);
 }
 
 TEST_F(ObjectHelpersTest, PlacesAreEqualWithinAHundredthAndANullableOneNeedsAPartGiven) {

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "base/strings.h"
@@ -107,6 +109,57 @@ TEST_F(VisualsTest, ALayerShownDuringAPauseAppearsOnResuming) {
   CameraUtils::ResumeAllCameras();
   EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default", "UI"}));
   EXPECT_EQ(camera->GetClearMode(), ClearMode::SolidColor);
+}
+
+TEST_F(VisualsTest, CamerasAreFoundByTheNameAndKindTheyRegisteredUnder) {
+  using namespace CameraUtils;
+  const std::vector<Ref<Camera>>& models = GetAllCamerasByType(CameraType::UI3DCamera);
+  EXPECT_TRUE(models.empty());
+  const auto camera = Spawn<Camera>();
+  RegisterCamera(kUI3DCameraName, CameraType::UI3DCamera, camera);
+  EXPECT_EQ(GetCameraByName(kUI3DCameraName), camera);
+  EXPECT_EQ(models, std::vector{camera}) << "the kind's list is the one handed out before";
+
+  // A name is taken once, and only a known one can be given back; both leave things as they were.
+  EXPECT_THROW(RegisterCamera(kUI3DCameraName, CameraType::UI3DCamera, Spawn<Camera>()), Error);
+  EXPECT_EQ(GetCameraByName(kUI3DCameraName), camera);
+  EXPECT_THROW(UnregisterCamera("Nobody", CameraType::UI3DCamera), Error);
+  EXPECT_EQ(models.size(), 1u);
+
+  // The same camera under a second name is listed once for its kind.
+  RegisterCamera("Second", CameraType::UI3DCamera, camera);
+  EXPECT_EQ(models.size(), 1u);
+  UnregisterCamera("Second", CameraType::UI3DCamera);
+  UnregisterCamera(kUI3DCameraName, CameraType::UI3DCamera);
+  EXPECT_FALSE(GetCameraByName(kUI3DCameraName));
+  EXPECT_TRUE(models.empty());
+}
+
+// An orthographic camera of half-height 5 on a 2:1 screen, looking along z from the origin.
+TEST_F(VisualsTest, ACamerasViewIsMeasuredInTheWorldAndItsEdgesAreOffScreen) {
+  Screen::SetDisplay({.width = 1000, .height = 500});
+  const auto camera = Spawn<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);
+  EXPECT_EQ(CameraUtils::GetViewportSize(*camera), Vector2(20, 10));
+  for (const auto& [x, y, seen] : {std::tuple{0.0f, 0.0f, true},
+                                   {9.9f, 4.9f, true},
+                                   {10.0f, 0.0f, false},
+                                   {0.0f, -5.0f, false},
+                                   {-12.0f, 0.0f, false}}) {
+    EXPECT_EQ(CameraUtils::IsOnScreen(*camera, {x, y, 3}), seen) << x << ", " << y;
+  }
+
+  // The top layer alone reads as none, as a signed mask would.
+  camera->SetCullingMask({1u << 31});
+  EXPECT_FALSE(CameraExtensions::LayerCullingIncludes(camera, LayerMask{1u << 31}));
+  camera->SetCullingMask({(1u << 31) | 1u});
+  EXPECT_TRUE(CameraExtensions::LayerCullingIncludes(camera, LayerMask{1u}));
+  // Toggled on a layer it already shows, nothing changes; off, only that layer goes.
+  CameraExtensions::LayerCullingToggle(camera, LayerMask{1u}, true);
+  EXPECT_EQ(camera->CullingMask().bits, (1u << 31) | 1u);
+  CameraExtensions::LayerCullingToggle(camera, LayerMask{1u}, false);
+  EXPECT_EQ(camera->CullingMask().bits, 1u << 31);
 }
 
 namespace Resolution = MatchReferenceResolutionManager;
