@@ -180,6 +180,38 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   ExpectServerAgrees();
 }
 
+// A card whose dialog goes by another way than its close button, as it does with the scene beneath
+// it, still owes the counters its prize, and no result dialog follows it.
+TEST_F(ScratcherJourney, ACardWhoseDialogGoesUnclosedStillShowsItsPrize) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 2}, {2, 2}};
+  });
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 1);
+  offerScratcher = true;
+  Boot();
+  const int64_t shownBefore = ShownCoins();
+  for (const bool revealed : {false, true}) {
+    const std::string play = revealed ? "Paid" : "Free";
+    player.WaitFor("scratcher_dialog/Panel/Body/Buttons/" + play, 5);
+    player.Wait(0.5);
+    player.Tap("scratcher_dialog/Panel/Body/Buttons/" + play);
+    if (revealed) player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+    player.Wait(0.3);
+    Destroy(player.Find("scratcher_dialog"));
+    player.WaitUntilGone("scratcher_dialog");
+    player.Wait(5);
+    EXPECT_FALSE(Result()) << revealed;
+    EXPECT_EQ(ShownCoins(), shownBefore + (revealed ? 1000 : 500)) << revealed;
+    if (!revealed) {
+      player.Tap("lobby_hud_view/Bottom/Games");
+      player.Wait(0.3);
+      player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+    }
+  }
+}
+
 // A prize of the card that can't be made is left off it rather than lying bare under the foil: the
 // card is scratched and paid all the same, and the dialog then closes.
 TEST_F(ScratcherJourney, APrizeThatCannotBeMadeIsLeftOffTheCard) {

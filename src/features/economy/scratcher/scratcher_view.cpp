@@ -437,6 +437,10 @@ void ScratcherViewController::Dismiss() {
 }
 
 void ScratcherViewController::OnDismissed() {
+  // A dialog that goes some other way than its close button, as with the scene beneath it, has no
+  // result to show after it, and the counters catch up with the prize it held back.
+  if (const auto pending = std::exchange(_presentDialogCoroutineHelper, nullptr)) pending->Stop();
+  if (std::exchange(_prizeHeldBack, false)) Rewards::AddToDisplayValue(_grantedRewards);
   _viewControllerCollection.Clear();
   if (const auto view = std::exchange(_view, nullptr)) {
     view->EndPlaying();
