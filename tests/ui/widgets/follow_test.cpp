@@ -121,5 +121,38 @@ TEST_F(FollowTest, ALabelOnAnotherLabelKeepsItsOffsetAndIgnoresTheWorldsOne) {
   EXPECT_FALSE(label);
 }
 
+TEST_F(FollowTest, APointOfTheWorldIsFollowedAndOutsideACanvasTheLabelGoes) {
+  const Ref<SceneObject> object = SceneObject::Create("Marker", &_canvas->Owner());
+  object->AddComponent<RectTransform>();
+  const auto marker = object->AddComponent<FollowWorldPositionUIObject>();
+  marker->WorldPosition = {2, -1, 0};
+  marker->SetOffset({0, 10, 0});
+  RunFrames(1);
+  EXPECT_EQ(Shown(*marker), Vector2(700, 160));
+  marker->WorldPosition = {-3, 0, 0};
+  RunFrames(1);
+  EXPECT_EQ(Shown(*marker), Vector2(200, 260));
+
+  // Neither kind of follower can place anything without a canvas: its object goes.
+  const auto loose = SceneObject::Create("Loose")->AddComponent<FollowWorldPositionUIObject>();
+  const auto lost = SceneObject::Create("Lost")->AddComponent<FollowTransformUIObject>();
+  lost->SetTargetTransform(_target);
+  RunFrames(2);
+  EXPECT_FALSE(loose);
+  EXPECT_FALSE(lost);
+}
+
+// Enabled while its target is far beyond the screen, the label waits off screen, not where it was.
+TEST_F(FollowTest, ALabelEnabledFarFromItsTargetWaitsOffScreen) {
+  const Ref<FollowTransformUIObject> label = Follow<FollowTransformUIObject>();
+  RunFrames(1);
+  label->SetEnabled(false);
+  _target->SetPosition({40, 0, 0});
+  label->SetEnabled(true);
+  EXPECT_EQ(Shown(*label), Vector2(-1000, -500));
+  RunFrames(1);
+  EXPECT_EQ(Shown(*label), Vector2(-1000, -500));
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
