@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
+#include <string>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/strings.h"
@@ -28,19 +30,57 @@ std::unordered_map<std::type_index, Registration>& RegisteredByType() {
   return registrations;
 }
 
-const std::map<std::string, Describer, std::less<>>& RegisteredByName() {
-  static const auto byName = [] {
-    std::map<std::string, Describer, std::less<>> names;
+/// Every registered class by its full name and by its short one, sorted by name. The first lookup
+/// by name builds it, in the start's first frame: a sorted list, not a tree of nodes, each name
+/// made once.
+class NameIndex {
+ public:
+  NameIndex() {
+    struct Named {
+      std::string name;
+      Describer describe;
+      bool isShort;
+    };
+    std::vector<Named> named;
+    named.reserve(RegisteredByType().size() * 2);
     for (const auto& [index, registration] : RegisteredByType()) {
       const auto [type, describe] = registration;
-      const std::string name = TypeName(*type);
-      names[name] = describe;
-      // A short name that two classes share finds neither.
-      const auto [entry, isNew] = names.emplace(name.substr(name.rfind('.') + 1), describe);
-      if (!isNew) entry->second = nullptr;
+      std::string name = TypeName(*type);
+      std::string shortName = name.substr(name.rfind('.') + 1);
+      named.push_back({std::move(name), describe, false});
+      named.push_back({std::move(shortName), describe, true});
     }
-    return names;
-  }();
+    std::ranges::stable_sort(named, {}, &Named::name);
+    _entries.reserve(named.size());
+    for (Named& entry : named) {
+      // A class's full name finds it; a short name that two classes share finds neither.
+      if (_entries.empty() || _entries.back().first != entry.name) {
+        _entries.emplace_back(std::move(entry.name), entry.describe);
+      } else if (entry.isShort) {
+        _entries.back().second = nullptr;
+      } else {
+        _entries.back().second = entry.describe;
+      }
+    }
+  }
+
+  Describer Find(std::string_view name) const {
+    const auto found = std::ranges::lower_bound(_entries, name, {}, &Entry::first);
+    return found == _entries.end() || found->first != name ? nullptr : found->second;
+  }
+
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [name, describe] : _entries) visit(name, describe);
+  }
+
+ private:
+  using Entry = std::pair<std::string, Describer>;
+  std::vector<Entry> _entries;
+};
+
+const NameIndex& RegisteredByName() {
+  static const NameIndex byName;
   return byName;
 }
 
@@ -106,8 +146,8 @@ void Method::Call(Object& object, const MethodArgument& argument) const {
 }
 
 const TypeInfo* TypeInfo::Find(std::string_view name) {
-  const auto found = RegisteredByName().find(name);
-  return found == RegisteredByName().end() || !found->second ? nullptr : &found->second();
+  const Describer describe = RegisteredByName().Find(name);
+  return describe ? &describe() : nullptr;
 }
 
 const TypeInfo* TypeInfo::Find(const std::type_info& type) {
@@ -117,9 +157,9 @@ const TypeInfo* TypeInfo::Find(const std::type_info& type) {
 
 std::vector<const TypeInfo*> TypeInfo::Registered() {
   std::vector<const TypeInfo*> types;
-  for (const auto& [name, describe] : RegisteredByName()) {
+  RegisteredByName().ForEach([&](const std::string& name, Describer describe) {
     if (name.find('.') != name.npos) types.push_back(&describe());
-  }
+  });
   return types;
 }
 

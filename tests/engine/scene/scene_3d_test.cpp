@@ -30,6 +30,16 @@ REGISTER_TYPE(LateListener);
 struct Finder : Object {};
 REGISTER_TYPE(Finder);
 
+/// Two classes of one short name, each found only by its full one.
+namespace Left {
+struct Twin : Object {};
+REGISTER_TYPE(Twin);
+}  // namespace Left
+namespace Right {
+struct Twin : Object {};
+REGISTER_TYPE(Twin);
+}  // namespace Right
+
 using Scene3dTest = EngineTest;
 
 TEST_F(Scene3dTest, NamedMessagesReachAnObjectOrItsWholeActiveSubtree) {
@@ -75,6 +85,14 @@ TEST_F(Scene3dTest, ClassesAreMadeByNameOnlyFromTheRegistryAndOnlyAsWhatIsAsked)
   EXPECT_TRUE(type->HasAttribute("ShouldAttachWhileBuilding"));
   EXPECT_FALSE(TypeInfo::Find("Finder")->HasAttribute("ShouldAttachWhileBuilding"));
   EXPECT_TRUE(object->AddComponent(*type)->IsAwake());
+
+  EXPECT_EQ(TypeInfo::Find("Tarnix.Testing.LateListener"), type);
+  EXPECT_FALSE(TypeInfo::Find("Twin"));
+  ASSERT_TRUE(TypeInfo::Find("Tarnix.Testing.Left.Twin"));
+  EXPECT_NE(TypeInfo::Find("Tarnix.Testing.Left.Twin"),
+            TypeInfo::Find("Tarnix.Testing.Right.Twin"));
+  EXPECT_TRUE(CreateRegistered<Right::Twin>("Tarnix.Testing.Right.Twin"));
+  EXPECT_FALSE(CreateRegistered<Right::Twin>("Tarnix.Testing.Left.Twin"));
 }
 
 TEST_F(Scene3dTest, YawLookingAndReparenting) {
