@@ -4,6 +4,7 @@
 #include "engine/animation/animator_graph.h"
 #include "engine/authoring/type_info.h"
 #include "engine/content/resources.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/animation/animator_state_machine_adapter.h"
@@ -157,6 +158,36 @@ TEST_F(AnimatorAdapterTest, APostProcessorShowsItsGroupOnlyAboveZeroAndHearsTheE
   PrefabEditorEvents::BroadcastEvent(PrefabEditorEvents::animationModeChangeHandler, *object);
   EXPECT_TRUE(group->IsActiveSelf());
   EXPECT_FLOAT_EQ(canvasGroup->Alpha(), 0.25f);
+}
+
+// A clip's events start and stop the systems by their place in the list, children included; a
+// place the list lacks is the clip's mistake and plays nothing.
+TEST_F(AnimatorAdapterTest, AClipsEventsStartAndStopTheEffectsByTheirNumber) {
+  const auto spark = SceneObject::Create("Spark", object.Get())->AddComponent<ParticleSystem>();
+  const auto smoke = SceneObject::Create("Smoke", object.Get())->AddComponent<ParticleSystem>();
+  const auto puff = SceneObject::Create("Puff", &smoke->Owner())->AddComponent<ParticleSystem>();
+  for (const auto& system : {spark, smoke, puff}) {
+    system->SetLoops(true);
+    system->Stop();  // none starts by itself here
+    system->Clear();
+  }
+  const auto effects = object->AddComponent<SimpleAnimEventPS>();
+  object->SendMessage("PlayEffect", 0);  // no list yet: nothing
+  EXPECT_FALSE(spark->IsPlaying());
+
+  *static_cast<std::vector<Ref<ParticleSystem>>*>(
+      effects->Type().FindField("targetEffect")->Address(*effects)) = {spark, smoke};
+  object->SendMessage("PlayEffect", 1);
+  EXPECT_FALSE(spark->IsPlaying());
+  EXPECT_TRUE(smoke->IsPlaying());
+  EXPECT_TRUE(puff->IsPlaying());
+  EXPECT_THROW(effects->PlayEffect(2), Error);
+  EXPECT_FALSE(spark->IsPlaying());
+
+  object->SendMessage("StopEffect", 1);
+  RunSeconds(10);  // what was thrown out lives its life
+  EXPECT_FALSE(smoke->IsPlaying());
+  EXPECT_FALSE(puff->IsPlaying());
 }
 
 }  // namespace
