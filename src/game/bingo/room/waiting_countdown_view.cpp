@@ -160,7 +160,9 @@ void WaitingCountdownView::UpdateWithNewCountdownTimeLeft(int countdownTimeLeft)
 void WaitingCountdownView::SetTipTextLocalizationKey(const std::string& localizationKey) {
   _tipLocalizableText->LocalizationKey.key = localizationKey;
   _tipLocalizableText->FetchLocalizedString();
-  _tipLocalizableText->AssignLocalizedTextOnTextComponent();
+  if (_tipLocalizableText->AssignLocalizedTextOnTextComponent()) return;
+  // No tip at all: none of the last one's words either.
+  if (const auto text = _tipLocalizableText->GetFontController()) text->SetText("");
 }
 
 void WaitingCountdownView::PlaceTipText(bool besidePicture) {

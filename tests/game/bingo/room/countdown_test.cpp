@@ -173,6 +173,8 @@ TEST_F(CountdownTest, ATipWithoutPicturesShowsNoneOfTheTipBeforeIt) {
   RunSeconds(1);
   const Ref<Image> picture =
       player.Find("waiting_countdown_dialog/Panel/Tip/Picture")->GetComponent<Image>();
+  const Ref<TextGraphic> tipText =
+      player.Find("waiting_countdown_dialog/Panel/Tip/Text")->GetComponent<TextGraphic>();
   const Ref<TextGraphic> caption =
       player.Find("waiting_countdown_dialog/Panel/Tip/Caption")->GetComponent<TextGraphic>();
   ASSERT_TRUE(picture->IsEnabled());
@@ -188,7 +190,7 @@ TEST_F(CountdownTest, ATipWithoutPicturesShowsNoneOfTheTipBeforeIt) {
   countdown = StartCountdown(7);
   EXPECT_EQ(player.WaitFor("waiting_countdown_dialog"), first) << "the same view, kept";
   RunSeconds(1);
-  ASSERT_TRUE(picture && caption);
+  ASSERT_TRUE(picture && caption && tipText);
   EXPECT_FALSE(picture->IsEnabled());
   EXPECT_EQ(caption->GetText(), "");
   EXPECT_NE(player.Read("waiting_countdown_dialog/Panel/Tip/Text"), "");
@@ -205,6 +207,17 @@ TEST_F(CountdownTest, ATipWithoutPicturesShowsNoneOfTheTipBeforeIt) {
   RunSeconds(1);
   EXPECT_TRUE(picture->IsEnabled());
   EXPECT_NE(caption->GetText(), "");
+  countdown->Dispose();
+  player.WaitUntilGone("waiting_countdown_dialog");
+
+  // With no tip left to draw the well stays empty.
+  DeliverModels({{"WaitingTipList", New<WaitingTipListMessage>()}});
+  countdown = StartCountdown(7);
+  player.WaitFor("waiting_countdown_dialog");
+  RunSeconds(1);
+  EXPECT_FALSE(picture->IsEnabled());
+  EXPECT_EQ(caption->GetText(), "");
+  EXPECT_EQ(tipText->GetText(), "");
   countdown->Dispose();
 }
 
