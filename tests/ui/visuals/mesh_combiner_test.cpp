@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "client/context/game_context_controller.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/shader.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 
@@ -128,6 +130,12 @@ TEST_F(MeshCombinerTest, AddingAndRemovingInOneFrameStillBakesAndAPauseHoldsItBa
   EXPECT_FALSE(main->Contains(renderer));
   RunFrames();
   EXPECT_EQ(bakes, 2);
+  // The next board's arrival links both again, and each rebuilds what it held.
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  EXPECT_TRUE(main->IsLinked());
+  RunFrames();
+  EXPECT_EQ(bakes, 4);
+  EXPECT_TRUE(main->Contains(renderer));
 }
 
 TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {
@@ -141,6 +149,57 @@ TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {
   RunFrames(3);
   EXPECT_FALSE(manager->IsLinked());
   EXPECT_EQ(bakes, 0);
+}
+
+// Once a manager's assets are linked, its configurator prepares the baked material: the pulsing
+// one on a copy, with its shader and a lighting ramp, unless the shader is missing; the other puts
+// the ramp on the material itself.
+TEST_F(MeshCombinerTest, AConfiguratorPreparesTheBakedMaterialOnceTheAssetsAreLinked) {
+  const struct {
+    const char* shader;  // null for the ramp-only configurator
+    bool copied, pulsing, ramped;
+  } kCases[] = {
+      {"Sprites/Additive", true, true, true},
+      {"No/Such", true, false, false},
+      {nullptr, false, false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.shader ? c.shader : "ramp");
+    const Ref<SceneObject> object = SceneObject::Create("Configured");
+    object->SetActive(false);
+    const auto renderer = object->AddComponent<MeshRenderer>();
+    const Ref<Material> authored = New<Material>();
+    renderer->SetSharedMaterial(authored);
+    const auto manager = object->AddComponent<MeshCombinerManager>();
+    manager->SetParts(object->AddComponent<MeshBaker>(), renderer);
+    Ref<MeshCombinerManagerConfigurator> configurator;
+    if (c.shader) {
+      const auto pulsing = object->AddComponent<PulsingMeshCombinerManagerConfigurator>();
+      pulsing->replaceShaderName = c.shader;
+      pulsing->meshcombinerBrdfTexture = "icon_coins";
+      configurator = pulsing;
+    } else {
+      const auto ramp = object->AddComponent<BRDFMeshCombinerManagerConfigurator>();
+      ramp->meshcombinerBrdfTexture = "icon_coins";
+      configurator = ramp;
+    }
+    *static_cast<Ref<MeshCombinerManagerConfigurator>*>(
+        manager->Type().FindField("configurator")->Address(*manager)) = configurator;
+    object->SetActive(true);
+    RunFrames(5);
+
+    ASSERT_TRUE(manager->IsLinked());
+    const Ref<Material>& baked = renderer->SharedMaterial();
+    EXPECT_EQ(baked != authored, c.copied);
+    EXPECT_EQ(&baked->GetShader() == Shader::Find("Sprites/Additive"), c.pulsing);
+    if (c.pulsing) {
+      EXPECT_FLOAT_EQ(baked->GetFloat("_MaxGlow"), 0.07f);
+      EXPECT_FLOAT_EQ(baked->GetFloat("_Frequency"), 100);
+    }
+    EXPECT_EQ(static_cast<bool>(baked->GetTexture("_BrdfMap")), c.ramped);
+    if (c.copied) EXPECT_FALSE(authored->GetTexture("_BrdfMap")) << "the scene's own is left alone";
+    Destroy(*object);
+  }
 }
 
 }  // namespace
