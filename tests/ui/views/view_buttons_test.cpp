@@ -7,6 +7,7 @@
 #include "tests/support/ui/view_test.h"
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -64,6 +65,36 @@ TEST_F(ViewButtonsTest, ADialogToldToHideWithoutAnimationGoesAfterItsDelay) {
   EXPECT_EQ(dialog->DialogViewState(), ViewState::ViewStateIdle);
   RunSeconds(0.4);
   EXPECT_FALSE(dialog);
+}
+
+class HideCounter final : public IViewHideBeginSubscriber {
+ public:
+  void OnViewHideBegin(SceneObject&) override { ++hides; }
+  int hides = 0;
+};
+
+// A view hidden by hand before its delay is out is not hidden again when it would have been, and
+// each show counts its delay afresh.
+TEST_F(ViewButtonsTest, AViewThatHidesAfterADelayCountsItFromEachShowAndNotAfterAHide) {
+  const Ref<SceneObject> view = SceneObject::Create("Notice");
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  view->AddComponent<DismissViewAfterDelay>()->SetDismissDelay(1);
+  MainViews()->ManageView(view);
+  const auto counter = New<HideCounter>();
+  const Subscription counting = helper->Subscribe(counter);
+
+  helper->DoShowView();
+  RunSeconds(0.5);
+  helper->DoHideView();
+  RunSeconds(0.3);
+  ASSERT_EQ(counter->hides, 1);
+  helper->DoShowView();
+  RunSeconds(0.5);
+  EXPECT_EQ(counter->hides, 1) << "the first show's delay no longer counts";
+  RunSeconds(0.7);
+  EXPECT_EQ(counter->hides, 2) << "the second show's delay is out";
+  RunSeconds(1.5);
+  EXPECT_EQ(counter->hides, 2);
 }
 
 }  // namespace
