@@ -1,9 +1,12 @@
 #include "base/format.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
+#include "input/touch/debounce_manager.h"
 #include "input/touch/touch_input.h"
 #include "tests/engine/ui/ui_test.h"
+#include "ui/widgets/buttons/button_debouncer.h"
 #include "ui/widgets/buttons/drag_through_button.h"
 #include "ui/widgets/buttons/hold_handler.h"
 
@@ -71,6 +74,66 @@ TEST_F(ButtonsTest, APressThatBecameADragDoesNotClickButTheNextTapDoes) {
   player.TapAt(kMiddle);
   RunSeconds(0.1);
   EXPECT_EQ(clicks, 1);
+}
+
+// A tap on either of two debounced buttons mutes what content made both do until the delay has
+// passed; what code added still hears every click, and a button hidden while muted comes back
+// muted and then waits the delay out afresh.
+TEST_F(ButtonsTest, ADebouncedTapMutesEveryDebouncedButtonForTheDelay) {
+  player.pace = 0;
+  Show(R"(
+Left:
+  pos: [-300, 0]
+  size: [200, 100]
+  Image: {}
+  Button: {onClick: {call: LeftMark.SetActive, with: false}}
+  ButtonDebouncer: {}
+Right:
+  pos: [300, 0]
+  size: [200, 100]
+  Image: {}
+  Button: {onClick: {call: RightMark.SetActive, with: false}}
+  ButtonDebouncer: {}
+LeftMark: {pos: [-300, 200], size: 20}
+RightMark: {pos: [300, 200], size: 20}
+)");
+  RunFrames(1);
+  const auto marked = [this](const char* mark) {
+    const bool cleared = !Named(mark).IsActiveSelf();
+    Named(mark).SetActive(true);
+    return cleared;
+  };
+  int heard = 0;
+  Get<Button>("Right").onClick += Closure([&heard] { ++heard; });
+
+  player.Tap("Left");
+  EXPECT_TRUE(marked("LeftMark"));
+  RunSeconds(0.2);
+  player.Tap("Right");
+  EXPECT_FALSE(marked("RightMark")) << "muted by the tap on the other";
+  EXPECT_EQ(heard, 1);
+  RunSeconds(0.2);
+  player.Tap("Right");
+  EXPECT_TRUE(marked("RightMark")) << "the window is not stretched by a muted tap";
+
+  // Hidden while muted, it waits the whole delay again once shown.
+  RunSeconds(0.05);
+  Named("Right").SetActive(false);
+  RunSeconds(1);
+  Named("Right").SetActive(true);
+  player.Tap("Right");
+  EXPECT_FALSE(marked("RightMark"));
+  RunSeconds(0.35);
+  player.Tap("Right");
+  EXPECT_TRUE(marked("RightMark"));
+
+  // Without a delay nothing is muted.
+  RunSeconds(1);
+  Core::DebounceManager::Instance()->SetDebounceDelay(0);
+  player.Tap("Left");
+  player.Tap("Right");
+  EXPECT_TRUE(marked("LeftMark"));
+  EXPECT_TRUE(marked("RightMark"));
 }
 
 }  // namespace
