@@ -65,8 +65,12 @@ class ItemSummaries : public Core::GameContextModel<ItemSummariesMessage, S> {
     _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
         Bind(this, &ItemSummaries::HandleGameContextUpdated));
   }
-  /// Only stops listening.
-  void OnDestroy() override { _gameContextUpdated.Reset(); }
+  /// Stops listening, and lets go of the game context as every model does: a model that went on
+  /// observing it would still take the records of a context reloaded after it was gone.
+  void OnDestroy() override {
+    _gameContextUpdated.Reset();
+    Core::GameContextModel<ItemSummariesMessage, S>::OnDestroy();
+  }
 
  private:
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {

@@ -10,6 +10,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_test_host.h"
+#include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::Items {
 namespace {
@@ -158,6 +159,94 @@ TEST_F(BoardItemDataTest, AnInstantiatorNamesItsTemplateAfterTheItem) {
   instantiator->prefix = "";
   instantiator->InstantiateItem(42, Closure(loaded), Closure(failed));
   EXPECT_THAT(calls, ElementsAre("loaded nothing", "failed"));
+}
+
+/// A stand whose template names item 7 on its instantiator; item 7's art waits for a download.
+class LateItemTest : protected Testing::DownloadedArt, public Testing::ClientTest {
+ protected:
+  LateItemTest()
+      : DownloadedArt({{"item_7", ""}},
+                      {{"stands/item_stand.yaml", "ItemInstantiator:\n  prefabName: item_7\n"}}),
+        ClientTest(content.Options()) {}
+
+  void SetUp() override {
+    UseLocalServer();
+    StartClient();
+    StartSlowDownloads(server);
+  }
+
+  /// The stand, once its own template is in and its instantiator has started on item 7.
+  Ref<SceneObject> Stand() {
+    Ref<SceneObject> stand;
+    Core::PrefabLoader::InstantiateOnObject(
+        parent, "item_stand", Closure([&](const Ref<SceneObject>& made) { stand = made; }));
+    EXPECT_TRUE(Testing::RunUntil([&] { return static_cast<bool>(stand); }));
+    Testing::RunFrames(1);
+    EXPECT_EQ(stand->ChildCount(), 0) << "item 7 waits for its bundle";
+    return stand;
+  }
+
+  Ref<SceneObject> parent = SceneObject::Create("Parent");
+};
+
+// The name that content sets is loaded as the object wakes; a load stopped, or whose instantiator
+// went while it waited, puts nothing under the object that stays.
+TEST_F(LateItemTest, AStandLoadsItsNamedItemUnlessTheLoadIsStoppedOrItsInstantiatorGoes) {
+  const Ref<SceneObject> loaded = Stand();
+  const Ref<SceneObject> stopped = Stand();
+  const Ref<SceneObject> bare = Stand();
+  ASSERT_EQ(loaded->GetComponent<ItemInstantiator>()->PrefabName(), "item_7");
+  stopped->GetComponent<ItemInstantiator>()->StopLoading();
+  stopped->GetComponent<ItemInstantiator>()->StopLoading();  // the same request, again
+  Destroy(*bare->GetComponent<ItemInstantiator>());
+
+  ASSERT_TRUE(Testing::RunUntil([&] { return loaded->ChildCount() > 0; }));
+  EXPECT_EQ(loaded->Child(0).Name(), "item_7(Clone)");
+  Testing::RunSeconds(2);
+  EXPECT_EQ(stopped->ChildCount(), 0);
+  EXPECT_EQ(bare->ChildCount(), 0);
+
+  // The name stays: loading again fetches it now that its bundle is in.
+  stopped->GetComponent<ItemInstantiator>()->InstantiateItem();
+  ASSERT_TRUE(Testing::RunUntil([&] { return stopped->ChildCount() > 0; }));
+}
+
+/// Summaries that count their refreshes.
+class CountedSummaries final : public ItemSummaries<CountedSummaries> {
+ public:
+  void RefreshSummaries() override { ++refreshes; }
+  /// Outlives the component.
+  static inline int refreshes = 0;
+};
+
+class ItemSummariesTest : public BoardItemDataTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    BoardItemDataTest::LoadModels(context);
+    CountedSummaries::Instance()->InitGameContextModel(
+        context, CountedSummaries::ITEM_SUMMARIES_GAME_CONTEXT_MODEL_KEY, Core::CacheDataType::User,
+        true);
+  }
+};
+
+// Only an update of its own key refreshes the summaries; once they are destroyed, nothing of them
+// hears the game context any more.
+TEST_F(ItemSummariesTest, SummariesRefreshOnTheirOwnKeyAndHearNothingOnceDestroyed) {
+  StartClient();
+  const int& refreshes = CountedSummaries::refreshes;
+  const int before = refreshes;
+  Deliver();
+  EXPECT_EQ(refreshes, before) << "other models' keys";
+  DeliverModels({{"ItemSummaries", New<ItemSummariesMessage>()}});
+  EXPECT_EQ(refreshes, before + 1);
+
+  const size_t observers = Context().Observers().size();
+  Destroy(CountedSummaries::Instance()->Owner());
+  Testing::RunFrames(1);
+  ASSERT_FALSE(CountedSummaries::IsInstantiated());
+  DeliverModels({{"ItemSummaries", New<ItemSummariesMessage>()}});
+  EXPECT_EQ(refreshes, before + 1);
+  EXPECT_EQ(Context().Observers().size(), observers - 1) << "the model's own binding went too";
 }
 
 }  // namespace
