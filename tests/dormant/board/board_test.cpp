@@ -1112,6 +1112,33 @@ TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEd
   }
 }
 
+TEST_F(BoardTest, APlotsConstructionGoesWithItsDisplayAndIsNeverLaidTwice) {
+  // The pieces stand on the board beside the sign, so nothing takes them down but the display.
+  const Ref<SceneObject> board = SceneObject::Create("Board");
+  const Ref<SceneObject> wrapper = SceneObject::Create("Wrapper", board.Get());
+  const Ref<SceneObject> sign = SceneObject::Create("Sign", wrapper.Get());
+  const auto display = sign->AddComponent<Expansion::ExpansionProgressDisplay>();
+  DefineExpansions({ExpansionAt(9, 4, 3, 1, 1)});
+  const Expansion::ExpansionModel model(SharedExpansionList::Instance()->GetExpansionById(9),
+                                        nullptr);
+  const auto blocks = [&] {
+    int count = 0;
+    for (SceneObject* child : board->Children()) count += child->Name() == "ExpansionBlock";
+    return count;
+  };
+
+  display->ShowExpansionBlock(model, false);
+  const Ref<SceneObject> first = display->ExpansionBlock();
+  display->ShowExpansionBlock(model, false);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(blocks(), 1);
+
+  Destroy(sign);
+  Testing::RunFrames(1);
+  EXPECT_EQ(blocks(), 0);
+}
+
 /// A board whose item art comes in a bundle that the game doesn't ship, and whose download fails.
 class LostBuildingArtTest : protected Testing::DownloadedArt, public BoardTest {
  protected:

@@ -244,6 +244,8 @@ void ExpansionSignBehaviour::OnDestroy() {
 
 void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansionModel,
                                                   bool showTimer) {
+  // Shown again, as when its sign is set up anew: the earlier block and bar make way.
+  HideBlock();
   SceneObject* parent = Owner().Parent() ? Owner().Parent()->Parent() : nullptr;
   _expansionBlock = SceneObject::Create("ExpansionBlock", parent);
   _expansionBlock->SetLocalPosition(Vector3(0));
@@ -283,7 +285,15 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
   }
 }
 
-void ExpansionProgressDisplay::hideExpansionBlock(const ExpansionModel& expansionModel) {
+void ExpansionProgressDisplay::hideExpansionBlock(const ExpansionModel&) {
+  HideBlock();
+}
+
+void ExpansionProgressDisplay::OnDestroy() {
+  HideBlock();
+}
+
+void ExpansionProgressDisplay::HideBlock() {
   if (_expansionBlock) {
     Destroy(*_expansionBlock);
     _expansionBlock = nullptr;

@@ -171,7 +171,12 @@ class ExpansionProgressDisplay : public Behaviour {
   void hideExpansionBlock(const ExpansionModel& expansionModel);
   const Ref<SceneObject>& ExpansionBlock() const { return _expansionBlock; }
 
+  /// The block stands beside the display, not under it, so it goes with the display by hand.
+  void OnDestroy() override;
+
  private:
+  void HideBlock();
+
   Ref<SceneObject> _expansionBlock;
   Ref<CellBoard::ProgressBarViewController> _progressBarViewController;
 };
