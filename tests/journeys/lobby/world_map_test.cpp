@@ -1,6 +1,8 @@
 #include <tuple>
 
 #include "base/format.h"
+#include "engine/scene/scene_object.h"
+#include "features/tournaments/tournament_world_map_timer.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/engine/sight.h"
@@ -326,6 +328,38 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
     }
     EXPECT_EQ(seen, 2) << "Play and its tag";
   }
+}
+
+/// A tournament's countdown with a second to go.
+class EndingInASecond final : public Tournament::ITournamentWorldMapTimerViewDataSource {
+ public:
+  bool ShouldShowLoadingText() const override { return false; }
+  int64_t RemainingTime() const override { return 1; }
+};
+
+// A flash bracket's countdown on the tournaments' card that runs out says the next one starts soon,
+// where the minutes stood, beside the word Flash rather than over it.
+TEST_P(WorldMapScreensJourney, AFlashCountdownThatRunsOutSaysItStartsSoonBesideTheWordFlash) {
+  StartOnTheMapAtLevelTen();
+  player.CloseTheStartsNotices();
+  const std::string timer =
+      "lobby_hud_view/WorldMap/Tournament/Active/WorldMapTournamentTimer/"
+      "flash_tournament_timer_canvas";
+  const auto shown = Sight::Named(timer);
+  ASSERT_EQ(shown.size(), 1u);
+  const auto view = shown.front()->GetComponent<Tournament::TournamentWorldMapTimerView>();
+  ASSERT_TRUE(view);
+  view->Configure(New<EndingInASecond>());
+  view->RefreshTimer();
+  player.WaitFor(timer + "/Loading", 3);
+  player.Wait(0.3);
+  player.Screenshot(Format("world_map_flash_starting_soon_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_EQ(player.Read(timer + "/Loading"), "Starting soon");
+  EXPECT_TRUE(player.SeesNo(timer + "/Timer"));
+  const auto kind = Sight::OwnArea(*Sight::Named(timer + "/Kind").front());
+  const auto words = Sight::OwnArea(*Sight::Named(timer + "/Loading").front());
+  ASSERT_TRUE(kind && words);
+  EXPECT_FALSE(words->Overlaps(*kind)) << "the words cover Flash";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,
