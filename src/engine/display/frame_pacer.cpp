@@ -27,8 +27,12 @@ double FramePacer::WaitForFrame(int framesPerSecond) {
     std::this_thread::sleep_until(_due);
   }
 
-  const Clock::time_point now = Clock::now();
-  return std::chrono::duration<double>(now - std::exchange(_lastFrame, now)).count();
+  // A frame's time is when it was due, not when the thread woke for it. Woken a few microseconds
+  // later for one frame than for the next, the next would read that much shorter than its period,
+  // and a wait of a tenth of a second, six frames at 60 Hz, would take a seventh whenever its six
+  // read a hair under it. A frame that begins late was due when it began, so the frames' clock
+  // keeps to the real one.
+  return std::chrono::duration<double>(_due - std::exchange(_lastDue, _due)).count();
 }
 
 }  // namespace Tarnix

@@ -28,5 +28,22 @@ TEST(FramePacerTest, TheFirstFrameIsDueAtOnceAndTheNextAPeriodAfterIt) {
   EXPECT_LT(SecondsSince(afterFirst), 0.05 + 0.5);
 }
 
+// Six frames at 60 Hz are a tenth of a second by the frames' clock however late the thread wakes
+// for each, so a wait of that long ends with the sixth; no frame reads shorter than its period.
+TEST(FramePacerTest, FramesAreTimedFromWhenTheyWereDueNotWhenTheThreadWoke) {
+  constexpr int kRate = 60;
+  const double period =
+      std::chrono::duration<double>(Clock::duration(std::chrono::seconds(1)) / kRate).count();
+  FramePacer pacer;
+  pacer.WaitForFrame(kRate);
+  double six = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    const double seconds = pacer.WaitForFrame(kRate);
+    EXPECT_GE(seconds, period - 1e-9) << "frame " << frame;
+    six += seconds;
+  }
+  EXPECT_GE(six + 1e-6, 0.1);
+}
+
 }  // namespace
 }  // namespace Tarnix
