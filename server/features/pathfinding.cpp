@@ -43,8 +43,13 @@ std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int
       };
       for (const auto& character : card->characterTiles)
         if (character) place(character->pathfindingCardTileMessage, walk.characters);
-      for (const auto& target : card->targetTiles)
-        if (target) place(target->pathfindingCardTileMessage, walk.targets);
+      for (const auto& target : card->targetTiles) {
+        if (!target) continue;
+        const uint32_t before = walk.targets;
+        place(target->pathfindingCardTileMessage, walk.targets);
+        if (walk.targets != before)
+          walk.places.push_back({walk.targets & ~before, std::max(target->capacity, 0)});
+      }
       if (!room->canCharacterContinueMove) {
         walk.arrivals =
             std::max({card->winConditionCharacterCount, card->winConditionTargetCount, 1});
@@ -99,14 +104,52 @@ std::optional<int64_t> Pathfinding::TilesShort(const Walk& walk, uint32_t daubed
   return best == kFar ? std::nullopt : std::optional<int64_t>(best);
 }
 
-std::vector<Pathfinding::Walk> Pathfinding::EachCharacter(const Walk& walk) {
-  std::vector<Walk> alone;
-  for (int tile = 0; tile < 32; ++tile) {
-    if (!(walk.characters >> tile & 1u)) continue;
-    alone.push_back(walk);
-    alone.back().characters = 1u << tile;
+int64_t Pathfinding::Arrivals(const Walk& walk, uint32_t daubed, int64_t freeDaubs) {
+  std::vector<uint32_t> characters;
+  for (int tile = 0; tile < 32; ++tile)
+    if (walk.characters >> tile & 1u) characters.push_back(1u << tile);
+  // Which places each character can walk to alone.
+  std::vector<std::vector<size_t>> reaches(characters.size());
+  for (size_t c = 0; c < characters.size(); ++c) {
+    for (size_t p = 0; p < walk.places.size(); ++p) {
+      Walk alone = walk;
+      alone.characters = characters[c];
+      alone.targets = walk.places[p].tile;
+      const std::optional<int64_t> missing = TilesShort(alone, daubed);
+      if (missing && *missing <= freeDaubs) reaches[c].push_back(p);
+    }
   }
-  return alone;
+  // Characters matched to places, a place taking up to its capacity (any number at 0), one
+  // augmenting walk at a time.
+  std::vector<std::vector<size_t>> taken(walk.places.size());
+  const auto capacityOf = [&](size_t p) {
+    const int capacity = walk.places[p].capacity;
+    return capacity > 0 ? static_cast<size_t>(capacity) : characters.size();
+  };
+  std::vector<bool> seen;
+  const auto assign = [&](auto& self, size_t c) -> bool {
+    for (const size_t p : reaches[c]) {
+      if (seen[p]) continue;
+      seen[p] = true;
+      if (taken[p].size() < capacityOf(p)) {
+        taken[p].push_back(c);
+        return true;
+      }
+      for (size_t& other : taken[p]) {
+        if (self(self, other)) {
+          other = c;
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  int64_t arrived = 0;
+  for (size_t c = 0; c < characters.size(); ++c) {
+    seen.assign(walk.places.size(), false);
+    if (assign(assign, c)) ++arrived;
+  }
+  return arrived;
 }
 
 }  // namespace Tarnix::Server

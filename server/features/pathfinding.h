@@ -22,6 +22,12 @@ struct Walk {
   /// layout asks arrive or reach targets (a character that can't walk on from a target arrives
   /// once and fills one place of one), else one, where a character may walk on to more targets.
   int arrivals = 1;
+  /// Each target's tile and the characters that it takes before it closes; 0 takes any number.
+  struct Place {
+    uint32_t tile = 0;
+    int capacity = 0;
+  };
+  std::vector<Place> places;
 };
 
 /// The walk of card `cardIndex` of a round in the room, as the client lays it out: variation
@@ -34,7 +40,8 @@ std::optional<Walk> WalkOf(Call& call, int roomId, int cardIndex, int width, int
 /// when the card has no character or no target.
 std::optional<int64_t> TilesShort(const Walk& walk, uint32_t daubed);
 
-/// The same walk for each of the card's characters alone, in the order of their tiles.
-std::vector<Walk> EachCharacter(const Walk& walk);
+/// The most characters that can each walk to a target of their own, within `freeDaubs` tiles
+/// outside `daubed` each, no target taking more of them than it has places for.
+int64_t Arrivals(const Walk& walk, uint32_t daubed, int64_t freeDaubs);
 
 }  // namespace Tarnix::Server::Pathfinding

@@ -671,12 +671,12 @@ std::vector<int64_t> SoonestBingosOfCard(Call& call, const GameDataMessage& game
 }
 
 /// For a card of the paths' rooms, the fewest balls called by which as many characters of its
-/// layout as it needs could each have walked to a target: over the tiles that those balls and the
-/// ones that the power-ups reveal call, the tiles daubed from the start and as many more as the
-/// free daubs put down (each character's walk alone within them, so that no honest walk is missed
-/// where the characters share tiles). None when the round's balls open too few ways; a card that
-/// no layout covers, or one without a character or a target, may bingo at any ball, as the server
-/// can't tell what its client lays out.
+/// layout as it needs could each have walked to a target of their own: over the tiles that those
+/// balls and the ones that the power-ups reveal call, the tiles daubed from the start and as many
+/// more as the free daubs put down (each character's walk alone within them, so that no honest walk
+/// is missed where the characters share tiles), no target taking more than it has places for. None
+/// when the round's balls open too few ways; a card that no layout covers, or one without a
+/// character or a target, may bingo at any ball, as the server can't tell what its client lays out.
 std::optional<int64_t> SoonestWalkOfCard(Call& call, const GameDataMessage& game,
                                          const GameCardMessage& card, int cardIndex,
                                          const RoomMessage& room, const GameTypeMessage& gameType,
@@ -684,19 +684,18 @@ std::optional<int64_t> SoonestWalkOfCard(Call& call, const GameDataMessage& game
   const std::optional<Pathfinding::Walk> walk =
       Pathfinding::WalkOf(call, room.roomId, cardIndex, gameType.cardWidth, gameType.cardHeight);
   if (!walk || !Pathfinding::TilesShort(*walk, ~0u)) return 0;
-  const std::vector<Pathfinding::Walk> characters = Pathfinding::EachCharacter(*walk);
-  const auto needed = static_cast<size_t>(std::max(walk->arrivals, 1));
-  if (characters.size() < needed) return std::nullopt;
+  const int64_t needed = std::max(walk->arrivals, 1);
   uint32_t daubed = DaubedAtTheStart(call, game, card);
   const int64_t train = std::ssize(game.ballTrain);
   int64_t added = 0;
   for (int64_t called = 0; called <= balls; ++called) {
     DaubBallsUpTo(game, card, std::min(train, called + effects.revealedBalls), added, daubed);
-    const auto arrived = std::ranges::count_if(characters, [&](const Pathfinding::Walk& alone) {
-      const std::optional<int64_t> missing = Pathfinding::TilesShort(alone, daubed);
-      return missing && *missing <= effects.freeDaubs;
-    });
-    if (static_cast<size_t>(arrived) >= needed) return called;
+    if (needed == 1) {
+      const std::optional<int64_t> missing = Pathfinding::TilesShort(*walk, daubed);
+      if (missing && *missing <= effects.freeDaubs) return called;
+    } else if (Pathfinding::Arrivals(*walk, daubed, effects.freeDaubs) >= needed) {
+      return called;
+    }
   }
   return std::nullopt;
 }

@@ -1041,33 +1041,38 @@ TEST_F(RoundPowerUpAttacksTest, TwoUsesComeNoCloserThanTheMetersCoolDown) {
 }
 
 // A paths card whose layout asks two characters to arrive bingos only where both can walk to a
-// target: the lantern's row takes the first bearer there, and a second bearer two rows below it
-// joins the row through the first column's third tile.
+// target with a place for each: the lantern's row takes the first bearer there, and a second
+// bearer two rows below it joins the row through the first column's third tile, but a lamp that
+// takes one bearer takes no second.
 TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereAsManyCharactersAsItNeedsCanWalk) {
   constexpr int kLanternMaze = 8;
   constexpr int kTicketsPerBingoedCard = 5;
-  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
-    if (model->key != "PathfindingRoomList") continue;
-    auto& rooms = static_cast<PathfindingRoomListMessage&>(server->Data().Model(*model));
-    auto& layout = *rooms.values.front()->pathfindingCards.front();
-    layout.winConditionCharacterCount = 2;
-    layout.targetTiles.front()->capacity = 2;
-    auto second = CopyOf(*layout.characterTiles.front());
-    second->characterTileId = 2;
-    second->pathfindingCardTileMessage->tileIndex = 3;
-    layout.characterTiles.push_back(second);
-  }
   const struct {
     const char* what;
     std::vector<int32_t> balls;
+    int places;
     bool bingos;
   } kCases[] = {
-      {"the lantern's row, which the first bearer alone reaches", {7, 12, 17}, false},
-      {"the row and the way up to it from the second", {7, 12, 17, 3}, true},
+      {"the lantern's row, which the first bearer alone reaches", {7, 12, 17}, 2, false},
+      {"the row and the way up to it from the second", {7, 12, 17, 3}, 2, true},
+      {"the same, to a lamp that takes one bearer", {7, 12, 17, 3}, 1, false},
   };
   SetLevel(9);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
+    for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+      if (model->key != "PathfindingRoomList") continue;
+      auto& rooms = static_cast<PathfindingRoomListMessage&>(server->Data().Model(*model));
+      auto& layout = *rooms.values.front()->pathfindingCards.front();
+      layout.winConditionCharacterCount = 2;
+      layout.targetTiles.front()->capacity = c.places;
+      if (layout.characterTiles.size() < 2) {
+        auto second = CopyOf(*layout.characterTiles.front());
+        second->characterTileId = 2;
+        second->pathfindingCardTileMessage->tileIndex = 3;
+        layout.characterTiles.push_back(second);
+      }
+    }
     Grant(kTickets, 100);
     StartRound(kLanternMaze);
     GameDataMessage deal = FiveBallDeal();
