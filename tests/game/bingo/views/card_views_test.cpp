@@ -208,6 +208,38 @@ TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
   player.Screenshot("round_four_cards");
 }
 
+// With flashing tiles on, a called number that the player hasn't daubed right flashes, but only
+// with three cards or more, and only until it is daubed right or its card has won. A tile daubed
+// wrongly before its number comes flashes once it is called.
+TEST_F(CardViewsTest, ACalledNumberFlashesWithThreeCardsUntilItIsDaubedRightOrTheCardWins) {
+  const auto flashing = [](int tile) {
+    const Ref<SceneObject> tiles = SceneObject::Find("Card (0)")->FindChild("Tiles");
+    return tiles->FindChild(Format("Tile{0}", tile))->FindChild("Hint")->IsActiveSelf();
+  };
+  for (const int count : {2, 3}) {
+    SCOPED_TRACE(count);
+    Deal(count, 4);
+    AppUserInfo::Instance()->SetShowFlashingTiles(true);
+    const Ref<FakeCard> card = cards->cards[0];
+    caller->Call(card->Tile(0)->Number());
+    EXPECT_EQ(flashing(0), count >= 3);
+    player.Tap("Card (0)/Tiles/Tile0");
+    EXPECT_FALSE(flashing(0));
+
+    player.Tap("Card (0)/Tiles/Tile6");  // not called yet: a wrong daub
+    EXPECT_FALSE(flashing(6));
+    caller->Call(card->Tile(6)->Number());
+    EXPECT_EQ(flashing(6), count >= 3);
+    caller->Call(card->Tile(12)->Number());
+    EXPECT_EQ(flashing(12), count >= 3);
+    card->bingoed = true;
+    card->CardBingoed(0);
+    EXPECT_FALSE(flashing(6) || flashing(12));
+    EndRound();
+    player.Wait(0.5);
+  }
+}
+
 TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
   Deal(2, 2);
   const Weak<FakeCard> card = cards->cards[1];
