@@ -15,7 +15,7 @@ class BoardCellFactory final : public Object {
  public:
   using Callback = std::function<void(Cell& cell)>;
 
-  /// None until a board manager has woken.
+  /// None until a board manager has woken, and again once it has gone.
   static const Ref<BoardCellFactory>& Instance();
   static void SetInstance(Ref<BoardCellFactory> factory);
 
@@ -29,6 +29,10 @@ class BoardCellFactory final : public Object {
   /// Hung on the board manager itself, so that a rebuild of the board leaves it alone.
   void CreateOffBoardCell(int itemId, int flags, const Callback& creationCallback);
   void EnterGroundEditModeWithId(int itemId);
+
+  bool Serves(const BoardManager& boardManager) const {
+    return _boardManager.Get() == &boardManager;
+  }
 
  private:
   Ref<BoardManager> _boardManager;

@@ -132,6 +132,11 @@ void BoardManager::HandleOnDestroy() {
 void BoardManager::OnDestroy() {
   BoardFeature::OnDestroy();
   if (classWide->instance == this) classWide->instance = nullptr;
+  // A factory left behind would hand its callers a board manager that is gone.
+  if (const Ref<BoardCellFactory>& factory = BoardCellFactory::Instance();
+      factory && factory->Serves(*this)) {
+    BoardCellFactory::SetInstance(nullptr);
+  }
 }
 
 Ref<SceneObject> BoardManager::CellWrapperPrefab(const ICellMessage& record) const {

@@ -10,6 +10,7 @@
 #include "client/change_events/change_event_factory.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
+#include "dormant/board/board_cell_factory.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/building/cell_building.h"
 #include "dormant/board/cells/board_position_finder.h"
@@ -582,6 +583,103 @@ TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
   // Unrounded: 600 server units are a shade over 5 scene units.
   EXPECT_NEAR(add->DropPosition().x, 5, 1e-5);
   EXPECT_EQ(add->DropPosition().z, 2);
+}
+
+// The factory makes cells for code that holds no board manager: one off the board outlives a
+// rebuild. Once its manager has gone there is no factory, rather than one that throws.
+TEST_F(BoardTest, TheCellFactoryMakesCellsUntilItsBoardManagerGoes) {
+  host->Add(4, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(3, 4)}));
+  const Ref<BoardCellFactory> factory = BoardCellFactory::Instance();
+  ASSERT_TRUE(factory);
+
+  Ref<Cell> placed;
+  factory->CreateCell(4, 0, [&](Cell& cell) { placed = &cell; });
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->Owner().Parent(), manager->BoardView().Get());
+  Ref<Cell> atPosition;
+  factory->CreateCellAtPosition(4, 0, Vector3(2, 0, 1), [&](Cell& cell) { atPosition = &cell; });
+  ASSERT_TRUE(atPosition);
+  EXPECT_EQ(atPosition->Owner().Position(), Vector3(2, 0, 1));
+  Ref<Cell> offBoard;
+  factory->CreateOffBoardCell(4, 0, [&](Cell& cell) { offBoard = &cell; });
+  ASSERT_TRUE(offBoard);
+  EXPECT_EQ(offBoard->Owner().Parent(), &manager->Owner());
+  EXPECT_NE(placed->CellId(), offBoard->CellId());
+
+  Deliver(BoardOf(6, 4, {Record(3, 4)}));
+  Testing::RunFrames(1);
+  EXPECT_FALSE(placed) << "the rebuild took the cells' root";
+  EXPECT_TRUE(offBoard);
+
+  Destroy(*boardObject);
+  Testing::RunFrames(1);
+  EXPECT_FALSE(BoardCellFactory::Instance());
+}
+
+// The registry follows the board: a removed cell reads as none at once, though its object lasts
+// until the frame ends, and a rebuild starts it afresh.
+TEST_F(BoardTest, TheRegistryForgetsARemovedCellAtOnceAndARebuildStartsItAfresh) {
+  host->Add(4, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(3, 4, 0, 0), Record(5, 4, 120, 0)}));
+  const Ref<Cell> cell = CellOf(3);
+  ASSERT_TRUE(cell && CellOf(5));
+  CellRegistry::Instance()->CellRemoved(*cell);
+  EXPECT_FALSE(CellOf(3));
+  EXPECT_TRUE(cell);
+  EXPECT_EQ(CellRegistry::Instance()->Cells().size(), 1u);
+
+  Deliver(BoardOf(6, 4, {Record(7, 4)}));
+  EXPECT_FALSE(CellOf(5));
+  EXPECT_TRUE(CellOf(7));
+  EXPECT_EQ(CellRegistry::Instance(), CellRegistry::Instance());
+}
+
+// A wrapper answers loot from the live cell of its id: its item, place and second item (the
+// secondary id, else the craft), and nothing once the cell has gone. An upgrade names its new item.
+TEST_F(BoardTest, ACellsChangeEventAnswersFromTheLiveCellOfItsId) {
+  host->Add(31, {1, 1});
+  host->Add(32, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(7, 31, 240, 120)}));
+  const Ref<Cell> cell = CellOf(7);
+  ASSERT_TRUE(cell);
+  const auto storeRecord = New<StoreCellChangeEventMessage>(7);
+  const auto upgradeRecord = New<UpgradeCellChangeEventMessage>();
+  upgradeRecord->cellChangeEventMessage =
+      New<StoreCellChangeEventMessage>(7)->cellChangeEventMessage;
+  upgradeRecord->newItemId = 32;
+  const auto store =
+      As<CellChangeEvent>(Core::ChangeEventFactory::MakeChangeEventWrapper(storeRecord));
+  const auto upgrade =
+      As<UpgradeCellChangeEvent>(Core::ChangeEventFactory::MakeChangeEventWrapper(upgradeRecord));
+  ASSERT_TRUE(store && upgrade);
+
+  EXPECT_EQ(store->ItemId(), 31);
+  EXPECT_EQ(store->DropPosition(), cell->Owner().Position());
+  EXPECT_EQ(store->DropPosition(), Vector3(1, 0, 2));
+  CellMessage& record = cell->CellInfo()->BaseCell();
+  const struct {
+    int secondaryItemId;
+    int craftId;
+    int expected;
+  } kSecondIds[] = {{0, 0, 0}, {0, 5, 5}, {9, 5, 9}, {-1, 5, 5}, {-1, -2, 0}};
+  for (const auto& [secondaryItemId, craftId, expected] : kSecondIds) {
+    record.secondaryItemId = secondaryItemId;
+    record.craftId = craftId;
+    EXPECT_EQ(store->SecondaryItemId(), expected) << secondaryItemId << " " << craftId;
+    EXPECT_EQ(upgrade->SecondaryItemId(), expected) << secondaryItemId << " " << craftId;
+  }
+  EXPECT_EQ(upgrade->ItemId(), 32);
+  EXPECT_EQ(upgrade->DropPosition(), Vector3(1, 0, 2));
+  EXPECT_EQ(upgrade->EventName(), "UpgradeCellChangeEventMessage");
+  EXPECT_EQ(upgrade->Serialize(), upgradeRecord->Serialize());
+
+  CellRegistry::Instance()->CellRemoved(*cell);
+  EXPECT_EQ(store->ItemId(), 0);
+  EXPECT_EQ(store->DropPosition(), Vector3(0));
+  EXPECT_EQ(store->SecondaryItemId(), 0);
+  EXPECT_EQ(upgrade->ItemId(), 32);
+  EXPECT_EQ(upgrade->DropPosition(), Vector3(0));
 }
 
 TEST_F(BoardTest, PlacingAStoredItemTakesOneOutAndCostsNothing) {
