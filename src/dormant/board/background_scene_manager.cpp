@@ -31,16 +31,19 @@ void BackgroundSceneManager::HandleGameContextUpdated(const Core::GameContextDat
 }
 
 void BackgroundSceneManager::InstantiateBackgroundScenePrefab(const std::string& prefabName) {
-  StartRoutine(AsyncInstantiateBackgroundScenePrefab(prefabName));
+  StartRoutine(AsyncInstantiateBackgroundScenePrefab(prefabName, ++_latestRequest));
 }
 
-Routine BackgroundSceneManager::AsyncInstantiateBackgroundScenePrefab(std::string prefabName) {
+Routine BackgroundSceneManager::AsyncInstantiateBackgroundScenePrefab(std::string prefabName,
+                                                                      int ticket) {
   if (backgroundSceneObject && backgroundSceneObject->Name() == prefabName) co_return;
   Ref<SceneObject> scenery;
   if (const auto request = Core::AssetManager::Load<SceneObject>(prefabName)) {
     co_await request;
     scenery = request->Asset<SceneObject>();
   }
+  // Scenery still on its way when the constants named another is not what the server wants now.
+  if (ticket != _latestRequest) co_return;
   std::string used = prefabName;
   if (!scenery) {
     Log::Warning(
@@ -53,6 +56,7 @@ Routine BackgroundSceneManager::AsyncInstantiateBackgroundScenePrefab(std::strin
       scenery = request->Asset<SceneObject>();
     }
     used = defaultBackgroundScenePrefabName;
+    if (ticket != _latestRequest) co_return;
   }
   if (!scenery) {
     Log::Error("BackgroundSceneManager - Default background scene was invalid: {0}",

@@ -25,9 +25,11 @@ class BackgroundSceneManager : public Behaviour {
   void OnDestroy() override;
 
  private:
-  Routine AsyncInstantiateBackgroundScenePrefab(std::string prefabName);
+  Routine AsyncInstantiateBackgroundScenePrefab(std::string prefabName, int ticket);
 
   Ref<SceneObject> backgroundSceneObject;
+  /// The number of the latest load asked for: an earlier one that lands after it gives way.
+  int _latestRequest = 0;
   Subscription _gameContextUpdated;
 };
 

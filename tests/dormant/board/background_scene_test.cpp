@@ -3,6 +3,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -58,6 +59,45 @@ TEST_F(BackgroundSceneTest, TheServersSceneryComesWithItsConstantsAndAMissingDef
             1);
   EXPECT_EQ(manager->BackgroundSceneObject(), shown);
   EXPECT_FALSE(shown->IsDoomed());
+}
+
+/// Scenery in a bundle that the game doesn't ship, so that it lands a second or more after it is
+/// asked for.
+class LateSceneryTest : protected Testing::DownloadedArt, public Testing::ClientTest {
+ protected:
+  LateSceneryTest()
+      : DownloadedArt({{"late_scenery", "children:\n  Dunes: {}\n"}},
+                      {{"board/bg_ground.yaml", "children:\n  Meadow: {}\n"}}),
+        ClientTest(content.Options()) {}
+
+  void SetUp() override {
+    UseLocalServer();
+    StartClient();
+    StartSlowDownloads(server);
+  }
+};
+
+// The constants named one scenery and then another before the first came: the one named last is
+// shown, and the first gives way when it lands.
+TEST_F(LateSceneryTest, SceneryStillOnItsWayGivesWayToTheOneNamedAfterIt) {
+  const auto manager = SceneObject::Create("Scenery")->AddComponent<BackgroundSceneManager>();
+  manager->InstantiateBackgroundScenePrefab("late_scenery");
+  manager->InstantiateBackgroundScenePrefab("bg_ground.prefab");
+  ASSERT_TRUE(Testing::RunUntil([&] { return bool(manager->BackgroundSceneObject()); }));
+  const Ref<SceneObject> shown = manager->BackgroundSceneObject();
+  EXPECT_EQ(shown->Name(), "bg_ground.prefab");
+
+  Testing::RunSeconds(3);
+  ASSERT_TRUE(manager->BackgroundSceneObject());
+  EXPECT_EQ(manager->BackgroundSceneObject()->Name(), "bg_ground.prefab");
+  EXPECT_FALSE(shown->IsDoomed());
+  EXPECT_EQ(manager->Owner().ChildCount(), 1);
+
+  // Named again now that its bundle is in, it comes.
+  manager->InstantiateBackgroundScenePrefab("late_scenery");
+  ASSERT_TRUE(Testing::RunUntil([&] { return manager->BackgroundSceneObject() != shown; }));
+  EXPECT_EQ(manager->BackgroundSceneObject()->Name(), "late_scenery");
+  EXPECT_TRUE(manager->BackgroundSceneObject()->FindChild("Dunes"));
 }
 
 }  // namespace
