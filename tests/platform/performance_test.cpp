@@ -5,6 +5,7 @@
 
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/content/resources.h"
@@ -412,6 +413,39 @@ TEST_F(PerformanceTest, TheLaunchTimesOnlyItsFirstLoginAndASessionListsItsScenes
   EXPECT_EQ(uptime.Values(session), (Columns{"30", "0", ""}));
   session.TimeInEachScene = {{"Lobby", 10}, {"BingoRoom", 20}};
   EXPECT_EQ(uptime.Values(session), (Columns{"30", "0", "Lobby:10,BingoRoom:20"}));
+}
+
+// The launch's record adds up its time in the background over every pause, times the game's load
+// from its start mark, and lists its times in the schema's order, not the fields'.
+TEST_F(PerformanceTest, TheLaunchAddsUpItsTimeAwayAndListsItsTimesInTheSchemasOrder) {
+  Core::ApplicationLifecycleUtils::Initialize();
+  EXPECT_EQ(StartupTimeTrackerV2::TotalTimeInBackground(), 0);
+  for (const double away : {5.0, 7.0}) {
+    engine->SetPaused(true);
+    RunSeconds(away);
+    engine->SetPaused(false);
+    RunSeconds(1);  // in the foreground: not counted
+  }
+  EXPECT_NEAR(StartupTimeTrackerV2::TotalTimeInBackground(), 12, 0.1);
+  EXPECT_EQ(StartupTimeTrackerV2::TrackData().TimeInBackground, 0) << "never copied in";
+
+  StartupTimeTrackerV2::LogGameLoadStart();
+  RunSeconds(3);
+  EXPECT_LT(StartupTimeTrackerV2::TrackData().GameLoadTime, 0) << "begun, not ended";
+  StartupTimeTrackerV2::LogGameLoadEnd();
+  EXPECT_NEAR(StartupTimeTrackerV2::TrackData().GameLoadTime, 3, 0.1);
+
+  StartupTimeTrackDataV2 launch;
+  launch.EngineLaunchTime = 1.5f;
+  launch.LoginTime = 2;
+  launch.GameLoadTime = 3;
+  EXPECT_EQ(StartupTimeTrackerV2().Values(launch), (Columns{"1.5", "3", "2", "0"}));
+  EXPECT_EQ(launch.ToString(), "EngineLaunchTime:1.5, LoginTime:2, GameLoadTime:3\n");
+  StartupTimeTrackData step;
+  step.LoadStep = "Login";
+  step.StartupTimeMilliSec = 250;
+  step.TimedOut = true;
+  EXPECT_EQ(StartupTimeTracker().Values(step), (Columns{"", "Login", "250", "false", "true"}));
 }
 
 TEST_F(PerformanceTest, APurchaseContinuesTheFunnelOfThePageView) {
