@@ -1,5 +1,6 @@
 #include "dormant/board/model/board.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/board_client_test.h"
 #include "tests/support/game/downloaded_art.h"
 
@@ -887,6 +890,36 @@ TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
   const auto middle = finder->GetRecommendedPointForNewItem(*otherKind, *manager);
   ASSERT_TRUE(middle);
   EXPECT_EQ(middle->position, manager->BoardCenter());
+}
+
+// The server names a finder per category, with 0 for every other; a name of no class, or no
+// entry, leaves the cell its own choice, which a later set of constants may give back.
+TEST_F(BoardTest, TheServersFinderForACategoryStandsOnlyWhileItsConstantsNameIt) {
+  host->Add(30, {1, 1})->category = 5;
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(30, 0, Vector3(0), Quaternion());
+  const auto sameCategory = BoardPositionFinderRegistry::GetFinder(
+      "Tarnix.CellBoard.PositionFinders.BoardPositionFinderSameCategoryCell");
+  const struct {
+    std::map<int, std::string> map;
+    bool named;
+  } kCases[] = {
+      {{{0, "BoardPositionFinderSameCategoryCell"}}, true},
+      {{{5, "BoardPositionFinderSameCategoryCell"}, {0, "NoSuchFinder"}}, true},
+      {{{5, "NoSuchFinder"}, {0, "BoardPositionFinderSameCategoryCell"}}, false},
+      {{{6, "BoardPositionFinderSameCategoryCell"}}, false},
+      {{}, false},
+  };
+  for (const auto& [map, named] : kCases) {
+    SCOPED_TRACE(testing::Message() << map.size() << " entries, named " << named);
+    auto finders = New<IntToStringDictionaryMessage>();
+    for (const auto& [category, name] : map) finders->data[category] = name;
+    Testing::EditSharedConstants().boardPositionFinderMap = finders;
+    EXPECT_EQ(BoardPositionFinderMap::GetFinderTypeForCell(*cell) != nullptr, named);
+    // The cell's own template names no finder.
+    EXPECT_EQ(cell->BoardPositionFinder() == sameCategory, named);
+    EXPECT_EQ(Is<NullBoardPositionFinder>(cell->BoardPositionFinder()), !named);
+  }
 }
 
 TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {

@@ -155,9 +155,10 @@ bool Cell::IsInBuildState() const {
 }
 
 Ref<IBoardPositionFinder> Cell::BoardPositionFinder() {
-  // The server's choice for the item's category replaces the template's.
+  // The server's choice for the item's category stands in for the template's while the constants
+  // name it; the template's own stays, for when a later set of constants names none.
   if (const TypeInfo* named = BoardPositionFinderMap::GetFinderTypeForCell(*this)) {
-    _positionFinderType = named->name;
+    return BoardPositionFinderRegistry::GetFinder(*named);
   }
   if (_positionFinderType.empty()) return BoardPositionFinderRegistry::GetNullFinder();
   return BoardPositionFinderRegistry::GetFinder(_positionFinderType);
