@@ -73,16 +73,24 @@ void LimitedTimeSpaceManager::Initialize() {
 
 void LimitedTimeSpaceManager::CreateBackgroundGameObject(const LimitedTimeSpace& space) {
   if (space.BackgroundPrefabName().empty()) return;
+  CancelBackgroundLoad();
   if (const Ref<SceneObject> earlier = std::exchange(_cachedBackgroundGameObject, nullptr))
     Destroy(earlier);
   const Vector3 position = space.BackgroundPosition();
-  Core::PrefabLoader::InstantiateOnObject(
+  _backgroundRequest = Core::PrefabLoader::InstantiateOnObject(
       &Owner(), space.BackgroundPrefabName(),
       Bind(this, [this, position](const Ref<SceneObject>& background) {
+        _backgroundRequest = nullptr;
         if (!background) return;
         _cachedBackgroundGameObject = background;
         background->SetPosition(position);
       }));
+}
+
+void LimitedTimeSpaceManager::CancelBackgroundLoad() {
+  // A background still on its way belongs to the space that asked for it: arriving after another
+  // took its place, it would stand beside the new one and be taken for it.
+  if (const auto request = std::exchange(_backgroundRequest, nullptr)) request->Cancel();
 }
 
 Routine LimitedTimeSpaceManager::ExpireCoroutine() {
@@ -120,6 +128,7 @@ void LimitedTimeSpaceManager::HandleGameContextUpdated(const Core::GameContextDa
 void LimitedTimeSpaceManager::OnDestroy() {
   _gameContextUpdated.Reset();
   if (_limitedTimeSpaceList) _limitedTimeSpaceList->Dispose();
+  CancelBackgroundLoad();
   if (const Ref<SceneObject> background = std::exchange(_cachedBackgroundGameObject, nullptr))
     Destroy(background);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "base/geometry.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
@@ -80,11 +81,13 @@ class LimitedTimeSpaceManager final : public Core::Singleton<LimitedTimeSpaceMan
  private:
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
   void CreateBackgroundGameObject(const LimitedTimeSpace& space);
+  void CancelBackgroundLoad();
   Routine ExpireCoroutine();
 
   Ref<LimitedTimeSpaceList> _limitedTimeSpaceList;
   Ref<LimitedTimeSpace> _cachedCurrentLimitedTimeSpace;
   Ref<SceneObject> _cachedBackgroundGameObject;
+  Ref<Core::IPrefabLoadRequest> _backgroundRequest;
   Subscription _gameContextUpdated;
 };
 

@@ -5,6 +5,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::LimitedTimeSpaces {
 namespace {
@@ -19,6 +20,8 @@ Ref<LimitedTimeSpaceMessage> Space(int id, int64_t start, int64_t end) {
 
 class LimitedTimeSpaceTest : public Testing::ClientTest {
  protected:
+  using ClientTest::ClientTest;
+
   void LoadModels(Core::GameContextController& context) override {
     manager = LimitedTimeSpaceManager::Instance();
     manager->InitGameContextModel(context);
@@ -26,11 +29,15 @@ class LimitedTimeSpaceTest : public Testing::ClientTest {
 
   void SetUp() override {
     ClientTest::SetUp();
+    BeforeLogin();
     StartClient();
     now = Core::TimeUtils::Now();
     expired = LimitedTimeSpaceManager::OnCurrentLimitedTimeSpaceExpired().Subscribe(
         Closure([this](int id) { ended.push_back(id); }));
   }
+
+  /// The client is not yet started.
+  virtual void BeforeLogin() {}
 
   /// The spaces as the server would send them.
   void Deliver(std::vector<Ref<LimitedTimeSpaceMessage>> spaces) {
@@ -125,6 +132,42 @@ TEST_F(LimitedTimeSpaceTest, TheBackgroundStandsWhereTheServerPutsIt) {
   placed->backgroundServerPosition->z = 120;
   EXPECT_EQ(LimitedTimeSpace(placed).BackgroundPosition(), Vector3(1, 0, 2));
   EXPECT_EQ(LimitedTimeSpace(Space(2, 0, 1)).BackgroundPosition(), Vector3(0));
+}
+
+/// Backgrounds whose art waits for a download.
+class LateBackgroundTest : protected Testing::DownloadedArt, public LimitedTimeSpaceTest {
+ protected:
+  LateBackgroundTest()
+      : DownloadedArt({{"space_meadow", ""}, {"space_harbour", ""}}),
+        LimitedTimeSpaceTest(content.Options()) {}
+
+  void BeforeLogin() override { UseLocalServer(); }
+
+  void SetUp() override {
+    LimitedTimeSpaceTest::SetUp();
+    StartSlowDownloads(server);
+  }
+
+  Ref<LimitedTimeSpaceMessage> SpaceShowing(int id, const std::string& background) {
+    auto space = Space(id, now - 10, now + 100);
+    space->backgroundPrefabName = background;
+    return space;
+  }
+};
+
+// New spaces that come while the last background is still on its way show their own background
+// alone: the late one is never placed beside it, nor taken for the current one.
+TEST_F(LateBackgroundTest, ABackgroundStillLoadingWhenNewSpacesComeIsNeverShown) {
+  Deliver({SpaceShowing(1, "space_meadow")});
+  Testing::RunFrames(2);
+  ASSERT_FALSE(manager->BackgroundObject()) << "the background waits for its bundle";
+  Deliver({SpaceShowing(2, "space_harbour")});
+  ASSERT_TRUE(Testing::RunUntil([&] { return manager->BackgroundObject() != nullptr; }, 10));
+  Testing::RunSeconds(3);
+
+  ASSERT_TRUE(manager->BackgroundObject());
+  EXPECT_EQ(manager->BackgroundObject()->Name(), "space_harbour(Clone)");
+  EXPECT_EQ(manager->Owner().Children().size(), 1u);
 }
 
 }  // namespace
