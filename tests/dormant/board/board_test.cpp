@@ -530,6 +530,68 @@ TEST_F(BoardTest, TheConfiguredGridTypeMakesTheGrid) {
   }
 }
 
+// Where a cell stands and what it covers, turned by quarter turns: its size swaps its sides, its
+// pivot and collider sit over its footprint's middle, and it faces what lies within 45 degrees.
+TEST_F(BoardTest, ACellsFootprintPivotAndFacingFollowItsTurn) {
+  host->Add(1, {3, 1});
+  host->Add(2, {3, 2});
+  host->Add(3, {2, 2});
+  host->Add(4, {1, 1});
+  Deliver(BoardOf(10, 10));
+  const auto turned = [&](int itemId, float yaw, Vector3 at = Vector3(0)) {
+    return manager->CreateCell(itemId, 0, at, AngleAxis(yaw, Vector3(0, 1, 0)));
+  };
+
+  const struct {
+    int itemId;
+    float yaw;
+    Core::IntVector2 size;
+    Vector3 pivot;
+  } kTurns[] = {
+      {1, 0, {3, 1}, {1, 0, 0}},       {1, 90, {1, 3}, {-1, 0, 0}},
+      {1, 180, {3, 1}, {-1, 0, 0}},    {2, 0, {3, 2}, {1, 0, 0.5f}},
+      {2, 90, {2, 3}, {-1, 0, 0.5f}},  {2, 180, {3, 2}, {-1, 0, -0.5f}},
+      {2, 270, {2, 3}, {1, 0, -0.5f}}, {4, 90, {1, 1}, {0, 0, 0}},
+      {4, 270, {1, 1}, {0, 0, 0}},
+  };
+  for (const auto& [itemId, yaw, size, pivot] : kTurns) {
+    const Ref<Cell> cell = turned(itemId, yaw);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->Size(), size) << itemId << " at " << yaw;
+    EXPECT_EQ(cell->GridRotation() % 360, static_cast<int>(yaw)) << itemId;
+    EXPECT_NEAR(glm::distance(cell->PivotLocalPosition(), pivot), 0, 1e-4)
+        << itemId << " at " << yaw;
+    EXPECT_NEAR(glm::distance(cell->Pivot()->LocalPosition(), pivot), 0, 1e-4) << "placed there";
+  }
+
+  // Placed from its record, 720 server units are a shade over 6: the edges are exact only where
+  // the cell stands exactly.
+  const Ref<Cell> square = turned(3, 0);
+  square->Owner().SetPosition(Vector3(4, 0, 6));
+  const Rect covered = square->GetBoundingRect(0);
+  EXPECT_EQ(Vector4(covered.x, covered.y, covered.width, covered.height), Vector4(3.5, 5.5, 2, 2));
+  const Rect ring = square->GetBoundingRect(1);
+  EXPECT_EQ(Vector4(ring.x, ring.y, ring.width, ring.height), Vector4(2.5, 4.5, 4, 4));
+  EXPECT_TRUE(square->ContainsPoint(Vector3(3.5, 7, 5.5))) << "the near edges are in";
+  EXPECT_FALSE(square->ContainsPoint(Vector3(5.5, 0, 6))) << "the far ones are not";
+  EXPECT_EQ(square->PivotWorldPosition(), Vector3(4.5, 0, 6.5));
+  EXPECT_TRUE(square->PositionEquals(Vector3(4.005f, 0, 6)));
+
+  const Ref<Cell> looker = turned(4, 0);
+  const Ref<Cell> ahead = turned(4, 0, Vector3(0, 0, 3));
+  const float off = glm::radians(46.0f);
+  const Ref<Cell> aside = turned(4, 0, Vector3(3 * std::sin(off), 0, 3 * std::cos(off)));
+  EXPECT_TRUE(looker->IsFacingCell(*ahead));
+  EXPECT_FALSE(looker->IsFacingCell(*aside));
+
+  square->SetItemColliderHeight(-2);
+  EXPECT_EQ(square->GetItemColliderHeight(), 0);
+  const auto collider = square->GetComponent<BoxCollider>();
+  ASSERT_TRUE(collider);
+  EXPECT_EQ(collider->Size(), Vector3(2, 0, 2));
+  EXPECT_EQ(collider->Center(), square->PivotLocalPosition());
+}
+
 TEST_F(BoardTest, ACellDroppedOntoUnownedSlotsGoesBackAndOneDroppedOnOwnedOnesMoves) {
   host->Add(1, {2, 2});
   Deliver(BoardOf(6, 4, {Record(1, 1, /*serverX=*/120, /*serverZ=*/240)}));
