@@ -1,6 +1,7 @@
 #include "dormant/board/cta/cta_behaviour.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "assets/templates/prefab_loader.h"
 #include "base/static.h"
@@ -97,11 +98,19 @@ void CTABehaviour::ShowCTAForState(const std::string& stateName) {
 }
 
 void CTABehaviour::ConstructCTA() {
+  // A template that can't be loaded comes as an empty object: taken for the bubble, it would catch
+  // taps over the cell where the player sees nothing. It stays requested, with no bubble.
+  const auto failed = std::make_shared<bool>(false);
   _prefabRequest = Core::PrefabLoader::InstantiateOnObject(
-      &Owner(), _prefabName, Bind(this, [this](const Ref<SceneObject>& instance) {
-        _prefabRequest = nullptr;
-        if (instance) SetUpCTAGameObject(instance);
-      }));
+      &Owner(), _prefabName,
+      Bind(this,
+           [this, failed](const Ref<SceneObject>& instance) {
+             _prefabRequest = nullptr;
+             if (!instance) return;
+             if (*failed) return Destroy(instance);
+             SetUpCTAGameObject(instance);
+           }),
+      Closure([failed] { *failed = true; }));
 }
 
 void CTABehaviour::SetUpCTAGameObject(const Ref<SceneObject>& ctaObject) {

@@ -29,6 +29,7 @@ class CTATest : public Testing::ClientTest {
     map->data["ready"] = "cta_bubble";
     map->data["hungry"] = "cta_bubble";
     map->data["FarmReadyStateMachineBehaviour"] = "cta_bubble";
+    map->data["lost"] = "cta_bubble_nobody_made";
     CTAInfo::Instance()->SetData(map);
   }
 
@@ -99,6 +100,25 @@ TEST_F(CTATest, ATappableBubbleTellsItsDelegateOrItsListener) {
   ASSERT_TRUE(bubble && bubble->GetComponent<CTATapResponder>());
   bubble->SendMessage("OnObjectTapEnded");
   EXPECT_EQ(tap->taps, 1);
+}
+
+// A bubble whose template can't be loaded shows nothing: no empty stand-in that catches taps over
+// the cell where the player sees no bubble.
+TEST_F(CTATest, ABubbleThatCantLoadLeavesNothingToTap) {
+  const auto cta = Testing::Spawn<CTATappableBehaviour>();
+  const auto tap = New<CountingTap>();
+  cta->ShowTappableCTAForState("lost", Ref<ICTATap>(tap));
+  Settle();
+  EXPECT_FALSE(cta->CTAObject());
+  EXPECT_EQ(cta->CurrentCTAState(), "lost");
+  EXPECT_TRUE(cta->Owner().Children().empty());
+  EXPECT_TRUE(cta->Owner().GetComponentsInChildren<Core::TappableObject>().empty());
+
+  // Another state's bubble still shows.
+  cta->ShowTappableCTAForState("ready", Ref<ICTATap>(tap));
+  Settle();
+  ASSERT_TRUE(cta->CTAObject());
+  EXPECT_EQ(cta->Owner().Children().size(), 1u);
 }
 
 TEST_F(CTATest, AnAnimatorStateShowsItsBubbleOnAChildOfItsOwn) {
