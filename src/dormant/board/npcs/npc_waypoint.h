@@ -87,6 +87,8 @@ class NPCWaypoint : public Behaviour {
     pendingType = type;
     const Ref<T> waypoint = object->AddComponent<T>();
     pendingType.reset();
+    // Under a parent that is not yet active it wakes later: it has its type by then.
+    waypoint->waypointType = type;
     return waypoint;
   }
   static inline std::optional<NPCWaypointType> pendingType;

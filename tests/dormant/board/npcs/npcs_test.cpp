@@ -117,6 +117,26 @@ TEST_F(NPCTest, WaypointsAreFoundByTypeNearestFirstAndOnlyWhileEnabled) {
   EXPECT_FALSE(far->IsInsideCell());
 }
 
+// A waypoint made under an object that is not yet active registers when that object wakes, under
+// the type it was made with; one unregistered from a type that has no set is not destroyed.
+TEST_F(NPCTest, AWaypointMadeWhileItsParentSleepsWakesUnderItsOwnType) {
+  const auto parent = SceneObject::Create("Sleeping");
+  parent->SetActive(false);
+  const auto waypoint = NPCWaypoint::MakeWaypoint(NPCWaypointType::Pantry, "Pantry", parent.Get());
+  EXPECT_FALSE(NPCWaypointManager::IsWaypointEnabled(*waypoint));
+  parent->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::Pantry),
+            std::vector<Ref<NPCWaypoint>>{waypoint});
+  EXPECT_TRUE(NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::None).empty());
+
+  const auto road = Waypoint(NPCWaypointType::Road, Vector3(0));
+  road->waypointType = NPCWaypointType::Appliance;  // a type no waypoint registered under
+  NPCWaypointManager::UnregisterWaypoint(*road, true);
+  RunFrames(1);
+  EXPECT_TRUE(road);
+}
+
 // The character's graph sends it in a straight line to a counter (heading, then arrived), on to a
 // pantry when there is one, then asks for a path to an exit: with none it finds no path, and with
 // one where it stands it goes.
