@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "client/context/game_context_controller.h"
 #include "dormant/puzzle/gates/gates.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -137,7 +138,22 @@ TEST_F(PuzzleLevelsTest, ARegionIsListedUnderThePageOfItsFirstLevelInArrivalOrde
   EXPECT_FALSE(regions.Contains(6));
   EXPECT_EQ(levels->GetFirstLevelIdOfPage(2), 3);
   EXPECT_EQ(levels->GetFirstLevelIdOfPage(8), 0);
-  EXPECT_EQ(levels->GetLevelIdsInRegion(7), nullptr);
+  EXPECT_FALSE(levels->GetLevelIdsInRegion(7));
+}
+
+// The page and region lists go when the level graph is updated; a region's levels that a caller
+// kept from before stay its own.
+TEST_F(PuzzleLevelsTest, ARegionsLevelsKeptAcrossAnUpdateOfTheGraphStayWhole) {
+  Load({{3, {4}, {}, 2, 4}, {1, {2}, {}, 1, 4}});
+  const auto kept = levels->GetLevelIdsInRegion(4);
+  Load({{5, {6}, {}, 1, 8}});
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{PuzzleLevelDataDictionary::kGameContextKey, std::string()}});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, (Ids{3, 1}));
+  EXPECT_FALSE(levels->GetLevelIdsInRegion(4));
+  ASSERT_TRUE(levels->GetLevelIdsInRegion(8));
+  EXPECT_EQ(*levels->GetLevelIdsInRegion(8), Ids{5});
 }
 
 TEST_F(PuzzleLevelsTest, FurthestLevelsFallBackToTheFirstAndSidePathsKeepTheirOwn) {

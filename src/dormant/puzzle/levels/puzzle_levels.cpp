@@ -140,9 +140,11 @@ int PuzzleLevelDataDictionary::GetFirstLevelIdOfPage(int pageId) {
   return levels && !levels->empty() ? levels->front() : 0;
 }
 
-const std::vector<int>* PuzzleLevelDataDictionary::GetLevelIdsInRegion(int regionId) {
+std::optional<std::vector<int>> PuzzleLevelDataDictionary::GetLevelIdsInRegion(int regionId) {
   BuildHierarchyIfNeeded();
-  return _regionLevelIds->Find(regionId);
+  const auto* levels = _regionLevelIds->Find(regionId);
+  if (!levels) return std::nullopt;
+  return *levels;
 }
 
 const std::vector<int>* PuzzleLevelDataDictionary::FurthestLevels(

@@ -76,8 +76,8 @@ class PuzzleLevelDataDictionary final
   void LevelHierarchy(OrderedMap<int, std::vector<int>>& pageRegionIds,
                       OrderedMap<int, std::vector<int>>& regionLevelIds) const;
   int GetFirstLevelIdOfPage(int pageId);
-  /// None for a region without levels.
-  const std::vector<int>* GetLevelIdsInRegion(int regionId);
+  /// None for a region without levels. A copy: the lists go when "LevelDatas" is updated.
+  std::optional<std::vector<int>> GetLevelIdsInRegion(int regionId);
 
   const std::vector<int>* FurthestLevels(IPuzzleLevelProgressDictionary& levelProgress) override;
   const OrderedMap<int, int>& SidePathIdToFurthestLevelDictionary(
