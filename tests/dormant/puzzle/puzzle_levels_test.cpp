@@ -5,6 +5,7 @@
 
 #include "client/context/game_context_controller.h"
 #include "dormant/puzzle/gates/gates.h"
+#include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Puzzle {
@@ -199,6 +200,27 @@ TEST_F(PuzzleLevelsTest, WithoutDataNothingIsKeptAndNoMapIsShared) {
   updated.clear();
   progress->UpdateLevelProgressForLevel(4, 100, 1);
   EXPECT_TRUE(updated.empty());
+}
+
+/// The level graph registered with a running game context.
+class RegisteredLevelsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    PuzzleLevelDataDictionary::Instance()->InitGameContextModel(
+        context, PuzzleLevelDataDictionary::kGameContextKey, Core::CacheDataType::System, true);
+  }
+};
+
+// Once the level graph is destroyed, nothing of it observes the game context, which would hand its
+// records to a model that is gone.
+TEST_F(RegisteredLevelsTest, ADestroyedLevelGraphNoLongerObservesTheGameContext) {
+  StartClient();
+  const size_t observers = Context().Observers().size();
+  Destroy(PuzzleLevelDataDictionary::Instance()->Owner());
+  Testing::RunFrames(1);
+  EXPECT_EQ(Context().Observers().size(), observers - 1);
+  DeliverModels({{PuzzleLevelDataDictionary::kGameContextKey, New<LevelDataDictionaryMessage>()}});
+  EXPECT_FALSE(PuzzleLevelDataDictionary::IsInstantiated());
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ void PuzzleLevelDataDictionary::OnWake() {
 
 void PuzzleLevelDataDictionary::OnDestroy() {
   _subscriptions.Clear();
+  GameContextModel::OnDestroy();
 }
 
 void PuzzleLevelDataDictionary::HandleDataUpdated(const Ref<ILevelDataDictionaryMessage>&) {
