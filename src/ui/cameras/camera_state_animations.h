@@ -68,9 +68,10 @@ class CameraStatePlayAnimation final : public CameraStateBehaviour {
   void OnExitState() override {}
   void OnFixedUpdateState() override {}
 
-  /// Starts the animator, whose graph begins the entry animation.
+  /// Starts the animator, whose graph begins the entry animation. Without an animator, or once it
+  /// has gone, there is nothing to wait for and the play is done at once.
   void Play();
-  bool IsDoneAnimating() const { return _doneAnimating; }
+  bool IsDoneAnimating() const { return _doneAnimating || !_animator; }
 
   void OnWake() override;
 

@@ -3,6 +3,7 @@
 
 #include "base/geometry.h"
 #include "base/subscription.h"
+#include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas_group.h"
@@ -194,6 +195,36 @@ TEST_F(CameraActionsTest, CentringOnNoCellWaitsForTheMoveUnderWay) {
   RunSeconds(1.1);
   EXPECT_TRUE(center->IsFinishedLoading());
   EXPECT_TRUE(center->IsExitConditionMet());
+}
+
+// The introduction's step waits for the camera's entry animation, but not for ever on a camera
+// without an animator to play it, nor on one whose animator went while it played.
+TEST_F(GameActionsTest, TheCamerasIntroductionWaitsOnlyWhileAnAnimatorCanPlayIt) {
+  for (const bool withAnimator : {false, true}) {
+    const Ref<SceneObject> camera = SceneObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    const Ref<Animator> animator = withAnimator ? camera->AddComponent<Animator>() : nullptr;
+    const auto starting = camera->AddComponent<Core::CameraStateAnimateTo>();
+    camera->AddComponent<Core::CameraStatePlayAnimation>();
+    const auto controller = camera->AddComponent<Core::CameraController>();
+    controller->StartingState = starting;
+    RunFrames();
+    const auto action = Tutorials::TutorialActionMessageExtensions::MakeAction(
+        *Tutorials::Testing::ActionMessage(1, "IntroductionCameraMovement"));
+    action->OnActionStarted();
+    ASSERT_TRUE(As<Core::CameraStatePlayAnimation>(controller->GetCurrentState()));
+    if (withAnimator) {
+      RunFrames(3);
+      EXPECT_FALSE(action->IsFinishedLoading()) << "the animation plays";
+      DestroyImmediate(animator);
+    }
+    EXPECT_TRUE(action->IsFinishedLoading()) << withAnimator;
+    EXPECT_TRUE(action->IsExitConditionMet()) << withAnimator;
+    action->OnActionEnded();
+    EXPECT_EQ(controller->GetCurrentState(), starting);
+    DestroyImmediate(camera);
+  }
 }
 
 TEST_F(CameraActionsTest, AFocusZoomWithoutADistanceStopsFiveInFrontOfThePoint) {
