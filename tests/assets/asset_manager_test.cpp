@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "platform/device/device_utils.h"
 #include "tests/assets/assets_test.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 
 namespace Tarnix::Testing {
@@ -328,6 +329,51 @@ TEST_F(AssetManagerTest, AFailedOrRefusedDownloadGivesItsReasonAndNoAsset) {
   ASSERT_TRUE(RunUntil([&] { return again->IsFinished(); }));
   EXPECT_EQ(again->DownloadAsset()->Bytes(), "body");
   EXPECT_THAT(TakeDownloads(), ElementsAre("gone"));
+}
+
+// A request that can't be made fails its download and frees its place, and a listener that throws
+// at a start or an end costs nothing to the download, its waiters or the queue behind it.
+TEST_F(AssetManagerTest, ADownloadWhoseRequestCantBeMadeOrWhoseListenerThrowsStillEnds) {
+  struct Unmakeable final : Download {
+    using Download::Download;
+    Ref<AsyncOperation> CreateRequest(const std::string&) override {
+      throw std::runtime_error("no way there");
+    }
+  };
+  Answer("pictures", HttpResponse::Reply(200, "body"));
+  const auto manager = DownloadManager::Instance();
+  const auto unmakeable =
+      manager->QueueDownload<BytesAsset>(New<Unmakeable>("http://pictures/unmakeable"));
+  const auto second = manager->QueueDownload<BytesAsset>(New<Unmakeable>("http://pictures/x"));
+  ASSERT_TRUE(RunUntil([&] { return unmakeable->IsFinished() && second->IsFinished(); }, 3));
+  EXPECT_EQ(unmakeable->Error(), "http://pictures/unmakeable\nno way there");
+  EXPECT_FALSE(unmakeable->DownloadAsset());
+
+  AllowLoggedError("a listener's fault");
+  int heard = 0;
+  Subscriptions throwing;
+  throwing += AssetManagement::DownloadsContainer::DownloadStarted().Subscribe(
+      Closure([&](Download&) { ++heard, throw std::runtime_error("a listener's fault"); }));
+  throwing += AssetManagement::DownloadsContainer::DownloadFinished().Subscribe(
+      Closure([&](Download&) { ++heard, throw std::runtime_error("a listener's fault"); }));
+  std::vector<Ref<DownloadRequest<BytesAsset>>> fetched;
+  for (const char* name : {"a", "b", "c"}) {
+    fetched.push_back(
+        manager->DownloadAsset<BytesAsset>(std::string("http://pictures/") + name, false));
+  }
+  // Each is read in the frame in which it ends.
+  std::map<size_t, std::string> bodies;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (size_t i = 0; i < fetched.size(); ++i) {
+          if (fetched[i]->IsFinished()) bodies.try_emplace(i, fetched[i]->DownloadAsset()->Bytes());
+        }
+        return bodies.size() == fetched.size();
+      },
+      3))
+      << "the queue goes on past each one's two places";
+  for (const auto& [index, body] : bodies) EXPECT_EQ(body, "body") << index;
+  EXPECT_EQ(heard, 6);
 }
 
 // Files of the device go in a queue of their own, which runs far more at once than the server's.

@@ -20,6 +20,11 @@ void Download::CancelRequest() {
   Dispose();
 }
 
+void Download::Fail(std::string error) {
+  _failure = error.empty() ? "The request could not be made" : std::move(error);
+  _request = nullptr;
+}
+
 void Download::Dispose() {
   if (_request) AbortRequest();
   _request = nullptr;
@@ -27,18 +32,18 @@ void Download::Dispose() {
 }
 
 bool Download::IsFinished() {
-  return _isCanceled || (_request && _request->IsDone());
+  return _isCanceled || !_failure.empty() || (_request && _request->IsDone());
 }
 
 float Download::Progress() const {
-  if (!_request) return _isCanceled ? 1 : 0;
+  if (!_request) return _isCanceled || !_failure.empty() ? 1 : 0;
   return _request->IsDone() ? 1 : RequestProgress();
 }
 
 std::string Download::Error() const {
   if (_isCanceled) return kCanceledError;
   if (_disposed) return kDisposedError;
-  const std::string error = _request ? RequestError() : "";
+  const std::string error = _request ? RequestError() : _failure;
   return error.empty() ? "" : Format("{0}\n{1}", _url, error);
 }
 
@@ -91,7 +96,9 @@ AssetBundleDownload::AssetBundleDownload(std::string url, std::string assetBundl
 
 bool AssetBundleDownload::IsFinished() {
   if (!Download::IsFinished()) return false;
-  if (IsCanceled() || !Request()->Failed() || !std::exchange(_retryIfNecessary, false)) return true;
+  if (IsCanceled() || !Request() || !Request()->Failed() ||
+      !std::exchange(_retryIfNecessary, false))
+    return true;
   BundleCache::RemoveAllVersions(_assetBundleName);
   StartRequest();
   return false;

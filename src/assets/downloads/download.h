@@ -25,6 +25,8 @@ class Download : public IWaitable, public IDisposable {
 
   void StartRequest();
   void CancelRequest();
+  /// Ends it as failed, for a request that couldn't be made.
+  void Fail(std::string error);
   void Dispose() override;
 
   bool IsStarted() const { return _isStarted; }
@@ -58,6 +60,7 @@ class Download : public IWaitable, public IDisposable {
   bool _disposed = false;
   bool _isStarted = false;
   bool _isCanceled = false;
+  std::string _failure;
 };
 
 /// A bundle, through the device's bundle cache.

@@ -70,20 +70,45 @@ void DownloadsContainer::Cleanup() {
   _downloads.Clear();
 }
 
+namespace {
+
+/// Starts the request and tells the listeners. What one of them throws is theirs; a request that
+/// can't be made fails the download, which then ends as any failed one does, rather than keep its
+/// place and its waiters for ever.
+void StartTransfer(Download& download) {
+  try {
+    download.StartRequest();
+  } catch (const std::exception& error) {
+    download.Fail(error.what());
+    return;
+  }
+  DownloadsContainer::DownloadStarted().InvokeEach(
+      [&](const std::exception& error) {
+        Log::Error("A listener to the start of {0} failed: {1}", download.Url(), error.what());
+      },
+      download);
+}
+
+}  // namespace
+
 Routine DownloadsContainer::Transfer(Ref<Download> download) {
   const Ref<DownloadServerTracker> tracker = TrackerFor(download);
   co_await WaitUntil(&BundleCache::IsReady);
-  download->StartRequest();
-  DownloadStarted().Invoke(*download);
+  StartTransfer(*download);
   co_await download;
 
+  // Its place goes first, so that nothing a report or a listener throws keeps it.
+  _activeDownloads.Remove(download);
+  _downloads.Remove(download->Url());
   const std::string error = download->Error();
   if (!error.empty()) ReportFailure(download->Url(), error);
   if (tracker)
     tracker->ProcessCompletedDownload(download->Url(), download->BytesDownloaded(), !error.empty());
-  _activeDownloads.Remove(download);
-  _downloads.Remove(download->Url());
-  DownloadFinished().Invoke(*download);
+  DownloadFinished().InvokeEach(
+      [&](const std::exception& failure) {
+        Log::Error("A listener to the end of {0} failed: {1}", download->Url(), failure.what());
+      },
+      *download);
   _manager->StartNextDownload();
 
   // Those who wait for it read the result meanwhile.
