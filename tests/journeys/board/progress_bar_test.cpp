@@ -59,5 +59,36 @@ TEST_F(ProgressBarJourney, ABarFollowsItsObjectFillsAsTimeRunsDownAndEnds) {
   EXPECT_FALSE(view->Owner().IsActiveSelf());
 }
 
+// A bar's view goes back to the view manager when the bar is dismissed, and the next bar may get
+// it: the dismissed bar no longer reaches it, whatever is later asked of it.
+TEST_F(ProgressBarJourney, ADismissedBarLeavesAloneTheViewThatAnotherBarGot) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  int firstCompletions = 0;
+  const auto first = New<ProgressBarViewController>(site, 100, 100, Vector3(0),
+                                                    Closure([&] { ++firstCompletions; }));
+  ProgressBarViewController::Present(first);
+  ASSERT_TRUE(RunUntil([&] { return first->View() && first->View()->Owner().IsActiveSelf(); }));
+  const Ref<ProgressBarView> view = first->View();
+  first->Dismiss();
+  ASSERT_TRUE(RunUntil([&] { return !view->Owner().IsActiveInHierarchy(); }));
+
+  const auto second = New<ProgressBarViewController>(site, 30, 60, Vector3(0), nullptr);
+  ProgressBarViewController::Present(second);
+  ASSERT_TRUE(
+      RunUntil([&] { return second->View() && second->View()->Owner().IsActiveInHierarchy(); }));
+  ASSERT_EQ(second->View(), view) << "the manager hands the view on";
+  EXPECT_FLOAT_EQ(view->Bar()->Value(), 0.5f);
+
+  first->Reset(1, 100);
+  first->SetActive(false);
+  first->Dismiss();
+  RunSeconds(2);
+  EXPECT_TRUE(view->Owner().IsActiveSelf());
+  EXPECT_NEAR(view->Bar()->Value(), 32.0f / 60, 0.02f);
+  EXPECT_EQ(firstCompletions, 0);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

@@ -100,6 +100,9 @@ void ProgressBarViewController::OnViewShowBegin(SceneObject&) {
 void ProgressBarViewController::OnViewDismiss(SceneObject&) {
   _viewEvents.Reset();
   _reusableView = nullptr;
+  // The manager may hand the view to the next bar: this one neither counts on it nor reaches it.
+  if (const Ref<ProgressBarView> view = std::exchange(_progressBarView, nullptr))
+    view->Release(*this);
   if (_followTransformUIObject) _followTransformUIObject->SetEnabled(false);
 }
 
@@ -183,6 +186,12 @@ void ProgressBarView::Configure(const Ref<ProgressBarViewController>& controller
   }
   if (controller->Scale) Owner().SetLocalScale(*controller->Scale);
   if (_drawUnderOtherUI) Owner().SetAsFirstSibling();
+}
+
+void ProgressBarView::Release(const ProgressBarViewController& controller) {
+  if (_controller.Get() != &controller) return;
+  if (_progressTimer) _progressTimer->StopCountdown();
+  _controller = nullptr;
 }
 
 void ProgressBarView::UpdateProgressBar(int64_t remaining) {

@@ -92,6 +92,8 @@ class ProgressBarView final : public Behaviour,
   void Configure(const Ref<ProgressBarViewController>& controller) override;
   /// Takes the seconds left and fills the bar by them.
   void UpdateProgressBar(int64_t remaining);
+  /// The bar that had the view lets it go: its countdown stops, unless another bar has it now.
+  void Release(const ProgressBarViewController& controller);
 
   const Ref<Slider>& Bar() const { return _progressBar; }
 
