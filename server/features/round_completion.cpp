@@ -1192,19 +1192,21 @@ std::vector<DealFacts::PreGamePowerUp> PreGamePowerUps(Call& call,
   return given;
 }
 
-/// The meter's cool-down in the room for a round of that many cards, as the client reads the
-/// room's schedule: the entry of the most cards at or below them; none without one.
+/// The meter's cool-down in the room for a round of the deal's cards, as the client reads the
+/// room's schedule (the entry of the most cards at or below its count, none below the first), at
+/// the least that any count up to the deal's could give: a round may be played on fewer of its
+/// cards than were dealt.
 float CoolDownOf(const RoomMessage& room, int64_t cards) {
-  float seconds = 0;
-  int64_t found = std::numeric_limits<int64_t>::min();
-  if (!room.powerUpCooldownSchedule) return seconds;
-  for (const auto& [from, value] : room.powerUpCooldownSchedule->data) {
-    if (from <= cards && from > found) {
-      found = from;
-      seconds = value;
-    }
+  if (!room.powerUpCooldownSchedule) return 0;
+  const auto& schedule = room.powerUpCooldownSchedule->data;
+  std::optional<float> least;
+  bool fromOneCard = false;
+  for (const auto& [from, value] : schedule) {
+    if (from > cards) continue;
+    fromOneCard = fromOneCard || from <= 1;
+    least = least ? std::min(*least, value) : value;
   }
-  return seconds;
+  return fromOneCard && least ? std::max(*least, 0.0f) : 0;
 }
 
 /// What the deal's options multiplied the meter's charge by; for a deal kept from before that was

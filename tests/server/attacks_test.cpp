@@ -1038,6 +1038,14 @@ TEST_F(RoundPowerUpAttacksTest, TwoUsesComeNoCloserThanTheMetersCoolDown) {
   };
   EXPECT_FALSE(Apply(round(19))) << "a use inside a cool-down";
   EXPECT_TRUE(Apply(round(18)));
+  // A longer cool-down for four cards leaves the shorter one of fewer, on which the round may be
+  // played.
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "RoomList") continue;
+    for (auto& room : static_cast<RoomListMessage&>(server->Data().Model(*model)).values)
+      if (room->roomId == kMoonlitGarden) room->powerUpCooldownSchedule->data[4] = 20;
+  }
+  EXPECT_TRUE(Apply(round(18))) << "played on fewer cards";
 }
 
 // A paths card whose layout asks two characters to arrive bingos only where both can walk to a
