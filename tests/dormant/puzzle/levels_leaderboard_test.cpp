@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/sprite.h"
 #include "engine/net/http.h"
@@ -15,6 +16,7 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Levels {
 namespace {
@@ -154,6 +156,49 @@ TEST_F(LevelsLeaderboardTest, AMapMarkerShowsTheStandInUntilTheFriendsPictureCom
     }
     Destroy(marker);
   }
+  Social::FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
+// A row that the list takes back while a friend's picture is on its way, and gives to the player,
+// shows the player's picture, not the friend's arriving late.
+TEST_F(LevelsLeaderboardTest, ARecycledRowShowsItsOwnPictureNotTheOneStillOnItsWay) {
+  const auto file = std::filesystem::temp_directory_path() / "levels_row_friend.png";
+  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+    if (request.url.find("/picture?") != std::string::npos) {
+      return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/a.png"}})");
+    }
+    return HttpResponse::Reply(200, png);
+  }));
+  const auto rowObject = SceneObject::Create("Row");
+  const auto image = SceneObject::Create("Picture", rowObject.Get())->AddComponent<Image>();
+  const auto view = rowObject->AddComponent<LevelsLeaderboardItemView>();
+  // As the row's template would set it.
+  const auto set = [&](const char* field, auto value) {
+    *static_cast<decltype(value)*>(view->Type().FindField(field)->Address(*view)) = value;
+  };
+  set("image", image);
+  for (const char* field : {"place", "name", "score"}) {
+    const auto label = Instantiate(*Resources::Load<SceneObject>("label"), rowObject.Get());
+    set(field, label->GetComponent<UI::FontController>());
+  }
+  const auto friendRow = New<LevelsLeaderboardItemController>();
+  friendRow->fbuid = "A";
+  friendRow->name = "Ann Lee";
+  view->Configure(friendRow);
+  view->Reset();
+  const auto me = New<LevelsLeaderboardItemController>();
+  me->name = LevelsLeaderboardController::kMyName;
+  me->imageName = "profile_avatar_default";
+  view->Configure(me);
+  ASSERT_TRUE(image->GetSprite());
+  RunSeconds(1);
+  ASSERT_TRUE(image->GetSprite());
+  EXPECT_EQ(image->GetSprite()->Name(), "profile_avatar_default");
+  Destroy(rowObject);
   Social::FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 

@@ -310,6 +310,7 @@ void LevelsLeaderboardItemView::OnDestroy() {
 
 void LevelsLeaderboardItemView::Configure(const Ref<LevelsLeaderboardItemController>& controller) {
   _controller = controller;
+  ForgetPicture();
   if (!controller) return;
   _place->SetText(ToText(controller->place));
   _name->SetText(controller->name.substr(0, controller->name.find(' ')));
@@ -329,11 +330,20 @@ void LevelsLeaderboardItemView::Reset() {
   _place->SetText("");
   _name->SetText("");
   _score->SetText("");
+  ForgetPicture();
   _image->SetSprite(nullptr);
   if (_giftButton) {
     _giftButton->Owner().SetActive(true);
     _giftButton->SetInteractable(true);
   }
+}
+
+void LevelsLeaderboardItemView::ForgetPicture() {
+  if (!_image) return;
+  // Asking for no picture takes the place of a named one still loading; the friend's picture is
+  // forgotten on its own.
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, "");
+  Social::FacebookHelper::Instance()->ForgetPictureFor(*_image);
 }
 
 void LevelsLeaderboardItemView::SendGift() {

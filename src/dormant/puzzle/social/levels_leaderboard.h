@@ -186,6 +186,8 @@ class LevelsLeaderboardItemView final
 
  private:
   void UpdateInteractability();
+  /// A recycled row may still be fetching the picture of the row that it showed before.
+  void ForgetPicture();
 
   Ref<Image> _image;
   Ref<UI::FontController> _place;
