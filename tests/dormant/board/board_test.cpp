@@ -28,6 +28,7 @@
 #include "dormant/board/model/cell_board_utils.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
+#include "dormant/board/npcs/npc_waypoint.h"
 #include "dormant/board/scene/garden_cell.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -982,6 +983,36 @@ TEST_F(BoardTest, TheServersFinderForACategoryStandsOnlyWhileItsConstantsNameIt)
     EXPECT_EQ(cell->BoardPositionFinder() == sameCategory, named);
     EXPECT_EQ(Is<NullBoardPositionFinder>(cell->BoardPositionFinder()), !named);
   }
+}
+
+// A waypoint is on the board when its spot, rounded half to even, lies on the board (its far
+// edges outside); it is inside a cell when a cell's collider overlaps its ball.
+TEST_F(BoardTest, AWaypointsCriteriaReadTheBoardsRectangleAndTheCellsOverIt) {
+  host->Add(1, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(1, 1, 0, 0)}));
+  ASSERT_EQ(SharedBoard::Instance()->BoundingRect(), Core::IntRect(0, 0, 6, 4));
+  const auto waypoint = NPCs::NPCWaypoint::MakeWaypoint(NPCs::NPCWaypointType::Road);
+  const NPCs::CriterionWaypointOnBoard onBoard;
+  const NPCs::CriterionWaypointInsideCell insideCell;
+  const struct {
+    Vector3 at;
+    bool onBoard;
+  } kCases[] = {
+      {{2.5f, 0, 1}, true}, {{5.5f, 0, 1}, false}, {{5.4f, 0, 3.4f}, true}, {{3, 0, 3.5f}, false},
+      {{3, 0, 2.5f}, true}, {{-0.5f, 0, 0}, true}, {{-0.6f, 0, 0}, false},  {{6, 0, 0}, false},
+  };
+  for (const auto& [at, expected] : kCases) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.z);
+    waypoint->Owner().SetPosition(at);
+    EXPECT_EQ(onBoard.IsCriterionMet(*waypoint), expected);
+  }
+
+  waypoint->Owner().SetPosition(CellOf(1)->Owner().Position());
+  Testing::RunFrames(1);
+  EXPECT_TRUE(insideCell.IsCriterionMet(*waypoint));
+  waypoint->Owner().SetPosition(Vector3(4, 0, 2));
+  Testing::RunFrames(1);
+  EXPECT_FALSE(insideCell.IsCriterionMet(*waypoint));
 }
 
 TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
