@@ -7,6 +7,10 @@
 #include "debug/rendering_views.h"
 #include "engine/graphics/screen.h"
 #include "engine/ui/controls/toggle.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/power_ups/power_up_manager.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
@@ -15,6 +19,7 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "server/features/player.h"
+#include "server/features/power_ups.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
@@ -228,6 +233,52 @@ TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
   player.Screenshot("debug_menu_art_sheet");
   player.Tap("ArtSheet/Panel/Close");
   player.WaitUntilGone("ArtSheet/Panel");
+}
+
+// Choosing one power-up in the round's cheats makes it the only one the round offers, granting ten
+// of it first when the player has none (once: chosen again, nothing more comes); "all" lets every
+// one come again.
+TEST_F(DebugMenuJourney, ADeveloperPicksTheOnlyPowerUpTheRoundOffers) {
+  Boot();
+  const Ref<Game::PowerUps::IPowerUp> first =
+      Game::PowerUps::PowerUpManager::Instance()->GetPowerUpList().front();
+  const int chosenId = first->PowerUpId();
+  const std::string chosenName = first->Name();
+  MakeTestingUser();
+  server.WithPlayer([&](Server::Call& call) {
+    Server::PowerUpStock::Spend(call, chosenId, Server::PowerUpStock::Held(call, chosenId));
+  });
+  Flush();
+  Restart();
+  const auto held = [](int powerUpId) {
+    return Game::PowerUps::PowerUpManager::Instance()->GetUserPowerUpAmount(powerUpId)->amount;
+  };
+  ASSERT_EQ(held(chosenId), 0);
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  const auto controller =
+      Game::ApplicationControllerLocator::Get()->GetBingoRoomController()->GetPowerUpController();
+  ASSERT_TRUE(controller);
+  ASSERT_NE(controller->ActivePowerUp()->PowerUpId(), chosenId) << "none held: another is offered";
+
+  OpenMenu();
+  player.ScrollTo("Items/Bingo Cheats");
+  player.Tap("Items/Bingo Cheats");
+  const auto choose = [&](const std::string& option) {
+    player.Tap("DebugBingoGameView/Body/PowerUp");
+    player.Tap(option);
+  };
+  choose(chosenName);
+  EXPECT_EQ(held(chosenId), 10);
+  EXPECT_EQ(controller->ActivePowerUp()->PowerUpId(), chosenId);
+  player.Screenshot("debug_menu_power_up_choice");
+  choose("-- All PowerUps --");
+  choose(chosenName);
+  EXPECT_EQ(held(chosenId), 10) << "held already: nothing more";
+  EXPECT_EQ(controller->ActivePowerUp()->PowerUpId(), chosenId);
+  choose("-- All PowerUps --");
+  EXPECT_TRUE(player.SeesText("-- All PowerUps --"));
 }
 
 // Every item of a developers' build opens its own view; the rendering and service views are looked
