@@ -1,10 +1,15 @@
 #include <tuple>
 
+#include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
 #include "features/tournaments/tournament_world_map_timer.h"
+#include "game/bingo/hud/game_background.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/world_map/world_map_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -80,6 +85,31 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
 
   player.Tap("lobby_hud_view/Bottom/WorldMapButton");
   player.WaitFor(kMap);
+}
+
+// A map whose background's template failed to pool shows without it, once the templates are in,
+// rather than wait for it for good, and each showing counts its own background and bar.
+TEST_F(WorldMapJourney, AMapWhoseBackgroundCantBeMadeShowsWithoutIt) {
+  StartOnTheMapAtLevelTen();
+  const auto map =
+      As<ApplicationController>(ApplicationController::Instance())->GetWorldMapController();
+  EXPECT_FLOAT_EQ(map->Progress(), 1.0f);
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+
+  Bingo::GameBackgroundFactory::GameBackgroundPrefab() = nullptr;
+  Core::ObjectPoolFactory::GetObjectPool()->Trim(Bingo::GameBackgroundFactory::kPrefabName, 0);
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitFor(kMap);
+  player.WaitUntil("the map gives up its background", [&] {
+    return CountLogged("The world map's background could not be made") == 1;
+  });
+  player.Wait(0.5);
+  EXPECT_FLOAT_EQ(map->Progress(), 1.0f);
+  EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
+  player.Screenshot("world_map_without_background");
 }
 
 // A player who reaches the tournaments' world at level 10 is shown its first room as the level-up's

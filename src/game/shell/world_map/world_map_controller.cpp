@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "assets/manager/asset_manager.h"
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
@@ -11,6 +12,7 @@
 #include "game/bingo/hud/game_background.h"
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/hud/world_map_view.h"
+#include "game/shell/loading/bingo_factory_initializer.h"
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/world.h"
 
@@ -48,6 +50,7 @@ float WorldMapController::Progress() const {
 }
 
 void WorldMapController::ShowWorldMap() {
+  _elementsLoaded = 0;  // each showing counts its own
   ShowLobbyHUD();
   ShowWorldMapBackground();
 }
@@ -77,21 +80,33 @@ void WorldMapController::ShowWorldMapBackground() {
   _backgroundLoaded.Reset();
   if (const auto old = std::exchange(_gameBackground, nullptr)) old->Dispose();
   if (const auto wait = std::exchange(_backgroundWait, nullptr)) wait->Stop();
-  if (!Bingo::GameBackgroundFactory::GameBackgroundPrefab()) {
+  if (!HasBackgroundTemplateOrNoneToWaitFor()) {
     _backgroundWait = Core::CoroutineHelper::StartCoroutine(WaitForBackgroundTemplate());
     return;
   }
   CreateBackground();
 }
 
+bool WorldMapController::HasBackgroundTemplateOrNoneToWaitFor() {
+  return Bingo::GameBackgroundFactory::GameBackgroundPrefab() ||
+         BingoFactoryInitializer::HaveFilledTheFactories();
+}
+
 Routine WorldMapController::WaitForBackgroundTemplate() {
-  while (!Bingo::GameBackgroundFactory::GameBackgroundPrefab()) co_await NextFrame();
+  while (!HasBackgroundTemplateOrNoneToWaitFor()) co_await NextFrame();
   _backgroundWait = nullptr;
   CreateBackground();
 }
 
 void WorldMapController::CreateBackground() {
-  _gameBackground = New<Bingo::GameBackground>(kBackgroundImageName);
+  try {
+    _gameBackground = New<Bingo::GameBackground>(kBackgroundImageName);
+  } catch (const InvalidOperationError& error) {
+    // A template that failed to pool: the map shows on the scene's own backdrop.
+    Log::Warning("The world map's background could not be made: {0}", error.what());
+    HandleProgressCompleteEvent(*this);
+    return;
+  }
   if (Core::IProgressNotifierExtensions::IsProgressComplete(*_gameBackground)) {
     HandleProgressCompleteEvent(*_gameBackground);
     return;

@@ -45,7 +45,9 @@ class WorldMapController final : public Core::IDisposable,
   void ShowWorldMap();
   void ShowLobbyHUD();
   void ShowWorldMapBackground();
-  // The background's template is pooled while the game loads, which may still be under way.
+  // The background's template is pooled while the game loads, which may still be under way; once
+  // the round's factories are filled, a template that isn't there won't come.
+  static bool HasBackgroundTemplateOrNoneToWaitFor();
   Routine WaitForBackgroundTemplate();
   void CreateBackground();
   void HandleProgressCompleteEvent(Core::IProgressNotifier& notifier);
