@@ -272,6 +272,8 @@ Core::QzEvent<uint64_t, int>& CellCraftQueueManager::OnCellCraftSlotUnlocked() {
 }
 
 void CellCraftQueueManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  // Bound again, as at each start-up: the map it held stops hearing, whoever else holds it.
+  if (_cellCraftQueueMap) _cellCraftQueueMap->Dispose();
   _cellCraftQueueMap = New<CellCraftQueueMap>();
   _cellCraftQueueMap->InitGameContextModel(gcController, kCellCraftQueuePropertyName,
                                            Core::CacheDataType::SDV, true);

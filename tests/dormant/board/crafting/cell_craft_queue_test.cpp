@@ -141,6 +141,17 @@ class CellCraftQueueTest : public Testing::BoardClientTest<QueueHost> {
   Ref<UserCellCraftQueue> queue;
 };
 
+// Bound again, as each start-up binds it, the manager lets its earlier map go: that one hears no
+// later update.
+TEST_F(CellCraftQueueTest, AManagerBoundAgainLeavesItsEarlierMapDeaf) {
+  const Ref<CellCraftQueueMap> first = manager->Map();
+  ASSERT_TRUE(first->QueueForItemId(40));
+  manager->InitGameContextModel(Context());
+  DeliverModels({{"CellCraftQueueMap", New<CellCraftQueueListMessage>()}});
+  EXPECT_FALSE(manager->CellCraftQueueForItemId(40));
+  EXPECT_TRUE(first->QueueForItemId(40)) << "the earlier map heard the update";
+}
+
 TEST_F(CellCraftQueueTest, SlotsArePricedByTheNearestScheduledSlotBelow) {
   const auto mill = manager->CellCraftQueueForItemId(40);
   ASSERT_TRUE(mill);
