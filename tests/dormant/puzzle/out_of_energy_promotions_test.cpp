@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/storage/settings.h"
-#include "tests/support/client/client_test.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Energy {
 namespace {
@@ -13,7 +15,7 @@ using namespace Testing;
 
 /// The sample data's promotions (Lantern Cove 5, Orchard Rush 3, Starfall Solitaire 8), as a
 /// puzzle game would bind them.
-class OutOfEnergyPromotionsTest : public ClientTest {
+class OutOfEnergyPromotionsTest : public ViewTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
     OutOfEnergyPromotions::Instance()->InitGameContextModel(
@@ -62,6 +64,23 @@ TEST_F(OutOfEnergyPromotionsTest, WithoutPromotionsNothingIsOffered) {
   const auto controller = New<OutOfEnergyPromotionsViewController>();
   OutOfEnergyPromotionsViewController::Present(controller, UI::ViewPresentation::Immediate);
   EXPECT_FALSE(controller->Promotion());
+}
+
+// A dialog whose template can't be had counts as closed, and the dialogs queued behind it show.
+TEST_F(OutOfEnergyPromotionsTest, ADialogThatCantBeMadeClosesAndHoldsNothingBack) {
+  StartViews();
+  int closed = 0;
+  const auto listening =
+      OutOfEnergyPromotionsViewController::OnOutOfEnergyPromotionsDialogClosed().Subscribe(
+          Closure([&] { ++closed; }));
+  const auto controller = New<OutOfEnergyPromotionsViewController>();
+  controller->prefabName = "no_such_dialog";
+  ExpectLoggedError("\"no_such_dialog\" could not be created");
+  OutOfEnergyPromotionsViewController::Present(controller, UI::ViewPresentation::Immediate);
+  ASSERT_TRUE(RunUntil([&] { return closed > 0; }, 5));
+  RunSeconds(0.5);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
 }
 
 }  // namespace

@@ -94,10 +94,12 @@ void OutOfEnergyPromotionsViewController::ShowView() {
         dialog.Show();
         self->_viewEvents = dialog.ShowHideHelper()->Subscribe(self);
         self->_dialog = &dialog;
-      }));
+      }),
+      // A dialog that can't be made must not hold the queue, nor whoever waits for it to close.
+      Closure([self] { self->LeaveQueue(); }));
 }
 
-void OutOfEnergyPromotionsViewController::OnViewDismiss(SceneObject&) {
+void OutOfEnergyPromotionsViewController::LeaveQueue() {
   const Ref<OutOfEnergyPromotionsViewController> keep(this);
   if (UI::ViewPresentationManager::IsInstantiated()) {
     UI::ViewPresentationManagerExtensions::Remove(
@@ -105,6 +107,11 @@ void OutOfEnergyPromotionsViewController::OnViewDismiss(SceneObject&) {
         Bind(this, &OutOfEnergyPromotionsViewController::ShowView));
   }
   OnOutOfEnergyPromotionsDialogClosed().Invoke();
+}
+
+void OutOfEnergyPromotionsViewController::OnViewDismiss(SceneObject&) {
+  const Ref<OutOfEnergyPromotionsViewController> keep(this);
+  LeaveQueue();
   if (const auto dialog = std::exchange(_dialog, nullptr)) _viewEvents.Reset();
 }
 

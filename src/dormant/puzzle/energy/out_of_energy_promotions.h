@@ -70,6 +70,9 @@ class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscri
   std::string installText;
 
  private:
+  /// The queue moves on and the dialog counts as closed, whether it went or never came.
+  void LeaveQueue();
+
   Ref<UI::Dialog> _dialog;
   Ref<OutOfEnergyPromotionMessage> _promotion;
   bool _promotionTaken = false;
