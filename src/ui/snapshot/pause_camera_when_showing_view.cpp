@@ -12,13 +12,22 @@ void PauseCameraWhenShowingView::OnWake() {
   _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void PauseCameraWhenShowingView::OnDestroy() {}
+// A view destroyed while it shows never begins to hide: the world runs again all the same.
+void PauseCameraWhenShowingView::OnDestroy() {
+  if (_froze) Resume();
+}
 
 void PauseCameraWhenShowingView::OnViewShowEnd(SceneObject&) {
+  _froze = true;
   UI::Snapshotter::FreezeMainCanvas();
 }
 
 void PauseCameraWhenShowingView::OnViewHideBegin(SceneObject&) {
+  Resume();
+}
+
+void PauseCameraWhenShowingView::Resume() {
+  _froze = false;
   if (const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter()) {
     snapshotter->ResumeAndHide();
   }

@@ -4,7 +4,8 @@
 
 namespace Tarnix::Core {
 
-/// Freezes the world behind the view on its object, from when that has shown until it hides.
+/// Freezes the world behind the view on its object, from when that has shown until it hides or
+/// goes.
 class PauseCameraWhenShowingView final : public Component,
                                          public UI::IViewShowEndSubscriber,
                                          public UI::IViewHideBeginSubscriber {
@@ -15,7 +16,10 @@ class PauseCameraWhenShowingView final : public Component,
   void OnDestroy() override;
 
  private:
+  void Resume();
+
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  bool _froze = false;  // from its showing's end until it resumes the world
   Subscription _viewEvents;
 };
 
