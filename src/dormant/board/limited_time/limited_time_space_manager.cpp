@@ -41,6 +41,8 @@ Core::QzEvent<int>& LimitedTimeSpaceManager::OnCurrentLimitedTimeSpaceExpired() 
 }
 
 void LimitedTimeSpaceManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  // Bound again, as at each start-up: the list it held stops hearing, whoever else holds it.
+  if (_limitedTimeSpaceList) _limitedTimeSpaceList->Dispose();
   _limitedTimeSpaceList = New<LimitedTimeSpaceList>();
   _limitedTimeSpaceList->InitGameContextModel(gcController, kLimitedTimeSpaceGCModelKey,
                                               Core::CacheDataType::System, true);

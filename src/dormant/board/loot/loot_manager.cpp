@@ -26,6 +26,10 @@ void LootManager::InitGameContextModel(Core::IGameContextController& gcControlle
   if (!Owner().GetComponent<LootChangeEventHandler>())
     Owner().AddComponent<LootChangeEventHandler>();
 
+  // Bound again, as at each start-up: the tables it held stop hearing, whoever else holds them.
+  if (_lootEntryList) _lootEntryList->Dispose();
+  if (_lootPoolList) _lootPoolList->Dispose();
+  if (_userLootTrackingList) _userLootTrackingList->Dispose();
   _lootEntryList = New<LootEntryList>();
   _lootEntryList->InitGameContextModel(gcController, kLootEntryGCModelKey,
                                        Core::CacheDataType::System, true);

@@ -74,6 +74,17 @@ TEST_F(LimitedTimeSpaceTest, TheFirstListedSpaceWhoseWindowHoldsTheMomentIsCurre
   EXPECT_FALSE(manager->GetSpaceWithId(7));
 }
 
+// Bound again, as each start-up binds it, the manager lets its earlier list go: that one hears no
+// later update.
+TEST_F(LimitedTimeSpaceTest, AManagerBoundAgainLeavesItsEarlierListDeaf) {
+  Deliver({Space(1, now - 60, now + 40)});
+  const Ref<LimitedTimeSpaceList> first = manager->List();
+  manager->InitGameContextModel(Context());
+  Deliver({});
+  EXPECT_FALSE(manager->GetSpaceWithId(1));
+  EXPECT_TRUE(first->GetSpaceById(1)) << "the earlier list heard the update";
+}
+
 TEST_F(LimitedTimeSpaceTest, TheWatchAnnouncesTheEndOnceAndTheNextSpaceTakesOver) {
   // No background to show: the space is watched all the same.
   Deliver({Space(1, now - 100, now + 25), Space(2, now - 100, now + 400)});

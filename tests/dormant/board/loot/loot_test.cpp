@@ -198,6 +198,19 @@ class LootTest : public Testing::ClientTest {
   Ref<LootDropList> drops;
 };
 
+// Bound again, as each start-up binds it, the manager lets its earlier tables go: they hear no
+// later update.
+TEST_F(LootTest, AManagerBoundAgainLeavesItsEarlierTablesDeaf) {
+  Deliver({}, {}, {}, {}, {New<UserLootTrackingMessage>(7, 2)});
+  const Ref<UserLootTrackingList> first = manager->GetUserLootTrackingList();
+  ASSERT_EQ(Misses(7), 2);
+  manager->InitGameContextModel(Context());
+  Deliver({}, {}, {}, {}, {New<UserLootTrackingMessage>(7, 5)});
+  EXPECT_EQ(Misses(7), 5);
+  ASSERT_TRUE(first->LoadByDropId(7));
+  EXPECT_EQ(first->LoadByDropId(7)->NumRolled(), 2) << "the earlier table heard the update";
+}
+
 TEST_F(LootTest, AnActionThatARuleNamesIsQueuedAsALootEventAroundItsBytes) {
   Deliver({Drop(5, 10, 0, 40)}, {Pool("p", {5})}, {Entry("e", {"p"})}, {Rule(11, 31, {"e"})});
   const auto move = New<LootTestMoveEvent>(7, 31, Vector3(1, 0, 2));
