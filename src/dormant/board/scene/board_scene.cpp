@@ -17,6 +17,7 @@
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
+#include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/storage_cell.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
@@ -185,6 +186,15 @@ void BoardScene::InstallItems() {
   CellBoardHostLocator::Set(host);
 }
 
+namespace {
+
+/// Scene slots to whole server units.
+int ToServer(int slots) {
+  return CellBoardExtensions::ClientToServerDistance(slots);
+}
+
+}  // namespace
+
 void BoardScene::DeliverBoard() {
   // The board reaches the model as the server would send it, through the game context.
   _context = Owner().AddComponent<Core::GameContextController>();
@@ -197,10 +207,10 @@ void BoardScene::DeliverBoard() {
   for (const ExpansionData& data : _expansions) {
     const auto expansion = New<ExpansionMessage>();
     expansion->expansionId = data.id;
-    expansion->x = data.z * 120;
-    expansion->z = data.x * 120;
-    expansion->width = data.depth * 120;
-    expansion->height = data.width * 120;
+    expansion->x = ToServer(data.z);
+    expansion->z = ToServer(data.x);
+    expansion->width = ToServer(data.depth);
+    expansion->height = ToServer(data.width);
     expansion->maturity = data.maturity;
     expansions->data[data.id] = expansion;
   }
@@ -210,8 +220,8 @@ void BoardScene::DeliverBoard() {
   for (const CallToActionData& data : _callsToAction) callsToAction->data[data.state] = data.prefab;
   CTAInfo::Instance()->SetData(callsToAction);
   const auto board = New<BoardMessage>();
-  board->width = _depth * 120;  // the server's x runs along the scene's z
-  board->height = _width * 120;
+  board->width = ToServer(_depth);  // the server's x runs along the scene's z
+  board->height = ToServer(_width);
   board->boardVersion = 1;
   uint64_t cellId = 0;
   for (const CellData& data : _cells) {
@@ -226,8 +236,8 @@ void BoardScene::DeliverBoard() {
   // The ground: one block over the board, its tiles in turn; record x runs along the scene's z.
   if (!_groundTiles.empty()) {
     const auto block = New<GroundBlockMessage>();
-    block->width = _depth * 120;
-    block->height = _width * 120;
+    block->width = ToServer(_depth);
+    block->height = ToServer(_width);
     for (int i = 0; i < _depth; ++i) {
       for (int j = 0; j < _width; ++j) {
         block->groundTiles.push_back(_groundTiles[(i + j) % _groundTiles.size()]);
@@ -242,7 +252,7 @@ void BoardScene::DeliverBoard() {
     for (int x = 0; x < _width; ++x) {
       const auto wall = New<WallMessage>();
       wall->itemId = _wallTile;
-      wall->z = x * 120;
+      wall->z = ToServer(x);
       for (const DecorationData& decoration : _decorations) {
         if (decoration.x != x) continue;
         wall->decoration = New<WallDecorationMessage>();
@@ -253,7 +263,7 @@ void BoardScene::DeliverBoard() {
     for (int z = 0; z < _depth; ++z) {
       const auto wall = New<WallMessage>();
       wall->itemId = _wallTile;
-      wall->x = z * 120;
+      wall->x = ToServer(z);
       wall->rotation = 90;
       board->walls->walls.push_back(wall);
     }
