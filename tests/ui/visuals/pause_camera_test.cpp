@@ -16,27 +16,20 @@ class PauseCameraTest : public ViewTest {
   void SetUp() override { StartViews(); }
 
   static bool Frozen() { return UI::Snapshotter::MainCanvasSnapshotter()->CamerasPaused(); }
-
-  /// A dialog that asks for the world to stand still, once it has shown.
-  Ref<UI::ViewShowHideHelper> ShowAPausingView() {
-    Ref<UI::ViewShowHideHelper> view;
-    UI::ViewManagerExtensions::Create<UI::ViewShowHideHelper>(
-        MainViews(), "message_dialog", Closure([&](UI::ViewShowHideHelper& created) {
-          view = &created;
-          created.Owner().AddComponent<Core::PauseCameraWhenShowingView>();
-          created.DoShowView();
-        }));
-    const bool shown =
-        RunUntil([&] { return view && view->CurrentState() == UI::ViewState::ViewStateIdle; });
-    return shown ? view : nullptr;
-  }
 };
 
 // The world behind a view that asks for it is frozen once the view has shown, and runs again as
 // soon as the view begins to hide.
 TEST_F(PauseCameraTest, TheWorldStandsStillWhileTheViewShows) {
-  const Ref<UI::ViewShowHideHelper> view = ShowAPausingView();
-  ASSERT_TRUE(view);
+  Ref<UI::ViewShowHideHelper> view;
+  UI::ViewManagerExtensions::Create<UI::ViewShowHideHelper>(
+      MainViews(), "message_dialog", Closure([&](UI::ViewShowHideHelper& created) {
+        view = &created;
+        created.Owner().AddComponent<Core::PauseCameraWhenShowingView>();
+        created.DoShowView();
+      }));
+  ASSERT_TRUE(
+      RunUntil([&] { return view && view->CurrentState() == UI::ViewState::ViewStateIdle; }));
   player.Wait(0.2);
   EXPECT_TRUE(Frozen());
 
@@ -47,12 +40,16 @@ TEST_F(PauseCameraTest, TheWorldStandsStillWhileTheViewShows) {
 
 // A view destroyed while it shows never hides, and the world runs again all the same.
 TEST_F(PauseCameraTest, AViewDestroyedWhileItShowsLetsTheWorldRunAgain) {
-  const Ref<UI::ViewShowHideHelper> view = ShowAPausingView();
-  ASSERT_TRUE(view);
+  // A view of a scene's own, which no view manager looks after.
+  const Ref<SceneObject> notes = SceneObject::Create("Notes");
+  const auto view = notes->AddComponent<UI::ViewShowHideHelper>();
+  notes->AddComponent<Core::PauseCameraWhenShowingView>();
+  view->DoShowView();
+  ASSERT_TRUE(RunUntil([&] { return view->CurrentState() == UI::ViewState::ViewStateIdle; }));
   ASSERT_TRUE(Frozen());
-  Destroy(view->Owner());
+  Destroy(*notes);
   RunFrames(1);
-  EXPECT_FALSE(view);
+  EXPECT_FALSE(notes);
   EXPECT_FALSE(Frozen());
   for (const Ref<Camera>& camera : Camera::All()) {
     EXPECT_FALSE(UI::CameraExtensions::IsPaused(camera)) << camera->Owner().Path();
