@@ -71,6 +71,11 @@ void ViewManager::ManageView(const Ref<SceneObject>& view, std::string instanceN
   if (!view) return;
   view->SetName(std::move(instanceName));
   view->SetActive(false);
+  // A view stored for reuse before its last detach took effect, or given back unshown, still
+  // carries those detaches: they never ran, as it was out of sight, and would take back the
+  // attach of its next life. Its life starts here, hidden, so they have nothing left to do.
+  for (const Ref<DelayedDeactivate>& pending : view->GetComponents<DelayedDeactivate>())
+    DestroyImmediate(*pending);
 
   if (const auto* info = _safeAreaContainerInfos.Find(view)) {
     if (info->containerObject) Place(*info->containerObject);

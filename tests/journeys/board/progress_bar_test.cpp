@@ -88,6 +88,25 @@ TEST_F(ProgressBarJourney, ADismissedBarLeavesAloneTheViewThatAnotherBarGot) {
   EXPECT_TRUE(view->Owner().IsActiveSelf());
   EXPECT_NEAR(view->Bar()->Value(), 32.0f / 60, 0.02f);
   EXPECT_EQ(firstCompletions, 0);
+
+  // A bar whose object went before its view came gives the view back at once, unshown: the next
+  // bar that gets it keeps it shown.
+  second->Dismiss();
+  ASSERT_TRUE(RunUntil([&] { return !view->Owner().IsActiveInHierarchy(); }));
+  const Ref<SceneObject> gone = SceneObject::Create("Torn down");
+  const auto orphan = New<ProgressBarViewController>(gone, 10, 10, Vector3(0), nullptr);
+  Destroy(gone);
+  RunFrames(1);
+  ProgressBarViewController::Present(orphan);
+  RunFrames(3);
+  const auto third = New<ProgressBarViewController>(site, 50, 100, Vector3(0), nullptr);
+  ProgressBarViewController::Present(third);
+  ASSERT_TRUE(
+      RunUntil([&] { return third->View() && third->View()->Owner().IsActiveInHierarchy(); }));
+  ASSERT_EQ(third->View(), view);
+  EXPECT_FALSE(orphan->View());
+  RunFrames(3);
+  EXPECT_TRUE(view->Owner().IsActiveInHierarchy());
 }
 
 }  // namespace

@@ -139,6 +139,32 @@ TEST_F(ViewManagerTest, TwoDetachesAndOneAttachInAFrameLeaveTheViewHidden) {
   EXPECT_FALSE(view->IsActiveSelf());
 }
 
+// Detaches that a view carried into the pool, which never ran there, don't outlast its next life:
+// a view stored in the frame of its detach, then given back unshown, shows when it is next used.
+TEST_F(ViewManagerTest, AReusedViewIsNotHiddenByTheDetachesOfItsEarlierLives) {
+  const Ref<SceneObject> view = SceneObject::Create("Bar");
+  const auto takeFromPool = [&] {
+    ASSERT_EQ(ViewManagerExtensions::GetRecycler(MainViews())->GetReusableElement("Bar"), view);
+    MainViews()->ManageView(view, "Bar");
+  };
+  MainViews()->ManageView(view);
+  MainViews()->AttachView(view);
+  RunFrames(2);
+  MainViews()->DetachView(view);
+  ViewManagerExtensions::StoreForReuse(MainViews(), *view, "Bar");
+  RunFrames(2);
+
+  takeFromPool();
+  MainViews()->DetachView(view);
+  ViewManagerExtensions::StoreForReuse(MainViews(), *view, "Bar");
+  RunFrames(2);
+
+  takeFromPool();
+  MainViews()->AttachView(view);
+  RunFrames(3);
+  EXPECT_TRUE(view->IsActiveInHierarchy());
+}
+
 TEST_F(ViewManagerTest, NamesFindTheLowerViewAndTheFirstManager) {
   const Ref<SceneObject> lower = SceneObject::Create("Twin");
   const Ref<SceneObject> upper = SceneObject::Create("Twin");
