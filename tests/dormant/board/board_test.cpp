@@ -409,6 +409,26 @@ TEST_F(GridTest, OnlyOwnedSlotsAreValidAndExpansionsGrantMore) {
   EXPECT_EQ(order, (std::vector<std::string>{"will 0", "did 1"}));
 }
 
+// A board whose scene has no slot view builds nothing at set-up; the slots that an expansion adds
+// then have no view to draw through, and a drag over them highlights nothing rather than crashing.
+TEST_F(GridTest, WithoutASlotViewTheBoardGridDrawsNothingAndHighlightsNothing) {
+  const Ref<SceneObject> bare = SceneObject::Create("Board");
+  BoardGrid grid;
+  grid.SetParent(bare.Get());
+  EXPECT_FALSE(grid.SlotView());
+  grid.SetupWithBoundingRects({0, 0, 4, 4}, {{0, 0, 4, 4}});
+  EXPECT_EQ(grid.BoardBounds(), Core::IntRect(0, 0, 4, 4));
+  EXPECT_EQ(grid.SlotCount(), 0);
+
+  grid.ExpandWithBoundingRect({4, 0, 2, 4});
+  const Ref<IGridSlot> slot = grid.GetSlotAtPosition({4, 1});
+  ASSERT_TRUE(slot);
+  EXPECT_TRUE(slot->IsValid());
+  EXPECT_EQ(slot->TransformPosition(), Vector3(0));
+  slot->Highlight(Color{1, 0, 0});
+  slot->Unhighlight();
+}
+
 TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
   const Ref<SceneObject> parent = SceneObject::Create("Wall");
   Grid grid;

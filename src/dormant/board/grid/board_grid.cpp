@@ -18,12 +18,14 @@ Vector3 GridSlot::TransformPosition() const {
   return _slotView ? _slotView->SlotTransformPosition(_positionX, _positionY) : Vector3(0);
 }
 
+// A slot that an expansion added to a board whose scene has no slot view has nothing to draw
+// through: a drag over it highlights nothing.
 void GridSlot::Highlight(Color color) {
-  _slotView->HighlightSlot(color, _positionX, _positionY);
+  HighlightSlot(color);
 }
 
 void GridSlot::Unhighlight() {
-  _slotView->UnhighlightSlot(_positionX, _positionY);
+  UnhighlightSlot();
 }
 
 void GridSlot::HighlightSlot(Color color) {

@@ -24,7 +24,7 @@ class GridSlot final : public IGridSlot {
   void SetObjectInSlot(const Ref<IGridObject>& gridObject) override { _objectInSlot = gridObject; }
   void Highlight(Color color) override;
   void Unhighlight() override;
-  /// As the two above, doing nothing without a view.
+  /// The same as the two above.
   void HighlightSlot(Color color);
   void UnhighlightSlot();
 
