@@ -5,9 +5,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
 #include "dormant/board/orders/entity_component_system.h"
 #include "dormant/board/orders/order_records.h"
 
@@ -101,14 +103,20 @@ class OrderManagerSystem : public OrderEntityComponentSystem::QzSystem {
   IOrderManager* OrderManager() const { return dynamic_cast<IOrderManager*>(Manager()); }
 };
 
-/// Owns the active orders of every board.
+/// Owns the active orders of every board. Set up again, it lets go of the model it bound before,
+/// which would otherwise go on hearing the game context; its manager's end lets go of the last.
 template <class TOrder, class TActiveOrdersPerBoard>
-class OrderManagerActiveOrdersPerBoardSystem : public OrderManagerSystem {
+class OrderManagerActiveOrdersPerBoardSystem : public OrderManagerSystem, public Core::IDisposable {
  public:
   void InitGameContextModel(Core::IGameContextController& controller, Behaviour&) override {
+    Dispose();
     _activeOrdersPerBoard = New<TActiveOrdersPerBoard>();
     _activeOrdersPerBoard->InitGameContextModel(
         controller, ActiveOrdersPerBoardModel::kPropertyName, Core::CacheDataType::User, true);
+  }
+
+  void Dispose() override {
+    if (const auto model = std::exchange(_activeOrdersPerBoard, nullptr)) model->Dispose();
   }
 
   const Ref<TActiveOrdersPerBoard>& Model() const { return _activeOrdersPerBoard; }
@@ -150,14 +158,19 @@ class OrderManagerActiveOrdersPerBoardSystem : public OrderManagerSystem {
   Ref<TActiveOrdersPerBoard> _activeOrdersPerBoard;
 };
 
-/// Owns the buffered orders.
+/// Owns the buffered orders, letting go of a model bound before as the active orders do.
 template <class TOrder, class TBufferedOrders>
-class OrderManagerBufferedOrdersSystem : public OrderManagerSystem {
+class OrderManagerBufferedOrdersSystem : public OrderManagerSystem, public Core::IDisposable {
  public:
   void InitGameContextModel(Core::IGameContextController& controller, Behaviour&) override {
+    Dispose();
     _bufferedOrders = New<TBufferedOrders>();
     _bufferedOrders->InitGameContextModel(controller, BufferedOrdersModel::kPropertyName,
                                           Core::CacheDataType::User, true);
+  }
+
+  void Dispose() override {
+    if (const auto model = std::exchange(_bufferedOrders, nullptr)) model->Dispose();
   }
 
   const Ref<TBufferedOrders>& Model() {

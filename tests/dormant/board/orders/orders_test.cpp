@@ -219,6 +219,38 @@ TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold
   EXPECT_EQ(active->GetActiveOrder("y"), all[1]);
 }
 
+// Set up again, as at each start-up, the stores hear the game context through their new models
+// alone: the ones bound before hear nothing more, nor do the last once their manager has gone.
+TEST_F(OrdersTest, StoresSetUpAgainHearTheGameContextOnceThroughTheirNewModels) {
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  const Ref<BufferedOrders<TestOrder>> firstBuffer = Buffer();
+  const auto firstActive = active->Model();
+  manager->InitGameContextModel(Context());
+  ASSERT_NE(Buffer(), firstBuffer);
+
+  const auto deliver = [&](const std::string& hash) {
+    auto buffered = New<UserBufferedOrdersMessage>();
+    buffered->BufferedOrders() = {OrderRecord(hash, 1)};
+    auto boards = New<UserActiveOrdersPerBoardDictionaryMessage>();
+    boards->data[1] = New<ActiveOrdersDictionaryMessage>();
+    boards->data[1]->data[hash] = OrderRecord(hash, 2);
+    DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
+  };
+  deliver("a");
+  EXPECT_TRUE(Buffer()->HasOrderForKey("a"));
+  EXPECT_TRUE(active->GetActiveOrder("a"));
+  EXPECT_FALSE(firstBuffer->HasOrderForKey("a")) << "an earlier model heard the update";
+  EXPECT_FALSE(firstActive->HasActiveOrdersForBoardId(1)) << "an earlier model heard the update";
+
+  const Ref<BufferedOrders<TestOrder>> lastBuffer = Buffer();
+  const auto lastActive = active->Model();
+  DestroyImmediate(manager->Owner());
+  deliver("b");
+  EXPECT_FALSE(lastBuffer->HasOrderForKey("b")) << "a gone manager's model heard the update";
+  const auto board = lastActive->GetActiveOrdersForBoardId(1);
+  EXPECT_FALSE(board && board->HasOrderForKey("b")) << "a gone manager's model heard the update";
+}
+
 TEST_F(OrdersTest, WithoutAFactoryActiveHashesHoldNothingAndTheBufferStaysEmpty) {
   OrderFactory::SetOrderFactory(New<NullOrderFactory>());
   auto buffered = New<UserBufferedOrdersMessage>();
