@@ -35,11 +35,14 @@ Core::SceneChangeResettableInt& CTADisableCount() {
   return *count;
 }
 
-/// Depth first, names compared without case.
-SceneObject* FindActiveChild(const SceneObject& root, const std::string& lowerName) {
+/// Depth first, names compared without case. The bubble hangs below the same object, and a
+/// container of its own is no place to put it: it would be its own descendant.
+SceneObject* FindActiveChild(const SceneObject& root, const std::string& lowerName,
+                             const SceneObject& bubble) {
   for (SceneObject* child : root.Children()) {
+    if (child == &bubble) continue;
     if (child->IsActiveInHierarchy() && ToLower(child->Name()) == lowerName) return child;
-    if (SceneObject* found = FindActiveChild(*child, lowerName)) return found;
+    if (SceneObject* found = FindActiveChild(*child, lowerName, bubble)) return found;
   }
   return nullptr;
 }
@@ -120,7 +123,7 @@ void CTABehaviour::SetUpCTAGameObject(const Ref<SceneObject>& ctaObject) {
 
 void CTABehaviour::RefreshContainer() {
   if (!_ctaObject) return ShowCTAForState(_currentCTAState);
-  SceneObject* container = FindActiveChild(Owner(), ToLower(kCTAContainerName));
+  SceneObject* container = FindActiveChild(Owner(), ToLower(kCTAContainerName), *_ctaObject);
   _ctaObject->SetParent(container ? container : &Owner(), Keep::Local);
 }
 

@@ -77,6 +77,14 @@ TEST_F(CTATest, TheBubbleGoesInTheActiveContainer) {
   container->SetActive(true);
   cta->RefreshContainer();
   EXPECT_EQ(cta->CTAObject()->Parent(), container.Get());
+
+  // A container that the bubble itself carries is not one to put the bubble in.
+  container->SetActive(false);
+  cta->RefreshContainer();
+  ASSERT_EQ(cta->CTAObject()->Parent(), &cta->Owner());
+  SceneObject::Create("CTAContainer", cta->CTAObject().Get());
+  EXPECT_NO_THROW(cta->RefreshContainer());
+  EXPECT_EQ(cta->CTAObject()->Parent(), &cta->Owner());
 }
 
 TEST_F(CTATest, ATappableBubbleTellsItsDelegateOrItsListener) {
