@@ -975,6 +975,39 @@ TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
   EXPECT_EQ(middle->position, manager->BoardCenter());
 }
 
+// Of its kind, the one nearest the middle that has a free side takes the new item beside it; when
+// none has, the new item goes to the free spot nearest the one nearest the middle.
+TEST_F(BoardTest, ANewItemPassesOverItsKindThatIsHemmedIn) {
+  host->Add(30, {1, 1})->category = 5;
+  host->Add(31, {1, 1})->category = 6;
+  // Scene (x, z) to a record: server x is the scene's z.
+  const auto at = [](uint64_t id, int item, int x, int z) {
+    return Record(id, item, z * 120, x * 120);
+  };
+  // Kind 5 in the middle, hemmed in by kind 6, and in the far corner with two free sides.
+  std::vector<Ref<CellMessage>> cells = {at(1, 30, 3, 2), at(2, 31, 2, 2), at(3, 31, 4, 2),
+                                         at(4, 31, 3, 1), at(5, 31, 3, 3), at(6, 30, 6, 4)};
+  Deliver(BoardOf(7, 5, cells));
+  const auto finder = BoardPositionFinderRegistry::GetFinder("BoardPositionFinderSameCategoryCell");
+  ASSERT_LT(manager->GetCellDistanceToCenter(*CellOf(1)),
+            manager->GetCellDistanceToCenter(*CellOf(6)));
+  ASSERT_TRUE(manager->GetFreePositionsAdjacentToCell(*CellOf(1), 0).empty());
+  const Ref<Cell> added = manager->CreateCell(30, 0, Vector3(0), Quaternion());
+  const auto beside = finder->GetRecommendedPointForNewItem(*added, *manager);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->position, manager->GetFreePositionsAdjacentToCell(*CellOf(6), 0).front());
+
+  // The corner hemmed in too: the free spot nearest the one nearest the middle.
+  cells.push_back(at(7, 31, 5, 4));
+  cells.push_back(at(8, 31, 6, 3));
+  Deliver(BoardOf(7, 5, cells));
+  ASSERT_TRUE(manager->GetFreePositionsAdjacentToCell(*CellOf(6), 0).empty());
+  const Ref<Cell> next = manager->CreateCell(30, 0, Vector3(0), Quaternion());
+  const auto nearest = finder->GetRecommendedPointForNewItem(*next, *manager);
+  ASSERT_TRUE(nearest);
+  EXPECT_EQ(nearest->position, manager->GetNearestFreePositionFromCell(*CellOf(1)));
+}
+
 // The server names a finder per category, with 0 for every other; a name of no class, or no
 // entry, leaves the cell its own choice, which a later set of constants may give back.
 TEST_F(BoardTest, TheServersFinderForACategoryStandsOnlyWhileItsConstantsNameIt) {
