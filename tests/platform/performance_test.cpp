@@ -358,6 +358,40 @@ TEST_F(PerformanceTest, DeviceRowsKeepWholeMegabytesAndThePathsFirstFolder) {
   Core::DeviceBridgeLocator::SetBridge(nullptr);
 }
 
+// The local sink keeps no tracker and hands out no row, whatever was registered; a tracker's rows
+// are new each time and name it; a tracker without a category sends nothing.
+TEST_F(PerformanceTest, TheLocalSinkKeepsNothingAndHandsOutNoRow) {
+  const Ref<QzLogger> sink = QzLogger::Instance();
+  EXPECT_EQ(QzLogger::Instance(), sink);
+  int announced = 0;
+  const Subscription initialized =
+      QzLogger::OnQzLogInitialized().Subscribe(Closure([&] { ++announced; }));
+  sink->Initialize();
+  sink->SetupWithEnvironment(QzLogEnv::QzLogEnvProd);
+  const auto tracker = New<UptimeQzLogTracker>();
+  sink->RegisterTracker(tracker, UptimeQzLogTracker::CAT_UPTIME_DATA);
+  EXPECT_FALSE(sink->GetTrackerWithCategory(UptimeQzLogTracker::CAT_UPTIME_DATA));
+  EXPECT_FALSE(RequestRow<UptimeTrackData>(UptimeQzLogTracker::CAT_UPTIME_DATA));
+  EXPECT_FALSE(StartupTimeTrackerV2::Flush());
+  EXPECT_EQ(announced, 0);
+
+  const Ref<Category> root = Category::GetRoot();
+  EXPECT_EQ(Category::GetInstanceWithName("com.tarnix.prod.anything"), root);
+  EXPECT_EQ(Category::GetExisting(UptimeQzLogTracker::CAT_UPTIME_DATA), root);
+  EXPECT_EQ(root->SchemaMd5(), "");
+  EXPECT_FALSE(root->IsInfoEnabled());
+
+  const auto first = tracker->CreateTrackData<UptimeTrackData>();
+  const auto second = tracker->CreateTrackData<UptimeTrackData>();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Tracker, Ref<QzLogTracker>(tracker));
+  EXPECT_THROW(tracker->CreateTrackData<StartupTimeTrackData>(), InvalidCastError);
+  EXPECT_FALSE(tracker->category);
+  tracker->SendLog({"1", "2", ""});
+  first->Send();
+}
+
 TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
   const std::vector<Ref<QzLogTracker>> trackers{New<StartupTimeTracker>(),
                                                 New<StartupTimeTrackerV2>(),
