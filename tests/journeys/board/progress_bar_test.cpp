@@ -44,8 +44,16 @@ TEST_F(ProgressBarJourney, ABarFollowsItsObjectFillsAsTimeRunsDownAndEnds) {
   ProgressBarView::DisableProgressBars();
   ProgressBarView::EnableProgressBars();
   EXPECT_FALSE(view->Owner().IsActiveSelf());
+  // A bar shown meanwhile hides itself as it shows.
+  const Ref<SceneObject> shed = SceneObject::Create("Shed");
+  const auto later = New<ProgressBarViewController>(shed, 10, 20, Vector3(0), nullptr);
+  ProgressBarViewController::Present(later);
+  ASSERT_TRUE(RunUntil([&] { return later->View() != nullptr; }));
+  RunFrames(2);
+  EXPECT_FALSE(later->View()->Owner().IsActiveSelf());
   ProgressBarView::EnableProgressBars();
   EXPECT_TRUE(view->Owner().IsActiveSelf());
+  EXPECT_TRUE(later->View()->Owner().IsActiveSelf());
   int enabled = 0;
   const Subscription heard =
       ProgressBarView::OnProgressBarsEnabled().Subscribe(Closure([&] { ++enabled; }));
