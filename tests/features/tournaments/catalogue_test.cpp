@@ -163,6 +163,19 @@ TEST_F(CatalogueTest, AfterItsEndTheCatalogueStillAnswersButNeitherAnnouncesNorW
   EXPECT_FALSE(ended.Lock());
 }
 
+// A catalogue let go of without its end, as a test or a screen might, doesn't live on in its own
+// timer, which then ends without a word.
+TEST_F(CatalogueTest, ACatalogueLetGoWithoutItsEndIsNotKeptByItsTimer) {
+  auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  heard->log.clear();
+  const Weak<TournamentRoomDataMap> dropped(map.Get());
+  map = nullptr;
+  Testing::RunSeconds(1.5);
+  EXPECT_FALSE(dropped.Lock());
+  Testing::RunSeconds(3);
+  EXPECT_TRUE(heard->log.empty());
+}
+
 TEST(TournamentPowerUpRewardTest, AddsOnlyItsOwnKind) {
   const auto two = New<TournamentPowerUpReward>(2);
   EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(3))->Count(), 5);

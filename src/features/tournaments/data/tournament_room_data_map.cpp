@@ -161,18 +161,27 @@ void TournamentRoomDataMap::StartRefreshActiveTournamentCoroutine(int64_t time) 
   if (const auto running = std::exchange(_refreshActiveTournamentCoroutine, nullptr)) {
     running->Stop();
   }
-  _refreshActiveTournamentCoroutine = _coroutineProvider(RefreshActiveTournamentRoutine(time));
+  _refreshActiveTournamentCoroutine =
+      _coroutineProvider(RefreshActiveTournamentRoutine(Weak<TournamentRoomDataMap>(this), time));
 }
 
-Routine TournamentRoomDataMap::RefreshActiveTournamentRoutine(int64_t time) {
+Routine TournamentRoomDataMap::RefreshActiveTournamentRoutine(Weak<TournamentRoomDataMap> map,
+                                                              int64_t time) {
   int64_t clock = time;
-  while (clock < _cacheExpirationTime) {
+  while (true) {
+    {
+      const Ref<TournamentRoomDataMap> self = map.Lock();
+      if (!self) co_return;
+      if (clock >= self->_cacheExpirationTime) break;
+    }
     co_await WaitSeconds(kRefreshWait);
     clock = Core::TimeUtils::Now();
   }
+  const Ref<TournamentRoomDataMap> self = map.Lock();
+  if (!self) co_return;
   // The check starts the next timer; this one is ending and must not be stopped by it.
-  _refreshActiveTournamentCoroutine = nullptr;
-  RefreshActiveTournamentsIfNecessary();
+  self->_refreshActiveTournamentCoroutine = nullptr;
+  self->RefreshActiveTournamentsIfNecessary();
 }
 
 void TournamentRoomDataMap::HandleOnDispose() {

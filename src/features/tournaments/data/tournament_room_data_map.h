@@ -82,7 +82,9 @@ class TournamentRoomDataMap final : public Core::GameContextModel<TournamentData
   void Announce(const std::vector<TournamentId>& previous,
                 const std::vector<TournamentId>& current);
   void StartRefreshActiveTournamentCoroutine(int64_t time);
-  Routine RefreshActiveTournamentRoutine(int64_t time);
+  // It holds the catalogue weakly, so that a catalogue let go of without its end doesn't live on
+  // in its own timer.
+  static Routine RefreshActiveTournamentRoutine(Weak<TournamentRoomDataMap> map, int64_t time);
 
   std::unordered_map<int, TournamentId> _roomIdToTournamentIdMap;
   std::unordered_map<TournamentId, Ref<ITournamentRoomData>> _tournamentRoomMap;
