@@ -3,7 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/routines/coroutine_helper.h"
+#include "engine/content/resources.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/sprite.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/storage/files.h"
+#include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
+#include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/social/lists/social_collection_view.h"
@@ -12,6 +23,7 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -157,6 +169,44 @@ TEST_F(SocialListControllerTest, TheFriendsListOfAPlayerNotConnectedEndsAtOnce) 
   EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::ConnectionFailure);
   EXPECT_TRUE(model->ElementViewControllers().empty());
   model->Dispose();
+}
+
+// A recipient row given to a friend without a social id shows the default face, even while the
+// picture of the friend it showed before is still on its way.
+TEST_F(SocialListControllerTest,
+       ARecipientRowKeepsItsDefaultFaceWhenTheLastFriendsPictureComesLate) {
+  const auto file = std::filesystem::temp_directory_path() / "recipient_row_friend.png";
+  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
+  const std::string png = Files::Read(file).value_or("");
+  std::filesystem::remove(file);
+  ASSERT_FALSE(png.empty());
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+    if (request.url.find("/picture?") != std::string::npos) {
+      return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/a.png"}})");
+    }
+    return HttpResponse::Reply(200, png);
+  }));
+  const auto rowObject = SceneObject::Create("Row");
+  const auto view = rowObject->AddComponent<SocialRequestRecipientRowView>();
+  // As the row's template would set it.
+  const auto set = [&](const char* field, auto value) {
+    *static_cast<decltype(value)*>(view->Type().FindField(field)->Address(*view)) = value;
+  };
+  const auto face = SceneObject::Create("Picture", rowObject.Get())->AddComponent<Image>();
+  set("profileImage", face);
+  set("defaultSpriteName", std::string("profile_avatar_default"));
+  set("toggle", SceneObject::Create("Tick", rowObject.Get())->AddComponent<Toggle>());
+  const auto label = Instantiate(*Resources::Load<SceneObject>("label"), rowObject.Get());
+  set("nameLabel", label->GetComponent<UI::FontController>());
+
+  view->Configure({.rowViewDataSource = {.Name = "Alice", .Fbuid = "fb-a"}});
+  view->Configure({.rowViewDataSource = {.Name = "Nobody", .Fbuid = ""}});
+  ASSERT_TRUE(face->GetSprite());
+  RunSeconds(1);
+  ASSERT_TRUE(face->GetSprite());
+  EXPECT_EQ(face->GetSprite()->Name(), "profile_avatar_default");
+  Destroy(rowObject);
+  FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "game_data/app_constants.h"
@@ -37,6 +38,9 @@ void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowVie
   if (_pictureDownload) _pictureDownload->Stop();
   _pictureDownload = nullptr;
   if (!_profileImage) return;
+  // The friend's picture that the row asked for before may still be on its way; stopping the
+  // download above doesn't stop the fetch beneath it.
+  FacebookHelper::Instance()->ForgetPictureFor(*_profileImage);
   if (!config.rowViewDataSource.Fbuid.empty()) {
     _pictureDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
         _profileImage, config.rowViewDataSource.Fbuid, _defaultSpriteName, "square");
