@@ -838,6 +838,43 @@ TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
   EXPECT_EQ(storage->GetCapacityForType(2), BoardStorageManager::kMaxStorageCapacity);
 }
 
+// An item's storage type is its category and sub-category's, else its category's with
+// sub-category 0, else the default, else 0: the unlimited type, which never counts as used. A
+// type that no building on the board serves holds nothing.
+TEST_F(BoardTest, AStorageTypeFallsBackToTheCategoryThenTheDefaultThenTheUnlimitedType) {
+  const auto item = host->Add(30, {1, 1});
+  item->category = 4;
+  item->subCategory = 2;
+  const auto storage = BoardStorageManager::Instance();
+  Deliver(BoardOf(6, 4));
+  const struct {
+    OrderedMap<std::string, int32_t> map;
+    int type;
+  } kCases[] = {
+      {{{"4-2", 3}, {"4-0", 5}, {"Default", 7}}, 3},
+      {{{"4-0", 5}, {"Default", 7}}, 5},
+      {{{"4-1", 5}, {"Default", 7}}, 7},
+      {{{"5-2", 5}}, 0},
+  };
+  for (const auto& [map, type] : kCases) {
+    BoardStorageTypeMap::Instance()->SetData(New<StringToIntDictionaryMessage>(map));
+    EXPECT_EQ(storage->GetStorageTypeForItem(30), type) << type;
+  }
+  EXPECT_EQ(storage->GetStorageTypeForItem(99), 0) << "an unknown item";
+
+  // Type 0: stored without limit, never counted as used.
+  ASSERT_TRUE(storage->StoreBoardItem(30, 4, true, true));
+  EXPECT_EQ(storage->GetCurrentSpaceUsedForType(0), 0);
+  EXPECT_EQ(storage->GetItemsFromStorageType(0), std::vector<int>{30});
+  // Type 7 without a building on the board: nothing fits.
+  BoardStorageTypeMap::Instance()->SetData(
+      New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"Default", 7}}));
+  EXPECT_EQ(storage->GetCapacityForItem(30), 0);
+  EXPECT_FALSE(storage->StoreBoardItem(30, 1, true, true));
+  EXPECT_FALSE(storage->GetDefaultStorageCell());
+  EXPECT_EQ(storage->GetNumberInStorage(30), 4);
+}
+
 TEST_F(BoardTest, StoringACellNeedsRoomForItsKind) {
   host->Add(50, {1, 1});
   host->Add(51, {1, 1})->category = 8;
