@@ -94,6 +94,30 @@ class PostGameJourney : public JourneyTest {
     player.Screenshot("post_game_key_offer");
   }
 
+  /// The same, with one key: the chest it opens flies what it held to the room's card, which the
+  /// player then reaches by letting the rest go.
+  void ToTheCollectionCard(const char* waitFor) {
+    SetStoredLevel(9);
+    SetStoredBalance(Currencies::Keys, 1);
+    ToTheKeyOffer();
+    player.Tap("Chests/KeyOffer/Open");
+    player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
+    player.Wait(1);
+    player.Tap("Buttons/Skip");
+    player.WaitFor(waitFor, 10);
+  }
+
+  /// Leaves the room as its graph does when the room is left mid-results, and waits for it to rest.
+  Ref<Animator> LeaveTheRoom() {
+    const Ref<Animator> graph =
+        SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+    graph->SetTrigger("RoomIsInactive");
+    player.WaitUntil(
+        "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
+    player.WaitUntilGone("post_bingo_reward_dialog", 5);
+    return graph;
+  }
+
   std::vector<Ref<SceneObject>> Collectibles() {
     const Ref<SceneObject> row = player.Find("Chests/Collectibles");
     return row ? row->CopyOfChildren() : std::vector<Ref<SceneObject>>{};
@@ -273,14 +297,7 @@ TEST_F(PostGameJourney, KeysThatComeInAfterSomeChestsOpenedCountTheChestsStillSh
 // The player closed the game while the card a chest's collectible flew to was open: the card, its
 // flights and the results behind it held one another and outlived the game.
 TEST_F(PostGameJourney, AGameStoppedOverTheCollectionCardLeavesNothingBehind) {
-  SetStoredLevel(9);
-  SetStoredBalance(Currencies::Keys, 1);
-  ToTheKeyOffer();
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
-  player.Wait(1);
-  player.Tap("Buttons/Skip");
-  player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
+  ToTheCollectionCard("post_game_collection_dialog/Panel/Body/Side/Continue");
   Restart();
   player.WaitForLobby();
   ExpectServerAgrees();
@@ -460,30 +477,15 @@ TEST_F(PostGameJourney, ResultsClosedByLeavingTheRoomLetNoLaterRoundOn) {
   player.WaitForTheRoundToEnd();
   player.WaitFor("post_bingo_reward_dialog");
   player.Wait(1.5);
-  const Ref<Animator> graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
-  graph->SetTrigger("RoomIsInactive");
-  player.WaitUntil(
-      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
-  player.WaitUntilGone("post_bingo_reward_dialog", 5);
+  const Ref<Animator> graph = LeaveTheRoom();
   EXPECT_FALSE(graph->GetBool("PostGameContinue"));
 }
 
 // The room was left while the room's card took what a chest held: the card goes with the results
 // it came from, and what it still took from them is not read after they went.
 TEST_F(PostGameJourney, TheCollectionCardOfResultsClosedByLeavingTheRoomGoesWithThem) {
-  SetStoredLevel(9);
-  SetStoredBalance(Currencies::Keys, 1);
-  ToTheKeyOffer();
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
-  player.Wait(1);
-  player.Tap("Buttons/Skip");
-  player.WaitFor("post_game_collection_dialog", 10);
-  const Ref<Animator> graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
-  graph->SetTrigger("RoomIsInactive");
-  player.WaitUntil(
-      "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
-  player.WaitUntilGone("post_bingo_reward_dialog", 5);
+  ToTheCollectionCard("post_game_collection_dialog");
+  const Ref<Animator> graph = LeaveTheRoom();
   player.Wait(3);
   player.Screenshot("post_game_collection_after_leaving");
   EXPECT_TRUE(player.SeesNo("post_game_collection_dialog"));
