@@ -114,6 +114,43 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
 
 // A new tester raised to a level where the lobby offers a bundle pack: the server takes the level
 // before it hears of the pack that the level brought, so it keeps both and the level stays.
+// Each amount applied tells the server the difference: the same amount as a gain of 0, a lower one
+// as a cost of what it takes away, a negative one as down to 0; the server ends where the player
+// does.
+TEST_F(DebugMenuJourney, ATesterSetsAnAmountAndTheServerHearsTheDifference) {
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/Currency");
+  player.Tap("Items/Currency");
+  player.Tap("DebugCurrencyView/Body/Currency");
+  player.Tap("2 - Gems");
+  const struct {
+    const char* typed;
+    int64_t gems;
+    int64_t told;
+    bool isCost;
+  } kSteps[] = {{"500", 500, -1, false},
+                {"500", 500, 0, false},
+                {"200", 200, 300, true},
+                {"-40", 0, 200, true},
+                {"12", 12, 12, false}};
+  for (const auto& [typed, gems, told, isCost] : kSteps) {
+    player.Type("DebugCurrencyView/Body/Amount", typed);
+    player.Tap("DebugCurrencyView/Body/Apply");
+    EXPECT_EQ(player.Counter(Currencies::Gems), gems) << typed;
+    Flush();
+    const auto heard = server.ReceivedEvents<DebugCurrencyChangeEventMessage>();
+    ASSERT_FALSE(heard.empty()) << typed;
+    const Ref<DebugCurrencyChangeEventMessage> event = heard.back();
+    if (told >= 0) {
+      ASSERT_EQ(event->currencyAmount->currencyAmounts.size(), 1u) << typed;
+      EXPECT_EQ(event->currencyAmount->currencyAmounts[0]->amount, told) << typed;
+      EXPECT_EQ(event->isCost, isCost) << typed;
+    }
+  }
+  ExpectServerAgrees();
+}
+
 TEST_F(DebugMenuJourney, ATesterRaisedToALevelWithAnOfferKeepsTheLevel) {
   BootAsTestingUser();
   ASSERT_EQ(Core::UserInfo::Instance()->Level(), 1);
