@@ -903,6 +903,32 @@ class RoundPowerUpAttacksTest : public AttacksTest {
   }
 
   static constexpr int kCoins = 1;
+  static constexpr int kLanternMaze = 8;
+  static constexpr int kTicketsPerBingoedCard = 5;
+
+  /// A round of the Lantern Maze dealt a card of 1 to 25 in order, with the free centre, whose
+  /// first balls are these and the rest of the 75 after them.
+  void DealTheMaze(const std::vector<int32_t>& balls) {
+    Grant(kTickets, 100);
+    StartRound(kLanternMaze);
+    GameDataMessage deal = FiveBallDeal();
+    deal.finiteBallCount = static_cast<int32_t>(balls.size());
+    deal.ballTrain = balls;
+    for (int ball = 1; ball <= 75; ++ball)
+      if (std::ranges::find(balls, ball) == balls.end()) deal.ballTrain.push_back(ball);
+    DealLast(deal);
+  }
+
+  /// Its completion, reporting the card bingoed and paid its tickets, or neither.
+  static Ref<CompleteBingoGameChangeEventMessage> MazeRound(
+      bool bingoed, std::vector<std::tuple<int, int, int, bool>> uses) {
+    auto report = Used(kLanternMaze, 0, 0, std::move(uses));
+    report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kTickets, bingoed ? kTicketsPerBingoedCard : 0));
+    report->cardsBingoed = bingoed ? 1 : 0;
+    report->numberBingos = bingoed ? 1 : 0;
+    return report;
+  }
 };
 
 // A use from the meter is at the level that the round's daubs could charge it to, whatever level
@@ -973,8 +999,6 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
 // such a way bingo no card, whatever the client reports, and one tile short is bridged only by a
 // free daub that the round could use. The deal's card holds 1 to 25 in order, with the free centre.
 TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereItsCharacterCanWalkToItsTarget) {
-  constexpr int kLanternMaze = 8;
-  constexpr int kTicketsPerBingoedCard = 5;
   const struct {
     const char* what;
     std::vector<int32_t> balls;
@@ -991,25 +1015,12 @@ TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereItsCharacterCanWalkToIt
   SetLevel(9);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    Grant(kTickets, 100);
     SetStock(kFreeDaub, c.freeDaub ? 1 : 0);
-    StartRound(kLanternMaze);
-    GameDataMessage deal = FiveBallDeal();
-    deal.finiteBallCount = static_cast<int32_t>(c.balls.size());
-    std::vector<int32_t> train = c.balls;
-    for (int ball = 1; ball <= 75; ++ball)
-      if (std::ranges::find(c.balls, ball) == c.balls.end()) train.push_back(ball);
-    deal.ballTrain = train;
-    DealLast(deal);
+    DealTheMaze(c.balls);
     const auto round = [&](bool bingoed) {
       std::vector<std::tuple<int, int, int, bool>> uses;
       if (c.freeDaub) uses.emplace_back(kFreeDaub, 1, 1, false);
-      auto report = Used(kLanternMaze, 0, 0, uses);
-      report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
-          New<GameCurrencyAmountMessage>(kTickets, bingoed ? kTicketsPerBingoedCard : 0));
-      report->cardsBingoed = bingoed ? 1 : 0;
-      report->numberBingos = bingoed ? 1 : 0;
-      return report;
+      return MazeRound(bingoed, uses);
     };
     EXPECT_EQ(Apply(round(true)), c.bingos) << "a bingo";
     if (!c.bingos) EXPECT_TRUE(Apply(round(false)));
@@ -1053,8 +1064,6 @@ TEST_F(RoundPowerUpAttacksTest, TwoUsesComeNoCloserThanTheMetersCoolDown) {
 // bearer two rows below it joins the row through the first column's third tile, but a lamp that
 // takes one bearer takes no second.
 TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereAsManyCharactersAsItNeedsCanWalk) {
-  constexpr int kLanternMaze = 8;
-  constexpr int kTicketsPerBingoedCard = 5;
   const struct {
     const char* what;
     std::vector<int32_t> balls;
@@ -1081,25 +1090,9 @@ TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereAsManyCharactersAsItNee
         layout.characterTiles.push_back(second);
       }
     }
-    Grant(kTickets, 100);
-    StartRound(kLanternMaze);
-    GameDataMessage deal = FiveBallDeal();
-    deal.finiteBallCount = static_cast<int32_t>(c.balls.size());
-    std::vector<int32_t> train = c.balls;
-    for (int ball = 1; ball <= 75; ++ball)
-      if (std::ranges::find(c.balls, ball) == c.balls.end()) train.push_back(ball);
-    deal.ballTrain = train;
-    DealLast(deal);
-    const auto round = [&](bool bingoed) {
-      auto report = Used(kLanternMaze, 0, 0, {});
-      report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
-          New<GameCurrencyAmountMessage>(kTickets, bingoed ? kTicketsPerBingoedCard : 0));
-      report->cardsBingoed = bingoed ? 1 : 0;
-      report->numberBingos = bingoed ? 1 : 0;
-      return report;
-    };
-    EXPECT_EQ(Apply(round(true)), c.bingos) << "a bingo";
-    if (!c.bingos) EXPECT_TRUE(Apply(round(false)));
+    DealTheMaze(c.balls);
+    EXPECT_EQ(Apply(MazeRound(true, {})), c.bingos) << "a bingo";
+    if (!c.bingos) EXPECT_TRUE(Apply(MazeRound(false, {})));
   }
 }
 
