@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/strings.h"
 #include "client/context/user_info.h"
+#include "client/models/user_level.h"
 #include "debug/debug_settings.h"
 #include "debug/rendering_views.h"
 #include "engine/graphics/screen.h"
@@ -167,6 +168,22 @@ TEST_F(DebugMenuJourney, ATesterRaisedToALevelWithAnOfferKeepsTheLevel) {
   EXPECT_EQ(level, 12);
   EXPECT_FALSE(server.ReceivedEvents<ShownPackChangeEventMessage>().empty())
       << "the level brings the lobby's bundle pack";
+  ExpectServerAgrees();
+
+  // Text that is no number changes nothing; a level below 1 is level 1, from its first point.
+  player.Type("DebugUserLevelView/Body/Level", "twelve");
+  player.Tap("DebugUserLevelView/Body/Apply");
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 12);
+  player.Type("DebugUserLevelView/Body/Level", "-5");
+  player.Tap("DebugUserLevelView/Body/Apply");
+  player.Wait(1);
+  Flush();
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 1);
+  EXPECT_EQ(Core::UserInfo::Instance()->Experience(),
+            Core::LevelScheduleManager::Instance()->GetExperienceForLevel(1));
+  EXPECT_EQ(player.Read("DebugUserLevelView/Body/Level"), "1");
+  server.WithPlayer([&](Server::Call& call) { level = call.User().level; });
+  EXPECT_EQ(level, 1);
   ExpectServerAgrees();
 }
 
