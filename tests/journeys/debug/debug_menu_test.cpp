@@ -9,6 +9,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/ui/controls/toggle.h"
 #include "game/bingo/power_ups/power_up_controller.h"
+#include "game_data/currency/currency_manager.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -149,6 +150,24 @@ TEST_F(DebugMenuJourney, ATesterSetsAnAmountAndTheServerHearsTheDifference) {
       EXPECT_EQ(event->isCost, isCost) << typed;
     }
   }
+  ExpectServerAgrees();
+
+  // Every currency to the most, each told as its own change.
+  const size_t told = server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size();
+  const auto currencies =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->GetAvailableCurrencies();
+  player.Tap("DebugCurrencyView/Body/GiveAll");
+  Flush();
+  for (const auto& currency : currencies) {
+    EXPECT_EQ(Currency::CurrencyManagerFactory::GetCurrencyManager()
+                  ->GetUserCurrency(currency->CurrencyId())
+                  ->Amount(),
+              2147483647)
+        << currency->Name();
+  }
+  EXPECT_EQ(server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(),
+            told + currencies.size());
+  EXPECT_EQ(player.Read("DebugCurrencyView/Body/Amount"), "2147483647");
   ExpectServerAgrees();
 }
 
