@@ -97,14 +97,19 @@ class PostGameJourney : public JourneyTest {
   /// The same, with one key: the chest it opens flies what it held to the room's card, which the
   /// player then reaches by letting the rest go.
   void ToTheCollectionCard(const char* waitFor) {
+    ToTheKeysCollectible();
+    player.Tap("Buttons/Skip");
+    player.WaitFor(waitFor, 10);
+  }
+
+  /// The chest that one key opens, until what it held stands beside the offer.
+  void ToTheKeysCollectible() {
     SetStoredLevel(9);
     SetStoredBalance(Currencies::Keys, 1);
     ToTheKeyOffer();
     player.Tap("Chests/KeyOffer/Open");
     player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
     player.Wait(1);
-    player.Tap("Buttons/Skip");
-    player.WaitFor(waitFor, 10);
   }
 
   /// Leaves the room as its graph does when the room is left mid-results, and waits for it to rest.
@@ -512,12 +517,7 @@ TEST_F(PostGameJourney, ResultsWithoutTheirViewLetTheRoomGoOn) {
 // A room's card whose template comes without the card goes at once: the results go on as after
 // its Continue, on to the next round.
 TEST_F(PostGameJourney, ACollectionCardWithoutItsViewLetsTheResultsGoOn) {
-  SetStoredLevel(9);
-  SetStoredBalance(Currencies::Keys, 1);
-  ToTheKeyOffer();
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
-  player.Wait(1);
+  ToTheKeysCollectible();
   ExpectLoggedError("has no collection to show");
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
