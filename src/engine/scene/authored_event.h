@@ -59,6 +59,8 @@ class AuthoredEvent {
   Subscription Subscribe(Handler handler) { return _added.Subscribe(std::move(handler)); }
   /// Removes the listeners added in code.
   void RemoveAllListeners() { _added.Clear(); }
+  /// How many listeners code has added, including those whose target has gone.
+  size_t AddedCount() const { return _added.Size(); }
 
   void Invoke(Args... args) const {
     if constexpr (sizeof...(Args) == 1 && std::is_constructible_v<MethodArgument, Args...>) {

@@ -74,7 +74,8 @@ void AudioButtonClick::Describe(Fields<AudioButtonClick>& fields) {
 }
 
 void AudioButtonClick::OnWake() {
-  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &AudioButtonClick::OnClick);
+  _clicks = GetRequiredComponent<Button>(*this)->onClick.Subscribe(
+      Bind(this, &AudioButtonClick::OnClick));
 }
 
 void AudioButtonClick::OnClick() {
@@ -90,7 +91,8 @@ void MusicButtonClick::Describe(Fields<MusicButtonClick>& fields) {
 }
 
 void MusicButtonClick::OnWake() {
-  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &MusicButtonClick::OnClick);
+  _clicks = GetRequiredComponent<Button>(*this)->onClick.Subscribe(
+      Bind(this, &MusicButtonClick::OnClick));
 }
 
 void MusicButtonClick::OnClick() {
@@ -161,7 +163,7 @@ void AudioToggleClick::Describe(Fields<AudioToggleClick>& fields) {
 
 void AudioToggleClick::OnWake() {
   _toggle = GetRequiredComponent<Toggle>(*this);
-  _toggle->onValueChanged += Bind(this, &AudioToggleClick::OnValueChanged);
+  _changes = _toggle->onValueChanged.Subscribe(Bind(this, &AudioToggleClick::OnValueChanged));
 }
 
 void AudioToggleClick::OnValueChanged(bool isOn) {

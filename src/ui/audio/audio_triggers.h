@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
@@ -37,6 +38,8 @@ class AudioButtonClick final : public AudioTrigger {
 
  private:
   void OnClick();
+
+  Subscription _clicks;
 };
 
 /// Makes its file the music when the button on its object is clicked, fading over from what
@@ -52,6 +55,8 @@ class MusicButtonClick final : public Behaviour {
 
  private:
   void OnClick();
+
+  Subscription _clicks;
 };
 
 class AudioOnAwake final : public AudioTrigger {
@@ -137,6 +142,7 @@ class AudioToggleClick final : public Behaviour {
   std::string _toggleOnAudioAction;
   std::string _toggleOffAudioAction;
   Ref<Toggle> _toggle;
+  Subscription _changes;
 };
 
 /// Plays when its object comes into the view of some camera, and when it has left them all.

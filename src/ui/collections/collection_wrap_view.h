@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "ui/collections/collection_view.h"
 
 namespace Tarnix::UI {
@@ -46,6 +47,7 @@ class CollectionWrapView final : public CollectionViewBase {
   int _startIndex = 0;
   int _unboundCount = 0;
   int _reloads = 0;
+  Subscriptions _wrapEvents;
 };
 
 }  // namespace Tarnix::UI

@@ -46,7 +46,8 @@ void TableViewBase::Describe(Fields<TableViewBase>& fields) {
 
 void TableViewBase::OnWake() {
   _scrollRect = Core::ComponentExtensions::GetRequiredComponent<ScrollView>(*this);
-  _scrollRect->onValueChanged += Bind(this, &TableViewBase::ScrollViewValueChanged);
+  _scrolled =
+      _scrollRect->onValueChanged.Subscribe(Bind(this, &TableViewBase::ScrollViewValueChanged));
   _reusableCellContainer = ElementRecycler::MakeContainer(&Owner(), "ReusableCells");
   for (size_t end = 0; end < _fillers.size(); ++end) {
     const auto filler = SceneObject::Create(_fillerNames[end], &Content());

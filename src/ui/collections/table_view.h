@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
@@ -107,6 +108,7 @@ class TableViewBase : public Behaviour {
 
   Ref<ITableViewDataSource> _dataSource;
   Ref<ScrollView> _scrollRect;
+  Subscription _scrolled;
   std::array<Ref<LayoutElement>, 2> _fillers;
   Ref<RectTransform> _reusableCellContainer;
   std::vector<StoredCells> _reusableCells;  // the oldest kind first

@@ -20,7 +20,8 @@ void OpenDialogBehaviour::Describe(Fields<OpenDialogBehaviour>& fields) {
 }
 
 void OpenDialogBehaviour::OnWake() {
-  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &OpenDialogBehaviour::OnClick);
+  _clicks = GetRequiredComponent<Button>(*this)->onClick.Subscribe(
+      Bind(this, &OpenDialogBehaviour::OnClick));
 }
 
 void OpenDialogBehaviour::OnClick() {

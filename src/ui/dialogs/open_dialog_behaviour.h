@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -18,6 +19,8 @@ class OpenDialogBehaviour final : public Behaviour {
 
  private:
   void OnClick();
+
+  Subscription _clicks;
 };
 
 }  // namespace Tarnix::UI

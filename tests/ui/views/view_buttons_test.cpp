@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/toggle.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/audio/audio_triggers.h"
+#include "ui/dialogs/open_dialog_behaviour.h"
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"
+#include "ui/widgets/buttons/button_debouncer.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -95,6 +103,43 @@ TEST_F(ViewButtonsTest, AViewThatHidesAfterADelayCountsItFromEachShowAndNotAfter
   EXPECT_EQ(counter->hides, 2) << "the second show's delay is out";
   RunSeconds(1.5);
   EXPECT_EQ(counter->hides, 2);
+}
+
+// A behaviour that hears a button's or a toggle's event lets go of it when it goes, though the
+// control stays: the control keeps no listener of a gone behaviour, and a click reaches none.
+TEST_F(ViewButtonsTest, ABehaviourThatGoesLetsGoOfTheControlThatStays) {
+  using Make = std::function<Ref<Component>(SceneObject&)>;
+  const std::vector<std::pair<const char*, Make>> kinds = {
+      {"close dialog", [](SceneObject& o) { return o.AddComponent<CloseDialogBehaviour>(); }},
+      {"close popup", [](SceneObject& o) { return o.AddComponent<ClosePopupBehaviour>(); }},
+      {"open dialog", [](SceneObject& o) { return o.AddComponent<OpenDialogBehaviour>(); }},
+      {"click sound", [](SceneObject& o) { return o.AddComponent<Core::AudioButtonClick>(); }},
+      {"click music", [](SceneObject& o) { return o.AddComponent<Core::MusicButtonClick>(); }},
+      {"debouncer", [](SceneObject& o) { return o.AddComponent<ButtonDebouncer>(); }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    const Ref<SceneObject> object = SceneObject::Create("Control");
+    const Ref<Button> button = object->AddComponent<Button>();
+    const Ref<Component> behaviour = make(*object);
+    RunFrames();
+    ASSERT_EQ(button->onClick.AddedCount(), 1u) << kind;
+    Destroy(*behaviour);
+    RunFrames();
+    EXPECT_EQ(button->onClick.AddedCount(), 0u) << kind;
+    button->onClick.Invoke();
+    Destroy(*object);
+    RunFrames();
+  }
+
+  const Ref<SceneObject> object = SceneObject::Create("Toggle");
+  const Ref<Toggle> toggle = object->AddComponent<Toggle>();
+  const Ref<Core::AudioToggleClick> sound = object->AddComponent<Core::AudioToggleClick>();
+  ASSERT_EQ(toggle->onValueChanged.AddedCount(), 1u);
+  Destroy(*sound);
+  RunFrames();
+  EXPECT_EQ(toggle->onValueChanged.AddedCount(), 0u);
+  Destroy(*object);
+  RunFrames();
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ BallCallerSoundController::BallCallerSoundController(float secondsBetweenConsecu
     : _secondsBetweenConsecutiveCalls(secondsBetweenConsecutiveCalls),
       _sfxNameFormat(ballSoundsPrefix + voicePrefix + "_{0}.wav"),
       _ballCaller(std::move(ballCaller)) {
-  _ballCaller->BallsCalled += BindWeak(this, &BallCallerSoundController::HandleBallsCalled);
+  _ballsCalled = _ballCaller->BallsCalled.Subscribe(
+      BindWeak(this, &BallCallerSoundController::HandleBallsCalled));
   if (startCoroutine) _ticker.Start(BindWeak(this, &BallCallerSoundController::UpdateTime));
 }
 

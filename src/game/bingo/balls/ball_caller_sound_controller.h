@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/clock/round_ticker.h"
@@ -39,6 +40,7 @@ class BallCallerSoundController final : public Core::IDisposable {
   float _secondsBetweenConsecutiveCalls;
   std::string _sfxNameFormat;
   Ref<IBallCaller> _ballCaller;
+  Subscription _ballsCalled;
   float _startTime = 0;
   std::vector<int> _numbersToCall;
   int _lastIndexCalled = -1;

@@ -19,7 +19,7 @@ void CloseDialogBehaviour::Describe(Fields<CloseDialogBehaviour>& fields) {
 void CloseDialogBehaviour::OnWake() {
   if (!_dialog) _dialog = GetComponentInParent<Dialog>();
   if (!_button) _button = GetRequiredComponent<Button>(*this);
-  _button->onClick += Bind(this, &CloseDialogBehaviour::OnClick);
+  _clicks = _button->onClick.Subscribe(Bind(this, &CloseDialogBehaviour::OnClick));
 }
 
 void CloseDialogBehaviour::OnClick() {
@@ -28,7 +28,8 @@ void CloseDialogBehaviour::OnClick() {
 
 void ClosePopupBehaviour::OnWake() {
   _popUp = GetComponentInParent<Popup>();
-  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &ClosePopupBehaviour::OnClick);
+  _clicks = GetRequiredComponent<Button>(*this)->onClick.Subscribe(
+      Bind(this, &ClosePopupBehaviour::OnClick));
 }
 
 void ClosePopupBehaviour::OnClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -22,7 +23,8 @@ class CloseDialogBehaviour final : public Behaviour {
   void OnClick();
 
   Ref<Dialog> _dialog;
-  Ref<Button> _button;
+  Ref<Button> _button;  // may be another object's
+  Subscription _clicks;
 };
 
 /// Hides the popup that the button is in.
@@ -34,6 +36,7 @@ class ClosePopupBehaviour final : public Behaviour {
   void OnClick();
 
   Ref<Popup> _popUp;
+  Subscription _clicks;
 };
 
 }  // namespace Tarnix::UI

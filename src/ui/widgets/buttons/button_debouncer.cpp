@@ -12,7 +12,7 @@ REGISTER_TYPE(ButtonDebouncer);
 
 void ButtonDebouncer::OnStart() {
   _button = Core::ComponentExtensions::GetRequiredComponent<Button>(*this);
-  _button->onClick += Bind(this, &ButtonDebouncer::Debounce);
+  _clicks = _button->onClick.Subscribe(Bind(this, &ButtonDebouncer::Debounce));
 }
 
 void ButtonDebouncer::OnEnable() {

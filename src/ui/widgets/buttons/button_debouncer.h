@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 
@@ -22,6 +23,7 @@ class ButtonDebouncer final : public Behaviour {
   void SetBouncing(bool bouncing);
 
   Ref<Button> _button;
+  Subscription _clicks;
   bool _bouncing = false;
 };
 

@@ -46,9 +46,11 @@ void ValueStepper::OnWake() {
 void ValueStepper::Listen(Button& button, Handler onDown, Handler onClick) {
   const Ref<EventTrigger> trigger =
       Core::ComponentExtensions::GetOrAddComponent<EventTrigger>(button);
-  trigger->onDown += Bind(this, [this, onDown](const Ref<Object>&) { (this->*onDown)(); });
-  trigger->onClick += Bind(this, [this, onClick](const Ref<Object>&) { (this->*onClick)(); });
-  trigger->onUp += Bind(this, &ValueStepper::OnButtonPointerUp);
+  _buttonEvents += trigger->onDown.Subscribe(
+      Bind(this, [this, onDown](const Ref<Object>&) { (this->*onDown)(); }));
+  _buttonEvents += trigger->onClick.Subscribe(
+      Bind(this, [this, onClick](const Ref<Object>&) { (this->*onClick)(); }));
+  _buttonEvents += trigger->onUp.Subscribe(Bind(this, &ValueStepper::OnButtonPointerUp));
 }
 
 void ValueStepper::SetValue(float value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/authored_event.h"
 #include "engine/scene/component.h"
@@ -73,6 +74,7 @@ class ValueStepper final : public Behaviour {
   float _value = 0;
   bool _coroutineChangedValue = false;  // and that has not been reported yet
   RoutineHandle _holdCoroutine;
+  Subscriptions _buttonEvents;  // the buttons may be other objects'
 };
 
 }  // namespace Tarnix::UI
