@@ -148,6 +148,13 @@ void SpotlightManagerConfiguration::OnWake() {
 
 void SpotlightManagerConfiguration::OnDestroy() {
   if (!_manager) return;
+  // Left installed, the disposed manager would go on answering the overlay's hook and every
+  // caller of the factory until the next scene's configuration replaced it.
+  if (SpotlightManagerFactory::HasManager() &&
+      SpotlightManagerFactory::GetManager() == Ref<ISpotlightManager>(_manager)) {
+    SpotlightManagerFactory::SetManager(nullptr);
+    UI::SpotlightViewController::SpotlightTextureHook() = {};
+  }
   _manager->Dispose();
   _manager = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/render_texture.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "tests/support/base/expected_log.h"
@@ -133,6 +134,26 @@ TEST_F(SpotlightJourney, AnOverlayDismissedBeforeItArrivesNeverShows) {
   EXPECT_TRUE(player.SeesNo("SpotlightView"));
   EXPECT_FALSE(controller->IsViewShown());
   EXPECT_FALSE(UI::ViewPresentationManager::Instance()->IsPresenting());
+}
+
+// The scene's manager goes with its configuration: the factory and the overlay's hook are left
+// with nothing rather than a manager that is gone, until the next scene installs its own.
+TEST_F(SpotlightJourney, TheScenesManagerGoesWithItsConfiguration) {
+  StartViews("views");
+  const Ref<ISpotlightManager> manager = SpotlightManagerFactory::GetManager();
+  ASSERT_TRUE(UI::SpotlightViewController::SpotlightTextureHook().IsCallable());
+  const auto configuration = Scenes::FindComponent<SpotlightManagerConfiguration>();
+  ASSERT_TRUE(configuration);
+
+  Destroy(configuration);
+  RunFrames(1);
+  EXPECT_FALSE(SpotlightManagerFactory::HasManager());
+  EXPECT_FALSE(UI::SpotlightViewController::SpotlightTextureHook().IsCallable());
+  // An overlay still asked to show draws nothing, and says nothing is wrong.
+  manager->SpotlightViewController()->Present();
+  player.Wait(0.5);
+  manager->SpotlightViewController()->Dismiss();
+  player.WaitUntilGone("SpotlightView");
 }
 
 }  // namespace
