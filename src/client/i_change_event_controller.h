@@ -51,6 +51,9 @@ class IChangeEventController : public IDisposable {
   virtual void AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) {
     AddChangeEvent(std::move(changeEvent));
   }
+  /// Whether the kept events wait for the login to name the account they go to: a call that moves
+  /// the device to another account was on its way when the game last ended.
+  virtual bool WaitsToKnowItsAccount() const { return false; }
   /// Sends nothing before login, or while an earlier batch is unconfirmed.
   virtual void FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) = 0;
   void FlushChangeEvents(bool updateTimeSkew) { FlushChangeEvents(false, updateTimeSkew); }

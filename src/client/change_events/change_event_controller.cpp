@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -14,12 +16,14 @@
 #include "client/change_events/change_event_settings.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/login_controller.h"
+#include "client/context/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/workers.h"
+#include "engine/storage/files.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/diagnostics/tracker_events.h"
@@ -28,6 +32,7 @@
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
@@ -80,6 +85,26 @@ bool IsEarlierStateOf(const std::vector<Ref<IChangeEvent>>& events,
     const auto same = copied.find(KeptVersionOf(event));
     return same == copied.end() || same->second == event->Serialize();
   });
+}
+
+std::string VersionsOf(const std::vector<Ref<IChangeEvent>>& events) {
+  if (events.empty()) return "none";
+  return Format("v{0}-v{1}", KeptVersionOf(events.front()), KeptVersionOf(events.back()));
+}
+
+/// The account that the file names, or 0 when there is none or it can't be read: the kept events
+/// then go as they always did.
+int32_t TheirAccount(const std::string& path) {
+  const std::optional<std::string> text = Files::Read(path);
+  if (!text) return 0;
+  int32_t account = 0;
+  const char* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, account);
+  if (error != std::errc() || stop != end || account < 1) {
+    Log::Warning("{0} names no account; the kept change events go as they are", path);
+    return 0;
+  }
+  return account;
 }
 
 /// The server's refusal of a call whose session it doesn't know, with the HTTP status that says so.
@@ -142,8 +167,11 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _cantSendOnTimer = _settings->cantSendOnTimer;
   _changeEvents = ChangeEventQueue(1);
   _pendingChangeEvents = ChangeEventQueue(1);
+  _held.clear();
+  _heldFor = 0;
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
+  _accountPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.account";
   if (!_flushes) _flushes = std::make_shared<DeviceFlushes>();
 
   _subscriptions += GameContextController::OnGameContextUpdatedFromServer().Subscribe(
@@ -259,6 +287,7 @@ void ChangeEventController::FlushChangeEventsOnPauseOrQuit() {
 void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
     const Ref<IAPIRequest>& requestMessage) {
   RestartTimer();
+  if (MovesTheDevice(*requestMessage)) KeepTheirAccount();
   if (IAPIRequestExtensions::IsBlockingCall(*requestMessage)) QueueConsequences();
   // Until the server's version is known the events have no numbers it would take: they wait.
   if (!_hasBeenInitialized || !ShouldFlushChangeEvents() ||
@@ -309,11 +338,15 @@ void ChangeEventController::GameContextUpdatedFromServer(const GameContextData& 
 void ChangeEventController::HandleLoginRequestSuccess(const Ref<IAPIRequest>&,
                                                       const Ref<ResponseMessage>&) {
   _hasLoggedIn = true;
+  SettleTheEventsOfEachAccount();
   RestartTimer();
 }
 
 void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                     const Ref<ResponseMessage>& response) {
+  // Its answer is heard: the device is where the answer says, and whoever handles a move resets
+  // the queue for the next account before the next frame.
+  if (MovesTheDevice(*request)) ForgetTheirAccount();
   if (request == _carrier && !response->callResult->clearLocalData &&
       !_pendingChangeEvents.IsEmpty() &&
       ServerVersionIn(*response) < _pendingChangeEvents.LastChangeEventVersion()) {
@@ -348,6 +381,8 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   const bool isSyncError = !response->IsConnectionError() && !wantsSession &&
                            IAPIRequestExtensions::IsBlockingCall(*request);
   LeaveBreadcrumb("ChangeEventController#HandleAPIRequestError. isSyncError? {0}", isSyncError);
+  // Refused, the call moved nothing; lost on the way, it may have.
+  if (MovesTheDevice(*request) && !response->IsConnectionError()) ForgetTheirAccount();
 
   // Unless the server says how far it got, the batch may not have arrived.
   const uint32_t serverVersion = isSyncError ? ServerVersionIn(*response) : 0;
@@ -417,8 +452,10 @@ void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
     uint32_t serverChangeEventVersion, bool keepWhatFollows) {
   if (serverChangeEventVersion == 0 || RefusesServerVersion(serverChangeEventVersion)) return;
   ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
-  // The dropped events must not come back after a crash, under versions that are free again.
-  if (_changeEvents.IsEmpty()) ClearChangeEventCache();
+  // The dropped events must not come back after a crash, under versions that are free again;
+  // those held for an account that the login hasn't named yet stay kept.
+  if (_changeEvents.IsEmpty() && _held.empty()) ClearChangeEventCache();
+  if (_changeEvents.IsEmpty() && !_held.empty()) KeepUnconfirmedChangeEvents();
 }
 
 void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
@@ -449,7 +486,9 @@ void ChangeEventController::CacheChangeEvents() {
 }
 
 bool ChangeEventController::KeepUnconfirmedChangeEvents() {
-  std::vector<Ref<IChangeEvent>> unconfirmed = _pendingChangeEvents.ToArray();
+  // Events held for an account that the login hasn't named yet stay ahead of the rest.
+  std::vector<Ref<IChangeEvent>> unconfirmed = _held;
+  unconfirmed.insert(unconfirmed.end(), _pendingChangeEvents.begin(), _pendingChangeEvents.end());
   unconfirmed.insert(unconfirmed.end(), _changeEvents.begin(), _changeEvents.end());
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
   // They still go to the server from memory, but a crash before then would lose them. A second
@@ -507,6 +546,22 @@ void ChangeEventController::RestoreCachedChangeEvents() {
   if (const size_t broken = std::erase_if(events, std::not_fn(ChangeEventQueue::CheckEvent)))
     Log::Warning("Dropped {0} kept change events that had no header", broken);
 
+  if (const int32_t account = TheirAccount(_accountPath); account > 0) {
+    if (!events.empty() && !_settings->disableCECache) {
+      // A call that moves the device to another account may have been applied, and the game
+      // ended before it heard: the login that follows may name another account, which must not
+      // take these. They wait, untouched and kept, until it names one.
+      _held = std::move(events);
+      _heldFor = account;
+      Log::Info(
+          "{0} kept change events, {1}, are account {2}'s, which the device may have left; they "
+          "wait for the login to name its account",
+          Count(_held), VersionsOf(_held), account);
+      return;
+    }
+    ForgetTheirAccount();
+  }
+
   // Otherwise the file stays until it is rewritten, so that a crash before then loses nothing.
   if (events.empty() || _settings->disableCECache) ClearChangeEventCache();
   if (events.empty()) return;
@@ -537,6 +592,14 @@ void ChangeEventController::ClearChangeEventCache() {
 }
 
 void ChangeEventController::ResetChangeEventController() {
+  // Those held for an account that the device leaves now wait aside for it, as at a login that
+  // names another.
+  if (!_held.empty() && SetAside(_heldFor, _held)) {
+    Log::Warning("Set aside {0} change events, {1}, kept for account {2}, which the device leaves",
+                 Count(_held), VersionsOf(_held), _heldFor);
+  }
+  _held.clear();
+  ForgetTheirAccount();
   ClearChangeEventCache();
   _consequences.clear();
   _changeEvents = ChangeEventQueue(1);
@@ -544,6 +607,127 @@ void ChangeEventController::ResetChangeEventController() {
   _carrier = nullptr;
   _hasBeenInitialized = false;
   ++_storeGeneration;
+}
+
+// Each account's events
+
+bool ChangeEventController::MovesTheDevice(const IAPIRequest& request) {
+  const Ref<RequestMessage> envelope = request.GetRequestMessage();
+  if (!envelope) return false;
+  return envelope->method == SocialSignInMessage::kMethod ||
+         envelope->method == SocialSignOutMessage::kMethod;
+}
+
+std::string ChangeEventController::SetAsidePath(int32_t account) const {
+  return Format("{0}/changeEvents.account-{1}.pb", DeviceUtils::Instance()->PersistentDataPath(),
+                account);
+}
+
+void ChangeEventController::KeepTheirAccount() {
+  if (_settings->disableCECache || !UserInfo::IsAvailable() || UserInfo::Instance()->Id() < 1)
+    return;
+  // Before the call leaves, so that a kill before its answer finds it.
+  const std::string account = std::to_string(UserInfo::Instance()->Id());
+  if (Files::WriteAtomically(_accountPath, account)) {
+    Log::Warning("Could not keep in {0} which account the unsent change events are", _accountPath);
+  }
+}
+
+void ChangeEventController::ForgetTheirAccount() {
+  if (!Files::Read(_accountPath)) return;
+  std::error_code error;
+  if (!std::filesystem::remove(_accountPath, error) && error)
+    Log::Warning("Could not remove {0}: {1}", _accountPath, error.message());
+}
+
+void ChangeEventController::SettleTheEventsOfEachAccount() {
+  // A login whose answer the game context dropped names no account; nor does the built-in record.
+  // With a batch on its way, what comes back could not go ahead of it: the next login settles.
+  if (LoginController::IsInstantiated() && LoginController::Instance()->forceTimedOutLogin) return;
+  if (!UserInfo::IsAvailable() || UserInfo::Instance()->Id() < 1) return;
+  if (!_pendingChangeEvents.IsEmpty()) return;
+  const int32_t account = UserInfo::Instance()->Id();
+
+  bool changed = false;
+  std::vector<Ref<IChangeEvent>> back;
+  if (!_held.empty()) {
+    if (_heldFor == account) {
+      back = std::exchange(_held, {});
+    } else if (SetAside(_heldFor, _held)) {
+      Log::Warning(
+          "Set aside {0} change events, {1}, kept for account {2}: the device signs in as account "
+          "{3} now; they go when account {2} signs in on this device again",
+          Count(_held), VersionsOf(_held), _heldFor, account);
+      _held.clear();
+    } else {
+      return;  // still held, and still kept in the queue's file
+    }
+    changed = true;
+  }
+  const std::string asidePath = SetAsidePath(account);
+  const std::vector<Ref<IChangeEvent>> aside =
+      EventsIn(ChangeEventCache(asidePath).ReadFromCache());
+  if (!aside.empty()) {
+    Log::Info("{0} change events, {1}, set aside for account {2} go now", Count(aside),
+              VersionsOf(aside), account);
+    // One event a version: those held since are the later state.
+    std::map<uint32_t, Ref<IChangeEvent>> byVersion;
+    for (const Ref<IChangeEvent>& event : aside) byVersion[KeptVersionOf(event)] = event;
+    for (const Ref<IChangeEvent>& event : back) byVersion[KeptVersionOf(event)] = event;
+    back.clear();
+    for (const auto& [version, event] : byVersion) back.push_back(event);
+    changed = true;
+  }
+  TakeBack(back);
+  if (changed) CacheChangeEvents();
+  // What was held or set aside is in the queue's file now; until it is, the files that say whose
+  // it is stay.
+  if (_couldNotKeep) return;
+  if (!aside.empty() && !ChangeEventCache(asidePath).DeleteCache())
+    Log::Warning("Could not remove {0}; the server passes over its events at a later login",
+                 asidePath);
+  ForgetTheirAccount();
+  if (changed && ShouldFlushChangeEvents() && !_cantSendOnTimer) FlushChangeEvents(false);
+}
+
+bool ChangeEventController::SetAside(int32_t account,
+                                     const std::vector<Ref<IChangeEvent>>& events) {
+  // Added to what waits for that account already: a later event of the same version replaces it.
+  const std::string path = SetAsidePath(account);
+  ChangeEventCache cache(path);
+  std::map<uint32_t, Ref<IChangeEvent>> byVersion;
+  for (const Ref<IChangeEvent>& event : EventsIn(cache.ReadFromCache()))
+    byVersion[KeptVersionOf(event)] = event;
+  for (const Ref<IChangeEvent>& event : events) byVersion[KeptVersionOf(event)] = event;
+  std::vector<Ref<IChangeEvent>> kept;
+  for (const auto& [version, event] : byVersion) kept.push_back(event);
+  if (cache.WriteToCache(New<ChangeEventMessageList>(kept))) return true;
+  Log::Warning("Could not set aside {0} change events of account {1} in {2}; they stay kept",
+               Count(events), account, path);
+  return false;
+}
+
+void ChangeEventController::TakeBack(const std::vector<Ref<IChangeEvent>>& events) {
+  const uint32_t next = _changeEvents.BaseChangeEventVersion();
+  std::vector<Ref<IChangeEvent>> ahead;
+  for (const Ref<IChangeEvent>& event : events)
+    if (KeptVersionOf(event) >= next) ahead.push_back(event);
+  if (ahead.size() < events.size()) {
+    Log::Info("The server has {0} of them, up to v{1}, already", events.size() - ahead.size(),
+              next - 1);
+  }
+  for (size_t i = 0; i < ahead.size(); ++i) {
+    if (KeptVersionOf(ahead[i]) == next + i) continue;
+    Log::Warning("The change events {0} don't run on from the server's v{1}: dropped",
+                 VersionsOf(ahead), next - 1);
+    return;
+  }
+  if (ahead.empty()) return;
+  ChangeEventQueue queue(next);
+  for (const Ref<IChangeEvent>& event : ahead) queue.AddChangeEventWithoutVersionChange(event);
+  // What the player did since the login follows them, numbered on.
+  queue.AddEventsFromQueue(_changeEvents);
+  _changeEvents = std::move(queue);
 }
 
 void ChangeEventController::DiscardChangeEvents() {

@@ -40,6 +40,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
     return _changeEvents.NextChangeEventVersion();
   }
   std::string ChangeEventQueueDescription() const override { return _changeEvents.ToString(); }
+  bool WaitsToKnowItsAccount() const override { return !_held.empty(); }
+  /// Where the events kept for `account`, which the device signs in as no longer, wait for it.
+  std::string SetAsidePath(int32_t account) const;
   bool CantSendOnTimer() const override { return _cantSendOnTimer; }
   void SetCantSendOnTimer(bool cantSend) override { _cantSendOnTimer = cantSend; }
   const std::string& CachePath() const { return _cachePath; }
@@ -115,6 +118,21 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void WaitUntilKeptOnTheDevice();
   void RestoreCachedChangeEvents();
 
+  // The account that the kept events belong to. Its file is there only while a call that can move
+  // the device to another account may have been applied unheard; without it the kept events are
+  // the account's that the device signs in as, as they always were.
+  static bool MovesTheDevice(const IAPIRequest& request);
+  void KeepTheirAccount();
+  void ForgetTheirAccount();
+  /// Once the login names the account: the events held for it go, those held for another wait
+  /// aside for that one, and those set aside for this one come back.
+  void SettleTheEventsOfEachAccount();
+  /// False when they stay where they were.
+  bool SetAside(int32_t account, const std::vector<Ref<IChangeEvent>>& events);
+  /// Puts events kept for this account, with their versions, ahead of what was queued since;
+  /// those that the server has are passed over.
+  void TakeBack(const std::vector<Ref<IChangeEvent>>& events);
+
   /// Queued at the end of the frame, after what caused them.
   std::vector<Ref<IChangeEvent>> _consequences;
   ChangeEventQueue _changeEvents{1};
@@ -124,6 +142,10 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   std::vector<Ref<IChangeEventPostCommitHook>> _postSubmitHooks;
   std::string _cachePath;
   std::string _cacheCopyPath;
+  std::string _accountPath;
+  /// Kept events that wait for the login to name the account, and the account they were kept for.
+  std::vector<Ref<IChangeEvent>> _held;
+  int32_t _heldFor = 0;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far

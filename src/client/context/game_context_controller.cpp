@@ -452,6 +452,9 @@ bool GameContextController::KeptEventsRunPastTheModels() const {
   // the last event that its models show.
   try {
     const Ref<IChangeEventController> events = ChangeEventControllerLocator::Get();
+    // Models of an account that the device may have left show what the login can't yet say is
+    // this account's.
+    if (events->WaitsToKnowItsAccount()) return true;
     return events->HasPendingChangeEvents() &&
            events->NextChangeEventVersion() - 1 > GetChangeEventVersion();
   } catch (const InvalidOperationError&) {

@@ -15,6 +15,7 @@
 #include "engine/runtime/workers.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
+#include "platform/device/device_utils.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -22,9 +23,12 @@
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "server/feature.h"
+#include "server/features/social.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
@@ -595,6 +599,83 @@ TEST_F(ChangeEventsTest, AnAnswerForTheAccountBeforeAResetFillsNothing) {
   ASSERT_TRUE(LogIn());
   Flush();
   EXPECT_EQ(Ticks(), 4);
+}
+
+/// A device that signed in with Facebook plays on the account it was lent, which goes back to the
+/// device's own account when it signs out. The server applies the sign-out, and the game is killed
+/// before it hears, with an event of the lent account kept: carried by the sign-out, and so
+/// applied already, or queued while it was on its way. The device's own account stands one number
+/// behind, where the kept event would run on from its version, and never takes it; the lent
+/// account takes it once, when the device is back on it.
+TEST_F(ChangeEventsTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsToAnother) {
+  for (const bool carriedBySignOut : {false, true}) {
+    SCOPED_TRACE(carriedBySignOut ? "carried by the sign-out" : "queued after it");
+    const int lent = server.PlayerId();
+    const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, carriedBySignOut));
+    const std::string device = Server::Call::DeviceDigest(DeviceUtils::Instance()->Asid());
+    const auto lendTo = [&](int from, int to, const std::string& socialId) {
+      server.Game().WithPlayer(from, [&](Server::Call& call) {
+        Server::LinkSocialId(call, "facebook", socialId);
+        call.Record<StringToStringDictionaryMessage>("SocialSignOnGuests").data[device] =
+            std::to_string(to);
+      });
+    };
+    const auto signOut = [&](const std::string& socialId) {
+      const auto message = New<SocialSignOutMessage>();
+      message->socialIds = New<StringToStringDictionaryMessage>();
+      message->socialIds->data["facebook"] = socialId;
+      RequestBuilder(message).Perform();
+    };
+    const auto ticksOf = [&](int player) {
+      int64_t ticks = 0;
+      server.Game().WithPlayer(player, [&](Server::Call& call) { ticks = call.Counter("ticks"); });
+      return ticks;
+    };
+    const int64_t before = ticksOf(lent);
+    lendTo(lent, own, Format("lent {0}", lent));
+    const uint32_t version = server.ChangeEventVersion();
+    server.Game().WithPlayer(own, [&](Server::Call& call) { call.SetChangeEventVersion(version); });
+
+    Events().SetCantSendOnTimer(true);
+    if (carriedBySignOut) QueueEvent(Tick());
+    const int signOuts = server.CountCalls<SocialSignOutMessage>();
+    server.FailNext(Fault::DropReply, SocialSignOutMessage::kMethod);
+    signOut(Format("lent {0}", lent));
+    if (!carriedBySignOut) QueueEvent(Tick());
+    ASSERT_TRUE(RunUntil([&] { return server.CountCalls<SocialSignOutMessage>() > signOuts; }));
+    CrashEngine();
+    ASSERT_EQ(server.PlayerId(), own) << "The server didn't apply the sign-out.";
+
+    // Until the login names the account, the lent one's models aren't played on.
+    const int setAside = CountLogged("Set aside 1 change events");
+    EXPECT_FALSE(StartOffline());
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(UserInfo::Instance()->Id(), own);
+    EXPECT_EQ(CountLogged("Set aside 1 change events"), setAside + 1);
+    EXPECT_EQ(ticksOf(own), 0) << "The device's own account took the signed-out one's event.";
+    EXPECT_EQ(ticksOf(lent) - before, carriedBySignOut ? 1 : 0);
+    EXPECT_TRUE(fs::exists(Events().SetAsidePath(lent)));
+    RestartClient();
+    EXPECT_EQ(ticksOf(own), 0);
+
+    // The device goes back to the lent account, as a sign-in would take it, and the game starts
+    // on it afresh, as it does after any move.
+    lendTo(own, lent, Format("own {0}", own));
+    signOut(Format("own {0}", own));
+    Settle();
+    ASSERT_EQ(server.PlayerId(), lent);
+    Context().ClearFullCache(false);
+    Events().ResetChangeEventController();
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(ticksOf(lent) - before, 1);
+    EXPECT_FALSE(fs::exists(Events().SetAsidePath(lent)));
+    RestartClient();
+    Flush();
+    EXPECT_EQ(ticksOf(lent) - before, 1);
+    EXPECT_EQ(ticksOf(own), 0);
+  }
 }
 
 class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
