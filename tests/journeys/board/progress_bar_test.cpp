@@ -113,7 +113,8 @@ TEST_F(ProgressBarJourney, ADismissedBarLeavesAloneTheViewThatAnotherBarGot) {
       RunUntil([&] { return third->View() && third->View()->Owner().IsActiveInHierarchy(); }));
   ASSERT_EQ(third->View(), view);
   EXPECT_FALSE(orphan->View());
-  RunFrames(3);
+  orphan->Dismiss();
+  RunSeconds(1);
   EXPECT_TRUE(view->Owner().IsActiveInHierarchy());
 }
 

@@ -71,7 +71,13 @@ void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atB
   if (!view) return;
   _reusableView = view->GetComponent<UI::ReusableView>();
   const Ref<SceneObject> object = _objectInProgress.Lock();
-  if (!object) return Dismiss();
+  if (!object) {
+    // Given back at once and unheard: the manager may hand the view to the next bar, which this
+    // one must not reach.
+    Dismiss();
+    _reusableView = nullptr;
+    return;
+  }
   _progressBarView = view->GetComponent<ProgressBarView>();
   _followTransformUIObject = view->GetComponent<UI::FollowTransformUIObject>();
   if (!_followTransformUIObject)
