@@ -2,6 +2,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
+#include "client/context/login_controller.h"
 #include "engine/scene/scene_object.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/bingo/hud/game_background.h"
@@ -9,6 +10,7 @@
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/world_map/world_map_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -110,6 +112,24 @@ TEST_F(WorldMapJourney, AMapWhoseBackgroundCantBeMadeShowsWithoutIt) {
   EXPECT_FLOAT_EQ(map->Progress(), 1.0f);
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
   player.Screenshot("world_map_without_background");
+}
+
+// Retry after a lost connection makes the game again, the round's templates with it: the map that
+// it leads back to waits for them and shows its background, rather than give it up for good.
+TEST_F(WorldMapJourney, AfterAConnectionErrorTheMapComesBackWithItsBackground) {
+  StartOnTheMapAtLevelTen();
+  server.FailNext<LoginMessage>(Fault::Unreachable);
+  Core::LoginController::Instance()->Login(false);
+  player.WaitForConnectionError();
+  player.Tap("connection_error_dialog/Retry");
+  player.WaitForTheWorldMap();
+  Settle();
+  player.Wait(1);
+  EXPECT_EQ(CountLogged("The world map's background could not be made"), 0);
+  const auto map =
+      As<ApplicationController>(ApplicationController::Instance())->GetWorldMapController();
+  EXPECT_FLOAT_EQ(map->Progress(), 1.0f);
+  player.Screenshot("world_map_after_retry");
 }
 
 // A player who reaches the tournaments' world at level 10 is shown its first room as the level-up's

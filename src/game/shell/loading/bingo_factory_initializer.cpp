@@ -1,6 +1,7 @@
 #include "game/shell/loading/bingo_factory_initializer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/pools/object_pool.h"
 #include "base/static.h"
@@ -16,7 +17,9 @@
 namespace Tarnix::Game {
 namespace {
 
-Static<bool> factoriesFilled;
+/// The initializers that have filled the factories and are still there: the templates they pooled
+/// go with them.
+Static<int> fillers;
 
 /// An empty slot drops the template it held before.
 void FillSlot(Ref<SceneObject>& slot, const std::string& prefabName) {
@@ -33,7 +36,7 @@ void BingoFactoryInitializer::Describe(Fields<BingoFactoryInitializer>& fields) 
 REGISTER_TYPE(BingoFactoryInitializer);
 
 bool BingoFactoryInitializer::HaveFilledTheFactories() {
-  return *factoriesFilled;
+  return *fillers > 0;
 }
 
 float BingoFactoryInitializer::Progress() const {
@@ -42,7 +45,7 @@ float BingoFactoryInitializer::Progress() const {
 
 void BingoFactoryInitializer::OnStart() {
   if (!_preloader) {
-    *factoriesFilled = true;
+    MarkFilled();
     ProgressUpdatedEvent(*this);
     ProgressCompleteEvent(*this);
     return;
@@ -52,6 +55,15 @@ void BingoFactoryInitializer::OnStart() {
   _preloaderEvents += _preloader->ProgressUpdatedEvent.Subscribe(
       Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressUpdated));
   _preloader->PreloadPrefabs();
+}
+
+void BingoFactoryInitializer::OnDestroy() {
+  _preloaderEvents.Clear();
+  if (std::exchange(_filled, false)) --*fillers;
+}
+
+void BingoFactoryInitializer::MarkFilled() {
+  if (!std::exchange(_filled, true)) ++*fillers;
 }
 
 void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNotifier&) {
@@ -69,7 +81,7 @@ void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNot
            constants->CardCollectionPrefabName(multiCardsPerPage));
   FillSlot(Bingo::GameBackgroundFactory::GameBackgroundPrefab(),
            Bingo::GameBackgroundFactory::kPrefabName);
-  *factoriesFilled = true;
+  MarkFilled();
   ProgressCompleteEvent(*this);
 }
 

@@ -20,17 +20,21 @@ class BingoFactoryInitializer final : public Behaviour, public Core::IProgressNo
   float Progress() const override;
 
   /// Whether the round's factories have been filled from this start's templates, whatever those
-  /// held: a room entered before has no templates to make its background and cards from.
+  /// held: a room entered before has no templates to make its background and cards from. A game
+  /// torn down and made again, as Retry after a lost connection does, waits for its own filling.
   static bool HaveFilledTheFactories();
 
   void OnStart() override;
+  void OnDestroy() override;
 
  private:
   void HandlePreloaderProgressUpdated(Core::IProgressNotifier&) { ProgressUpdatedEvent(*this); }
   void HandlePreloaderProgressComplete(Core::IProgressNotifier&);
+  void MarkFilled();
 
   Ref<Core::Initialization::PrefabPreloader> _preloader;
   Subscriptions _preloaderEvents;
+  bool _filled = false;
 };
 
 }  // namespace Tarnix::Game
