@@ -559,8 +559,8 @@ void ChangeEventController::RestoreCachedChangeEvents() {
           Count(_held), VersionsOf(_held), account);
       return;
     }
-    ForgetTheirAccount();
   }
+  ForgetTheirAccount();  // none left to hold, or it named no account
 
   // Otherwise the file stays until it is rewritten, so that a crash before then loses nothing.
   if (events.empty() || _settings->disableCECache) ClearChangeEventCache();

@@ -678,6 +678,24 @@ TEST_F(ChangeEventsTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsTo
   }
 }
 
+// The file that names the events' account is only ever a number: one that isn't, damaged or
+// written by something else, names none, and the queue goes with the login as it always did.
+TEST_F(ChangeEventsTest, AnAccountFileThatNamesNoAccountLeavesTheQueueToTheLogin) {
+  const fs::path file = fs::path(Events().CachePath()).replace_filename("changeEvents.account");
+  for (const std::string text : {"", "12x", "-4", "99999999999999999999", "\n"}) {
+    SCOPED_TRACE(text);
+    const int64_t before = Ticks();
+    QueueEvent(Tick());
+    CrashEngine();
+    ASSERT_FALSE(Files::WriteAtomically(file, text));
+    EXPECT_TRUE(StartOffline());
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(Ticks(), before + 1);
+    EXPECT_FALSE(fs::exists(file));
+  }
+}
+
 class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
  public:
   void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }
