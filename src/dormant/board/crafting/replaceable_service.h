@@ -8,6 +8,7 @@ namespace Tarnix::CraftQueue {
 
 /// What a service's slot does to a service as it makes, installs or replaces one: nothing.
 struct KeepAsGiven {
+  static constexpr bool kStopEnds = false;
   template <class T>
   static void Start(T&) {}
   template <class T>
@@ -15,8 +16,9 @@ struct KeepAsGiven {
 };
 
 /// For a service that is initialised and disposed of: the default it makes and each service
-/// installed are initialised, and the one replaced is disposed of.
+/// installed are initialised, and the one replaced is disposed of, for good.
 struct InitializeAndDispose {
+  static constexpr bool kStopEnds = true;
   template <class T>
   static void Start(T& service) {
     service.Initialize();
@@ -28,7 +30,8 @@ struct InitializeAndDispose {
 };
 
 /// One of the crafts' services that a game or a test may replace: the one installed, or else the
-/// default, made on first use and kept, so that asking twice gives the same object.
+/// default, made on first use and kept, so that asking twice gives the same object. A default that
+/// was replaced, and so stopped, is made afresh when it is needed again if stopping ends a service.
 template <class Interface, class Default, class Lifecycle = KeepAsGiven>
 class ReplaceableService {
  public:
@@ -44,7 +47,10 @@ class ReplaceableService {
     return _fallback;
   }
   void Set(Ref<Interface> service) {
-    if (_installed) Lifecycle::Stop(*_installed);
+    if (_installed) {
+      Lifecycle::Stop(*_installed);
+      if (Lifecycle::kStopEnds && _installed == _fallback) _fallback = nullptr;
+    }
     _installed = std::move(service);
     if (_installed) Lifecycle::Start(*_installed);
   }

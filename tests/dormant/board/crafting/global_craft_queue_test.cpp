@@ -143,5 +143,32 @@ TEST_F(GlobalCraftQueueTest, AStoreTellsLootItsQueueItsCraftAndItsSlot) {
   EXPECT_EQ(wrapper.DropPosition(), Vector3(0));
 }
 
+/// Counts what its slot does to it.
+struct CountedManager final : GlobalCraftQueueManager {
+  void Initialize() override { ++initialized; }
+  void Dispose() override { ++disposed; }
+  int initialized = 0;
+  int disposed = 0;
+};
+
+// A manager installed is set up, and the one it replaces is disposed of, the default too. Once the
+// slot is cleared, the default that comes back is a new one, never the one disposed of.
+TEST_F(GlobalCraftQueueTest, AReplacedManagerIsDisposedOfAndNeverHandedOutAgain) {
+  const Ref<IGlobalCraftQueueManager> first = Manager();
+  ASSERT_EQ(first, GlobalCraftQueueManagerFactory::GetDefaultGlobalCraftQueueManager());
+  const auto counted = New<CountedManager>();
+  GlobalCraftQueueManagerFactory::SetGlobalCraftQueueManager(counted);
+  EXPECT_EQ(Manager(), counted);
+  EXPECT_EQ(counted->initialized, 1);
+
+  GlobalCraftQueueManagerFactory::SetGlobalCraftQueueManager(nullptr);
+  EXPECT_EQ(counted->disposed, 1);
+  const Ref<IGlobalCraftQueueManager> back = Manager();
+  EXPECT_NE(back, first) << "the default was disposed of when it was replaced";
+  EXPECT_EQ(back, GlobalCraftQueueManagerFactory::GetDefaultGlobalCraftQueueManager());
+  Manager()->AddGlobalCraftQueuesIfMissing({7});
+  EXPECT_FALSE(Manager()->IsGlobalCraftQueueLocked(7));
+}
+
 }  // namespace
 }  // namespace Tarnix::GlobalCraftQueue
