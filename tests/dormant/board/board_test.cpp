@@ -768,6 +768,26 @@ TEST_F(BoardTest, ACellsChangeEventAnswersFromTheLiveCellOfItsId) {
   EXPECT_EQ(upgrade->DropPosition(), Vector3(0));
 }
 
+// Loot asks a cell's change event about its cell after the board has gone as well: it answers
+// none, and leaves no registry behind to outlive the board.
+TEST_F(BoardTest, ACellsChangeEventAsksNoRegistryIntoBeingOnceTheBoardHasGone) {
+  host->Add(31, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(7, 31, 240, 120)}));
+  const auto store = As<CellChangeEvent>(
+      Core::ChangeEventFactory::MakeChangeEventWrapper(New<StoreCellChangeEventMessage>(7)));
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->ItemId(), 31);
+
+  Destroy(*boardObject);
+  Destroy(CellRegistry::Instance()->Owner());
+  Testing::RunFrames(1);
+  ASSERT_FALSE(Scenes::FindComponent<CellRegistry>());
+  EXPECT_EQ(store->ItemId(), 0);
+  EXPECT_EQ(store->SecondaryItemId(), 0);
+  EXPECT_EQ(store->DropPosition(), Vector3(0));
+  EXPECT_FALSE(Scenes::FindComponent<CellRegistry>());
+}
+
 TEST_F(BoardTest, PlacingAStoredItemTakesOneOutAndCostsNothing) {
   const auto item = host->Add(5, {1, 1});
   item->cashCost = 50;

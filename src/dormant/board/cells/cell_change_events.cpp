@@ -76,22 +76,32 @@ std::string CellChangeEvent::LootHashPrefix() const {
   return std::to_string(version) + std::to_string(time) + std::to_string(CellId()) + EventName();
 }
 
+namespace {
+
+/// Loot asks after the board has gone too: without a registry there is no cell, and none is made.
+Ref<Cell> LiveCellOf(uint64_t cellId) {
+  const Ref<CellRegistry> registry = CellRegistry::Existing();
+  return registry ? registry->GetCellById(cellId) : nullptr;
+}
+
+}  // namespace
+
 std::string CellChangeEvent::EventName() const {
   return _changeEvent ? ClassNameOf(*_changeEvent) : "";
 }
 
 Vector3 CellChangeEvent::DropPosition() const {
-  const Ref<Cell> cell = CellRegistry::Instance()->GetCellById(CellId());
+  const Ref<Cell> cell = LiveCellOf(CellId());
   return cell ? cell->Owner().Position() : Vector3(0);
 }
 
 int CellChangeEvent::ItemId() const {
-  const Ref<Cell> cell = CellRegistry::Instance()->GetCellById(CellId());
+  const Ref<Cell> cell = LiveCellOf(CellId());
   return cell ? cell->ItemId() : 0;
 }
 
 int CellChangeEvent::SecondaryItemId() const {
-  const Ref<Cell> cell = CellRegistry::Instance()->GetCellById(CellId());
+  const Ref<Cell> cell = LiveCellOf(CellId());
   if (!cell || !cell->CellInfo()) return 0;
   const CellMessage& record = cell->CellInfo()->BaseCell();
   if (record.secondaryItemId > 0) return record.secondaryItemId;

@@ -25,6 +25,11 @@ Ref<CellRegistry> CellRegistry::Instance() {
   return *registry;
 }
 
+Ref<CellRegistry> CellRegistry::Existing() {
+  if (!*registry) *registry = Scenes::FindComponent<CellRegistry>();
+  return *registry;
+}
+
 std::vector<Ref<Cell>> CellRegistry::Cells() const {
   std::vector<Ref<Cell>> cells;
   for (const auto& [cellId, cell] : _cells) {

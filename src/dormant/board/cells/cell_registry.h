@@ -18,6 +18,8 @@ class CellRegistry final : public BoardFeature {
 
   /// The one in the scene, or a new one under "Singletons".
   static Ref<CellRegistry> Instance();
+  /// The one that exists already, or none: for code that may ask after the board has gone.
+  static Ref<CellRegistry> Existing();
 
   /// The registered cells that still exist, in the order they came.
   std::vector<Ref<Cell>> Cells() const;
