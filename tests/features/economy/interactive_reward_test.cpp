@@ -50,6 +50,21 @@ class InteractiveRewardTest : public Testing::ViewTest {
     return reward;
   }
 
+  /// The counter on screen of the test's rewards, which starts at 0.
+  static void RegisterCounter() {
+    const auto none = [](Delegate<void()>) {};
+    Core::DisplayValueRegistry::RegisterIDisplayValue<int>(
+        CountedReward::kCounterKey,
+        New<Core::DisplayValue<int>>([] { return 0; }, [](int a, int b) { return a + b; }, none,
+                                     none));
+  }
+  static void UnregisterCounter() {
+    Core::DisplayValueRegistry::UnregisterIDisplayValue<int>(CountedReward::kCounterKey);
+  }
+  static int Counter() {
+    return Core::DisplayValueRegistry::GetDisplayValue<int>(CountedReward::kCounterKey);
+  }
+
   std::shared_ptr<int> landed = std::make_shared<int>(0);
 };
 
@@ -116,27 +131,37 @@ TEST_F(InteractiveRewardTest, WhileDisabledPickupsHideAndWaitPastTheirTime) {
   EXPECT_FALSE(Manager()->HasVisibleRewards());
 }
 
+// A scene load sends the pickups back without applying them; a counter held back for one shows
+// its reward again: applied before it showed, or held back by whoever showed it.
 TEST_F(InteractiveRewardTest, ASceneLoadClearsThePickupsWithoutApplyingThem) {
-  const auto reward = Drop(Vector3(0, 0, 0), RewardApplyType::ON_COLLECT);
-  player.Wait(0.5);
-  ASSERT_TRUE(Manager()->HasVisibleRewards());
-  const Ref<AsyncOperation> load = Scenes::Load("round_views", LoadMode::Single);
-  player.WaitUntil("the room is loaded again", [&] { return load->IsDone(); });
-  EXPECT_FALSE(Manager()->HasVisibleRewards());
-  player.Wait(11);
-  EXPECT_EQ(reward->applied, 0);
+  RegisterCounter();
+  struct Case {
+    RewardApplyType mode;
+    int applied;
+    int counterMoves;  // from before the drop to after the load
+  };
+  for (const Case c :
+       {Case{RewardApplyType::ON_COLLECT, 0, 0}, Case{RewardApplyType::PRE_COLLECT, 1, 0},
+        Case{RewardApplyType::DISPLAY_VALUE_ONLY, 0, 10}, Case{RewardApplyType::NEVER, 0, 0}}) {
+    const int counterBefore = Counter();
+    const auto reward = Drop(Vector3(0, 0, 0), c.mode);
+    player.Wait(0.5);
+    ASSERT_TRUE(Manager()->HasVisibleRewards());
+    const Ref<AsyncOperation> load = Scenes::Load("round_views", LoadMode::Single);
+    player.WaitUntil("the room is loaded again", [&] { return load->IsDone(); });
+    EXPECT_FALSE(Manager()->HasVisibleRewards());
+    player.Wait(11);
+    EXPECT_EQ(reward->applied, c.applied) << static_cast<int>(c.mode);
+    EXPECT_EQ(Counter() - counterBefore, c.counterMoves) << static_cast<int>(c.mode);
+  }
+  UnregisterCounter();
 }
 
 // A pickup whose template comes without its component can't be shown or tapped: what it carries
 // lands at once, as it would have on collection, counter and all, and whoever waits for the
 // landing hears of it.
 TEST_F(InteractiveRewardTest, APickupThatCannotShowLandsItsRewardAtOnce) {
-  namespace Values = Core::DisplayValueRegistry;
-  const auto none = [](Delegate<void()>) {};
-  Values::RegisterIDisplayValue<int>(
-      CountedReward::kCounterKey,
-      New<Core::DisplayValue<int>>([] { return 0; }, [](int a, int b) { return a + b; }, none,
-                                   none));
+  RegisterCounter();
   struct Case {
     RewardApplyType mode;
     int applied;
@@ -149,17 +174,15 @@ TEST_F(InteractiveRewardTest, APickupThatCannotShowLandsItsRewardAtOnce) {
                                       InteractiveRewardManager::kPrefabName,
                                       InteractiveRewardManager::kPrefabPoolLimit, "");
     const int landedBefore = *landed;
-    const int counterBefore = Values::GetDisplayValue<int>(CountedReward::kCounterKey);
+    const int counterBefore = Counter();
     const auto reward = Drop(Vector3(0, 0, 0), c.mode);
     player.Wait(0.2);
     EXPECT_FALSE(Manager()->HasVisibleRewards()) << static_cast<int>(c.mode);
     EXPECT_EQ(reward->applied, c.applied) << static_cast<int>(c.mode);
-    EXPECT_EQ(Values::GetDisplayValue<int>(CountedReward::kCounterKey) - counterBefore,
-              c.counterMoves)
-        << static_cast<int>(c.mode);
+    EXPECT_EQ(Counter() - counterBefore, c.counterMoves) << static_cast<int>(c.mode);
     EXPECT_EQ(*landed, landedBefore + 1) << static_cast<int>(c.mode);
   }
-  Values::UnregisterIDisplayValue<int>(CountedReward::kCounterKey);
+  UnregisterCounter();
 }
 
 }  // namespace

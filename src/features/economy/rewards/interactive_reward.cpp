@@ -1,6 +1,7 @@
 #include "features/economy/rewards/interactive_reward.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
@@ -64,6 +65,8 @@ void InteractiveReward::Show() {
     _reward->Apply();
     RemoveFromDisplayValue(*_reward);
   }
+  _counterHeldBack = _reward && (_rewardApplyType == RewardApplyType::PRE_COLLECT ||
+                                 _rewardApplyType == RewardApplyType::DISPLAY_VALUE_ONLY);
   StartRoutine(CollectWhenExpired());
   if (_tweenController) _tweenController->PlayOneShot();
   Core::AudioController::Instance()->PlaySFXForAction(kDooberAppearAudioAction, 1);
@@ -84,6 +87,7 @@ void InteractiveReward::Collect() {
   if (InteractiveRewardsDisabled() || !IsActiveAndEnabled() || !_reward) return;
   const Ref<SpriteRenderer> renderer = Owner().GetComponentInChildren<SpriteRenderer>();
   if (!renderer) return;
+  _counterHeldBack = false;  // the landing gives it back from here on
 
   using namespace FlyingObject;
   const Ref<IFlyingObjectConfig> config =
@@ -113,6 +117,17 @@ void InteractiveReward::Collect() {
     UI::FloatingTextViewController::Present(New<UI::WorldSpaceFloatingTextViewController>(
         kFloatingTextPrefab, effectPlace->Position(), "+" + reward->DisplayText()));
   }
+}
+
+void InteractiveReward::Forget() {
+  GiveBackTheCounter();
+  StopAllRoutines();
+  _reward = nullptr;
+  _onCollectionCompleteCallback = nullptr;
+}
+
+void InteractiveReward::GiveBackTheCounter() {
+  if (std::exchange(_counterHeldBack, false) && _reward) AddToDisplayValue(*_reward);
 }
 
 void InteractiveReward::CollectionStart() {

@@ -60,12 +60,10 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   /// Does nothing while pickups are disabled; an expired pickup then waits for a later collect.
   void Collect();
   void OnObjectTapEnded();
-  /// Back in its pool, a pickup holds no reward and tells no one of its landing.
-  void Forget() override {
-    StopAllRoutines();
-    _reward = nullptr;
-    _onCollectionCompleteCallback = nullptr;
-  }
+  /// Back in its pool, a pickup holds no reward and tells no one of its landing; a counter held
+  /// back for a reward that it never handed over shows it again.
+  void Forget() override;
+  void OnDestroy() override { GiveBackTheCounter(); }
 
   /// Nested: pickups show again once every disable has been matched by an enable.
   static void DisableInteractiveRewards();
@@ -78,6 +76,7 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
  private:
   Routine CollectWhenExpired();
   void CollectionStart();
+  void GiveBackTheCounter();
   static void CollectionComplete(const Ref<IReward>& reward, RewardApplyType rewardApplyType,
                                  const Delegate<void()>& completionCallback);
 
@@ -90,6 +89,9 @@ class InteractiveReward final : public Behaviour, public Core::IPooledPart {
   bool _showFloatingText = true;
   Ref<SceneObject> _transformToPlaceCollectedEffect;
   Ref<SpriteRenderer> _image;
+  /// From its showing until its collection hands the reward over: the counter on screen is short
+  /// of its reward, lowered for an applied reward or by whoever showed it, until it lands.
+  bool _counterHeldBack = false;
 };
 
 /// Spawns the pickups and keeps the visible ones. Lives across scenes; a scene load sends every
