@@ -2,6 +2,7 @@
 
 #include "core/events/event_manager.h"
 #include "game/bingo/tutorials/tutorial_bingo_room.h"
+#include "input/audio/audio_controller.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -71,6 +72,23 @@ TEST_F(TutorialRoomTest, TheScriptCallsTheBallsAndThePowerUpFiresOnce) {
   EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
   powerUps->HandlePowerUpButtonPressed();
   EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 1);
+}
+
+// The practice room gives the lobby its music back when it is left, and not when its controller
+// goes, which may be long after, once the last of the tutorial's actions and views lets it go.
+TEST_F(TutorialRoomTest, TheRoomBringsBackTheLobbysMusicWhenLeftAndNotWhenItGoes) {
+  const auto music = [] { return Core::AudioController::Instance()->CurrentBGMFilename(); };
+  const Ref<SceneObject> parent = SceneObject::Create("Room");
+  auto room = TutorialBingoRoomController::Make(parent, nullptr, nullptr);
+  Core::AudioController::Instance()->PlayBGMusic("room_background");
+  room->Reset();
+  Tarnix::Testing::RunFrames(2);
+  EXPECT_EQ(music(), "lobby_background.wav");
+
+  Core::AudioController::Instance()->PlayBGMusic("room_background");
+  room = nullptr;
+  Tarnix::Testing::RunFrames(2);
+  EXPECT_EQ(music(), "room_background.wav") << "a controller that goes changes no music";
 }
 
 }  // namespace

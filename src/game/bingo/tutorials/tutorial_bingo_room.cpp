@@ -141,7 +141,9 @@ TutorialBingoRoomController::TutorialBingoRoomController(
 
 TutorialBingoRoomController::~TutorialBingoRoomController() {
   if (const auto hud = std::exchange(_hudViewController, nullptr)) hud->Dismiss();
-  // Gone with its scene, or with the game: a held connection error has nothing left to stop.
+  // Gone with its scene, or with the game: a held connection error has nothing left to stop. Nor
+  // does it change the music: it may go long after the room was left, whenever the last of the
+  // tutorial's actions and views that held it lets go, over another room's music.
   Clear();
 }
 
@@ -208,6 +210,8 @@ void TutorialBingoRoomController::Reset() {
   const bool hadRound = IBingoGameExtensions::IsValid(_bingoGame);
   Clear();
   if (hadRound) EndConnectionErrorHold();
+  if (Core::AudioController::IsInstantiated())
+    Core::AudioController::Instance()->PlayBGMusic(kLobbyMusic, true, true, false, 0, 0);
 }
 
 void TutorialBingoRoomController::Clear() {
@@ -216,9 +220,6 @@ void TutorialBingoRoomController::Clear() {
   if (const auto powerUps = std::exchange(_powerUpController, nullptr)) powerUps->Dispose();
   if (_hudViewController) _hudViewController->DisposePreGameSubviewControllers();
   _cardSelectViewController = nullptr;
-  // A controller that outlives the game, held by a tutorial at shutdown, has no music to change.
-  if (Core::AudioController::IsInstantiated())
-    Core::AudioController::Instance()->PlayBGMusic(kLobbyMusic, true, true, false, 0, 0);
 }
 
 void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) {

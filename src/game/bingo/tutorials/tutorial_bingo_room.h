@@ -234,7 +234,8 @@ class TutorialBingoRoomController final : public IBingoRoomController,
   void SetupPowerUpController();
   void SetupHUDPreGameSubviewControllers();
   void DisposeRound();
-  /// `Reset` without ending a held connection error, for the destructor.
+  /// `Reset` without ending a held connection error or bringing back the lobby's music, for the
+  /// destructor.
   void Clear();
   void EndConnectionErrorHold();
 
