@@ -1,5 +1,8 @@
 #include "features/ads/cross_promotion/promotion_ad_menu.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/lists.h"
@@ -70,6 +73,7 @@ void PromotionAdMenuViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
 
 void PromotionAdMenuViewController::OnDismissed() {
   dataRows.clear();
+  _loadingCells.clear();
   _view = nullptr;
 }
 
@@ -90,20 +94,32 @@ Vector2 PromotionAdMenuViewController::GetSizeForCellInTableView(Tarnix::UI::Tab
 Ref<SceneObject> PromotionAdMenuViewController::GetCellForIndexInTableView(
     Tarnix::UI::TableViewBase& tableView, int index) {
   if (Ref<SceneObject> reused = tableView.GetReusableCell(kRowPrefabName)) {
-    SetUpRow(*reused, index);
+    // A cell whose row is still loading is set up when the row arrives, with the index it has then.
+    const auto pending = std::ranges::find_if(_loadingCells, [&](const LoadingCell& loading) {
+      return loading.cell == reused.Get() && loading.alive.Lock() == reused;
+    });
+    if (pending != _loadingCells.end())
+      pending->index = index;
+    else
+      SetUpRow(*reused, index);
     return reused;
   }
   const Ref<SceneObject> cell = SceneObject::Create(kRowPrefabName);
   cell->AddComponent<RectTransform>();
+  _loadingCells.push_back({cell.Get(), Weak<SceneObject>(cell), index});
   Core::PrefabLoader::InstantiateOnObject(
       cell, kRowPrefabName,
-      BindWeak(this,
-               [this, index, weakCell = Weak<SceneObject>(cell)](const Ref<SceneObject>& row) {
-                 const Ref<SceneObject> owner = weakCell.Lock();
-                 if (!row || !owner) return;
-                 if (const auto rect = row->GetRectTransform()) rect->FillParent();
-                 SetUpRow(*owner, index);
-               }));
+      BindWeak(this, [this, weakCell = Weak<SceneObject>(cell)](const Ref<SceneObject>& row) {
+        const Ref<SceneObject> owner = weakCell.Lock();
+        std::optional<int> index;
+        std::erase_if(_loadingCells, [&](const LoadingCell& loading) {
+          if (loading.cell == owner.Get() && owner) index = loading.index;
+          return !loading.alive.Lock() || loading.cell == owner.Get();
+        });
+        if (!row || !owner || !index) return;
+        if (const auto rect = row->GetRectTransform()) rect->FillParent();
+        SetUpRow(*owner, *index);
+      }));
   return cell;
 }
 

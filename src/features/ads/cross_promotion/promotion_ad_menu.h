@@ -57,8 +57,16 @@ class PromotionAdMenuViewController final : public Tarnix::UI::DialogController,
   void OnDismissed() override;
   void SetUpRow(SceneObject& cell, int index);
 
+  /// A cell whose row is still loading, and the index that the table last gave it.
+  struct LoadingCell {
+    const SceneObject* cell;
+    Weak<SceneObject> alive;
+    int index;
+  };
+
   Ref<PromotionAdMenuView> _view;
   std::vector<Ref<PromotionAdMenuRowViewConfig>> dataRows;
+  std::vector<LoadingCell> _loadingCells;
 };
 
 using PromotionAdMenuRowViewConfig = PromotionAdMenuViewController::PromotionAdMenuRowViewConfig;
