@@ -227,13 +227,19 @@ void BoardManager::CreateCell(int itemId, int flags,
 }
 
 void BoardManager::EnterGroundEditMode(int itemId) {
+  const auto modes = GameModes::GameModeManager::Instance();
+  if (!modes->HasGameMode(typeid(GameModes::GroundEditMode))) {
+    Log::Warning("BoardManager - the scene's game modes have no ground edit mode for tile {0}",
+                 itemId);
+    return;
+  }
   GameModes::GroundEditMode::tileId = itemId;
   std::vector<Ref<GameModes::IGameModeListener>> listeners;
   for (const auto& listener :
        Owner().GetComponents<GameModes::IGameModeListenerFor<GameModes::GroundEditMode>>()) {
     listeners.push_back(listener);
   }
-  GameModes::GameModeManager::Instance()->EnableGameMode<GameModes::GroundEditMode>(&listeners);
+  modes->EnableGameMode<GameModes::GroundEditMode>(&listeners);
 }
 
 bool BoardManager::CanAddCell(Cell& cell) const {

@@ -28,11 +28,14 @@
 #include "dormant/board/model/cell_board_utils.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
+#include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/modes/game_modes.h"
 #include "dormant/board/npcs/npc_waypoint.h"
 #include "dormant/board/scene/garden_cell.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "dormant/board/storage/storage_cell.h"
+#include "dormant/board/walls/board_walls.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
@@ -786,6 +789,21 @@ TEST_F(BoardTest, ACellsChangeEventAsksNoRegistryIntoBeingOnceTheBoardHasGone) {
   EXPECT_EQ(store->SecondaryItemId(), 0);
   EXPECT_EQ(store->DropPosition(), Vector3(0));
   EXPECT_FALSE(Scenes::FindComponent<CellRegistry>());
+}
+
+// A scene whose game modes lack the ground's or the walls' editing (this one has none) can't be
+// asked into it: the board stays as it is, with the tile to paint unchanged.
+TEST_F(BoardTest, AnEditModeTheScenesGameModesLackIsNotEntered) {
+  using namespace GameModes;
+  GroundEditMode::tileId = 3;
+  WallEditMode::tileId = 4;
+  const GameModeType before = GameModeManager::Instance()->CurrentGameModeType();
+  EXPECT_NO_THROW(manager->EnterGroundEditMode(202));
+  const auto walls = boardObject->AddComponent<BoardWallFeature>();
+  EXPECT_NO_THROW(walls->EnterWallEditMode(203));
+  EXPECT_EQ(GroundEditMode::tileId, 3);
+  EXPECT_EQ(WallEditMode::tileId, 4);
+  EXPECT_EQ(GameModeManager::Instance()->CurrentGameModeType(), before);
 }
 
 TEST_F(BoardTest, PlacingAStoredItemTakesOneOutAndCostsNothing) {

@@ -138,6 +138,8 @@ class GameModeManager final : public Core::Singleton<GameModeManager> {
   void EnableGameMode(const std::vector<Ref<IGameModeListener>>* listeners = nullptr) {
     if (CurrentGameModeType() != GameModeType(typeid(T))) EnableGameMode(typeid(T), listeners);
   }
+  /// Whether the scene configured that mode, so that it can be entered.
+  bool HasGameMode(GameModeType type) const { return _loadedGameModes.Find(type) != nullptr; }
   /// Leaves the mode if it is current, for the previous one, or the initial one.
   void DisableGameMode(GameModeType type);
   template <class T>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
@@ -188,12 +189,18 @@ void BoardWallFeature::InstantiateWallDecoItem(
 }
 
 void BoardWallFeature::EnterWallEditMode(int itemId) {
+  const auto modes = GameModes::GameModeManager::Instance();
+  if (!modes->HasGameMode(typeid(GameModes::WallEditMode))) {
+    Log::Warning("BoardWallFeature - the scene's game modes have no wall edit mode for tile {0}",
+                 itemId);
+    return;
+  }
   GameModes::WallEditMode::tileId = itemId;
   std::vector<Ref<GameModes::IGameModeListener>> listeners;
   for (const auto& listener : Owner().GetComponents<GameModes::IGameModeListener>()) {
     listeners.push_back(listener);
   }
-  GameModes::GameModeManager::Instance()->EnableGameMode<GameModes::WallEditMode>(&listeners);
+  modes->EnableGameMode<GameModes::WallEditMode>(&listeners);
 }
 
 bool BoardWallFeature::CanSwitchWallTile(int tileId, int originalTileId) {
