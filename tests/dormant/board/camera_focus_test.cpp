@@ -48,5 +48,28 @@ TEST_F(CameraFocusTest, AFocusedCellIsDrawnSharpOverTheBlurredBoardByASecondCame
   EXPECT_FALSE(bare);
 }
 
+// A cell taken away while in focus ends its focus: the board is sharp again.
+TEST_F(CameraFocusTest, ACellDestroyedInFocusEndsTheBlur) {
+  const Ref<SceneObject> eye = SceneObject::Create("Camera");
+  const auto camera = eye->AddComponent<Camera>();
+  const auto blur = eye->AddComponent<BlurEffect>();
+  eye->SetActive(false);
+  eye->AddComponent<CameraOnFocusModeEffect>()->SetImageEffect(blur);
+  eye->SetActive(true);
+  const LayerMask mask = camera->CullingMask();
+
+  CellFocusMode::focusLayer().layerName = "Cells";
+  const Ref<SceneObject> cellObject = SceneObject::Create("Cell");
+  cellObject->AddComponent<Cell>();
+  cellObject->AddComponent<CellFocusMode>();
+  Testing::RunFrames();
+  ASSERT_TRUE(blur->IsEnabled());
+
+  Destroy(*cellObject);
+  Testing::RunFrames();
+  EXPECT_FALSE(blur->IsEnabled());
+  EXPECT_EQ(camera->CullingMask(), mask);
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard

@@ -349,16 +349,19 @@ void CellFocusMode::OnStart() {
   _storedOriginalLayer = Owner().Layer();
   Core::GameObjectExtensions::SetLayerRecursively(Owner(), focusLayer().valueIndex(),
                                                   Cell::GameObjectLayerChangeExcludeSet());
-  const Ref<Cell> cell = Owner().GetComponent<Cell>();
-  _cell = cell;
-  if (cell) OnCellFocusModeEntered().Invoke(*cell);
+  _cell = Owner().GetComponent<Cell>();
+  if (_cell) OnCellFocusModeEntered().Invoke(*_cell);
 }
 
 void CellFocusMode::HandleCellFocusLeft() {
   Core::GameObjectExtensions::SetLayerRecursively(Owner(), _storedOriginalLayer,
                                                   Cell::GameObjectLayerChangeExcludeSet());
-  if (const Ref<Cell> cell = _cell.Lock()) OnCellFocusModeLeft().Invoke(*cell);
+  if (const Ref<Cell> cell = std::exchange(_cell, nullptr)) OnCellFocusModeLeft().Invoke(*cell);
   Destroy(*this);
+}
+
+void CellFocusMode::OnDestroy() {
+  if (const Ref<Cell> cell = std::exchange(_cell, nullptr)) OnCellFocusModeLeft().Invoke(*cell);
 }
 
 }  // namespace Tarnix::CellBoard

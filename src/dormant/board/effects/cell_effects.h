@@ -181,10 +181,12 @@ class CellFocusMode : public Behaviour {
   void HandleCellFocusLeft();
 
   void OnStart() override;
+  /// A cell taken away while in focus ends its focus as it goes.
+  void OnDestroy() override;
 
  private:
   int _storedOriginalLayer = 0;
-  Weak<Cell> _cell;
+  Ref<Cell> _cell;  // held while in focus, so that its end can be announced
 };
 
 }  // namespace Tarnix::CellBoard
