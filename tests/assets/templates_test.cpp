@@ -188,6 +188,27 @@ TEST_F(TemplatesTest, LateAddsPassTheLimitAndDestroyedEntriesAreSkipped) {
   EXPECT_EQ(pool.InstantiateObject("key"), older);
 }
 
+// An object given back twice, at once or a frame later, under its key or another, is stored once
+// and so goes to one user.
+TEST_F(TemplatesTest, AnObjectGivenBackTwiceIsStoredOnce) {
+  IObjectPool& pool = *ObjectPoolFactory::GetObjectPool();
+  const auto object = SceneObject::Create();
+  EXPECT_TRUE(pool.AddObject(object, "twice", 5));
+  EXPECT_TRUE(pool.AddObject(object, "twice", 5));
+  EXPECT_TRUE(pool.AddObjectAsync(object, "twice", 5));
+  EXPECT_TRUE(pool.AddObject(object, "elsewhere", 5));
+  RunFrames();
+  EXPECT_EQ(pool.ObjectCount("twice") + pool.ObjectCount("elsewhere"), 1);
+  EXPECT_EQ(pool.InstantiateObject("twice"), object);
+  EXPECT_FALSE(pool.InstantiateObject("twice"));
+  EXPECT_FALSE(pool.InstantiateObject("elsewhere"));
+
+  const auto late = SceneObject::Create();
+  EXPECT_TRUE(pool.AddObjectAsync(late, "late", 5) && pool.AddObjectAsync(late, "late", 5));
+  RunFrames();
+  EXPECT_EQ(pool.ObjectCount("late"), 1);
+}
+
 /// Counts how often its object forgets its user.
 class Forgetful final : public Behaviour, public IPooledPart {
  public:

@@ -1,5 +1,7 @@
 #include "assets/pools/object_pool.h"
 
+#include <algorithm>
+
 #include "base/lists.h"
 #include "base/static.h"
 #include "engine/graphics/particle_system.h"
@@ -49,6 +51,7 @@ Ref<SceneObject> ObjectPool::Take(SceneObject* parent, const std::string& poolKe
 
 bool ObjectPool::AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
                            int limit) {
+  if (Holds(gameObject)) return true;
   if (!Admit(gameObject, poolKey, limit)) return false;
   _objects[poolKey].push_back(gameObject);
   return true;
@@ -56,10 +59,20 @@ bool ObjectPool::AddObject(const Ref<SceneObject>& gameObject, const std::string
 
 bool ObjectPool::AddObjectAsync(const Ref<SceneObject>& gameObject, const std::string& poolKey,
                                 int limit) {
+  if (Holds(gameObject)) return true;
   if (!Admit(gameObject, poolKey, limit)) return false;
   _pendingObjects.push_back({poolKey, gameObject});
   if (!_flush.IsRunning()) _flush = StartRoutine(FlushPendingObjects());
   return true;
+}
+
+bool ObjectPool::Holds(const Ref<SceneObject>& gameObject) const {
+  if (!gameObject) return false;
+  for (const auto& stack : _objects.Values()) {
+    if (std::ranges::find(stack, gameObject) != stack.end()) return true;
+  }
+  return std::ranges::find(_pendingObjects, gameObject, &PendingObject::objectToPool) !=
+         _pendingObjects.end();
 }
 
 bool ObjectPool::Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit) {

@@ -26,7 +26,8 @@ class IObjectPool : public virtual Object {
   virtual Ref<SceneObject> InstantiateOnObject(const Ref<SceneObject>& parent,
                                                const std::string& poolKey) = 0;
   /// False, leaving the object alone, when the key already has `limit` of them. What it admits
-  /// forgets its user (`IPooledPart`).
+  /// forgets its user (`IPooledPart`). One that it holds already, under any key, stays as it is,
+  /// stored once.
   virtual bool AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
                          int limit) = 0;
   /// The object can be taken, and counts towards the limit, only from the next frame.
@@ -74,6 +75,7 @@ class ObjectPool : public Behaviour, public IObjectPool {
   };
 
   Ref<SceneObject> Take(SceneObject* parent, const std::string& poolKey);
+  bool Holds(const Ref<SceneObject>& gameObject) const;
   bool Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit);
   Routine FlushPendingObjects();
 
