@@ -113,5 +113,29 @@ TEST(AsyncProcessor, RunsOneAtATimeWhileActive) {
   EXPECT_TRUE(second.started);
 }
 
+// A process added twice runs twice, one run at a time, and only the end of the one running moves
+// the queue on.
+TEST(AsyncProcessor, AProcessAddedTwiceRunsInTurnAndALateEndMovesNothing) {
+  struct Process final : AsyncProcess {
+    void Start() override { ++starts; }
+    int starts = 0;
+  } twice, next, last;
+  AsyncProcessor processor;
+  processor.AddProcess(&twice);
+  processor.AddProcess(&twice);
+  processor.AddProcess(&next);
+  processor.SetActive(true);
+  twice.Complete();
+  EXPECT_EQ(twice.starts, 2);
+  EXPECT_EQ(next.starts, 0) << "two at once";
+  twice.Complete();
+  EXPECT_EQ(next.starts, 1);
+  processor.AddProcess(&last);
+  twice.Complete();  // it isn't running
+  EXPECT_EQ(last.starts, 0);
+  next.Complete();
+  EXPECT_EQ(last.starts, 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

@@ -25,8 +25,8 @@ class AsyncProcess : public IAsyncProcess {
 /// Runs processes one at a time, in the order of adding, while it is active.
 class AsyncProcessor final : public Object {
  public:
+  /// One added again runs again, in its turn.
   void AddProcess(Ref<IAsyncProcess> process) {
-    process->OnComplete() += BindWeak(this, &AsyncProcessor::HandleComplete);
     _queue.push_back(std::move(process));
     TryStart();
   }
@@ -45,15 +45,19 @@ class AsyncProcessor final : public Object {
     _loadInProgress = true;
     const Ref<IAsyncProcess> process = std::move(_queue.front());
     _queue.pop_front();
+    // Only the end of the one running moves the queue on, and only once.
+    _running = process->OnComplete().Subscribe(BindWeak(this, &AsyncProcessor::HandleComplete));
     process->Start();
   }
 
   void HandleComplete() {
+    _running = {};
     _loadInProgress = false;
     TryStart();
   }
 
   bool _loadInProgress = false;
+  Subscription _running;
   std::deque<Ref<IAsyncProcess>> _queue;
   bool _active = false;
 };
