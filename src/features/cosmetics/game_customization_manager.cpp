@@ -128,8 +128,7 @@ int64_t GameCustomizationManager::GetUserGameCustomizationGainedTime(int customi
   return owned ? owned->GainedTime() : 0;
 }
 
-const GameCustomizationCategories& GameCustomizationManager::GetSortedGameCustomizationCategories()
-    const {
+GameCustomizationCategories GameCustomizationManager::GetSortedGameCustomizationCategories() const {
   return _gameCustomizationCategoryList->SortedCategories();
 }
 

@@ -44,7 +44,7 @@ class IGameCustomizationManager : public virtual Object {
   virtual void HandleIndividualIntroRewardViewShown(int gameCustomizationId) = 0;
   virtual bool UserHasUnseenGameCustomization() const = 0;
   virtual void HandleSelectionViewShown() = 0;
-  virtual const GameCustomizationCategories& GetSortedGameCustomizationCategories() const = 0;
+  virtual GameCustomizationCategories GetSortedGameCustomizationCategories() const = 0;
   /// The default first, usable before locked, then by priority and name. A copy of the cached
   /// list: the cache reorders and drops its lists as others are read or the catalogue changes.
   virtual GameCustomizations GetSortedGameCustomizations(int category) = 0;
@@ -92,7 +92,7 @@ class GameCustomizationManager final : public IGameCustomizationManager, public 
   void HandleIndividualIntroRewardViewShown(int gameCustomizationId) override;
   bool UserHasUnseenGameCustomization() const override;
   void HandleSelectionViewShown() override;
-  const GameCustomizationCategories& GetSortedGameCustomizationCategories() const override;
+  GameCustomizationCategories GetSortedGameCustomizationCategories() const override;
   GameCustomizations GetSortedGameCustomizations(int category) override;
   Ref<IGameCustomization> LoadByCustomizationId(int customizationId) const override;
   bool SelectGameCustomization(int customizationId, int category) override;

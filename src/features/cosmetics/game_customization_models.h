@@ -38,8 +38,8 @@ class GameCustomizationCategoryList final
   static constexpr char kGameCustomizationCategoryListPropertyName[] =
       "GameCustomizationCategoryList";
 
-  /// By display priority, then by id.
-  const GameCustomizationCategories& SortedCategories() const { return _sortedCategories; }
+  /// By display priority, then by id. A copy: the next update rebuilds the list.
+  GameCustomizationCategories SortedCategories() const { return _sortedCategories; }
   /// Empty when there is none.
   Ref<GameCustomizationCategory> LoadByCategoryId(int category) const;
 
