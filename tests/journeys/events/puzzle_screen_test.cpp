@@ -130,6 +130,22 @@ TEST_F(PuzzleScreenJourney, AFinishedPictureShowsWhole) {
   player.Screenshot("mystery_puzzle_picture_whole");
 }
 
+// The finished picture's tab pressed again while its prize comes up doesn't bring a second prize.
+TEST_F(PuzzleScreenJourney, AFinishedPicturesPrizeComesOnceWhateverTheTabs) {
+  StartViews();
+  const auto controller =
+      New<MysteryPuzzleTaskViewController>(PuzzleEvent({"1", "2", "3", "4", "5", "6"}));
+  MysteryPuzzleTaskViewController::Present(controller, UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.Tap("Tab0");
+  player.WaitFor("rewards_won_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("rewards_won_dialog").size(), 1u);
+  player.Tap("Collect");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
+}
+
 TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
   StartViews();
   for (const auto notice : {EventNoticeTypeIntro, EventNoticeTypeExpired}) {

@@ -364,6 +364,8 @@ void MysteryPuzzleTaskViewController::HandleTaskCompletedIfNecessary() {
   if (!event) return;
   const auto task = LimitedTimeEvents::GetCurrentTask(*event);
   if (!task || !task->CanCompleteTask()) return;
+  // Its tab pressed again while the prize comes up shows the same prize: it is given once.
+  if (std::exchange(_prizePresented, true)) return;
   const auto prize = New<Rewards::RewardsWonViewController>(
       Text("GENERAL_TEXT:CONGRATULATIONS"), RewardsOf(As<BingoEventTask>(task).Get()),
       Bind(this, &MysteryPuzzleTaskViewController::HandleRewardsDismissed));
@@ -371,6 +373,7 @@ void MysteryPuzzleTaskViewController::HandleTaskCompletedIfNecessary() {
 }
 
 void MysteryPuzzleTaskViewController::HandleRewardsDismissed() {
+  _prizePresented = false;
   const auto manager = Locator::GetManager();
   const auto event = Event();
   manager->HandleTaskCompletedInEvent(event);
@@ -408,6 +411,7 @@ void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) 
       progress ? std::min(progress->CurrentTaskIndex(), std::max(0, event->GetTaskCount() - 1)) : 0;
   _recentlyRewardedPayouts = BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(EventId());
   _shownOnce = false;
+  _prizePresented = false;
   _view = dialog.GetComponent<MysteryPuzzleTaskView>();
   _view->Configure({this, this});
 }

@@ -215,6 +215,7 @@ class MysteryPuzzleTaskViewController final : public UI::DialogPresenter<UI::Reu
 
   int _currentTaskIndex = 0;
   bool _shownOnce = false;
+  bool _prizePresented = false;  // until the player collects it
   std::vector<BingoEventPayout> _recentlyRewardedPayouts;
   Ref<MysteryPuzzleTaskView> _view;
   Subscriptions _subscriptions;
