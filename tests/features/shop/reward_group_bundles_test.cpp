@@ -69,6 +69,22 @@ TEST_F(RewardGroupBundlesTest, TheStoresBundlesAreOfferedCheapestFirstWhateverTh
   EXPECT_FALSE(items[0]->RewardDescriptors().empty());
 }
 
+// Bound again, as each start-up binds it, the manager lets its earlier list go: that one hears no
+// later update.
+TEST_F(RewardGroupBundlesTest, AManagerBoundAgainLeavesItsEarlierListDeaf) {
+  StartClient();
+  const auto manager = As<RewardGroupBundleManager>(RewardGroupManagerLocator::GetManager());
+  ASSERT_TRUE(manager);
+  const Ref<RewardGroupBundleList> first = manager->BundleList();
+  ASSERT_TRUE(first->HasRewardGroupBundle("com.tarnix.glimmerhall.rewardbundle.1"));
+  manager->InitGameContextModel(Context());
+  DeliverModels({{"RewardGroupBundleList", New<RewardGroupBundleListMessage>()}});
+  EXPECT_FALSE(
+      manager->BundleList()->HasRewardGroupBundle("com.tarnix.glimmerhall.rewardbundle.1"));
+  EXPECT_TRUE(first->HasRewardGroupBundle("com.tarnix.glimmerhall.rewardbundle.1"))
+      << "it heard the update";
+}
+
 TEST_F(RewardGroupBundlesTest, AStoreThatSendsNoProductsGivesTheShopItsErrorAndOffersNothing) {
   StartClient();
   const auto store = CurrencyShop::StoreProductManager::Instance();

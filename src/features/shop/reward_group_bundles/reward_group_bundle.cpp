@@ -67,6 +67,8 @@ RewardGroupBundleManager::RewardGroupBundleManager(Ref<StoreProductManager> stor
     : _storeProducts(std::move(storeProducts)) {}
 
 void RewardGroupBundleManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  // Bound again, as at each start-up: the list it held stops hearing, whoever else holds it.
+  if (_bundleList) _bundleList->Dispose();
   _bundleList = New<RewardGroupBundleList>();
   _bundleList->InitGameContextModel(gcController, "RewardGroupBundleList", Core::CacheDataType::SDV,
                                     true);
