@@ -1,11 +1,17 @@
 // What the device remembers of the player's outside accounts: the id of each network, the ids the
 // player turned away, and the Facebook parameters that ride in every login.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
+#include "base/log.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/storage/settings.h"
 #include "features/social/sign_on/social_identity_manager.h"
@@ -110,6 +116,47 @@ TEST_F(SocialIdentityTest, FacebooksSavedParametersRideInTheLoginUntilTheyAreRem
   EXPECT_TRUE(unreadable->IsEmpty());
   EXPECT_EQ(sentInLogin(unreadable), "none");
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+/// Makes the file one that nobody may change or remove, or lets it be again; false where the disk
+/// can't.
+bool SetImmutable(const std::string& path, bool immutable) {
+  const int file = open(path.c_str(), O_RDONLY);
+  if (file < 0) return false;
+  int flags = 0;
+  bool done = ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+  close(file);
+  return done;
+}
+
+// Parameters removed or replaced while the disk refuses it are still there for the next login:
+// the log says so.
+TEST_F(SocialIdentityTest, AKeptSignInThatTheDiskWontRemoveOrReplaceIsLogged) {
+  const std::string path = SocialNetworkSignInParameters::CachePath();
+  SocialIdentityManager identities;
+  auto facebook = New<FacebookSignInParametersMessage>();
+  facebook->fbuid = "42";
+  identities.UpdateAdditionalIds(facebook, SocialConstants::kFacebook);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  if (!SetImmutable(path, true)) GTEST_SKIP() << "this disk keeps no immutable files";
+
+  std::mutex mutex;
+  std::vector<std::string> warnings;
+  const Log::Listener listener([&](Log::Level level, std::string_view line) {
+    const std::lock_guard lock(mutex);
+    if (level >= Log::Level::Warning && line.find(path) != std::string_view::npos)
+      warnings.emplace_back(line);
+  });
+  facebook->fbuid = "43";
+  identities.UpdateAdditionalIds(facebook, SocialConstants::kFacebook);
+  identities.RemoveAdditionalIds(SocialConstants::kFacebook);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_TRUE(SetImmutable(path, false));
+  std::filesystem::remove(path);
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(warnings.size(), 2u) << "one for the write, one for the removal";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/login_controller.h"
 #include "client/context/shared_constants.h"
@@ -107,7 +108,9 @@ void SocialNetworkSignInParameters::SetSignInParametersOnLoginMessage(LoginMessa
 }
 
 void SocialNetworkSignInParameters::CacheMessage() {
-  if (_message) Cache().WriteToCache(_message);
+  // What was kept before stays, and rides in the logins of the next start.
+  if (_message && !Cache().WriteToCache(_message))
+    Log::Warning("Could not keep the sign-in parameters in {0}", CachePath());
 }
 
 void SocialNetworkSignInParameters::LoadMessageFromCache() {
@@ -118,7 +121,9 @@ void SocialNetworkSignInParameters::LoadMessageFromCache() {
 
 void SocialNetworkSignInParameters::ClearMessageFromCache() {
   auto cache = Cache();
-  if (cache.CacheExists()) cache.DeleteCache();
+  // Still there, the parameters ride in the logins of the next start.
+  if (cache.CacheExists() && !cache.DeleteCache())
+    Log::Warning("Could not remove the sign-in parameters kept in {0}", CachePath());
 }
 
 // --- identities ---
