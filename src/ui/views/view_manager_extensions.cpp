@@ -14,6 +14,7 @@
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/element_recycler.h"
 #include "ui/views/ui_tracking_manager.h"
+#include "ui/views/view_show_hide_helper.h"
 #include "ui/views/view_snapshots.h"
 
 namespace Tarnix::UI::ViewManagerExtensions {
@@ -55,6 +56,15 @@ void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
     ViewPresentationManager::Instance()->Abandon(*recipient.requester);
   }
   recipient.onFailed();
+}
+
+bool IsHiding(const SceneObject& view) {
+  const auto helper = view.GetComponent<ViewShowHideHelper>();
+  return helper && helper->CurrentState() == ViewState::ViewStateHiding;
+}
+
+Routine WaitWhileHiding(Ref<SceneObject> view) {
+  while (view && IsHiding(*view)) co_await NextFrame();
 }
 
 void Deliver(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
@@ -164,6 +174,27 @@ Ref<ViewLoadRequest> ManageReuse(const Ref<ViewManager>& viewManager,
   const Ref<ViewLoadRequest> request = MakeViewLoadRequest(instanceName);
   viewManager->ManageView(viewInstance, instanceName);
   Deliver(viewManager, viewInstance, recipient);
+  return request;
+}
+
+Ref<ViewLoadRequest> FindReuseOrCreate(const Ref<ViewManager>& viewManager,
+                                       const std::string& prefabName, Recipient recipient) {
+  const Ref<SceneObject> found = viewManager->GetChildInstance(prefabName);
+  if (!found) return ReuseOrCreate(viewManager, prefabName, prefabName, std::move(recipient));
+  if (!IsHiding(*found)) return ManageReuse(viewManager, found, prefabName, recipient);
+
+  const Ref<ViewLoadRequest> request = MakeViewLoadRequest(prefabName);
+  const auto wait = New<DelayCallbackRequest>();
+  wait->OnCancelCallback = Closure([] {});
+  const auto resume = [=](bool stopped) {
+    if (stopped) return;
+    const Ref<ViewLoadRequest> next = FindReuseOrCreate(viewManager, prefabName, recipient);
+    request->PrefabLoadRequest = next->PrefabLoadRequest;
+    request->ViewManagementRequest = next->ViewManagementRequest;
+  };
+  wait->DelayCallback =
+      Core::CoroutineHelper::StartCoroutine(WaitWhileHiding(found), Bind(viewManager, resume));
+  request->ViewManagementRequest = wait;
   return request;
 }
 

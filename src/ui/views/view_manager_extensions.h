@@ -66,6 +66,11 @@ Ref<DelayCallbackRequest> ManageInstantiation(const Ref<ViewManager>& viewManage
 Ref<ViewLoadRequest> ManageReuse(const Ref<ViewManager>& viewManager,
                                  const Ref<SceneObject>& viewInstance,
                                  const std::string& instanceName, const Recipient& recipient);
+/// The view of that name that the manager has, or one from its pool, or a new one. One that is
+/// still hiding for whoever showed it last is taken once it has gone: shown again at once, it would
+/// be put away all the same by the end of that hide.
+Ref<ViewLoadRequest> FindReuseOrCreate(const Ref<ViewManager>& viewManager,
+                                       const std::string& prefabName, Recipient recipient);
 
 template <class T = SceneObject>
 Ref<ViewLoadRequest> Create(const Ref<ViewManager>& viewManager, const std::string& prefabName,
@@ -167,9 +172,7 @@ Ref<ViewLoadRequest> FindReuseOrCreate(const Ref<ViewManager>& viewManager,
                                        const std::string& prefabName,
                                        PostViewCreationCallback<T> callback,
                                        Delegate<void()> onFailed = nullptr) {
-  const Ref<SceneObject> found = viewManager->GetChildInstance(prefabName);
-  return found ? ManageReuse(viewManager, found, prefabName, Recipient::For<T>(callback, onFailed))
-               : ReuseOrCreate<T>(viewManager, prefabName, callback, std::move(onFailed));
+  return FindReuseOrCreate(viewManager, prefabName, Recipient::For<T>(callback, onFailed));
 }
 
 Ref<ViewLoadRequest> MakeViewLoadRequest(const std::string& prefabName);

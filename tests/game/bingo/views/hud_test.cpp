@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
@@ -280,6 +281,44 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
   for (const auto& [name, panel] : panels) EXPECT_EQ(shown(name), 1) << name;
   for (const auto& [name, panel] : panels) panel->Dismiss();
   player.Wait(1);
+}
+
+// A panel presented by the next round's controller while the last round's is still hiding its
+// view shows, and isn't put away by the end of that hide.
+TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
+  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+  AppUserInfo::Instance()->SetCardsShownPerPage(1);
+  caller = New<FakeBallCaller>();
+  cards = New<FakeCards>(2, caller);
+  paging = New<CardCollectionPagingModel>(1, cards);
+  const std::string wheel = AppConstants::IsAvailable()
+                                ? AppConstants::Instance()->WheelPrefabName(1)
+                                : std::string(AppConstants::kDefaultWheelPrefabName);
+  using Make = std::function<Ref<IHUDSubviewPresenter>()>;
+  const std::vector<std::pair<std::string, Make>> panels = {
+      {SimulatedPlayersViewController::kViewPrefabName,
+       [&] {
+         return New<SimulatedPlayersViewController>(
+             New<NullSimulatedPlayers>(), caller,
+             SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true);
+       }},
+      {BallCalledTableViewController::kViewPrefabName,
+       [&] { return New<BallCalledTableViewController>(caller, caller); }},
+      {wheel, [&] { return New<WheelViewController>(cards, paging); }},
+  };
+  for (const auto& [name, make] : panels) {
+    const auto last = make();
+    last->Present();
+    player.Wait(1);
+    ASSERT_EQ(player.FindAll(name).size(), 1u) << name;
+    last->Dismiss();
+    const auto next = make();
+    next->Present();
+    player.Wait(2);
+    EXPECT_EQ(player.FindAll(name).size(), 1u) << name;
+    next->Dismiss();
+    player.Wait(1);
+  }
 }
 
 TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
