@@ -374,6 +374,10 @@ void MediationRewardedVideoAdsPlaybackManager::HandleRequestTimeout() {
   if (!_playPending) return;
   if (AdNetworkLocator::Get().IsRewardedVideoAvailable()) return StartPlay();
   _playPending = false;
+  // The play that was asked for is over, and the message below is its only end, as those who ask
+  // expect: whoever asked is held no longer, so that a later play isn't taken for theirs.
+  _placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  _delegate = nullptr;
   const auto strings = Core::AppStrings::Instance();
   UI::MessageViewController::Present(
       {.header = strings->StringForKey("COMMON:FAIL"),

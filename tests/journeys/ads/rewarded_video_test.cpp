@@ -9,6 +9,7 @@
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/snapshot/snapshotter.h"
 
 namespace Tarnix::Game::Ads {
 namespace {
@@ -208,6 +209,34 @@ TEST_F(RewardedVideoJourney, ARequestDuringAnAdIsTurnedDownAndTheAdPlaysOn) {
   Flush();
   EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"),
               testing::ElementsAre("11#Error#AlreadyPlaying", "1#UserEngaged"));
+}
+
+// A request that no video answers in time ends with its message alone, and the offer that asked is
+// let go: a later play that nobody's offer asked for pays nothing through it.
+TEST_F(RewardedVideoJourney, AnOfferWhoseRequestTimedOutHearsNoLaterPlay) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  WatchToTheEnd();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  const auto network = Core::HouseAdNetwork::Current();
+  network->SetFill(Core::HouseAdFill::NeverAnswer);
+  player.Wait(2);
+  player.Tap(kWatch);
+  player.WaitFor("message_dialog", 8);
+  player.Wait(0.5);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog", 3);
+  EXPECT_TRUE(player.Sees("watch_to_earn_dialog"));
+
+  network->SetFill(Core::HouseAdFill::Fill);
+  player.WaitUntil("a video is ready", [&] { return network->IsRewardedVideoAvailable(); }, 8);
+  RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager()->PlayVideo(
+      RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD);
+  player.WatchTheVideo();
+  player.Wait(0.5);
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards) << "the offer took the play for its own";
 }
 
 // With the server's tracking switch off, the videos pay as before and nothing is counted.
