@@ -210,7 +210,7 @@ TEST_F(AssetManagerTest, IdleBundlesGoUnlessKept) {
 TEST_F(AssetManagerTest, MemoryWarningsAndTheTimerCollectOnlyWhereSwitchedOn) {
   Boot();
   const auto set = [](std::string_view field, auto value) {
-    *static_cast<decltype(value)*>(Assets().Type().FindField(field)->Address(Assets())) = value;
+    FieldOf<decltype(value)>(Assets(), field) = value;
   };
   const auto loadQuay = [] {
     Await(Assets().LoadAsset<SceneObject>("quay"));

@@ -12,7 +12,7 @@ class AudioTest : public EngineTest {
  protected:
   AudioTest() {
     audio = AudioController::Instance();
-    *static_cast<int*>(audio->Type().FindField("audioNodePoolLimit")->Address(*audio)) = 4;
+    FieldOf<int>(*audio, "audioNodePoolLimit") = 4;
     RunFrames(20);
   }
 

@@ -139,7 +139,7 @@ TEST_F(LevelsLeaderboardTest, AMapMarkerShowsTheStandInUntilTheFriendsPictureCom
     const auto image = SceneObject::Create("Picture", marker.Get())->AddComponent<Image>();
     const auto view = marker->AddComponent<LevelsLeaderboardMapItemView>();
     // As the marker's template would set it.
-    *static_cast<Ref<Image>*>(view->Type().FindField("profileImage")->Address(*view)) = image;
+    FieldOf<Ref<Image>>(*view, "profileImage") = image;
     view->Configure({.fbuid = test.fbuid, .defaultImage = "profile_avatar_default"});
     ASSERT_TRUE(RunUntil([&] { return image->GetSprite() != nullptr; }));
     EXPECT_EQ(image->GetSprite()->Name(), "profile_avatar_default");
@@ -178,7 +178,7 @@ TEST_F(LevelsLeaderboardTest, ARecycledRowShowsItsOwnPictureNotTheOneStillOnItsW
   const auto view = rowObject->AddComponent<LevelsLeaderboardItemView>();
   // As the row's template would set it.
   const auto set = [&](const char* field, auto value) {
-    *static_cast<decltype(value)*>(view->Type().FindField(field)->Address(*view)) = value;
+    FieldOf<decltype(value)>(*view, field) = value;
   };
   set("image", image);
   for (const char* field : {"place", "name", "score"}) {

@@ -23,6 +23,7 @@ namespace Tarnix::Rewards {
 namespace {
 
 using namespace Currency;
+using Testing::Author;
 using Texts = std::vector<std::string>;
 
 Texts Describe(const RewardList& rewards) {
@@ -219,12 +220,6 @@ TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {
   EXPECT_TRUE(Core::UserInfo::Instance()->UnlockedItemIds().empty());
   EXPECT_FALSE(IsValid(Items::ItemFactory::LoadById<Items::IItem>(7)));
   EXPECT_THROW(StarsReward(1).Apply(), NotImplementedError);
-}
-
-/// Sets a field as content would.
-template <class Value>
-void Author(Component& component, std::string_view field, Value value) {
-  *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = value;
 }
 
 TEST_F(RewardsTest, ARowOfRewardPlacesStartsAtItsOffsetWrapsRoundAndHidesWhatIsLeft) {

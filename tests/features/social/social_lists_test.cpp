@@ -190,7 +190,7 @@ TEST_F(SocialListControllerTest,
   const auto view = rowObject->AddComponent<SocialRequestRecipientRowView>();
   // As the row's template would set it.
   const auto set = [&](const char* field, auto value) {
-    *static_cast<decltype(value)*>(view->Type().FindField(field)->Address(*view)) = value;
+    FieldOf<decltype(value)>(*view, field) = value;
   };
   const auto face = SceneObject::Create("Picture", rowObject.Get())->AddComponent<Image>();
   set("profileImage", face);

@@ -134,8 +134,7 @@ TEST_F(ModelsJourney, AnAlignedModelTouchesItsSideOfTheWindow) {
   };
   const auto red = [&](float across) { return colourAt(across).r > colourAt(across).b + 50; };
   const auto show = [&](SpriteAlignment alignment, float ballAt) {
-    *static_cast<SpriteAlignment*>(image->Type().FindField("spriteAlignment")->Address(*image)) =
-        alignment;
+    FieldOf<SpriteAlignment>(*image, "spriteAlignment") = alignment;
     image->GetRectTransform().SetSize({400, 200});
     image->Setup("sample_ball", "");
     player.WaitUntil("the ball", [&] { return red(ballAt); });

@@ -272,7 +272,7 @@ TEST_F(DrawnWidgetsJourney, ASamplingDelayUnderOneFrameStillLetsTheCardBeScratch
   const Vector2 middle = player.PositionOf("Foil");
   for (const int delay : {0, -3}) {
     SCOPED_TRACE(delay);
-    *static_cast<int*>(foil->Type().FindField("samplingRateDelay")->Address(*foil)) = delay;
+    FieldOf<int>(*foil, "samplingRateDelay") = delay;
     foil->ResetScratcher();
     reports.clear();
     foil->StartScratcher(0.2f, Closure([this](float) { reports += "."; }), 0.45f,

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/function_ref.h"
+#include "engine/authoring/type_info.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/component.h"
 #include "tests/support/base/expected_log.h"
@@ -26,6 +31,20 @@ void RunSeconds(double seconds);
 template <class T>
 Ref<T> Spawn(SceneObject* parent = nullptr) {
   return SceneObject::Create(TypeOf<T>().name, parent)->template AddComponent<T>();
+}
+
+/// The authored field of a component by the name its content gives it, which must hold a `Value`.
+template <class Value>
+Value& FieldOf(Component& component, std::string_view name) {
+  const Field* field = component.Type().FindField(name);
+  if (!field) throw std::invalid_argument("no authored field " + std::string(name));
+  return *static_cast<Value*>(field->Address(component));
+}
+
+/// Sets an authored field as the component's content would.
+template <class Value>
+void Author(Component& component, std::string_view name, Value value) {
+  FieldOf<Value>(component, name) = std::move(value);
 }
 
 /// A fixture with a running engine. `engine.emplace(options)` starts another in its place.

@@ -148,9 +148,8 @@ TEST_F(AnimatorAdapterTest, APostProcessorShowsItsGroupOnlyAboveZeroAndHearsTheE
   const Ref<CanvasGroup> canvasGroup = group->AddComponent<CanvasGroup>();
   object->SetActive(false);
   const Ref<AnimationPostProcessor> processor = object->AddComponent<AnimationPostProcessor>();
-  auto& alpha = *static_cast<float*>(processor->Type().FindField("alpha")->Address(*processor));
-  *static_cast<Ref<CanvasGroup>*>(processor->Type().FindField("target")->Address(*processor)) =
-      canvasGroup;
+  auto& alpha = FieldOf<float>(*processor, "alpha");
+  FieldOf<Ref<CanvasGroup>>(*processor, "target") = canvasGroup;
   object->SetActive(true);
   EXPECT_FALSE(group->IsActiveSelf());  // 0 hides it
 
@@ -175,8 +174,7 @@ TEST_F(AnimatorAdapterTest, AClipsEventsStartAndStopTheEffectsByTheirNumber) {
   object->SendMessage("PlayEffect", 0);  // no list yet: nothing
   EXPECT_FALSE(spark->IsPlaying());
 
-  *static_cast<std::vector<Ref<ParticleSystem>>*>(
-      effects->Type().FindField("targetEffect")->Address(*effects)) = {spark, smoke};
+  FieldOf<std::vector<Ref<ParticleSystem>>>(*effects, "targetEffect") = {spark, smoke};
   object->SendMessage("PlayEffect", 1);
   EXPECT_FALSE(spark->IsPlaying());
   EXPECT_TRUE(smoke->IsPlaying());

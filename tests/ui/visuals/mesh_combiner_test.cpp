@@ -183,8 +183,7 @@ TEST_F(MeshCombinerTest, AConfiguratorPreparesTheBakedMaterialOnceTheAssetsAreLi
       ramp->meshcombinerBrdfTexture = "icon_coins";
       configurator = ramp;
     }
-    *static_cast<Ref<MeshCombinerManagerConfigurator>*>(
-        manager->Type().FindField("configurator")->Address(*manager)) = configurator;
+    FieldOf<Ref<MeshCombinerManagerConfigurator>>(*manager, "configurator") = configurator;
     object->SetActive(true);
     RunFrames(5);
 

@@ -300,8 +300,7 @@ TEST_F(ObjectHelpersTest, AScaledSpriteKeepsItsSizeInItsParentsSpaceAcrossPictur
     object->SetActive(false);
     const auto renderer = object->AddComponent<SpriteRenderer>();
     const auto scaled = object->AddComponent<ScaledSpriteRenderer>();
-    *static_cast<bool*>(scaled->Type().FindField("preserveAspect")->Address(*scaled)) =
-        c.preserveAspect;
+    FieldOf<bool>(*scaled, "preserveAspect") = c.preserveAspect;
     object->SetActive(true);
     renderer->SetSprite(wide);
     const float unit = renderer->Size().x / 2;  // the picture's size of 100 pixels

@@ -26,12 +26,6 @@ void RunFramesOf(double seconds, int count) {
   for (int frame = 0; frame < count; ++frame) Engine::Current().RunFrame(seconds);
 }
 
-/// The authored field `name` of `component`, which must hold a T.
-template <class T>
-T& FieldOf(Component& component, const char* name) {
-  return *static_cast<T*>(component.Type().FindField(name)->Address(component));
-}
-
 TEST_F(SmallBehavioursTest, ThePointerTurnsTheChosenSideTowardsItsTarget) {
   const Ref<RectTransform> target = SceneObject::Create("Target")->AddComponent<RectTransform>();
   target->Owner().SetPosition({5, 0, 0});
@@ -43,7 +37,7 @@ TEST_F(SmallBehavioursTest, ThePointerTurnsTheChosenSideTowardsItsTarget) {
     const Ref<SceneObject> arrow = SceneObject::Create("Arrow");
     arrow->SetActive(false);
     const auto pointer = arrow->AddComponent<RotateTowardsRectTransform>();
-    *static_cast<Core::Direction*>(pointer->Type().FindField("forward")->Address(*pointer)) = side;
+    FieldOf<Core::Direction>(*pointer, "forward") = side;
     pointer->SetTarget(target);
     arrow->SetActive(true);
     RunFrames();

@@ -45,7 +45,7 @@ class TabNavigatedViewTest : public EngineTest {
   /// Sets a list as the template would.
   template <class Value>
   void Author(std::string_view field, const Value& value) {
-    *static_cast<Value*>(view->Type().FindField(field)->Address(*view)) = value;
+    FieldOf<Value>(*view, field) = value;
   }
 
   std::vector<bool> Shown() const {

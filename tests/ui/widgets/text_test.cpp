@@ -21,12 +21,6 @@ Ref<FontController> MakeLabel(std::string_view text = "") {
   return label;
 }
 
-/// Sets a field as content would.
-template <class Value>
-void Author(Component& component, std::string_view field, Value value) {
-  *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = value;
-}
-
 TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
   const Ref<FontController> label = MakeLabel("Bingo");
   label->DowngradeFont();

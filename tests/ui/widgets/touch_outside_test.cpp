@@ -42,11 +42,6 @@ class TouchOutsideTest : public EngineTest, public ::testing::WithParamInterface
     return detector;
   }
 
-  template <class Value>
-  static void Author(Component& component, std::string_view field, Value value) {
-    *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = value;
-  }
-
   Player player;
   int outsideTouches = 0;
 };

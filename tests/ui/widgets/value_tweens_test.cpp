@@ -21,12 +21,6 @@ namespace {
 using namespace Testing;
 using ValueTweensTest = EngineTest;
 
-/// Sets a field as content would.
-template <class Value>
-void Author(Component& component, std::string_view field, Value value) {
-  *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = value;
-}
-
 Ref<FontController> MakeLabel() {
   return Instantiate(*Resources::Load<SceneObject>("label"))->GetComponent<FontController>();
 }

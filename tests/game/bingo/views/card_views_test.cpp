@@ -117,8 +117,7 @@ TEST_F(CardViewsTest, EachFactoryKeepsAHiddenCopyOfItsTemplate) {
     const auto ownPreloader = room->AddComponent<PrefabPreloader>();
     ownPreloader->PreloadData = preloader->PreloadData;
     const auto again = room->AddComponent<BingoFactoryInitializer>();
-    *static_cast<Ref<PrefabPreloader>*>(again->Type().FindField("preloader")->Address(*again)) =
-        ownPreloader;
+    FieldOf<Ref<PrefabPreloader>>(*again, "preloader") = ownPreloader;
     const Subscription done = again->ProgressCompleteEvent.Subscribe(
         Closure([&](Core::IProgressNotifier&) { ++completions; }));
     room->SetActive(true);

@@ -14,12 +14,6 @@ using namespace Testing;
 using Core::Initialization::FeaturePreloadingBehaviour;
 using UI::MeshCombinerManager;
 
-/// Sets a field as content would.
-template <class Value>
-void Author(Component& component, std::string_view field, Value value) {
-  *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = std::move(value);
-}
-
 class PauseMeshCombinerTest : public EngineTest {
  protected:
   PauseMeshCombinerTest() {

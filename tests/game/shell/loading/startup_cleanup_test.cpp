@@ -25,11 +25,6 @@ class StartupCleanupTest : public AssetsTest {
     object->SetActive(true);
     return cleanup;
   }
-
-  template <class Value>
-  static void Author(Component& component, std::string_view field, Value value) {
-    *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = std::move(value);
-  }
 };
 
 // Once the first load is over, the bundles that the server names go as soon as they have been idle

@@ -153,8 +153,7 @@ TEST_F(CarouselTest, AGroupOfFollowersFollowsWhicheverLobbyCarouselIsCurrent) {
   const Ref<SceneObject> lights = Lights();
   const auto follower = lights->GetComponent<BezierScrollFollower>();
   const auto group = Spawn<BezierScrollFollowerGroupPresenter>();
-  *static_cast<std::vector<Ref<BezierScrollFollower>>*>(
-      group->Type().FindField("followers")->Address(*group)) = {follower};
+  FieldOf<std::vector<Ref<BezierScrollFollower>>>(*group, "followers") = {follower};
   RunFrames(1);
   const auto lightX = [&] { return lights->Child(0).Position().x; };
 
