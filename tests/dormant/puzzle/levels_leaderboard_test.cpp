@@ -16,6 +16,7 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/social/pictures.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Levels {
@@ -110,10 +111,7 @@ TEST_F(LevelsLeaderboardTest, ARowWithoutAFriendNeverOffersAGift) {
 // A friend's picture by a map marker: the stand-in at once, then the friend's own square picture
 // when it comes, or the stand-in for good when it doesn't.
 TEST_F(LevelsLeaderboardTest, AMapMarkerShowsTheStandInUntilTheFriendsPictureComes) {
-  const auto file = std::filesystem::temp_directory_path() / "levels_map_friend.png";
-  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
-  const std::string png = Files::Read(file).value_or("");
-  std::filesystem::remove(file);
+  const std::string png = PngOf(Bitmap(4, 4, {40, 160, 90, 255}));
   ASSERT_FALSE(png.empty());
   bool pictureReady = false;
   std::vector<std::string> asked;
@@ -162,17 +160,9 @@ TEST_F(LevelsLeaderboardTest, AMapMarkerShowsTheStandInUntilTheFriendsPictureCom
 // A row that the list takes back while a friend's picture is on its way, and gives to the player,
 // shows the player's picture, not the friend's arriving late.
 TEST_F(LevelsLeaderboardTest, ARecycledRowShowsItsOwnPictureNotTheOneStillOnItsWay) {
-  const auto file = std::filesystem::temp_directory_path() / "levels_row_friend.png";
-  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
-  const std::string png = Files::Read(file).value_or("");
-  std::filesystem::remove(file);
+  const std::string png = PngOf(Bitmap(4, 4, {40, 160, 90, 255}));
   ASSERT_FALSE(png.empty());
-  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
-    if (request.url.find("/picture?") != std::string::npos) {
-      return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/a.png"}})");
-    }
-    return HttpResponse::Reply(200, png);
-  }));
+  ServeFriendsPictures(png);
   const auto rowObject = SceneObject::Create("Row");
   const auto image = SceneObject::Create("Picture", rowObject.Get())->AddComponent<Image>();
   const auto view = rowObject->AddComponent<LevelsLeaderboardItemView>();

@@ -20,6 +20,7 @@
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "tests/support/social/pictures.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -89,10 +90,7 @@ TEST_F(SocialGatewayTest, APictureAnswerGivesTheLinkInsideItsData) {
 }
 
 TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
-  const auto file = std::filesystem::temp_directory_path() / "social_gateway_picture.png";
-  Bitmap(4, 4, {200, 40, 40, 255}).SavePng(file);
-  const std::string png = Files::Read(file).value_or("");
-  std::filesystem::remove(file);
+  const std::string png = PngOf(Bitmap(4, 4, {200, 40, 40, 255}));
   ASSERT_FALSE(png.empty());
   int downloads = 0;
   Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest&) {
@@ -128,10 +126,7 @@ TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
 // does: its ending must leave the later one's place alone, so that a third still stops the second.
 // And an image that goes while its picture loads leaves nothing behind once the load ends.
 TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) {
-  const auto file = std::filesystem::temp_directory_path() / "social_gateway_routines.png";
-  Bitmap(2, 2, {40, 200, 40, 255}).SavePng(file);
-  const std::string png = Files::Read(file).value_or("");
-  std::filesystem::remove(file);
+  const std::string png = PngOf(Bitmap(2, 2, {40, 200, 40, 255}));
   ASSERT_FALSE(png.empty());
   // Friend 1's picture comes; the others' never answer.
   Http::SetBackend(std::make_unique<InProcessBackend>(
@@ -168,10 +163,7 @@ TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) 
 // is still on its way: the later ask is what shows, however late the earlier download ends, and a
 // row that shows no picture now keeps none.
 TEST_F(SocialGatewayTest, AnImageShowsThePictureAskedForLastHoweverLateAnEarlierOneComes) {
-  const auto file = std::filesystem::temp_directory_path() / "social_gateway_late.png";
-  Bitmap(2, 2, {40, 40, 200, 255}).SavePng(file);
-  const std::string png = Files::Read(file).value_or("");
-  std::filesystem::remove(file);
+  const std::string png = PngOf(Bitmap(2, 2, {40, 40, 200, 255}));
   ASSERT_FALSE(png.empty());
   Http::SetBackend(std::make_unique<InProcessBackend>(
       [&](const HttpRequest& request) -> std::optional<HttpResponse> {

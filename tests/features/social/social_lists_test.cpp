@@ -23,6 +23,7 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "tests/support/social/pictures.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Testing {
@@ -175,17 +176,9 @@ TEST_F(SocialListControllerTest, TheFriendsListOfAPlayerNotConnectedEndsAtOnce) 
 // picture of the friend it showed before is still on its way.
 TEST_F(SocialListControllerTest,
        ARecipientRowKeepsItsDefaultFaceWhenTheLastFriendsPictureComesLate) {
-  const auto file = std::filesystem::temp_directory_path() / "recipient_row_friend.png";
-  Bitmap(4, 4, {40, 160, 90, 255}).SavePng(file);
-  const std::string png = Files::Read(file).value_or("");
-  std::filesystem::remove(file);
+  const std::string png = PngOf(Bitmap(4, 4, {40, 160, 90, 255}));
   ASSERT_FALSE(png.empty());
-  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
-    if (request.url.find("/picture?") != std::string::npos) {
-      return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/a.png"}})");
-    }
-    return HttpResponse::Reply(200, png);
-  }));
+  ServeFriendsPictures(png);
   const auto rowObject = SceneObject::Create("Row");
   const auto view = rowObject->AddComponent<SocialRequestRecipientRowView>();
   // As the row's template would set it.

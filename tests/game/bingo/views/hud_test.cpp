@@ -169,6 +169,18 @@ class HudTest : public ViewTest {
   Ref<FakeCards> cards;
   Ref<CardCollectionPagingModel> paging;
 
+  /// A player who shows one card a page, and two cards with their caller and pages for the
+  /// panels; returns the template of the wheel that pages them.
+  std::string TwoCardsOneAPage() {
+    AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+    AppUserInfo::Instance()->SetCardsShownPerPage(1);
+    caller = New<FakeBallCaller>();
+    cards = New<FakeCards>(2, caller);
+    paging = New<CardCollectionPagingModel>(1, cards);
+    return AppConstants::IsAvailable() ? AppConstants::Instance()->WheelPrefabName(1)
+                                       : std::string(AppConstants::kDefaultWheelPrefabName);
+  }
+
   void DisposeCards() {
     if (const auto cardViews = std::exchange(_cards, nullptr)) cardViews->Dispose();
   }
@@ -244,14 +256,7 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
   Spawn<Core::AssetManager>()->InitializeBeforeLogin();
   ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
   EditSharedConstants().useAsyncLoading = true;
-  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
-  AppUserInfo::Instance()->SetCardsShownPerPage(1);
-  caller = New<FakeBallCaller>();
-  cards = New<FakeCards>(2, caller);
-  paging = New<CardCollectionPagingModel>(1, cards);
-  const std::string wheel = AppConstants::IsAvailable()
-                                ? AppConstants::Instance()->WheelPrefabName(1)
-                                : std::string(AppConstants::kDefaultWheelPrefabName);
+  const std::string wheel = TwoCardsOneAPage();
   const auto meter = New<FakeMeter>();
   const std::vector<std::pair<std::string, Ref<IHUDSubviewPresenter>>> panels = {
       {SimulatedPlayersViewController::kViewPrefabName,
@@ -286,14 +291,7 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
 // A panel presented by the next round's controller while the last round's is still hiding its
 // view shows, and isn't put away by the end of that hide.
 TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
-  AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
-  AppUserInfo::Instance()->SetCardsShownPerPage(1);
-  caller = New<FakeBallCaller>();
-  cards = New<FakeCards>(2, caller);
-  paging = New<CardCollectionPagingModel>(1, cards);
-  const std::string wheel = AppConstants::IsAvailable()
-                                ? AppConstants::Instance()->WheelPrefabName(1)
-                                : std::string(AppConstants::kDefaultWheelPrefabName);
+  const std::string wheel = TwoCardsOneAPage();
   using Make = std::function<Ref<IHUDSubviewPresenter>()>;
   const std::vector<std::pair<std::string, Make>> panels = {
       {SimulatedPlayersViewController::kViewPrefabName,
