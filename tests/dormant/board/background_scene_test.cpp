@@ -63,18 +63,11 @@ TEST_F(BackgroundSceneTest, TheServersSceneryComesWithItsConstantsAndAMissingDef
 
 /// Scenery in a bundle that the game doesn't ship, so that it lands a second or more after it is
 /// asked for.
-class LateSceneryTest : protected Testing::DownloadedArt, public Testing::ClientTest {
+class LateSceneryTest : public Testing::LateArtClientTest {
  protected:
   LateSceneryTest()
-      : DownloadedArt({{"late_scenery", "children:\n  Dunes: {}\n"}},
-                      {{"board/bg_ground.yaml", "children:\n  Meadow: {}\n"}}),
-        ClientTest(content.Options()) {}
-
-  void SetUp() override {
-    UseLocalServer();
-    StartClient();
-    StartSlowDownloads(server);
-  }
+      : LateArtClientTest({{"late_scenery", "children:\n  Dunes: {}\n"}},
+                          {{"board/bg_ground.yaml", "children:\n  Meadow: {}\n"}}) {}
 };
 
 // The constants named one scenery and then another before the first came: the one named last is

@@ -7,6 +7,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "client/config/app_config.h"
+#include "tests/support/client/client_test.h"
 #include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -41,6 +42,20 @@ struct DownloadedArt {
   }
 
   BuiltContent content;
+};
+
+/// A client logged in to the local server, whose downloaded art each takes a second to come.
+class LateArtClientTest : protected DownloadedArt, public ClientTest {
+ protected:
+  explicit LateArtClientTest(std::map<std::string, std::string> templates,
+                             std::map<std::string, std::string> shipped = {})
+      : DownloadedArt(std::move(templates), std::move(shipped)), ClientTest(content.Options()) {}
+
+  void SetUp() override {
+    UseLocalServer();
+    StartClient();
+    StartSlowDownloads(server);
+  }
 };
 
 }  // namespace Tarnix::Testing

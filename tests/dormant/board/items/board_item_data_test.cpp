@@ -162,18 +162,11 @@ TEST_F(BoardItemDataTest, AnInstantiatorNamesItsTemplateAfterTheItem) {
 }
 
 /// A stand whose template names item 7 on its instantiator; item 7's art waits for a download.
-class LateItemTest : protected Testing::DownloadedArt, public Testing::ClientTest {
+class LateItemTest : public Testing::LateArtClientTest {
  protected:
   LateItemTest()
-      : DownloadedArt({{"item_7", ""}},
-                      {{"stands/item_stand.yaml", "ItemInstantiator:\n  prefabName: item_7\n"}}),
-        ClientTest(content.Options()) {}
-
-  void SetUp() override {
-    UseLocalServer();
-    StartClient();
-    StartSlowDownloads(server);
-  }
+      : LateArtClientTest({{"item_7", ""}}, {{"stands/item_stand.yaml",
+                                              "ItemInstantiator:\n  prefabName: item_7\n"}}) {}
 
   /// The stand, once its own template is in and its instantiator has started on item 7.
   Ref<SceneObject> Stand() {
