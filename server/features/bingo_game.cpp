@@ -611,8 +611,9 @@ void RoundStart::NoteChargeMultiplier(Call& call, int multiplier) {
 void RoundStart::NoteExtraBalls(Call& call, int64_t balls) {
   if (const std::optional<Slot> latest = LatestSlot(call)) {
     latest->Field(call, "BallsSold") += balls;
-    // The round stopped for the offer and goes on with what it bought.
-    if (latest->Field(call, "Stretches") > 0) ++latest->Field(call, "Stretches");
+    // The round stopped for the offer and goes on with what it bought; an offer that brings no
+    // balls (which the client never makes) ends the round there, and opens no stretch of play.
+    if (balls > 0 && latest->Field(call, "Stretches") > 0) ++latest->Field(call, "Stretches");
   }
 }
 

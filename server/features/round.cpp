@@ -7,6 +7,7 @@
 #include "protocol/messages/bingo/round/sound_definitions.gen.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"
 #include "server/features/rooms.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -26,6 +27,9 @@ constexpr char kPurchasesInDeal[] = "InstantPowerUps.BoughtInDeal";
 /// fewer than the server has counted in this deal, so that a count reported low pays no less.
 void BuyInstantPowerUp(Call& call, const BuyInstantPowerUpChangeEventMessage& event) {
   if (event.instantPowerUpUsedCount < 0) throw Refusal("A negative count of purchases.");
+  // The client sells one only in a round that it started here (the tutorial's round sells none),
+  // so a purchase without a round in play would be paid for nothing: it is refused uncharged.
+  if (RoundsInPlay::Count(call) < 1) throw Refusal("There is no round to buy a power-up for.");
   const int dealtRoom = RoundStart::DealtRoom(call);
   if (dealtRoom != 0 && event.roomId != dealtRoom) {
     throw Refusal(

@@ -1059,6 +1059,55 @@ TEST_F(RoundPowerUpAttacksTest, TwoUsesComeNoCloserThanTheMetersCoolDown) {
   EXPECT_TRUE(Apply(round(18))) << "played on fewer cards";
 }
 
+// An offer of more balls opens a stretch of play, with a use of its own at its start, only when it
+// brings balls: Moonlit Garden sells none (its offer, priced at 10 gems, would bring no release),
+// so a forged offer there leaves the race's 18 uses as they were.
+TEST_F(RoundPowerUpAttacksTest, AnOfferThatBringsNoBallsAddsNoUse) {
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 0;
+  deal.simulatedPlayersInformation = New<SimulatedPlayersInformationMessage>();
+  deal.simulatedPlayersInformation->estimatedGameEndTime = 70;
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  const auto round = [&](int uses) {
+    Grant(kGems, 100);
+    Grant(kTickets, 100);
+    SetStock(kCoinDrop, 40);
+    StartRound(kMoonlitGarden);
+    DealLast(deal);
+    Apply(New<BuyExtraBallsChangeEventMessage>(kMoonlitGarden, 1, false));
+    auto report = Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, uses, false}});
+    report->cardsPlayed = 4;
+    return report;
+  };
+  EXPECT_FALSE(Apply(round(19))) << "a use for an offer of no balls";
+  EXPECT_TRUE(Apply(round(18)));
+}
+
+// An instant purchase fires the meter of a round in play; with none, it would buy nothing, so it
+// is refused and charges nothing (the tutorial's round, which has no deal here, sells none).
+TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseWithoutARoundChargesNothing) {
+  Grant(kGems, 100);
+  SetStock(kCoinDrop, 1);
+  const auto gems = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kGems); });
+    return balance;
+  };
+  const int64_t before = gems();
+  auto price = New<GameCurrencyAmountGroupMessage>();
+  price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+  EXPECT_FALSE(
+      Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, kMoonlitGarden, 1, price)));
+  EXPECT_EQ(gems(), before);
+  // In a round it is charged, and the round counts its use.
+  Grant(kTickets, 100);
+  StartRound(kMoonlitGarden);
+  EXPECT_TRUE(
+      Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, kMoonlitGarden, 1, price)));
+  EXPECT_EQ(gems(), before - 10);
+}
+
 // A paths card whose layout asks two characters to arrive bingos only where both can walk to a
 // target with a place for each: the lantern's row takes the first bearer there, and a second
 // bearer two rows below it joins the row through the first column's third tile, but a lamp that
