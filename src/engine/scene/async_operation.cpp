@@ -1,5 +1,7 @@
 #include "engine/scene/async_operation.h"
 
+#include "base/log.h"
+
 namespace Tarnix {
 
 void AsyncOperation::WhenDone(Delegate<void()> callback) {
@@ -10,7 +12,10 @@ void AsyncOperation::WhenDone(Delegate<void()> callback) {
 void AsyncOperation::Finish() {
   _done = true;
   _progress = 1;
-  std::exchange(_callbacks, {})();
+  // Every waiter hears, whatever one of them throws.
+  std::exchange(_callbacks, {}).RaiseEach([](const std::exception& error) {
+    Log::Exception(error, "a wait for work done");
+  });
 }
 
 void AsyncOperation::Fail() {

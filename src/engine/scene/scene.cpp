@@ -55,8 +55,11 @@ void Forget(const std::vector<Ref<Scene>>& scenes) {
   std::erase_if(state->loaded, [&](const Ref<Scene>& scene) { return Contains(scenes, scene); });
   if (state->loaded.empty()) state->loaded.push_back(New<Scene>(""));
   if (Contains(scenes, state->active)) state->active = state->loaded.front();
+  // Each handler hears on its own: one that throws must not keep the rest from hearing.
   for (const Ref<Scene>& scene : scenes) {
-    Log::Guard("a scene-unloaded handler", [&] { state->onUnloaded(*scene); });
+    state->onUnloaded.RaiseEach(
+        [](const std::exception& error) { Log::Exception(error, "a scene-unloaded handler"); },
+        *scene);
   }
 }
 
@@ -78,7 +81,9 @@ void Perform(const PendingLoad& load) {
   if (load.mode == LoadMode::Single) Forget(before);
   for (SceneObject* root : roots) Lifecycle::Place(*root, nullptr, scene.Get());
   Lifecycle::Refresh(roots);
-  Log::Guard("a scene-loaded handler", [&] { state->onLoaded(*scene, load.mode); });
+  state->onLoaded.RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a scene-loaded handler"); }, *scene,
+      load.mode);
   load.operation->Finish();
 }
 

@@ -140,6 +140,32 @@ TEST_F(SceneTest, AnErrorCostsOnlyItsOwnCallbackOrRoutine) {
   EXPECT_EQ(Story(), "Aw A+ As A1 A2 ");
 }
 
+TEST_F(SceneTest, AHandlerOrWaiterOfALoadThatThrowsKeepsNoOtherFromHearing) {
+  ExpectLoggedError("a scene-loaded handler");
+  ExpectLoggedError("a scene-unloaded handler");
+  const Subscription throwsOnLoad = Scenes::Loaded().Subscribe(
+      [](Scene&, LoadMode) { throw InvalidOperationError("on purpose"); });
+  const Subscription hearsLoad =
+      Scenes::Loaded().Subscribe([](Scene& scene, LoadMode) { story += "+" + scene.Name(); });
+  const Subscription throwsOnUnload =
+      Scenes::Unloaded().Subscribe([](Scene&) { throw InvalidOperationError("on purpose"); });
+  const Subscription hearsUnload =
+      Scenes::Unloaded().Subscribe([](Scene& scene) { story += "-" + scene.Name(); });
+  Scenes::Load("probes");
+  RunFrames();
+  Story();
+  Scenes::Load("probes");
+  RunFrames();
+  EXPECT_EQ(Story(), "A- AxB B- Bx -probesAw Bw A+ B+ +probesAs Bs ");
+
+  ExpectLoggedError("a wait for work done");
+  const Ref<AsyncOperation> load = Scenes::Load("probes");
+  load->WhenDone([] { throw InvalidOperationError("on purpose"); });
+  load->WhenDone([] { story += "done "; });
+  RunFrames();
+  EXPECT_EQ(Story(), "A- AxB B- Bx -probesAw Bw A+ B+ +probesdone As Bs ");
+}
+
 TEST_F(SceneTest, WaitsEndOnTheirFrameInStartOrder) {
   const std::pair<Wait (*)(), const char*> cases[] = {
       {[] { return WaitSeconds(0); }, "A1 B1 A2 B2 "},
