@@ -13,6 +13,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game_data/app_constants.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
@@ -22,6 +23,7 @@
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/broken_template.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_image.h"
@@ -747,6 +749,23 @@ TEST_F(FirstTimeTutorialJourney, AGameStoppedOverThePracticeRoundsResultsLeavesN
   Restart();
   player.WaitFor("message_two_actions_dialog/Buttons/Positive");
   EXPECT_TRUE(Offered()) << "the practice round was never finished";
+}
+
+// A reward screen that can't be made sends the player to the lobby as its Continue would; the
+// guide must go on past the screen then, not hold the lobby under the screen's gates for ever.
+TEST_F(FirstTimeTutorialJourney, ARewardScreenThatCantBeMadeLetsTheGuideGoOnInTheLobby) {
+  AcceptAndPickTheCard("ftue_no_rewards_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_no_rewards_claim");
+  BreakTemplateOnce("post_bingo_reward_dialog");
+  player.Tap(kBingo);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_no_rewards_last_word");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("card_picker_view_0/Button_0");
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  EXPECT_EQ(Game::Bingo::BingoUserAchievements::Instance()->OpenedChestsCount(), 1)
+      << "the round's free chest, left shut with its screen, opens on the way";
 }
 
 TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {

@@ -194,9 +194,15 @@ class TutorialActionEnterPostGame final : public TutorialAction {
     });
 
     const Ref<IBingoRoomController> keep = roomController;
+    // A screen that can't be made goes on as its Continue would, to the lobby: the step goes on
+    // then too, or its gates would hold the lobby for good.
+    const Delegate<void()> shown = BindWeak(this, [this] { _isFinishedLoading = true; });
     _viewController = Game::Bingo::PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
-        result, room, Closure([keep] { ReturnToLobby(keep); }),
-        BindWeak(this, [this] { _isFinishedLoading = true; }), 0, false, {}, false);
+        result, room, Closure([keep, shown] {
+          shown();
+          ReturnToLobby(keep);
+        }),
+        shown, 0, false, {}, false);
 
     const auto recorded = New<BingoGameResult>();
     recorded->rewards = result->rewards;
