@@ -104,27 +104,15 @@ std::optional<int64_t> Pathfinding::TilesShort(const Walk& walk, uint32_t daubed
   return best == kFar ? std::nullopt : std::optional<int64_t>(best);
 }
 
-int64_t Pathfinding::Arrivals(const Walk& walk, uint32_t daubed, int64_t freeDaubs) {
-  std::vector<uint32_t> characters;
-  for (int tile = 0; tile < 32; ++tile)
-    if (walk.characters >> tile & 1u) characters.push_back(1u << tile);
-  // Which places each character can walk to alone.
-  std::vector<std::vector<size_t>> reaches(characters.size());
-  for (size_t c = 0; c < characters.size(); ++c) {
-    for (size_t p = 0; p < walk.places.size(); ++p) {
-      Walk alone = walk;
-      alone.characters = characters[c];
-      alone.targets = walk.places[p].tile;
-      const std::optional<int64_t> missing = TilesShort(alone, daubed);
-      if (missing && *missing <= freeDaubs) reaches[c].push_back(p);
-    }
-  }
-  // Characters matched to places, a place taking up to its capacity (any number at 0), one
-  // augmenting walk at a time.
+namespace {
+
+/// The most characters matched to places that they reach (`reaches`, each character's places), a
+/// place taking up to its capacity (any number at 0), one augmenting walk at a time.
+int64_t Matched(const Pathfinding::Walk& walk, const std::vector<std::vector<size_t>>& reaches) {
   std::vector<std::vector<size_t>> taken(walk.places.size());
   const auto capacityOf = [&](size_t p) {
     const int capacity = walk.places[p].capacity;
-    return capacity > 0 ? static_cast<size_t>(capacity) : characters.size();
+    return capacity > 0 ? static_cast<size_t>(capacity) : reaches.size();
   };
   std::vector<bool> seen;
   const auto assign = [&](auto& self, size_t c) -> bool {
@@ -145,11 +133,105 @@ int64_t Pathfinding::Arrivals(const Walk& walk, uint32_t daubed, int64_t freeDau
     return false;
   };
   int64_t arrived = 0;
-  for (size_t c = 0; c < characters.size(); ++c) {
+  for (size_t c = 0; c < reaches.size(); ++c) {
     seen.assign(walk.places.size(), false);
     if (assign(assign, c)) ++arrived;
   }
   return arrived;
+}
+
+std::vector<uint32_t> CharactersOf(const Pathfinding::Walk& walk) {
+  std::vector<uint32_t> characters;
+  for (int tile = 0; tile < 32; ++tile)
+    if (walk.characters >> tile & 1u) characters.push_back(1u << tile);
+  return characters;
+}
+
+/// The tiles of `open` that a walk from `from` reaches, a tile up, down, left or right at a time;
+/// none where `from` isn't open.
+uint32_t Reached(const Pathfinding::Walk& walk, uint32_t from, uint32_t open) {
+  const int tiles = walk.width * walk.height;
+  const uint32_t all = tiles >= 32 ? ~0u : (1u << tiles) - 1;
+  // Tiles in the first row and in the last: a step down from the last row of a column doesn't
+  // reach the first of the next.
+  uint32_t firstRow = 0;
+  uint32_t lastRow = 0;
+  for (int column = 0; column < walk.width; ++column) {
+    firstRow |= 1u << (column * walk.height);
+    lastRow |= 1u << (column * walk.height + walk.height - 1);
+  }
+  uint32_t reached = from & open;
+  for (;;) {
+    const uint32_t next = (reached | ((reached & ~lastRow) << 1) | ((reached & ~firstRow) >> 1) |
+                           (reached << walk.height) | (reached >> walk.height)) &
+                          open & all;
+    if (next == reached) return reached;
+    reached = next;
+  }
+}
+
+/// Whether `needed` characters reach a target of their own over the tiles of `open` alone.
+bool ArriveOver(const Pathfinding::Walk& walk, const std::vector<uint32_t>& characters,
+                uint32_t open, int64_t needed) {
+  std::vector<std::vector<size_t>> reaches(characters.size());
+  for (size_t c = 0; c < characters.size(); ++c) {
+    const uint32_t reached = Reached(walk, characters[c], open);
+    for (size_t p = 0; p < walk.places.size(); ++p)
+      if (walk.places[p].tile & reached) reaches[c].push_back(p);
+  }
+  return Matched(walk, reaches) >= needed;
+}
+
+}  // namespace
+
+int64_t Pathfinding::Arrivals(const Walk& walk, uint32_t daubed, int64_t freeDaubs) {
+  const std::vector<uint32_t> characters = CharactersOf(walk);
+  // Which places each character can walk to alone.
+  std::vector<std::vector<size_t>> reaches(characters.size());
+  for (size_t c = 0; c < characters.size(); ++c) {
+    for (size_t p = 0; p < walk.places.size(); ++p) {
+      Walk alone = walk;
+      alone.characters = characters[c];
+      alone.targets = walk.places[p].tile;
+      const std::optional<int64_t> missing = TilesShort(alone, daubed);
+      if (missing && *missing <= freeDaubs) reaches[c].push_back(p);
+    }
+  }
+  return Matched(walk, reaches);
+}
+
+bool Pathfinding::ArriveTogether(const Walk& walk, uint32_t daubed, int64_t freeDaubs,
+                                 int64_t needed) {
+  if (Arrivals(walk, daubed, freeDaubs) < needed) return false;
+  if (freeDaubs <= 0) return true;
+  const int tiles = walk.width * walk.height;
+  const uint32_t all = tiles >= 32 ? ~0u : (1u << tiles) - 1;
+  const uint32_t open = (daubed | walk.daubedFromStart) & all;
+  std::vector<int> closed;
+  for (int tile = 0; tile < tiles; ++tile)
+    if (!(open >> tile & 1u)) closed.push_back(tile);
+  const auto chosen = static_cast<size_t>(std::min<int64_t>(freeDaubs, std::ssize(closed)));
+  // Every choice of that many closed tiles, while they are few enough to try; past that, the walks
+  // that fit each alone are taken as fitting together.
+  constexpr double kMostChoicesTried = 20000;
+  double choices = 1;
+  for (size_t i = 0; i < chosen; ++i)
+    choices = choices * static_cast<double>(closed.size() - i) / static_cast<double>(i + 1);
+  if (choices > kMostChoicesTried) return true;
+  const std::vector<uint32_t> characters = CharactersOf(walk);
+  std::vector<size_t> pick(chosen);
+  for (size_t i = 0; i < chosen; ++i) pick[i] = i;
+  for (;;) {
+    uint32_t free = 0;
+    for (const size_t i : pick) free |= 1u << closed[i];
+    if (ArriveOver(walk, characters, open | free, needed)) return true;
+    // The next choice, in order.
+    size_t i = chosen;
+    while (i > 0 && pick[i - 1] == closed.size() - chosen + i - 1) --i;
+    if (i == 0) return false;
+    ++pick[i - 1];
+    for (size_t j = i; j < chosen; ++j) pick[j] = pick[j - 1] + 1;
+  }
 }
 
 }  // namespace Tarnix::Server

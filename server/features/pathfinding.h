@@ -44,4 +44,9 @@ std::optional<int64_t> TilesShort(const Walk& walk, uint32_t daubed);
 /// outside `daubed` each, no target taking more of them than it has places for.
 int64_t Arrivals(const Walk& walk, uint32_t daubed, int64_t freeDaubs);
 
+/// Whether `needed` characters can each walk to a target of their own at once, with no more than
+/// `freeDaubs` tiles outside `daubed` for all of their walks together, no target taking more of
+/// them than it has places for.
+bool ArriveTogether(const Walk& walk, uint32_t daubed, int64_t freeDaubs, int64_t needed);
+
 }  // namespace Tarnix::Server::Pathfinding

@@ -693,7 +693,7 @@ std::optional<int64_t> SoonestWalkOfCard(Call& call, const GameDataMessage& game
     if (needed == 1) {
       const std::optional<int64_t> missing = Pathfinding::TilesShort(*walk, daubed);
       if (missing && *missing <= effects.freeDaubs) return called;
-    } else if (Pathfinding::Arrivals(*walk, daubed, effects.freeDaubs) >= needed) {
+    } else if (Pathfinding::ArriveTogether(*walk, daubed, effects.freeDaubs, needed)) {
       return called;
     }
   }

@@ -1145,6 +1145,49 @@ TEST_F(RoundPowerUpAttacksTest, APathsCardBingosOnlyWhereAsManyCharactersAsItNee
   }
 }
 
+// The free daubs of a round are shared by its characters' walks: a paths card whose layout asks
+// two bearers to arrive, each a tile short of the lamp where the other isn't, needs two free daubs,
+// though one would bridge either walk alone. The lantern's row is called but its last tile, which
+// the first bearer lacks, and the second bearer, on the last column two rows below the lamp,
+// lacks the tile between them.
+TEST_F(RoundPowerUpAttacksTest, APathsCardsWalksShareItsFreeDaubs) {
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "PathfindingRoomList") continue;
+    auto& rooms = static_cast<PathfindingRoomListMessage&>(server->Data().Model(*model));
+    auto& layout = *rooms.values.front()->pathfindingCards.front();
+    layout.winConditionCharacterCount = 2;
+    layout.targetTiles.front()->capacity = 2;
+    auto second = CopyOf(*layout.characterTiles.front());
+    second->characterTileId = 2;
+    second->pathfindingCardTileMessage->tileIndex = 23;
+    layout.characterTiles.resize(1);
+    layout.characterTiles.push_back(second);
+  }
+  SetLevel(9);
+  const struct {
+    const char* what;
+    std::vector<int32_t> balls;
+    int freeDaubs;
+    bool bingos;
+  } kCases[] = {
+      {"each bearer a different tile short, and one Free Daub", {7, 12}, 1, false},
+      {"the same, and two", {7, 12}, 2, true},
+      {"the tile between the second and the lamp called, and one", {7, 12, 23}, 1, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SetStock(kFreeDaub, c.freeDaubs);
+    DealTheMaze(c.balls);
+    const auto round = [&](bool bingoed) {
+      std::vector<std::tuple<int, int, int, bool>> uses;
+      if (c.freeDaubs > 0) uses.emplace_back(kFreeDaub, 1, c.freeDaubs, false);
+      return MazeRound(bingoed, uses);
+    };
+    EXPECT_EQ(Apply(round(true)), c.bingos) << "a bingo";
+    if (!c.bingos) EXPECT_TRUE(Apply(round(false)));
+  }
+}
+
 // An instant purchase fires the power-up that the meter held as it was bought, and counts only as
 // that one: a Free Daub bought at once is no Gem Drop that the stock lacks.
 TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseCountsOnlyAsThePowerUpThatItFired) {
