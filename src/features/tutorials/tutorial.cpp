@@ -33,7 +33,18 @@ bool Tutorial::IsPlaying() const {
          (_currentStepIndex >= 0 && _currentStepIndex < static_cast<int>(_steps.size()));
 }
 
+// A skip asked for while playing takes effect at the next frame. A play that comes first takes its
+// place: the earlier play ends here, without a word (the new one is what its owner hears), so that
+// the tutorial starts again from its beginning with one per-frame object, not from the step after
+// the one it was on.
+void Tutorial::EndAStopStillPending() {
+  if (!_behaviour || !_stoppedDuringPlay) return;
+  CurrentStep()->OnStepExit();
+  HandleTutorialEnded();
+}
+
 void Tutorial::Play() {
+  EndAStopStillPending();
   const Ref<ITutorial> self = this;
   _tutorialStarted(self);
   _stoppedDuringPlay = false;
@@ -59,6 +70,7 @@ void Tutorial::Play() {
 }
 
 bool Tutorial::PlayFromStep(int stepId) {
+  EndAStopStillPending();
   int checkpoint = -1;
   for (int index = 0; index < static_cast<int>(_steps.size()); ++index) {
     if (_steps[index]->IsCheckpoint()) checkpoint = index;

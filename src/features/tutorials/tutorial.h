@@ -107,6 +107,7 @@ class Tutorial final : public ITutorial {
   void HandleBehaviourUpdate();
   void HandleBehaviourDestroy();
   void HandleTutorialEnded();
+  void EndAStopStillPending();
 
   TutorialStepEvent _tutorialAdvancedToStep;
   TutorialEvent _tutorialStarted;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_factory.h"
@@ -337,6 +338,30 @@ TEST_F(TutorialTest, CancelThenPlayInOneFrameKeepsTheNewPlay) {
   EXPECT_EQ(gate->started, 2);
   EXPECT_EQ(gate->ended, 1);
   EXPECT_EQ(SceneObject::Find("Tutorial_7") != nullptr, true);
+}
+
+// A skip that has not yet taken effect, as it waits for the next frame, gives way to a new play
+// in the same frame: the tutorial starts again from its beginning, with one per-frame object.
+TEST_F(TutorialTest, StopThenPlayInOneFramePlaysAgainFromTheStart) {
+  const auto first = New<TutorialStep>(1, 0.0f, false);
+  const auto gate = MakeProbe("gate");
+  gate->exit = false;
+  first->AddAction(gate);
+  const auto tutorial = TutorialOf({first, New<TutorialStep>(2, 0.0f, false)});
+  tutorial->Play();
+  RunFrames(4);
+  ASSERT_EQ(gate->started, 1);
+  tutorial->Stop();
+  tutorial->Play();
+  RunFrames(6);
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "step 1", "started", "step 1"}));
+  EXPECT_TRUE(tutorial->IsPlaying());
+  EXPECT_EQ(gate->started, 2);
+  EXPECT_EQ(gate->ended, 1) << "the first play's gate came down";
+  int hosts = 0;
+  for (const Ref<SceneObject>& object : Scenes::AllRoots())
+    if (object->Name() == "Tutorial_7") ++hosts;
+  EXPECT_EQ(hosts, 1);
 }
 
 TEST_F(TutorialTest, PlayFromStepResumesAtTheLastCheckpoint) {
