@@ -217,6 +217,29 @@ TEST_F(RequestsTest, AnAddressThatCannotBeParsedIsAnHttpError) {
   EXPECT_THAT(outcomes.heard, ElementsAre("0 1 UnknownError", "0 1 Invalid HTTP Request"));
 }
 
+// An answer that asks the client to drop its data is not sent again, even as a connection error,
+// and its caller hears of it only after the sync error has been raised.
+TEST_F(RequestsTest, AnAnswerThatDropsTheLocalDataIsNotRetriedAndReportsTheSyncErrorFirst) {
+  Settings().numRetriesOnConnError = 2;
+  const auto reset = New<ResponseMessage>(New<ErrorMessage>("gone", 502));
+  reset->callResult->error->errorType = ErrorMessage::ErrorType::HTTPError;
+  reset->callResult->clearLocalData = true;
+  const auto sends = std::make_shared<int>(0);
+  const Bytes body = reset->Serialize();
+  Http::SetBackend(std::make_unique<InProcessBackend>([sends, body](const HttpRequest&) {
+    ++*sends;
+    return HttpResponse::Reply(200, {body.begin(), body.end()});
+  }));
+  const Subscription sync = TarnAPILocator::GetAPI()->SyncError().Subscribe(
+      Closure([this](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        outcomes.heard.push_back("sync");
+      }));
+  SendBlocking();
+  Settle();
+  EXPECT_EQ(*sends, 1);
+  EXPECT_THAT(outcomes.heard, ElementsAre("sync", "502 1 gone"));
+}
+
 TEST_F(RequestsTest, ABanIsRememberedUntilALoginSucceeds) {
   const auto ban = New<ResponseMessage>(New<ErrorMessage>("banned", 403));
   ban->callResult->error->errorType = ErrorMessage::ErrorType::CallResultError;
