@@ -31,6 +31,7 @@
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
@@ -169,6 +170,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _pendingChangeEvents = ChangeEventQueue(1);
   _held.clear();
   _heldFor = 0;
+  _holdingInThisRun = false;
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
   _accountPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.account";
@@ -289,6 +291,11 @@ void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
   RestartTimer();
   if (MovesTheDevice(*requestMessage)) KeepTheirAccount();
   if (IAPIRequestExtensions::IsBlockingCall(*requestMessage)) QueueConsequences();
+  if (_holdingInThisRun) {
+    // Whichever account the device is on now, these aren't sure to be its own: none goes.
+    HoldWhatIsQueued(IsLogin(*requestMessage));
+    return;
+  }
   // Until the server's version is known the events have no numbers it would take: they wait.
   if (!_hasBeenInitialized || !ShouldFlushChangeEvents() ||
       !IAPIRequestExtensions::IsBlockingCall(*requestMessage))
@@ -383,6 +390,7 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   LeaveBreadcrumb("ChangeEventController#HandleAPIRequestError. isSyncError? {0}", isSyncError);
   // Refused, the call moved nothing; lost on the way, it may have.
   if (MovesTheDevice(*request) && !response->IsConnectionError()) ForgetTheirAccount();
+  const bool mayHaveMoved = MovesTheDevice(*request) && response->IsConnectionError();
 
   // Unless the server says how far it got, the batch may not have arrived.
   const uint32_t serverVersion = isSyncError ? ServerVersionIn(*response) : 0;
@@ -392,6 +400,7 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   } else if (request == _carrier) {
     RequeuePendingEventsBeforeLastRequest();
   }
+  if (mayHaveMoved) HoldUntilALoginNamesTheAccount();
   if (!isSyncError) return;
 
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
@@ -461,7 +470,7 @@ void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
 void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
   // An answer that overtook the batch knows nothing of it, and would set the numbering back. Events
   // that wait for the first version are numbered from it, not measured against it.
-  if (!_hasBeenInitialized || !_pendingChangeEvents.IsEmpty() ||
+  if (!_hasBeenInitialized || !_pendingChangeEvents.IsEmpty() || _holdingInThisRun ||
       RefusesServerVersion(serverChangeEventVersion))
     return;
   _changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
@@ -592,6 +601,7 @@ void ChangeEventController::ClearChangeEventCache() {
 }
 
 void ChangeEventController::ResetChangeEventController() {
+  if (_holdingInThisRun) HoldWhatIsQueued(false);
   // Those held for an account that the device leaves now wait aside for it, as at a login that
   // names another.
   if (!_held.empty() && SetAside(_heldFor, _held)) {
@@ -599,6 +609,7 @@ void ChangeEventController::ResetChangeEventController() {
                  Count(_held), VersionsOf(_held), _heldFor);
   }
   _held.clear();
+  _holdingInThisRun = false;
   ForgetTheirAccount();
   ClearChangeEventCache();
   _consequences.clear();
@@ -688,6 +699,42 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
                  asidePath);
   ForgetTheirAccount();
   if (changed && ShouldFlushChangeEvents() && !_cantSendOnTimer) FlushChangeEvents(false);
+}
+
+bool ChangeEventController::IsLogin(const IAPIRequest& request) {
+  const Ref<RequestMessage> envelope = request.GetRequestMessage();
+  return envelope && envelope->method == LoginMessage::kMethod;
+}
+
+void ChangeEventController::HoldUntilALoginNamesTheAccount() {
+  // The game plays on the account it had, whose events go on being numbered from its version, but
+  // the device may be on another by now: from here on nothing is sent until a login says which.
+  if (_settings->disableCECache || !UserInfo::IsAvailable()) return;
+  const int32_t account = UserInfo::Instance()->Id();
+  if (account < 1) return;
+  if (!_held.empty() && _heldFor != account && !SetAside(_heldFor, _held)) return;
+  if (_heldFor != account) _held.clear();
+  _heldFor = account;
+  _holdingInThisRun = true;
+  HoldWhatIsQueued(false);
+  Log::Info(
+      "The answer to a call that may have moved the device to another account was lost: {0} "
+      "change events of account {1}, {2}, wait for the next login to name its account",
+      Count(_held), account, VersionsOf(_held));
+}
+
+void ChangeEventController::HoldWhatIsQueued(bool forTheLogin) {
+  const uint32_t next = NextChangeEventVersion();
+  _held.insert(_held.end(), _changeEvents.begin(), _changeEvents.end());
+  _changeEvents = ChangeEventQueue(next);
+  if (!forTheLogin) return;
+  // From here on as at a start that found them: the login's answer numbers what follows, and its
+  // account takes the held events or sets them aside.
+  _holdingInThisRun = false;
+  _changeEvents = ChangeEventQueue(1);
+  _pendingChangeEvents = ChangeEventQueue(1);
+  _carrier = nullptr;
+  _hasBeenInitialized = false;
 }
 
 bool ChangeEventController::SetAside(int32_t account,

@@ -62,7 +62,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   }
 
   bool ShouldFlushChangeEvents() const {
-    return !_changeEvents.IsEmpty() && _pendingChangeEvents.IsEmpty();
+    return !_changeEvents.IsEmpty() && _pendingChangeEvents.IsEmpty() && !_holdingInThisRun;
   }
   using IChangeEventController::FlushChangeEvents;
   void FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) override;
@@ -122,6 +122,12 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   // the device to another account may have been applied unheard; without it the kept events are
   // the account's that the device signs in as, as they always were.
   static bool MovesTheDevice(const IAPIRequest& request);
+  static bool IsLogin(const IAPIRequest& request);
+  /// After a move whose answer was lost: what is queued, and what is queued from now on, waits
+  /// for a login to name the account.
+  void HoldUntilALoginNamesTheAccount();
+  /// Takes what is queued into the held events; for a login, numbering waits for its answer.
+  void HoldWhatIsQueued(bool forTheLogin);
   void KeepTheirAccount();
   void ForgetTheirAccount();
   /// Once the login names the account: the events held for it go, those held for another wait
@@ -146,6 +152,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// Kept events that wait for the login to name the account, and the account they were kept for.
   std::vector<Ref<IChangeEvent>> _held;
   int32_t _heldFor = 0;
+  /// Since a move's answer was lost, in this run: the events queued go on being held.
+  bool _holdingInThisRun = false;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far

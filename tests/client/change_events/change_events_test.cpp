@@ -5,6 +5,7 @@
 #include <future>
 
 #include "client/api/request_builder.h"
+#include "client/api/string_ciphers.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_factory.h"
 #include "client/change_events/change_event_settings.h"
@@ -23,6 +24,7 @@
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/api/sign_in_parameters.gen.h"
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -601,48 +603,91 @@ TEST_F(ChangeEventsTest, AnAnswerForTheAccountBeforeAResetFillsNothing) {
   EXPECT_EQ(Ticks(), 4);
 }
 
-/// A device that signed in with Facebook plays on the account it was lent, which goes back to the
-/// device's own account when it signs out. The server applies the sign-out, and the game is killed
-/// before it hears, with an event of the lent account kept: carried by the sign-out, and so
-/// applied already, or queued while it was on its way. The device's own account stands one number
-/// behind, where the kept event would run on from its version, and never takes it; the lent
-/// account takes it once, when the device is back on it.
-TEST_F(ChangeEventsTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsToAnother) {
+/// A device that signs in with Facebook plays on the account that owns the Facebook id, which lends
+/// itself to the device; signing out sends the device back to its own. The server moves the
+/// device, and the game may end, or lose the answer, before it hears.
+class AccountMovesTest : public ChangeEventsTest {
+ protected:
+  /// `from` holds that Facebook id and lends itself to this device, whose own account is `to`.
+  void LendTo(int from, int to, const std::string& socialId) {
+    const std::string device = Server::Call::DeviceDigest(DeviceUtils::Instance()->Asid());
+    server.Game().WithPlayer(from, [&](Server::Call& call) {
+      Server::LinkSocialId(call, "facebook", socialId);
+      call.Record<StringToStringDictionaryMessage>("SocialSignOnGuests").data[device] =
+          std::to_string(to);
+    });
+  }
+  static void SignOut(const std::string& socialId) {
+    const auto message = New<SocialSignOutMessage>();
+    message->socialIds = New<StringToStringDictionaryMessage>();
+    message->socialIds->data["facebook"] = socialId;
+    RequestBuilder(message).Perform();
+  }
+  /// As the game signs in with Facebook: the profile encrypted for the server, as its helper makes
+  /// it.
+  static void SignIn(const std::string& socialId) {
+    const auto login = New<LoginMessage>();
+    LoginMessageExtensions::Initialize(*login);
+    login->socialIds = New<StringToStringDictionaryMessage>();
+    login->socialIds->data["facebook"] = socialId;
+    login->signinParameters = New<SocialNetworkSignInParametersMessage>();
+    login->signinParameters->facebook = New<FacebookSignInParametersMessage>();
+    login->signinParameters->facebook->fbuid = "1001";
+    login->signinParameters->facebook->fbProfile =
+        EncryptRSA::Encrypt(R"({"id":"1001","token_for_business":")" + socialId + R"("})")
+            .value_or("");
+    login->requestMessage = New<RequestMessage>();
+    const auto message = New<SocialSignInMessage>();
+    message->loginMessage = login;
+    RequestBuilder(message).Perform();
+  }
+  int64_t TicksOf(int player) {
+    int64_t ticks = 0;
+    server.Game().WithPlayer(player, [&](Server::Call& call) { ticks = call.Counter("ticks"); });
+    return ticks;
+  }
+  /// `other` stands at `from`'s version, so that an event numbered on from `from`'s would run on
+  /// from `other`'s too.
+  void InStepWith(int from, int other) {
+    const uint32_t version = server.Game().ChangeEventVersion(from);
+    server.Game().WithPlayer(other,
+                             [&](Server::Call& call) { call.SetChangeEventVersion(version); });
+  }
+  /// The game starts afresh on whatever account the device has now, as it does after any move.
+  void StartAfreshOnTheDevicesAccount() {
+    Context().ClearFullCache(false);
+    Events().ResetChangeEventController();
+    ASSERT_TRUE(LogIn());
+    Flush();
+  }
+  /// Sends the move (a call of `Message`), whose answer the server makes and drops, with a tick of
+  /// the account that the device leaves, carried by it or queued while it was on its way.
+  template <typename Message>
+  void LoseTheAnswerOf(const std::function<void()>& move, bool carried) {
+    Events().SetCantSendOnTimer(true);
+    if (carried) QueueEvent(Tick());
+    const int moves = server.CountCalls<Message>();
+    server.FailNext(Fault::DropReply, Message::kMethod);
+    move();
+    if (!carried) QueueEvent(Tick());
+    ASSERT_TRUE(RunUntil([&] { return server.CountCalls<Message>() > moves; }));
+  }
+};
+
+/// The server applies the sign-out, and the game is killed before it hears, with an event of the
+/// lent account kept. The device's own account stands at the lent one's version, where the kept
+/// event would run on from its own, and never takes it; the lent account takes it once, when the
+/// device is back on it.
+TEST_F(AccountMovesTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsToAnother) {
   for (const bool carriedBySignOut : {false, true}) {
     SCOPED_TRACE(carriedBySignOut ? "carried by the sign-out" : "queued after it");
     const int lent = server.PlayerId();
     const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, carriedBySignOut));
-    const std::string device = Server::Call::DeviceDigest(DeviceUtils::Instance()->Asid());
-    const auto lendTo = [&](int from, int to, const std::string& socialId) {
-      server.Game().WithPlayer(from, [&](Server::Call& call) {
-        Server::LinkSocialId(call, "facebook", socialId);
-        call.Record<StringToStringDictionaryMessage>("SocialSignOnGuests").data[device] =
-            std::to_string(to);
-      });
-    };
-    const auto signOut = [&](const std::string& socialId) {
-      const auto message = New<SocialSignOutMessage>();
-      message->socialIds = New<StringToStringDictionaryMessage>();
-      message->socialIds->data["facebook"] = socialId;
-      RequestBuilder(message).Perform();
-    };
-    const auto ticksOf = [&](int player) {
-      int64_t ticks = 0;
-      server.Game().WithPlayer(player, [&](Server::Call& call) { ticks = call.Counter("ticks"); });
-      return ticks;
-    };
-    const int64_t before = ticksOf(lent);
-    lendTo(lent, own, Format("lent {0}", lent));
-    const uint32_t version = server.ChangeEventVersion();
-    server.Game().WithPlayer(own, [&](Server::Call& call) { call.SetChangeEventVersion(version); });
-
-    Events().SetCantSendOnTimer(true);
-    if (carriedBySignOut) QueueEvent(Tick());
-    const int signOuts = server.CountCalls<SocialSignOutMessage>();
-    server.FailNext(Fault::DropReply, SocialSignOutMessage::kMethod);
-    signOut(Format("lent {0}", lent));
-    if (!carriedBySignOut) QueueEvent(Tick());
-    ASSERT_TRUE(RunUntil([&] { return server.CountCalls<SocialSignOutMessage>() > signOuts; }));
+    const int64_t before = TicksOf(lent);
+    LendTo(lent, own, Format("lent {0}", lent));
+    InStepWith(lent, own);
+    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); },
+                                          carriedBySignOut);
     CrashEngine();
     ASSERT_EQ(server.PlayerId(), own) << "The server didn't apply the sign-out.";
 
@@ -653,28 +698,111 @@ TEST_F(ChangeEventsTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsTo
     Flush();
     EXPECT_EQ(UserInfo::Instance()->Id(), own);
     EXPECT_EQ(CountLogged("Set aside 1 change events"), setAside + 1);
-    EXPECT_EQ(ticksOf(own), 0) << "The device's own account took the signed-out one's event.";
-    EXPECT_EQ(ticksOf(lent) - before, carriedBySignOut ? 1 : 0);
+    EXPECT_EQ(TicksOf(own), 0) << "The device's own account took the signed-out one's event.";
+    EXPECT_EQ(TicksOf(lent) - before, carriedBySignOut ? 1 : 0);
     EXPECT_TRUE(fs::exists(Events().SetAsidePath(lent)));
     RestartClient();
-    EXPECT_EQ(ticksOf(own), 0);
+    EXPECT_EQ(TicksOf(own), 0);
 
-    // The device goes back to the lent account, as a sign-in would take it, and the game starts
-    // on it afresh, as it does after any move.
-    lendTo(own, lent, Format("own {0}", own));
-    signOut(Format("own {0}", own));
+    // The device goes back to the lent account, as a sign-in would take it.
+    LendTo(own, lent, Format("own {0}", own));
+    SignOut(Format("own {0}", own));
     Settle();
     ASSERT_EQ(server.PlayerId(), lent);
-    Context().ClearFullCache(false);
-    Events().ResetChangeEventController();
-    ASSERT_TRUE(LogIn());
-    Flush();
-    EXPECT_EQ(ticksOf(lent) - before, 1);
+    StartAfreshOnTheDevicesAccount();
+    EXPECT_EQ(TicksOf(lent) - before, 1);
     EXPECT_FALSE(fs::exists(Events().SetAsidePath(lent)));
     RestartClient();
     Flush();
-    EXPECT_EQ(ticksOf(lent) - before, 1);
-    EXPECT_EQ(ticksOf(own), 0);
+    EXPECT_EQ(TicksOf(lent) - before, 1);
+    EXPECT_EQ(TicksOf(own), 0);
+  }
+}
+
+/// The other way round: the device signs in with a Facebook id that an account on no device owns,
+/// the server moves the device there, and the game is killed before it hears, with an event of the
+/// device's own account kept. The account signed into never takes it; the device's own takes it
+/// once, when a sign-out brings the device home. Each case needs an account left on no device, so
+/// each has a server of its own.
+class SignInCutShortTest : public AccountMovesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SignInCutShortTest, GivesNoneOfTheDevicesAccountsEventsToTheOneSignedInto) {
+  const bool carriedBySignIn = GetParam();
+  // The account that the device started on keeps a Facebook id and is left on no device: a
+  // sign-out takes the device to an account of its own.
+  const int owner = server.PlayerId();
+  const int own = server.Game().PlayerOf("own account");
+  const std::string socialId = Format("token {0}", owner);
+  LendTo(owner, own, socialId);
+  SignOut(socialId);
+  Settle();
+  ASSERT_EQ(server.PlayerId(), own);
+  StartAfreshOnTheDevicesAccount();
+  const int64_t before = TicksOf(own);
+  InStepWith(own, owner);
+
+  LoseTheAnswerOf<SocialSignInMessage>([&] { SignIn(socialId); }, carriedBySignIn);
+  CrashEngine();
+  ASSERT_EQ(server.PlayerId(), owner) << "The server didn't apply the sign-in.";
+
+  EXPECT_FALSE(StartOffline());
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(UserInfo::Instance()->Id(), owner);
+  EXPECT_EQ(CountLogged("Set aside 1 change events"), 1);
+  EXPECT_EQ(TicksOf(owner), 0) << "The account signed into took the device's own account's event.";
+  EXPECT_EQ(TicksOf(own) - before, carriedBySignIn ? 1 : 0);
+  EXPECT_TRUE(fs::exists(Events().SetAsidePath(own)));
+  RestartClient();
+  EXPECT_EQ(TicksOf(owner), 0);
+
+  // The sign-in remembered where the device came from: signing out takes it home.
+  SignOut(socialId);
+  Settle();
+  ASSERT_EQ(server.PlayerId(), own);
+  StartAfreshOnTheDevicesAccount();
+  EXPECT_EQ(TicksOf(own) - before, 1);
+  EXPECT_FALSE(fs::exists(Events().SetAsidePath(own)));
+  EXPECT_EQ(TicksOf(owner), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SignInCutShortTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Carried" : "QueuedAfter"; });
+
+/// A sign-out whose answer is lost, with no kill: the game plays on and logs in again in the same
+/// run, with the signed-out account's events still in memory. The login names the account that
+/// the device went to, which must not take them; they wait for the lent account.
+TEST_F(AccountMovesTest, ASignOutWhoseAnswerIsLostGivesNoneOfItsEventsToTheNextLoginsAccount) {
+  for (const bool carriedBySignOut : {false, true}) {
+    SCOPED_TRACE(carriedBySignOut ? "carried by the sign-out" : "queued after it");
+    const int lent = server.PlayerId();
+    const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, carriedBySignOut));
+    const int64_t before = TicksOf(lent);
+    LendTo(lent, own, Format("lent {0}", lent));
+    InStepWith(lent, own);
+    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); },
+                                          carriedBySignOut);
+    Settle();
+    ASSERT_EQ(server.PlayerId(), own) << "The server didn't apply the sign-out.";
+    // Played on, before the next login.
+    QueueEvent(Tick());
+
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(UserInfo::Instance()->Id(), own);
+    EXPECT_EQ(TicksOf(own), 0) << "The device's own account took the signed-out one's events.";
+    EXPECT_EQ(TicksOf(lent) - before, carriedBySignOut ? 1 : 0);
+    RestartClient();
+    Flush();
+    EXPECT_EQ(TicksOf(own), 0);
+
+    LendTo(own, lent, Format("own {0}", own));
+    SignOut(Format("own {0}", own));
+    Settle();
+    ASSERT_EQ(server.PlayerId(), lent);
+    StartAfreshOnTheDevicesAccount();
+    EXPECT_EQ(TicksOf(lent) - before, 2);
+    EXPECT_EQ(TicksOf(own), 0);
   }
 }
 
