@@ -342,6 +342,22 @@ TEST_F(KingOfTheHillTest, ALeaderboardLoadWaitsOutItsIntervalUnlessForced) {
   ASSERT_TRUE(KingOfTheHillLeaderboard::Instance()->HasData()) << "the answer's data arrived";
 }
 
+// Matching and the leaderboard ask with the same request: a leaderboard load that was under way
+// when the matching began is still answered to its screen, and doesn't count as a matching answer.
+TEST_F(KingOfTheHillTest, ALeaderboardLoadUnderWayWhenMatchingBeginsIsStillAnswered) {
+  Start();
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  const auto loads = New<Loads>();
+  manager->LoadLeaderboard(loads, true);
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  RunSeconds(1.5);
+  Settle();
+  EXPECT_EQ(loads->answers, (std::vector<std::string>{"True True"}));
+  EXPECT_FALSE(manager->IsMatchmaking()) << "the matching's own answer still ends it";
+  UI::ProcessingViewController::Dismiss();
+}
+
 // Once the manager has been disposed of (a restart), the entry into the world that a matching
 // answer put off doesn't run: it would find no event and put the connection dialog up over the game
 // that follows, ending its matching. Nor does a leaderboard screen hear an answer still under way.

@@ -174,6 +174,7 @@ void KingOfTheHillEventManager::Dispose() {
   // What was put off or sent before the end belongs to a game that is gone: neither the entry
   // into the world that a matching answer put off nor an answer still under way reaches anyone.
   _loadLeaderboardDelegate = nullptr;
+  _leaderboardRequest = nullptr;
   _disposed = true;
 }
 
@@ -324,9 +325,8 @@ void KingOfTheHillEventManager::LoadLeaderboard(
   if (forceLoad || now >= _lastLeaderboardLoadTime + interval) {
     _loadLeaderboardDelegate = std::move(loadLeaderboardDelegate);
     _lastLeaderboardLoadTime = now;
-    Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
-        .WithObserver(this)
-        .Perform();
+    _leaderboardRequest = New<KingOfTheHillGetPotentialBracketMessage>();
+    Core::RequestBuilder(_leaderboardRequest).WithObserver(this).Perform();
     return;
   }
   if (loadLeaderboardDelegate) loadLeaderboardDelegate->LoadedLeaderboard(true, false);
@@ -453,6 +453,13 @@ void KingOfTheHillEventManager::HandleRequestAnswered(const Ref<IAPIRequest>& re
   const auto envelope = request ? request->GetRequestMessage() : nullptr;
   if (!envelope || envelope->method.empty()) return;
   const std::string& method = envelope->method;
+  // A leaderboard load under way when a matching began is the leaderboard's answer all the same:
+  // its screen would wait for good, and the matching would enter the world twice.
+  if (request == _leaderboardRequest) {
+    _leaderboardRequest = nullptr;
+    LoadedLeaderboard(success);
+    return;
+  }
   if (method == KingOfTheHillDethronementPollMessage::kMethod) {
     HandlePollAnswered();
   } else if (method == KingOfTheHillEnthronementMessage::kMethod) {

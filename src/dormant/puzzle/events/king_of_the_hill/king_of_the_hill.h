@@ -239,6 +239,8 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   int64_t _matchmakingStartTime = 0;
   int64_t _lastLeaderboardLoadTime = 0;
   Ref<IKingOfTheHillLoadLeaderboardDelegate> _loadLeaderboardDelegate;
+  /// The leaderboard's request under way: the matching asks with the same one.
+  Ref<IAPIRequest> _leaderboardRequest;
   bool _pauseRegistered = false;
   /// Set by `Dispose`, after which answers and delayed calls are let go.
   bool _disposed = false;
