@@ -195,8 +195,12 @@ class TutorialActionEnterPostGame final : public TutorialAction {
 
     const Ref<IBingoRoomController> keep = roomController;
     // A screen that can't be made goes on as its Continue would, to the lobby: the step goes on
-    // then too, or its gates would hold the lobby for good.
-    const Delegate<void()> shown = BindWeak(this, [this] { _isFinishedLoading = true; });
+    // then too, or its gates would hold the lobby for good. A screen of an earlier entry, put
+    // away late, speaks for that entry only.
+    const int entry = ++_entry;
+    const Delegate<void()> shown = BindWeak(this, [this, entry] {
+      if (entry == _entry) _isFinishedLoading = true;
+    });
     _viewController = Game::Bingo::PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
         result, room, Closure([keep, shown] {
           shown();
@@ -227,6 +231,7 @@ class TutorialActionEnterPostGame final : public TutorialAction {
   }
 
   bool _isFinishedLoading = false;
+  int _entry = 0;
   Ref<Game::Bingo::PostGameRewardViewController> _viewController;
 };
 REGISTER_TUTORIAL_ACTION(Game, TutorialActionEnterPostGame, "EnterPostGame");
