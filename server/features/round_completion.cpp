@@ -245,6 +245,12 @@ void AddReward(std::map<int, int64_t>& currencies, const SpecialTileMessage* til
 struct PowerUpEffects {
   /// The free daubs that the uses may put on one card.
   int64_t freeDaubs = 0;
+  /// Of those, the ones that may charge the meter for a later use. A Free Daub's own daubs land as
+  /// it fires, before the meter starts again from empty (or while it is full, for an instant
+  /// purchase), so they charge it only where the game type fires a use by itself as the meter
+  /// fills, or where the pre-game option put them down before the first ball; a bomb's go off
+  /// when its tile is daubed, at any time later.
+  int64_t chargingFreeDaubs = 0;
   /// Of those, the ones of uses that reach only some of the cards, and how many cards those uses
   /// reach in all, one for each card of each use.
   int64_t someCardsFreeDaubs = 0;
@@ -388,8 +394,8 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     if (!heldLeft.contains(powerUpId)) heldLeft[powerUpId] = PowerUpStock::Held(call, powerUpId);
     return heldLeft[powerUpId];
   };
-  // Counts `taken` uses of the power-up at that level.
-  const auto apply = [&](int powerUpId, int level, int64_t taken) {
+  // Counts `taken` uses of the power-up at that level, the pre-game option's `fromOption`.
+  const auto apply = [&](int powerUpId, int level, int64_t taken, bool fromOption) {
     counted += taken;
     if (taken <= 0 || level < 1) return;
     const PowerUpBehaviourMessage* behaviour = BehaviourAt(call, powerUpId, level);
@@ -413,6 +419,8 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
       effects.placedTiles[behaviour->specialTileId] += amount * reached;
     const auto addFreeDaubs = [&](int64_t daubs) {
       effects.freeDaubs += daubs;
+      if (kind != "FreeDaub" || fromOption || gameType.autoApplyPowerUpsEnabled)
+        effects.chargingFreeDaubs += daubs;
       if (reached >= cards || daubs <= 0) return;
       effects.someCardsFreeDaubs += daubs;
       effects.someCardsReached += reached * taken;
@@ -465,7 +473,7 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
       if (fired && !use->free) given = std::min(given, std::max<int64_t>(held(powerUpId), 0));
       allowance -= given;
       use->count -= given;
-      apply(powerUpId, use->level, given);
+      apply(powerUpId, use->level, given, !fired);
       // A paid purchase took its power-up from the stock as it fired.
       if (!use->free) held(powerUpId) -= std::min(given, std::max<int64_t>(held(powerUpId), 0));
     }
@@ -487,13 +495,13 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     while (fromMeter > 0) {
       const int level = meter.LevelWithin(use.level, chargeLeft);
       if (level < 1) {
-        apply(use.powerUpId, 0, fromMeter);
+        apply(use.powerUpId, 0, fromMeter, false);
         break;
       }
       const int64_t atLevel = std::min(fromMeter, chargeLeft / meter.DaubsFor(level));
       chargeLeft -= atLevel * meter.DaubsFor(level);
       fromMeter -= atLevel;
-      apply(use.powerUpId, level, atLevel);
+      apply(use.powerUpId, level, atLevel, false);
     }
     // What is left can only be what the deal sold: the option's power-up beyond its level, or a
     // purchase of a deal that didn't note its power-up.
@@ -502,12 +510,12 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
       const int64_t given = std::min(use.count, option.count);
       option.count -= given;
       use.count -= given;
-      apply(use.powerUpId, std::min(use.level, option.level), given);
+      apply(use.powerUpId, std::min(use.level, option.level), given, true);
     }
     const int64_t instant = std::min(use.count, anyInstantLeft);
     anyInstantLeft -= instant;
     use.count -= instant;
-    apply(use.powerUpId, std::min(use.level, int{Meter::kMaxLevel}), instant);
+    apply(use.powerUpId, std::min(use.level, int{Meter::kMaxLevel}), instant, false);
   }
   for (const Left& use : uses)
     effects.usesMade[use.reported] = reported[use.reported]->useCount - use.count;
@@ -751,10 +759,12 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   const int64_t balls = BallsCalled(facts, gameType);
   RoundBound bound;
   // The meter charges on the round's correct daubs, which are at most those that its cards make
-  // with every reported use as strong as the catalogue's top level makes it.
+  // with every reported use as strong as the catalogue's top level makes it, of those uses' free
+  // daubs only the ones that can charge it.
   int64_t ignored = 0;
-  const PowerUpEffects strongest = EffectsOfUses(call, facts, gameType, round, cards, balls,
-                                                 std::numeric_limits<int64_t>::max(), ignored);
+  PowerUpEffects strongest = EffectsOfUses(call, facts, gameType, round, cards, balls,
+                                           std::numeric_limits<int64_t>::max(), ignored);
+  strongest.freeDaubs = strongest.chargingFreeDaubs;
   int64_t chargingDaubs = 0;
   for (const auto& card : game.cards) {
     if (card) chargingDaubs += DaubsOfCard(call, game, *card, balls, strongest).daubs;

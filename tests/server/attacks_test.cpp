@@ -993,6 +993,23 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
   }
 }
 
+// A Free Daub's own daubs land as it fires, and the meter, which they would charge, starts again
+// from empty at once: they charge no use. The five balls' six daubs charge a Free Daub at the
+// second level and then one at the first, three free daubs (470 coins, as below); the daubs of the
+// first don't lift the second to the second level, nor one at the third and one at the second
+// into reach.
+TEST_F(RoundPowerUpAttacksTest, AFreeDaubsOwnDaubsChargeNoUse) {
+  Grant(kTickets, 100);
+  for (const auto& uses : std::vector<std::vector<std::tuple<int, int, int, bool>>>{
+           {{kFreeDaub, 2, 2, false}}, {{kFreeDaub, 3, 1, false}, {kFreeDaub, 2, 1, false}}}) {
+    SetStock(kFreeDaub, 2);
+    StartRound(kMoonlitGarden);
+    DealLast(FiveBallDeal());
+    EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 471, uses)));
+    EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 470, uses)));
+  }
+}
+
 // A card of the paths' rooms bingos only when a character can walk to a target over daubed tiles,
 // a tile up, down, left or right at a time. In the Lantern Maze the bearer starts on the second
 // tile of the first column and walks to the lamp at the far end of its row: balls that never open
