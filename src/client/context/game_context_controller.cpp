@@ -14,6 +14,7 @@
 #include "engine/content/baked_asset.h"
 #include "engine/content/resources.h"
 #include "engine/runtime/workers.h"
+#include "engine/storage/files.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/performance/performance_tracker.h"
@@ -399,6 +400,15 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   if (!_gameContext) {
     _playsOnItsOwnState = useBootstrap && TryToBootstrap();
     return _playsOnItsOwnState;
+  }
+  if (const std::string folder = DeviceUtils::Instance()->PersistentDataPath();
+      !Files::TakesWrites(folder)) {
+    // A folder that turned read-only holds the state of that moment, which the server may have
+    // gone past since, and nothing can be written to say so; nor could anything played on it be
+    // kept. The login brings what the server has.
+    Log::Warning("The data folder {0} can't be written: the start waits for the server's state",
+                 folder);
+    return false;
   }
   if (KeptEventsRunPastTheModels()) {
     // The models were still on their way to the disk: they show less than the player did, and

@@ -45,6 +45,10 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
   return bytes;
 }
 
+bool TakesWrites(const std::filesystem::path& folder) {
+  return access(folder.c_str(), W_OK) == 0;
+}
+
 std::error_code WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);

@@ -17,6 +17,10 @@ std::optional<std::string> Read(const std::filesystem::path& path);
 [[nodiscard]] std::error_code WriteAtomically(const std::filesystem::path& path,
                                               std::string_view bytes);
 
+/// Whether the folder takes writes: false for one on a disk that is mounted read-only, or that
+/// this program may not write. A full disk still takes them, as far as this can tell.
+bool TakesWrites(const std::filesystem::path& folder);
+
 /// Turns any text, such as a name sent by the server, into one path component that cannot leave
 /// its folder. Letters, digits, '_', '-' and inner dots stay; other bytes become "%XX", so
 /// different texts give different names.

@@ -238,6 +238,48 @@ TEST_F(FullDiskTrial, AStartAfterTheDiskFilledDoesntPlayOnWhatTheServerWentPast)
   ExpectServerAgrees();
 }
 
+class ReadOnlyFolderTrial : public StorageFaultTrial {};
+
+// A folder that turns read-only keeps the files of that moment while the server goes on past them,
+// and nothing can be written or removed there to say so. A start on it without the server must not
+// play on that state; it waits for its login, which brings what the server has.
+TEST_F(ReadOnlyFolderTrial, AStartOnItDoesntPlayOnWhatTheServerWentPast) {
+  Boot();
+  Flush();
+  player.Wait(2);
+  Spoil(Trouble::ReadOnly);
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
+  player.WaitFor("message_dialog");
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  PlayARound();
+  Flush();
+  player.Wait(2);
+  const int64_t tickets = StoredBalance(Currencies::Tickets);
+
+  // A crash, and a start on the folder as the crash left it, still read-only.
+  Workers::WaitUntilIdle();
+  const fs::path left = DataFolder().string() + "-left";
+  fs::copy(DataFolder(), left, fs::copy_options::recursive);
+  Heal();
+  CrashEngineLeaving(left);
+  Spoil(Trouble::ReadOnly);
+  server.SetFault(Fault::Unreachable);
+  Launch();
+  player.WaitUntil("the lobby or the dialog",
+                   [&] { return player.Sees("LobbyView") || player.SeesConnectionError(); });
+  EXPECT_TRUE(player.SeesConnectionError())
+      << "A start played on a state the server went past, with " << Balance(Currencies::Tickets)
+      << " tickets where the server has " << tickets;
+  player.Wait(1);
+  player.Screenshot("start_on_a_read_only_folder");
+
+  server.SetFault(Fault::None);
+  player.Retry();
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  ExpectServerAgrees();
+}
+
 INSTANTIATE_TEST_SUITE_P(, StorageFaultTrial,
                          ::testing::Values(TroubleCase{"read_only", Trouble::ReadOnly},
                                            TroubleCase{"full", Trouble::Full}),
