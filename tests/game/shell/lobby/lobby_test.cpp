@@ -12,12 +12,15 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "features/collections/collectible_manager.h"
+#include "features/tutorials/tutorial_manager.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/tutorials/ftue.h"
 #include "game/shell/user/app_display_values.h"
+#include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
@@ -432,6 +435,20 @@ TEST_F(LobbyTest, TheBackdropsLightsFadeToTheNextRoomsColour) {
     return;
   }
   FAIL() << "the sample data has no two neighbouring rooms of different colours";
+}
+
+// A first-time player who declines the tutorial is shown the way to Play at once, before the
+// declined tutorial has been saved.
+TEST_F(LobbyTest, DecliningTheFirstTutorialPointsAtPlayAtOnce) {
+  ShowLobby();
+  const int ftue = AppConstants::Instance()->FTUETutorialId();
+  ASSERT_FALSE(Tutorials::TutorialManager::Instance()->IsTutorialComplete(ftue));
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+  Tutorials::FTUE::OnCancelTutorial()();
+  player.Wait(0.1);
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+  player.Screenshot("lobby_tutorial_arrow");
+  LobbyRoomViewController::ftueFinishedThisSession = false;
 }
 
 TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
