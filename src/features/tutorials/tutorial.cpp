@@ -59,7 +59,13 @@ void Tutorial::Play() {
       _behaviour->OnDestroyEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourDestroy));
 
   _inTutorialWideActionSetup = true;
-  for (const Ref<ITutorialAction>& action : _actions) action->OnActionStarted();
+  try {
+    for (const Ref<ITutorialAction>& action : _actions) action->OnActionStarted();
+  } catch (...) {
+    // The error is the caller's; a flag left up would count the tutorial as playing for good.
+    _inTutorialWideActionSetup = false;
+    throw;
+  }
   _inTutorialWideActionSetup = false;
 
   if (_stoppedDuringPlay) {

@@ -492,6 +492,22 @@ TEST_F(TutorialTest, AStopFromATutorialWideActionSkipsBeforeAnyStep) {
   EXPECT_EQ(events, (std::vector<std::string>{"started", "skipped"}));
 }
 
+// An error of a tutorial-wide action reaches whoever played the tutorial, which then no longer
+// counts as playing: were it to, no tutorial could start again in this run.
+TEST_F(TutorialTest, ATutorialWideActionThatThrowsLeavesTheTutorialNotPlaying) {
+  class Thrower final : public TutorialAction {
+   public:
+    void OnActionStarted() override { throw InvalidOperationError("no such view"); }
+    void OnActionEnded() override {}
+  };
+  const auto tutorial = TutorialOf({New<TutorialStep>(1, 0.0f, false)});
+  tutorial->AddAction(New<Thrower>());
+  EXPECT_THROW(tutorial->Play(), InvalidOperationError);
+  EXPECT_FALSE(tutorial->IsPlaying());
+  RunFrames(2);
+  EXPECT_FALSE(tutorial->IsPlaying());
+}
+
 TEST_F(TutorialTest, WildcardsSearchDescendantsInactiveOnesToo) {
   const auto a = SceneObject::Create("A");
   const auto hidden = SceneObject::Create("Hidden", a.Get());
