@@ -48,7 +48,6 @@ using ChangeEventCache = ProtobufCache<ChangeEventMessageList>;
 constexpr size_t kMaxEventsPerBatch = 2000;
 constexpr size_t kMaxBytesPerBatch = 1 << 20;
 
-Static<Ref<IChangeEventController>> installedController;
 Static<APIRequestEvent> syncError;
 Static<Multicast<void()>> willSend;
 Static<Multicast<void()>> willSendOnTimer;
@@ -807,28 +806,11 @@ void ChangeEventController::DebugAddChangeEvents() {
   AddChangeEvent(stats);
 }
 
-void ChangeEventControllerLocator::Set(Ref<IChangeEventController> controller) {
-  *installedController = std::move(controller);
-}
-
-Ref<IChangeEventController> ChangeEventControllerLocator::Get() {
-  if (!*installedController) {
-    throw InvalidOperationError(
-        "controller not set for ChangeEventControllerLocator. Please make sure to call "
-        "SetChangeEventController on initialization.");
-  }
-  return *installedController;
-}
-
 namespace {
 
 const TrackerEvents::Served kCarriesTheTrackersEvents{
     [](Ref<IChangeEvent> changeEvent) { QueueEvent(std::move(changeEvent)); }};
 
 }  // namespace
-
-void IChangeEventExtensions::QueueEvent(Ref<IChangeEvent> changeEvent) {
-  ChangeEventControllerLocator::Get()->AddChangeEvent(std::move(changeEvent));
-}
 
 }  // namespace Tarnix::Core

@@ -3,6 +3,7 @@
 #include "base/subscription.h"
 #include "client/context/game_context_cache_component.h"
 #include "client/context/game_context_observer.h"
+#include "client/context/offline_cache_writer.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
 
@@ -41,7 +42,9 @@ class IGameContextControllerInternal : public IGameContextController {
 
 /// The client's copy of the server's state: a header of versions, and a record for each registered
 /// key. It applies every answer, tells the models, and keeps a copy on the device.
-class GameContextController final : public Behaviour, public IGameContextControllerInternal {
+class GameContextController final : public Behaviour,
+                                    public IGameContextControllerInternal,
+                                    public IOfflineCacheSource {
  public:
   using Models = OrderedMap<std::string, Ref<ProtobufMessage>>;
 
@@ -65,10 +68,10 @@ class GameContextController final : public Behaviour, public IGameContextControl
   }
 
   /// Empty until the first load or answer. The versions then read as empty and 0.
-  const Ref<GameContextMessage>& GetGameContextMessage() const { return _gameContext; }
-  std::string SystemDataVersion() const;
+  const Ref<GameContextMessage>& GetGameContextMessage() const override { return _gameContext; }
+  std::string SystemDataVersion() const override;
   uint32_t GetChangeEventVersion() const;
-  std::vector<Ref<GameContextCacheComponent>> CacheComponents() const {
+  std::vector<Ref<GameContextCacheComponent>> CacheComponents() const override {
     return _cacheComponents.Values();
   }
   /// A version of the header, or else a model's record.

@@ -6,7 +6,7 @@
 
 #include "base/folder_sync.h"
 #include "base/log.h"
-#include "client/context/game_context_controller.h"
+#include "client/context/game_context_cache_component.h"
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/game_context.gen.h"
@@ -33,13 +33,13 @@ struct Snapshot {
 /// A file of a save that is not in place yet lies beside the one it replaces, under this ending.
 constexpr std::string_view kStaged = ".next";
 
-std::function<void(const std::string&)>& Watch() {
+std::function<void(const std::string&)>& ChangeWatch() {
   static std::function<void(const std::string&)> watch;
   return watch;
 }
 
 void Changing(const std::string& path) {
-  if (Watch()) Watch()(path);
+  if (ChangeWatch()) ChangeWatch()(path);
 }
 
 bool Exists(const std::string& path) {
@@ -237,14 +237,14 @@ class GCOfflineCacheWriter::Files {
 };
 
 GCOfflineCacheWriter::GCOfflineCacheWriter(
-    GameContextController& gameContextController,
+    IOfflineCacheSource& gameContext,
     std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache, std::string headerPath)
-    : _gameContextController(&gameContextController),
+    : _gameContext(&gameContext),
       _files(std::make_shared<Files>(DeviceUtils::Instance()->PersistentDataPath(),
                                      std::move(protobufCache), std::move(headerPath))) {}
 
 void GCOfflineCacheWriter::WatchChanges(std::function<void(const std::string& path)> watch) {
-  Watch() = std::move(watch);
+  ChangeWatch() = std::move(watch);
 }
 
 void GCOfflineCacheWriter::FinishInterruptedSave() {
@@ -253,8 +253,8 @@ void GCOfflineCacheWriter::FinishInterruptedSave() {
 }
 
 void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deserializedProperties) {
-  if (!_gameContextController) return;
-  const std::string version = _gameContextController->SystemDataVersion();
+  if (!_gameContext) return;
+  const std::string version = _gameContext->SystemDataVersion();
   if (version.empty())
     return Log::Warning("No GameContextMessage or SystemDataVersion found when trying to cache");
   if (!GameContextCacheComponent::IsUsableVersion(version))
@@ -262,8 +262,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
 
   Snapshot snapshot;
   Log::Guard("caching the game context", [&] {
-    for (const Ref<GameContextCacheComponent>& component :
-         _gameContextController->CacheComponents()) {
+    for (const Ref<GameContextCacheComponent>& component : _gameContext->CacheComponents()) {
       if (!component->ModelMessage || component->ShouldNotCache()) continue;
       if (onlyCacheUser && !component->IsUserData()) continue;
 
@@ -276,7 +275,7 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
           {std::move(path), New<SelfDescribingProtobufMessage>(*component->ModelMessage), isFinal});
     }
     snapshot.header = ProtobufMessage::Deserialize<GameContextMessage>(
-        _gameContextController->GetGameContextMessage()->Serialize());
+        _gameContext->GetGameContextMessage()->Serialize());
   });
   Workers::RunInOrder([files = _files, snapshot = std::move(snapshot)] { files->Store(snapshot); });
 }
@@ -284,12 +283,11 @@ void GCOfflineCacheWriter::Save(bool onlyCacheUser, const GameContextData* deser
 void GCOfflineCacheWriter::ClearFullCache(bool userDataOnly) {
   Workers::WaitUntilIdle();
   _files->DeleteHeader();
-  if (!_gameContextController) return;
+  if (!_gameContext) return;
 
-  std::string version = _gameContextController->SystemDataVersion();
+  std::string version = _gameContext->SystemDataVersion();
   if (!GameContextCacheComponent::IsUsableVersion(version)) version.clear();
-  for (const Ref<GameContextCacheComponent>& component :
-       _gameContextController->CacheComponents()) {
+  for (const Ref<GameContextCacheComponent>& component : _gameContext->CacheComponents()) {
     if (userDataOnly && !component->IsUserData()) continue;
     std::error_code ignored;
     fs::remove(component->GetCachePathWithSDV(version), ignored);

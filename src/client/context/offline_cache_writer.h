@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "client/context/game_context_data.h"
 #include "protocol/protobuf_cache.h"
@@ -11,7 +13,18 @@ class GameContextMessage;
 
 namespace Tarnix::Core {
 
-class GameContextController;
+class GameContextCacheComponent;
+
+/// What a save reads of the game context that it keeps: the header, the version of its system data
+/// and the models with their places on the device. The game context controller serves it, so the
+/// writer knows nothing else of the controller.
+class IOfflineCacheSource : public virtual Object {
+ public:
+  /// Empty until the first load or answer.
+  virtual const Ref<GameContextMessage>& GetGameContextMessage() const = 0;
+  virtual std::string SystemDataVersion() const = 0;
+  virtual std::vector<Ref<GameContextCacheComponent>> CacheComponents() const = 0;
+};
 
 /// Keeps the game context on the device. A save takes its snapshot at once and writes it later, in
 /// order, and before the game quits.
@@ -53,7 +66,7 @@ class DisabledProtobufCache final : public IProtobufCache<T> {
 class GCOfflineCacheWriter final : public IOfflineCacheWriter {
  public:
   /// `headerPath` is where `protobufCache` keeps the header.
-  GCOfflineCacheWriter(GameContextController& gameContextController,
+  GCOfflineCacheWriter(IOfflineCacheSource& gameContext,
                        std::shared_ptr<IProtobufCache<GameContextMessage>> protobufCache,
                        std::string headerPath);
 
@@ -75,7 +88,7 @@ class GCOfflineCacheWriter final : public IOfflineCacheWriter {
 
   void Save(bool onlyCacheUser, const GameContextData* deserializedProperties);
 
-  Ref<GameContextController> _gameContextController;
+  Ref<IOfflineCacheSource> _gameContext;
   std::shared_ptr<Files> _files;
 };
 
