@@ -92,18 +92,31 @@ std::string VersionsOf(const std::vector<Ref<IChangeEvent>>& events) {
   return Format("v{0}-v{1}", KeptVersionOf(events.front()), KeptVersionOf(events.back()));
 }
 
+/// An account's id as the file holds it, or 0 when the text is none.
+int32_t AccountIn(std::string_view text) {
+  int32_t account = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, account);
+  return error == std::errc() && stop == end && account > 0 ? account : 0;
+}
+
 /// The account that the file names, or 0 when there is none or it can't be read: the kept events
-/// then go as they always did.
+/// then go as they always did. The id is written twice, a line each, so that a file cut short,
+/// written twice over or spoiled in a byte names no account rather than another; a file of one id
+/// alone, as the first builds to keep it wrote, is read as it stands.
 int32_t TheirAccount(const std::string& path) {
   const std::optional<std::string> text = Files::Read(path);
   if (!text) return 0;
+  const std::string_view whole = *text;
   int32_t account = 0;
-  const char* end = text->data() + text->size();
-  const auto [stop, error] = std::from_chars(text->data(), end, account);
-  if (error != std::errc() || stop != end || account < 1) {
-    Log::Warning("{0} names no account; the kept change events go as they are", path);
-    return 0;
+  if (const size_t line = whole.find('\n'); line == std::string_view::npos) {
+    account = AccountIn(whole);
+  } else if (const std::string_view first = whole.substr(0, line + 1);
+             whole.size() == 2 * first.size() && whole.substr(first.size()) == first) {
+    account = AccountIn(first.substr(0, line));
   }
+  if (account < 1)
+    Log::Warning("{0} names no account; the kept change events go as they are", path);
   return account;
 }
 
@@ -638,7 +651,7 @@ void ChangeEventController::KeepTheirAccount() {
     return;
   // Before the call leaves, so that a kill before its answer finds it.
   const std::string account = std::to_string(UserInfo::Instance()->Id());
-  if (Files::WriteAtomically(_accountPath, account)) {
+  if (Files::WriteAtomically(_accountPath, account + "\n" + account + "\n")) {
     Log::Warning("Could not keep in {0} which account the unsent change events are", _accountPath);
   }
 }

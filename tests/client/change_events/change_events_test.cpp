@@ -824,6 +824,46 @@ TEST_F(ChangeEventsTest, AnAccountFileThatNamesNoAccountLeavesTheQueueToTheLogin
   }
 }
 
+// A sign-out that never reached the server, cut short by a kill, leaves the file that names the
+// events' account. Damaged, as a file on a bad disk may be, it must name no account rather than
+// another, which would keep the events aside for good: the queue then goes with the login, which
+// names the account they are the events of.
+TEST_F(AccountMovesTest, ADamagedAccountFileNamesNoOtherAccount) {
+  const fs::path file = fs::path(Events().CachePath()).replace_filename("changeEvents.account");
+  const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>>
+      damages = {
+          {"cut in half", [](const std::string& kept) { return kept.substr(0, kept.size() / 2); }},
+          {"written twice", [](const std::string& kept) { return kept + kept; }},
+          {"a byte spoiled",
+           [](const std::string& kept) {
+             std::string spoiled = kept;
+             spoiled.front() =
+                 spoiled.front() == '9' ? '1' : static_cast<char>(spoiled.front() + 1);
+             return spoiled;
+           }},
+      };
+  for (const auto& [what, damage] : damages) {
+    SCOPED_TRACE(what);
+    const int64_t before = Ticks();
+    Events().SetCantSendOnTimer(true);
+    QueueEvent(Tick());
+    server.SetFault(Fault::Unreachable);
+    SignOut("never sent");
+    Settle();
+    CrashEngine();
+    server.SetFault(Fault::None);
+    const std::optional<std::string> kept = Files::Read(file);
+    ASSERT_TRUE(kept) << "Nothing named the events' account while the sign-out was on its way.";
+    ASSERT_FALSE(Files::WriteAtomically(file, damage(*kept)));
+
+    StartOffline();
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(Ticks(), before + 1) << "The account's own event went aside for another.";
+    EXPECT_FALSE(fs::exists(file));
+  }
+}
+
 class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
  public:
   void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }
