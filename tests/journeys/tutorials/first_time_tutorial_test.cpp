@@ -768,6 +768,20 @@ TEST_F(FirstTimeTutorialJourney, ARewardScreenThatCantBeMadeLetsTheGuideGoOnInTh
       << "the round's free chest, left shut with its screen, opens on the way";
 }
 
+// A practice room whose card picker can't be made plays its one card, rather than ask for a tap
+// on a card that isn't there, with every other way out of the room held.
+TEST_F(FirstTimeTutorialJourney, APracticeRoomWithoutItsPickerPlaysItsOneCard) {
+  Launch();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  player.Wait(0.5);
+  BreakTemplateOnce("card_picker_dialog");
+  player.AcceptTheTutorial();
+  WaitForTheCard("ftue_no_picker_card");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_no_picker_claim");
+  EXPECT_EQ(CountLogged("no card picker"), 1);
+}
+
 TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   Launch();
   player.DeclineTheTutorial();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/hud/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
@@ -279,6 +280,12 @@ void TutorialBingoRoomController::HandleCardTapped(int cardCount, int) {
 void TutorialBingoRoomController::HandleCardSelectionFinishedLoading() {
   if (_gameBackground) _gameBackground->PrepareBackground();
   if (_handleCardSelectionFinishedLoading) _handleCardSelectionFinishedLoading();
+  // A picker that couldn't be made leaves nothing to tap, and the practice round has one card to
+  // offer: it takes that card itself rather than wait for a tap that can't come.
+  if (_cardSelectViewController && !_cardSelectViewController->View()) {
+    Log::Warning("The practice room has no card picker; it plays its one card.");
+    HandleCardTapped(1, 0);
+  }
 }
 
 std::vector<int> TutorialBingoRoomController::TileIndicesForWinPatternId(int winPatternId) const {
