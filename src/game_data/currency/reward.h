@@ -22,6 +22,8 @@ class IReward : public virtual Object {
   virtual std::string DisplayPrefabName() const { return ""; }
   /// The counter on screen that it changes, if any; see `DisplayValueRegistry`.
   virtual std::string DisplayValueKey() const { return ""; }
+  /// Whether that counter counts in 64 bits, as those of the currencies and experience do.
+  virtual bool HasWideDisplayValue() const { return false; }
 
   virtual std::string DisplaySpriteNameLarge() const { return _displaySpriteNameLarge; }
   virtual void SetDisplaySpriteNameLarge(std::string name) {

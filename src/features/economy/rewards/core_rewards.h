@@ -49,6 +49,7 @@ class CurrencyReward : public IReward {
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
   std::string DisplayValueKey() const override;
+  bool HasWideDisplayValue() const override { return true; }
 
  private:
   Ref<Currency::ICurrencyAmount> _currencyAmount;
@@ -78,6 +79,7 @@ class ExperienceReward final : public CountedReward<ExperienceReward> {
   std::string DisplaySpriteName() const override;
   std::string DisplayInteractiveSpriteName() const override;
   std::string DisplayValueKey() const override;
+  bool HasWideDisplayValue() const override { return true; }
 };
 
 // The next four pay into the legacy currency manager, not into the catalogue's currencies.

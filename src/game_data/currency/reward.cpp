@@ -1,7 +1,6 @@
 #include "game_data/currency/reward.h"
 
 #include "core/rules/display_value.h"
-#include "features/economy/rewards/core_rewards.h"
 
 namespace Tarnix::Rewards {
 namespace {
@@ -11,7 +10,7 @@ Static<Ref<IReward>> nullReward;
 void AdjustDisplayValue(const IReward& reward, int sign) {
   const std::string key = reward.DisplayValueKey();
   if (key.empty()) return;
-  if (Is<ExperienceReward>(&reward) || Is<CurrencyReward>(&reward)) {
+  if (reward.HasWideDisplayValue()) {
     Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(key, int64_t{sign} * reward.Count());
   } else {
     Core::DisplayValueRegistry::AdjustDisplayValue<int>(key, sign * reward.Count());
