@@ -13,6 +13,7 @@ that is gone, or no longer breaks a rule, must leave the list too."""
 import collections
 import pathlib
 import re
+import subprocess
 import sys
 
 ROWS = [
@@ -30,6 +31,10 @@ STRANGERS = {"engine", "protocol"}
 # Beside src/: the local server, the tools, the benchmarks and the tests, whose own includes name
 # the tree ("server/features/wallet.h"), and whose includes of the game's code are relative to src/.
 BESIDE = ("server", "tools", "bench", "tests")
+# The precompiled headers of the build, which hold the libraries' headers alone, so that checkouts
+# share what is compiled from them.
+PRECOMPILED = "cmake"
+SOURCE = (".h", ".cpp", ".inc")
 DORMANT = {"dormant", "dormant/board", "dormant/puzzle"}
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
@@ -79,6 +84,7 @@ INNER_ROWS = [
 INNER_ROW_OF = {part: (family, row) for family, parts in enumerate(INNER_ROWS)
                 for row, part in enumerate(parts)}
 INCLUDE = re.compile(r'\s*#\s*include\s*["<]([^">]+)[">]')
+OWN_INCLUDE = re.compile(r'\s*#\s*include\s*"([^"]+)"')
 
 
 def game_folder(path):
@@ -231,14 +237,51 @@ def strongly_connected(graph):
     return parts
 
 
+def sources_by_folder(root):
+    """The sources under each folder of the checkout's root: in a git checkout those that git
+    keeps, elsewhere every one."""
+    found = collections.defaultdict(list)
+    try:
+        listed = subprocess.run(["git", "-C", str(root), "ls-files", "--cached", "--others",
+                                 "--exclude-standard"], capture_output=True, text=True, check=True)
+        paths = [root / line for line in listed.stdout.splitlines()]
+    except (OSError, subprocess.CalledProcessError):
+        paths = list(root.rglob("*"))
+    for path in paths:
+        parts = path.relative_to(root).parts
+        if len(parts) > 1 and path.suffix in SOURCE and not parts[0].startswith("."):
+            found[root / parts[0]].append(path)
+    return {folder: sorted(paths) for folder, paths in found.items()}
+
+
+def placed(root):
+    """A fault for each folder of the checkout's root that holds sources and is no tree of the
+    order (src/, BESIDE), nor the build's precompiled headers, and for each include of a header of
+    the checkout in those."""
+    for folder, sources in sorted(sources_by_folder(root).items()):
+        if folder.name == "src" or folder.name in BESIDE:
+            continue
+        if folder.name != PRECOMPILED:
+            if sources:
+                yield (f"{sources[0].relative_to(root)}:1: {folder.name}/ belongs to no tree of the"
+                       " order: put its sources in src/ or a tree beside it, and name it in BESIDE")
+            continue
+        for path in sources:
+            for number, line in enumerate(path.read_text().splitlines(), 1):
+                if include := OWN_INCLUDE.match(line):
+                    yield (f"{path.relative_to(root)}:{number}: {PRECOMPILED}/ holds the libraries'"
+                           f" headers alone, not {include[1]}")
+
+
 def faults(root):
+    yield from placed(root)
     knots = read_knots(root)
     seen_knots = set()
     # (parent, from, to) -> [(file, line, header, faulted by another rule)]: includes between two
     # children of one folder.
     between = collections.defaultdict(list)
     for path in sorted((root / "src").rglob("*")):
-        if path.suffix not in (".h", ".cpp", ".inc"):
+        if path.suffix not in SOURCE:
             continue
         name = path.relative_to(root)
         source = str(path.relative_to(root / "src"))
@@ -279,7 +322,7 @@ def faults(root):
             if pair := siblings(source, target):
                 between[pair].append((name, number, target, faulted))
     for path in sorted(path for tree in BESIDE for path in (root / tree).rglob("*")):
-        if path.suffix not in (".h", ".cpp", ".inc"):
+        if path.suffix not in SOURCE:
             continue
         name = path.relative_to(root)
         for number, line in enumerate(path.read_text().splitlines(), 1):

@@ -52,6 +52,10 @@ printf '#include "server/call.h"\n#include <gtest/gtest.h>\n' >"$tree/server/fea
 printf '#include "tests/support/fixture.h"\n' >"$tree/server/storage/db.cpp"
 printf '#include "server/call.h"\n#include "tests/support/fixture.h"\n' >"$tree/tests/server/call_test.cpp"
 printf '#include "../server/call.h"\n#include "core/a.h"\n' >"$tree/tests/support/fixture.h"
+# Sources stand in src/ or a tree beside it; the build's precompiled headers include libraries alone.
+mkdir -p "$tree"/{scripts,cmake}
+printf '#include "base/log.h"\n' >"$tree/scripts/tool.cpp"
+printf '#include <vector>\n#include "base/log.h"\n' >"$tree/cmake/precompiled.h"
 # A listed knot passes; one that is gone, that no longer points up or ties two children both
 # ways, must be struck.
 printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\nsrc/engine/runtime/clock.cpp engine/scene/scene.h\n' \
@@ -59,6 +63,8 @@ printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/
 
 if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then exit 1; fi
 diff - <(echo "$report") <<'TEXT'
+cmake/precompiled.h:2: cmake/ holds the libraries' headers alone, not base/log.h
+scripts/tool.cpp:1: scripts/ belongs to no tree of the order: put its sources in src/ or a tree beside it, and name it in BESIDE
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
 src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game
