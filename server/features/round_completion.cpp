@@ -789,6 +789,10 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     std::map<int, int64_t> byPattern;
     /// The fewest balls called by which each of its bingos could have come.
     std::vector<int64_t> soonest;
+    /// The tiles on which a special tile that a power-up puts down can be daubed: a power-up puts
+    /// its tiles on tiles not yet daubed, one a tile, so only a ball called later or a free daub
+    /// daubs them.
+    int64_t placeable = 0;
   };
   const auto yieldOf = [&](size_t index, const PowerUpEffects& fx) {
     const GameCardMessage& card = *game.cards[index];
@@ -796,6 +800,9 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     const CardDaubs reach = DaubsOfCard(call, game, card, balls, fx);
     const uint32_t daubed = reach.called;
     yield.daubs = reach.daubs;
+    yield.placeable = std::min<int64_t>(
+        std::ssize(card.numbers),
+        std::popcount(daubed & ~DaubedAtTheStart(call, game, card)) + fx.freeDaubs);
     if (masks.empty()) {
       // A room without standard patterns (the paths' rooms) bingos a card once, when a character
       // reaches a target.
@@ -908,7 +915,11 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
       if (made > 0) (*bound.cardsByPattern)[pattern.patternId] = made;
     }
   }
-  for (const auto& [tileId, count] : effects.placedTiles) {
+  // What the power-ups put down is daubed no more often than the cards' tiles that a ball called
+  // later or a free daub reaches.
+  const int64_t placeable = sumOf([](const CardYield& yield) { return yield.placeable; });
+  for (auto [tileId, count] : effects.placedTiles) {
+    count = std::min(count, placeable);
     bound.specialTiles[tileId] += count;
     if (tileId == kChestTileId) bound.chests += count;
     AddReward(bound.currencies, FindTile(call, game, tileId), count);

@@ -1320,6 +1320,30 @@ TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
   }
 }
 
+// A power-up puts its tiles on tiles not yet daubed, so they are daubed only by the balls still to
+// come or a free daub: on the five balls' card, whose centre is daubed from the start, six Gem
+// Drops put down six gem tiles but only five of them can be daubed, whatever the order of the uses
+// and the balls. (In a room without a cool-down, which would leave time for fewer uses.)
+TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsThem) {
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "RoomList") continue;
+    for (auto& room : static_cast<RoomListMessage&>(server->Data().Model(*model)).values)
+      if (room->roomId == kMoonlitGarden) room->powerUpCooldownSchedule = nullptr;
+  }
+  Grant(kTickets, 100);
+  const auto round = [&](int64_t gems) {
+    SetStock(kGemDrop, 6);
+    StartRound(kMoonlitGarden);
+    DealLast(FiveBallDeal());
+    auto report = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 1, 6, false}});
+    report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kGems, gems));
+    return report;
+  };
+  EXPECT_FALSE(Apply(round(6))) << "a gem on a tile that no ball daubs";
+  EXPECT_TRUE(Apply(round(5)));
+}
+
 // The quests count the round's power-up uses by type and level, from the lifetime record: a use
 // reported beyond what the stock held, in a room where nothing is free, was never made, so it adds
 // nothing there though the round is taken; the stock's own uses count, and leave it.
