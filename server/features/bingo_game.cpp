@@ -471,8 +471,10 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   slot.Field(call, "RequestTime") = requestTime;
   slot.Charge(call) = *price;
   slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
-  // A round of the whole train calls the balls bought before it first, and then starts its race.
-  if (slot.Field(call, "BallsSold") > 0) ++slot.Field(call, "Stretches");
+  // A round of the whole train calls the balls bought before it first, and then starts its race;
+  // a round of few balls just has more of them.
+  if (slot.Field(call, "BallsSold") > 0 && game->finiteBallCount <= 0)
+    ++slot.Field(call, "Stretches");
   slot.Field(call, "ChestsSold") = PreGameOptions::ExtraChests(room, gameType, request);
   RoundStart::NoteChargeMultiplier(call, GameOptions::ChargeMultiplier(room, gameType, request));
   slot.Field(call, "PreGamePowerUps") = CountOf(request.selectedGameOptions, {kPreGamePowerUp});
@@ -608,12 +610,13 @@ void RoundStart::NoteChargeMultiplier(Call& call, int multiplier) {
     latest->Field(call, "ChargeMultiplier") = std::max(multiplier, 1);
 }
 
-void RoundStart::NoteExtraBalls(Call& call, int64_t balls) {
+void RoundStart::NoteExtraBalls(Call& call, int64_t balls, bool newStretch) {
   if (const std::optional<Slot> latest = LatestSlot(call)) {
     latest->Field(call, "BallsSold") += balls;
     // The round stopped for the offer and goes on with what it bought; an offer that brings no
     // balls (which the client never makes) ends the round there, and opens no stretch of play.
-    if (balls > 0 && latest->Field(call, "Stretches") > 0) ++latest->Field(call, "Stretches");
+    if (newStretch && balls > 0 && latest->Field(call, "Stretches") > 0)
+      ++latest->Field(call, "Stretches");
   }
 }
 

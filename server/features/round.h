@@ -92,9 +92,11 @@ int DealtRoom(Call& call);
 /// client had their starts: a refund of those deals pays nothing. They are the newest deals, as
 /// many as hold those cards: the round in play first, and as many before it as the count needs.
 void NoteCountedByQuest(Call& call, int64_t cards);
-/// The last deal bought an instant power-up, which fired that power-up, or that many more balls.
+/// The last deal bought an instant power-up, which fired that power-up, or that many more balls:
+/// at an offer, after which the round goes on in a stretch of play of its own, or, without
+/// `newStretch`, as balls that the round simply has more of.
 void NoteInstantPowerUp(Call& call, int powerUpId);
-void NoteExtraBalls(Call& call, int64_t balls);
+void NoteExtraBalls(Call& call, int64_t balls, bool newStretch = true);
 /// The last deal's options multiply the meter's charge by that.
 void NoteChargeMultiplier(Call& call, int multiplier);
 

@@ -1100,6 +1100,29 @@ TEST_F(RoundPowerUpAttacksTest, AnOfferThatBringsNoBallsAddsNoUse) {
   EXPECT_TRUE(Apply(round(18)));
 }
 
+// Balls bought before a round of few balls are called with its own, in one stretch of play: Lantern
+// Festival's sixty and five more, 3.5 s apart, leave a 5 s cool-down time for 48 uses (a use at
+// the start and one every 5 s until two releases after the last ball and a moment's slack), not
+// for the 52 of a second stretch.
+TEST_F(RoundPowerUpAttacksTest, BallsBoughtBeforeARoundOfFewBallsAddNoStretch) {
+  SetLevel(9);
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 60;
+  for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
+  const auto round = [&](int uses) {
+    Grant(kGems, 100);
+    Grant(kTickets, 100);
+    SetStock(kCoinDrop, 60);
+    StartRound(kLanternFestival, {kPreGameExtraBalls});
+    DealLast(deal);
+    auto report = Used(kLanternFestival, 0, 0, {{kCoinDrop, 1, uses, false}});
+    report->cardsPlayed = 4;
+    return report;
+  };
+  EXPECT_FALSE(Apply(round(49))) << "a use for a stretch that the round never had";
+  EXPECT_TRUE(Apply(round(48)));
+}
+
 // An instant purchase fires the meter of a round in play; with none, it would buy nothing, so it
 // is refused and charges nothing (the tutorial's round, which has no deal here, sells none).
 TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseWithoutARoundChargesNothing) {

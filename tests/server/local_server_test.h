@@ -88,7 +88,8 @@ class LocalServerTest : public EngineTest {
       Server::RoundStart::Close(call, last.number);
       Server::RoundStart::Open(call, game, last.roomId, last.betPerCard, last.betModeMultiplier,
                                last.tournament);
-      if (last.extraBalls > 0) Server::RoundStart::NoteExtraBalls(call, last.extraBalls);
+      if (last.extraBalls > 0)
+        Server::RoundStart::NoteExtraBalls(call, last.extraBalls, last.stretches > 1);
       if (last.chargeMultiplier > 0)
         Server::RoundStart::NoteChargeMultiplier(call, last.chargeMultiplier);
       for (const auto& [powerUpId, count] : last.instantPowerUpsById) {
