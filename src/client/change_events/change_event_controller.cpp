@@ -646,6 +646,44 @@ std::string ChangeEventController::SetAsidePath(int32_t account) const {
                 account);
 }
 
+std::string ChangeEventController::SetAsideCopyPath(int32_t account) const {
+  return Format("{0}/changeEvents.account-{1}.copy.pb",
+                DeviceUtils::Instance()->PersistentDataPath(), account);
+}
+
+std::vector<Ref<IChangeEvent>> ChangeEventController::ReadSetAside(int32_t account) const {
+  // They may wait there for months, and nothing else holds them: like the queue, they are kept
+  // twice, the copy written second. One file alone, as the first builds to set events aside left
+  // it, is read as it stands.
+  const std::string path = SetAsidePath(account);
+  const bool wasKept = ChangeEventCache(path).CacheExists();
+  std::vector<Ref<IChangeEvent>> events = EventsIn(ChangeEventCache(path).ReadFromCache());
+  const std::vector<Ref<IChangeEvent>> copy =
+      EventsIn(ChangeEventCache(SetAsideCopyPath(account)).ReadFromCache());
+  if ((events.empty() && !copy.empty()) || IsEarlierStateOf(events, copy)) {
+    if (wasKept)
+      Log::Warning("The change events set aside in {0} are damaged; their copy restores them",
+                   path);
+    events = copy;
+  } else if (wasKept && events.empty()) {
+    Log::Warning("The change events set aside in {0} are damaged and have no copy", path);
+  }
+  return events;
+}
+
+bool ChangeEventController::WriteSetAside(int32_t account,
+                                          const std::vector<Ref<IChangeEvent>>& events) const {
+  const auto list = New<ChangeEventMessageList>(events);
+  return ChangeEventCache(SetAsidePath(account)).WriteToCache(list) &&
+         ChangeEventCache(SetAsideCopyPath(account)).WriteToCache(list);
+}
+
+bool ChangeEventController::RemoveSetAside(int32_t account) const {
+  // The copy first: a file without its copy is read as it stands.
+  return ChangeEventCache(SetAsideCopyPath(account)).DeleteCache() &&
+         ChangeEventCache(SetAsidePath(account)).DeleteCache();
+}
+
 void ChangeEventController::KeepTheirAccount() {
   if (_settings->disableCECache || !UserInfo::IsAvailable() || UserInfo::Instance()->Id() < 1)
     return;
@@ -687,9 +725,7 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
     }
     changed = true;
   }
-  const std::string asidePath = SetAsidePath(account);
-  const std::vector<Ref<IChangeEvent>> aside =
-      EventsIn(ChangeEventCache(asidePath).ReadFromCache());
+  const std::vector<Ref<IChangeEvent>> aside = ReadSetAside(account);
   if (!aside.empty()) {
     Log::Info("{0} change events, {1}, set aside for account {2} go now", Count(aside),
               VersionsOf(aside), account);
@@ -706,9 +742,9 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
   // What was held or set aside is in the queue's file now; until it is, the files that say whose
   // it is stay.
   if (_couldNotKeep) return;
-  if (!aside.empty() && !ChangeEventCache(asidePath).DeleteCache())
+  if (!aside.empty() && !RemoveSetAside(account))
     Log::Warning("Could not remove {0}; the server passes over its events at a later login",
-                 asidePath);
+                 SetAsidePath(account));
   ForgetTheirAccount();
   if (changed && ShouldFlushChangeEvents() && !_cantSendOnTimer) FlushChangeEvents(false);
 }
@@ -752,17 +788,15 @@ void ChangeEventController::HoldWhatIsQueued(bool forTheLogin) {
 bool ChangeEventController::SetAside(int32_t account,
                                      const std::vector<Ref<IChangeEvent>>& events) {
   // Added to what waits for that account already: a later event of the same version replaces it.
-  const std::string path = SetAsidePath(account);
-  ChangeEventCache cache(path);
   std::map<uint32_t, Ref<IChangeEvent>> byVersion;
-  for (const Ref<IChangeEvent>& event : EventsIn(cache.ReadFromCache()))
+  for (const Ref<IChangeEvent>& event : ReadSetAside(account))
     byVersion[KeptVersionOf(event)] = event;
   for (const Ref<IChangeEvent>& event : events) byVersion[KeptVersionOf(event)] = event;
   std::vector<Ref<IChangeEvent>> kept;
   for (const auto& [version, event] : byVersion) kept.push_back(event);
-  if (cache.WriteToCache(New<ChangeEventMessageList>(kept))) return true;
+  if (WriteSetAside(account, kept)) return true;
   Log::Warning("Could not set aside {0} change events of account {1} in {2}; they stay kept",
-               Count(events), account, path);
+               Count(events), account, SetAsidePath(account));
   return false;
 }
 

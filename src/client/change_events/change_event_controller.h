@@ -43,6 +43,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   bool WaitsToKnowItsAccount() const override { return !_held.empty(); }
   /// Where the events kept for `account`, which the device signs in as no longer, wait for it.
   std::string SetAsidePath(int32_t account) const;
+  /// Its copy, written second and removed first.
+  std::string SetAsideCopyPath(int32_t account) const;
   bool CantSendOnTimer() const override { return _cantSendOnTimer; }
   void SetCantSendOnTimer(bool cantSend) override { _cantSendOnTimer = cantSend; }
   const std::string& CachePath() const { return _cachePath; }
@@ -135,6 +137,10 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void SettleTheEventsOfEachAccount();
   /// False when they stay where they were.
   bool SetAside(int32_t account, const std::vector<Ref<IChangeEvent>>& events);
+  /// What waits for that account, from the file or, where the file is damaged, its copy.
+  std::vector<Ref<IChangeEvent>> ReadSetAside(int32_t account) const;
+  bool WriteSetAside(int32_t account, const std::vector<Ref<IChangeEvent>>& events) const;
+  bool RemoveSetAside(int32_t account) const;
   /// Puts events kept for this account, with their versions, ahead of what was queued since;
   /// those that the server has are passed over.
   void TakeBack(const std::vector<Ref<IChangeEvent>>& events);

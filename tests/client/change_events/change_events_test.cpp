@@ -719,6 +719,61 @@ TEST_F(AccountMovesTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsTo
   }
 }
 
+/// Events set aside for an account may wait months for it to come back to the device, with nothing
+/// else holding them. Their file damaged meanwhile, in any of the ways a disk damages one, the
+/// account still takes them once when it comes back.
+TEST_F(AccountMovesTest, EventsSetAsideOutliveADamagedFile) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
+      {"cut in half", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+      {"emptied", [](const fs::path& file) { fs::resize_file(file, 0); }},
+      {"a byte flipped",
+       [](const fs::path& file) {
+         std::string bytes = Files::Read(file).value();
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+         ASSERT_FALSE(Files::WriteAtomically(file, bytes));
+       }},
+      {"garbage",
+       [](const fs::path& file) {
+         ASSERT_FALSE(Files::WriteAtomically(file, std::string(fs::file_size(file), '\xe7')));
+       }},
+      {"written twice",
+       [](const fs::path& file) {
+         const std::string bytes = Files::Read(file).value();
+         ASSERT_FALSE(Files::WriteAtomically(file, bytes + bytes));
+       }},
+      {"taken away", [](const fs::path& file) { fs::remove(file); }},
+  };
+  for (const auto& [what, damage] : damages) {
+    SCOPED_TRACE(what);
+    const int lent = server.PlayerId();
+    const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, what));
+    const int64_t before = TicksOf(lent);
+    LendTo(lent, own, Format("lent {0}", lent));
+    InStepWith(lent, own);
+    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); }, false);
+    CrashEngine();
+    StartOffline();
+    ASSERT_TRUE(LogIn());
+    Flush();
+    const fs::path aside = Events().SetAsidePath(lent);
+    ASSERT_TRUE(fs::exists(aside));
+    CrashEngine();
+    damage(aside);
+    StartOffline();
+    ASSERT_TRUE(LogIn());
+    Flush();
+
+    LendTo(own, lent, Format("own {0}", own));
+    SignOut(Format("own {0}", own));
+    Settle();
+    ASSERT_EQ(server.PlayerId(), lent);
+    StartAfreshOnTheDevicesAccount();
+    EXPECT_EQ(TicksOf(lent) - before, 1);
+    EXPECT_EQ(TicksOf(own), 0);
+    EXPECT_FALSE(fs::exists(aside));
+  }
+}
+
 /// The other way round: the device signs in with a Facebook id that an account on no device owns,
 /// the server moves the device there, and the game is killed before it hears, with an event of the
 /// device's own account kept. The account signed into never takes it; the device's own takes it
