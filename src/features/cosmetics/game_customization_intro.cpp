@@ -73,8 +73,9 @@ void GameCustomizationIndividualIntroRewardViewController::PresentRewardItemView
 }
 
 void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<GameCustomizationIndividualIntroRewardView>()->Configure(
-      {.DataSource = this, .Delegate = this});
+  const auto shown = dialog.GetComponent<GameCustomizationIndividualIntroRewardView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.DataSource = this, .Delegate = this});
 }
 
 void GameCustomizationIndividualIntroRewardViewController::OnDismissed() {

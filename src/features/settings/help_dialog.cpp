@@ -63,7 +63,9 @@ void HelpViewController::Present(const Ref<HelpViewController>& controller, View
 }
 
 void HelpViewController::OnViewCreated(Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<HelpView>()) view->Configure(*this);
+  const auto view = dialog.GetComponent<HelpView>();
+  if (!CameWith(view)) return;
+  view->Configure(*this);
 }
 
 std::string HelpViewController::HelpURL() const {

@@ -152,6 +152,8 @@ void SettingsViewController::Present(const Ref<SettingsViewController>& controll
 }
 
 void SettingsViewController::OnViewCreated(ReusableDialog& dialog) {
+  _settingsView = dialog.GetComponent<SettingsView>();
+  if (!CameWith(_settingsView)) return;
   const auto refresh = [this] { Refresh(); };
   _signInListeners.Clear();
   _signInListeners +=
@@ -168,7 +170,6 @@ void SettingsViewController::OnViewCreated(ReusableDialog& dialog) {
       Bind(this, [this](std::string, bool) { Refresh(); }));
   _signInListeners +=
       ::Tarnix::Social::AppleSignInManager::OnSignOutSuccess().Subscribe(Bind(this, refresh));
-  _settingsView = dialog.GetComponent<SettingsView>();
   if (ShouldShowCardsPerPageSetting())
     _cardsShownPerPage = AppUserInfo::Instance()->CardsShownPerPage();
   if (ShouldShowFlashingTilesSettings())

@@ -5,8 +5,9 @@
 namespace Tarnix::UI {
 
 void CustomerServiceInfoViewController::OnViewCreated(Dialog& dialog) {
-  Core::ComponentExtensions::GetRequiredComponent<CustomerServiceInfoView>(dialog)->Configure(
-      {this});
+  const auto view = dialog.GetComponent<CustomerServiceInfoView>();
+  if (!CameWith(view)) return;
+  view->Configure({this});
 }
 
 REGISTER_TYPE(CustomerServiceInfoView);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -109,6 +110,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
     // never showed releases it at once.
     _view = nullptr;
     _viewEvents.Reset();
+    view.DiscardWhenHidden();
     view.ShowHideHelper()->DoHideView();
     ReleaseSnapshot();
     LeaveQueue();
@@ -138,11 +140,20 @@ void ViewPresenter::OnLoadFailed() {
 void ViewPresenter::DismissAsFailed() {
   const auto view = std::exchange(_view, nullptr);
   _viewEvents.Reset();
-  // Hiding a view that never showed releases it at once.
-  if (view) view->ShowHideHelper()->DoHideView();
+  // Hiding a view that never showed releases it at once; a pool would hand it out again as it is.
+  if (view) {
+    view->DiscardWhenHidden();
+    view->ShowHideHelper()->DoHideView();
+  }
   ReleaseSnapshot();
   LeaveQueue();
   EndOnce(Ending::Failed);
+}
+
+bool ViewPresenter::FailForWantOfItsView() {
+  Log::Error("The dialog \"{0}\" came without what it shows, so it goes unseen.", _prefabName);
+  DismissAsFailed();
+  return false;
 }
 
 void ViewPresenter::Hide() {

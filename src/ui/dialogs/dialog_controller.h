@@ -98,6 +98,14 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// From `OnViewCreated`, for a view that came without what it shows: it goes at once, unheard,
   /// and the presentation ends as one whose view could not be made, so whoever waits on it hears.
   void DismissAsFailed();
+  /// From `OnViewCreated`, with what the view shows as found on it. A template saved without it,
+  /// or whose component failed to load, gives a view with nothing to show and nothing that could
+  /// end it: then the view goes at once as failed (`DismissAsFailed`), with an error naming the
+  /// template, and this is false. Look it up first, before anything the view would have to undo.
+  template <class T>
+  bool CameWith(const Ref<T>& shown) {
+    return shown || FailForWantOfItsView();
+  }
 
  private:
   template <class TView>
@@ -114,6 +122,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   static void HideView(ViewOwner& view);
   void OnLoaded(ViewOwner& view);
   void OnLoadFailed();
+  bool FailForWantOfItsView();
   void LeaveQueue();
   void ReleaseSnapshot();
   void EndOnce(Ending ending);

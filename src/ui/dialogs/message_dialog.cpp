@@ -43,8 +43,10 @@ void MessageViewController::OnDismissed() {
 }
 
 void MessageViewController::OnViewCreated(Dialog& dialog) {
+  const auto view = dialog.GetComponent<MessageView>();
+  if (!CameWith(view)) return;
   _options.onViewCreatedCallback(dialog.Owner());
-  Core::ComponentExtensions::GetRequiredComponent<MessageView>(dialog)->Configure(this);
+  view->Configure(this);
 }
 
 REGISTER_TYPE(MessageView);

@@ -7,8 +7,6 @@
 
 namespace Tarnix::UI {
 
-using Core::ComponentExtensions::GetRequiredComponent;
-
 void PreAuthorizationViewController::Present(const Ref<PreAuthorizationViewController>& controller,
                                              ViewPresentation type) {
   controller->SetShouldSnapshot(true);
@@ -38,7 +36,9 @@ void PreAuthorizationViewController::PresentWithoutViewPresentation(
 }
 
 void PreAuthorizationViewController::OnViewCreated(Dialog& dialog) {
-  GetRequiredComponent<PreAuthorizationView>(dialog)->Configure(this);
+  const auto view = dialog.GetComponent<PreAuthorizationView>();
+  if (!CameWith(view)) return;
+  view->Configure(this);
 }
 
 void PreAuthorizationViewController::SetDeviceToken() {
@@ -60,7 +60,9 @@ void PreAuthorizationView::Describe(Fields<PreAuthorizationView>& fields) {
 }
 
 void PreAuthorizationSettingViewController::OnViewCreated(Dialog& dialog) {
-  GetRequiredComponent<PreAuthorizationSettingView>(dialog)->Configure(this);
+  const auto view = dialog.GetComponent<PreAuthorizationSettingView>();
+  if (!CameWith(view)) return;
+  view->Configure(this);
 }
 
 bool PreAuthorizationSettingViewController::CanOpenDeviceSettingsAutomatically() const {

@@ -35,7 +35,11 @@ void ViewOwner::OnWake() {
 void ViewOwner::OnViewHideEnd(SceneObject& view) {
   const Ref<ViewShowHideHelper> helper = ShowHideHelper();
   helper->ViewDismiss();
-  Release(view);
+  if (_discardWhenHidden) {
+    UnmanageAndDestroy(view);
+  } else {
+    Release(view);
+  }
   helper->ViewDetached();
 }
 

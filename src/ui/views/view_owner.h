@@ -22,6 +22,9 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
 
   void OnViewHideEnd(SceneObject& view) override;
   void OnWake() override;
+  /// When its hide ends it is destroyed, whatever its kind: for a view that came without what it
+  /// shows, which a pool would only hand out again as broken as it came.
+  void DiscardWhenHidden() { _discardWhenHidden = true; }
 
  protected:
   /// Runs between the dismiss and the detached event.
@@ -33,6 +36,7 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
  private:
   Ref<ViewShowHideHelper> _viewShowHideHelper;
   Subscription _ownEvents;
+  bool _discardWhenHidden = false;
 };
 
 /// A view that is destroyed once hidden.

@@ -186,7 +186,7 @@ TEST_F(AutoStartJourney, AConfirmationThatCantShowEndsAutoPlayInThePicker) {
 }
 
 TEST_F(AutoStartJourney, AConfirmationWithoutItsCountdownEndsAutoPlayInThePicker) {
-  ExpectLoggedError("has no countdown to show");
+  ExpectLoggedError("came without what it shows");
   ExpectAConfirmationThatCantShowToEndAutoPlay(true);
 }
 

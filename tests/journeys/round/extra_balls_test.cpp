@@ -141,7 +141,7 @@ TEST_F(ExtraBallsJourney, AnOfferThatCantShowEndsTheRoundAsDecliningWould) {
 // taken down at once, and the round ends as it would after Skip rather than waiting on it.
 TEST_F(ExtraBallsJourney, AnOfferWithoutItsViewEndsTheRoundAsDecliningWould) {
   PlayAuroraPeaksWithOneCard();
-  ExpectLoggedError("has no offer to show");
+  ExpectLoggedError("came without what it shows");
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   bare->AddComponent<UI::ReusableView>();

@@ -122,7 +122,7 @@ class OfferWithoutItsViewJourney : public OfferPacingJourney,
 TEST_P(OfferWithoutItsViewJourney, IsPassedByAndCostsNothing) {
   const OfferWithoutItsView offer = GetParam();
   StoredAtLevel(offer.level);
-  ExpectLoggedError("has no offer to show");
+  ExpectLoggedError("came without what it shows");
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   bare->AddComponent<UI::ReusableView>();

@@ -502,7 +502,7 @@ TEST_F(PostGameJourney, TheCollectionCardOfResultsClosedByLeavingTheRoomGoesWith
 TEST_F(PostGameJourney, ResultsWithoutTheirViewLetTheRoomGoOn) {
   Boot();
   player.EnterRoom("Moonlit Garden");
-  ExpectLoggedError("has no results to show");
+  ExpectLoggedError("came without what it shows");
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   bare->AddComponent<UI::ReusableView>();
@@ -518,7 +518,7 @@ TEST_F(PostGameJourney, ResultsWithoutTheirViewLetTheRoomGoOn) {
 // its Continue, on to the next round.
 TEST_F(PostGameJourney, ACollectionCardWithoutItsViewLetsTheResultsGoOn) {
   ToTheKeysCollectible();
-  ExpectLoggedError("has no collection to show");
+  ExpectLoggedError("came without what it shows");
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   bare->AddComponent<UI::ReusableDialog>();

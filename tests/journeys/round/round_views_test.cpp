@@ -119,7 +119,7 @@ TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
 // and the step that waits on it hears that it went.
 TEST_F(RoundViewsJourney, TheWinningPatternsTutorialWithoutItsViewGoesAndIsHeard) {
   PlayWithCards(1);
-  ExpectLoggedError("has no patterns to show");
+  ExpectLoggedError("came without what it shows");
   const auto bare = SceneObject::Create("Bare");
   bare->AddComponent<RectTransform>();
   bare->AddComponent<UI::Dialog>();

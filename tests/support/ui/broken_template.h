@@ -3,6 +3,8 @@
 #include <string>
 
 #include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/base/expected_log.h"
 
@@ -13,6 +15,18 @@ namespace Tarnix::Testing {
 inline void BreakTemplateOnce(const std::string& name) {
   ExpectLoggedError("\"" + name + "\" could not be created");
   Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create(name), name, 1);
+}
+
+/// The next view made from this template comes as its bare owner, of kind `TOwner`, without what
+/// it shows, as from a template saved without its component or whose component failed to load:
+/// the dialog goes unseen and says so, and the error is expected.
+template <class TOwner>
+void StripTemplateOnce(const std::string& name) {
+  ExpectLoggedError("\"" + name + "\" came without what it shows");
+  const auto bare = SceneObject::Create(name);
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<TOwner>();
+  Core::PrefabLoader::DestroyObject(bare, name, 1, "");
 }
 
 }  // namespace Tarnix::Testing

@@ -175,6 +175,7 @@ void PuzzleInboxController::OnWillShow() {
 
 void PuzzleInboxController::OnViewCreated(UI::Dialog& dialog) {
   _inboxView = dialog.GetComponent<PuzzleInboxView>();
+  if (!CameWith(_inboxView)) return;
   if (shouldRotate) {
     _orientation =
         Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(

@@ -37,6 +37,7 @@ void PuzzleSocialController::OnWillShow() {
 void PuzzleSocialController::OnViewCreated(UI::Dialog& dialog) {
   // The presenter hears the show begin, which configures the view, after this.
   _socialView = dialog.GetComponent<PuzzleSocialView>();
+  if (!CameWith(_socialView)) return;
   if (shouldRotate) {
     _orientation =
         Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(

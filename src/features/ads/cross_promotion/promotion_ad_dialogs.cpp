@@ -192,6 +192,7 @@ Vector2 FullScreenPromotionAdsViewController::Size() {
 
 void FullScreenPromotionAdsViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<FullScreenPromotionAdsView>();
+  if (!CameWith(_view)) return;
   Reconfigure();
   _orientationChanged =
       Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(

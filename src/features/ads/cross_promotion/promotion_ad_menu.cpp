@@ -56,6 +56,7 @@ void PromotionAdMenuView::Configure(const Ref<PromotionAdMenuViewController>& co
 
 void PromotionAdMenuViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<PromotionAdMenuView>();
+  if (!CameWith(_view)) return;
   dataRows.clear();
   const auto& menu = PromotionAds::Instance()->Menu();
   if (menu) {
@@ -63,12 +64,12 @@ void PromotionAdMenuViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
       auto row = New<PromotionAdMenuRowViewConfig>();
       row->controller = Weak<PromotionAdMenuViewController>(this);
       row->adItem = item;
-      row->installed = _view && _view->CheckAppInstalled(item->AppHandler, false);
+      row->installed = _view->CheckAppInstalled(item->AppHandler, false);
       row->appInstalledByUser = item->AppInstalledByUser;
       dataRows.push_back(row);
     }
   }
-  if (_view) _view->Configure(this);
+  _view->Configure(this);
 }
 
 void PromotionAdMenuViewController::OnDismissed() {

@@ -134,7 +134,8 @@ void DailyBonusNoticeViewController::Present(UI::ViewPresentation type) {
 
 void DailyBonusNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<DailyBonusNoticeView>();
-  if (_view) _view->Configure({this, _notice});
+  if (!CameWith(_view)) return;
+  _view->Configure({this, _notice});
 }
 
 void DailyBonusNoticeViewController::OnViewShowBegin(SceneObject&) {

@@ -175,8 +175,9 @@ std::string AnnouncementNoticeViewController::BackgroundImageUrl() const {
 }
 
 void AnnouncementNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.Owner().GetComponentInChildren<AnnouncementNoticeView>())
-    view->Configure({.viewDataSource = this, .viewDelegate = this});
+  const auto view = dialog.Owner().GetComponentInChildren<AnnouncementNoticeView>();
+  if (!CameWith(view)) return;
+  view->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 bool AnnouncementNoticeViewController::CanPerformAction() const {
@@ -199,8 +200,9 @@ void DynamicItemNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void DynamicItemNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.Owner().GetComponentInChildren<DynamicItemNoticeView>())
-    view->Configure({.controller = this, .message = _notice});
+  const auto view = dialog.Owner().GetComponentInChildren<DynamicItemNoticeView>();
+  if (!CameWith(view)) return;
+  view->Configure({.controller = this, .message = _notice});
 }
 
 void DynamicItemNoticeViewController::PerformNoticeAction() {
@@ -222,8 +224,9 @@ void RateThisGameNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void RateThisGameNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.Owner().GetComponentInChildren<RateThisGameNoticeView>())
-    view->Configure({.controller = this, .message = _notice});
+  const auto view = dialog.Owner().GetComponentInChildren<RateThisGameNoticeView>();
+  if (!CameWith(view)) return;
+  view->Configure({.controller = this, .message = _notice});
 }
 
 void RateThisGameNoticeViewController::RateThisGame() {
@@ -256,8 +259,9 @@ void MandatoryNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void MandatoryNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.Owner().GetComponentInChildren<MandatoryNoticeView>())
-    view->Configure({this, _notice});
+  const auto view = dialog.Owner().GetComponentInChildren<MandatoryNoticeView>();
+  if (!CameWith(view)) return;
+  view->Configure({this, _notice});
 }
 
 void MandatoryNoticeViewController::BindBackButton(UI::ViewOwner& view) {

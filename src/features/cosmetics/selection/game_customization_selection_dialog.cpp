@@ -457,7 +457,8 @@ void GameCustomizationSelectionViewController::Present(
 
 void GameCustomizationSelectionViewController::OnViewCreated(ReusableDialog& dialog) {
   _view = dialog.GetComponent<GameCustomizationSelectionView>();
-  if (_view) _view->Configure(this);
+  if (!CameWith(_view)) return;
+  _view->Configure(this);
 }
 
 bool GameCustomizationSelectionViewController::SetActiveIndex(int index) {

@@ -294,7 +294,7 @@ void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& 
 
 void RewardedVideoAdsViewController::OnViewCreated(UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<RewardedVideoAdsView>();
-  if (!_view) return;
+  if (!CameWith(_view)) return;
   _videoPlayed.Clear();
   _videoPlayed += _model->WillPlayVideoEvent.Subscribe(
       BindWeak(this, &RewardedVideoAdsViewController::HandleWillPlayVideo));

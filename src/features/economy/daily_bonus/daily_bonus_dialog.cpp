@@ -77,8 +77,9 @@ void DailyBonusViewController::OnWillShow() {
 }
 
 void DailyBonusViewController::OnViewCreated(ReusableDialog& dialog) {
-  dialog.GetComponent<DailyBonusView>()->Configure(
-      {.dailyBonusDelegate = this, .dailyBonusDatasource = this});
+  const auto shown = dialog.GetComponent<DailyBonusView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.dailyBonusDelegate = this, .dailyBonusDatasource = this});
 }
 
 void DailyBonusViewController::OnDismissed() {

@@ -29,7 +29,9 @@ RewardsWonViewController::RewardsWonViewController(std::string headerText, Rewar
       _onDismissCallback(std::move(onDismissCallback)) {}
 
 void RewardsWonViewController::OnViewCreated(ReusableDialog& dialog) {
-  dialog.GetComponent<RewardsWonView>()->Configure({.DataSource = this, .Delegate = this});
+  const auto shown = dialog.GetComponent<RewardsWonView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.DataSource = this, .Delegate = this});
 }
 
 void RewardsWonViewController::PresentRewardItemViewList(RewardItemViewList& list) {

@@ -286,6 +286,7 @@ void ScratcherViewController::Present(const Ref<ScratcherViewController>& contro
 
 void ScratcherViewController::OnViewCreated(ReusableDialog& dialog) {
   _view = dialog.GetComponent<ScratcherView>();
+  if (!CameWith(_view)) return;
   _view->Configure({.Delegate = this, .DataSource = this});
 }
 
@@ -502,6 +503,7 @@ ScratcherWinViewController::ScratcherWinViewController(std::string rewardImageNa
 
 void ScratcherWinViewController::OnViewCreated(ReusableDialog& dialog) {
   _winView = dialog.GetComponent<ScratcherWinView>();
+  if (!CameWith(_winView)) return;
   _winView->Configure({.DataSource = this, .Delegate = this});
 }
 
@@ -549,6 +551,7 @@ ScratcherLoseViewController::ScratcherLoseViewController(Delegate<void()> onDism
 
 void ScratcherLoseViewController::OnViewCreated(ReusableDialog& dialog) {
   _loseView = dialog.GetComponent<ScratcherLoseView>();
+  if (!CameWith(_loseView)) return;
   _loseView->Configure(this);
   _viewEvents = dialog.SubscribeToViewEvents(_loseView);
 }

@@ -47,7 +47,9 @@ void SlotsViewController::Present(const Ref<SlotsViewController>& controller,
 }
 
 void SlotsViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<SlotsView>()->Configure({.dataSource = this, .dataDelegate = this});
+  const auto shown = dialog.GetComponent<SlotsView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.dataSource = this, .dataDelegate = this});
 }
 
 void SlotsViewController::OnDismissed() {

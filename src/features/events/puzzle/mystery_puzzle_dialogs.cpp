@@ -183,6 +183,7 @@ void MysteryPuzzleEventViewController::HandleMainButtonPressed() {
 
 void MysteryPuzzleEventViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleEventView>();
+  if (!CameWith(_view)) return;
   _view->Configure({this, this});
   _subscriptions += LimitedTimeEventSignals::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &MysteryPuzzleEventViewController::HandleEventUpdated));
@@ -405,6 +406,8 @@ void MysteryPuzzleTaskViewController::HandleMainButtonPressed() {
 }
 
 void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<MysteryPuzzleTaskView>();
+  if (!CameWith(_view)) return;
   const auto event = Event();
   const auto progress = event ? event->GetEventProgress() : nullptr;
   _currentTaskIndex =
@@ -412,7 +415,6 @@ void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   _recentlyRewardedPayouts = BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(EventId());
   _shownOnce = false;
   _prizePresented = false;
-  _view = dialog.GetComponent<MysteryPuzzleTaskView>();
   _view->Configure({this, this});
 }
 
@@ -500,6 +502,7 @@ void MysteryPuzzleCompleteViewController::HandleMainButtonPressed() {
 
 void MysteryPuzzleCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleCompleteView>();
+  if (!CameWith(_view)) return;
   _view->Configure({this, this});
 }
 

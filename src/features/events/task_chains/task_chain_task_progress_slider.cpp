@@ -92,7 +92,9 @@ void TaskChainTaskProgressSliderViewController::OnViewCreated(UI::ReusableView& 
     Dismiss();
     return;
   }
-  view.GetComponent<TaskChainTaskProgressSliderView>()->Configure(*TaskAt(_taskIndex), this);
+  const auto shown = view.GetComponent<TaskChainTaskProgressSliderView>();
+  if (!CameWith(shown)) return;
+  shown->Configure(*TaskAt(_taskIndex), this);
   _listening = ListenWhileHeld();
 }
 

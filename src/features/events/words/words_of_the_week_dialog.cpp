@@ -331,6 +331,7 @@ void WordsOfTheWeekViewController::HandleRewardsDismissed() {
 
 void WordsOfTheWeekViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<WordsOfTheWeekView>();
+  if (!CameWith(_view)) return;
   _view->Configure({this, this});
   _eventUpdated = LimitedTimeEventSignals::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &WordsOfTheWeekViewController::HandleEventUpdated));

@@ -205,7 +205,8 @@ void QuestView::OnCloseClicked() {
 
 void QuestViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<QuestView>();
-  if (_view) _view->Configure(this);
+  if (!CameWith(_view)) return;
+  _view->Configure(this);
   _questCompleted = QuestManager::OnQuestComplete().Subscribe(
       Bind(this, &QuestViewController::HandleQuestCompleted));
 }
@@ -437,7 +438,8 @@ void QuestIntroViewController::OnActionButtonClicked() {
 
 void QuestIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<QuestIntroView>();
-  if (_view) _view->Configure({this, this});
+  if (!CameWith(_view)) return;
+  _view->Configure({this, this});
 }
 
 void QuestIntroViewController::OnViewShowEnd(SceneObject&) {
@@ -502,8 +504,9 @@ std::string QuestCompleteViewController::QuestIconImageOrUrlName() {
 }
 
 void QuestCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  if (const auto view = dialog.Owner().GetComponentInChildren<QuestCompleteView>())
-    view->Configure({this, this});
+  const auto view = dialog.Owner().GetComponentInChildren<QuestCompleteView>();
+  if (!CameWith(view)) return;
+  view->Configure({this, this});
 }
 
 void QuestCompleteViewController::OnViewShowBegin(SceneObject&) {
@@ -560,7 +563,8 @@ std::string QuestCompleteSliderViewController::RewardImageName() {
 
 void QuestCompleteSliderViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.Owner().GetComponentInChildren<QuestCompleteSliderView>();
-  if (_view) _view->Configure({this, this});
+  if (!CameWith(_view)) return;
+  _view->Configure({this, this});
 }
 
 void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {

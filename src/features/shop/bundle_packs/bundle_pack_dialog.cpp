@@ -258,12 +258,13 @@ void BundlePackViewController::ShowErrorDialog() const {
 }
 
 void BundlePackViewController::OnViewCreated(Tarnix::UI::ReusableDialog& dialog) {
+  _bundlePackView = dialog.GetComponent<BundlePackView>();
+  if (!CameWith(_bundlePackView)) return;
   OnBundlePackDialogShown().Invoke();
   const auto manager = BundlePacksManager::Instance();
   const bool showAdsTag = Game::Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                               ->IsUserEligibleForInterstitialAds() &&
                           Core::SharedConstants::Instance()->ShowNoAdsBanner();
-  _bundlePackView = dialog.GetComponent<BundlePackView>();
   _bundlePackView->Configure({.controller = this,
                               .TimeLeft = manager->TimeLeft(),
                               .ShouldShowTimer = manager->ShouldShowTimer(),
@@ -360,6 +361,7 @@ void BundlePackPurchasedViewController::Present(
 
 void BundlePackPurchasedViewController::OnViewCreated(Tarnix::UI::ReusableDialog& dialog) {
   _purchasedView = dialog.GetComponent<BundlePackPurchasedView>();
+  if (!CameWith(_purchasedView)) return;
 }
 
 void BundlePackPurchasedViewController::OnViewShowBegin(SceneObject&) {

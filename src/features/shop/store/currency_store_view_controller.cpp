@@ -93,9 +93,10 @@ CurrencyStoreViewController::CurrencyStoreViewController(int activeIndex)
     : DialogPresenter(kPrefabName), _activeIndex(activeIndex) {}
 
 void CurrencyStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _storeView = dialog.GetComponent<CurrencyStoreView>();
+  if (!CameWith(_storeView)) return;
   *instance = this;
   _packageItemViews.clear();
-  _storeView = dialog.GetComponent<CurrencyStoreView>();
   _storeView->Configure({.viewDelegate = this,
                          .viewDataSource = this,
                          .tabViewConfig = {.viewDelegate = this, .viewDataSource = this}});

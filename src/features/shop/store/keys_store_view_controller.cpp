@@ -42,8 +42,12 @@ void KeysStoreViewController::Present(const Ref<KeysStoreViewController>& contro
 }
 
 void KeysStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  dialog.GetComponent<KeysStoreView>()->Configure({.viewDelegate = this, .dataSource = this});
-  dialog.GetComponentInChildren<CurrencyShop::CurrencyPackageCollectionView>()->Configure(
+  const auto store = dialog.GetComponent<KeysStoreView>();
+  const auto packages =
+      dialog.GetComponentInChildren<CurrencyShop::CurrencyPackageCollectionView>();
+  if (!CameWith(store) || !CameWith(packages)) return;
+  store->Configure({.viewDelegate = this, .dataSource = this});
+  packages->Configure(
       {.viewDelegate = this, .currencyId = AppConstants::Instance()->KeysCurrencyId()});
 }
 

@@ -26,7 +26,9 @@ PurchaseConfirmationItemViewConfig::PurchaseConfirmationItemViewConfig(std::stri
       rewards{{.DisplayText = std::move(rewardAmountText), .RewardImage = std::move(itemImage)}} {}
 
 void PurchaseConfirmationViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<PurchaseConfirmationView>()->Configure(_itemConfig);
+  const auto shown = dialog.GetComponent<PurchaseConfirmationView>();
+  if (!CameWith(shown)) return;
+  shown->Configure(_itemConfig);
 }
 
 REGISTER_TYPE(PurchaseConfirmationView);

@@ -54,8 +54,9 @@ int64_t SpecialSalesViewController::TimeLeft() const {
 }
 
 void SpecialSalesViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  dialog.GetComponent<SpecialSalesView>()->Configure(
-      {.viewDataSource = this, .viewDelegate = this});
+  const auto shown = dialog.GetComponent<SpecialSalesView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 void SpecialSalesViewController::PresentPackageList(

@@ -161,6 +161,7 @@ void SocialRequestViewController::Present(const Ref<SocialRequestViewController>
 
 void SocialRequestViewController::OnViewCreated(Dialog& dialog) {
   _socialRequestView = dialog.GetComponent<SocialRequestView>();
+  if (!CameWith(_socialRequestView)) return;
   _socialRequestView->Configure(this, this);
 }
 

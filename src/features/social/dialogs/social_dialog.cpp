@@ -63,6 +63,7 @@ void SocialViewController::Present(const Ref<SocialViewController>& controller,
 
 void SocialViewController::OnViewCreated(ReusableDialog& dialog) {
   _socialView = dialog.GetComponent<SocialView>();
+  if (!CameWith(_socialView)) return;
   _socialView->Configure({.viewDataSource = this,
                           .viewDelegate = this,
                           .tabConfig = {.viewDelegate = this, .viewDataSource = this}});

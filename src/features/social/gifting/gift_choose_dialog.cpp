@@ -192,8 +192,8 @@ bool SocialGiftChooseViewController::IsSendButtonInteractable() const {
 
 void SocialGiftChooseViewController::OnViewCreated(Dialog& dialog) {
   _socialGiftChooseView = dialog.GetComponent<SocialGiftChooseView>();
-  if (_socialGiftChooseView)
-    _socialGiftChooseView->Configure({.viewDataSource = this, .viewDelegate = this});
+  if (!CameWith(_socialGiftChooseView)) return;
+  _socialGiftChooseView->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 void SocialGiftChooseViewController::PresentGiftItems(const Ref<SceneObject>& container,

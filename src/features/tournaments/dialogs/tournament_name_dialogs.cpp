@@ -107,7 +107,9 @@ void TournamentEnterNameViewController::Present(
 }
 
 void TournamentEnterNameViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<TournamentEnterNameView>()) view->Configure(this);
+  const auto view = dialog.GetComponent<TournamentEnterNameView>();
+  if (!CameWith(view)) return;
+  view->Configure(this);
   // A login names the player after the network's profile.
   _socialLogin = ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(
       Bind(this, &TournamentEnterNameViewController::OnSocialLoginSucceeded));
@@ -207,10 +209,10 @@ TournamentNameConfirmViewController::TournamentNameConfirmViewController(
       _visitLeaderboardAction(std::move(visitLeaderboardAction)) {}
 
 void TournamentNameConfirmViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<TournamentNameConfirmView>()) {
-    view->Configure({.dataSource = this, .viewDelegate = this});
-    _viewEvents = dialog.SubscribeToViewEvents(view);
-  }
+  const auto view = dialog.GetComponent<TournamentNameConfirmView>();
+  if (!CameWith(view)) return;
+  view->Configure({.dataSource = this, .viewDelegate = this});
+  _viewEvents = dialog.SubscribeToViewEvents(view);
 }
 
 void TournamentNameConfirmViewController::HandleVisitLeaderboard() {

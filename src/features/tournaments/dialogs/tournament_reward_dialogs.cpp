@@ -84,7 +84,9 @@ std::string TournamentRewardViewController::RankString() const {
 }
 
 void TournamentRewardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  if (const auto view = dialog.GetComponent<TournamentRewardView>()) view->Configure(this, this);
+  const auto view = dialog.GetComponent<TournamentRewardView>();
+  if (!CameWith(view)) return;
+  view->Configure(this, this);
 }
 
 void TournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {
@@ -115,7 +117,7 @@ TournamentPayoutViewController::TournamentPayoutViewController(const RewardSched
 
 void TournamentPayoutViewController::OnViewCreated(UI::Dialog& dialog) {
   const auto view = dialog.GetComponent<TournamentPayoutView>();
-  if (!view) return;
+  if (!CameWith(view)) return;
   const auto& lists = view->PlaceRewardLists();
   for (int index = 0; index < static_cast<int>(lists.size()); ++index)
     if (index < static_cast<int>(_placeRows.size()) && lists[index])
@@ -212,8 +214,9 @@ FlashTournamentPayoutViewController::FlashTournamentPayoutViewController(
 FlashTournamentPayoutViewController::~FlashTournamentPayoutViewController() = default;
 
 void FlashTournamentPayoutViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  if (const auto view = dialog.GetComponent<FlashTournamentPayoutView>())
-    view->Configure({.viewDelegate = this, .viewDataSource = _viewDataSource});
+  const auto view = dialog.GetComponent<FlashTournamentPayoutView>();
+  if (!CameWith(view)) return;
+  view->Configure({.viewDelegate = this, .viewDataSource = _viewDataSource});
   _listening = ListenWhileHeld();
 }
 
@@ -311,10 +314,9 @@ std::vector<int> FlashTournamentRankRewardsViewController::Keys() const {
 
 void FlashTournamentRankRewardsViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<FlashTournamentRankRewardsView>();
-  if (_view) {
-    _view->SetDataSourceAndDelegate(this, this);
-    _view->Refresh();
-  }
+  if (!CameWith(_view)) return;
+  _view->SetDataSourceAndDelegate(this, this);
+  _view->Refresh();
   _listening = ListenWhileHeld();
 }
 
@@ -434,10 +436,10 @@ FlashTournamentRewardViewController::FlashTournamentRewardViewController(
       _viewDelegate(std::move(viewDelegate)) {}
 
 void FlashTournamentRewardViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<FlashTournamentRewardView>()) {
-    view->Configure(_viewDataSource, this);
-    _viewEvents = dialog.SubscribeToViewEvents(view);
-  }
+  const auto view = dialog.GetComponent<FlashTournamentRewardView>();
+  if (!CameWith(view)) return;
+  view->Configure(_viewDataSource, this);
+  _viewEvents = dialog.SubscribeToViewEvents(view);
 }
 
 void FlashTournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {

@@ -18,7 +18,9 @@ void TournamentNeedMoreCoinsView::OnPlayNowPressed() {
 }
 
 void TournamentNeedMoreCoinsViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<TournamentNeedMoreCoinsView>()) view->SetDelegate(this);
+  const auto view = dialog.GetComponent<TournamentNeedMoreCoinsView>();
+  if (!CameWith(view)) return;
+  view->SetDelegate(this);
 }
 
 void TournamentNeedMoreCoinsViewController::HandlePlayNow() {
@@ -34,9 +36,9 @@ TournamentGrandPrizeInfoViewController::TournamentGrandPrizeInfoViewController(
 }
 
 void TournamentGrandPrizeInfoViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto list =
-          dialog.GetComponentInChildren<Rewards::RewardItemViewList>(Inactive::Include))
-    list->Configure(_rewardRows);
+  const auto list = dialog.GetComponentInChildren<Rewards::RewardItemViewList>(Inactive::Include);
+  if (!CameWith(list)) return;
+  list->Configure(_rewardRows);
 }
 
 void TournamentGrandPrizeInfoViewController::OnDismissed() {

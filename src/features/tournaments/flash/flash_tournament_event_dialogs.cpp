@@ -46,6 +46,7 @@ template <class TDataSource, class TDelegate, class TView>
 void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnViewCreated(
     UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<TView>();
+  if (!CameWith(_view)) return;
   _view->Configure({.dataSource = _dataSource, .viewDelegate = this});
 }
 

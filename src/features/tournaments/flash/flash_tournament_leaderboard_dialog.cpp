@@ -320,9 +320,10 @@ void FlashTournamentLeaderboardViewController::Dismiss() {
 }
 
 void FlashTournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<FlashTournamentLeaderboardView>();
+  if (!CameWith(_view)) return;
   LoadLeaderboard();
   _listening = ListenWhileHeld();
-  _view = dialog.GetComponent<FlashTournamentLeaderboardView>();
   _view->Configure({.DataSource = this, .Delegate = this});
 }
 

@@ -130,6 +130,7 @@ void FlashTournamentSummaryViewController::ConfigureRewardItemViewList(
 
 void FlashTournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<FlashTournamentSummaryView>();
+  if (!CameWith(_view)) return;
   _view->Configure({.dataSource = this, .viewDelegate = this});
   _listening = ListenWhileHeld();
 }

@@ -222,12 +222,13 @@ std::vector<Ref<TournamentRoundUserData>> TournamentHubViewController::RoundList
 // The dialog's life
 
 void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<TournamentHubView>();
+  if (!CameWith(_view)) return;
   _listening = ListenWhileHeld();
   _subscriptions += _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
-  _view = dialog.GetComponent<TournamentHubView>();
-  if (_view) _view->Configure(this, this);
-  if (_view) _viewEvents = dialog.SubscribeToViewEvents(_view);
+  _view->Configure(this, this);
+  _viewEvents = dialog.SubscribeToViewEvents(_view);
 }
 
 void TournamentHubViewController::BindBackButton(UI::ViewOwner& view) {

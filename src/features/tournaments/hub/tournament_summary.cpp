@@ -128,10 +128,9 @@ void TournamentSummaryViewController::Present(
 
 void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<TournamentSummaryView>();
-  if (_view) {
-    _view->Configure({.Delegate = this, .DataSource = this});
-    _viewEvents = dialog.SubscribeToViewEvents(_view);
-  }
+  if (!CameWith(_view)) return;
+  _view->Configure({.Delegate = this, .DataSource = this});
+  _viewEvents = dialog.SubscribeToViewEvents(_view);
   _listening = ListenWhileHeld();
   if (const auto strip = dialog.GetComponentInChildren<PlayerProfilesView>(Inactive::Include))
     strip->Configure({this, this});

@@ -415,6 +415,8 @@ void TournamentLeaderboardViewController::Present(
 }
 
 void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<TournamentLeaderboardView>();
+  if (!CameWith(_view)) return;
   // A login started from the friends board ends one load, whichever way it goes.
   _facebookEvents.Clear();
   _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(
@@ -423,11 +425,8 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
       Bind(this, [this](std::string, bool) { EndOneLoad(); }));
   _listening = ListenWhileHeld();
   StartLoading();
-  _view = dialog.GetComponent<TournamentLeaderboardView>();
-  if (_view) {
-    _view->Configure({.DataSource = this, .Delegate = this});
-    _viewEvents = dialog.SubscribeToViewEvents(_view);
-  }
+  _view->Configure({.DataSource = this, .Delegate = this});
+  _viewEvents = dialog.SubscribeToViewEvents(_view);
 }
 
 void TournamentLeaderboardViewController::OnDismissed() {

@@ -89,8 +89,9 @@ void FlashTournamentBracketExpiredViewController::HandleCloseButtonPressed() {
 }
 
 void FlashTournamentBracketExpiredViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<FlashTournamentBracketExpiredView>()->Configure(
-      {.dataSource = _viewDataSource, .viewDelegate = this});
+  const auto shown = dialog.GetComponent<FlashTournamentBracketExpiredView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.dataSource = _viewDataSource, .viewDelegate = this});
 }
 
 void FlashTournamentBracketExpiredView::Describe(

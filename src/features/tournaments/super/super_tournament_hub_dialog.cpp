@@ -294,8 +294,9 @@ void SuperTournamentHubViewController::Dismiss() {
 }
 
 void SuperTournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  _listening = ListenWhileHeld();
   _view = dialog.GetComponent<SuperTournamentHubView>();
+  if (!CameWith(_view)) return;
+  _listening = ListenWhileHeld();
   _view->Configure({.viewDelegate = this, .dataSource = this});
   // The rivals score on through the hour: a board kept since the round began, or since the login,
   // would show totals that the leaderboard, fetched afresh, contradicts.

@@ -47,7 +47,7 @@ void TutorialGuideDialogViewController::BindBackButton(UI::ViewOwner& view) {
 
 void TutorialGuideDialogViewController::OnViewCreated(UI::ReusableView& view) {
   const auto guide = view.GetComponent<TutorialGuideDialogView>();
-  if (!guide) return Dismiss();
+  if (!CameWith(guide)) return;
   guide->Configure(this);
   guide->Refresh();
   if (!view.GetComponent<UI::TopMostView>()) view.Owner().AddComponent<UI::TopMostView>();

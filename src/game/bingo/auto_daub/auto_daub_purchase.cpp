@@ -71,11 +71,8 @@ AutoDaubViewController::AutoDaubViewController(int cardCount,
 
 void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
   _autoDaubView = view.GetComponent<AutoDaubView>();
-  if (!_autoDaubView) {
-    // Without the offer nothing would end it, neither a button nor its countdown.
-    Log::Error("The view \"{0}\" has no offer to show.", PrefabName());
-    return DismissAsFailed();
-  }
+  // Without the offer nothing would end it, neither a button nor its countdown.
+  if (!CameWith(_autoDaubView)) return;
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent));
   _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});

@@ -56,12 +56,9 @@ EndOfGameUpsellViewController::EndOfGameUpsellViewController(
 
 void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.GetComponent<EndOfGameUpsellView>();
-  if (!_view) {
-    // Without the offer the dialog has no button to end it: it goes at once, and the round ends
-    // as it would had the player skipped, rather than wait on a choice that can't be made.
-    Log::Error("The view \"{0}\" has no offer to show.", kViewName);
-    return DismissAsFailed();
-  }
+  // Without the offer the dialog has no button to end it: it goes at once, and the round ends
+  // as it would had the player skipped, rather than wait on a choice that can't be made.
+  if (!CameWith(_view)) return;
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent));
   const bool showRewardedVideo = ShowRewardedVideo();

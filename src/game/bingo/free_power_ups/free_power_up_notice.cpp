@@ -60,9 +60,9 @@ void FreePowerUpNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void FreePowerUpNoticeViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  if (const auto view = dialog.GetComponent<FreePowerUpNoticeView>()) {
-    view->Configure({.viewDataSource = this, .viewDelegate = this});
-  }
+  const auto view = dialog.GetComponent<FreePowerUpNoticeView>();
+  if (!CameWith(view)) return;
+  view->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 void FreePowerUpNoticeViewController::OnDismissed() {

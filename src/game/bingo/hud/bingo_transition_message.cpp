@@ -25,7 +25,8 @@ void BingoGameMessageView::Configure(const BingoGameMessageConfig& config) {
 
 void BingoTransitionMessageViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponent<BingoGameMessageView>();
-  if (_view) _view->Configure({.messageText = _messageString});
+  if (!CameWith(_view)) return;
+  _view->Configure({.messageText = _messageString});
 }
 
 void BingoTransitionMessageViewController::OnViewShowBegin(SceneObject&) {

@@ -189,11 +189,8 @@ GameOptionsViewController::GameOptionsViewController(const GameOptionsViewContro
 
 void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
   const auto options = view.GetComponent<GameOptionsView>();
-  if (!options) {
-    // Without the options there is no Play to end it.
-    Log::Error("The view \"{0}\" has no offer to show.", PrefabName());
-    return DismissAsFailed();
-  }
+  // Without the options there is no Play to end it.
+  if (!CameWith(options)) return;
   options->Configure({.dataSource = this, .viewDelegate = this});
 }
 

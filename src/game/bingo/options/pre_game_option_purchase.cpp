@@ -202,11 +202,8 @@ void PreGameGameOptionViewController::Present(
 
 void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
   const auto component = view.GetComponent<PreGameGameOptionView>();
-  if (!component) {
-    // Without the offer nothing would end it, neither a button nor its countdown.
-    Log::Error("The view \"{0}\" has no offer to show.", PrefabName());
-    return DismissAsFailed();
-  }
+  // Without the offer nothing would end it, neither a button nor its countdown.
+  if (!CameWith(component)) return;
   component->Configure({.viewDelegate = this, .viewDataSource = this});
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo));

@@ -183,11 +183,8 @@ void AutoStartConfirmationViewController::Dismiss() {
 
 void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.GetComponent<AutoStartConfirmationView>();
-  if (!_view) {
-    // Without its countdown nothing would take it down, nor let the player stop the next round.
-    Log::Error("The view \"{0}\" has no countdown to show.", PrefabName());
-    return DismissAsFailed();
-  }
+  // Without its countdown nothing would take it down, nor let the player stop the next round.
+  if (!CameWith(_view)) return;
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
   if (const auto action = _exclusiveAfterAction.Lock()) {
     _exclusiveAfterChanged = action->OnIsExclusiveAfterChanged.Subscribe(

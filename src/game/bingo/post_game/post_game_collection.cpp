@@ -284,11 +284,8 @@ void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewa
 
 void PostGameRewardCollectibleViewController::OnViewCreated(ReusableDialog& dialog) {
   _postGameRewardCollectibleView = dialog.GetComponent<PostGameRewardCollectibleView>();
-  if (!_postGameRewardCollectibleView) {
-    // Nothing in it could end it: it goes at once, and the results go on as after Continue.
-    Log::Error("The dialog \"{0}\" has no collection to show.", kPrefabName);
-    return DismissAsFailed();
-  }
+  // Nothing in it could end it: it goes at once, and the results go on as after Continue.
+  if (!CameWith(_postGameRewardCollectibleView)) return;
   _postGameRewardCollectibleView->Configure({.dataSource = this, .viewDelegate = this});
 }
 

@@ -137,11 +137,8 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
 
 void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
   _postGameRewardView = view.GetComponent<PostGameRewardView>();
-  if (!_postGameRewardView) {
-    // Nothing in it could end it: it goes at once, and the room goes on as after Continue.
-    Log::Error("The dialog \"{0}\" has no results to show.", kPrefabName);
-    return DismissAsFailed();
-  }
+  // Nothing in it could end it: it goes at once, and the room goes on as after Continue.
+  if (!CameWith(_postGameRewardView)) return;
   // The model, the delays and the flights are ours, so what they call back holds us only weakly:
   // a screen whose view goes unhidden, as when the game stops over it, must still be let go.
   _didPlayMoreKeysVideo = _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(

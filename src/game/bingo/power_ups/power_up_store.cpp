@@ -149,7 +149,9 @@ void PowerUpStoreViewController::Present(const Ref<PowerUpStoreViewController>& 
 }
 
 void PowerUpStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  dialog.GetComponent<PowerUpStoreView>()->Configure({.viewDelegate = this, .dataSource = this});
+  const auto shown = dialog.GetComponent<PowerUpStoreView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.viewDelegate = this, .dataSource = this});
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, kChannelNameForTracking);
 }
 
@@ -425,7 +427,9 @@ PowerUpInfoViewController::PowerUpInfoViewController()
               Weak<UI::IViewControllerCollectionDelegate<PowerUpInfoItemViewController>>(this))) {}
 
 void PowerUpInfoViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<PowerUpInfoView>()->Configure({.PowerUpInfoViewDelegate = this});
+  const auto shown = dialog.GetComponent<PowerUpInfoView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({.PowerUpInfoViewDelegate = this});
 }
 
 void PowerUpInfoViewController::PresentPowerUpInfoList(const Ref<SceneObject>& itemViewContainer) {

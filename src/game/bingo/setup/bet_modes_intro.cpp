@@ -53,7 +53,8 @@ void BetModesIntroViewController::Present(const Ref<BetModesIntroViewController>
 
 void BetModesIntroViewController::OnViewCreated(Dialog& dialog) {
   _introView = dialog.GetComponent<BetModesIntroView>();
-  if (_introView) _introView->Configure({.viewDelegate = this});
+  if (!CameWith(_introView)) return;
+  _introView->Configure({.viewDelegate = this});
 }
 
 void BetModesIntroViewController::SetUpItemViews(

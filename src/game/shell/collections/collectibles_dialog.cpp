@@ -281,8 +281,8 @@ CollectiblesViewController::CollectiblesViewController(
 
 void CollectiblesViewController::OnViewCreated(ReusableDialog& dialog) {
   _view = dialog.GetComponent<CollectiblesView>();
-  if (_view)
-    _view->Configure({.collectiblesViewDelegate = this, .collectiblesViewDatasource = this});
+  if (!CameWith(_view)) return;
+  _view->Configure({.collectiblesViewDelegate = this, .collectiblesViewDatasource = this});
 }
 
 void CollectiblesViewController::OnViewShowBegin(SceneObject&) {

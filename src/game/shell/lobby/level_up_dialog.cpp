@@ -103,6 +103,7 @@ void LevelUpViewController::Present(const Ref<LevelUpViewController>& controller
 
 void LevelUpViewController::OnViewCreated(ReusableDialog& dialog) {
   _levelUpView = dialog.GetComponent<LevelUpView>();
+  if (!CameWith(_levelUpView)) return;
   _level = Core::UserInfo::Instance()->Level();
 
   bool featured = false;
@@ -124,7 +125,7 @@ void LevelUpViewController::OnViewCreated(ReusableDialog& dialog) {
     config.gameTypeBadgeImageName = gameType ? gameType->BadgeImage() : std::string();
     config.roomName = _room->DisplayName();
   }
-  if (_levelUpView) _levelUpView->Configure(config);
+  _levelUpView->Configure(config);
 }
 
 void LevelUpViewController::GoToRoom() {

@@ -242,6 +242,7 @@ void FriendProfileViewController::Present(const Ref<FriendProfileViewController>
 
 void FriendProfileViewController::OnViewCreated(ReusableDialog& dialog) {
   _friendProfileView = dialog.GetComponent<FriendProfileView>();
+  if (!CameWith(_friendProfileView)) return;
   Refresh();
 }
 

@@ -183,6 +183,8 @@ void ProfileViewController::Present(const Ref<ProfileViewController>& controller
 }
 
 void ProfileViewController::OnViewCreated(ReusableDialog& dialog) {
+  _profileView = dialog.GetComponent<ProfileView>();
+  if (!CameWith(_profileView)) return;
   using Social::FacebookManager;
   const auto refresh = [this] { Refresh(); };
   _listeners += FacebookManager::OnLoginSuccess().Subscribe(BindWeak(this, refresh));
@@ -193,7 +195,6 @@ void ProfileViewController::OnViewCreated(ReusableDialog& dialog) {
       BindWeak(this, [this](std::string) { Refresh(); }));
   _listeners += ::Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
       BindWeak(this, [this](const Ref<::Tarnix::Quests::IQuest>&) { Refresh(); }));
-  _profileView = dialog.GetComponent<ProfileView>();
   Refresh();
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> GameTypeIntroViewController::Content() const {
 
 void GameTypeIntroViewController::OnViewCreated(UI::Dialog& dialog) {
   const auto view = dialog.GetComponent<GameTypeIntroView>();
-  if (!view) return Dismiss();
+  if (!CameWith(view)) return;
   view->Configure(this);
   _isViewDismissed = false;
   _isViewShown = true;

@@ -93,7 +93,9 @@ void TaskChainAlmostExpiredViewController::HandlePlayButtonPressed() {
 }
 
 void TaskChainAlmostExpiredViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<TaskChainAlmostExpiredView>()->Configure({this, this});
+  const auto shown = dialog.GetComponent<TaskChainAlmostExpiredView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({this, this});
 }
 
 void TaskChainAlmostExpiredViewController::OnDismissed() {

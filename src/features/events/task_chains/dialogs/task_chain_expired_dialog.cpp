@@ -66,7 +66,9 @@ void TaskChainExpiredViewController::HandleCloseButtonPressed() {
 }
 
 void TaskChainExpiredViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<TaskChainExpiredView>()->Configure({this, this});
+  const auto shown = dialog.GetComponent<TaskChainExpiredView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({this, this});
 }
 
 void TaskChainExpiredViewController::OnDismissed() {

@@ -106,7 +106,9 @@ void TaskChainIntroViewController::HandlePlayButtonPressed() {
 }
 
 void TaskChainIntroViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<TaskChainIntroView>()->Configure({this, this});
+  const auto shown = dialog.GetComponent<TaskChainIntroView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({this, this});
 }
 
 void TaskChainIntroViewController::OnDismissed() {

@@ -924,6 +924,7 @@ void TaskChainViewController::HandleBackButton() {
 
 void TaskChainViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<TaskChainView>();
+  if (!CameWith(_view)) return;
   _view->Bind(this, this);
   _view->Refresh();
   _view->PresentItems();

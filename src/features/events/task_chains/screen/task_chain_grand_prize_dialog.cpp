@@ -149,8 +149,10 @@ void TaskChainGrandPrizeViewController::PresentRewardItemViewList(
 }
 
 void TaskChainGrandPrizeViewController::OnViewCreated(UI::Dialog& dialog) {
+  const auto shown = dialog.GetComponent<TaskChainGrandPrizeView>();
+  if (!CameWith(shown)) return;
   _dialog = &dialog;
-  dialog.GetComponent<TaskChainGrandPrizeView>()->Configure({this, this});
+  shown->Configure({this, this});
 }
 
 void TaskChainGrandPrizeViewController::BindBackButton(UI::ViewOwner& view) {

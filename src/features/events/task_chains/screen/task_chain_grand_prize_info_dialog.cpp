@@ -91,7 +91,9 @@ void TaskChainGrandPrizeInfoViewController::HandleCloseButtonPressed() {
 }
 
 void TaskChainGrandPrizeInfoViewController::OnViewCreated(UI::Dialog& dialog) {
-  dialog.GetComponent<TaskChainGrandPrizeInfoView>()->Configure({this, this});
+  const auto shown = dialog.GetComponent<TaskChainGrandPrizeInfoView>();
+  if (!CameWith(shown)) return;
+  shown->Configure({this, this});
   if (const auto manager = TaskChainManagerLocator::GetManager()) _event = manager->GetEvent();
   _eventEnded = BingoEvents::LimitedTimeEventSignals::OnLimitedTimeEventEnded().Subscribe(
       Bind(this, &TaskChainGrandPrizeInfoViewController::HandleLimitedTimeEventEnded));

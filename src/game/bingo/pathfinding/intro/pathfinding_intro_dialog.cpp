@@ -67,8 +67,7 @@ void PathfindingIntroViewController::Present(
 
 void PathfindingIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   const auto view = dialog.GetComponent<PathfindingIntroView>();
-  // A template without its view shows nothing, and leaves the queue.
-  if (!view) return Dismiss();
+  if (!CameWith(view)) return;
   view->Configure(_config);
   _isViewDismissed = false;
   _isViewShown = true;

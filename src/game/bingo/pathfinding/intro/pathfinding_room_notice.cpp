@@ -69,9 +69,9 @@ void PathfindingRoomNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void PathfindingRoomNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto view = dialog.GetComponent<PathfindingRoomNoticeView>()) {
-    view->Configure({.viewDataSource = this, .viewDelegate = this});
-  }
+  const auto view = dialog.GetComponent<PathfindingRoomNoticeView>();
+  if (!CameWith(view)) return;
+  view->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 void PathfindingRoomNoticeViewController::OnDismissed() {

@@ -58,11 +58,8 @@ TutorialWinPatternsViewController::TutorialWinPatternsViewController(Delegate<vo
 
 void TutorialWinPatternsViewController::OnViewCreated(UI::Dialog& dialog) {
   const auto view = dialog.GetComponent<TutorialWinPatternsView>();
-  if (!view) {
-    // Without its patterns it has no Continue, and the step that shows it would wait for good.
-    Log::Error("The view \"{0}\" has no patterns to show.", kPrefabName);
-    return DismissAsFailed();
-  }
+  // Without its patterns it has no Continue, and the step that shows it would wait for good.
+  if (!CameWith(view)) return;
   view->SetViewDelegate(this);
 }
 

@@ -325,6 +325,7 @@ void GameCustomizationPreviewDialogView::OnCloseButtonPressed() {
 
 void GameCustomizationPreviewDialogViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<GameCustomizationPreviewDialogView>();
+  if (!CameWith(_view)) return;
   _view->Configure(this);
 }
 
