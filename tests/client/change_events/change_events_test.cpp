@@ -882,13 +882,18 @@ TEST_F(ChangeEventsTest, AnAccountFileThatNamesNoAccountLeavesTheQueueToTheLogin
 // A sign-out that never reached the server, cut short by a kill, leaves the file that names the
 // events' account. Damaged, as a file on a bad disk may be, it must name no account rather than
 // another, which would keep the events aside for good: the queue then goes with the login, which
-// names the account they are the events of.
+// names the account they are the events of. A file of one id, as older builds wrote it, names it
+// as it did.
 TEST_F(AccountMovesTest, ADamagedAccountFileNamesNoOtherAccount) {
   const fs::path file = fs::path(Events().CachePath()).replace_filename("changeEvents.account");
   const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>>
       damages = {
           {"cut in half", [](const std::string& kept) { return kept.substr(0, kept.size() / 2); }},
           {"written twice", [](const std::string& kept) { return kept + kept; }},
+          // Not damaged: the first builds to keep the file wrote the id once, and that still
+          // names it.
+          {"one id alone, as older builds wrote it",
+           [](const std::string& kept) { return kept.substr(0, kept.find('\n')); }},
           {"a byte spoiled",
            [](const std::string& kept) {
              std::string spoiled = kept;
@@ -911,10 +916,13 @@ TEST_F(AccountMovesTest, ADamagedAccountFileNamesNoOtherAccount) {
     ASSERT_TRUE(kept) << "Nothing named the events' account while the sign-out was on its way.";
     ASSERT_FALSE(Files::WriteAtomically(file, damage(*kept)));
 
+    const int named = CountLogged("wait for the login to name its account");
     StartOffline();
     ASSERT_TRUE(LogIn());
     Flush();
     EXPECT_EQ(Ticks(), before + 1) << "The account's own event went aside for another.";
+    EXPECT_EQ(CountLogged("wait for the login to name its account") - named,
+              std::string_view(what).starts_with("one id") ? 1 : 0);
     EXPECT_FALSE(fs::exists(file));
   }
 }
