@@ -156,14 +156,15 @@ TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
   Multicast<void()> coinsChanged;
   const auto registerCoins = [&] {
     RegisterIDisplayValue<int>(
-        "coins", New<DisplayValue<int>>(Closure([&] { return coins; }),
-                                        &DisplayValueRegistryExtensions::AddInt,
-                                        Closure([&](Delegate<void()> to) { coinsChanged += to; }),
-                                        Closure([&](Delegate<void()> to) { coinsChanged -= to; })));
+        "coins",
+        New<DisplayValue<int>>(
+            Closure([&] { return coins; }), &DisplayValueRegistryExtensions::AddInt,
+            Closure([&](Delegate<void()> to) { return coinsChanged.Subscribe(std::move(to)); })));
   };
   registerCoins();
   std::vector<bool> heard;
-  RegisterOnValueChanged<int>("coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
+  const Subscription hearing = SubscribeToValueChanged<int>(
+      "coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
 
   AdjustDisplayValue<int>("coins", -30);
   AdjustDisplayValue<int>("coins", 0);

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/subscription.h"
 #include "base/wrapping.h"
 #include "core/collections/registry.h"
 #include "core/events/qz_event.h"
@@ -31,13 +32,12 @@ class IDisplayValue : public virtual Object {
 template <class T>
 class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettable {
  public:
-  /// Attaches the callback to the source's change event, or detaches it.
-  using Subscription = Delegate<void(Delegate<void()>)>;
+  /// Has the source call the handler on each change, until the subscription it returns goes.
+  using Follow = Delegate<Subscription(Delegate<void()>)>;
 
-  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, const Subscription& registrar,
-               Subscription cleaner)
-      : _getter(std::move(getter)), _adder(std::move(adder)), _cleaner(std::move(cleaner)) {
-    registrar(BindWeak(this, &DisplayValue::HandleActualValueChanged));
+  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, const Follow& follow)
+      : _getter(std::move(getter)), _adder(std::move(adder)) {
+    _following = follow(BindWeak(this, &DisplayValue::HandleActualValueChanged));
     SceneChangeResettableManager::Register(this);
   }
 
@@ -52,7 +52,7 @@ class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettabl
   void ResetOnSceneChange() override { ClearAdjustment(); }
 
   void Cleanup() override {
-    _cleaner(BindWeak(this, &DisplayValue::HandleActualValueChanged));
+    _following.Reset();
     SceneChangeResettableManager::Unregister(this);
   }
 
@@ -67,7 +67,7 @@ class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettabl
   T _adjustmentValue{};
   Delegate<T()> _getter;
   Delegate<T(T, T)> _adder;
-  Subscription _cleaner;
+  Subscription _following;
 };
 
 /// Display values by key, in one table for each `T`; always name it, as in
@@ -97,16 +97,6 @@ template <class T>
 void RegisterIDisplayValue(const std::string& valueKey, Ref<IDisplayValue<T>> displayValue) {
   UnregisterIDisplayValue<T>(valueKey);
   Registry<IDisplayValue<T>>::Instance()->Register(valueKey, std::move(displayValue));
-}
-
-template <class T>
-void RegisterOnValueChanged(const std::string& valueKey, Delegate<void(bool)> callback) {
-  if (const auto value = Find<T>(valueKey)) value->OnValueChanged() += std::move(callback);
-}
-
-template <class T>
-void UnregisterOnValueChanged(const std::string& valueKey, const Delegate<void(bool)>& callback) {
-  if (const auto value = Find<T>(valueKey)) value->OnValueChanged() -= callback;
 }
 
 /// Hears the value's changes until the subscription goes; nothing, while the key names no value.

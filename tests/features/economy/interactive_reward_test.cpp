@@ -52,11 +52,10 @@ class InteractiveRewardTest : public Testing::ViewTest {
 
   /// The counter on screen of the test's rewards, which starts at 0.
   static void RegisterCounter() {
-    const auto none = [](Delegate<void()>) {};
+    const auto none = [](Delegate<void()>) { return Subscription(); };
     Core::DisplayValueRegistry::RegisterIDisplayValue<int>(
         CountedReward::kCounterKey,
-        New<Core::DisplayValue<int>>([] { return 0; }, [](int a, int b) { return a + b; }, none,
-                                     none));
+        New<Core::DisplayValue<int>>([] { return 0; }, [](int a, int b) { return a + b; }, none));
   }
   static void UnregisterCounter() {
     Core::DisplayValueRegistry::UnregisterIDisplayValue<int>(CountedReward::kCounterKey);

@@ -111,9 +111,8 @@ TEST_F(RewardsTest, ARewardMovesItsOwnCounterAndTheNullOnesStandForNothing) {
   StartClient();
   namespace Values = Core::DisplayValueRegistry;
   const auto counter = []<class T>(T) -> Ref<Core::IDisplayValue<T>> {
-    const auto none = [](Delegate<void()>) {};
-    return New<Core::DisplayValue<T>>([] { return T{}; }, [](T a, T b) { return a + b; }, none,
-                                      none);
+    const auto none = [](Delegate<void()>) { return Subscription(); };
+    return New<Core::DisplayValue<T>>([] { return T{}; }, [](T a, T b) { return a + b; }, none);
   };
   for (const char* key : {Values::kExpKey, Values::kCashKey}) {
     Values::RegisterIDisplayValue<int64_t>(key, counter(int64_t{}));

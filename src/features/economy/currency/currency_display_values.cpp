@@ -18,13 +18,11 @@ class CurrencySource final : public Object {
     return CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(_currencyId)->Amount();
   }
 
-  void Attach(Delegate<void()> onChanged) {
+  Subscription Follow(Delegate<void()> onChanged) {
     _onChanged = std::move(onChanged);
-    _currencyChanged = _manager->OnUserCurrencyChanged().Subscribe(
+    return _manager->OnUserCurrencyChanged().Subscribe(
         BindWeak(this, &CurrencySource::HandleCurrenciesChanged));
   }
-
-  void Detach(Delegate<void()>) { _currencyChanged.Reset(); }
 
  private:
   void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {
@@ -34,7 +32,6 @@ class CurrencySource final : public Object {
   const int _currencyId;
   const Ref<ICurrencyManager> _manager = CurrencyManagerFactory::GetCurrencyManager();
   Delegate<void()> _onChanged;
-  Subscription _currencyChanged;
 };
 
 }  // namespace
@@ -44,8 +41,7 @@ void DisplayValueRegistryExtensions::RegisterDisplayValueForCurrencyId(int curre
   DisplayValueRegistry::RegisterIDisplayValue<int64_t>(
       GetKeyForCurrencyId(currencyId),
       New<DisplayValue<int64_t>>(Bind(source, &CurrencySource::Amount), &AddLong,
-                                 Bind(source, &CurrencySource::Attach),
-                                 Bind(source, &CurrencySource::Detach)));
+                                 Bind(source, &CurrencySource::Follow)));
 }
 
 void DisplayValueRegistryExtensions::RegisterDisplayValueForAllAvailableCurrencies() {

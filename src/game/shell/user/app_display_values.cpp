@@ -13,24 +13,12 @@ using Core::UserInfo;
 using PowerUps::PowerUpManager;
 
 /// Passes on those changes of the user that are changes of experience.
-class ExperienceWatcher final : public Object {
- public:
-  void Subscribe(Delegate<void()> handler) {
-    _handler = std::move(handler);
-    _userInfoChanged =
-        UserInfo::OnUserInfoChanged().Subscribe(Bind(this, &ExperienceWatcher::HandleChange));
-  }
-
-  void Unsubscribe(Delegate<void()>) { _userInfoChanged.Reset(); }
-
- private:
-  void HandleChange(UserInfo::UserInfoKeyType key) {
-    if (key == UserInfo::UserInfoKeyType::Experience) _handler();
-  }
-
-  Delegate<void()> _handler;
-  Subscription _userInfoChanged;
-};
+Subscription FollowExperience(Delegate<void()> handler) {
+  return UserInfo::OnUserInfoChanged().Subscribe(
+      Closure([handler = std::move(handler)](UserInfo::UserInfoKeyType key) {
+        if (key == UserInfo::UserInfoKeyType::Experience) handler();
+      }));
+}
 
 }  // namespace
 
@@ -41,11 +29,9 @@ void Initialize() {
 }
 
 void RegisterExp() {
-  const auto watcher = New<ExperienceWatcher>();
-  const auto experience = New<DisplayValue<int64_t>>(
-      [] { return UserInfo::Instance()->Experience(); },
-      Core::DisplayValueRegistryExtensions::AddLong, Bind(watcher, &ExperienceWatcher::Subscribe),
-      Bind(watcher, &ExperienceWatcher::Unsubscribe));
+  const auto experience =
+      New<DisplayValue<int64_t>>([] { return UserInfo::Instance()->Experience(); },
+                                 Core::DisplayValueRegistryExtensions::AddLong, &FollowExperience);
   Core::DisplayValueRegistry::RegisterIDisplayValue<int64_t>(Core::DisplayValueRegistry::kExpKey,
                                                              experience);
 }
@@ -54,8 +40,9 @@ void RegisterPowerUpInventory() {
   const auto total = New<DisplayValue<int>>(
       [] { return PowerUpManager::Instance()->GetTotalUserPowerUpAmount(); },
       Core::DisplayValueRegistryExtensions::AddInt,
-      [](Delegate<void()> handler) { PowerUpManager::PowerUpInventoryChanged() += handler; },
-      [](Delegate<void()> handler) { PowerUpManager::PowerUpInventoryChanged() -= handler; });
+      [](Delegate<void()> handler) {
+        return PowerUpManager::PowerUpInventoryChanged().Subscribe(std::move(handler));
+      });
   Core::DisplayValueRegistry::RegisterIDisplayValue<int>(kTotalPowerUpInventoryKey, total);
 }
 
