@@ -782,6 +782,28 @@ TEST_F(FirstTimeTutorialJourney, APracticeRoomWithoutItsPickerPlaysItsOneCard) {
   EXPECT_EQ(CountLogged("no card picker"), 1);
 }
 
+// A collection card that can't be made closes the reward screen as its Continue would, to the
+// lobby; the guide, which waited for the card, goes on there rather than hold the lobby's taps.
+TEST_F(FirstTimeTutorialJourney, ACollectionCardThatCantBeMadeLetsTheGuideGoOnInTheLobby) {
+  AcceptAndPickTheCard("ftue_no_card_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_no_card_claim");
+  player.Tap(kBingo);
+  WaitForItsTurn(kContinue, "ftue_no_card_chest");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_no_card_open");
+  player.Tap(kOpenChest);
+  WaitForItsTurn(kContinue, "ftue_no_card_collectible");
+  BreakTemplateOnce("post_game_collection_dialog");
+  player.Tap(kContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_no_card_last_word");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("card_picker_view_0/Button_0");
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  ExpectServerAgrees();
+}
+
 TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   Launch();
   player.DeclineTheTutorial();

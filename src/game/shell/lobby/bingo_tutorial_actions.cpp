@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
+#include "core/routines/coroutine_helper.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/tutorials/tutorial.h"
@@ -228,6 +229,20 @@ class TutorialActionEnterPostGame final : public TutorialAction {
     if (const auto lobby = application->GetLobbyController())
       lobby->SetCurrentWorldId(AppConstants::Instance()->DefaultWorldId());
     SwitchCamera(Game::kLobbyGameCamera);
+    // Once the step that the last tap ended has had its frame to go, none of the round's screens is
+    // left to wait for.
+    Core::CoroutineHelper::WaitOneFrame(Closure(&GoOnIfStillOnTheRound));
+  }
+
+  /// A step of the round still waiting in the lobby waits for a screen that went without showing,
+  /// such as a collection card that couldn't be made, with its gates holding the lobby: the
+  /// tutorial goes on at its next checkpoint, the lobby's.
+  static void GoOnIfStillOnTheRound() {
+    const auto tutorial = As<Tutorial>(TutorialManager::Instance()->CurrentTutorial());
+    if (!tutorial || !tutorial->IsPlaying() || tutorial->CurrentStep()->IsCheckpoint()) return;
+    Log::Info("The practice round's screens have gone; the tutorial goes on in the lobby.");
+    tutorial->GoOnAtTheNextCheckpoint();
+    tutorial->GoToNextStep();
   }
 
   bool _isFinishedLoading = false;
