@@ -67,6 +67,27 @@ TEST_F(VisualsTest, ThePackerFindsATightLayoutOrNone) {
   EXPECT_FALSE(RectanglePacker<PackingSprite>(New<PackingCanvas>(4, 7)).PackRectangles(boxes));
 }
 
+// A search that goes on past its first layout may try others after the best: the rectangles
+// come back where the best one put them, inside it and apart.
+TEST_F(VisualsTest, AfterALongSearchTheRectanglesStandWhereTheBestLayoutPutThem) {
+  Random::Seed(7);
+  for (int set = 0; set < 20; ++set) {
+    std::vector<Ref<IPackedRectangle>> boxes;
+    for (int i = 0; i < 12; ++i) {
+      boxes.push_back(New<Box>(IntVector2{Random::Range(1, 12), Random::Range(1, 12)}));
+    }
+    const auto sprite =
+        RectanglePacker<PackingSprite>(New<PackingCanvas>(60, 400), 0.99f, 6).PackRectangles(boxes);
+    ASSERT_TRUE(sprite);
+    for (int i = 0; i < Count(boxes); ++i) {
+      const IntVector2 corner = boxes[i]->Position() + boxes[i]->Size();
+      ASSERT_LE(corner.x, sprite->Width()) << "set " << set;
+      ASSERT_LE(corner.y, sprite->Height()) << "set " << set;
+      for (int j = 0; j < i; ++j) ASSERT_FALSE(AreaOf(*boxes[i]).Overlaps(AreaOf(*boxes[j])));
+    }
+  }
+}
+
 // Every split copies its line, so a grid that grows past its store still reads what each cell
 // held; lines that aren't there, or a store of no size, are refused by name.
 TEST(PackingGrid, GrowingKeepsEveryCellAndMisuseIsRefused) {

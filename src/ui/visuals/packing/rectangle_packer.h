@@ -49,8 +49,7 @@ class IPacker : public virtual Object {
 };
 
 /// Searches for a small area that holds all the rectangles, from wide and low towards narrow and
-/// tall. They keep the positions of the last attempt, which is the result's own only when the
-/// search stops at its first candidate.
+/// tall. They end where the result puts them, however many layouts were tried after it.
 template <class TSprite>
 class RectanglePacker final : public IPacker<TSprite> {
  public:
@@ -98,13 +97,19 @@ class RectanglePacker final : public IPacker<TSprite> {
     }
 
     Ref<TSprite> best;
+    std::pair<int, int> bestDimensions;  // of the attempt that made it
+    bool lastAttemptWasBest = false;
     int candidates = 0;
     int width = _canvas->MaxWidth();
     int height = rectangles.front()->Size().y;
     while (width >= widest) {
       const auto [candidate, deficit] = PackRectanglesInDimensions(rectangles, width, height);
+      lastAttemptWasBest = candidate && (!best || candidate->Area() < best->Area());
       if (candidate) {
-        if (!best || candidate->Area() < best->Area()) best = candidate;
+        if (lastAttemptWasBest) {
+          best = candidate;
+          bestDimensions = {width, height};
+        }
         const float efficiency = static_cast<float>(totalArea) / best->Area();
         if (efficiency >= CutoffEfficiency || ++candidates >= MaxNbrCandidateSprites) break;
         width = best->Width() - 1;
@@ -122,6 +127,11 @@ class RectanglePacker final : public IPacker<TSprite> {
         if (area < totalArea) ++height;
       }
     }
+    // Later attempts moved the rectangles, and left the canvas at their size: the same attempt
+    // again puts both back as the best had them.
+    if (best && !lastAttemptWasBest)
+      best = PackRectanglesInDimensions(rectangles, bestDimensions.first, bestDimensions.second)
+                 .sprite;
     return best;
   }
 
