@@ -232,6 +232,14 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
       LoadImageSpriteCoroutine(target, std::move(picture), Closure(onLoaded)));
 }
 
+}  // namespace
+
+bool ForgetLoadOnto(const Detail::Cell* target) {
+  return state->awaitedLoads.erase(target) > 0;
+}
+
+namespace {
+
 Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache) {
   const Ref<Sprite> packed = FindPacked(spriteName);
   if (!packed && !spriteName.empty())

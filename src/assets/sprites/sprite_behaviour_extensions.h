@@ -41,6 +41,10 @@ Ref<ICoroutineHelper> AsyncLoadSprites(const Ref<Selectable>& button,
                                        const std::string& pressedSpriteName,
                                        const std::string& disabledSpriteName,
                                        Callback callback = nullptr, bool shouldCache = false);
+/// A load still on its way to the target, by its identity, no longer lands there, as if something
+/// else had been asked for: for a loader of another kind that puts its own picture there now.
+/// Returns whether there was one; it had hidden the target until it landed.
+bool ForgetLoadOnto(const Detail::Cell* target);
 /// A social network's profile picture, or else the default one.
 Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::string& fbUserID,
                                         const std::string& defaultProfileImage,

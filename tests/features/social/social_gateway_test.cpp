@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/material.h"
@@ -201,6 +202,32 @@ TEST_F(SocialGatewayTest, AnImageShowsThePictureAskedForLastHoweverLateAnEarlier
   helper->ForgetPictureFor(*emptied);
   RunFrames(10);
   EXPECT_FALSE(emptied->GetSprite());
+  helper->ClearCachedProfileImages();
+}
+
+// A default picture put on an image first, as the map's friends and the picture helper do while a
+// friend's picture comes, is still on its way when the friend's lands: the friend's, asked for
+// last, stays, and the image shows.
+TEST_F(SocialGatewayTest, AFriendsPictureAskedForAfterADefaultStillOnItsWayStays) {
+  const std::string png = PngOf(Bitmap(2, 2, {40, 40, 200, 255}));
+  ServeFriendsPictures(png);
+  const auto helper = FacebookHelper::Instance();
+  const auto warm = SceneObject::Create("Warm")->AddComponent<Image>();
+  Core::CoroutineHelper::StartCoroutine(
+      helper->DownloadProfileImageForFbuid("2", "square", warm, "", true));
+  RunFrames(10);
+  const Ref<Sprite> friends = warm->GetSprite();
+  ASSERT_TRUE(friends);
+
+  const auto image = SceneObject::Create("Friend")->AddComponent<Image>();
+  Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(
+      image, "https://pictures.example/default.png", nullptr, false, false);
+  EXPECT_FALSE(image->IsEnabled()) << "hidden while its default comes";
+  Core::CoroutineHelper::StartCoroutine(
+      helper->DownloadProfileImageForFbuid("2", "square", image, "", true));
+  RunFrames(10);
+  EXPECT_EQ(image->GetSprite(), friends) << "the default came late and covered the friend";
+  EXPECT_TRUE(image->IsEnabled());
   helper->ClearCachedProfileImages();
 }
 

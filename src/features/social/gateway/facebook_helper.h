@@ -239,7 +239,10 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   Routine LoadDefaultSpriteForFbuid(std::string defaultImage);
   /// A picture still loading for the image no longer lands on it; the latest asked for does. For a
   /// view that shows something else there now, or nothing.
-  void ForgetPictureFor(const Object& target) { _picturesAwaited.Remove(target.Identity()); }
+  void ForgetPictureFor(const Object& target) {
+    _picturesAwaited.Remove(target.Identity());
+    _picturesToShow.Remove(target.Identity());
+  }
   /// Emptied at every logout.
   void ClearCachedProfileImages() { _cachedProfileImages.Clear(); }
 
@@ -356,6 +359,10 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   uint64_t AwaitPictureFor(Detail::Cell* target);
   /// Whether the picture is still the one awaited there; it no longer is, either way.
   bool TakeAwaitedPicture(Detail::Cell* target, uint64_t number);
+  // The targets whose earlier load, of the sprite loader, a picture asked for here took the place
+  // of: that load had hidden them, so the picture that lands shows them.
+  OrderedSet<Detail::Cell*> _picturesToShow;
+  void ShowIfItsLoadWasHidden(Detail::Cell* target, Behaviour* shown);
   std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
   bool _hasCachedInvitableFriends = false;
   int64_t _cachedInvitableFriendsTimestamp = 0;

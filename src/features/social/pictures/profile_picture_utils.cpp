@@ -47,8 +47,13 @@ void ProfilePictureUtils::SetupProfilePicture(
   FacebookHelper::Instance()->ForgetPictureFor(*profilePicture);
   Core::SpriteBehaviourExtensions::AsyncLoadSprite(
       profilePicture, defaultName,
-      Bind(profilePicture, [image = profilePicture.Get()](bool) { image->SetEnabled(true); }), true,
-      true);
+      // One replaced by a later picture, the friend's asked for after it say, leaves the image to
+      // it.
+      Bind(profilePicture,
+           [image = profilePicture.Get()](bool applied) {
+             if (applied) image->SetEnabled(true);
+           }),
+      true, true);
 }
 
 void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,

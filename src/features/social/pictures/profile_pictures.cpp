@@ -252,6 +252,9 @@ Routine FacebookHelper::LoadDefaultSpriteForFbuid(std::string defaultImage) {
 
 uint64_t FacebookHelper::AwaitPictureFor(Detail::Cell* target) {
   if (!target) return 0;
+  // The last asked for lands: a picture that the sprite loader still brings to the same target,
+  // the default one put there first, say, must not cover this one when it lands later.
+  if (Core::SpriteBehaviourExtensions::ForgetLoadOnto(target)) _picturesToShow.Add(target);
   _picturesAwaited[target] = ++_picturesAsked;
   return _picturesAsked;
 }
@@ -261,6 +264,11 @@ bool FacebookHelper::TakeAwaitedPicture(Detail::Cell* target, uint64_t number) {
   if (!awaited || *awaited != number) return false;
   _picturesAwaited.Remove(target);
   return true;
+}
+
+void FacebookHelper::ShowIfItsLoadWasHidden(Detail::Cell* target, Behaviour* shown) {
+  // The forgotten load had hidden it, and would have shown it again when it landed.
+  if (_picturesToShow.Remove(target) && shown) shown->SetEnabled(true);
 }
 
 Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profileImage,
@@ -275,12 +283,15 @@ Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profile
     if (TakeAwaitedPicture(target, asked) && profileImage) {
       profileImage->SetSprite(sprite);
       profileImage->SetMaterial(nullptr);
+      ShowIfItsLoadWasHidden(target, profileImage.Get());
     }
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
-  if (TakeAwaitedPicture(target, asked) && profileImage)
+  if (TakeAwaitedPicture(target, asked) && profileImage) {
     profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+    ShowIfItsLoadWasHidden(target, profileImage.Get());
+  }
 }
 
 Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRenderer> profileSprite,
@@ -294,12 +305,15 @@ Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRendere
     if (TakeAwaitedPicture(target, asked) && profileSprite) {
       profileSprite->SetSprite(sprite);
       profileSprite->SetMaterial(New<Material>(Shader::Find("Sprites/Default")));
+      ShowIfItsLoadWasHidden(target, profileSprite.Get());
     }
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
-  if (TakeAwaitedPicture(target, asked) && profileSprite)
+  if (TakeAwaitedPicture(target, asked) && profileSprite) {
     profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+    ShowIfItsLoadWasHidden(target, profileSprite.Get());
+  }
 }
 
 Routine FacebookHelper::DownloadProfileImageForFbuid(std::string fbuid, std::string size,
@@ -308,8 +322,10 @@ Routine FacebookHelper::DownloadProfileImageForFbuid(std::string fbuid, std::str
   if (fbuid.empty()) {
     const uint64_t asked = AwaitPictureFor(profileImage.Identity());
     co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
-    if (TakeAwaitedPicture(profileImage.Identity(), asked) && profileImage)
+    if (TakeAwaitedPicture(profileImage.Identity(), asked) && profileImage) {
       profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+      ShowIfItsLoadWasHidden(profileImage.Identity(), profileImage.Get());
+    }
     co_return;
   }
   co_await Wait(StartRoutine(DownloadProfileImage(
@@ -324,8 +340,10 @@ Routine FacebookHelper::DownloadProfileSpriteForFbuid(std::string fbuid, std::st
     if (defaultImage.empty()) co_return;
     const uint64_t asked = AwaitPictureFor(profileSprite.Identity());
     co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
-    if (TakeAwaitedPicture(profileSprite.Identity(), asked) && profileSprite)
+    if (TakeAwaitedPicture(profileSprite.Identity(), asked) && profileSprite) {
       profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+      ShowIfItsLoadWasHidden(profileSprite.Identity(), profileSprite.Get());
+    }
     co_return;
   }
   co_await Wait(StartRoutine(DownloadProfileSprite(
