@@ -96,6 +96,34 @@ TEST_F(ModelsJourney, AnimatedModelsAreDrawnInEveryFrameOnlyWhileTheGameRunsFast
   EXPECT_TRUE(camera->IsEnabled());
 }
 
+// The controller switched off, or its object put away, in the middle of a frame drawn on demand or
+// while it draws in every frame, leaves its camera off.
+TEST_F(ModelsJourney, TheCameraGoesOffWithItsController) {
+  using Tier = PerformanceTracking::PerformanceTier;
+  const Ref<UI3DCameraController> controller = UI3DCameraController::Find();
+  const Ref<Camera> camera = controller->TargetCamera();
+  RunFrames(2);
+  ASSERT_TRUE(camera->IsEnabled()) << "drawing in every frame";
+  controller->SetEnabled(false);
+  EXPECT_FALSE(camera->IsEnabled());
+  controller->SetEnabled(true);
+  RunFrames(2);
+  EXPECT_TRUE(camera->IsEnabled());
+
+  controller->UpdateOnTierChange(Tier::HIGH, Tier::LOW);
+  controller->Refresh();
+  RunFrames(2);
+  ASSERT_FALSE(camera->IsEnabled()) << "drawing on demand";
+  MeshCombinerManager::MeshUpdated()();
+  ASSERT_TRUE(camera->IsEnabled());
+  controller->Owner().SetActive(false);
+  EXPECT_FALSE(camera->IsEnabled());
+  controller->Owner().SetActive(true);
+  RunFrames(2);
+  EXPECT_FALSE(camera->IsEnabled());
+  controller->UpdateOnTierChange(Tier::LOW, Tier::HIGH);
+}
+
 TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {
   const auto models = [] { return Scenes::FindComponents<UI3DModel>().size(); };
   ASSERT_EQ(models(), 2u);

@@ -60,6 +60,10 @@ void UI3DCameraController::OnStart() {
 void UI3DCameraController::OnDisable() {
   _meshUpdated.Reset();
   Performance::GetInstance()->RemoveListener(this);
+  // Nothing drives the camera now: a frame drawn on demand, whose routine a deactivation ends
+  // before it switches the camera off, or the constant drawing of animated models, stops here.
+  _renderCoroutine.Stop();
+  if (const Ref<Camera> camera = TargetCamera()) camera->SetEnabled(false);
 }
 
 void UI3DCameraController::Setup() {
