@@ -83,6 +83,12 @@ Ref<CraftMessage> Craft(int id, int product, int maturity, std::vector<std::pair
 
 class CraftingTest : public Testing::BoardClientTest<CraftHost> {
  protected:
+  void LoadModels(Core::GameContextController& context) override {
+    BoardClientTest::LoadModels(context);
+    CraftList::Instance()->InitGameContextModel(context, "Crafts", Core::CacheDataType::System,
+                                                true);
+  }
+
   void SetUp() override {
     BoardClientTest::SetUp();
 
@@ -214,6 +220,18 @@ TEST_F(CraftingTest, TheListFindsCraftsByProductAndByEveryPartEntry) {
   ASSERT_TRUE(Storage()->UnstoreItem(kFlour, 3));
   EXPECT_FALSE(crafter->StartCraft(1));
   EXPECT_EQ(host->cash, 100);
+  // Nothing to harvest: refused, with its error.
+  EXPECT_FALSE(crafter->HarvestCraft());
+  EXPECT_EQ(crafter->HarvestModel->ErrorCode(), -1);
+
+  // New crafts: both look-ups are made again from them, not from what was asked before.
+  auto crafts = New<CraftDictionaryMessage>();
+  crafts->data[3] = Craft(3, kBread, 10, {{kScarecrow, 1}});
+  DeliverModels({{"Crafts", crafts}});
+  EXPECT_TRUE(list->GetCraftsRequiringPart(kFlour).empty());
+  ASSERT_EQ(list->GetCraftsRequiringPart(kScarecrow).size(), 1u);
+  ASSERT_EQ(list->GetCraftsWithResult(kBread).size(), 1u);
+  EXPECT_EQ(list->GetCraftsWithResult(kBread).front()->BaseCraft().craftId, 3);
 }
 
 }  // namespace
