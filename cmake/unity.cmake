@@ -1,7 +1,7 @@
 # Sources that the players' build compiles one by one, as each defines a file-local name that
 # another source of its batch defines too, or must not see its neighbours' names.
 set(glimmerhall_compiled_alone
-  server/features/core.cpp
+  server/features/account.cpp
   server/features/room_mastery.cpp
   server/features/store.cpp
   server/features/tournaments_brackets.cpp

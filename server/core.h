@@ -8,7 +8,7 @@
 #include "server/feature.h"
 
 // What a call and every feature share: the two models that every feature has a share in, and the
-// checks of the client's times. The core feature (features/core.cpp) defines them; a feature's own
+// checks of the client's times, defined beside it in core.cpp, below the features; a feature's own
 // app_constants.yaml and user_info.yaml add its fields.
 namespace Tarnix::Server {
 

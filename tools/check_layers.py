@@ -273,8 +273,30 @@ def placed(root):
                            f" headers alone, not {include[1]}")
 
 
+def own_headers(root):
+    """A fault for each source whose own header, the first that it includes when that one bears its
+    name, lies in another folder: what a header declares is defined beside it, so that a folder's
+    bodies stand where its contracts do, and an include can't hide that a lower folder's contract
+    is written in a higher one."""
+    for path in sorted(path for tree in ("src",) + BESIDE for path in (root / tree).rglob("*.cpp")):
+        name = path.relative_to(root)
+        for number, line in enumerate(path.read_text().splitlines(), 1):
+            if not (include := OWN_INCLUDE.match(line)):
+                continue
+            target = include[1]
+            header = pathlib.PurePath(target)
+            if header.stem == path.stem and "/" in target:
+                first = target.split("/")[0]
+                folder = root / header.parent if first in BESIDE else root / "src" / header.parent
+                if folder != path.parent:
+                    yield (f"{name}:{number}: defines what {target} declares, in another folder:"
+                           " write a header's bodies beside it")
+            break
+
+
 def faults(root):
     yield from placed(root)
+    yield from own_headers(root)
     knots = read_knots(root)
     seen_knots = set()
     # (parent, from, to) -> [(file, line, header, faulted by another rule)]: includes between two

@@ -56,6 +56,10 @@ printf '#include "../server/call.h"\n#include "core/a.h"\n' >"$tree/tests/suppor
 mkdir -p "$tree"/{scripts,cmake}
 printf '#include "base/log.h"\n' >"$tree/scripts/tool.cpp"
 printf '#include <vector>\n#include "base/log.h"\n' >"$tree/cmake/precompiled.h"
+# A header's bodies lie beside it.
+mkdir -p "$tree"/src/core/rules
+printf '#include "core/a.h"\n' >"$tree/src/core/rules/a.cpp"
+printf '#include "core/rules/rule.h"\n' >"$tree/src/core/rules/rule.cpp"
 # A listed knot passes; one that is gone, that no longer points up or ties two children both
 # ways, must be struck.
 printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\nsrc/engine/runtime/clock.cpp engine/scene/scene.h\n' \
@@ -65,6 +69,7 @@ if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then ex
 diff - <(echo "$report") <<'TEXT'
 cmake/precompiled.h:2: cmake/ holds the libraries' headers alone, not base/log.h
 scripts/tool.cpp:1: scripts/ belongs to no tree of the order: put its sources in src/ or a tree beside it, and name it in BESIDE
+src/core/rules/a.cpp:1: defines what core/a.h declares, in another folder: write a header's bodies beside it
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
 src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game
