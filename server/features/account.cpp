@@ -1,11 +1,10 @@
-#include "server/core.h"
-
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/app_versions.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
+#include "server/core.h"
 #include "server/features/social.h"
 
 // The account itself: logging in, the texts, the settings.
