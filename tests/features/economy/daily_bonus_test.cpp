@@ -187,6 +187,18 @@ TEST_F(EconomyDialogTest, TheDailyBonusShowsOncePaysOnceAndClosesWhenItsTicketsL
   EXPECT_EQ(Tickets(), 600);
 }
 
+// The dialog closes when its last ticket lands: one set to fly none closes at the claim.
+TEST_F(EconomyDialogTest, ADialogWithNoTicketsToFlyClosesAtItsClaim) {
+  StartViews();
+  const auto dialog = New<DailyBonusViewController>(New<DailyBonusModel>());
+  DailyBonusViewController::Present(dialog, ViewPresentation::Background);
+  player.WaitFor("daily_bonus_dialog");
+  const int64_t before = Tickets();
+  dialog->ClaimBonus(nullptr, nullptr, 0);
+  player.WaitUntilGone("daily_bonus_dialog");
+  EXPECT_EQ(Tickets(), before + 100);
+}
+
 TEST_F(EconomyDialogTest, RewardsWonListsThemAndIsReused) {
   using namespace Rewards;
   StartViews();

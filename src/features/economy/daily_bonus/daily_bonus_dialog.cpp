@@ -127,6 +127,8 @@ void DailyBonusViewController::Claim(const Ref<SceneObject>& container,
   _rewardAnimationTarget = target;
   _rewardAnimationCount = count;
   _itemViewControllerCollection.Refresh();
+  // It closes when the last ticket lands: with none to fly, nothing would ever close it.
+  if (count < 1) HandleLastItemAnimateComplete();
 }
 
 void DailyBonusViewController::ShowClaimError() {
