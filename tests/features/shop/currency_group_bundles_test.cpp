@@ -126,7 +126,7 @@ TEST_F(CurrencyGroupBundleShopItemTest, ABoughtBundleSucceedsWithoutAMessageAndI
     std::string outcome;
     bundle->Purchase(
         Closure([&](const std::string& message) { outcome = "success '" + message + "'"; }),
-        Closure([&](const std::string&) { outcome = "error"; }),
+        Closure([&](const CurrencyShop::PurchaseFailure&) { outcome = "error"; }),
         Closure([&] { outcome = "cancel"; }));
     ASSERT_TRUE(Testing::RunUntil([&] { return !outcome.empty(); })) << heard;
     Settle();

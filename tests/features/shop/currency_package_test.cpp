@@ -106,7 +106,7 @@ TEST_F(CurrencyPackageTest, BuyingTakesTheDiscountedPriceAndTheServerAgreesAfter
   std::string result;
   Named(kCoins, "Sack of Coins")
       ->Purchase(Closure([&](const std::string& message) { result = message; }),
-                 Closure([&](const std::string& error) { result = error; }), nullptr);
+                 Closure([&](const PurchaseFailure& failure) { result = failure.error; }), nullptr);
   EXPECT_EQ(result, "Success");
   EXPECT_EQ(ClientBalance(kGems), 0);
   EXPECT_EQ(ClientBalance(kCoins), coins + 6500);
@@ -126,7 +126,7 @@ TEST_F(CurrencyPackageTest, APackageThePlayerCantPayChangesNothing) {
   const auto sack = Named(kCoins, "Sack of Coins");
   EXPECT_FALSE(sack->CanPurchase());
   sack->Purchase(Closure([&](const std::string& message) { result = message; }),
-                 Closure([&](const std::string& error) { result = error; }), nullptr);
+                 Closure([&](const PurchaseFailure& failure) { result = failure.error; }), nullptr);
   EXPECT_EQ(result, "UserCannotAfford");
   EXPECT_EQ(ClientBalance(kGems), 44);
   EXPECT_EQ(ClientBalance(kCoins), coins);

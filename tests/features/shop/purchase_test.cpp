@@ -41,6 +41,7 @@ struct Outcome {
   int errors = 0;
   int cancels = 0;
   std::string message;
+  bool mayHaveCharged = false;
 
   int Count() const { return successes + errors + cancels; }
 };
@@ -71,9 +72,10 @@ class PurchaseTest : public StoreClientTest {
                         ++outcome.successes;
                         outcome.message = message;
                       }),
-                      Closure([&outcome](const std::string& error) {
+                      Closure([&outcome](const PurchaseFailure& failure) {
                         ++outcome.errors;
-                        outcome.message = error;
+                        outcome.message = failure.error;
+                        outcome.mayHaveCharged = failure.mayHaveCharged;
                       }),
                       Closure([&outcome] { ++outcome.cancels; }));
     (void)Testing::RunUntil([&] { return outcome.Count() > 0; }, 3);
@@ -135,6 +137,7 @@ TEST_F(PurchaseTest, WhatTheStoreTookIsCompletedAtTheNextStartAndGrantedOnce) {
 
     const Outcome outcome = Buy(answer);
     EXPECT_EQ(outcome.errors, 1) << name;
+    EXPECT_TRUE(outcome.mayHaveCharged) << name;
     EXPECT_EQ(outcome.Count(), 1) << name;
     EXPECT_EQ(StandInStore::OwnedProductIds(), std::vector<std::string>{kBag}) << name;
 
@@ -254,6 +257,7 @@ TEST_F(PurchaseTest, APurchaseThatIsNotMadeChangesNothingAndEndsOnce) {
     const Outcome outcome = Buy(answer, errorCode);
     EXPECT_EQ(outcome.cancels, cancels) << errorCode;
     EXPECT_EQ(outcome.errors, errors) << errorCode;
+    EXPECT_FALSE(outcome.mayHaveCharged) << "refused, nothing charged: " << errorCode;
     EXPECT_EQ(outcome.successes, 0);
   }
   EXPECT_EQ(Buy(StandInStoreAnswer::NoAnswer).Count(), 0);

@@ -118,7 +118,9 @@ TEST_F(RewardGroupBundlesTest, ABoughtBundleIsGrantedByTheServerAndReportsSucces
   Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
   std::string outcome;
   bundle->Purchase(Closure([&](const std::string& message) { outcome = message; }),
-                   Closure([&](const std::string& error) { outcome = "error " + error; }),
+                   Closure([&](const CurrencyShop::PurchaseFailure& failure) {
+                     outcome = "error " + failure.error;
+                   }),
                    Closure([&] { outcome = "cancel"; }));
   ASSERT_TRUE(Testing::RunUntil([&] { return !outcome.empty(); }));
   Settle();

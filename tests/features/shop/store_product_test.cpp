@@ -122,9 +122,13 @@ TEST_F(StoreProductTest, ACoinPackageTakesGemsOrSaysThatTheyAreMissing) {
       1200, Currency::CurrencyType::FAVORPOINTS);
   std::vector<std::string> messages;
   const auto note = Closure([&](const std::string& message) { messages.push_back(message); });
+  const auto failed = Closure([&](const PurchaseFailure& failure) {
+    messages.push_back(failure.error);
+    EXPECT_FALSE(failure.mayHaveCharged) << "paid in gems";
+  });
   CoinPackage package(New<CoinRecord>());
-  package.Purchase(note, note, nullptr);
-  package.Purchase(note, note, nullptr);
+  package.Purchase(note, failed, nullptr);
+  package.Purchase(note, failed, nullptr);
   EXPECT_EQ(messages, (std::vector<std::string>{"Got 1200 coins. Spent 1,200 gems",
                                                 "You do not have enough gems."}));
 }

@@ -324,10 +324,10 @@ void BundlePackViewController::HandlePurchaseSuccess(const std::string&) {
                                              ViewPresentation::Immediate);
 }
 
-void BundlePackViewController::HandlePurchaseError(const std::string& error) {
+void BundlePackViewController::HandlePurchaseError(const CurrencyShop::PurchaseFailure& failure) {
   Tarnix::UI::ProcessingViewController::Dismiss();
   ShowErrorDialog();
-  TrackResult(BundlePacksManager::Instance()->ProductId(), false, error);
+  TrackResult(BundlePacksManager::Instance()->ProductId(), false, failure.error);
 }
 
 void BundlePackViewController::HandlePurchaseCancelled() {

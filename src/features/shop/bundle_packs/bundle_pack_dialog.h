@@ -158,7 +158,7 @@ class BundlePackViewController final
   void OnDismissed() override;
   void ShowErrorDialog() const;
   void HandlePurchaseSuccess(const std::string& message);
-  void HandlePurchaseError(const std::string& error);
+  void HandlePurchaseError(const CurrencyShop::PurchaseFailure& failure);
   void HandlePurchaseCancelled();
 
   Ref<BundlePackView> _bundlePackView;

@@ -9,7 +9,6 @@ namespace Tarnix::CurrencyShop {
 using Currency::GameCurrencyReward;
 
 namespace {
-bool failureMayHaveCharged = false;
 
 /// The store says whether it refused before any charge; an answer it couldn't give whole, or a
 /// product still owned, may stand for money taken.
@@ -18,10 +17,6 @@ bool StoreMayHaveCharged(Android::GoogleIAB::ResponseCode code) {
   return code == ResponseCode::BadResponse || code == ResponseCode::ItemAlreadyOwned;
 }
 }  // namespace
-
-bool StoreProductDevice::FailureMayHaveCharged() {
-  return failureMayHaveCharged;
-}
 
 StoreProduct::StoreProduct(const StoreProductMessage& message, IAPProduct iapProduct)
     : _iapProduct(std::move(iapProduct)),
@@ -99,9 +94,7 @@ class StoreProductDevice::Transaction final : public Object {
   void Fail(const std::string& error, bool mayHaveCharged) {
     const auto fail = _errorCallback;
     End();
-    failureMayHaveCharged = mayHaveCharged;
-    fail(error);
-    failureMayHaveCharged = false;
+    fail({error, mayHaveCharged});
   }
 
   /// Each purchase ends once: a late report reaches nobody.

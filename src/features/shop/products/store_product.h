@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "features/shop/products/iap_adapter.h"
 #include "game_data/currency/currency_reward.h"
 
@@ -37,7 +40,21 @@ enum class StoreProductBannerType : int32_t {
   BonusSale = 3
 };
 
-using PurchaseErrorCallback = Delegate<void(const std::string& error)>;
+/// Why a purchase failed, and whether it may have cost the player money: the store took it and the
+/// server hasn't granted it yet, the player owns one still to be granted, or the store's answer
+/// couldn't be read. Never for a purchase that the store refused, which charged nothing, nor for
+/// one paid in the game's own currencies. It travels with the failure, so that whoever tells the
+/// player reads the failure told, whatever came before or in between.
+struct PurchaseFailure {
+  PurchaseFailure(std::string error, bool mayHaveCharged = false)
+      : error(std::move(error)), mayHaveCharged(mayHaveCharged) {}
+  PurchaseFailure(const char* error) : PurchaseFailure(std::string(error)) {}
+
+  std::string error;
+  bool mayHaveCharged = false;
+};
+
+using PurchaseErrorCallback = Delegate<void(const PurchaseFailure& failure)>;
 using PurchaseCancelCallback = Delegate<void()>;
 
 /// Something sold for real money. The server says what it gives, the app store what it costs.
@@ -139,12 +156,6 @@ class StoreProductDevice : public StoreProduct {
   /// still waiting.
   void Purchase(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
                 PurchaseCancelCallback cancelCallback) override;
-
-  /// Whether the purchase whose failure is being told may have cost the player money: the store
-  /// took it and the server hasn't granted it yet, the player owns one still to be granted, or the
-  /// store's answer couldn't be read. False for a purchase that the store refused, which charged
-  /// nothing. Read by the failure's listeners, which are told at once.
-  static bool FailureMayHaveCharged();
 
  private:
   /// One purchase's callbacks and the store's reports to it. The store holds it, not the product,

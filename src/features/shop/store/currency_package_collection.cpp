@@ -519,10 +519,10 @@ void CurrencyPackageCollectionViewController::HandleConfirmationDismissed() {
   CompletePurchase();
 }
 
-void CurrencyPackageCollectionViewController::HandlePurchaseFailed(const std::string&) {
+void CurrencyPackageCollectionViewController::HandlePurchaseFailed(const PurchaseFailure& failure) {
   CompletePurchase();
   if (const auto owner = _delegate.Lock())
-    owner->HandleNotEnoughCurrency(_dataSource->CurrencyId());
+    owner->HandleNotEnoughCurrency(_dataSource->CurrencyId(), failure.mayHaveCharged);
   TrackPurchase(false);
 }
 

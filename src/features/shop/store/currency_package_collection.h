@@ -104,10 +104,10 @@ class RewardGroupBundleStoreItemModel final : public CurrencyStoreItemModel {
   Ref<ICurrencyShopItemProvider> ShopItemProvider() const override;
 };
 
-/// Whoever shows a list: told when a purchase failed.
+/// Whoever shows a list: told when a purchase failed, and whether it may have cost money.
 class ICurrencyPackageCollectionViewControllerDelegate : public virtual Object {
  public:
-  virtual void HandleNotEnoughCurrency(int currencyId) = 0;
+  virtual void HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) = 0;
 };
 
 /// Where a list's places are: told by the list's component.
@@ -347,7 +347,7 @@ class CurrencyPackageCollectionViewController final
   void HandleItemsReceived(const ShopItems& items);
   void HandlePurchaseSucceeded(const std::string& message);
   void HandleGemPurchaseSucceeded(const std::string& message);
-  void HandlePurchaseFailed(const std::string& error);
+  void HandlePurchaseFailed(const PurchaseFailure& failure);
   void HandlePurchaseCancelled();
   void HandleConfirmationDismissed();
   void CompletePurchase();

@@ -68,15 +68,14 @@ void CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
       UI::ViewPresentation::Immediate);
 }
 
-void CurrencyShopUtils::PresentNotEnoughCurrencyMessage() {
+void CurrencyShopUtils::PresentNotEnoughCurrencyMessage(bool mayHaveCharged) {
   const auto strings = Core::AppStrings::Instance();
   UI::MessageViewController::Present(
       {.header = strings->StringForKey("CURRENCY_SHOP:ERROR:HEADER"),
        // A purchase that the store refused cost nothing; one that it may have charged for is kept
        // until the server grants it.
-       .message = strings->StringForKey(CurrencyShop::StoreProductDevice::FailureMayHaveCharged()
-                                            ? "CURRENCY_SHOP:ERROR:BODY"
-                                            : "CURRENCY_SHOP:ERROR:NOT_CHARGED:BODY"),
+       .message = strings->StringForKey(mayHaveCharged ? "CURRENCY_SHOP:ERROR:BODY"
+                                                       : "CURRENCY_SHOP:ERROR:NOT_CHARGED:BODY"),
        .positiveButtonText = strings->StringForKey("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
        .showCloseButton = true},
       UI::ViewPresentation::Immediate);

@@ -12,8 +12,9 @@ namespace CurrencyShopUtils {
 /// For the currency of the cost that the player lacks; nothing when none is lacking.
 void OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost);
 void OpenCurrencyStore(int currencyId);
-/// The store's own message that a price can't be paid, over whatever shows.
-void PresentNotEnoughCurrencyMessage();
+/// The store's own message that a purchase failed, over whatever shows: that nothing paid for is
+/// lost, for one that may have cost money, else that nothing was charged.
+void PresentNotEnoughCurrencyMessage(bool mayHaveCharged);
 }  // namespace CurrencyShopUtils
 
 }  // namespace Tarnix::Shop

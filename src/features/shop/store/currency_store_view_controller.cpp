@@ -147,13 +147,13 @@ void CurrencyStoreViewController::HandleSpecialSaleButtonPressed() {
                                       UI::ViewPresentation::Immediate);
 }
 
-void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId) {
+void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId, bool mayHaveCharged) {
   const int gems = Core::SharedConstants::Instance()->FavorCurrencyId();
   if (currencyId != gems) {
     SetActiveCurrencyId(gems);
     return;
   }
-  Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage();
+  Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage(mayHaveCharged);
 }
 
 REGISTER_QUEST_ACTION(GoToCurrencyStoreAction);

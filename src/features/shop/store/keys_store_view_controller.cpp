@@ -66,7 +66,7 @@ void KeysStoreViewController::PresentPackageList(
   _currencyPackageCollectionViewController->ShowView();
 }
 
-void KeysStoreViewController::HandleNotEnoughCurrency(int) {
+void KeysStoreViewController::HandleNotEnoughCurrency(int, bool) {
   Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
       Core::SharedConstants::Instance()->CashCurrencyId());
 }

@@ -76,8 +76,8 @@ void SpecialSalesViewController::PresentPackageList(
   _currencyPackageCollectionViewController->ShowView();
 }
 
-void SpecialSalesViewController::HandleNotEnoughCurrency(int) {
-  Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage();
+void SpecialSalesViewController::HandleNotEnoughCurrency(int, bool mayHaveCharged) {
+  Shop::CurrencyShopUtils::PresentNotEnoughCurrencyMessage(mayHaveCharged);
 }
 
 void SpecialSalesViewController::OnDismissed() {

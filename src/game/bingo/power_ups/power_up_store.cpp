@@ -303,7 +303,7 @@ void PowerUpStoreViewController::HandleConfirmationDismissed() {
   RefreshHandlePurchaseComplete();
 }
 
-void PowerUpStoreViewController::HandlePurchaseFailed(const std::string&) {
+void PowerUpStoreViewController::HandlePurchaseFailed(const CurrencyShop::PurchaseFailure&) {
   const Ref<CurrencyShop::ICurrencyShopItem> item = std::exchange(_purchasedPowerUp, nullptr);
   // Whatever went wrong, the player is shown where to get more coins.
   CurrencyShop::CurrencyStoreViewController::Present(

@@ -206,7 +206,7 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   void OnDismissed() override;
 
   void HandlePurchaseSucceeded(const std::string& message);
-  void HandlePurchaseFailed(const std::string& error);
+  void HandlePurchaseFailed(const CurrencyShop::PurchaseFailure& failure);
   void HandlePurchaseCancelled();
   void ShowPurchaseConfirmation();
   void HandleConfirmationDismissed();

@@ -418,8 +418,8 @@ void PowerUpMeterViewController::HandlePowerUpButtonPressed() {
 void PowerUpMeterViewController::HandlePowerUpBuyButtonPressed() {
   const Ref<IPowerUpPackage> package = InGamePowerUpPackage();
   if (!package) return;
-  package->Purchase(Closure([](const std::string&) {}), Closure([](const std::string&) {}),
-                    Closure([] {}));
+  package->Purchase(Closure([](const std::string&) {}),
+                    Closure([](const CurrencyShop::PurchaseFailure&) {}), Closure([] {}));
 }
 
 int PowerUpMeterViewController::PowerUpChargeLevel() const {
