@@ -1,7 +1,8 @@
 // Facebook's friends and app requests through the gateway, with a scripted social service: each
 // request takes only its own result, the invitable friends are served from a fresh list, a
 // missing friends permission is told at once, a refused login or permission ends what waited on
-// it, and a request left unanswered over a trip to the background is reported lost.
+// it, only Facebook's first answer ends the logins that wait, and a request left unanswered over a
+// trip to the background is reported lost.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,35 @@ TEST_F(FacebookFriendsTest, ARefusedLoginOrPermissionLetsItsWaitingRequestGo) {
   EXPECT_EQ(told, "User cancelled (cancelled); user_friends: Not logged in.");
   EXPECT_TRUE(sdk->sent.empty());
   EXPECT_EQ(LiveObjectCount(), before) << "a refused chain still holds itself";
+}
+
+// Only Facebook's answers end Facebook's requests, every waiting login hears the first of them,
+// and a log-out with nobody logged in asks the service nothing and answers nothing.
+TEST_F(FacebookFriendsTest, OnlyFacebooksFirstAnswerEndsEveryLoginThatWaitsForIt) {
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Never;
+  std::vector<std::string> told;
+  const auto tell = [&told](const std::string& who) {
+    return [&told, who](const std::string& message, bool) { told.push_back(who + ": " + message); };
+  };
+  helper->Login(tell("first"));
+  helper->Login(tell("second"));
+  RunFrames(2);
+  EXPECT_EQ(sdk->logInCount, 2);
+
+  sdk->LoginFailed(Core::SocialProvider::Other, "elsewhere", "");
+  EXPECT_TRUE(told.empty()) << "another network's answer";
+  EXPECT_TRUE(helper->IsWaitingForCallback());
+  sdk->LoginFailed(Core::SocialProvider::Facebook, "refused", "");
+  sdk->LoginFailed(Core::SocialProvider::Facebook, "again", "");
+  EXPECT_EQ(told, (std::vector<std::string>{"first: refused", "second: refused"}));
+  EXPECT_FALSE(helper->IsWaitingForCallback());
+
+  int failures = 0;
+  helper->Logout([&failures](const std::string&) { ++failures; }, true);
+  RunFrames(2);
+  EXPECT_EQ(sdk->logOutCount, 0);
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(helper->IsSilentLogOut());
 }
 
 TEST_F(FacebookFriendsTest, ARequestStillUnansweredSoonAfterABackgroundTripIsReportedLost) {
