@@ -138,7 +138,7 @@ TEST_F(EconomySyncTest, AThousandSeededActionsLeaveTheClientAndTheServerAlike) {
         if (packages.empty()) break;
         const auto package = packages[pick(static_cast<int>(packages.size()))];
         package->Purchase(Closure([&](const std::string&) { ++packagesBought; }),
-                          Closure([](const std::string&) {}), Closure([] {}));
+                          Closure([](const CurrencyShop::PurchaseFailure&) {}), Closure([] {}));
         break;
       }
       default:
@@ -173,8 +173,10 @@ TEST_F(EconomySyncTest, APackagesDrawIsSeededByItsPlaceAmongThePlayersPurchases)
     AppUserStats::Instance()->SetBetModesIntroViewSeen(
         !AppUserStats::Instance()->BetModesIntroViewSeen());
     std::string result;
-    package->Purchase(Closure([&](const std::string& text) { result = text; }),
-                      Closure([&](const std::string& text) { result = text; }), Closure([] {}));
+    package->Purchase(
+        Closure([&](const std::string& text) { result = text; }),
+        Closure([&](const CurrencyShop::PurchaseFailure& failure) { result = failure.error; }),
+        Closure([] {}));
     ASSERT_EQ(result, "Success!!!!");
 
     const std::string text = PowerUpDraws::PackageText(bought++, package->ItemId());
@@ -207,8 +209,10 @@ TEST_F(EconomySyncTest, APurchaseKeptAheadOfItsModelsLeavesTheCountAsTheServersA
   const auto buy = [] {
     const auto package = PowerUps::PowerUpPackageManager::Instance()->StorePowerUpPackages()[1];
     std::string result;
-    package->Purchase(Closure([&](const std::string& text) { result = text; }),
-                      Closure([&](const std::string& text) { result = text; }), Closure([] {}));
+    package->Purchase(
+        Closure([&](const std::string& text) { result = text; }),
+        Closure([&](const CurrencyShop::PurchaseFailure& failure) { result = failure.error; }),
+        Closure([] {}));
     EXPECT_EQ(result, "Success!!!!");
   };
   CrashEngineLeaving(DataFolderWhileWritesWait(buy));
