@@ -183,6 +183,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _held.clear();
   _heldFor = 0;
   _holdingInThisRun = false;
+  _heldForAnother = false;
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
   _accountPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.account";
@@ -507,6 +508,16 @@ void ChangeEventController::CacheChangeEvents() {
 }
 
 bool ChangeEventController::KeepUnconfirmedChangeEvents() {
+  // Held for an account that a login said the device has left, since they couldn't be set aside
+  // then: tried again before this account's events are kept beside them, where a start after a
+  // kill would take them all for the account that the file beside them names.
+  const bool setAsideNow = _heldForAnother && !_held.empty() && SetAside(_heldFor, _held);
+  if (setAsideNow) {
+    Log::Warning("Set aside {0} change events, {1}, kept for account {2}, which the device left",
+                 Count(_held), VersionsOf(_held), _heldFor);
+    _held.clear();
+    _heldForAnother = false;
+  }
   // Events held for an account that the login hasn't named yet stay ahead of the rest.
   std::vector<Ref<IChangeEvent>> unconfirmed = _held;
   unconfirmed.insert(unconfirmed.end(), _pendingChangeEvents.begin(), _pendingChangeEvents.end());
@@ -532,6 +543,7 @@ bool ChangeEventController::KeepUnconfirmedChangeEvents() {
   // Said once each time the device stops keeping them, not at every event.
   if (!kept && !std::exchange(_couldNotKeep, true)) OnCouldNotKeepChangeEvents()();
   if (kept) _couldNotKeep = false;
+  if (kept && setAsideNow) ForgetTheirAccount();
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
   return kept;
 }
@@ -622,6 +634,7 @@ void ChangeEventController::ResetChangeEventController() {
   }
   _held.clear();
   _holdingInThisRun = false;
+  _heldForAnother = false;
   ForgetTheirAccount();
   ClearChangeEventCache();
   _consequences.clear();
@@ -712,6 +725,7 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
   bool changed = false;
   std::vector<Ref<IChangeEvent>> back;
   if (!_held.empty()) {
+    _heldForAnother = false;
     if (_heldFor == account) {
       back = std::exchange(_held, {});
     } else if (SetAside(_heldFor, _held)) {
@@ -721,7 +735,9 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
           Count(_held), VersionsOf(_held), _heldFor, account);
       _held.clear();
     } else {
-      return;  // still held, and still kept in the queue's file
+      // Still held, and still kept in the queue's file; set aside at the next write of it.
+      _heldForAnother = true;
+      return;
     }
     changed = true;
   }
@@ -764,6 +780,7 @@ void ChangeEventController::HoldUntilALoginNamesTheAccount() {
   if (_heldFor != account) _held.clear();
   _heldFor = account;
   _holdingInThisRun = true;
+  _heldForAnother = false;
   HoldWhatIsQueued(false);
   Log::Info(
       "The answer to a call that may have moved the device to another account was lost: {0} "

@@ -160,6 +160,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   int32_t _heldFor = 0;
   /// Since a move's answer was lost, in this run: the events queued go on being held.
   bool _holdingInThisRun = false;
+  /// A login named another account than the held events', and they couldn't be set aside then.
+  bool _heldForAnother = false;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far

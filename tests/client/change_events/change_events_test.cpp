@@ -774,6 +774,49 @@ TEST_F(AccountMovesTest, EventsSetAsideOutliveADamagedFile) {
   }
 }
 
+/// The login after a move cut short names another account, and the held events can't be set aside
+/// for theirs (here a folder stands where their file would go, as a full disk would refuse it):
+/// they stay in the queue's file, and the events of the account signed in as are kept beside them.
+/// A kill then must not hand those to the held events' account: the setting aside is tried again
+/// before the queue is next kept, once the disk takes it.
+TEST_F(AccountMovesTest, EventsThatCouldntBeSetAsideDontTakeTheNextAccountsWithThem) {
+  const int lent = server.PlayerId();
+  const int own = server.Game().PlayerOf("own account");
+  const int64_t before = TicksOf(lent);
+  LendTo(lent, own, Format("lent {0}", lent));
+  InStepWith(lent, own);
+  LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); }, false);
+  const fs::path aside = Events().SetAsidePath(lent);
+  CrashEngine();
+  fs::create_directories(aside);
+
+  StartOffline();
+  ASSERT_TRUE(LogIn());
+  Flush();
+  ASSERT_EQ(UserInfo::Instance()->Id(), own);
+  EXPECT_GE(CountLogged("Could not set aside 1 change events"), 1);
+  // The disk takes the file again; the account signed in as plays on, and the game is killed
+  // before its event is sent.
+  fs::remove(aside);
+  Events().SetCantSendOnTimer(true);
+  QueueEvent(Tick());
+  CrashEngine();
+
+  StartOffline();
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(TicksOf(own), 1) << "The account signed in as lost its event to the held ones'.";
+  EXPECT_EQ(TicksOf(lent) - before, 0);
+
+  LendTo(own, lent, Format("own {0}", own));
+  SignOut(Format("own {0}", own));
+  Settle();
+  ASSERT_EQ(server.PlayerId(), lent);
+  StartAfreshOnTheDevicesAccount();
+  EXPECT_EQ(TicksOf(lent) - before, 1);
+  EXPECT_EQ(TicksOf(own), 1);
+}
+
 /// The other way round: the device signs in with a Facebook id that an account on no device owns,
 /// the server moves the device there, and the game is killed before it hears, with an event of the
 /// device's own account kept. The account signed into never takes it; the device's own takes it
