@@ -141,6 +141,17 @@ TEST_F(DailyBonusTest, ATicketThatArrivesAfterItsDialogClosedNeverFlies) {
   Destroy(*counter);
 }
 
+// A dialog without a row to fly its tickets from still hears them land, and closes.
+TEST_F(DailyBonusTest, ATicketWithNowhereToFlyFromLandsAtOnce) {
+  StartClient();
+  int landed = 0;
+  const auto ticket =
+      New<DailyBonusItemViewController>(nullptr, nullptr, Closure([&] { ++landed; }));
+  ticket->Present();
+  Testing::RunFrames(3);
+  EXPECT_EQ(landed, 1);
+}
+
 TEST_F(DailyBonusTest, TheLastStepReachedInListOrderWins) {
   const auto schedule = New<DailyBonusScheduleMessage>();
   schedule->data = {{10, 20}, {1, 10}, {20, 35}};

@@ -49,6 +49,9 @@ DailyBonusItemViewController::DailyBonusItemViewController(
       _handleAnimateCompleteCallback(std::move(handleAnimateCompleteCallback)) {}
 
 void DailyBonusItemViewController::Present() {
+  // Without a row to fly from, its load would end unheard (the watch-to-earn form's row is
+  // optional): it lands at once, so that the dialog waiting for the last ticket still closes.
+  if (!_parentObject) return HandleAnimationComplete();
   _loadRequest = Core::PrefabLoader::InstantiateOnObject(
       _parentObject, kItemViewPrefabName, Bind(this, &DailyBonusItemViewController::OnViewLoaded));
 }
