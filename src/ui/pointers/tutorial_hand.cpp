@@ -1,5 +1,6 @@
 #include "ui/pointers/tutorial_hand.h"
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/canvas_group.h"
 #include "ui/tweens/translation_tweens.h"
@@ -55,7 +56,13 @@ void TutorialHandViewController::ShowView() {
 }
 
 void TutorialHandViewController::OnViewCreated(Popup& popup) {
-  _view = GetRequiredComponent<TutorialHandView>(popup);
+  _viewLoadRequest = nullptr;
+  _view = popup.GetComponent<TutorialHandView>();
+  if (!_view) {
+    // A hand that can't point would stand unseen in its manager for the rest of the run.
+    Log::Error("The tutorial's hand \"{0}\" came without what it shows.", popup.Owner().Name());
+    return popup.Hide();
+  }
   if (_transforms) {
     const SceneObject& canvas = *popup.Owner().Parent();
     _config.startPosition = canvas.InverseTransformPoint(_transforms->start->Position());

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "game/shell/lobby/app_arrows_view.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/collection_view.h"
@@ -157,6 +159,18 @@ TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOn
   late->Cancel();
   player.Wait(1.5);
   EXPECT_TRUE(player.SeesNo("TutorialHand"));
+
+  // One whose template came without the hand goes, rather than stand unseen in its manager.
+  ExpectLoggedError("came without what it shows");
+  const auto bare = SceneObject::Create("TutorialHand");
+  bare->AddComponent<RectTransform>();
+  bare->AddComponent<Popup>();
+  Core::PrefabLoader::DestroyObject(bare, "TutorialHand", 1, "");
+  const auto broken = New<TutorialHandViewController>(Vector3(0), Vector3(100, 0, 0), 0.5f, 0);
+  TutorialHandViewController::Present(broken);
+  player.Wait(1);
+  EXPECT_FALSE(broken->IsViewShown());
+  EXPECT_TRUE(Sight::Named("TutorialHand").empty()) << "left behind, unseen";
 }
 
 /// Degrees about the screen's axis, from 0 to 360.
