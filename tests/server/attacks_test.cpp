@@ -345,22 +345,22 @@ TEST_F(AttacksTest, APreGamePowerUpCountsOnlyAsItself) {
 // Events sent again, in one batch or the next, each under a version of its own, pay no more than
 // once: a quest done by the record is paid at its first completion.
 TEST_F(AttacksTest, AQuestCompletedTwiceIsPaidOnce) {
-  constexpr int kWarmUp = 101;  // play 4 cards: two power boosts
-  constexpr int kPowerBoosts = 12;
+  constexpr int kWarmUp = 101;  // play 4 cards: two keys
+  constexpr int kKeys = 4;
   WinChests(kMoonlitGarden, 4);
-  const auto boosts = [&] {
+  const auto keys = [&] {
     int64_t balance = 0;
     server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { balance = Wallet::Balance(call, kPowerBoosts); });
+                       [&](Call& call) { balance = Wallet::Balance(call, kKeys); });
     return balance;
   };
-  const int64_t before = boosts();
+  const int64_t before = keys();
   Send(New<ApplyChangesMessage>(),
        {New<StartQuestChangeEventMessage>(kWarmUp), New<QuestCompleteChangeEventMessage>(kWarmUp),
         New<QuestCompleteChangeEventMessage>(kWarmUp)});
-  EXPECT_EQ(boosts(), before + 2);
+  EXPECT_EQ(keys(), before + 2);
   Apply(New<QuestCompleteChangeEventMessage>(kWarmUp));
-  EXPECT_EQ(boosts(), before + 2);
+  EXPECT_EQ(keys(), before + 2);
 }
 
 // A gift sent to oneself, or to a friend who is oneself, lands in no news, so nothing is there to

@@ -115,12 +115,12 @@ TEST_F(QuestsServerTest, AQuestWaitsForItsParentAndItsTasksForTheRecord) {
   EXPECT_TRUE(ApplyAll({Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 4.0, 0, 285)}));
   EXPECT_FALSE(ApplyAll({Complete(kWarmUp)})) << "Four cards reported after three.";
   EditRecord([](auto& lifetime) { lifetime.cardsPlayed = 4; });
-  const int64_t boosts = Balance(12);
+  const int64_t keys = Balance(4);
   EXPECT_TRUE(ApplyAll(
       {Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 4.0, 0, 285), Complete(kWarmUp)}));
-  EXPECT_EQ(Balance(12), boosts + 2) << "Paid once.";
+  EXPECT_EQ(Balance(4), keys + 2) << "Paid once.";
   EXPECT_TRUE(ApplyAll({Complete(kWarmUp)}));
-  EXPECT_EQ(Balance(12), boosts + 2);
+  EXPECT_EQ(Balance(4), keys + 2);
   EXPECT_TRUE(ApplyAll({Start(kDabHand)})) << "Its parent is done now.";
 }
 

@@ -1,8 +1,10 @@
 #include <map>
+#include <set>
 
 #include "client/context/user_info.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "features/economy/currency/currency_inventory_label.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/quests/quest_manager.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
@@ -142,6 +144,30 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   ExpectServerAgrees();
   EXPECT_EQ(Balance(Keys), keys + kQuestKeys) << "paid once, after a restart too";
   EXPECT_EQ(StoredComplete(kWarmUp), true);
+}
+
+// What a goal pays lands in a balance that the player can see rise: one the lobby counts. The
+// tokens that a video grants for a pre-round offer have no counter and nothing spends one that a
+// goal gave, so a goal that paid them would pay nothing a player ever meets again.
+TEST_F(QuestsJourney, EveryGoalPaysIntoABalanceTheLobbyCounts) {
+  Boot();
+  std::set<int> counted;
+  for (const auto& label :
+       player.Find("lobby_hud_view")->GetComponentsInChildren<Currency::CurrencyInventoryLabel>())
+    counted.insert(label->CurrencyId());
+  ASSERT_TRUE(counted.contains(Keys.id)) << player.DescribeScreen();
+  int goals = 0;
+  for (const auto& quest : server.GameModel<QuestListMessage>("Quests").values) {
+    if (!quest || !quest->rewardCurrencyGroup) continue;
+    ++goals;
+    for (const auto& amount : quest->rewardCurrencyGroup->currencyAmounts) {
+      ASSERT_TRUE(amount);
+      EXPECT_TRUE(counted.contains(amount->currencyId))
+          << quest->title << " pays " << amount->amount << " of currency " << amount->currencyId
+          << ", which no counter of the lobby shows";
+    }
+  }
+  EXPECT_GT(goals, 0);
 }
 
 // The profile counts the goals met since the list was last looked at, and a goal met while it is
