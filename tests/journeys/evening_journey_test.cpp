@@ -315,6 +315,7 @@ TEST_F(EveningJourney, ANewPlayersFirstEveningPacesItsDialogsAndShowsEveryBalanc
     {
       std::set<std::string> dialogs = _seenBetween;
       dialogs.erase("achievements_banner_slider");  // a banner, which holds nothing up
+      dialogs.erase("level_up_dialog");  // which every new level brings, wherever it is reached
       EXPECT_LE(dialogs.size(), 2u)
           << "round " << _round << " ended in the results and "
           << Join(std::vector<std::string>(dialogs.begin(), dialogs.end()), ", ");

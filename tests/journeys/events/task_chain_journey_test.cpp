@@ -120,30 +120,33 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.WaitUntilGone("task_chain_dialog");
   ExpectTheServerHasTheChain();
 
-  // Four cards move the task forward without finishing it: the slider tells.
+  // Four cards move the task forward without finishing it: the slider tells. It comes with what
+  // else the round brought, before the next cards are offered, and a tap sends it on.
+  std::string slider;
+  player.meanwhile = [&] {
+    static constexpr char kLabel[] = "task_chain_task_progress_slider_view/Banner/Progress/Label";
+    if (!slider.empty() || !player.Sees(kLabel)) return;
+    player.Wait(0.5);
+    slider = player.Read(kLabel);
+    player.Screenshot("task_chain_progress_slider");
+    player.Tap("task_chain_task_progress_slider_view/Banner");
+  };
   player.EnterRoom("Moonlit Garden");
   player.PlayARound({.cards = 4});
   EXPECT_EQ(Task(0)->Progress(), 4);
   CloseTheLevelUp();
-  player.WaitFor("task_chain_task_progress_slider_view");
-  player.Wait(0.5);
-  EXPECT_EQ(player.Read("task_chain_task_progress_slider_view/Banner/Progress/Label"),
-            Format("4/{0}", target));
-  player.Screenshot("task_chain_progress_slider");
-  player.Tap("task_chain_task_progress_slider_view/Banner");
   player.WaitUntilGone("task_chain_task_progress_slider_view");
+  EXPECT_EQ(slider, Format("4/{0}", target));
   ExpectTheServerHasTheChain();
 
   // One card more reaches five, which the slider tells again.
+  slider.clear();
   player.PlayARound({.cards = 1});
   CloseTheLevelUp();
   EXPECT_EQ(Task(0)->Progress(), 5);
-  player.WaitFor("task_chain_task_progress_slider_view");
-  player.Wait(0.5);
-  EXPECT_EQ(player.Read("task_chain_task_progress_slider_view/Banner/Progress/Label"),
-            Format("5/{0}", target));
-  player.Tap("task_chain_task_progress_slider_view/Banner");
   player.WaitUntilGone("task_chain_task_progress_slider_view");
+  EXPECT_EQ(slider, Format("5/{0}", target));
+  player.meanwhile = nullptr;
 
   // The rounds that finish it open the chain's screen with Collect.
   int64_t coins = 0;

@@ -169,7 +169,8 @@ class WordsJourney : public JourneyTest {
 
   /// A round can bring a level up, which offers the next room, and the tournaments' screens.
   void CloseWhatTheRoundOpened() {
-    for (int look = 0; look < 6; ++look) {
+    // What a round brings comes before the next cards are offered.
+    for (int look = 0; look < 40; ++look) {
       player.Wait(0.8);
       bool closed = false;
       if (player.Sees(kWordsDialog)) {
@@ -185,7 +186,7 @@ class WordsJourney : public JourneyTest {
           break;
         }
       }
-      if (!closed) return;
+      if (!closed && player.CanChooseCards(1)) return;
     }
   }
 

@@ -308,6 +308,56 @@ TEST_F(QuestsJourney, AGoalsBannerShowsBeforeTheNextRoundEvenWhenTheLevelUpComes
   EXPECT_TRUE(sawBanner) << "the goal's pay was shown before the next round began";
 }
 
+// Three goals met by one round: the banners follow each other, and each shows its goal before the
+// next round's balls roll, however soon the player picks the next cards.
+TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBalls) {
+  auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+  std::erase_if(quests, [](const auto& quest) { return !quest || quest->questId != kWarmUp; });
+  for (const auto& [id, title] : {std::pair{901, "Card Sharp"}, std::pair{902, "Full House"}}) {
+    auto copy = New<QuestMessage>(*quests.front());
+    copy->questId = id;
+    copy->title = title;
+    copy->childIds.clear();
+    copy->chainName.clear();
+    for (auto& task : copy->tasks) {
+      task = New<QuestTaskMessage>(*task);
+      task->questId = id;
+    }
+    quests.push_back(copy);
+  }
+  Boot();
+  player.Wait(2);  // the goals that the trimmed list lacks are refused once, and the data reloads
+  Settle();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  std::set<std::string> seen;
+  const auto look = [&] {
+    if (player.Sees("achievements_banner_slider/Panel/Name"))
+      seen.insert(player.Read("achievements_banner_slider/Panel/Name"));
+  };
+  player.meanwhile = look;
+  player.CollectRewards();
+  player.WaitUntil(
+      "the picker",
+      [&] {
+        look();
+        return player.CanChooseCards(1);
+      },
+      30);
+  player.ChooseCards(1);
+  player.WaitUntil(
+      "the race",
+      [&] {
+        look();
+        return GamePlayer::RoomState() == "Base Layer.Race";
+      },
+      60);
+  EXPECT_EQ(seen, (std::set<std::string>{"Warm Up", "Card Sharp", "Full House"}));
+  ExpectServerAgrees();
+}
+
 // A round of six cards meets the goal of four: its row says 4 / 4, not 6 / 4.
 TEST_F(QuestsJourney, AGoalCountedPastItsTargetReadsAsItsTarget) {
   FirstGoalPaysKeys();

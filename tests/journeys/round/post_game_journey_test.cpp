@@ -8,6 +8,7 @@
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/catalog.h"
 #include "server/features/player.h"
@@ -24,8 +25,21 @@ using namespace Testing;
 
 class PostGameJourney : public JourneyTest {
  protected:
-  PostGameJourney() = default;
-  explicit PostGameJourney(EngineOptions options) : JourneyTest(std::move(options)) {}
+  PostGameJourney() { KeysComeFromChestsAlone(); }
+  explicit PostGameJourney(EngineOptions options) : JourneyTest(std::move(options)) {
+    KeysComeFromChestsAlone();
+  }
+
+  /// The keys that the chests' offers count are the player's and the videos' alone: no goal that
+  /// a round meets pays keys beside them.
+  void KeysComeFromChestsAlone() {
+    std::erase_if(server.GameModel<QuestListMessage>("Quests").values, [](const auto& quest) {
+      if (!quest || !quest->rewardCurrencyGroup) return false;
+      return std::ranges::any_of(
+          quest->rewardCurrencyGroup->currencyAmounts,
+          [](const auto& amount) { return amount && amount->currencyId == Currencies::Keys.id; });
+    });
+  }
 
   int Completions() { return Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()); }
 

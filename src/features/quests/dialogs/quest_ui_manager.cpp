@@ -116,6 +116,7 @@ void QuestUIManager::Dispose() {
   RemoveListeners();
   _questCacheTracker->StopListentingForQuestCompletion();
   _completeSliderQuestList.clear();
+  _bannersUnderWay.clear();
 }
 
 void QuestUIManager::AddListeners() {
@@ -164,9 +165,21 @@ void QuestUIManager::ShowCompleteSliderView() {
   const Ref<IQuest> quest = _completeSliderQuestList.back();
   _completeSliderQuestList.pop_back();
   // Each banner's dismissal brings the next one waiting.
-  UI::ViewPresenter::Present(New<QuestCompleteSliderViewController>(
-                                 quest, BindWeak(this, &QuestUIManager::ShowCompleteSliderView)),
-                             UI::ViewPresentation::Background);
+  const auto banner = New<QuestCompleteSliderViewController>(
+      quest, BindWeak(this, &QuestUIManager::ShowCompleteSliderView));
+  // The banners shown one after another at a round's end all have to fit in before the next
+  // round's balls roll: one that has another behind it stays only long enough to be read.
+  std::erase_if(_bannersUnderWay,
+                [](const auto& earlier) { return !earlier || earlier->HasGone(); });
+  for (const auto& earlier : _bannersUnderWay) earlier->AnotherFollows();
+  _bannersUnderWay.push_back(banner);
+  UI::ViewPresenter::Present(banner, UI::ViewPresentation::Background);
+}
+
+bool QuestUIManager::IsABannerWaiting() {
+  std::erase_if(_bannersUnderWay, [](const auto& banner) { return !banner || banner->HasGone(); });
+  return std::ranges::any_of(_bannersUnderWay,
+                             [](const auto& banner) { return !banner->HasBegun(); });
 }
 
 void QuestUIManager::ShowIntroView(const Ref<IQuest>& quest) {

@@ -43,6 +43,8 @@ class QuestCacheTracker final : public virtual Object {
   Subscription _newlyCompleted;
 };
 
+class QuestCompleteSliderViewController;
+
 /// Decides which quest dialog to queue for which quest, keeps the seen marks up to date and counts
 /// the completions shown since the quest list was last closed (the lobby's badge).
 class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
@@ -71,7 +73,10 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
   /// Quests waiting for their banner, the newest first.
   const std::vector<Ref<IQuest>>& CompleteSliderQueue() const { return _completeSliderQuestList; }
   /// Presents the banner of the oldest waiting quest; each banner's dismissal calls this again.
+  /// The banners handed over before it that are still to go learn that another follows them.
   void ShowCompleteSliderView();
+  /// Whether a banner handed to the presentation has yet to begin showing.
+  bool IsABannerWaiting();
 
   static bool CanShowQuestCompleted(const IQuest& quest);
   static bool HasIntroView(const IQuest* quest);
@@ -91,6 +96,8 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
 
   Ref<QuestCacheTracker> _questCacheTracker = New<QuestCacheTracker>();
   std::vector<Ref<IQuest>> _completeSliderQuestList;
+  /// The banners handed to the presentation, oldest first, until each has gone.
+  std::vector<Weak<QuestCompleteSliderViewController>> _bannersUnderWay;
   Subscriptions _subscriptions;
 };
 
