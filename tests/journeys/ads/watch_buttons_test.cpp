@@ -201,6 +201,7 @@ TEST_F(PreGameVideoJourney, VelvetSkylinesVideoPaysForItsHeadStart) {
 TEST_F(WatchButtonsJourney, TheRewardScreensMoreKeysOpenTheKeysStoreAndItsVideoPaysAKey) {
   SetStoredLevel(2);
   SetStoredBalance(Currencies::Keys, 0);
+  DropTheGoalsThatPayKeys();
   BootWithAVideoReady();
   player.EnterRoom("Moonlit Garden");
   player.StartRound({.cards = 4});

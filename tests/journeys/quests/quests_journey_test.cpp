@@ -334,8 +334,12 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
   player.PlayItOut();
   std::set<std::string> seen;
   const auto look = [&] {
-    if (player.Sees("achievements_banner_slider/Panel/Name"))
-      seen.insert(player.Read("achievements_banner_slider/Panel/Name"));
+    if (!player.Sees("achievements_banner_slider/Panel/Name")) return;
+    const std::string name = player.Read("achievements_banner_slider/Panel/Name");
+    if (seen.insert(name).second) {
+      player.Wait(0.4);
+      player.Screenshot("quests_banner_of_" + name);
+    }
   };
   player.meanwhile = look;
   player.CollectRewards();
@@ -346,6 +350,8 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
         return player.CanChooseCards(1);
       },
       30);
+  player.Wait(0.5);  // as the picker comes into place
+  look();
   player.ChooseCards(1);
   player.WaitUntil(
       "the race",

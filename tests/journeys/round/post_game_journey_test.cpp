@@ -8,7 +8,6 @@
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
-#include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/catalog.h"
 #include "server/features/player.h"
@@ -25,20 +24,9 @@ using namespace Testing;
 
 class PostGameJourney : public JourneyTest {
  protected:
-  PostGameJourney() { KeysComeFromChestsAlone(); }
+  PostGameJourney() { DropTheGoalsThatPayKeys(); }
   explicit PostGameJourney(EngineOptions options) : JourneyTest(std::move(options)) {
-    KeysComeFromChestsAlone();
-  }
-
-  /// The keys that the chests' offers count are the player's and the videos' alone: no goal that
-  /// a round meets pays keys beside them.
-  void KeysComeFromChestsAlone() {
-    std::erase_if(server.GameModel<QuestListMessage>("Quests").values, [](const auto& quest) {
-      if (!quest || !quest->rewardCurrencyGroup) return false;
-      return std::ranges::any_of(
-          quest->rewardCurrencyGroup->currencyAmounts,
-          [](const auto& amount) { return amount && amount->currencyId == Currencies::Keys.id; });
-    });
+    DropTheGoalsThatPayKeys();
   }
 
   int Completions() { return Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()); }

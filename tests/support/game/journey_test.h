@@ -64,6 +64,9 @@ class JourneyTest : public ServerTest {
   void SetStoredLevel(int level);
   /// A point of experience short of that level, which the next round's experience reaches.
   void SetStoredJustShortOfLevel(int level);
+  /// Before the boot: the keys that a test counts come from chests and videos alone, for no goal
+  /// that a round meets pays keys beside them.
+  void DropTheGoalsThatPayKeys();
 
   /// The last start of a round that reached the server; a failure, and an empty request, if none
   /// did.

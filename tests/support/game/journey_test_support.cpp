@@ -15,6 +15,7 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/level_schedule.gen.h"
+#include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/features/customization.gen.h"
@@ -238,6 +239,15 @@ void JourneyTest::SetStoredJustShortOfLevel(int level) {
   server.WithPlayer([&](Server::Call& call) {
     call.User().level = level - 1;
     call.User().experience = At(schedule, level - 2) - 1;
+  });
+}
+
+void JourneyTest::DropTheGoalsThatPayKeys() {
+  std::erase_if(server.GameModel<QuestListMessage>("Quests").values, [](const auto& quest) {
+    return quest && quest->rewardCurrencyGroup &&
+           std::ranges::any_of(quest->rewardCurrencyGroup->currencyAmounts, [](const auto& amount) {
+             return amount && amount->currencyId == Currencies::Keys.id;
+           });
   });
 }
 
