@@ -84,6 +84,7 @@ TEST_F(FacebookFriendsTest, WithoutTheFriendsPermissionTheCallerHearsAtOnce) {
                                 });
   EXPECT_EQ(told, "user_friends: Do not have read permission");
   EXPECT_FALSE(helper->HasFriendPermission());
+  EXPECT_FALSE(helper->IsWaitingForCallback()) << "answered, yet taken for lost after a trip away";
 }
 
 TEST_F(FacebookFriendsTest, ARefusedLoginOrPermissionLetsItsWaitingRequestGo) {

@@ -348,6 +348,8 @@ void FacebookHelper::FacebookPostPermissonCheckActionRequest::RunRequest() {
     if (Sdk().HasReadPermission(kFacebook, _permission)) {
       if (_postCheckRequest) _postCheckRequest->Submit();
     } else {
+      // Answered here and now: nothing is left waiting, so the next return from the background
+      // must not report a lost request.
       ClearEvents();
       if (_failedAction) _failedAction(_permission, "Do not have read permission");
     }
