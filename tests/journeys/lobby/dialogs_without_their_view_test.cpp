@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "ui/views/dialog.h"
@@ -10,12 +11,17 @@ namespace {
 
 using namespace Testing;
 
-using DialogsWithoutTheirViewJourney = JourneyTest;
+/// Drawn, at two shapes of screen, for a look at the lobby that such a dialog leaves.
+class DialogsWithoutTheirViewJourney : public JourneyTest,
+                                       public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  DialogsWithoutTheirViewJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+};
 
 // A dialog whose template comes without what it shows goes unseen at once, rather than standing
 // empty over the lobby or failing half set up: the lobby stays live, and the same dialog opens
 // whole the next time it is asked for.
-TEST_F(DialogsWithoutTheirViewJourney, ALobbyDialogWithoutItsViewGoesUnseenAndComesWholeNextTime) {
+TEST_P(DialogsWithoutTheirViewJourney, ALobbyDialogWithoutItsViewGoesUnseenAndComesWholeNextTime) {
   struct Case {
     std::vector<std::string> taps;
     std::string dialog;
@@ -50,6 +56,11 @@ TEST_F(DialogsWithoutTheirViewJourney, ALobbyDialogWithoutItsViewGoesUnseenAndCo
     open();
     player.Wait(1);
     EXPECT_TRUE(player.SeesNo(c.dialog)) << player.DescribeScreen();
+    EXPECT_TRUE(player.Sees("lobby_hud_view")) << "the lobby stands, live";
+    if (&c == &cases[0]) {
+      player.Screenshot(
+          Format("lobby_after_a_dialog_without_its_view_{0}x{1}", GetParam().x, GetParam().y));
+    }
     open();
     player.WaitFor(c.dialog);
     player.Wait(1);
@@ -59,6 +70,9 @@ TEST_F(DialogsWithoutTheirViewJourney, ALobbyDialogWithoutItsViewGoesUnseenAndCo
   }
   ExpectServerAgrees();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DialogsWithoutTheirViewJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
 }  // namespace
 }  // namespace Tarnix::Game
