@@ -14,6 +14,7 @@
 #include "client/api/tarn_api.h"
 #include "client/config/app_config.h"
 #include "client/context/login_controller.h"
+#include "core/time/time_utils.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
@@ -122,6 +123,30 @@ TEST_F(RequestsTest, EachTransportTimesOutInItsOwnWords) {
   EXPECT_THAT(outcomes.heard,
               ElementsAre("0 1 RequestCanceled", "500 0 Empty Response from Server.",
                           "0 1 Timed out", "0 1 Timeout"));
+}
+
+TEST_F(RequestsTest, ATimeoutRunsItsLengthThoughTheClocksJumpMeanwhile) {
+  server.SetFault(Fault::Silent);
+  // The game's clock corrected by an hour to the server's, and the device's set back by a day.
+  const auto jump = [](int64_t skew, int64_t deviceSeconds) {
+    TimeUtils::SetTimeSkew(TimeUtils::TimeSkew() + skew);
+    Time::UseSteppedClock(Time::UtcNow().AddSeconds(deviceSeconds - Time::Real()));
+  };
+  for (const auto type : {APIRequestType::HttpWebRequest, APIRequestType::EngineWww,
+                          APIRequestType::EngineWebRequest}) {
+    for (const auto [skew, deviceSeconds] : {std::pair<int64_t, int64_t>(3600, 0), {0, -86400}}) {
+      SCOPED_TRACE(Format("{0} {1} {2}", type, skew, deviceSeconds));
+      Settings().requestType = type;
+      const double deadline = Time::Real() + Timeout();
+      SendBlocking();
+      RunSeconds(1);
+      jump(skew, deviceSeconds);
+      Settle();
+      EXPECT_NEAR(Time::Real(), deadline, 1.1);
+      jump(-skew, -deviceSeconds);
+    }
+  }
+  EXPECT_EQ(outcomes.heard.size(), 6u);
 }
 
 TEST_F(RequestsTest, TheTimeoutFollowsTheConnectionAndOutlivesARun) {

@@ -1,8 +1,8 @@
 #include "client/api/http/engine_transports.h"
 
 #include "base/format.h"
-#include "core/time/time_utils.h"
 #include "engine/net/http.h"
+#include "engine/runtime/time.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -26,13 +26,15 @@ HttpEngineRequest::HttpEngineRequest(std::string url, std::string postData, Http
 
 void HttpEngineRequest::Start() {
   _transfer = Http::Send(_request);
-  _startTime = TimeUtils::Now();
+  // A time-out is a span: on the game's clock, which a correction to the server's can move by
+  // hours, a request could end at once or wait for good.
+  _startTime = Time::Real();
 }
 
 bool HttpEngineRequest::Poll() {
   if (_isDisposed) return false;
   _progress = _transfer->DownloadProgress();
-  if (!_transfer->IsDone() && TimeUtils::Now() - _startTime <= _timeout) return true;
+  if (!_transfer->IsDone() && Time::Real() - _startTime <= _timeout) return true;
   Dispose();
   return false;
 }
@@ -53,14 +55,14 @@ HttpEngineWebRequest::HttpEngineWebRequest(std::string url, std::string postData
 
 void HttpEngineWebRequest::Start() {
   if (_disposed || _transfer) return;
-  _startTimeMS = TimeUtils::UnixTimeInMS();
+  _startTime = Time::Real();
   _transfer = Http::Send(_request);
 }
 
 bool HttpEngineWebRequest::Poll() {
   if (_disposed) return false;
 
-  const int64_t elapsed = TimeUtils::UnixTimeInMS() - _startTimeMS;
+  const auto elapsed = static_cast<int64_t>((Time::Real() - _startTime) * 1000);
   if (_transfer->UploadProgress() >= 1) _requestStats.TryAdd(kUploadTime, elapsed);
   if (_transfer->DownloadProgress() >= 1)
     _requestStats.TryAdd(kDownloadTime, elapsed - _requestStats.GetOr(kUploadTime));

@@ -31,7 +31,7 @@ class HttpEngineRequest final : public IHttpRequest {
   HttpRequest _request;
   int _timeout;
   Ref<HttpTransfer> _transfer;
-  int64_t _startTime = 0;
+  double _startTime = 0;  // on the engine's clock that only goes forward
   bool _isDisposed = false;
   std::string _errorMessage;
   std::string _bytes;
@@ -58,7 +58,7 @@ class HttpEngineWebRequest final : public IHttpRequest {
   HttpRequest _request;
   int64_t _timeoutMS;
   Ref<HttpTransfer> _transfer;  // from `Start` until `Dispose`
-  int64_t _startTimeMS = 0;
+  double _startTime = 0;        // on the engine's clock that only goes forward
   bool _disposed = false;
   bool _timedOut = false;
   HttpRequestStats _requestStats;
