@@ -1,3 +1,4 @@
+#include "engine/runtime/time.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -108,6 +109,30 @@ TEST_F(GlobalEventJourney, PointsPayNoPrizeThatNoScreenShows) {
   for (const auto& round : server.ReceivedEvents<CompleteBingoGameChangeEventMessage>())
     if (round->globalEventScore) EXPECT_EQ(round->globalEventScore->rewardedPoints, 0);
   ExpectServerAgrees();
+}
+
+// No event places the player here, so a matching polls until the server's time-out.
+TEST_F(GlobalEventJourney, ARefreshUnderWayWhenAMatchingBeginsStartsNoSecondRoundOfPolling) {
+  Boot();
+  const auto manager = GlobalEventManager::Instance();
+  const auto polls = [&](bool refreshFirst) {
+    const int before = server.CountCalls<GlobalEventGetLeaderboardMessage>();
+    if (refreshFirst) manager->RefreshLeaderboard();
+    manager->CheckMatchmaking();
+    // The device's clock set back a day meanwhile: the time-out is a span all the same.
+    if (refreshFirst) Time::UseSteppedClock(Time::UtcNow().AddSeconds(-86400 - Time::Real()));
+    EXPECT_TRUE(RunUntil([&] { return !manager->IsCheckingMatchmaking(); }, 120));
+    player.Wait(2);
+    // The matching gave up: the game says the connection failed.
+    EXPECT_TRUE(player.SeesConnectionError());
+    player.Tap("connection_error_dialog/Retry");
+    Settle();
+    return server.CountCalls<GlobalEventGetLeaderboardMessage>() - before;
+  };
+  const int withRefresh = polls(true);
+  const int alone = polls(false);
+  EXPECT_GT(alone, 3);
+  EXPECT_EQ(withRefresh, alone + 1) << "the refresh's answer is the refresh's alone";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "client/api/request_builder.h"
 #include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
-#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/events/global/global_event_rewards.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
@@ -86,24 +86,27 @@ void GlobalEventManager::ShowGlobalEventDialog() {
 }
 
 void GlobalEventManager::RefreshLeaderboard() {
-  const int64_t now = Core::TimeUtils::UnixTime();
   const int64_t interval =
       Core::SharedConstants::Instance()->GlobalEventLeaderboardMinRefreshInterval();
-  if (now > _lastRefreshLeaderboardTime + interval && !_checkingMatchmaking)
-    GetLeaderboardRequest();
+  const bool due = !_lastRefreshLeaderboardTime ||
+                   Time::Real() > *_lastRefreshLeaderboardTime + static_cast<double>(interval);
+  if (due && !_checkingMatchmaking) GetLeaderboardRequest();
 }
 
 void GlobalEventManager::GetLeaderboardRequest() {
-  _lastRefreshLeaderboardTime = Core::TimeUtils::UnixTime();
-  Core::RequestBuilder::WithMessage<GlobalEventGetLeaderboardMessage>()
-      .WithObserver(this)
-      .Perform();
+  // The intervals are spans, on the clock that only goes forward.
+  _lastRefreshLeaderboardTime = Time::Real();
+  const auto request = New<GlobalEventGetLeaderboardMessage>();
+  // Only the matching's own request answers it: a refresh that was under way when it began
+  // would start a second round of polling beside its own.
+  if (_checkingMatchmaking) _matchmakingRequest = request;
+  Core::RequestBuilder(request).WithObserver(this).Perform();
 }
 
 void GlobalEventManager::CheckMatchmaking() {
   if (_checkingMatchmaking) return;
   _checkingMatchmaking = true;
-  _checkingMatchmakingStartTime = Core::TimeUtils::UnixTime();
+  _checkingMatchmakingStartTime = Time::Real();
   UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
                                         UI::ViewPresentation::Immediate);
   GetLeaderboardRequest();
@@ -120,7 +123,7 @@ void GlobalEventManager::CheckMatchmakingResponse() {
     return;
   }
   const int64_t timeout = Core::SharedConstants::Instance()->GlobalEventMatchmakerPollingTimeout();
-  if (_checkingMatchmakingStartTime + timeout < Core::TimeUtils::UnixTime()) {
+  if (_checkingMatchmakingStartTime + static_cast<double>(timeout) < Time::Real()) {
     UI::ProcessingViewController::Dismiss();
     _checkingMatchmaking = false;
     _openingDialog = false;
@@ -136,12 +139,20 @@ Routine GlobalEventManager::RepeatCheckMatchmaking(Ref<GlobalEventManager> self)
   self->GetLeaderboardRequest();
 }
 
-void GlobalEventManager::OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  if (_checkingMatchmaking) CheckMatchmakingResponse();
+void GlobalEventManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                             const Ref<ResponseMessage>&) {
+  HandleLeaderboardAnswered(request);
 }
 
-void GlobalEventManager::OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  if (_checkingMatchmaking) CheckMatchmakingResponse();
+void GlobalEventManager::OnAPIRequestError(const Ref<IAPIRequest>& request,
+                                           const Ref<ResponseMessage>&) {
+  HandleLeaderboardAnswered(request);
+}
+
+void GlobalEventManager::HandleLeaderboardAnswered(const Ref<IAPIRequest>& request) {
+  if (!_checkingMatchmaking || request != _matchmakingRequest) return;
+  _matchmakingRequest = nullptr;
+  CheckMatchmakingResponse();
 }
 
 int GlobalEventManager::GlobalEventPointsEarnedInGame() const {

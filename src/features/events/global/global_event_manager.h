@@ -102,14 +102,18 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
  private:
   Ref<ILimitedTimeEvent> CurrentEvent();
   static Routine RepeatCheckMatchmaking(Ref<GlobalEventManager> self);
+  void HandleLeaderboardAnswered(const Ref<IAPIRequest>& request);
 
   static Ref<GlobalEventProgress> EmptyProgress();
 
   Ref<IGlobalEventDelegate> _delegate;
   bool _checkingMatchmaking = false;
   bool _openingDialog = false;
-  int64_t _checkingMatchmakingStartTime = 0;
-  int64_t _lastRefreshLeaderboardTime = 0;
+  /// On the engine's clock that only goes forward.
+  double _checkingMatchmakingStartTime = 0;
+  std::optional<double> _lastRefreshLeaderboardTime;
+  /// The matching's request under way; the answers to any other leave the matching be.
+  Ref<IAPIRequest> _matchmakingRequest;
   static constexpr double kCheckMatchmakingDelay = 1;  // seconds
 };
 
