@@ -184,6 +184,32 @@ TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnd
   EXPECT_THAT(errors, ::testing::ElementsAre("Refused by the test."));
 }
 
+TEST_F(MembershipsTest, TwoCollectionsUnderWayAtOnceEachAnswerTheirOwnCaller) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+               now + 7200));
+  std::vector<std::string> heard;
+  const auto collect = [&](const std::string& who) {
+    _manager->CollectMembership(
+        Package(1), now, Closure([&heard, who] { heard.push_back(who + " ok"); }),
+        Closure([&heard, who](const std::string& error) { heard.push_back(who + " " + error); }));
+  };
+  // A double tap: the second goes before the first is answered.
+  collect("first");
+  collect("second");
+  Settle();
+  EXPECT_THAT(heard, ::testing::ElementsAre("first ok", "second ok"));
+
+  // The first refused: a collection waits behind it, and each caller hears its own end.
+  heard.clear();
+  server.FailNext<CollectMembershipMessage>(Testing::Fault::Refuse);
+  collect("first");
+  collect("second");
+  Settle();
+  EXPECT_THAT(heard, ::testing::UnorderedElementsAre("first Refused by the test.",
+                                                     "second Previous blocking call failed"));
+}
+
 TEST_F(MembershipsTest, AnActiveMembershipIsAnnouncedWhenItsTimeRunsOut) {
   // Hourly, ended an hour ago less 30 seconds: it runs for one interval past its end.
   const int64_t now = Core::TimeUtils::Now();

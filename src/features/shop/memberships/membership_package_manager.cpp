@@ -43,6 +43,7 @@ void MembershipPackageManager::Dispose() {
     user->Dispose();
   }
   if (const auto timer = std::exchange(_expiryTimer, nullptr)) timer->Stop();
+  _collects.clear();
 }
 
 bool MembershipPackageManager::IsMembershipPurchasingEnabled() const {
@@ -226,17 +227,24 @@ std::vector<int64_t> MembershipPackageManager::CollectionCooldownTimeRemainingFo
 void MembershipPackageManager::CollectMembership(const Ref<IMembershipPackage>& package,
                                                  int64_t time, CollectSuccess successCallback,
                                                  CollectError errorCallback) {
-  _successCallback = std::move(successCallback);
-  _errorCallback = std::move(errorCallback);
-  Core::RequestBuilder(New<CollectMembershipMessage>(package->MembershipId(), time))
-      .WithObserver(this)
-      .Perform();
+  // Each collection answers its own caller, also while another's answer is still on its way.
+  const auto request = New<CollectMembershipMessage>(package->MembershipId(), time);
+  _collects.push_back({request, std::move(successCallback), std::move(errorCallback)});
+  Core::RequestBuilder(request).WithObserver(this).Perform();
+}
+
+MembershipPackageManager::Collect MembershipPackageManager::TakeCollect(
+    const Ref<IAPIRequest>& request) {
+  const auto found = std::ranges::find(_collects, request, &Collect::request);
+  if (found == _collects.end()) return {};
+  Collect collect = std::move(*found);
+  _collects.erase(found);
+  return collect;
 }
 
 void MembershipPackageManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                    const Ref<ResponseMessage>&) {
-  if (const auto callback = std::exchange(_successCallback, nullptr)) callback();
-  _errorCallback = nullptr;
+  if (const auto callback = TakeCollect(request).success) callback();
   const auto collect = As<CollectMembershipMessage>(request);
   if (!collect || !_membershipData) return;
   const auto package = MembershipPackageForMembershipId(collect->membershipId);
@@ -245,13 +253,12 @@ void MembershipPackageManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& reque
   }
 }
 
-void MembershipPackageManager::OnAPIRequestError(const Ref<IAPIRequest>&,
+void MembershipPackageManager::OnAPIRequestError(const Ref<IAPIRequest>& request,
                                                  const Ref<ResponseMessage>& response) {
   const auto error = response ? response->GetErrorMessage() : nullptr;
-  if (const auto callback = std::exchange(_errorCallback, nullptr)) {
+  if (const auto callback = TakeCollect(request).error) {
     callback(error ? error->message : std::string());
   }
-  _successCallback = nullptr;
 }
 
 void MembershipPackageManager::HandleUserMembershipUpdated() {

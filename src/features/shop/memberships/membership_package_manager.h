@@ -118,8 +118,16 @@ class MembershipPackageManager final : public IMembershipPackageManager,
   Ref<IMembershipData> _membershipData;
   Ref<IMembershipUserData> _membershipUserData;
   Ref<Core::ISharedConstantsDataSource> _sharedConstants;
-  CollectSuccess _successCallback;
-  CollectError _errorCallback;
+  /// A collection under way and whom its answer goes to.
+  struct Collect {
+    Ref<IAPIRequest> request;
+    CollectSuccess success;
+    CollectError error;
+  };
+  /// Empty when the request is no collection of ours, or was answered already.
+  Collect TakeCollect(const Ref<IAPIRequest>& request);
+
+  std::vector<Collect> _collects;
   Core::QzEvent<> _onUserMembershipUpdated;
   Core::QzEvent<const Ref<IMembershipPackage>&> _onActiveMembershipExpired;
   Ref<Core::ICoroutineHelper> _expiryTimer;
