@@ -196,7 +196,8 @@ std::string ReadStatement(const Field& field) {
 void EmitReader(Text& out, const Message& message) {
   out.Line("void {}::ReadFields(WireReader& reader) {{", message.name);
   if (message.decodeHooks) {
-    out.Line("  BeforeDeserialization();");
+    // The hook after the read runs also when the bytes turn out bad half-way.
+    out.Line("  BeforeDeserialization();\n  try {{");
   }
   if (message.base == Base::Dictionary) {
     out.Line("  reader.ReadDictionary(data);");
@@ -208,6 +209,7 @@ void EmitReader(Text& out, const Message& message) {
     out.Line("      default: reader.SkipField();\n    }}\n  }}");
   }
   if (message.decodeHooks) {
+    out.Line("  }} catch (...) {{\n    AfterDeserialization();\n    throw;\n  }}");
     out.Line("  AfterDeserialization();");
   }
   out.Line("}}\n");

@@ -176,17 +176,25 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
       wasBootstrapped, clear);
   if (!response.gameContext) return;
 
-  uint32_t localVersion = 1;
-  if (_gameContext && !clear) {
-    localVersion = _gameContext->ChangeEventVersion();
-    _gameContext->Deserialize(*response.gameContext);
-  } else {
-    ReplaceHeader(*response.gameContext);
-  }
-
+  // All that the answer brings is read before the live context changes: an answer that can't be
+  // read leaves the header and the models as they were, rather than half merged and unlocked.
   Models incoming = response.deserializedModelMessages;
   if (incoming.empty())
     incoming = DeserializeProtobufMessages(response.modelKeys, response.modelValues);
+  const auto header = ProtobufMessage::Deserialize<GameContextMessage>(*response.gameContext);
+  const auto headerPatch =
+      response.patchGameContext
+          ? ProtobufMessage::Deserialize<GameContextMessage>(*response.patchGameContext)
+          : nullptr;
+
+  uint32_t localVersion = 1;
+  if (_gameContext && !clear) {
+    localVersion = _gameContext->ChangeEventVersion();
+    // The same bytes again, merged: what they don't mention stays.
+    _gameContext->Deserialize(*response.gameContext);
+  } else {
+    ReplaceHeader(header);
+  }
 
   // The game goes on during a background login, so an answer can be older than what we hold.
   bool shouldUseServerUserData = true;
@@ -201,7 +209,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
       PatchBootstrappedUserInfoFromServerData(As<IUserInfoMessage>(user));
   }
 
-  ApplyPatches(response, incoming);
+  ApplyPatches(response, headerPatch, incoming);
   WriteNewGameData(incoming, shouldUseServerUserData);
   _playsOnItsOwnState = true;
 
@@ -212,9 +220,9 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
   NotifyObservers();
 }
 
-void GameContextController::ReplaceHeader(std::span<const uint8_t> bytes) {
+void GameContextController::ReplaceHeader(Ref<GameContextMessage> header) {
   const std::string oldVersion = SystemDataVersion();
-  _gameContext = ProtobufMessage::Deserialize<GameContextMessage>(bytes);
+  _gameContext = std::move(header);
   if (oldVersion.empty() || !SystemDataVersion().empty()) return;
 
   const auto patch = New<GameContextMessage>();
@@ -275,10 +283,10 @@ void GameContextController::PatchBootstrappedUserInfoFromServerData(
   held->GetUserInfo()->mobId = receivedUserInfo->GetUserInfo()->mobId;
 }
 
-void GameContextController::ApplyPatches(const ResponseMessage& response, Models& incoming) {
-  if (response.patchGameContext)
-    _gameContext->TryPatch(
-        ProtobufMessage::Deserialize<GameContextMessage>(*response.patchGameContext));
+void GameContextController::ApplyPatches(const ResponseMessage& response,
+                                         const Ref<GameContextMessage>& headerPatch,
+                                         Models& incoming) {
+  if (headerPatch) _gameContext->TryPatch(headerPatch);
   if (!response.patchingMessage) return;
 
   const PatchingMessage& patches = *response.patchingMessage;

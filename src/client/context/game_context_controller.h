@@ -110,7 +110,7 @@ class GameContextController final : public Behaviour,
   void OnLevelFinishLoading(Scene& scene, LoadMode mode);
   void ClearObservers();
 
-  void ReplaceHeader(std::span<const uint8_t> bytes);
+  void ReplaceHeader(Ref<GameContextMessage> header);
   /// Whether the game runs on what it held before this answer, and has queued events since that
   /// the server hasn't had.
   bool HoldsStateTheServerLacks() const;
@@ -119,7 +119,8 @@ class GameContextController final : public Behaviour,
   /// it is taken even from an answer whose user data is dropped.
   void KeepOneOffModels(const Models& incoming);
   void PatchBootstrappedUserInfoFromServerData(const Ref<IUserInfoMessage>& receivedUserInfo);
-  void ApplyPatches(const ResponseMessage& response, Models& incoming);
+  void ApplyPatches(const ResponseMessage& response, const Ref<GameContextMessage>& headerPatch,
+                    Models& incoming);
   /// Whether the patch, and with it the model's removals, was applied.
   bool ApplyPatch(const PatchingMessage& patches, const std::string& key,
                   const std::vector<uint8_t>* encodedPatch, Models& incoming);

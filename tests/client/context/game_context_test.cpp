@@ -452,6 +452,33 @@ TEST_F(GameContextTest, ClearingReplacesTheHeaderButForTheDataVersion) {
   EXPECT_EQ(Context().GetChangeEventVersion(), 0u);
 }
 
+// An answer handed to the context without the reader's check beforehand, as the built-in data is.
+TEST_F(GameContextTest, AnAnswerThatCannotBeReadLeavesTheContextAsItWasAndLocked) {
+  StartClient();
+  Context().UpdateGameContext(*Answer({{"UserInfo", User()}, {"Numbers", Numbers({1})}}), false);
+  const Ref<GameContextMessage> header = Context().GetGameContextMessage();
+  const std::string version = Context().SystemDataVersion();
+  const auto loaded = header->DeserializedProperties().Keys();
+
+  const auto newer = New<GameContextMessage>();
+  newer->SetSystemDataVersion("78");
+  newer->contentCdnVersion = "cdn";
+  const Bytes whole = newer->Serialize();
+  const Bytes cut(whole.begin(), whole.end() - 1);  // ends inside its last text
+  for (const bool cutHeader : {true, false}) {
+    SCOPED_TRACE(cutHeader ? "header cut short" : "header patch cut short");
+    const auto answer = Answer({{"UserInfo", User()}, {"Numbers", Numbers({2})}});
+    answer->gameContext = cutHeader ? cut : whole;
+    if (!cutHeader) answer->patchGameContext = cut;
+    EXPECT_THROW(Context().UpdateGameContext(*answer, false), DecodeError);
+    EXPECT_EQ(Context().GetGameContextMessage(), header);
+    EXPECT_EQ(Context().SystemDataVersion(), version);
+    EXPECT_THAT(numbers->Data()->data, ElementsAre(1));
+    EXPECT_EQ(header->DeserializedProperties().Keys(), loaded);
+    EXPECT_THROW(header->SetSystemDataVersion("79"), InvalidOperationError) << "still locked";
+  }
+}
+
 TEST_F(GameContextTest, PatchesEditTheHeldRecordAndRemoveOnce) {
   StartClient();
   Context().UpdateGameContext(

@@ -162,6 +162,13 @@ TEST(GameContextMessage, DecodingRecordsWhatCameAndFreezes) {
   EXPECT_THROW(context->SetChangeEventVersion(1), InvalidOperationError);
 }
 
+TEST(GameContextMessage, ADecodeCutShortStillFreezes) {
+  auto context = Decode<GameContextMessage>("0A 01 37");
+  // A new data version, then a text that the bytes end inside.
+  EXPECT_THROW(context->Deserialize(FromHex("0A 01 38 12 05 38")), DecodeError);
+  EXPECT_THROW(context->SetSystemDataVersion("9"), InvalidOperationError);
+}
+
 TEST(GameContextMessage, APatchChangesAFrozenContext) {
   auto context = Decode<GameContextMessage>("0A 01 37 20 01");
   context->ClearDeserializedProperties();
