@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <map>
 #include <set>
 
+#include "base/lists.h"
 #include "client/context/user_info.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -362,6 +364,32 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
       60);
   EXPECT_EQ(seen, (std::set<std::string>{"Warm Up", "Card Sharp", "Full House"}));
   ExpectServerAgrees();
+}
+
+// A goal that follows another starts as that one is met, whose children name it: "Sister Act",
+// one round played after the warm-up, is met by the round after it.
+TEST_F(QuestsJourney, AGoalThatFollowsAnotherStartsAsThatOneIsMetAndCountsTheNextRound) {
+  constexpr int kSisterAct = 208;
+  const auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+  for (const auto& quest : quests) {
+    for (const int parent : quest->parentIds) {
+      const auto found = std::ranges::find_if(
+          quests, [&](const auto& other) { return other && other->questId == parent; });
+      ASSERT_NE(found, quests.end()) << quest->title;
+      EXPECT_TRUE(Contains((*found)->childIds, quest->questId))
+          << quest->title << " waits for " << (*found)->title << ", which never starts it";
+    }
+  }
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 4});
+  ASSERT_TRUE(ClientComplete(kWarmUp));
+  EXPECT_TRUE(ClientActive(kSisterAct)) << "started as the warm-up was met";
+  EXPECT_FALSE(ClientComplete(kSisterAct)) << "the round that met the warm-up counts for it alone";
+  player.PlayARound({.cards = 1});
+  EXPECT_TRUE(ClientComplete(kSisterAct));
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredComplete(kSisterAct), true);
 }
 
 // A round of six cards meets the goal of four: its row says 4 / 4, not 6 / 4.
