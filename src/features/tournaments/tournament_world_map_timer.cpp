@@ -14,16 +14,20 @@ namespace Tarnix::Game::Tournament {
 
 using UI::ReusableView;
 
-Ref<Core::IDisposable> ITournamentManager::PresentTournamentWorldMapTimerView(
-    const std::string& viewManagerName) {
-  // The managers show their own tournaments; a side without one has no room, and its timer says
-  // that it is loading.
-  auto controller = New<TournamentWorldMapTimerViewController>(
-      viewManagerName, TournamentWorldMapTimerViewController::kTimerPrefabName,
-      LoadTournamentDataByRoomId(0));
-  TournamentWorldMapTimerViewController::Present(controller);
-  return controller;
-}
+namespace {
+
+// The managers show their own tournaments; a side without one has no room, and its timer says that
+// it is loading.
+const ITournamentManager::WorldMapTimerServed kServesTheDefaultTimer{
+    [](ITournamentManager& manager, const std::string& viewManagerName) -> Ref<Core::IDisposable> {
+      auto controller = New<TournamentWorldMapTimerViewController>(
+          viewManagerName, TournamentWorldMapTimerViewController::kTimerPrefabName,
+          manager.LoadTournamentDataByRoomId(0));
+      TournamentWorldMapTimerViewController::Present(controller);
+      return controller;
+    }};
+
+}  // namespace
 
 void TournamentWorldMapTimerView::Describe(Fields<TournamentWorldMapTimerView>& fields) {
   fields.Optional("timerContainer", &TournamentWorldMapTimerView::_timerContainer);

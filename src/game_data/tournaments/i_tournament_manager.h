@@ -172,9 +172,15 @@ class ITournamentManager : public virtual Object {
     if (onDismissCallback) onDismissCallback();
   }
   /// Shows the countdown of the manager's tournament in the view manager of that name, until the
-  /// result is disposed of.
+  /// result is disposed of. By default, the timer that the tournaments serve.
   virtual Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
       const std::string& viewManagerName);
+  /// What shows a manager's timer where it shows none of its own: the tournaments' world-map timer
+  /// serves it, from a constant at namespace scope in its own file; until then, nothing shows.
+  using WorldMapTimer = Delegate<Ref<Core::IDisposable>(ITournamentManager&, const std::string&)>;
+  struct WorldMapTimerServed {
+    explicit WorldMapTimerServed(WorldMapTimer timer);
+  };
   virtual Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId tournamentId,
                                                             const std::string& roomName,
                                                             PlayTournamentCallback playTournament,

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "base/static.h"
-#include "game_data/currency/currency_cost.h"
-#include "game_data/currency/currency_reward.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/board/board_item.gen.h"
 
@@ -29,19 +27,6 @@ std::vector<Ref<ICellBoardItem>> ItemsWhere(Predicate predicate) {
 }
 
 }  // namespace
-
-// The board declares its items but can't see the currencies; their default prices are given here.
-Ref<Currency::ICurrencyCost> ICellBoardItem::CurrencyCost() const {
-  return Currency::NullCurrencyCost::Instance();
-}
-
-Ref<Currency::ICurrencyCost> ICellBoardItem::FertilizeCurrencyCost() const {
-  return Currency::NullCurrencyCost::Instance();
-}
-
-Ref<Currency::ICurrencyReward> ICellBoardItem::CurrencyReward() const {
-  return Currency::NullCurrencyReward::Instance();
-}
 
 Ref<Core::Criteria<Ref<ICellBoardItem>>>& CellBoardItemCriteria::isUnlockedCriteria() {
   if (!*unlockedCriteria) *unlockedCriteria = New<Core::Criteria<Ref<ICellBoardItem>>>();
