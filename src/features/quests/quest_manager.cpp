@@ -75,6 +75,9 @@ void QuestManager::Initialize() {
   // quests of the last one: they stop first, or their tasks would go on counting on the bus beside
   // the new ones, the first of them taking what the player spends on a goal.
   CleanUpQuestMaps();
+  // Their completions still waiting are forgotten too: the new boot hears the server's word on
+  // them, and would otherwise be told of, and pay for, quests that the last one found complete.
+  StopPendingCompletions();
   _questMap.Clear();
   _completedQuests.Clear();
   _activeQuests.Clear();
@@ -86,6 +89,10 @@ void QuestManager::Initialize() {
 void QuestManager::Dispose() {
   CleanUpQuestMaps();
   _gameContextUpdated.Reset();
+  StopPendingCompletions();
+}
+
+void QuestManager::StopPendingCompletions() {
   for (const auto& [questId, routine] : _coroutines) routine->Stop();
   _coroutines.Clear();
 }

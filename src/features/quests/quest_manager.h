@@ -103,6 +103,7 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   static Routine DelayedQuestComplete(Weak<QuestManager> manager, Ref<IQuest> quest);
   void FinishQuestCompletion(const Ref<IQuest>& quest);
   void CleanUpQuestMaps();
+  void StopPendingCompletions();
   void CompleteQuestProgress(const Ref<IQuest>& quest);
   void CompleteExpiredQuestProgress(const Ref<IQuest>& quest);
   Ref<IQuestTask> AsQuestTask(Tasks::ITask& task) const;

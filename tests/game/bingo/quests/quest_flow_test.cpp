@@ -128,6 +128,26 @@ TEST_F(QuestFlowTest, ABootRunAgainStopsTheQuestsThatItForgets) {
       << "the forgotten quest's task still counts";
 }
 
+// Nor does a completion that the last boot left waiting go on in the new one, where the server's
+// word on the quest is all that counts.
+TEST_F(QuestFlowTest, ABootRunAgainDropsTheCompletionsThatTheLastOneLeftWaiting) {
+  const auto client = New<BusyServerClient>();
+  Core::TarnAPILocator::SetAPI(client);
+  Rebuild({MakeQuest(1, 285, 2)});
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Testing::RunFrames(2);
+  ASSERT_FALSE(manager->IsQuestIdCompleted(1));
+
+  manager->Initialize();
+  Rebuild({MakeQuest(2, 285, 10)});
+  journal->lines.clear();
+  client->busy = false;
+  Testing::RunFrames(3);
+  EXPECT_FALSE(manager->IsQuestIdCompleted(1));
+  EXPECT_EQ(journal->lines, std::vector<std::string>{}) << "the last boot's quest completed";
+  Core::TarnAPILocator::SetAPI(nullptr);
+}
+
 TEST_F(QuestFlowTest, AQuestWithoutTasksOrOfAnUnknownTypeStartsAsItShould) {
   auto empty = New<QuestMessage>();
   empty->questId = 5;
