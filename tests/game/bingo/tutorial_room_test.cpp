@@ -57,10 +57,11 @@ TEST_F(TutorialRoomTest, TheScriptCallsTheBallsAndThePowerUpFiresOnce) {
   ASSERT_EQ(powerUps->PowerUpChargeLevel(), 1);
 
   EXPECT_FALSE(card->TileHasSpecialTile(68));
+  const int stock = queue->AvailablePowerUpAmount();
   powerUps->HandlePowerUpButtonPressed();
   EXPECT_TRUE(card->TileHasSpecialTileType(68, SpecialTileType::FreeDaub));
   EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(TutorialPowerUp::kPowerUpId, 1), 1);
-  EXPECT_EQ(queue->AvailablePowerUpAmount(), 41);
+  EXPECT_EQ(queue->AvailablePowerUpAmount(), stock) << "the practice's daub is free";
 
   RunSeconds(30);
   EXPECT_TRUE(powerUps->IsPowerUpOnCooldown());

@@ -817,6 +817,20 @@ TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   player.WaitForTheRace();
 }
 
+// The practice round's meter counts the boosts that the player owns, which the lobby's shop shows
+// too, and not a stock of the practice's own.
+TEST_F(FirstTimeTutorialJourney, ThePracticeRoundsMeterCountsTheBoostsThePlayerOwns) {
+  AcceptAndPickTheCard("ftue_own_boosts_pick");
+  constexpr char kCount[] = "bingo_boost_meter_view/Panel/Stock/Count";
+  player.WaitFor(kCount);
+  const std::string stock =
+      std::to_string(Game::PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount());
+  EXPECT_EQ(player.Read(kCount), stock) << "as the round begins";
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_own_boosts_line");
+  EXPECT_EQ(player.Read(kCount), stock) << "with the line made";
+}
+
 // The practice round's boosts and purse are its own: once it is over, the next room's picker shows
 // the player's tickets, and the round's meter counts the player's stock, during its countdown, its
 // race and after it.

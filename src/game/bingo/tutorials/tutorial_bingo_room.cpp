@@ -26,6 +26,7 @@
 #include "game_data/events/round_events.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/win_pattern.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/room_list.h"
 #include "input/audio/audio_controller.h"
@@ -146,6 +147,10 @@ TutorialBingoRoomController::~TutorialBingoRoomController() {
   // does it change the music: it may go long after the room was left, whenever the last of the
   // tutorial's actions and views that held it lets go, over another room's music.
   Clear();
+}
+
+int TutorialPowerUpQueue::AvailablePowerUpAmount() const {
+  return std::max(PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), 1);
 }
 
 void TutorialBingoRoomController::SetCurrentRoomId(int roomId) {

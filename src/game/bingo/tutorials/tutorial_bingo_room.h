@@ -81,21 +81,19 @@ class TutorialPowerUp final : public PowerUps::IBingoPowerUp {
   void Apply(const PowerUps::BingoPowerUpBehaviourContext& context, int powerUpLevel) override;
 };
 
-/// Always the tutorial's power-up, of which there are plenty.
+/// Always the tutorial's power-up. The meter counts the player's own boosts, which the practice's
+/// free daub leaves as they are; a player who has none still has the one that the script asks for.
 class TutorialPowerUpQueue final : public PowerUps::IPowerUpQueue {
  public:
-  static constexpr int kTutorialStartingPowerUpCount = 42;
-
   Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return _powerUp; }
-  int AvailablePowerUpAmount() const override { return _amount; }
+  int AvailablePowerUpAmount() const override;
   void SetDisabledPowerUps(std::span<const int>) override {}
-  void HandlePowerUpUsed() override { --_amount; }
+  void HandlePowerUpUsed() override {}
   void HandlePowerUpInventoryChanged() override {}
   void HandleGameEnded() override {}
 
  private:
   Ref<PowerUps::IBingoPowerUp> _powerUp = New<TutorialPowerUp>();
-  int _amount = kTutorialStartingPowerUpCount;
 };
 
 /// Free until the first use, and then never again for the round: the cooldown never ends.
