@@ -5,7 +5,10 @@ Inside the game's row the folders have rows of their own; so do the folders of t
 and the parts of the round (INNER_ROWS). And in every folder under src/, the children stand in one
 order, the files directly in the folder counting as one child: no two include each other, and no
 three or more include each other in a loop. The same holds in every folder of the trees beside
-src/ (BESIDE), whose includes are written from the checkout's root, and among the trees themselves.
+src/ (BESIDE), whose includes are written from the checkout's root; the trees themselves stand in
+rows (TREE_ROWS). Every folder of the checkout's root that holds sources is one of them, or the
+build's precompiled headers, which include the libraries alone; and a source's own header lies in
+its folder.
 The includes that still break a rule, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
 that is gone, or no longer breaks a rule, must leave the list too."""
@@ -31,6 +34,10 @@ STRANGERS = {"engine", "protocol"}
 # Beside src/: the local server, the tools, the benchmarks and the tests, whose own includes name
 # the tree ("server/features/wallet.h"), and whose includes of the game's code are relative to src/.
 BESIDE = ("server", "tools", "bench", "tests")
+# The trees in their order, lowest first: the local server and the tools each stand on src/ alone,
+# the tests on them, the benchmarks on the tests' helpers and the server.
+TREE_ROWS = [{"src"}, {"server", "tools"}, {"tests"}, {"bench"}]
+TREE_ROW_OF = {tree: row for row, trees in enumerate(TREE_ROWS) for tree in trees}
 # The precompiled headers of the build, which hold the libraries' headers alone, so that checkouts
 # share what is compiled from them.
 PRECOMPILED = "cmake"
@@ -356,14 +363,21 @@ def faults(root):
             if first == "..":
                 yield f"{name}:{number}: includes are relative to the checkout, or to src/"
                 continue
+            faulted = False
             if first in BESIDE:
                 reached = target
+                own = name.parts[0]
+                if first != own and TREE_ROW_OF[first] >= TREE_ROW_OF[own]:
+                    faulted = True
+                    where = "beside" if TREE_ROW_OF[first] == TREE_ROW_OF[own] else "above"
+                    yield (f"{name}:{number}: {own}/ may not include {first}/, which stands {where}"
+                           " it among the trees")
             elif first in ROW_OF:
                 reached = f"src/{target}"
             else:
                 continue  # a library's header
             if pair := siblings(str(name), reached):
-                between[pair].append((name, number, target, False))
+                between[pair].append((name, number, target, faulted))
     # No two children of one folder include each other. A pair that another rule already refuses
     # one way is left to that rule; a listed include is let pass while the pair is still tied.
     for (parent, one, two), places in sorted(between.items()):

@@ -52,6 +52,8 @@ printf '#include "server/call.h"\n#include <gtest/gtest.h>\n' >"$tree/server/fea
 printf '#include "tests/support/fixture.h"\n' >"$tree/server/storage/db.cpp"
 printf '#include "server/call.h"\n#include "tests/support/fixture.h"\n' >"$tree/tests/server/call_test.cpp"
 printf '#include "../server/call.h"\n#include "core/a.h"\n' >"$tree/tests/support/fixture.h"
+# Among the trees, the server and the tools stand on src/ alone, the tests on them.
+printf '#include "server/call.h"\n' >"$tree/tools/gen.cpp"
 # Sources stand in src/ or a tree beside it; the build's precompiled headers include libraries alone.
 mkdir -p "$tree"/{scripts,cmake}
 printf '#include "base/log.h"\n' >"$tree/scripts/tool.cpp"
@@ -81,9 +83,9 @@ src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on
 src/game/shell/puzzle.cpp:1: game/shell/ may not include dormant/puzzle/, which is dormant: reach it through a hook
 src/game_data/room.cpp:2: game_data/ may not include features/economy/, which is on a higher row of the game
 src/platform/device.cpp:1: platform/ may not include client/, which stands above it in its row
+server/storage/db.cpp:1: server/ may not include tests/, which stands above it among the trees
 tests/support/fixture.h:1: includes are relative to the checkout, or to src/
-server/storage/db.cpp:1: server/ and tests/ include each other
-tests/server/call_test.cpp:1: tests/ and server/ include each other
+tools/gen.cpp:1: tools/ may not include server/, which stands beside it among the trees
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
