@@ -297,5 +297,29 @@ TEST_F(CurrencyTest, ADisplayValueCounterLagsTheBalanceWhileARewardIsOnItsWay) {
   EXPECT_EQ(amount->Text(), ToText(before + 1000, "n0"));
 }
 
+// A reload of the game context installs another manager: the counter registered before it shows
+// the balance that the new one holds and hears it change.
+TEST_F(CurrencyTest, ACounterFollowsTheManagerInstalledSinceItsRegistration) {
+  StartClient();
+  Core::DisplayValueRegistryExtensions::RegisterDisplayValueForCurrencyId(kCoins);
+  const Ref<SceneObject> counter = Instantiate(*Resources::Load<SceneObject>("currency_counter"));
+  Testing::RunFrames();
+  const Ref<UI::FontController> amount = counter->GetComponentInChildren<UI::FontController>();
+  const Ref<ICurrencyManager> first = CurrencyManagerFactory::GetCurrencyManager();
+
+  const auto reloaded = New<CurrencyManager>();
+  reloaded->InitGameContextModel(Context());
+  CurrencyManagerFactory::SetCurrencyManager(reloaded);
+  ASSERT_TRUE(reloaded->GainCurrency(GameCurrencyAmount(kCoins, 1000)));
+  Testing::RunFrames();
+  EXPECT_EQ(amount->Text(), ToText(Balance(kCoins), "n0"));
+
+  // Back to the first, whose balance the reload's gain didn't reach: it shows at once.
+  CurrencyManagerFactory::SetCurrencyManager(first);
+  Testing::RunFrames();
+  EXPECT_EQ(amount->Text(), ToText(first->GetUserCurrency(kCoins)->Amount(), "n0"));
+  reloaded->Dispose();
+}
+
 }  // namespace
 }  // namespace Tarnix::Currency

@@ -9,29 +9,54 @@ using namespace Currency;
 
 namespace {
 
-/// One currency of the user, as the source of a display value.
+/// One currency of the user, as the source of a display value. It reads and hears the manager
+/// installed now: a reload or a reboot installs another, and the tutorial's round a pretend one,
+/// and a counter that heard the one of its registration would keep the balance of then.
 class CurrencySource final : public Object {
  public:
   explicit CurrencySource(int currencyId) : _currencyId(currencyId) {}
 
   int64_t Amount() const {
-    return CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(_currencyId)->Amount();
+    const auto manager = _manager ? _manager : CurrencyManagerFactory::GetCurrencyManager();
+    return manager->GetUserCurrency(_currencyId)->Amount();
   }
 
   Subscription Follow(Delegate<void()> onChanged) {
     _onChanged = std::move(onChanged);
-    return _manager->OnUserCurrencyChanged().Subscribe(
-        BindWeak(this, &CurrencySource::HandleCurrenciesChanged));
+    _managerChanged = CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(
+        BindWeak(this, &CurrencySource::HandleManagerChanged));
+    FollowManager();
+    return Subscription(_source.Life(), [this] {
+      _currenciesChanged.Reset();
+      _managerChanged.Reset();
+    });
   }
 
  private:
+  void FollowManager() {
+    _currenciesChanged.Reset();
+    if (!_manager) return;
+    _currenciesChanged = _manager->OnUserCurrencyChanged().Subscribe(
+        BindWeak(this, &CurrencySource::HandleCurrenciesChanged));
+  }
+
+  // Raised before the new one is in place: the amount is read from it, as from now on.
+  void HandleManagerChanged(const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>& next) {
+    _manager = next;
+    FollowManager();
+    if (_onChanged) _onChanged();
+  }
+
   void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {
     if (currencyIds.Contains(_currencyId)) _onChanged();
   }
 
   const int _currencyId;
-  const Ref<ICurrencyManager> _manager = CurrencyManagerFactory::GetCurrencyManager();
+  Ref<ICurrencyManager> _manager = CurrencyManagerFactory::GetCurrencyManager();
   Delegate<void()> _onChanged;
+  Subscription _managerChanged;
+  Subscription _currenciesChanged;
+  SubscriptionSource _source;
 };
 
 }  // namespace
