@@ -342,18 +342,20 @@ TEST_F(KingOfTheHillTest, ALeaderboardLoadWaitsOutItsIntervalUnlessForced) {
   ASSERT_TRUE(KingOfTheHillLeaderboard::Instance()->HasData()) << "the answer's data arrived";
 }
 
-// Matching and the leaderboard ask with the same request: a leaderboard load that was under way
-// when the matching began is still answered to its screen, and doesn't count as a matching answer.
-TEST_F(KingOfTheHillTest, ALeaderboardLoadUnderWayWhenMatchingBeginsIsStillAnswered) {
+// Matching and the leaderboard ask with the same request: leaderboard loads that were under way
+// when the matching began, the latest and an older one, are still answered to their screen, and
+// neither counts as a matching answer.
+TEST_F(KingOfTheHillTest, LeaderboardLoadsUnderWayWhenMatchingBeginsAreStillAnswered) {
   Start();
   Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
   const auto loads = New<Loads>();
+  manager->LoadLeaderboard(loads, true);
   manager->LoadLeaderboard(loads, true);
   ASSERT_TRUE(manager->MatchmakeUser());
   Settle();
   RunSeconds(1.5);
   Settle();
-  EXPECT_EQ(loads->answers, (std::vector<std::string>{"True True"}));
+  EXPECT_EQ(loads->answers, (std::vector<std::string>{"True True", "True True"}));
   EXPECT_FALSE(manager->IsMatchmaking()) << "the matching's own answer still ends it";
   UI::ProcessingViewController::Dismiss();
 }

@@ -12,6 +12,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
+#include "engine/runtime/time.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -174,7 +175,7 @@ void KingOfTheHillEventManager::Dispose() {
   // What was put off or sent before the end belongs to a game that is gone: neither the entry
   // into the world that a matching answer put off nor an answer still under way reaches anyone.
   _loadLeaderboardDelegate = nullptr;
-  _leaderboardRequest = nullptr;
+  _matchmakingRequest = nullptr;
   _disposed = true;
 }
 
@@ -234,10 +235,12 @@ bool KingOfTheHillEventManager::IsCurrentKing() {
 bool KingOfTheHillEventManager::MatchmakeUser() {
   const auto progress = GetCurrentEventProgress();
   if (!progress || progress->BracketId() != 0) return false;
-  Core::RequestBuilder(New<KingOfTheHillMatchmakeUserMessage>()).WithObserver(this).Perform();
+  _matchmakingRequest = New<KingOfTheHillMatchmakeUserMessage>();
+  Core::RequestBuilder(_matchmakingRequest).WithObserver(this).Perform();
   UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
                                         UI::ViewPresentation::Immediate);
-  _matchmakingStartTime = Core::TimeUtils::UnixTime();
+  // A span, on the clock that only goes forward.
+  _matchmakingStartTime = Time::Real();
   _isMatchmaking = true;
   return true;
 }
@@ -262,10 +265,9 @@ void KingOfTheHillEventManager::TryEnterKingOfTheHillWorld(bool) {
   }
   const int64_t timeout =
       Core::SharedConstants::Instance()->KingOfTheHillMatchmakerPollingTimeout();
-  if (progress && Core::TimeUtils::UnixTime() <= _matchmakingStartTime + timeout) {
-    Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
-        .WithObserver(this)
-        .Perform();
+  if (progress && Time::Real() <= _matchmakingStartTime + static_cast<double>(timeout)) {
+    _matchmakingRequest = New<KingOfTheHillGetPotentialBracketMessage>();
+    Core::RequestBuilder(_matchmakingRequest).WithObserver(this).Perform();
     return;
   }
   AddConnectionDialog();
@@ -319,21 +321,23 @@ void KingOfTheHillEventManager::OnDethronementSeen() {
 
 void KingOfTheHillEventManager::LoadLeaderboard(
     Ref<IKingOfTheHillLoadLeaderboardDelegate> loadLeaderboardDelegate, bool forceLoad) {
-  const int64_t now = Core::TimeUtils::UnixTime();
+  const double now = Time::Real();
   const int64_t interval =
       Core::SharedConstants::Instance()->KingOfTheHillLeaderboardMinRefreshInterval();
-  if (forceLoad || now >= _lastLeaderboardLoadTime + interval) {
+  if (forceLoad || !_lastLeaderboardLoadTime ||
+      now >= *_lastLeaderboardLoadTime + static_cast<double>(interval)) {
     _loadLeaderboardDelegate = std::move(loadLeaderboardDelegate);
     _lastLeaderboardLoadTime = now;
-    _leaderboardRequest = New<KingOfTheHillGetPotentialBracketMessage>();
-    Core::RequestBuilder(_leaderboardRequest).WithObserver(this).Perform();
+    Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
+        .WithObserver(this)
+        .Perform();
     return;
   }
   if (loadLeaderboardDelegate) loadLeaderboardDelegate->LoadedLeaderboard(true, false);
 }
 
 void KingOfTheHillEventManager::LoadedLeaderboard(bool success) {
-  if (!success) _lastLeaderboardLoadTime = 0;
+  if (!success) _lastLeaderboardLoadTime.reset();
   if (_loadLeaderboardDelegate) _loadLeaderboardDelegate->LoadedLeaderboard(success, success);
 }
 
@@ -453,24 +457,20 @@ void KingOfTheHillEventManager::HandleRequestAnswered(const Ref<IAPIRequest>& re
   const auto envelope = request ? request->GetRequestMessage() : nullptr;
   if (!envelope || envelope->method.empty()) return;
   const std::string& method = envelope->method;
-  // A leaderboard load under way when a matching began is the leaderboard's answer all the same:
-  // its screen would wait for good, and the matching would enter the world twice.
-  if (request == _leaderboardRequest) {
-    _leaderboardRequest = nullptr;
-    LoadedLeaderboard(success);
-    return;
-  }
-  if (method == KingOfTheHillDethronementPollMessage::kMethod) {
-    HandlePollAnswered();
-  } else if (method == KingOfTheHillEnthronementMessage::kMethod) {
-    if (!success) HandleEnthronementError();
-  } else if (method == KingOfTheHillMatchmakeUserMessage::kMethod ||
-             (method == KingOfTheHillGetPotentialBracketMessage::kMethod && _isMatchmaking)) {
+  // Matching and the leaderboard ask with the same request: only the matching's own answers it.
+  // Any other, a leaderboard load under way when the matching began or an older one, is the
+  // leaderboard's: its screen would wait for good, and the matching would enter the world twice.
+  if (request == _matchmakingRequest) {
+    _matchmakingRequest = nullptr;
     if (success) {
       EnterWorldSoon();
     } else {
       AddConnectionDialog();
     }
+  } else if (method == KingOfTheHillDethronementPollMessage::kMethod) {
+    HandlePollAnswered();
+  } else if (method == KingOfTheHillEnthronementMessage::kMethod) {
+    if (!success) HandleEnthronementError();
   } else if (method == KingOfTheHillGetPotentialBracketMessage::kMethod) {
     LoadedLeaderboard(success);
   }

@@ -236,11 +236,12 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   Ref<IKingOfTheHillEventDelegate> _delegate;
   Ref<Core::CoroutineHelper> _dethronementPoll;
   bool _isMatchmaking = false;
-  int64_t _matchmakingStartTime = 0;
-  int64_t _lastLeaderboardLoadTime = 0;
+  /// On the engine's clock that only goes forward.
+  double _matchmakingStartTime = 0;
+  std::optional<double> _lastLeaderboardLoadTime;
   Ref<IKingOfTheHillLoadLeaderboardDelegate> _loadLeaderboardDelegate;
-  /// The leaderboard's request under way: the matching asks with the same one.
-  Ref<IAPIRequest> _leaderboardRequest;
+  /// The matching's request under way: the leaderboard asks with the same kind.
+  Ref<IAPIRequest> _matchmakingRequest;
   bool _pauseRegistered = false;
   /// Set by `Dispose`, after which answers and delayed calls are let go.
   bool _disposed = false;
