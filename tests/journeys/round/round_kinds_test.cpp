@@ -48,10 +48,7 @@ class RoundKindsJourney : public JourneyTest, public testing::WithParamInterface
     player.CloseTheStartsNotices();
     player.OpenTheTournamentWorld();
     if (flash) {
-      player.FindRoom(room);
-      player.Tap("lobby_hud_view/Room/Play");
-      player.WaitFor("flash_tournament_reward_dialog", 30);
-      player.Tap("flash_tournament_reward_dialog/Panel/Close");
+      player.EnterTheFlashRoom(room);
     } else {
       player.EnterRoom(room);
       player.WaitForTournamentHub();

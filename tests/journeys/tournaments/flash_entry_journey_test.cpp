@@ -26,10 +26,7 @@ class FlashEntryJourney : public JourneyTest {
     Settle();
     player.CloseTheStartsNotices();
     player.OpenTheTournamentWorld();
-    player.FindRoom("Flash Frenzy");
-    player.Tap("lobby_hud_view/Room/Play");
-    player.WaitFor("flash_tournament_reward_dialog", 30);
-    player.Tap("flash_tournament_reward_dialog/Panel/Close");
+    player.EnterTheFlashRoom("Flash Frenzy");
     player.PlayTournament();
   }
 };

@@ -32,10 +32,7 @@ TEST_F(RoomBracketsJourney, AFlashRoundKeepsOutOfTheSuperTournamentWhichAnOrdina
   ASSERT_TRUE(super->CanUserParticipate()) << "the super tournament runs at this level";
 
   player.OpenTheTournamentWorld();
-  player.FindRoom("Flash Frenzy");
-  player.Tap("lobby_hud_view/Room/Play");
-  player.WaitFor("flash_tournament_reward_dialog", 30);
-  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.EnterTheFlashRoom("Flash Frenzy");
   player.PlayTournament();
   ASSERT_TRUE(Room());
   EXPECT_TRUE(Room()->GetTournamentId().IsFlashTournament());

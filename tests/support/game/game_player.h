@@ -154,6 +154,9 @@ class GamePlayer : public Player {
 
   /// On the world map: taps the tournaments' world and waits for its rooms' carousel.
   void OpenTheTournamentWorld();
+  /// In the tournaments' world: finds the flash room, taps its Play button and closes the
+  /// bracket's prizes, which show before its hub.
+  void EnterTheFlashRoom(std::string_view room);
   /// Waits for the tournament's hub over its room, until its buttons answer.
   void WaitForTournamentHub();
   /// Lets the hub settle, saves a picture of it as `shot`, and says whether its header and its

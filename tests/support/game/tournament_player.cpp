@@ -15,6 +15,7 @@ constexpr char kNameEntry[] = "tournament_enter_name_view";
 constexpr char kNameConfirm[] = "tournament_name_confirm_dialog";
 constexpr char kBracketOver[] = "flash_tournament_bracket_over_dialog";
 constexpr char kFlashIntro[] = "flash_tournament_intro_dialog";
+constexpr char kFlashPrizes[] = "flash_tournament_reward_dialog";
 
 }  // namespace
 
@@ -55,6 +56,13 @@ void GamePlayer::OpenTheTournamentWorld() {
   Tap("lobby_hud_view/WorldMap/Tournament");
   WaitFor("lobby_hud_view/Room/Play");
   Wait(1);
+}
+
+void GamePlayer::EnterTheFlashRoom(std::string_view room) {
+  FindRoom(room);
+  Tap("lobby_hud_view/Room/Play");
+  WaitFor(kFlashPrizes, 30);
+  Tap(Format("{0}/Panel/Close", kFlashPrizes));
 }
 
 void GamePlayer::WaitForTournamentHub() {
