@@ -178,9 +178,9 @@ TEST_F(AssetManagerTest, ACachedManifestThatOpensButCantBeReadIsFetchedAgain) {
 }
 
 // A second start reads the manifests from the device's cache, and the start waits for them: the
-// dependency manifest, the location manifest, and one worker that reads the location manifest with
-// the client's, a frame each.
-TEST_F(AssetManagerTest, CachedManifestsAreReadyTheThirdFrameAfterTheyAreAskedFor) {
+// dependency and location manifests open in the frame in which they are asked for, and the worker
+// that reads the location manifest with the client's is heard in the next.
+TEST_F(AssetManagerTest, CachedManifestsAreReadyTheFrameAfterTheyAreAskedFor) {
   Boot();
   RestartEngine(1, [] {});
   StartOffline();
@@ -189,7 +189,7 @@ TEST_F(AssetManagerTest, CachedManifestsAreReadyTheThirdFrameAfterTheyAreAskedFo
   int frames = 0;
   ASSERT_TRUE(RunUntil([&] { return Assets().IsInitialized() || ++frames > 10; }));
   EXPECT_TRUE(Assets().HasLoadedServerManifest());
-  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(frames, 1);
 }
 
 TEST_F(AssetManagerTest, IdleBundlesGoUnlessKept) {

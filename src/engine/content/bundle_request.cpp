@@ -11,7 +11,8 @@ namespace Tarnix {
 Ref<BundleRequest> BundleRequest::Send(std::string url, Hash128 version, uint32_t crc) {
   const auto request = New<BundleRequest>(url, version, crc);
   if (BundleCache::Holds(url, version)) {
-    Workers::PostToMainThread([request] { request->OpenCached(); });
+    // A copy on the device is only mapped, so whoever waits for it goes on in this frame.
+    request->OpenCached();
   } else {
     request->_transfer = Http::Send({.url = std::move(url)});
     // The transfer keeps the request alive, so an abandoned one still fills the cache.

@@ -10,7 +10,8 @@ namespace Tarnix {
 class HttpTransfer;
 
 /// Gets a bundle from the device's cache or else from its address, in which case it is checked and
-/// then stored. It ends on a later frame, whatever happens.
+/// then stored. A copy in the cache is opened at once, so the request is done (or failed, for a
+/// damaged copy) when `Send` returns; one fetched from its address ends on a later frame.
 class BundleRequest final : public AsyncOperation {
  public:
   /// A `crc` of 0 isn't checked. For a numbered version use `Hash128::FromVersion`.

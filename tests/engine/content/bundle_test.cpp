@@ -33,8 +33,10 @@ class Bundles : public ContentTest {
 
   static Ref<BundleRequest> Fetch(const std::string& url, Hash128 version = kVersion,
                                   uint32_t crc = 0) {
+    // A copy on the device opens at once, damaged or not; one fetched ends on a later frame.
+    const bool cached = BundleCache::Holds(url, version);
     const Ref<BundleRequest> request = BundleRequest::Send(url, version, crc);
-    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(request->IsDone(), cached) << url;
     EXPECT_TRUE(RunUntil([&] { return request->IsDone(); }));
     return request;
   }
