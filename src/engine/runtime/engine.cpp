@@ -97,8 +97,11 @@ void Engine::RunFrame(double seconds) {
   Time::BeginFrame(seconds);
   if (_options.steppedClock) Workers::WaitUntilIdle();
   const SceneLoop& scenes = ServedLoop();
-  Run(scenes.runPendingLoads);
+  // What came back before the frame began is heard before the scenes asked for last frame wake:
+  // an answer that left first, such as a background login's, reaches the start that sent it, not
+  // whatever those scenes set up to hear later ones.
   Workers::RunContinuations();
+  Run(scenes.runPendingLoads);
   RunPhase(FramePhase::Network);
 
   Run(scenes.runStarts);

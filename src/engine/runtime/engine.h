@@ -54,7 +54,7 @@ enum class EngineNotice { Quit, Pause, Focus, MemoryWarning, OrientationChanged 
 /// (scene/scene_loop.cpp). The engine runs each between its phases; without them a frame runs only
 /// its phases.
 struct SceneLoop {
-  /// Before workers' continuations.
+  /// After workers' continuations, before the network.
   void (*runPendingLoads)() = nullptr;
   /// After the network.
   void (*runStarts)() = nullptr;

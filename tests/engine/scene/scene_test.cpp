@@ -246,6 +246,17 @@ TEST_F(SceneTest, AWorkersResultArrivesOnTheNextFrame) {
   EXPECT_EQ(result, 7);
 }
 
+// What a worker finished before the frame is heard before a scene asked for in the last one wakes,
+// so that what the scene sets up to hear doesn't hear what was sent before it came.
+TEST_F(SceneTest, AWorkersResultIsHeardBeforeASceneAskedForWithItWakes) {
+  Workers::Compute<int>([] { return 7; },
+                        Closure([](int value) { story += std::to_string(value); }));
+  Scenes::Load("probes", LoadMode::Additive);
+  RunFrames();
+  const std::string told = Story();
+  EXPECT_TRUE(told.starts_with("7Aw ")) << told;
+}
+
 // A file written in order waits for the time that the frames leave on a core they share: its
 // thread runs below the main thread, and the other workers, whose results the frames wait for,
 // alongside it.
