@@ -4,7 +4,7 @@
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/i_change_event_controller.h"
-#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "game/bingo/round/game_data.h"
 #include "game_data/app_constants.h"
 #include "platform/diagnostics/crash_reporter.h"
@@ -23,8 +23,8 @@ bool DealArrived() {
 }  // namespace
 
 template <class Message, int64_t kRepeatWindow>
-int64_t& StartRoundRequestHandler<Message, kRepeatWindow>::LastRequest() {
-  static Static<int64_t> lastRequest;
+std::optional<double>& StartRoundRequestHandler<Message, kRepeatWindow>::LastRequest() {
+  static Static<std::optional<double>> lastRequest;
   return *lastRequest;
 }
 
@@ -32,10 +32,12 @@ template <class Message, int64_t kRepeatWindow>
 Ref<IGenerateAndStartBingoGameApiRequestHandler>
 StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
     const Ref<Message>& message, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  const int64_t now = Core::TimeUtils::Now();
+  // The window is a span, on the clock that only goes forward: a correction of the game's clock to
+  // the server's, or the device's clock set back, neither shuts the starts for the jump's length
+  // nor opens the window early.
+  const double now = Time::Real();
   if (!chainedObserver) chainedObserver = Core::NullAPIRequestObserver::Instance();
-  // A clock that went back drops the request too, until it has passed the window again.
-  if (now - LastRequest() <= kTimeout) return nullptr;
+  if (LastRequest() && now - *LastRequest() <= static_cast<double>(kTimeout)) return nullptr;
 
   auto handler = New<StartRoundRequestHandler>(std::move(chainedObserver));
   Core::RequestBuilder(message).WithObserver(handler).Perform();
@@ -50,7 +52,7 @@ StartRoundRequestHandler<Message, kRepeatWindow>::StartRoundRequestHandler(
 
 template <class Message, int64_t kRepeatWindow>
 void StartRoundRequestHandler<Message, kRepeatWindow>::CancelRequest() {
-  LastRequest() = 0;
+  LastRequest().reset();
   _chainedObserver = Core::NullAPIRequestObserver::Instance();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "client/api/request_observer.h"
 
@@ -41,7 +42,8 @@ class StartRoundRequestHandler final : public Core::IAPIRequestObserver,
                          const Ref<ResponseMessage>& response) override;
 
  private:
-  static int64_t& LastRequest();
+  /// On the engine's clock that only goes forward; empty when nothing holds the next one back.
+  static std::optional<double>& LastRequest();
 
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };

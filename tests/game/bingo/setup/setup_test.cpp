@@ -1,5 +1,6 @@
 #include "client/api/request_builder.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/card_collection.h"
@@ -248,38 +249,39 @@ TEST_F(SetupTest, AStartSoonAfterAnotherIsDroppedUntilTheWindowPassesOrItIsCance
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
 }
 
-// Each kind keeps its own window, to the second, and a clock that went back keeps it shut.
-TEST_F(SetupTest, EachKindOfStartHasItsOwnWindowAndAClockThatWentBackKeepsItShut) {
+// Each kind keeps its own window, a span that the game's clock corrected to the server's, back
+// or ahead, neither stretches nor cuts short.
+TEST_F(SetupTest, EachKindOfStartHasItsOwnWindowThatAJumpOfTheClockLeavesItsLength) {
   StartClient();
   const auto outcome = New<AnswerCounter>();
-  const auto untilSecond = [](int64_t second) {
-    while (Core::TimeUtils::Now() < second) RunSeconds(0.25);
-  };
+  const double start = Time::Real();
+  const auto until = [start](double seconds) { RunSeconds(start + seconds - Time::Real()); };
   const auto flash = [] {
     return New<GenerateAndStartBingoFlashTournamentGameMessage>(7, 9, 1, 1, StartRound(1, 2));
   };
 
-  const int64_t start = Core::TimeUtils::Now();
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
   EXPECT_TRUE(
       GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome))
       << "a flash start is not held back by an ordinary one";
 
   const int64_t skew = Core::TimeUtils::TimeSkew();
+  Core::TimeUtils::SetTimeSkew(skew + 3600);
+  EXPECT_FALSE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome))
+      << "a clock put ahead doesn't open the window early";
   Core::TimeUtils::SetTimeSkew(skew - 100);
+  until(4.9);
   EXPECT_FALSE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
-  Core::TimeUtils::SetTimeSkew(skew);
-
-  untilSecond(start + 5);
-  EXPECT_FALSE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
-  untilSecond(start + 6);
-  EXPECT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
-  untilSecond(start + 30);
+  until(5.1);
+  EXPECT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome))
+      << "a clock put back doesn't keep the window shut";
+  until(29.9);
   EXPECT_FALSE(
       GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome));
-  untilSecond(start + 31);
+  until(30.1);
   EXPECT_TRUE(
       GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome));
+  Core::TimeUtils::SetTimeSkew(skew);
   Settle();
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoFlashTournamentGameMessage>(), 2);
