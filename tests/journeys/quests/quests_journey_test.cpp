@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "base/format.h"
 #include "base/lists.h"
 #include "client/context/user_info.h"
 #include "engine/scene/scene.h"
@@ -32,6 +33,9 @@ constexpr int kQuestKeys = 7;  // what the test has it pay: nothing else in a ro
 
 class QuestsJourney : public JourneyTest {
  protected:
+  QuestsJourney() = default;
+  explicit QuestsJourney(EngineOptions options) : JourneyTest(std::move(options)) {}
+
   /// The round's other dialogs come before the goal's banner, which waits for them all: each is
   /// closed as it comes.
   void WaitForTheGoalsBanner() {
@@ -550,6 +554,35 @@ TEST_F(SpendingQuestJourney, WithTooFewCoinsTheSpendButtonCountsNothing) {
   ExpectServerAgrees();
   EXPECT_NE(StoredComplete(kBigSpender), true);
 }
+
+/// The lobby on screens of each shape.
+class QuestsLobbyJourney : public QuestsJourney, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  QuestsLobbyJourney() : QuestsJourney(DrawnJourneyOptions(GetParam())) {}
+};
+
+// A goal met in the lobby shows its banner above Play, which keeps its taps, at every size.
+TEST_P(QuestsLobbyJourney, AGoalsBannerInTheLobbyStandsClearOfPlay) {
+  server.EditStored<AppUserInfoMessage>(
+      "UserInfo", [](auto& user) { user.baseUserInfoMessage->favorAmount = 20; });
+  Boot();
+  ASSERT_TRUE(QuestManager::Instance()->SkipQuestTask(kWarmUp, 0));
+  WaitForTheGoalsBanner();
+  player.Wait(0.6);
+  player.Screenshot(Format("quests_lobby_banner_{0}x{1}", GetParam().x, GetParam().y));
+  const auto banner = Sight::OwnArea(*player.Find("achievements_banner_slider/Panel"));
+  const auto play = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Play"));
+  ASSERT_TRUE(banner && play);
+  EXPECT_FALSE(banner->Overlaps(*play));
+  EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuestsLobbyJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)),
+                         [](const auto& info) {
+                           return Format("{0}x{1}", info.param.x, info.param.y);
+                         });
 
 }  // namespace
 }  // namespace Tarnix::Quests

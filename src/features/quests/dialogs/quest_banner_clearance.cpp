@@ -1,0 +1,69 @@
+#include "features/quests/dialogs/quest_banner_clearance.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "engine/authoring/fields.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "ui/layout/rect_transform_extensions.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+Static<std::vector<Weak<QuestBannerKeepsClear>>> marked;
+
+}  // namespace
+
+REGISTER_TYPE(QuestBannerKeepsClear);
+REGISTER_TYPE(QuestBannerRisesClear);
+
+void QuestBannerKeepsClear::Describe(Fields<QuestBannerKeepsClear>&) {}
+
+std::vector<Ref<RectTransform>> QuestBannerKeepsClear::Showing() {
+  std::erase_if(*marked, [](const auto& mark) { return !mark; });
+  std::vector<Ref<RectTransform>> showing;
+  for (const auto& mark : *marked) {
+    const auto rect = mark->Owner().GetRectTransform();
+    if (rect && mark->Owner().IsActiveInHierarchy()) showing.push_back(rect);
+  }
+  return showing;
+}
+
+void QuestBannerKeepsClear::OnEnable() {
+  marked->push_back(this);
+}
+
+void QuestBannerKeepsClear::OnDisable() {
+  std::erase_if(*marked, [this](const auto& mark) { return !mark || mark.Get() == this; });
+}
+
+void QuestBannerRisesClear::Describe(Fields<QuestBannerRisesClear>& fields) {
+  fields.Required("panel", &QuestBannerRisesClear::_panel);
+  fields.Optional("foot", &QuestBannerRisesClear::_foot);
+  fields.Optional("gap", &QuestBannerRisesClear::_gap);
+}
+
+void QuestBannerRisesClear::OnLateFrame() {
+  RectTransform& own = GetRectTransform();
+  const Rect area = UI::RectTransformExtensions::GetWorldRect(own);
+  if (!_panel || own.Size().x <= 0) return;
+  // World units for one of the view's own.
+  const float unit = area.width / own.Size().x;
+  if (unit <= 0) return;
+  const Rect panel = UI::RectTransformExtensions::GetWorldRect(*_panel);
+  // Where the panel's foot stands with no lift, whatever its show animation does to it meanwhile.
+  const float rest = area.y - _lift * unit + _foot * unit;
+  float foot = rest;
+  for (const auto& other : QuestBannerKeepsClear::Showing()) {
+    const Rect clear = UI::RectTransformExtensions::GetWorldRect(*other);
+    if (clear.x < panel.XMax() && clear.XMax() > panel.x)
+      foot = std::max(foot, clear.YMax() + _gap * unit);
+  }
+  const float lift = (foot - rest) / unit;
+  if (std::abs(lift - _lift) < 0.5f) return;
+  own.SetAnchoredPosition(own.AnchoredPosition() + Vector2(0, lift - _lift));
+  _lift = lift;
+}
+
+}  // namespace Tarnix::Quests
