@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/transform_extensions.h"
 #include "engine/graphics/renderer.h"
@@ -71,6 +72,16 @@ namespace GameObjectExtensions {
 namespace {
 
 constexpr std::string_view kKeptThroughRestart[] = {"InGameDebugMenuListener", "DownloadManager"};
+
+/// The names that the platform's packages gave.
+Static<OrderedSet<std::string>> packagesKept;
+
+void Keep(std::string_view name, OrderedSet<Ref<SceneObject>>& kept) {
+  const Ref<SceneObject> object = SceneObject::Find(name);
+  if (!object) return;
+  RecursivelyAddAllChildGameObjects(*object, kept);
+  RecursivelyAddAllParentGameObjects(*object, kept);
+}
 
 std::vector<Ref<Renderer>> RenderersInRange(SceneObject& object, int first, int last) {
   auto renderers = object.GetComponentsInChildren<Renderer>();
@@ -180,14 +191,14 @@ void DestroyAllMonobehaviours(SceneObject& object) {
   for (const Ref<Behaviour>& behaviour : object.GetComponents<Behaviour>()) Destroy(behaviour);
 }
 
+void KeepThroughRestart(std::string objectName) {
+  packagesKept->Add(std::move(objectName));
+}
+
 void DestroyAllObjectsInScene() {
   OrderedSet<Ref<SceneObject>> kept;
-  for (const std::string_view name : kKeptThroughRestart) {
-    const Ref<SceneObject> object = SceneObject::Find(name);
-    if (!object) continue;
-    RecursivelyAddAllChildGameObjects(*object, kept);
-    RecursivelyAddAllParentGameObjects(*object, kept);
-  }
+  for (const std::string_view name : kKeptThroughRestart) Keep(name, kept);
+  for (const std::string& name : *packagesKept) Keep(name, kept);
 
   const Ref<Behaviour> routineRunner = CoroutineHelper::CoroutineManager();
   RecursivelyAddAllParentGameObjects(routineRunner->Owner(), kept);

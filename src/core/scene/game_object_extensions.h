@@ -154,9 +154,12 @@ void DestroyAllChildren(SceneObject& object, bool immediate = false);
 void DestroyAllMonobehaviours(SceneObject& object);
 
 /// Clears the way for a restart: stops the shared routines and destroys every scene object, the
-/// singletons included, except the routine runner, the download manager and the debug menu's
-/// listener.
+/// singletons included, except the routine runner, the download manager, the debug menu's
+/// listener and the objects that a platform's package keeps through a restart.
 void DestroyAllObjectsInScene();
+/// A package of the platform whose answers come to an object of its own names that object here:
+/// a restart keeps it, with what lies below it, so that an answer on its way still finds it.
+void KeepThroughRestart(std::string objectName);
 
 }  // namespace GameObjectExtensions
 }  // namespace Tarnix::Core

@@ -18,8 +18,8 @@ struct Message {
   double sentAt = 0;
 };
 
-/// How long an answer waits for its listener: the game's teardown after a lost connection takes
-/// the listener, and the next use of its bridge makes it again.
+/// How long an answer waits for its listener, should it have gone with the scene that held it: the
+/// next use of its bridge makes it again.
 constexpr double kListenerPatience = 10;
 
 /// Filled before `main`, so constant afterwards.

@@ -5,6 +5,7 @@
 
 #include "client/api/request_builder.h"
 #include "client/api/request_observer.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/storage/files.h"
 #include "features/shop/billing/google_iab.h"
 #include "features/shop/items/store_packages.h"
@@ -238,6 +239,31 @@ TEST_F(PurchaseTest, TheStoresAnswersOutliveATeardownOfItsListener) {
   QueryInventory({kBag});
   EXPECT_TRUE(Testing::RunUntil([&] { return heard >= 2; })) << heard;
   EXPECT_EQ(Testing::CountLogged("GoogleIABListener to hear"), 0);
+}
+
+// The restart after a lost connection keeps the store's listener, so an answer that the store sends
+// meanwhile is heard as it comes, with no call to the store to make a listener again.
+TEST_F(PurchaseTest, ARestartKeepsTheStoresListener) {
+  using namespace Android::GoogleIAB;
+  StartClient();
+  int heard = 0;
+  const Subscription hearing = QueryInventorySucceededEvent().Subscribe(
+      Closure([&heard](const std::vector<Android::GoogleIABPurchase>&,
+                       const std::vector<Android::GoogleIABSkuInfo>&) { ++heard; }));
+  Settle();
+  heard = 0;
+  const Ref<GoogleIABListener> listener = GoogleIABListener::Instance();
+  const std::string name = listener->ListenerName();
+
+  Core::GameObjectExtensions::DestroyAllObjectsInScene();
+  Testing::RunFrames(1);
+  ASSERT_TRUE(listener);
+  EXPECT_TRUE(GoogleIABListener::IsInstantiated());
+
+  Core::PlatformObjects::SendToListener(name, "OnQueryInventorySucceeded",
+                                        R"({"purchases": [], "skus": []})");
+  Testing::RunFrames(3);
+  EXPECT_GE(heard, 1);
 }
 
 TEST_F(PurchaseTest, APurchaseThatIsNotMadeChangesNothingAndEndsOnce) {

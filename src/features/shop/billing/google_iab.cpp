@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "base/strings.h"
+#include "core/scene/game_object_extensions.h"
 #include "platform/device/platform_object.h"
 
 namespace Tarnix::Android::GoogleIAB {
@@ -46,8 +47,8 @@ Bridge& TheBridge() {
 }
 
 void CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args = {}) {
-  // The game's teardown after a lost connection takes the listener with every other object, and
-  // the answer to this call must find one.
+  // The listener may have gone with the scene that held it, and the answer to this call must find
+  // one.
   GoogleIABListener::Instance();
   if (const auto& object = TheBridge().platformObject) object->Call(method, args);
 }
@@ -188,6 +189,10 @@ void EnableLogging(bool loggingEnabled) {
 }
 
 REGISTER_TYPE(GoogleIABListener);
+
+void GoogleIABListener::OnWake() {
+  Core::GameObjectExtensions::KeepThroughRestart(Owner().Name());
+}
 
 void GoogleIABListener::Describe(Fields<GoogleIABListener>& fields) {
   fields.Method("OnBillingSupported", &GoogleIABListener::OnBillingSupported);

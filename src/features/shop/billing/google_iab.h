@@ -90,6 +90,9 @@ class GoogleIABListener final : public Core::Singleton<GoogleIABListener> {
 
   std::string ListenerName() const { return Name(); }
 
+  /// A restart after a lost connection keeps it, so that the store's answer on its way finds it.
+  void OnWake() override;
+
   void OnBillingSupported();
   void OnBillingNotSupported(const std::string& error);
   void OnQueryInventorySucceeded(const std::string& json);
