@@ -327,10 +327,7 @@ TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
 TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
   SetStoredBalance(Currencies::Keys, 3);
   SetStoredLevel(12);  // with the looks' avatar in the bar, on the tournaments' world
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.CloseTheStartsNotices();
+  BootOnTheWorldMap();
   player.OpenTheTournamentWorld();
   player.Wait(1);
   player.Screenshot(Format("lobby_top_bar_{0}x{1}", GetParam().x, GetParam().y));

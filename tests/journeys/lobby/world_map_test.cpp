@@ -335,10 +335,7 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
   Lobby::LobbyRoomViewController::ftueFinishedThisSession = true;
   const std::shared_ptr<void> restore(
       nullptr, [](void*) { Lobby::LobbyRoomViewController::ftueFinishedThisSession = false; });
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.CloseTheStartsNotices();
+  BootOnTheWorldMap();
   player.OpenTheTournamentWorld();
   const Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
   for (const auto& [room, panelName, other] :

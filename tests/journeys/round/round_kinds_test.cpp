@@ -42,10 +42,7 @@ class RoundKindsJourney : public JourneyTest, public testing::WithParamInterface
   /// From the world map of a level-10 player into a tournament's room, on to its race.
   void PlayTournament(std::string_view room, bool flash) {
     SetStoredLevel(10);
-    Launch();
-    player.WaitForTheWorldMap();
-    Settle();
-    player.CloseTheStartsNotices();
+    BootOnTheWorldMap();
     player.OpenTheTournamentWorld();
     if (flash) {
       player.EnterTheFlashRoom(room);

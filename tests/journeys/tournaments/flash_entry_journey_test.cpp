@@ -21,10 +21,7 @@ class FlashEntryJourney : public JourneyTest {
     server.UnpublishedGameModel<UserFlashTournamentDataMessage>("flash_bracket.yaml").costSchedule =
         New<TournamentCostScheduleMessage>();
     SetStoredLevel(10);
-    Launch();
-    player.WaitForTheWorldMap();
-    Settle();
-    player.CloseTheStartsNotices();
+    BootOnTheWorldMap();
     player.OpenTheTournamentWorld();
     player.EnterTheFlashRoom("Flash Frenzy");
     player.PlayTournament();

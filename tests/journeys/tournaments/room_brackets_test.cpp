@@ -24,10 +24,7 @@ TEST_F(RoomBracketsJourney, AFlashRoundKeepsOutOfTheSuperTournamentWhichAnOrdina
   server.UnpublishedGameModel<UserFlashTournamentDataMessage>("flash_bracket.yaml").costSchedule =
       New<TournamentCostScheduleMessage>();
   SetStoredLevel(10);
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.CloseTheStartsNotices();
+  BootOnTheWorldMap();
   const auto super = SuperTournamentManager::Instance();
   ASSERT_TRUE(super->CanUserParticipate()) << "the super tournament runs at this level";
 

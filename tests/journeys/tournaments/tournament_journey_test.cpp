@@ -49,10 +49,7 @@ class TournamentJourney : public JourneyTest {
 
   /// Launches, and taps the tournaments' world on the map.
   void OpenTheTournamentWorld() {
-    Launch();
-    player.WaitForTheWorldMap();
-    Settle();
-    player.CloseTheStartsNotices();
+    BootOnTheWorldMap();
     player.OpenTheTournamentWorld();
   }
 
@@ -386,10 +383,7 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
   const int64_t tickets = Balance(Currencies::Tickets);
   // The player quits and comes back on the world map, to the server's figures.
   RestartEngine();
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.CloseTheStartsNotices();
+  BootOnTheWorldMap();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
 }

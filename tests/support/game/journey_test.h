@@ -42,6 +42,9 @@ class JourneyTest : public ServerTest {
   void Launch();
   /// Launches, and waits until the lobby shows and no request is under way.
   void Boot();
+  /// For a player whose level opens the game on the world map: launches, waits until the map shows
+  /// and no request is under way, and closes what the start shows over it.
+  void BootOnTheWorldMap();
   /// Quits as a player would, and boots on the same data.
   void Restart(double secondsAway = 1);
   void RestartAfterCrash(double secondsAway = 1);

@@ -145,6 +145,13 @@ void JourneyTest::Boot() {
   Settle();
 }
 
+void JourneyTest::BootOnTheWorldMap() {
+  Launch();
+  player.WaitForTheWorldMap();
+  Settle();
+  player.CloseTheStartsNotices();
+}
+
 void JourneyTest::Restart(double secondsAway) {
   RestartEngine(secondsAway);
   Boot();
