@@ -13,6 +13,7 @@
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/call.h"
+#include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
 
@@ -384,13 +385,15 @@ TEST_F(PowerUpTest, EffectsComeBackAtTheirVolumeAfterTwoQuickResumes) {
 }
 
 // Room 1 sells a full meter for 10 gems, 5 more for each purchase before it in the round. The
-// server charges the same, whatever price the client writes.
+// server charges the same, whatever price the client writes, for the round that it dealt.
 TEST_F(PowerUpTest, AnInstantPurchaseFiresAtTheTopLevelAndCostsTheSameOnBothSides) {
   powerUps->Configure({.powerUpMeter = New<PowerUpMeter>(),
                        .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUpManager::Instance()),
                        .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
                        .instantPowerUpPurchaseEnabled = true});
-  const auto game = MakeGame(MakeDeal({.cards = 2}));
+  const auto deal = MakeDeal({.cards = 2});
+  server.WithPlayer([&](Server::Call& call) { Server::RoundStart::Open(call, *deal, 1); });
+  const auto game = MakeGame(deal);
   game->StartGame(true);
   const auto gems = [] {
     return Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(2)->Amount();
