@@ -1,17 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/delegate.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/request_observer.h"
-#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 
 namespace Tarnix::Game::Tournament {
 
 /// Leaves the crash report's "API Error:" breadcrumb when the answer carries an error.
 void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response);
+
+/// Whether the engine's clock, which only goes forward, has moved at most `gap` seconds since
+/// `last`. A gap is a span: a correction of the game's clock, or the device's set back, neither
+/// shuts it for the jump's length nor opens it early.
+inline bool WithinGap(const std::optional<double>& last, int64_t gap) {
+  return last && Time::Real() - *last <= static_cast<double>(gap);
+}
 
 /// Tells the caller of a board refresh, on either answer.
 class LeaderboardRefreshObserver final : public Core::IAPIRequestObserver {
@@ -41,16 +49,15 @@ class GatedApiRequestHandler final : public Core::IAPIRequestObserver {
 
   /// Whether it went out.
   static bool MakeRequest(Ref<Request> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-    const int64_t now = Core::TimeUtils::Now();
-    if (now - *_lastRequest <= kTimeout) return false;
+    if (WithinGap(*_lastRequest, kTimeout)) return false;
     Core::RequestBuilder(msg)
         .WithObserver(New<GatedApiRequestHandler>(std::move(chainedObserver)))
         .Perform();
-    *_lastRequest = now;
+    *_lastRequest = Time::Real();
     return true;
   }
   /// Forgets the last request; for tests.
-  static void ResetLastRequest() { *_lastRequest = 0; }
+  static void ResetLastRequest() { _lastRequest->reset(); }
 
   explicit GatedApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
       : _chainedObserver(std::move(observer)) {}
@@ -65,7 +72,7 @@ class GatedApiRequestHandler final : public Core::IAPIRequestObserver {
   }
 
  private:
-  static inline Static<int64_t> _lastRequest;
+  static inline Static<std::optional<double>> _lastRequest;
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
 

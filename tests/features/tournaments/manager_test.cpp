@@ -132,7 +132,7 @@ TEST_F(TournamentManagerTest, ARefreshInsideTheGapSaysSoInsteadOfLeavingItsCalle
   }
 }
 
-TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassed) {
+TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassedWhateverTheClock) {
   StartClient();
   const auto flash = FlashTournamentManagerFactory::GetManager();
   ASSERT_TRUE(flash->HasActiveTournament());
@@ -150,7 +150,11 @@ TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassed) 
   EXPECT_EQ(Tickets(), tickets - 10);
   Testing::RunSeconds(2);
   EXPECT_EQ(answers->successes + answers->errors, 0) << "not yet: the gap holds it back";
+  // The game's clock is corrected back an hour meanwhile: the gap is a span all the same.
+  const int64_t skew = Core::TimeUtils::TimeSkew();
+  Core::TimeUtils::SetTimeSkew(skew - 3600);
   EXPECT_TRUE(Testing::RunUntil([&] { return answers->successes == 1; }, 20));
+  Core::TimeUtils::SetTimeSkew(skew);
   EXPECT_EQ(answers->errors, 0);
   Flush();
   EXPECT_EQ(ServerBalance(Fixture::kTickets), tickets - 10) << "charged once";

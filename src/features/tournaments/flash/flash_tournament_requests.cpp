@@ -4,7 +4,7 @@
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
 #include "core/routines/coroutine_helper.h"
-#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/tournaments/tournament_request_handlers.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -17,18 +17,18 @@ bool IsSessionEstablished() {
   return Core::TarnAPILocator::HasAPI() && Core::TarnAPILocator::GetAPI()->IsSessionEstablished();
 }
 
-Static<int64_t> enterLastRequest;
+/// On the engine's clock that only goes forward; empty when nothing holds the next entry back.
+Static<std::optional<double>> enterLastRequest;
 
 }  // namespace
 
 bool UpdateTournamentsApiRequestHandler::Send(Guard& guard, int64_t timeout,
                                               Ref<UpdateFlashTournamentsMessage> msg,
                                               Ref<UpdateTournamentsApiRequestHandler> handler) {
-  const int64_t now = Core::TimeUtils::Now();
   if (guard.isPerformingRequest) return false;
-  if (now - guard.lastRequest <= timeout) return false;
+  if (WithinGap(guard.lastRequest, timeout)) return false;
   if (!IsSessionEstablished()) return false;
-  guard.lastRequest = now;
+  guard.lastRequest = Time::Real();
   guard.isPerformingRequest = true;
   Core::RequestBuilder(std::move(msg)).WithObserver(std::move(handler)).Perform();
   return true;
@@ -55,22 +55,22 @@ bool EnterFlashTournamentApiRequestHandler::MakeRequest(
 bool EnterFlashTournamentApiRequestHandler::MakeRequestInternal(
     Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
     int retryCount) {
-  const int64_t now = Core::TimeUtils::Now();
-  if (now - *enterLastRequest <= kTimeout) return false;
+  if (WithinGap(*enterLastRequest, kTimeout)) return false;
   auto handler =
       New<EnterFlashTournamentApiRequestHandler>(msg, std::move(chainedObserver), retryCount);
   Core::RequestBuilder(msg).WithObserver(handler).Perform();
-  *enterLastRequest = now;
+  *enterLastRequest = Time::Real();
   return true;
 }
 
 int64_t EnterFlashTournamentApiRequestHandler::SecondsUntilAllowed() {
-  const int64_t wait = *enterLastRequest + kTimeout + 1 - Core::TimeUtils::Now();
-  return wait > 0 ? wait : 0;
+  if (!*enterLastRequest) return 0;
+  const double wait = **enterLastRequest + static_cast<double>(kTimeout) - Time::Real();
+  return wait >= 0 ? static_cast<int64_t>(wait) + 1 : 0;
 }
 
 void EnterFlashTournamentApiRequestHandler::ResetLastRequest() {
-  *enterLastRequest = 0;
+  enterLastRequest->reset();
 }
 
 void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/static.h"
 #include "client/api/request_observer.h"
@@ -21,7 +22,8 @@ class UpdateTournamentsApiRequestHandler : public Core::IAPIRequestObserver {
 
  protected:
   struct Guard {
-    int64_t lastRequest = 0;
+    /// On the engine's clock that only goes forward.
+    std::optional<double> lastRequest;
     bool isPerformingRequest = false;
   };
   static bool Send(Guard& guard, int64_t timeout, Ref<UpdateFlashTournamentsMessage> msg,
