@@ -821,26 +821,40 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
         if (std::popcount(mask & ~daubed) <= fx.freeDaubs) ++yield.patterns;
       }
     }
-    // The deal's own special tiles count where a ball or the free centre daubs them, and those
-    // that the free daubs may reach besides, no more of them than the card has free daubs.
+    // The deal's own special tiles count where a ball or the free centre daubs them, and of those
+    // that no ball reaches, no more than the card's free daubs can reach: each sum takes the ones
+    // that give it the most, as its daubs and patterns do.
     std::map<int, int64_t> unreached;
+    std::map<int, std::vector<int64_t>> unreachedRewards;
+    int64_t unreachedChests = 0;
     for (const auto& special : card.specialTileDistributionList) {
       if (!special) continue;
       const SpecialTileMessage* tile = FindTile(call, game, special->specialTileId);
       for (const int32_t position : special->positions) {
         const bool called = position >= 0 && position < 32 && (daubed >> position & 1u);
+        const bool chest = special->specialTileId == kChestTileId;
         if (called) {
           ++yield.specialTiles[special->specialTileId];
-        } else {
-          ++unreached[special->specialTileId];
+          AddReward(yield.currencies, tile, 1);
+          if (chest) ++yield.chests;
+          continue;
         }
-        const bool reachable = fx.freeDaubs > 0 || called;
-        if (reachable) AddReward(yield.currencies, tile, 1);
-        if (reachable && special->specialTileId == kChestTileId) ++yield.chests;
+        ++unreached[special->specialTileId];
+        if (chest) ++unreachedChests;
+        std::map<int, int64_t> reward;
+        AddReward(reward, tile, 1);
+        for (const auto& [currency, amount] : reward) unreachedRewards[currency].push_back(amount);
       }
     }
+    const int64_t freeDaubs = std::max<int64_t>(fx.freeDaubs, 0);
     for (const auto& [tileId, count] : unreached)
-      yield.specialTiles[tileId] += std::min(count, fx.freeDaubs);
+      yield.specialTiles[tileId] += std::min(count, freeDaubs);
+    yield.chests += std::min(unreachedChests, freeDaubs);
+    for (auto& [currency, amounts] : unreachedRewards) {
+      std::ranges::sort(amounts, std::greater<>());
+      const auto taken = static_cast<size_t>(std::min<int64_t>(std::ssize(amounts), freeDaubs));
+      for (size_t i = 0; i < taken; ++i) yield.currencies[currency] += amounts[i];
+    }
     return yield;
   };
 

@@ -1367,6 +1367,57 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsT
   EXPECT_TRUE(Apply(round(5)));
 }
 
+// The deal's own special tiles that no ball reaches pay only as far as the card's free daubs reach
+// them: a deal whose card carries five gem tiles and four more chests along its last column, which
+// the five balls never call, and a Free Daub of one daub, pays one of those gems and one of those
+// chests beside the chest that a ball daubs, where every unreached tile paid before.
+TEST_F(RoundPowerUpAttacksTest, ADealsUnreachedTilesPayNoMoreThanTheCardsFreeDaubsReach) {
+  Grant(kKeys, 100);
+  GameDataMessage deal = FiveBallDeal();
+  auto& tiles = deal.cards.front()->specialTileDistributionList;
+  auto gems = New<SpecialTileDistributionMessage>();
+  gems->specialTileId = kGemTile;
+  gems->positions = {20, 21, 22, 23, 24};
+  tiles.push_back(gems);
+  for (auto& special : tiles)
+    if (special->specialTileId == kChestTile) special->positions = {3, 15, 16, 17, 18};
+  const auto open = [&](int chests) {
+    auto event = New<OpenChestsChangeEventMessage>(chests, kMoonlitGarden);
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kKeys, chests));
+    event->currencyCostGroupMessage = price;
+    return Apply(event);
+  };
+  const struct {
+    const char* what;
+    int freeDaubs;
+    int64_t gems;  // the most that the round pays
+    int chests;
+  } kCases[] = {
+      {"no free daub", 0, 0, 1},
+      {"a Free Daub of one daub", 1, 1, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto round = [&](int64_t paid) {
+      Grant(kTickets, 100);
+      SetStock(kFreeDaub, c.freeDaubs);
+      StartRound(kMoonlitGarden);
+      DealLast(deal);
+      std::vector<std::tuple<int, int, int, bool>> uses;
+      if (c.freeDaubs > 0) uses.emplace_back(kFreeDaub, 1, 1, false);
+      auto report = Used(kMoonlitGarden, 0, 0, uses);
+      report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+          New<GameCurrencyAmountMessage>(kGems, paid));
+      return report;
+    };
+    EXPECT_FALSE(Apply(round(c.gems + 1))) << "a gem that no daub reaches";
+    ASSERT_TRUE(Apply(round(c.gems)));
+    EXPECT_FALSE(open(c.chests + 1)) << "a chest that no daub reaches";
+    EXPECT_TRUE(open(c.chests));
+  }
+}
+
 // The quests count the round's power-up uses by type and level, from the lifetime record: a use
 // reported beyond what the stock held, in a room where nothing is free, was never made, so it adds
 // nothing there though the round is taken; the stock's own uses count, and leave it.
