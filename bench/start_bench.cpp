@@ -19,6 +19,7 @@
 #include <regex>
 
 #include "app/launch_options.h"
+#include "assets/manager/asset_manager.h"
 #include "base/errors.h"
 #include "base/format.h"
 #include "bench/pinning.h"
@@ -203,7 +204,7 @@ void MeasureStart(benchmark::State& state, const std::string& what) {
     // The first start makes the player and fills the caches; the player's every later start is a
     // second one.
     static bool first = true;
-    if (std::exchange(first, false)) TimeStart("lobby");
+    if (std::exchange(first, false)) TimeStart("first");
     int64_t peak = 0;
     for (auto _ : state) {
       const Start start = TimeStart(what);
@@ -270,6 +271,29 @@ void PlayToLobby(const std::string& serverUrl, const std::string& dataDirectory)
   }
 }
 
+/// As the first start of a player, which plays on past the lobby until the manifests that it
+/// fetched are kept, so that every later start reads them from the device as a second start does.
+/// A start that quits at the lobby's first picture may leave them to be fetched again.
+void PlayFirstStart(const std::string& serverUrl, const std::string& dataDirectory) {
+  {
+    Engine engine(StartOptions(dataDirectory));
+    LaunchOptions::Current().dataDirectory = dataDirectory;
+    LaunchOptions::Current().serverUrl = serverUrl;
+    Core::Initialization::AppConfig::Instance()->UseServer(serverUrl);
+    Scenes::Load(LaunchOptions::Current().scene);
+    Testing::GamePlayer player;
+    FramePacer pacer;
+    const Clock::time_point until =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStartPatience));
+    while (Clock::now() < until &&
+           !(player.IsInLobby() && Core::AssetManager::HasCachedManifest())) {
+      engine.RunFrame(pacer.WaitForFrame(engine.TargetFrameRate()));
+    }
+  }
+  Ready();
+}
+
 void OpenEmptyWindow() {
   Engine engine(StartOptions(""));
   FramePacer pacer;
@@ -296,6 +320,8 @@ int RunStartChild(const std::string& what, const std::string& serverUrl,
                   const std::string& dataDirectory) {
   if (what == "lobby") {
     PlayToLobby(serverUrl, dataDirectory);
+  } else if (what == "first") {
+    PlayFirstStart(serverUrl, dataDirectory);
   } else if (what == "window") {
     OpenEmptyWindow();
   } else {
