@@ -3,8 +3,8 @@
 #include "assets/manager/asset_manager.h"
 #include "client/context/shared_constants.h"
 #include "client/init/boot_events.h"
-#include "core/time/time_utils.h"
 #include "engine/content/resources.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/canvas.h"
 #include "platform/performance/performance_tracker.h"
 
@@ -156,8 +156,10 @@ void UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading() {
 
 Routine UnloadUnusedAssetsAfterStartup::Unload() {
   std::vector<std::string> bundles = SharedConstants::Instance()->AssetBundlesToUnload();
-  const int64_t deadline = TimeUtils::Now() + _timeOutSeconds;
-  while (!bundles.empty() && TimeUtils::Now() <= deadline) {
+  // A span, on the clock that only goes forward: a correction of the game's clock meanwhile
+  // neither gives up at once nor keeps trying for the jump's length.
+  const double deadline = Time::Real() + static_cast<double>(_timeOutSeconds);
+  while (!bundles.empty() && Time::Real() <= deadline) {
     std::erase_if(bundles, [](const std::string& name) {
       return AssetManager::Instance()->UnloadAndRemoveAssetBundleIfPossible(name, false, false);
     });

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/time/time_utils.h"
 #include "engine/authoring/type_info.h"
 #include "game/shell/loading/feature_preloader.h"
 #include "tests/assets/assets_test.h"
@@ -40,6 +41,8 @@ TEST_F(StartupCleanupTest, TheServersBundlesGoOnceIdleUnlessTheTimeRunsOutFirst)
   RunSeconds(3);
   EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "it waits for the features";
   preloader->OnFeaturesFinishedLoading.Invoke();
+  // The game's clock is corrected an hour ahead meanwhile: the time-out is a span all the same.
+  TimeUtils::SetTimeSkew(TimeUtils::TimeSkew() + 3600);
   RunSeconds(3);
   EXPECT_THAT(Assets().AssetBundleNamesLoaded(), Contains("garden")) << "used too lately";
   EXPECT_TRUE(patient);
