@@ -32,7 +32,16 @@ FacebookSignOnLocator::Getter& SignOnGetter() {
   return getter;
 }
 
+FacebookHelper::ClientHooks& ServedClientHooks() {
+  static FacebookHelper::ClientHooks install;
+  return install;
+}
+
 }  // namespace
+
+FacebookHelper::ClientHooksServed::ClientHooksServed(ClientHooks install) {
+  ServedClientHooks() = std::move(install);
+}
 
 Ref<IFacebookSignOn> FacebookSignOnLocator::Get() {
   if (!SignOnGetter()) throw InvalidOperationError("No Facebook sign-on is registered.");
@@ -230,7 +239,7 @@ void FacebookHelper::OnStart() {
     flags->initialized = true;
   }
   RegisterSocialSdkEvents();
-  InstallClientHooks();
+  if (ServedClientHooks()) ServedClientHooks()();
   RegisterQzEvents();
 }
 

@@ -214,8 +214,13 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   void Login(LoginFailed failedAction);
   /// Nothing is sent while the service isn't logged in.
   void Logout(LogoutFailed failedAction, bool silentLogOut);
-  /// Points the friends' model below at this gateway: the permission, the token, the pictures.
-  static void InstallClientHooks();
+  /// What points the friends' model and the sprites below at this gateway (the permission, the
+  /// token, the pictures), which the gateway runs as it starts: the pictures above it serve it,
+  /// from a constant at namespace scope in their own file.
+  using ClientHooks = Delegate<void()>;
+  struct ClientHooksServed {
+    explicit ClientHooksServed(ClientHooks install);
+  };
 
   /// The picture address of a Facebook user: empty for no id; the id is escaped. A forced square
   /// asks for its edge: 200 for "large", 100 for "normal", 50 for any other size.

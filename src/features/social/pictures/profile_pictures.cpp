@@ -88,7 +88,9 @@ std::string FacebookHelper::GraphProfilePictureUrlForFbuid(const std::string& fb
   return url + "&redirect=false";
 }
 
-void FacebookHelper::InstallClientHooks() {
+namespace {
+
+const FacebookHelper::ClientHooksServed kPointsTheClientAtTheGateway{[] {
   Core::SpriteBehaviourExtensions::ProfilePictureHook() = [](std::string fbuid, std::string size,
                                                              Ref<Image> image,
                                                              std::string defaultImage,
@@ -103,7 +105,9 @@ void FacebookHelper::InstallClientHooks() {
     return FacebookHelper::Instance()->GraphProfilePictureUrlForFbuid(
         fbuid, FacebookImageSizeConstants::kFacebookImageSizeSquare, true);
   };
-}
+}};
+
+}  // namespace
 
 }  // namespace Tarnix::Social
 
