@@ -201,6 +201,8 @@ struct RoundBound {
   int64_t mostUses = 0;
   /// The special tiles that can be daubed, by type.
   std::map<int, int64_t> specialTiles;
+  /// And of every type together: a free daub reaches one tile, whichever type lies there.
+  int64_t specialTilesInAll = 0;
   int64_t uses = 0;
   /// For each reported use, how many of it the player could have made.
   std::vector<int64_t> usesMade;
@@ -784,6 +786,7 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     int64_t patterns = 0;
     int64_t chests = 0;
     std::map<int, int64_t> specialTiles;
+    int64_t specialTilesInAll = 0;
     std::map<int, int64_t> currencies;
     /// The standard patterns that the card can complete.
     std::map<int, int64_t> byPattern;
@@ -835,6 +838,7 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
         const bool chest = special->specialTileId == kChestTileId;
         if (called) {
           ++yield.specialTiles[special->specialTileId];
+          ++yield.specialTilesInAll;
           AddReward(yield.currencies, tile, 1);
           if (chest) ++yield.chests;
           continue;
@@ -850,6 +854,9 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
     for (const auto& [tileId, count] : unreached)
       yield.specialTiles[tileId] += std::min(count, freeDaubs);
     yield.chests += std::min(unreachedChests, freeDaubs);
+    int64_t unreachedInAll = 0;
+    for (const auto& [tileId, count] : unreached) unreachedInAll += count;
+    yield.specialTilesInAll += std::min(unreachedInAll, freeDaubs);
     for (auto& [currency, amounts] : unreachedRewards) {
       std::ranges::sort(amounts, std::greater<>());
       const auto taken = static_cast<size_t>(std::min<int64_t>(std::ssize(amounts), freeDaubs));
@@ -932,13 +939,17 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   // What the power-ups put down is daubed no more often than the cards' tiles that a ball called
   // later or a free daub reaches.
   const int64_t placeable = sumOf([](const CardYield& yield) { return yield.placeable; });
+  bound.specialTilesInAll = sumOf([](const CardYield& yield) { return yield.specialTilesInAll; });
+  int64_t placedInAll = 0;
   for (auto [tileId, count] : effects.placedTiles) {
     count = std::min(count, placeable);
+    placedInAll += count;
     bound.specialTiles[tileId] += count;
     if (tileId == kChestTileId) bound.chests += count;
     AddReward(bound.currencies, FindTile(call, game, tileId), count);
   }
   bound.specialTiles[kFreeDaubTileId] += effects.scatteredFreeDaubs;
+  bound.specialTilesInAll += std::min(placedInAll, placeable) + effects.scatteredFreeDaubs;
 
   // An instant bingo tile bingos the card that it lies on once more, pattern or not: no more of
   // them on a card than its uses put on each card, nor in all than they put down. Given first to
@@ -1071,7 +1082,11 @@ void CheckCounts(const GameDataMessage& deal, const RoundBound& bound,
                            count.what, count.reported));
     }
   }
-  SumOf(round.bonusDaubByType, "count of special daubs");
+  if (const int64_t daubed = SumOf(round.bonusDaubByType, "count of special daubs");
+      daubed > bound.specialTilesInAll) {
+    throw Refusal(Format("A round of this deal daubs at most {0} special tiles in all, not {1}.",
+                         bound.specialTilesInAll, daubed));
+  }
   if (round.bonusDaubByType) {
     for (const auto& [tileId, count] : round.bonusDaubByType->data) {
       const auto most = bound.specialTiles.find(tileId);

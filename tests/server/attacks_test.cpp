@@ -1370,7 +1370,10 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsT
 // The deal's own special tiles that no ball reaches pay only as far as the card's free daubs reach
 // them: a deal whose card carries five gem tiles and four more chests along its last column, which
 // the five balls never call, and a Free Daub of one daub, pays one of those gems and one of those
-// chests beside the chest that a ball daubs, where every unreached tile paid before.
+// chests beside the chest that a ball daubs, where every unreached tile paid before. Its one daub
+// reaches one tile of one type: the quests' count of special tiles daubed takes the free centre,
+// the chest that a ball daubs, the Free Daub's own tile and one tile under it, not a gem and a
+// chest.
 TEST_F(RoundPowerUpAttacksTest, ADealsUnreachedTilesPayNoMoreThanTheCardsFreeDaubsReach) {
   Grant(kKeys, 100);
   GameDataMessage deal = FiveBallDeal();
@@ -1415,6 +1418,22 @@ TEST_F(RoundPowerUpAttacksTest, ADealsUnreachedTilesPayNoMoreThanTheCardsFreeDau
     ASSERT_TRUE(Apply(round(c.gems)));
     EXPECT_FALSE(open(c.chests + 1)) << "a chest that no daub reaches";
     EXPECT_TRUE(open(c.chests));
+    const auto counted = [&](std::vector<std::pair<int32_t, int32_t>> daubed) {
+      auto report = round(0);
+      report->bonusDaubByType = New<IntToIntDictionaryMessage>();
+      for (const auto& [tile, count] : daubed) report->bonusDaubByType->data[tile] = count;
+      return Apply(report);
+    };
+    if (c.freeDaubs == 0) {
+      EXPECT_FALSE(counted({{kCentreTile, 1}, {kChestTile, 1}, {kGemTile, 1}}))
+          << "a gem that no daub reaches";
+      EXPECT_TRUE(counted({{kCentreTile, 1}, {kChestTile, 1}}));
+    } else {
+      EXPECT_FALSE(counted({{kCentreTile, 1}, {kChestTile, 2}, {kGemTile, 1}, {kFreeDaubTile, 1}}))
+          << "one daub on two tiles";
+      EXPECT_TRUE(counted({{kCentreTile, 1}, {kChestTile, 2}, {kFreeDaubTile, 1}}));
+      EXPECT_TRUE(counted({{kCentreTile, 1}, {kChestTile, 1}, {kGemTile, 1}, {kFreeDaubTile, 1}}));
+    }
   }
 }
 
