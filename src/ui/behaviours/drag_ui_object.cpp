@@ -66,6 +66,20 @@ void DragUIObject::Cleanup(bool fromHandler) {
   OnEndDrag(*_lastPointerEventData);
 }
 
+void DragUIObject::OnFrame() {
+  if (!_pointerDownHandled) return;
+  const bool homeStays = _startingParent && !_startingParent->IsDoomed();
+  if (homeStays && _startingParent->IsActiveInHierarchy()) return;
+  // Lifted over everything, it would outlive the screen it came from: when that screen hides, it
+  // goes back and hides with it, and when the screen goes, it goes too. The listener hears the
+  // gesture end either way.
+  if (homeStays) return Cleanup(false);
+  _startingParent = nullptr;
+  OnPointerUp(*_lastPointerEventData);
+  OnEndDrag(*_lastPointerEventData);
+  Destroy(Owner());
+}
+
 std::optional<Vector2> DragUIObject::PointerInParent(const PointerEventData& event) const {
   const SceneObject* parent = Owner().Parent();
   if (!parent || !parent->GetRectTransform()) {

@@ -34,6 +34,7 @@ class DragUIObject final : public Behaviour,
   void OnDrag(PointerEventData& event) override;
   void OnEndDrag(PointerEventData& event) override;
   void OnPointerUp(PointerEventData& event) override;
+  void OnFrame() override;
 
   Ref<IDragUIObjectListener> Listener;
   /// Whether it jumps under the finger, rather than keep its distance.

@@ -79,6 +79,39 @@ TEST_P(HandlingJourney, TheFilmLoopsTheBallComesBackAndTheHintStepsAside) {
   EXPECT_TRUE(player.Sees("Bubble"));
 }
 
+TEST_P(HandlingJourney, ABallHeldWhileItsPanelHidesOrGoesGoesWithIt) {
+  const Ref<SceneObject> panel = SceneObject::Find("Drag");
+  const Ref<SceneObject> ball = SceneObject::Find("Ball");
+  const int place = ball->SiblingIndex();
+  const auto heard = New<Heard>();
+  ball->GetComponent<DragUIObject>()->Listener = heard;
+
+  const Vector2 from = player.PositionOf("Ball");
+  player.PressAt(from);
+  player.MoveTo(from + Vector2(-300, 120), 0.3);
+  ASSERT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner());
+  panel->SetActive(false);
+  player.Wait(0.1);
+  EXPECT_EQ(ball->Parent(), panel.Get()) << "it hides with its panel, not over the next screen";
+  EXPECT_EQ(ball->SiblingIndex(), place);
+  EXPECT_EQ(heard->said, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+  player.Release();
+  player.Wait(0.1);
+  EXPECT_EQ(heard->said.size(), 5u) << "the gesture ended once";
+
+  panel->SetActive(true);
+  player.Wait(0.1);
+  heard->said.clear();
+  player.PressAt(player.PositionOf("Ball"));
+  player.MoveTo(from + Vector2(-300, 120), 0.3);
+  ASSERT_EQ(ball->Parent(), &ViewManagerRegistry::MainViewManager()->Owner());
+  Destroy(*panel);
+  player.Wait(0.1);
+  EXPECT_FALSE(ball) << "it went with its panel";
+  EXPECT_EQ(heard->said, (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+  player.Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, HandlingJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
