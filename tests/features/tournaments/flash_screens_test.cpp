@@ -22,6 +22,7 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/lobby/tournament_lobby_view_controller.h"
 #include "features/tournaments/notices/flash_tournament_bracket_expired.h"
 #include "features/tournaments/notices/flash_tournament_event_dialog_data.h"
 #include "features/tournaments/super/super_tournament_data.h"
@@ -675,6 +676,31 @@ TEST_F(FlashScreensTest, ALobbyPanelPresentedAsThePreviousOneGoesStaysAndGoesWhe
   EXPECT_TRUE(player.Sees("flash_tournament_view_canvas/Panel/Time/Pill/Time"));
   second->Dispose();
   player.WaitUntilGone("flash_tournament_view_canvas");
+}
+
+// A regular tournament's panel, presented as the one before goes, waits for it and takes it again
+// rather than building a second panel beside it.
+TEST_F(FlashScreensTest, ATournamentPanelPresentedAsThePreviousOneGoesTakesThatOneAgain) {
+  StartWithBrackets();
+  const auto place = SceneObject::Create("TournamentViewContainer", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({368, 42});
+  place->AddComponent<UI::ViewManager>();
+  const auto panels = [&] {
+    return place->GetComponentsInChildren<TournamentLobbyView>(Inactive::Include).size();
+  };
+  const auto first = New<TournamentLobbyViewController>(102);
+  TournamentLobbyViewController::Present(first);
+  player.WaitFor("tournament_view");
+  player.Wait(1);
+  first->Dispose();
+  const auto second = New<TournamentLobbyViewController>(102);
+  TournamentLobbyViewController::Present(second);
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees("tournament_view"));
+  EXPECT_EQ(panels(), 1u);
+  second->Dispose();
+  player.WaitUntilGone("tournament_view");
+  EXPECT_EQ(panels(), 1u);
 }
 
 // A hub whose show begins again takes its team bar down and puts a new one up at once, on the

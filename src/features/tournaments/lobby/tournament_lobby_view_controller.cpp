@@ -92,7 +92,9 @@ void TournamentLobbyViewController::ShowView() {
   const auto manager = ShownLobbyViewManager(kViewManagerName);
   if (!manager) return;
   _dismissed = false;
-  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+  // The panel that the room before showed is taken again, once its hide has ended, rather than a
+  // second one built beside it.
+  UI::ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
       manager, kPrefabName, Bind(this, &TournamentLobbyViewController::OnViewReady));
 }
 
