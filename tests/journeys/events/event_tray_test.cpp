@@ -3,11 +3,13 @@
 #include "base/format.h"
 #include "engine/ui/canvas_group.h"
 #include "features/events/bingo_event.h"
+#include "features/events/tray/limited_time_lobby_view.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
 namespace {
@@ -275,6 +277,38 @@ TEST_F(EventTrayJourney, ALimitedTimeRoomCountsDownOnItsCard) {
             std::string::npos);
   player.Wait(0.5);
   player.Screenshot("limited_time_room_countdown");
+}
+
+// A room's countdown presented while the one of the room before still hides takes that one again
+// once it has gone, rather than building a second beside it.
+TEST_F(EventTrayJourney, ACountdownPresentedAsTheOneBeforeGoesTakesThatOneAgain) {
+  RunOnly({});
+  SetStoredLevel(2);
+  Boot();
+  constexpr char kPanel[] = "LimitedTimeLobbyContainer/limited_time_view";
+  player.FindRoom("Moonlit Garden");  // the lobby shows no countdown of its own
+  player.WaitUntilGone(kPanel);
+  const auto panels = [] {
+    const auto manager =
+        UI::ViewManagerRegistry::NamedViewManager(LimitedTimeLobbyViewController::kViewManagerName);
+    return manager ? manager->Owner()
+                         .GetComponentsInChildren<LimitedTimeLobbyView>(Inactive::Include)
+                         .size()
+                   : 0u;
+  };
+  const auto first = New<LimitedTimeLobbyViewController>(nullptr);
+  LimitedTimeLobbyViewController::Present(first);
+  player.WaitFor(kPanel);
+  player.Wait(1);
+  const size_t built = panels();
+  first->Dispose();
+  const auto second = New<LimitedTimeLobbyViewController>(nullptr);
+  LimitedTimeLobbyViewController::Present(second);
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees(kPanel));
+  EXPECT_EQ(panels(), built);
+  second->Dispose();
+  player.WaitUntilGone(kPanel);
 }
 
 }  // namespace

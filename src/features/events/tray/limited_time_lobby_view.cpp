@@ -26,7 +26,9 @@ void LimitedTimeLobbyViewController::ShowView() {
   _dismissed = false;
   const auto viewManager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!viewManager) return;
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+  // The countdown of the room before is taken again once its hide has ended, rather than a second
+  // one built beside it.
+  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       viewManager, kPrefabName, Bind(this, &LimitedTimeLobbyViewController::OnViewReady));
 }
 
