@@ -5,7 +5,7 @@
 
 #include "base/static.h"
 #include "client/context/user_info.h"
-#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/social/facebook_manager.h"
@@ -138,7 +138,10 @@ void BracketLeaderboardCache::SetPlayerRow(const Ref<IUserFlashTournamentLeaderb
 
 bool CachedBracketLeaderboard::MayRefresh(bool forceRefresh) const {
   const int64_t buffer = AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime();
-  return forceRefresh || Core::TimeUtils::Now() >= _lastUpdateTime + buffer;
+  // The buffer is a span: a correction of the game's clock neither withholds the refresh for the
+  // jump's length nor lets it come early.
+  return forceRefresh || !_lastUpdateTime ||
+         Time::Real() >= *_lastUpdateTime + static_cast<double>(buffer);
 }
 
 void FlashTournamentLeaderboardManager::UpdatePlayerRank(int bracketId,
@@ -157,7 +160,7 @@ void FlashTournamentLeaderboardManager::HandleDataUpdated(
     const Ref<FlashTournamentLeaderboardMessage>& message) {
   if (!message) return;
   Clear();
-  _lastUpdateTime = Core::TimeUtils::Now();
+  _lastUpdateTime = Time::Real();
   PlaceRows<UserFlashTournamentLeaderboardData>(*message);
 }
 

@@ -222,7 +222,9 @@ class CachedBracketLeaderboard : public IFlashTournamentLeaderboardManager,
   BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId) override {
     return BracketLeaderboardCache::GetLeaderboardData(bracketId, teamId);
   }
-  int64_t LastUpdateTime() const { return _lastUpdateTime; }
+  /// On the engine's clock that only goes forward; empty until a board came, or once a match
+  /// of the player asks for the next refresh.
+  std::optional<double> LastUpdateTime() const { return _lastUpdateTime; }
 
  protected:
   /// Whether a refresh may ask: always when forced, else once the buffer time has passed.
@@ -244,7 +246,7 @@ class CachedBracketLeaderboard : public IFlashTournamentLeaderboardManager,
     Core::IRankedDataExtensions::UpdateRankedEntry(GetLeaderboardData(bracketId, team), row);
   }
 
-  int64_t _lastUpdateTime = 0;
+  std::optional<double> _lastUpdateTime;
 };
 
 /// The locator of one kind of bracket board, `Board`'s: the flash and the super boards each have

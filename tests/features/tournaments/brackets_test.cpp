@@ -2,6 +2,7 @@
 
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
@@ -114,9 +115,10 @@ TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefres
   };
 
   copy(Fixture::kSuperBracketId - 1);
-  EXPECT_EQ(boards->LastUpdateTime(), 0) << "an earlier bracket's board is no refresh";
+  EXPECT_FALSE(boards->LastUpdateTime()) << "an earlier bracket's board is no refresh";
   copy(Fixture::kSuperBracketId);
-  EXPECT_NEAR(boards->LastUpdateTime(), Now(), 1);
+  ASSERT_TRUE(boards->LastUpdateTime());
+  EXPECT_NEAR(*boards->LastUpdateTime(), Time::Real(), 0.1);
   SuperTournamentManager::Instance()->SetContextData(nullptr, nullptr);
 }
 

@@ -72,7 +72,7 @@ TEST_F(RegularBoardTest, ABetterMatchIsPlacedOnAFullBoardOnlyWhenItReachesTheSho
   boards->UpdatePlayerRank(Fixture::kTournamentId, {20, 30}, 4);
   EXPECT_EQ(Rank(*boards), 10);
   EXPECT_EQ(shown.size(), 10u);
-  EXPECT_EQ(boards->LastUpdateTime(), 0) << "the next refresh goes to the server";
+  EXPECT_FALSE(boards->LastUpdateTime()) << "the next refresh goes to the server";
 
   // Between 500 and 400: inserted at rank 7, and those behind it move down.
   boards->UpdatePlayerRank(Fixture::kTournamentId, {200, 250}, 6);

@@ -9,6 +9,7 @@
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
+#include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/power_ups/power_up_manager.h"
@@ -130,6 +131,29 @@ TEST_F(TournamentManagerTest, ARefreshInsideTheGapSaysSoInsteadOfLeavingItsCalle
     EXPECT_FALSE(board->UpdateLeaderboard(Closure([&answered] { ++answered; }), true));
     EXPECT_TRUE(Testing::RunUntil([&] { return answered == 1; }));
   }
+}
+
+// The buffer between refreshes is a span: the game's clock corrected ahead doesn't let the next
+// one come early, nor corrected back withhold it for the jump's length.
+TEST_F(TournamentManagerTest, ABoardRefreshWaitsOutItsBufferWhateverTheClockDoes) {
+  StartClient();
+  const auto boards = TournamentLeaderboardManagerLocator::GetManager();
+  int answers = 0;
+  const auto refresh = [&](bool forced) {
+    return boards->UpdateLeaderboards(Closure([&answers] { ++answers; }), forced);
+  };
+  ASSERT_TRUE(refresh(true));
+  ASSERT_TRUE(Testing::RunUntil([&] { return answers == 1; }));
+  const double buffer =
+      static_cast<double>(AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime());
+  const int64_t skew = Core::TimeUtils::TimeSkew();
+  Core::TimeUtils::SetTimeSkew(skew + 3600);
+  EXPECT_FALSE(refresh(false)) << "within its buffer";
+  Core::TimeUtils::SetTimeSkew(skew - 3600);
+  Testing::RunSeconds(std::max(buffer, 5.0) + 0.5);
+  EXPECT_TRUE(refresh(false)) << "its buffer has passed";
+  EXPECT_TRUE(Testing::RunUntil([&] { return answers == 2; }));
+  Core::TimeUtils::SetTimeSkew(skew);
 }
 
 TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassedWhateverTheClock) {

@@ -7,6 +7,7 @@
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/social/facebook_manager.h"
@@ -150,7 +151,11 @@ Ref<TournamentLeaderboardMessage> TournamentLeaderboardManager::PreviousBoard(in
 bool TournamentLeaderboardManager::UpdateLeaderboards(Delegate<void()> callback,
                                                       bool forceRefresh) {
   const int64_t buffer = AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime();
-  if (Core::TimeUtils::Now() < _lastUpdateTime + buffer && !forceRefresh) return false;
+  // The buffer is a span: a correction of the game's clock neither withholds the refresh for the
+  // jump's length nor lets it come early.
+  if (!forceRefresh && _lastUpdateTime &&
+      Time::Real() < *_lastUpdateTime + static_cast<double>(buffer))
+    return false;
   // A request dropped by the handler's gap brings no answer, so it is no refresh either.
   return GetTournamentLeaderboardsApiRequestHandler::MakeRequest(
       New<GetTournamentLeaderboardsMessage>(), New<CallbackWrapper>(std::move(callback)));
@@ -161,7 +166,7 @@ void TournamentLeaderboardManager::HandleDataUpdated(
   _cachedData.clear();
   _cachedRankGuessSchedules.clear();
   _previousRankCache.clear();
-  _lastUpdateTime = Core::TimeUtils::Now();
+  _lastUpdateTime = Time::Real();
   if (!data) return;
   for (const auto& board : data->values) {
     if (!board) continue;
@@ -231,7 +236,7 @@ void TournamentLeaderboardManager::UpdatePlayerRank(int tournamentId,
       GetLeaderboardForTournament(tournamentId, true, true),
       New<UserTournamentLeaderboardData>(board->playerFriendInfo));
   _cachedData.erase(Key('u', tournamentId));
-  _lastUpdateTime = 0;
+  _lastUpdateTime.reset();
 }
 
 int TournamentLeaderboardManager::GetPreviousRankForTournament(int tournamentId) {

@@ -118,7 +118,9 @@ class TournamentLeaderboardManager final
   /// alone. Empty, and not kept, for a tournament without boards.
   TournamentLeaderboardRows& GetLeaderboardForTournament(int tournamentId, bool isFriendList,
                                                          bool ignoreFriendPermission);
-  int64_t LastUpdateTime() const { return _lastUpdateTime; }
+  /// On the engine's clock that only goes forward; empty until a board came, or once a match
+  /// of the player asks for the next refresh.
+  std::optional<double> LastUpdateTime() const { return _lastUpdateTime; }
 
  public:
   /// The model's new data: the game context hands it over, and tests their own.
@@ -136,7 +138,7 @@ class TournamentLeaderboardManager final
   std::unordered_map<std::string, Ref<TournamentRankGuessScheduleManager>>
       _cachedRankGuessSchedules;
   std::unordered_map<int, int> _previousRankCache;
-  int64_t _lastUpdateTime = 0;
+  std::optional<double> _lastUpdateTime;
   TournamentLeaderboardRows _noBoard;
 };
 

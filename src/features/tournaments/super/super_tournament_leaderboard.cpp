@@ -1,6 +1,6 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 
-#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
@@ -36,7 +36,7 @@ void SuperTournamentLeaderboardManager::HandleDataUpdated(
   ClearBracket(message->bracketId);
   const auto super = SuperTournamentManager::Instance();
   if (super->IsUserParticipating() && super->BracketId() == message->bracketId) {
-    _lastUpdateTime = Core::TimeUtils::Now();
+    _lastUpdateTime = Time::Real();
   }
   PlaceRows<UserSuperTournamentLeaderboardData>(*message);
 }
