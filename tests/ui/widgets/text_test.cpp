@@ -1,6 +1,10 @@
 #include <vector>
 
+#include "base/lists.h"
 #include "engine/content/resources.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/layout/fitters.h"
+#include "engine/ui/layout/layout_group.h"
 #include "engine/ui/text_graphic.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/animated_number_font_controller.h"
@@ -33,6 +37,34 @@ TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
   EXPECT_FALSE(label->HasDowngraded());
   EXPECT_EQ(label->GetSdfText()->GetText(), "House");
   EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "");
+}
+
+TEST_F(TextTest, ADeviceFontInAColumnFitsItsHeightAndTheUpgradeTakesBackWhatItAdded) {
+  const Ref<SceneObject> column = SceneObject::Create("Column");
+  column->AddComponent<RectTransform>();
+  column->AddComponent<ColumnLayout>();
+  const Ref<FontController> label = MakeLabel("Bingo");
+  label->Owner().SetParent(column);
+
+  using Fit = ContentSizeFitter::Fit;
+  for (int round = 0; round < 2; ++round) {
+    label->DowngradeFont();
+    const Ref<PlainText> twin = label->GetComponentInChildren<PlainText>();
+    for (SceneObject* each : {&label->Owner(), &twin->Owner()}) {
+      const Ref<ContentSizeFitter> fitter = each->GetComponent<ContentSizeFitter>();
+      ASSERT_TRUE(fitter) << each->Name();
+      EXPECT_EQ(fitter->FitAlong(kHorizontal), Fit::None);
+      EXPECT_EQ(fitter->FitAlong(kVertical), Fit::Preferred);
+    }
+    EXPECT_TRUE(label->GetComponent<RowLayout>());
+
+    label->SetText("House");
+    EXPECT_FALSE(label->GetComponent<RowLayout>());
+    EXPECT_FALSE(label->GetComponent<ContentSizeFitter>());
+    EXPECT_FALSE(twin->GetComponent<ContentSizeFitter>());
+    EXPECT_EQ(Count(label->Owner().GetComponentsInChildren<PlainText>(Inactive::Include)), 1)
+        << "the twin is made once";
+  }
 }
 
 TEST_F(TextTest, TheDeviceFontWrapsAndCutsAsTheOriginalWould) {
