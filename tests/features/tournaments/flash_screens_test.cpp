@@ -22,6 +22,7 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/hub/tournament_hub_header.h"
 #include "features/tournaments/lobby/tournament_lobby_view_controller.h"
 #include "features/tournaments/notices/flash_tournament_bracket_expired.h"
 #include "features/tournaments/notices/flash_tournament_event_dialog_data.h"
@@ -727,6 +728,36 @@ TEST_F(FlashScreensTest, ATeamBarPresentedAsThePreviousOneGoesStays) {
   EXPECT_TRUE(player.Sees("teams_info_canvas"));
   second->Dispose();
   player.WaitUntilGone("teams_info_canvas");
+}
+
+// A hub whose show begins again takes its header down and puts a new one up at once, on the same
+// place: the new one is shown, and is the one the last header was.
+TEST_F(FlashScreensTest, AHubHeaderPresentedAsThePreviousOneGoesStays) {
+  StartWithBrackets();
+  const auto place = SceneObject::Create("HeaderPlace", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({600, 80});
+  const auto manager = place->AddComponent<UI::ViewManager>();
+  const auto data =
+      New<SuperTournamentHubViewControllerData>("Nova", "#5AD1FF", SuperRoom(), true, 0);
+  constexpr char kHeader[] = "FlashTournamentInfoContainer";
+  const auto makeHeader = [&] {
+    auto header = New<TournamentHubHeaderViewController>(manager, kHeader, data, data);
+    TournamentHubHeaderViewController::Present(header);
+    return header;
+  };
+  const auto headers = [&] {
+    return place->GetComponentsInChildren<TournamentHubHeaderView>(Inactive::Include).size();
+  };
+  const auto first = makeHeader();
+  player.WaitFor(kHeader);
+  player.Wait(1);
+  first->Dispose();
+  const auto second = makeHeader();
+  player.Wait(2);
+  EXPECT_TRUE(player.Sees(kHeader));
+  EXPECT_EQ(headers(), 1u);
+  second->Dispose();
+  player.WaitUntilGone(kHeader);
 }
 
 TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {

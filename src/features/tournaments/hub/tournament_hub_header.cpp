@@ -61,13 +61,13 @@ TournamentHubHeaderViewController::TournamentHubHeaderViewController(
 void TournamentHubHeaderViewController::ShowView() {
   if (!_viewManager || !_headerViewDataSource) return;
   _dismissed = false;
-  // One already in place under the view manager is used as it is.
+  // One already in place under the view manager is used as it is; one still hiding for the header
+  // before is taken once that hide has ended, since shown again at once the end of that hide would
+  // put it away all the same.
   if (const auto existing = _viewManager->Owner().FindChild(_headerName)) {
-    if (const auto view = existing->GetComponent<ReusableView>()) {
-      UI::ViewManagerExtensions::ManageReuse(
-          _viewManager, existing, _headerName,
-          UI::ViewManagerExtensions::Recipient::For<ReusableView>(
-              Bind(this, &TournamentHubHeaderViewController::OnViewReady)));
+    if (existing->GetComponent<ReusableView>()) {
+      UI::ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
+          _viewManager, _headerName, Bind(this, &TournamentHubHeaderViewController::OnViewReady));
       return;
     }
   }
