@@ -170,6 +170,7 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   WaitForTheRace();
   CloseTheRewards();
   player.WaitFor(kDialog, 10);
+  player.Wait(0.5);  // its buttons take taps once it has come in
   player.Tap("auto_start_dialog/Panel/Stop");
   player.WaitFor("card_picker_dialog", 10);
   player.Wait(6);
