@@ -27,6 +27,19 @@ std::error_code WriteAndSync(int file, std::string_view bytes) {
   return fdatasync(file) == 0 ? std::error_code() : LastError();
 }
 
+/// The errors of a replacement that is done but not yet known to survive a loss of power, by the
+/// folder flush's own error number.
+class NotKeptThroughPowerLoss final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "files.folder-flush"; }
+  std::string message(int value) const override {
+    return fmt::format("written, but the folder could not be flushed: {0}",
+                       std::generic_category().message(value));
+  }
+};
+
+const NotKeptThroughPowerLoss kNotKeptThroughPowerLoss;
+
 bool IsPlain(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '-';
@@ -65,7 +78,13 @@ std::error_code WriteAtomically(const std::filesystem::path& path, std::string_v
     unlink(temporary.c_str());
     return error;
   }
-  return SyncFolderOf(path);
+  if (const std::error_code unsynced = SyncFolderOf(path))
+    return {unsynced.value(), kNotKeptThroughPowerLoss};
+  return {};
+}
+
+bool IsInPlace(std::error_code error) {
+  return !error || error.category() == kNotKeptThroughPowerLoss;
 }
 
 std::string SafeName(std::string_view text) {

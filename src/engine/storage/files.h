@@ -13,9 +13,15 @@ namespace Tarnix::Files {
 std::optional<std::string> Read(const std::filesystem::path& path);
 
 /// Replaces a file so that a reader, or the next run after a crash of the program or the machine,
-/// sees either the old bytes or the new ones. Missing folders are created.
+/// sees either the old bytes or the new ones. Missing folders are created. An error that
+/// `IsInPlace` accepts means the new bytes did replace the file, but the folder could not be made
+/// to keep the replacement through a loss of power: a reader and the next start find them.
 [[nodiscard]] std::error_code WriteAtomically(const std::filesystem::path& path,
                                               std::string_view bytes);
+
+/// Whether a write whose result this is left its new bytes in place: one that succeeded, or one
+/// whose only fault was the folder's flush.
+bool IsInPlace(std::error_code error);
 
 /// Whether the folder takes writes: false for one on a disk that is mounted read-only, or that
 /// this program may not write. A full disk still takes them, as far as this can tell.

@@ -70,7 +70,8 @@ class Store {
       Log::Warning("Could not save {0}: {1}", _path.string(), error.message());
     }
     _lastError = error;
-    _isDirty = static_cast<bool>(error);
+    // Replaced but not flushed, the file still holds what the next start reads.
+    _isDirty = !Files::IsInPlace(error);
     return !_isDirty;
   }
 

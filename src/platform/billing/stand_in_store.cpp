@@ -193,14 +193,15 @@ Json ReadInventory() {
 }
 
 /// Whether the file holds it now. The copy, written second, is brought up to the file at the next
-/// read if it can't be written now.
+/// read if it can't be written now. A file that is replaced but whose folder couldn't be flushed
+/// holds it all the same: the next start reads it, so it is no failure to report.
 bool WriteInventory(const Json& inventory) {
   const std::string bytes = inventory.dump();
   for (const std::filesystem::path& path : {InventoryPath(), InventoryCopyPath()}) {
     if (const std::error_code error = Files::WriteAtomically(path, bytes)) {
       Log::Warning("The stand-in store can't keep its purchases in {0} ({1})", path.string(),
                    error.message());
-      return path != InventoryPath();
+      if (!Files::IsInPlace(error)) return path != InventoryPath();
     }
   }
   return true;

@@ -115,7 +115,8 @@ std::string DesktopBridge::GetASID() {
           "player (the damaged id is kept in {1})",
           path.string(), kept.string());
     }
-    if (const std::error_code error = Files::WriteAtomically(path, id)) {
+    const std::error_code error = Files::WriteAtomically(path, id);
+    if (!Files::IsInPlace(error)) {
       Log::Warning(
           "This installation's id cannot be stored in {0} ({1}); only the settings keep it",
           path.string(), error.message());
@@ -136,7 +137,8 @@ std::string DesktopBridge::GetASID() {
 
 bool DesktopBridge::KeepASID() {
   if (_unkeptId.empty()) return true;
-  const bool inTheFile = !Files::WriteAtomically(DataDirectory::Path() / "install_id", _unkeptId);
+  const bool inTheFile =
+      Files::IsInPlace(Files::WriteAtomically(DataDirectory::Path() / "install_id", _unkeptId));
   Settings::SetString(kInstallIdCopyKey, _unkeptId);
   if (Settings::Save() || inTheFile) _unkeptId.clear();
   return _unkeptId.empty();

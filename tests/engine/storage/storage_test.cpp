@@ -3,6 +3,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
+#include "tests/support/base/folder_flush_fault.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix {
@@ -20,6 +21,20 @@ TEST(Files, AFailedWriteLeavesNothingBehind) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.parent_path()), {}), 1);
   EXPECT_FALSE(Files::Read(folder));
   EXPECT_FALSE(Files::Read(folder / "missing"));
+}
+
+// A folder that can't be flushed leaves the file replaced: the write says so, rather than that it
+// failed, and one that never replaced the file is still a failure.
+TEST(Files, AWriteWhoseFolderCannotBeFlushedSaysItsBytesAreInPlace) {
+  const fs::path folder = DataDirectory::Path() / "unflushed";
+  ASSERT_FALSE(Files::WriteAtomically(folder / "file", "old"));
+  const Testing::FolderFlushFault fault(folder);
+  const std::error_code error = Files::WriteAtomically(folder / "file", "new");
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(Files::IsInPlace(error)) << error.message();
+  EXPECT_EQ(Files::Read(folder / "file"), "new");
+  EXPECT_FALSE(Files::IsInPlace(Files::WriteAtomically(folder / "file/below", "x")));
+  EXPECT_TRUE(Files::IsInPlace({}));
 }
 
 TEST(Files, ASafeNameCannotLeaveItsFolder) {
@@ -67,6 +82,21 @@ TEST_F(SettingsTest, ChangesReachTheDiskByThemselvesAndAtOnceOnAPause) {
   EXPECT_NE(Files::Read(file)->find("first"), std::string::npos);
   Testing::RunFrames();
   EXPECT_NE(Files::Read(file)->find("second"), std::string::npos);
+}
+
+// Replaced, the file holds what the next start reads: it is saved, and not written again and again.
+TEST_F(SettingsTest, SettingsInAFolderThatCannotBeFlushedAreSavedOnce) {
+  Settings::SetString("a", "first");
+  ASSERT_TRUE(Settings::Save());
+  const Testing::FolderFlushFault fault(folder);
+  Settings::SetString("a", "second");
+  EXPECT_TRUE(Settings::Save());
+  EXPECT_NE(Files::Read(file)->find("second"), std::string::npos);
+  // A pause saves at once whatever is still to be saved.
+  fs::remove(file);
+  engine->SetPaused(true);
+  Testing::RunFrames(2);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(SettingsTest, ADamagedFileIsSetAside) {

@@ -21,6 +21,7 @@
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/base/folder_flush_fault.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
 
@@ -117,6 +118,25 @@ TEST_F(PurchaseTest, ATestPurchaseIsGrantedByTheServerThenConsumedThenReported) 
 
   RestartClient();
   (void)Product(kBag);  // the store is asked again, and has nothing left to complete
+  Settle();
+  EXPECT_EQ(ServerGems(), gems + 55);
+  EXPECT_EQ(ClientGems(), gems + 55);
+}
+
+// The store's file replaced in a folder that can't be flushed holds the purchase, which the next
+// start would complete: the store took the money, and the purchase goes on to its grant.
+TEST_F(PurchaseTest, APurchaseKeptInAFolderThatCannotBeFlushedIsGrantedOnce) {
+  StartClient();
+  const int64_t gems = ServerGems();
+  const Testing::FolderFlushFault fault(DataFolder());
+  const Outcome outcome = Buy(StandInStoreAnswer::Purchased);
+  EXPECT_EQ(outcome.successes, 1) << outcome.message;
+  EXPECT_EQ(outcome.Count(), 1);
+  EXPECT_EQ(ServerGems(), gems + 55);
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty());
+
+  RestartClient();
+  (void)Product(kBag);
   Settle();
   EXPECT_EQ(ServerGems(), gems + 55);
   EXPECT_EQ(ClientGems(), gems + 55);
