@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
@@ -146,6 +147,40 @@ TEST(UserTournamentRewardMapTest, RewardsAreFoundByTournamentAndCountedByGroup) 
   map->HandleDataUpdated(nullptr);
   EXPECT_EQ(map->GetNumberOfTournamentRewards(), 0);
   EXPECT_EQ(map->LoadRewardDataByTournamentId(2), NullUserTournamentRewardData::Instance());
+}
+
+// The flash and the super map are one class apart only in the claim they queue.
+TEST(BracketRewardMapTest, ABracketSentTwiceShowsItsLaterRewardAndDropsThatOneWhenCollected) {
+  const auto reward = [](int32_t bracketId, int32_t rank) {
+    auto message = New<UserFlashTournamentRewardMessage>();
+    message->bracketId = bracketId;
+    message->rank = rank;
+    return message;
+  };
+  auto data = New<UserFlashTournamentRewardListMessage>();
+  data->values = {reward(1, 3), reward(2, 1), reward(1, 5)};
+  const auto map = New<UserFlashTournamentRewardMap>();
+  map->SetData(data);
+  map->HandleDataUpdated(data);
+
+  EXPECT_EQ(map->GetNumberOfTournamentRewards(), 2);
+  EXPECT_EQ(map->LoadRewardDataByBracketId(1)->Rank(), 5);
+  EXPECT_EQ(map->LoadRewardDataByBracketId(9), NullUserFlashTournamentRewardData::Instance());
+  const auto rewards = map->LoadRewards();
+  ASSERT_EQ(rewards.size(), 2u);
+  EXPECT_EQ(rewards[0]->BracketId(), 1);
+  EXPECT_EQ(rewards[1]->BracketId(), 2);
+
+  // The record that was shown and collected leaves the cached message, the other stays.
+  map->RemoveTournamentReward(map->LoadRewardDataByBracketId(1));
+  EXPECT_EQ(map->GetNumberOfTournamentRewards(), 1);
+  ASSERT_EQ(data->values.size(), 2u);
+  EXPECT_EQ(data->values[0]->rank, 3);
+  EXPECT_EQ(data->values[1]->bracketId, 2);
+
+  map->HandleDataUpdated(nullptr);
+  EXPECT_EQ(map->GetNumberOfTournamentRewards(), 0);
+  EXPECT_EQ(map->LoadRewardDataByBracketId(2), NullUserFlashTournamentRewardData::Instance());
 }
 
 TEST(UserFlashTournamentDataTest, ABracketEndsAtItsLastTimeButExpiresOnlyAfterIt) {

@@ -71,10 +71,16 @@ void BracketRewardMap::RemoveTournamentReward(
   const int bracketId = rewardData->BracketId();
   if (const auto& data = Data()) {
     auto& values = data->values;
-    const auto first = std::find_if(values.begin(), values.end(), [&](const auto& value) {
-      return value && value->bracketId == bracketId;
-    });
-    if (first != values.end()) values.erase(first);
+    // A bracket sent twice is shown, and collected, by its later record: that is the one that
+    // goes, or a restart would offer the prize that was just collected once more.
+    const auto own = As<UserFlashTournamentRewardData>(rewardData);
+    auto found = own ? std::find(values.begin(), values.end(), own->Message()) : values.end();
+    if (found == values.end()) {
+      found = std::find_if(values.begin(), values.end(), [&](const auto& value) {
+        return value && value->bracketId == bracketId;
+      });
+    }
+    if (found != values.end()) values.erase(found);
   }
   _map.erase(bracketId);
   std::erase(_order, bracketId);

@@ -67,6 +67,8 @@ class UserFlashTournamentRewardData final : public IUserFlashTournamentRewardDat
     return _individualRewardItems->GetRewardsForDisplay();
   }
   bool CollectRewards() override;
+  /// The record of the model's data that it wraps.
+  const Ref<UserFlashTournamentRewardMessage>& Message() const { return _message; }
 
  private:
   Ref<UserFlashTournamentRewardMessage> _message;
