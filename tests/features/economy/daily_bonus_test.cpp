@@ -100,6 +100,28 @@ TEST_F(DailyBonusTest, TheServerTakesBackAClaimThatWasNotDue) {
   EXPECT_EQ(StoredTickets(), paid);
 }
 
+// An interval from the server so long that the next claim would pass the end of time makes the
+// bonus never due, on the client and on the server alike.
+TEST_F(DailyBonusTest, AnIntervalPastTheEndOfTimeMakesTheBonusNeverDue) {
+  StartClient();
+  ASSERT_TRUE(DailyBonusModel().ClaimBonus());
+  Flush();
+  const int64_t paid = Tickets();
+
+  server.GameModel<AppConstantsMessage>("AppConstants").dailyBonusInterval = INT64_MAX;
+  RestartClient(86400 * 3);
+  ASSERT_EQ(AppConstants::Instance()->DailyBonusInterval(), INT64_MAX);
+  EXPECT_FALSE(DailyBonusModel().ClaimBonus());
+  EXPECT_EQ(DailyBonusModel::NextClaimTime(), INT64_MAX);
+
+  // A client that claims all the same is refused.
+  AppConstants::Instance()->Data()->dailyBonusInterval = 0;
+  ASSERT_TRUE(DailyBonusModel().ClaimBonus());
+  ChangeEventControllerLocator::Get()->FlushChangeEvents(false);
+  EXPECT_TRUE(Testing::RunUntil([&] { return Tickets() == paid; }));
+  EXPECT_EQ(StoredTickets(), paid);
+}
+
 TEST_F(DailyBonusTest, ATicketBackInItsPoolLandsForNoDialogThatLetItGo) {
   StartClient();
   const Ref<SceneObject> row = SceneObject::Create("Tickets");

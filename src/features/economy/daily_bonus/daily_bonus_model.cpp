@@ -1,5 +1,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 
+#include <limits>
+
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -34,9 +36,16 @@ Multicast<void()>& DailyBonusModel::OnClaimBonus() {
   return *claimed;
 }
 
-bool DailyBonusModel::CanClaimBonus() {
+int64_t DailyBonusModel::NextClaimTime() {
   const int64_t lastClaim = AppUserInfo::Instance()->PrevSpecialBonusTime();
-  return lastClaim + AppConstants::Instance()->DailyBonusInterval() <= TimeUtils::Now();
+  const int64_t interval = AppConstants::Instance()->DailyBonusInterval();
+  int64_t due = 0;
+  if (!__builtin_add_overflow(lastClaim, interval, &due)) return due;
+  return interval > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+bool DailyBonusModel::CanClaimBonus() {
+  return NextClaimTime() <= TimeUtils::Now();
 }
 
 bool DailyBonusModel::IsWelcomeBonus() const {

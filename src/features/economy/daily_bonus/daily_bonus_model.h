@@ -31,6 +31,10 @@ class DailyBonusModel final : public IDailyBonusModel {
  public:
   static Multicast<void()>& OnClaimBonus();
   static bool CanClaimBonus();
+  /// When the next bonus may be claimed, in Unix seconds. A last claim and an interval from the
+  /// server that would together pass the end of time give the end of time: never, rather than a
+  /// time long past.
+  static int64_t NextClaimTime();
 
   int LevelBonusAmount() const override;
   int CollectionBonusAmount() const override;
