@@ -83,7 +83,8 @@ class UserSuperTournamentDataMap final
 
  private:
   bool ShouldRefresh() const override { return ShouldUpdateSuperTournaments(); }
-  /// "updateSuperTournaments"; a refusal is asked again after exactly ten seconds.
+  /// The same "updateFlashTournaments" as the flash model sends, on its own ten-second gap; a
+  /// refusal is asked again after exactly ten seconds.
   bool AskForNextBracket() override;
 
   std::unordered_map<int, Ref<UserSuperTournamentData>> _datas;
