@@ -514,6 +514,15 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   const int64_t keys = Balance(Currencies::Keys);
   player.Tap(kOpenChest);
   WaitForItsTurn(kContinue, "ftue_collectible");
+  // What the chest held says what it is, clear of it and of the way on.
+  EXPECT_TRUE(player.SeesText("New for your collection!"));
+  {
+    const auto caption = Sight::OwnArea(*player.Find("Chests/Found"));
+    ASSERT_TRUE(caption);
+    for (const auto& item : player.FindAll("Chests/Collectibles/post_game_collection_reward_view"))
+      EXPECT_FALSE(caption->Overlaps(*Sight::OwnArea(*item))) << "the caption covers a collectible";
+    EXPECT_FALSE(caption->Overlaps(*Sight::OwnArea(*player.Find(kContinue))));
+  }
   player.Tap(kContinue);
   WaitForItsTurn(kCollectionContinue, "ftue_collection_card");
   EXPECT_TRUE(Guide().empty());
