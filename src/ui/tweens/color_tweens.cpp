@@ -90,8 +90,9 @@ void TweenShaderTint::Describe(Fields<TweenShaderTint>& fields) {
 }
 REGISTER_TYPE(TweenShaderTint);
 
-void TweenShaderTint::OnWake() {
-  TweenBase::OnWake();
+void TweenShaderTint::HandleControllerChanged() {
+  _subscriptions.Clear();
+  if (!ParentController()) return;
   _subscriptions +=
       ParentController()->OnCompleteEvent.Subscribe(Bind(this, &TweenShaderTint::HandleOnComplete));
   _subscriptions +=

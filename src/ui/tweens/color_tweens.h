@@ -91,12 +91,12 @@ class TweenShaderTint final : public TweenBase, public Core::ITargetable<Color> 
   static Color LerpUnclamped(ColorSpace colorSpace, Color start, Color end, float t);
 
   void UpdateTween(float clipTime) override;
-  void OnWake() override;
 
   AnimationCurve TweenColorOverTime = AnimationCurve::Linear();
 
  private:
   Material* TintedMaterial() const;
+  void HandleControllerChanged() override;
   void HandleOnComplete();
 
   Ref<Renderer> _renderer;

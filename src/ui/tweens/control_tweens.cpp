@@ -17,9 +17,10 @@ void TweenEvent::Describe(Fields<TweenEvent>& fields) {
 }
 REGISTER_TYPE(TweenEvent);
 
-void TweenEvent::OnWake() {
-  TweenBase::OnWake();
-  _reset = ParentController()->OnResetEvent.Subscribe(Bind(this, &TweenEvent::HandleReset));
+void TweenEvent::HandleControllerChanged() {
+  _reset.Reset();
+  if (ParentController())
+    _reset = ParentController()->OnResetEvent.Subscribe(Bind(this, &TweenEvent::HandleReset));
 }
 
 void TweenEvent::OnEnable() {

@@ -22,10 +22,10 @@ class TweenEvent final : public TweenBase {
   AuthoredEvent<>& TriggeredEvent() { return _triggeredEvent; }
 
   void UpdateTween(float clipTime) override;
-  void OnWake() override;
   void OnEnable() override;
 
  private:
+  void HandleControllerChanged() override;
   void HandleReset();
   void HandleUpdate(float clipTime);
   Direction GetDirection(float clipTime) const;

@@ -16,6 +16,7 @@ void TweenBase::SetParentController(Ref<TweenControllerBase> controller) {
   if (_controller) _controller->UnregisterChild(this);
   _controller = std::move(controller);
   if (_controller) _controller->RegisterChild(this);
+  HandleControllerChanged();
 }
 
 void TweenBase::OnWake() {

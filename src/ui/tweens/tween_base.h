@@ -32,6 +32,9 @@ class TweenBase : public Behaviour {
  protected:
   /// The default curve of some tweens, which starts a tenth of the way along.
   static AnimationCurve HeadStartLine() { return AnimationCurve::Linear(0.1f, 0.1f, 1, 1); }
+  /// Each time the tween moves to another controller, or to none: what listens to the controller's
+  /// events moves with it here, so that a tween handed to another controller hears that one alone.
+  virtual void HandleControllerChanged() {}
 
  private:
   Ref<TweenControllerBase> _controller;

@@ -15,8 +15,13 @@ REGISTER_TYPE(TweenReelScroll);
 void TweenReelScroll::OnWake() {
   TweenBase::OnWake();
   _cachedScrollView = Core::ComponentExtensions::GetRequiredComponent<IReelScrollView>(*this);
-  _complete =
-      ParentController()->OnCompleteEvent.Subscribe(Bind(this, &TweenReelScroll::HandleOnComplete));
+}
+
+void TweenReelScroll::HandleControllerChanged() {
+  _complete.Reset();
+  if (ParentController())
+    _complete = ParentController()->OnCompleteEvent.Subscribe(
+        Bind(this, &TweenReelScroll::HandleOnComplete));
 }
 
 void TweenReelScroll::UpdateScrollPositions(float clipTime) {

@@ -33,6 +33,7 @@ class TweenReelScroll final : public TweenBase {
 
  private:
   void UpdateScrollPositions(float clipTime);
+  void HandleControllerChanged() override;
   void HandleOnComplete();
 
   int _numSymbols = 10;

@@ -147,6 +147,42 @@ TEST_F(TweenTest, EventIgnoresTheJumpOfAReset) {
   EXPECT_EQ(calls, 1);
 }
 
+// A tween handed to another controller, as a board hands its tiles' flashes to the pattern that
+// plays, is played by that one alone, once a frame, and hears its resets and completions only.
+TEST_F(TweenTest, ATweenHandedToAnotherControllerFollowsThatOneAlone) {
+  const Ref<TweenController> other = Spawn<TweenController>();
+  const Ref<TweenEvent> event = probe->Owner().AddComponent<TweenEvent>();
+  event->TriggeredEvent() += countCall;
+  const Ref<Reel> reel = probe->Owner().AddComponent<Reel>();
+  const Ref<TweenReelScroll> scroll = probe->Owner().AddComponent<TweenReelScroll>();
+  for (const Ref<TweenBase>& tween :
+       {Ref<TweenBase>(probe), Ref<TweenBase>(event), Ref<TweenBase>(scroll)})
+    tween->SetParentController(other);
+
+  controller->PlayOneShot();
+  RunSeconds(1.1);
+  EXPECT_TRUE(probe->times.empty());
+  EXPECT_EQ(reel->position, 0);
+
+  other->PlayOneShot();
+  probe->times.clear();
+  RunFrames(1);
+  EXPECT_EQ(probe->times.size(), 1);
+  RunSeconds(1.1);
+  EXPECT_EQ(probe->times.back(), 1);
+  // The reel takes its last step from its controller's completion.
+  EXPECT_NEAR(reel->position, -0.5f, 1e-4);
+
+  calls = 0;
+  other->ResetController();
+  other->SetClipTime(0.5f);
+  EXPECT_EQ(calls, 1) << "the reset's jump back is no crossing; the way on is";
+  // A reset of the controller it left would have it take the next crossing for a reset's jump.
+  controller->ResetController();
+  other->SetClipTime(0);
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(TweenTest, MoveOvershootsAndItsObjectGoesAtTheEnd) {
   const Ref<SceneObject> object = &probe->Owner();
   const Ref<TweenTranslationPoints> move = object->AddComponent<TweenTranslationPoints>();
