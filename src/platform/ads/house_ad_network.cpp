@@ -217,6 +217,15 @@ void HouseAdView::OnAdTapped() {
   if (!_closed && _network) _network->HandleClicked(*this);
 }
 
+void HouseAdView::OnDestroy() {
+  // Taken down with the rest of the game, as a restart after a lost connection does: the ad is
+  // over all the same, and one that has paid has paid.
+  if (_closed) return;
+  _closed = true;
+  if (const Ref<HouseAdNetwork> network = std::exchange(_network, nullptr))
+    network->HandleClosed(*this);
+}
+
 void HouseAdView::Close() {
   if (std::exchange(_closed, true)) return;
   const Ref<HouseAdNetwork> network = std::exchange(_network, nullptr);

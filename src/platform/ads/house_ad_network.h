@@ -139,6 +139,7 @@ class HouseAdView final : public Behaviour {
   void OnCloseTapped();
   void OnAdTapped();
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
   void Refresh();

@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "client/context/login_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -7,6 +8,7 @@
 #include "input/audio/audio_controller.h"
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/snapshot/snapshotter.h"
@@ -125,6 +127,41 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   EXPECT_THAT(
       Tracked("rewardedVideoPlayEndReason"),
       testing::ElementsAre("1#UserEngaged", "1#UserEngaged", "1#UserEngaged", "1#UserEngaged"));
+}
+
+// A connection lost while the ad shows makes the game again and takes the ad's screen with it: a
+// video that had paid, waiting only for its close, reaches the player all the same, once, and one
+// cut short pays nothing. Either way the next video plays and pays.
+TEST_F(RewardedVideoJourney, AVideoEarnedBeforeALostConnectionStillPays) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  int64_t cards = Balance(Currencies::ScratchCards);
+  for (const bool earned : {true, false}) {
+    SCOPED_TRACE(earned ? "earned" : "cut short");
+    player.Tap(kLobbyButton);
+    player.Tap(kWatch);
+    player.WaitFor(earned ? "house_ad/Close" : "house_ad/Countdown", 8);
+    player.Wait(0.3);
+
+    server.FailNext<LoginMessage>(Fault::Unreachable);
+    Core::LoginController::Instance()->Login(false);
+    player.WaitForConnectionError();
+    player.Tap("connection_error_dialog/Retry");
+    player.WaitForLobby();
+    EXPECT_TRUE(player.SeesNo("house_ad"));
+    player.Wait(3);  // past the wait for a late reward
+    Settle();
+    Flush();
+    if (earned) ++cards;
+    EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards);
+    EXPECT_EQ(Balance(Currencies::ScratchCards), cards);
+  }
+
+  player.Tap(kLobbyButton);
+  WatchToTheEnd();
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 2);
+  Flush();
+  ExpectServerAgrees();
 }
 
 TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
