@@ -78,16 +78,13 @@ Core::PrefabObjectPoolingConfig PoolOf(int limit) {
 void PostGameCollectibleItemView::Describe(Fields<PostGameCollectibleItemView>& fields) {
   fields.Required("collectibleItemImage", &PostGameCollectibleItemView::_collectibleItemImage);
   fields.Required("collectibleImageObject", &PostGameCollectibleItemView::_collectibleImageObject);
-  fields.Optional("landedMarkObject", &PostGameCollectibleItemView::_landedMarkObject);
 }
 REGISTER_TYPE(PostGameCollectibleItemView);
 
 void PostGameCollectibleItemView::Configure(const PostGameCollectibleItemViewConfig& config) {
   AsyncLoadSprite(_collectibleItemImage, config.itemDataSource->CollectibleImage(), nullptr, true,
                   true);
-  const bool landed = config.itemDataSource->HasLanded();
-  _collectibleImageObject->SetActive(config.itemDataSource->HasAnimated() || landed);
-  if (_landedMarkObject) _landedMarkObject->SetActive(landed);
+  _collectibleImageObject->SetActive(config.itemDataSource->HasAnimated());
   _delegate = config.itemViewDelegate;
   _delegate->SetViewTransform(&Owner());
 }
@@ -95,7 +92,6 @@ void PostGameCollectibleItemView::Configure(const PostGameCollectibleItemViewCon
 void PostGameCollectibleItemViewController::Configure(const PostGameCollectibleItemConfig& config) {
   _collectibleImage = config.collectibleImage;
   _hasAnimated = config.hasAnimated;
-  _hasLanded = false;
   _shouldHide = config.shouldHide;
 }
 
@@ -422,8 +418,7 @@ void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
     const auto lastVisible =
         (*_collectibleViewControllerCollection)[std::min(i, kMaxCollectibleItemViewCount - 1)];
     if (!item || !lastVisible) continue;
-    // The slot keeps what was found, and is marked once its flight has landed on the card.
-    lastVisible->SetHasLanded(true);
+    lastVisible->SetHasAnimated(false);
     const Ref<SceneObject> target =
         _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]);
     _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(

@@ -36,8 +36,6 @@ class IPostGameCollectibleItemDataSouce : public virtual Object {
  public:
   virtual std::string CollectibleImage() const = 0;
   virtual bool HasAnimated() const = 0;
-  /// The collectible has flown to its square on the card: its item keeps the picture, marked.
-  virtual bool HasLanded() const = 0;
 };
 
 class IPostGameCollectibleItemViewDelegate : public virtual Object {
@@ -63,7 +61,6 @@ class PostGameCollectibleItemView final
  private:
   Ref<Image> _collectibleItemImage;
   Ref<SceneObject> _collectibleImageObject;
-  Ref<SceneObject> _landedMarkObject;
   Ref<IPostGameCollectibleItemViewDelegate> _delegate;
 };
 
@@ -88,8 +85,6 @@ class PostGameCollectibleItemViewController final
   std::string CollectibleImage() const override { return _collectibleImage; }
   bool HasAnimated() const override { return _hasAnimated; }
   void SetHasAnimated(bool hasAnimated) { _hasAnimated = hasAnimated; }
-  bool HasLanded() const override { return _hasLanded; }
-  void SetHasLanded(bool hasLanded) { _hasLanded = hasLanded; }
   void SetViewTransform(const Ref<SceneObject>& transform) override { _viewTransform = transform; }
   const Ref<SceneObject>& ViewTransform() const { return _viewTransform; }
 
@@ -99,7 +94,6 @@ class PostGameCollectibleItemViewController final
   Ref<SceneObject> _parent;
   std::string _collectibleImage;
   bool _hasAnimated = false;
-  bool _hasLanded = false;
   bool _shouldHide = false;
   Ref<PostGameCollectibleItemView> _itemView;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
