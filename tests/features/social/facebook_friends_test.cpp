@@ -136,6 +136,45 @@ TEST_F(FacebookFriendsTest, OnlyFacebooksFirstAnswerEndsEveryLoginThatWaitsForIt
   EXPECT_TRUE(helper->IsSilentLogOut());
 }
 
+// A request for one app request, one permission or one sender's requests hears only the answer
+// that names what it asked for, and that once: answers naming another, or coming after it, go to
+// nobody. The test answers for the service before the service's own answers come.
+TEST_F(FacebookFriendsTest, ARequestHearsOnlyTheAnswerThatNamesWhatItAskedFor) {
+  helper->Login(nullptr);
+  RunFrames(2);
+  std::vector<std::string> told;
+  const auto note = [&told](std::string what) { told.push_back(std::move(what)); };
+  helper->GetAppRequest(
+      "a", [&](const std::string& id, const Core::SocialJson&) { note("found " + id); },
+      [&](const std::string& id, const std::string& message) { note(id + ": " + message); },
+      nullptr);
+  helper->RequestNewReadPermission(
+      "user_friends", [&](const std::string& permission) { note("granted " + permission); },
+      [&](const std::string& permission, const std::string&) { note("refused " + permission); },
+      nullptr);
+  helper->RemoveAppRequestFromFbuid(
+      "7",
+      [&](const std::string& from, const std::vector<std::string>& removed,
+          const Core::SocialRequestFailures&) {
+        note("removed " + std::to_string(removed.size()) + " from " + from);
+      },
+      [&](const std::string& from, const std::string&) { note("kept from " + from); }, nullptr);
+
+  constexpr auto kFacebook = Core::SocialProvider::Facebook;
+  sdk->GetAppRequestFailed(kFacebook, "b", "another's");
+  sdk->ReadPermissionFinished(kFacebook, "email");
+  sdk->RemoveAppRequestsFromUserFailed(kFacebook, "8", "another's");
+  EXPECT_TRUE(told.empty()) << "answers naming another call";
+  sdk->GetAppRequestFailed(kFacebook, "a", "gone");
+  sdk->GetAppRequestFinished(kFacebook, "a", {});
+  sdk->ReadPermissionFinished(kFacebook, "user_friends");
+  sdk->ReadPermissionFailed(kFacebook, "user_friends", "late");
+  sdk->RemoveAppRequestsFromUserFinished(kFacebook, "7", {"r1", "r2"}, {});
+  sdk->RemoveAppRequestsFromUserFailed(kFacebook, "7", "late");
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"a: gone", "granted user_friends", "removed 2 from 7"}));
+}
+
 TEST_F(FacebookFriendsTest, ARequestStillUnansweredSoonAfterABackgroundTripIsReportedLost) {
   int lost = 0;
   const Subscription heard =

@@ -1,6 +1,8 @@
 // Facebook beyond logging in: the friends who play and those to invite, app requests, app links and
 // read permissions, each as a request object of the gateway.
 
+#include <type_traits>
+
 #include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
@@ -14,6 +16,20 @@ constexpr auto kFacebook = Core::SocialProvider::Facebook;
 int NextInternalRequestId() {
   static int next = 0;
   return ++next;
+}
+
+/// Listens for `request` to `event`, whose first value names the call that it answers: the first
+/// answer naming `key` ends the request's listening, then goes whole to the request's `action`.
+template <class Request, class Key, class... Rest, class Action>
+Subscription TellWhenAnswered(Request* request, Core::QzEvent<Key, Rest...>& event,
+                              std::type_identity_t<Key> key, Action Request::* action) {
+  const Ref<Request> self(request);
+  return event.Subscribe(
+      Bind(request, [self, key = std::move(key), action](Key named, Rest... rest) {
+        if (named != key) return;
+        self->ClearEvents();
+        if (const Action& tell = (*self).*action) tell(named, rest...);
+      }));
 }
 
 }  // namespace
@@ -177,18 +193,10 @@ class FacebookHelper::FacebookRequestNewReadPermissionRequest final : public Fac
  protected:
   void RunRequest() override { Sdk().RequestReadPermission(kFacebook, _permission); }
   void RegisterEvents() override {
-    const Ref<FacebookRequestNewReadPermissionRequest> self(this);
-    _subscriptions += OnPermissionFailed().Subscribe(
-        Bind(this, [self](std::string permission, std::string message) {
-          if (permission != self->_permission) return;
-          self->ClearEvents();
-          if (self->_failedAction) self->_failedAction(permission, message);
-        }));
-    _subscriptions += OnPermissionFinished().Subscribe(Bind(this, [self](std::string permission) {
-      if (permission != self->_permission) return;
-      self->ClearEvents();
-      if (self->_successAction) self->_successAction(permission);
-    }));
+    _subscriptions += TellWhenAnswered(this, OnPermissionFailed(), _permission,
+                                       &FacebookRequestNewReadPermissionRequest::_failedAction);
+    _subscriptions += TellWhenAnswered(this, OnPermissionFinished(), _permission,
+                                       &FacebookRequestNewReadPermissionRequest::_successAction);
   }
   void UnregisterEvents() override { _subscriptions.Clear(); }
 
@@ -239,20 +247,10 @@ class FacebookHelper::FacebookRemoveAppRequestsFromFbuidRequest final : public F
  protected:
   void RunRequest() override { Sdk().RemoveAppRequestsFromUser(kFacebook, _requester); }
   void RegisterEvents() override {
-    const Ref<FacebookRemoveAppRequestsFromFbuidRequest> self(this);
-    _subscriptions += OnRemoveAppRequestsFromUserIdFinished().Subscribe(
-        Bind(this, [self](std::string requester, std::vector<std::string> removed,
-                          Core::SocialRequestFailures failed) {
-          if (requester != self->_requester) return;
-          self->ClearEvents();
-          if (self->_finishAction) self->_finishAction(requester, removed, failed);
-        }));
-    _subscriptions += OnRemoveAppRequestsFromUserIdFailed().Subscribe(
-        Bind(this, [self](std::string requester, std::string message) {
-          if (requester != self->_requester) return;
-          self->ClearEvents();
-          if (self->_failedAction) self->_failedAction(requester, message);
-        }));
+    _subscriptions += TellWhenAnswered(this, OnRemoveAppRequestsFromUserIdFinished(), _requester,
+                                       &FacebookRemoveAppRequestsFromFbuidRequest::_finishAction);
+    _subscriptions += TellWhenAnswered(this, OnRemoveAppRequestsFromUserIdFailed(), _requester,
+                                       &FacebookRemoveAppRequestsFromFbuidRequest::_failedAction);
   }
   void UnregisterEvents() override { _subscriptions.Clear(); }
 
@@ -273,19 +271,10 @@ class FacebookHelper::FacebookGetAppRequestRequest final : public FacebookReques
  protected:
   void RunRequest() override { Sdk().GetAppRequest(kFacebook, _requestId); }
   void RegisterEvents() override {
-    const Ref<FacebookGetAppRequestRequest> self(this);
-    _subscriptions += OnGetAppRequestFailed().Subscribe(
-        Bind(this, [self](std::string requestId, std::string message) {
-          if (requestId != self->_requestId) return;
-          self->ClearEvents();
-          if (self->_failedAction) self->_failedAction(requestId, message);
-        }));
-    _subscriptions += OnGetAppRequestFinished().Subscribe(
-        Bind(this, [self](std::string requestId, Core::SocialJson json) {
-          if (requestId != self->_requestId) return;
-          self->ClearEvents();
-          if (self->_successAction) self->_successAction(requestId, json);
-        }));
+    _subscriptions += TellWhenAnswered(this, OnGetAppRequestFailed(), _requestId,
+                                       &FacebookGetAppRequestRequest::_failedAction);
+    _subscriptions += TellWhenAnswered(this, OnGetAppRequestFinished(), _requestId,
+                                       &FacebookGetAppRequestRequest::_successAction);
   }
   void UnregisterEvents() override { _subscriptions.Clear(); }
 
