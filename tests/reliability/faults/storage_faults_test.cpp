@@ -189,9 +189,50 @@ TEST_P(StorageFaultTrial, APurchaseThatTheStoreCantKeepIsNotTaken) {
   ExpectServerAgrees();
 }
 
+/// Trials of a data folder whose files stay as they were while the server goes on past them.
+class KeptFilesTrial : public StorageFaultTrial {
+ protected:
+  /// A round played after the folder falls into `trouble`, so that its files keep the state from
+  /// before it while the server has the round: the tickets that the server holds after it.
+  int64_t PlayARoundPastTheKeptFiles(Trouble trouble) {
+    Boot();
+    Flush();
+    player.Wait(2);
+    Spoil(trouble);
+    Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
+    player.WaitFor("message_dialog");
+    player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+    PlayARound();
+    Flush();
+    player.Wait(2);
+    return StoredBalance(Currencies::Tickets);
+  }
+
+  /// A start without the server on those files doesn't play on them: it waits for its login, which
+  /// brings the server's `tickets`. `shot` names a picture of what it shows meanwhile.
+  void ExpectAStartWithoutTheServerToWaitForItsLogin(int64_t tickets, const char* shot = nullptr) {
+    server.SetFault(Fault::Unreachable);
+    Launch();
+    player.WaitUntil("the lobby or the dialog",
+                     [&] { return player.Sees("LobbyView") || player.SeesConnectionError(); });
+    EXPECT_TRUE(player.SeesConnectionError())
+        << "A start played on a state the server went past, with " << Balance(Currencies::Tickets)
+        << " tickets where the server has " << tickets;
+    if (shot) {
+      player.Wait(1);
+      player.Screenshot(shot);
+    }
+    server.SetFault(Fault::None);
+    player.Retry();
+    Settle();
+    EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+    ExpectServerAgrees();
+  }
+};
+
 /// The data folder on a disk of its own that fills while the game runs, and whose room comes back
 /// with the files as the full disk left them.
-class FullDiskTrial : public StorageFaultTrial {
+class FullDiskTrial : public KeptFilesTrial {
  protected:
   /// A crash on the full disk, and a start once it has room: the files are as the disk kept them.
   void CrashAndMakeRoom() {
@@ -210,51 +251,19 @@ class FullDiskTrial : public StorageFaultTrial {
 // the server has already, which it passes over. It waits for its login instead, which brings what
 // the server has.
 TEST_F(FullDiskTrial, AStartAfterTheDiskFilledDoesntPlayOnWhatTheServerWentPast) {
-  Boot();
-  Flush();
-  player.Wait(2);
-  Spoil(Trouble::Full);
-  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
-  player.WaitFor("message_dialog");
-  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
-  PlayARound();
-  Flush();
-  player.Wait(2);
-  const int64_t tickets = StoredBalance(Currencies::Tickets);
+  const int64_t tickets = PlayARoundPastTheKeptFiles(Trouble::Full);
 
   CrashAndMakeRoom();
-  server.SetFault(Fault::Unreachable);
-  Launch();
-  player.WaitUntil("the lobby or the dialog",
-                   [&] { return player.Sees("LobbyView") || player.SeesConnectionError(); });
-  EXPECT_TRUE(player.SeesConnectionError())
-      << "A start played on a state the server went past, with " << Balance(Currencies::Tickets)
-      << " tickets where the server has " << tickets;
-
-  server.SetFault(Fault::None);
-  player.Retry();
-  Settle();
-  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
-  ExpectServerAgrees();
+  ExpectAStartWithoutTheServerToWaitForItsLogin(tickets);
 }
 
-class ReadOnlyFolderTrial : public StorageFaultTrial {};
+class ReadOnlyFolderTrial : public KeptFilesTrial {};
 
 // A folder that turns read-only keeps the files of that moment while the server goes on past them,
 // and nothing can be written or removed there to say so. A start on it without the server must not
 // play on that state; it waits for its login, which brings what the server has.
 TEST_F(ReadOnlyFolderTrial, AStartOnItDoesntPlayOnWhatTheServerWentPast) {
-  Boot();
-  Flush();
-  player.Wait(2);
-  Spoil(Trouble::ReadOnly);
-  Core::UserInfo::Instance()->SetMusicSoundEnabled(false);
-  player.WaitFor("message_dialog");
-  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
-  PlayARound();
-  Flush();
-  player.Wait(2);
-  const int64_t tickets = StoredBalance(Currencies::Tickets);
+  const int64_t tickets = PlayARoundPastTheKeptFiles(Trouble::ReadOnly);
 
   // A crash, and a start on the folder as the crash left it, still read-only.
   Workers::WaitUntilIdle();
@@ -263,21 +272,7 @@ TEST_F(ReadOnlyFolderTrial, AStartOnItDoesntPlayOnWhatTheServerWentPast) {
   Heal();
   CrashEngineLeaving(left);
   Spoil(Trouble::ReadOnly);
-  server.SetFault(Fault::Unreachable);
-  Launch();
-  player.WaitUntil("the lobby or the dialog",
-                   [&] { return player.Sees("LobbyView") || player.SeesConnectionError(); });
-  EXPECT_TRUE(player.SeesConnectionError())
-      << "A start played on a state the server went past, with " << Balance(Currencies::Tickets)
-      << " tickets where the server has " << tickets;
-  player.Wait(1);
-  player.Screenshot("start_on_a_read_only_folder");
-
-  server.SetFault(Fault::None);
-  player.Retry();
-  Settle();
-  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
-  ExpectServerAgrees();
+  ExpectAStartWithoutTheServerToWaitForItsLogin(tickets, "start_on_a_read_only_folder");
 }
 
 INSTANTIATE_TEST_SUITE_P(, StorageFaultTrial,
