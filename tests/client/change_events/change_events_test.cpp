@@ -672,6 +672,34 @@ class AccountMovesTest : public ChangeEventsTest {
     if (!carried) QueueEvent(Tick());
     ASSERT_TRUE(RunUntil([&] { return server.CountCalls<Message>() > moves; }));
   }
+  /// The account that the device is lent from, its own, and the lent one's ticks before.
+  struct Lending {
+    int lent = 0;
+    int own = 0;
+    int64_t before = 0;
+  };
+  /// The device, on an account lent to it, signs out to an account of its own in step with the
+  /// lent one; the server applies it and the answer is lost, a tick of the lent account carried by
+  /// the sign-out or queued after it.
+  /// `tag` tells this device's own account from those of the test's other cases.
+  Lending SignOutWhoseAnswerIsLost(bool carriedBySignOut, std::string_view tag) {
+    Lending lending{.lent = server.PlayerId()};
+    lending.own = server.Game().PlayerOf(Format("own account {0} {1}", lending.lent, tag));
+    lending.before = TicksOf(lending.lent);
+    LendTo(lending.lent, lending.own, Format("lent {0}", lending.lent));
+    InStepWith(lending.lent, lending.own);
+    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lending.lent)); },
+                                          carriedBySignOut);
+    return lending;
+  }
+  /// The device goes back to the lent account, as a sign-in would take it, and starts afresh there.
+  void BackOnTheLentAccount(const Lending& lending) {
+    LendTo(lending.own, lending.lent, Format("own {0}", lending.own));
+    SignOut(Format("own {0}", lending.own));
+    Settle();
+    ASSERT_EQ(server.PlayerId(), lending.lent);
+    StartAfreshOnTheDevicesAccount();
+  }
 };
 
 /// The server applies the sign-out, and the game is killed before it hears, with an event of the
@@ -681,13 +709,9 @@ class AccountMovesTest : public ChangeEventsTest {
 TEST_F(AccountMovesTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsToAnother) {
   for (const bool carriedBySignOut : {false, true}) {
     SCOPED_TRACE(carriedBySignOut ? "carried by the sign-out" : "queued after it");
-    const int lent = server.PlayerId();
-    const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, carriedBySignOut));
-    const int64_t before = TicksOf(lent);
-    LendTo(lent, own, Format("lent {0}", lent));
-    InStepWith(lent, own);
-    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); },
-                                          carriedBySignOut);
+    const Lending lending =
+        SignOutWhoseAnswerIsLost(carriedBySignOut, carriedBySignOut ? "carried" : "queued");
+    const auto [lent, own, before] = lending;
     CrashEngine();
     ASSERT_EQ(server.PlayerId(), own) << "The server didn't apply the sign-out.";
 
@@ -704,12 +728,7 @@ TEST_F(AccountMovesTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsTo
     RestartClient();
     EXPECT_EQ(TicksOf(own), 0);
 
-    // The device goes back to the lent account, as a sign-in would take it.
-    LendTo(own, lent, Format("own {0}", own));
-    SignOut(Format("own {0}", own));
-    Settle();
-    ASSERT_EQ(server.PlayerId(), lent);
-    StartAfreshOnTheDevicesAccount();
+    BackOnTheLentAccount(lending);
     EXPECT_EQ(TicksOf(lent) - before, 1);
     EXPECT_FALSE(fs::exists(Events().SetAsidePath(lent)));
     RestartClient();
@@ -745,12 +764,8 @@ TEST_F(AccountMovesTest, EventsSetAsideOutliveADamagedFile) {
   };
   for (const auto& [what, damage] : damages) {
     SCOPED_TRACE(what);
-    const int lent = server.PlayerId();
-    const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, what));
-    const int64_t before = TicksOf(lent);
-    LendTo(lent, own, Format("lent {0}", lent));
-    InStepWith(lent, own);
-    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); }, false);
+    const Lending lending = SignOutWhoseAnswerIsLost(false, what);
+    const auto [lent, own, before] = lending;
     CrashEngine();
     StartOffline();
     ASSERT_TRUE(LogIn());
@@ -763,11 +778,7 @@ TEST_F(AccountMovesTest, EventsSetAsideOutliveADamagedFile) {
     ASSERT_TRUE(LogIn());
     Flush();
 
-    LendTo(own, lent, Format("own {0}", own));
-    SignOut(Format("own {0}", own));
-    Settle();
-    ASSERT_EQ(server.PlayerId(), lent);
-    StartAfreshOnTheDevicesAccount();
+    BackOnTheLentAccount(lending);
     EXPECT_EQ(TicksOf(lent) - before, 1);
     EXPECT_EQ(TicksOf(own), 0);
     EXPECT_FALSE(fs::exists(aside));
@@ -873,13 +884,9 @@ INSTANTIATE_TEST_SUITE_P(, SignInCutShortTest, ::testing::Bool(),
 TEST_F(AccountMovesTest, ASignOutWhoseAnswerIsLostGivesNoneOfItsEventsToTheNextLoginsAccount) {
   for (const bool carriedBySignOut : {false, true}) {
     SCOPED_TRACE(carriedBySignOut ? "carried by the sign-out" : "queued after it");
-    const int lent = server.PlayerId();
-    const int own = server.Game().PlayerOf(Format("own account {0} {1}", lent, carriedBySignOut));
-    const int64_t before = TicksOf(lent);
-    LendTo(lent, own, Format("lent {0}", lent));
-    InStepWith(lent, own);
-    LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); },
-                                          carriedBySignOut);
+    const Lending lending =
+        SignOutWhoseAnswerIsLost(carriedBySignOut, carriedBySignOut ? "carried" : "queued");
+    const auto [lent, own, before] = lending;
     Settle();
     ASSERT_EQ(server.PlayerId(), own) << "The server didn't apply the sign-out.";
     // Played on, before the next login.
@@ -894,11 +901,7 @@ TEST_F(AccountMovesTest, ASignOutWhoseAnswerIsLostGivesNoneOfItsEventsToTheNextL
     Flush();
     EXPECT_EQ(TicksOf(own), 0);
 
-    LendTo(own, lent, Format("own {0}", own));
-    SignOut(Format("own {0}", own));
-    Settle();
-    ASSERT_EQ(server.PlayerId(), lent);
-    StartAfreshOnTheDevicesAccount();
+    BackOnTheLentAccount(lending);
     EXPECT_EQ(TicksOf(lent) - before, 2);
     EXPECT_EQ(TicksOf(own), 0);
   }
