@@ -34,4 +34,12 @@ class IoError : public Error { using Error::Error; };
 [[noreturn]] void ThrowKeyNotFound();
 [[noreturn]] void ThrowDuplicateKey();
 
+/// What a locator or factory holds, which the start installs before anything asks for it: asked
+/// for sooner, it is a fault of the start's order, said in the holder's own words.
+template <class Held>
+const Held& Installed(const Held& held, const char* notInstalled) {
+  if (!held) throw InvalidOperationError(notInstalled);
+  return held;
+}
+
 }  // namespace Tarnix

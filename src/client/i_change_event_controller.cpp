@@ -15,12 +15,9 @@ void ChangeEventControllerLocator::Set(Ref<IChangeEventController> controller) {
 }
 
 Ref<IChangeEventController> ChangeEventControllerLocator::Get() {
-  if (!*installedController) {
-    throw InvalidOperationError(
-        "controller not set for ChangeEventControllerLocator. Please make sure to call "
-        "SetChangeEventController on initialization.");
-  }
-  return *installedController;
+  return Installed(*installedController,
+                   "controller not set for ChangeEventControllerLocator. Please make sure to call "
+                   "SetChangeEventController on initialization.");
 }
 
 void IChangeEventExtensions::QueueEvent(Ref<IChangeEvent> changeEvent) {

@@ -142,11 +142,9 @@ void TarnAPILocator::SetAPI(Ref<ITarnAPI> api) {
 }
 
 Ref<ITarnAPI> TarnAPILocator::GetAPI() {
-  if (!HasAPI()) {
-    throw InvalidOperationError(
-        "API not set for TarnAPILocator. Please make sure to call SetAPI() on initialization.");
-  }
-  return *installedApi;
+  return Installed(
+      *installedApi,
+      "API not set for TarnAPILocator. Please make sure to call SetAPI() on initialization.");
 }
 
 bool TarnAPILocator::HasAPI() {

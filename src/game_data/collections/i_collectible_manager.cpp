@@ -17,12 +17,10 @@ void SetManager(Ref<ICollectibleManager> manager) {
 }
 
 Ref<ICollectibleManager> GetManager() {
-  if (!*installedManager) {
-    throw InvalidOperationError(
-        "Manager not set for CollectibleManagerFactory. Please make sure to call SetManager on "
-        "initialization.");
-  }
-  return *installedManager;
+  return Installed(
+      *installedManager,
+      "Manager not set for CollectibleManagerFactory. Please make sure to call SetManager on "
+      "initialization.");
 }
 
 }  // namespace CollectibleManagerFactory

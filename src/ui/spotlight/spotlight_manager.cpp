@@ -110,12 +110,10 @@ void SetManager(Ref<ISpotlightManager> spotlightManager) {
 }
 
 Ref<ISpotlightManager> GetManager() {
-  if (!*installedManager) {
-    throw InvalidOperationError(
-        "Manager not set for SpotlightManagerFactory. Please make sure to call SetManager on "
-        "initialization.");
-  }
-  return *installedManager;
+  return Installed(
+      *installedManager,
+      "Manager not set for SpotlightManagerFactory. Please make sure to call SetManager on "
+      "initialization.");
 }
 
 bool HasManager() {

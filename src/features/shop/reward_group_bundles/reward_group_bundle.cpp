@@ -110,12 +110,10 @@ void RewardGroupManagerLocator::SetManager(Ref<IRewardGroupBundleManager> newMan
 }
 
 Ref<IRewardGroupBundleManager> RewardGroupManagerLocator::GetManager() {
-  if (!*manager) {
-    throw InvalidOperationError(
-        "manager not set for RewardGroupManagerLocator. Please make sure to call SetManager on "
-        "initialization.");
-  }
-  return *manager;
+  return Installed(
+      *manager,
+      "manager not set for RewardGroupManagerLocator. Please make sure to call SetManager on "
+      "initialization.");
 }
 
 }  // namespace Tarnix::RewardGroupBundles

@@ -78,12 +78,10 @@ void SpecialTileManagerFactory::SetManager(Ref<ISpecialTileManager> manager) {
 }
 
 Ref<ISpecialTileManager> SpecialTileManagerFactory::GetManager() {
-  if (!*currentManager) {
-    throw InvalidOperationError(
-        "Manager not set for SpecialTileManagerFactory. Please make sure to call SetManager on "
-        "initialization.");
-  }
-  return *currentManager;
+  return Installed(
+      *currentManager,
+      "Manager not set for SpecialTileManagerFactory. Please make sure to call SetManager on "
+      "initialization.");
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -153,12 +153,10 @@ void SetManager(Ref<IPathfindingManager> manager) {
 }
 
 Ref<IPathfindingManager> GetManager() {
-  if (!state->manager) {
-    throw InvalidOperationError(
-        "Manager not set for PathfindingManagerFactory. Please make sure to call SetManager on "
-        "initialization.");
-  }
-  return state->manager;
+  return Installed(
+      state->manager,
+      "Manager not set for PathfindingManagerFactory. Please make sure to call SetManager on "
+      "initialization.");
 }
 
 bool HasManager() {

@@ -222,12 +222,10 @@ bool HasFactory() {
 }
 
 Ref<IBingoTileViewControllerFactory> GetFactory() {
-  if (!*factory) {
-    throw InvalidOperationError(
-        "factory not set for IBingoTileViewControllerFactory. Please make sure to call SetFactory "
-        "on initialization.");
-  }
-  return *factory;
+  return Installed(
+      *factory,
+      "factory not set for IBingoTileViewControllerFactory. Please make sure to call SetFactory "
+      "on initialization.");
 }
 
 }  // namespace BingoTileViewControllerFactoryLocator
