@@ -5,6 +5,8 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "base/format.h"
 #include "base/log.h"
@@ -54,14 +56,28 @@ std::string ReadText(std::istream& in) {
   return text;
 }
 
+// A file that can't be written or read back throws: an empty read would time as a fast one.
 Bytes ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in) throw std::runtime_error(Format("{0} cannot be read.", path.string()));
+  Bytes bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  if (in.bad()) throw std::runtime_error(Format("{0} cannot be read.", path.string()));
+  return bytes;
 }
 
 void WriteAll(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error(Format("{0} cannot be written.", path.string()));
+}
+
+/// A read that lost entries has measured something else.
+void ExpectWhole(const Manifest& decoded, std::string_view format) {
+  if (decoded.size() != DeserializationTestComponent::kEntries) {
+    throw std::runtime_error(Format("The {0} manifest read back {1} entries of {2}.", format,
+                                    decoded.size(), DeserializationTestComponent::kEntries));
+  }
 }
 
 }  // namespace
@@ -91,10 +107,16 @@ void DeserializationTestComponent::OnStart() {
 }
 
 void DeserializationTestComponent::OnFrame() {
-  if (!_runTestsFlag) return;
-  RunMasterTest();
+  if (!std::exchange(_runTestsFlag, false)) return;
+  // A folder or a file that the device refuses fails the test, once, and says why.
+  try {
+    RunMasterTest();
+  } catch (const std::exception& error) {
+    Log::Error("The manifest benchmark failed: {0}", error.what());
+    Core::IntegrationTest::Fail(Owner(), error.what());
+    return;
+  }
   Core::IntegrationTest::Pass(Owner());
-  _runTestsFlag = false;
 }
 
 void DeserializationTestComponent::OnDestroy() {
@@ -258,6 +280,7 @@ void DeserializationTestComponent::DeserializeAsBinary(const Bytes& bytes) {
   _binaryStart = NowMilliseconds();
   Manifest decoded = ReadBinary(bytes);
   _binaryEnd = NowMilliseconds();
+  ExpectWhole(decoded, "binary");
   decoded.Clear();
 }
 
@@ -271,7 +294,8 @@ void DeserializationTestComponent::DeserializeAsProtobuf(const Bytes& bytes) {
   _protobufStart = NowMilliseconds();
   const auto decoded = ProtobufMessage::Deserialize<AssetMetaInfoDictionaryMessage>(bytes);
   _protobufEnd = NowMilliseconds();
-  if (decoded) decoded->data.Clear();
+  ExpectWhole(decoded->data, "protocol");
+  decoded->data.Clear();
 }
 
 void DeserializationTestComponent::SerializeAsJson(const std::filesystem::path& path,
@@ -309,6 +333,7 @@ void DeserializationTestComponent::DeserializeAsJson(const std::string& rawJson)
   _jsonStart = NowMilliseconds();
   Manifest decoded = ReadJson(rawJson);
   _jsonEnd = NowMilliseconds();
+  ExpectWhole(decoded, "JSON");
   decoded.Clear();
 }
 

@@ -6,7 +6,9 @@
 #include "debug/integration_tests.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/data_directory.h"
 #include "protocol/messages/core/assets/asset_info.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {
@@ -81,6 +83,27 @@ TEST_F(DeserializationBenchmarkTest, TheBenchmarkRunsOnceAndCleansUp) {
                            DeserializationTestComponent::kJsonResourceManifestFileName}) {
     EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
   }
+}
+
+// Where the device refuses its folder, the benchmark fails its test once and says why, rather than
+// timing reads of nothing or trying again every frame.
+TEST_F(DeserializationBenchmarkTest, AFolderThatCannotBeMadeFailsTheTestOnce) {
+  StartClient();
+  const auto blocker = DataDirectory::Path() / DeserializationTestComponent::kResouceFolder;
+  std::filesystem::remove_all(blocker);
+  std::ofstream(blocker) << "not a folder";
+  ExpectLoggedError("The manifest benchmark failed");
+  Scenes::Load("deserialization_benchmark");
+  RunFrames(3);
+  const auto benchmark = Scenes::FindComponent<DeserializationTestComponent>();
+  ASSERT_TRUE(benchmark);
+  const auto result = Core::IntegrationTest::ResultOf(Ref<SceneObject>(&benchmark->Owner()));
+  EXPECT_EQ(result.outcome, Core::IntegrationTest::Outcome::Failed);
+  EXPECT_NE(result.reason.find("Manifest"), std::string::npos) << result.reason;
+  EXPECT_TRUE(benchmark->HasRun());
+  Scenes::Unload(*Scenes::Find("deserialization_benchmark"));
+  RunFrames(1);
+  std::filesystem::remove(blocker);
 }
 
 }  // namespace
