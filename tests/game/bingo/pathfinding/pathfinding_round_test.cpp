@@ -191,6 +191,86 @@ TEST_F(PathfindingRoundTest, TheCardsAnimationsHoldNothingBackWhileNoWalkIsShown
   EXPECT_TRUE(notifier->IsCriteriaMet());
 }
 
+/// A walker on screen that is busy with a step for as long as the test says.
+class BusyWalker final : public IPathfindingCharacterMoveHandler {
+ public:
+  bool IsProcessingCommand() const override { return busy; }
+  bool CanExecuteCommand() const override { return false; }
+  Core::IntVector2 StartPosition() const override { return {}; }
+  void SetStartPosition(Core::IntVector2) override {}
+  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>&) override {}
+  Core::IntVector2 PauseMovement() override { return {}; }
+  void ResumeMovement(Core::IntVector2) override {}
+
+  bool busy = false;
+};
+
+/// Makes two notifiers for the first card while the round is being set up, as a component that
+/// waits for the card's walks would, and disposes of the second at once.
+class NotifierMaker final : public Core::IHook<IBingoGame, std::vector<Ref<GameCard>>> {
+ public:
+  std::vector<Ref<GameCard>> GetValue(const IBingoGame& game,
+                                      std::vector<Ref<GameCard>> cards) override {
+    const Ref<IBingoGame> round(const_cast<IBingoGame*>(&game));
+    const auto card = PathfindingRegistry::GetCurrentPathfindingRoom()->LoadCardByIndex(0);
+    notifier = New<PathfindingCardAnimationCriteriaNotifier>(round, card);
+    disposed = New<PathfindingCardAnimationCriteriaNotifier>(round, card);
+    disposed->Dispose();
+    return cards;
+  }
+
+  Ref<PathfindingCardAnimationCriteriaNotifier> notifier;
+  Ref<PathfindingCardAnimationCriteriaNotifier> disposed;
+};
+
+// The notifier speaks up for its own card's walks and, once the round is set up, for every page
+// turned; disposed, it hears none of them any more, also when it was disposed before the setup.
+TEST_F(PathfindingRoundTest, TheCardsAnimationsSpeakUpForTheirOwnWalksAndPagesUntilDisposed) {
+  const auto maker = New<NotifierMaker>();
+  BingoGame::PreGameSetupHooks().AddHook(maker);
+  const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 2}), kPathfindingRoom);
+  const auto notifier = maker->notifier;
+  ASSERT_TRUE(notifier);
+  const auto cards = game->GetCardCollection();
+  const size_t pageListeners = cards->ActivePageUpdated.Size();
+  const auto own = Character(0)->CharacterController();
+  const auto other = Character(1)->CharacterController();
+  const size_t pathListeners = own->CharacterPathStarted.Size();
+  int updates = 0;
+  const Subscription counting =
+      notifier->CriteriaIsMetUpdated().Subscribe(Closure([&](Core::ICriteriaNotifier& sender) {
+        EXPECT_EQ(&sender, static_cast<Core::ICriteriaNotifier*>(&*notifier));
+        ++updates;
+      }));
+  int strayUpdates = 0;
+  const Subscription stray = maker->disposed->CriteriaIsMetUpdated().Subscribe(
+      Closure([&](Core::ICriteriaNotifier&) { ++strayUpdates; }));
+
+  other->CharacterPathStarted(other, nullptr);
+  EXPECT_EQ(updates, 0) << "another card's walk";
+  own->CharacterPathStarted(own, nullptr);
+  own->CharacterPathEnded(own, nullptr);
+  EXPECT_EQ(updates, 2);
+  cards->ActivePageUpdated();
+  EXPECT_EQ(updates, 3);
+
+  // A figure on screen busy with its walk holds the criterion while its card is shown.
+  const auto walker = New<BusyWalker>();
+  own->SetMoveHandler(walker);
+  walker->busy = true;
+  EXPECT_EQ(notifier->IsCriteriaMet(), !cards->IsCardIndexInActivePage(0));
+  walker->busy = false;
+  EXPECT_TRUE(notifier->IsCriteriaMet());
+
+  notifier->Dispose();
+  EXPECT_EQ(cards->ActivePageUpdated.Size(), pageListeners - 1);
+  EXPECT_EQ(own->CharacterPathStarted.Size(), pathListeners - 1);
+  own->CharacterPathEnded(own, nullptr);
+  cards->ActivePageUpdated();
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(strayUpdates, 0) << "disposed before the setup ended, it never listened";
+}
+
 TEST_F(PathfindingRoundTest, AnUnknownRoomOrGameTypeGetsTheNullCard) {
   const auto message = New<PathfindingCardMessage>();
   const Ref<IPathfindingCard> layout = New<PathfindingCard>(*message);
