@@ -126,6 +126,7 @@ class ServerProgram {
     return sum;
   }
   int Cores() const { return CPU_COUNT(&_cores.first); }
+  const cpu_set_t& ServerCores() const { return _cores.first; }
   /// The processor time that all of its threads have taken.
   double CpuSeconds() const {
     std::ifstream stat(Format("/proc/{0}/stat", _pid));
@@ -204,11 +205,12 @@ class Caller {
   Caller(const Caller&) = delete;
   Caller& operator=(const Caller&) = delete;
 
-  /// The status, or 0 when the connection failed. `reply` is the body.
-  int Post(const std::string& head, const std::string& body, std::string& reply) {
+  /// The status, or 0 when the connection failed. `reply` is the body. The request's head and
+  /// body go in one write, as the game's client sends a small body.
+  int Post(const std::string& request, std::string& reply) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (_socket < 0 && !Open()) return 0;
-      if (SendAll(head) && SendAll(body)) {
+      if (SendAll(request)) {
         if (const int status = Read(reply)) return status;
       }
       Close();  // closed between calls: once more on a new one
@@ -282,11 +284,15 @@ class Caller {
   std::string _buffer;
 };
 
-std::string HeadFor(const IAPIRequest& request, size_t bodyBytes) {
+/// A request's head and body, with the headers that the game's client sends.
+std::string RequestFor(int port, const IAPIRequest& request) {
+  const Bytes body = request.Serialize();
   return Format(
-      "POST /unity_api.php?messageType={0} HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-      "Content-Type: application/x-protobuf\r\nAccept: */*\r\nContent-Length: {1}\r\n\r\n",
-      request.GetSerializationKey(), bodyBytes);
+             "POST /unity_api.php?messageType={0} HTTP/1.1\r\nHost: 127.0.0.1:{1}\r\n"
+             "Content-Type: application/x-protobuf\r\nAccept: application/x-protobuf\r\n"
+             "Content-Length: {2}\r\n\r\n",
+             request.GetSerializationKey(), port, body.size()) +
+         std::string(body.begin(), body.end());
 }
 
 /// A player's calls: a login, and then as many light calls (an empty `applyChanges`) or logins
@@ -296,33 +302,31 @@ class Player {
   Player(int port, int number) : _caller(port, 2 + number % 250) {
     const auto login = New<LoginMessage>();
     login->asid = Format("bench-device-{0}", number);
-    const Bytes bytes = login->Serialize();
-    _loginBody.assign(bytes.begin(), bytes.end());
-    _loginHead = HeadFor(*login, _loginBody.size());
+    _login = RequestFor(port, *login);
     std::string reply;
-    if (_caller.Post(_loginHead, _loginBody, reply) != 200) throw Error("A login failed.");
+    if (_caller.Post(_login, reply) != 200) throw Error("A login failed.");
     const auto response = ProtobufMessage::Deserialize<ResponseMessage>(
         std::span(reinterpret_cast<const uint8_t*>(reply.data()), reply.size()));
     const auto light = New<ApplyChangesMessage>();
     light->requestMessage->st = response->SessionToken();
-    const Bytes lightBytes = light->Serialize();
-    _lightBody.assign(lightBytes.begin(), lightBytes.end());
-    _lightHead = HeadFor(*light, _lightBody.size());
+    _light = RequestFor(port, *light);
   }
 
-  int LightCall() { return _caller.Post(_lightHead, _lightBody, _reply); }
-  int LogIn() { return _caller.Post(_loginHead, _loginBody, _reply); }
+  int LightCall() { return _caller.Post(_light, _reply); }
+  int LogIn() { return _caller.Post(_login, _reply); }
   size_t LastReplyBytes() const { return _reply.size(); }
+  size_t LightCallBytes() const { return _light.size(); }
 
  private:
   Caller _caller;
-  std::string _loginHead, _loginBody, _lightHead, _lightBody, _reply;
+  std::string _login, _light, _reply;
 };
 
-/// A peer on the loopback that sends back what it is sent, at once: the floor of any call.
+/// A peer on the loopback that sends back what it is sent, at once: the floor of any call. Its
+/// thread runs where the caller's may, or on `cores`.
 class Echo {
  public:
-  Echo() {
+  explicit Echo(std::optional<cpu_set_t> cores = std::nullopt) {
     _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -334,7 +338,8 @@ class Echo {
     connect(_client, reinterpret_cast<sockaddr*>(&address), sizeof address);
     const int on = 1;
     setsockopt(_client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    _thread = std::thread([this, on] {
+    _thread = std::thread([this, on, cores] {
+      if (cores) sched_setaffinity(0, sizeof *cores, &*cores);
       const int peer = accept(_listener, nullptr, nullptr);
       setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       char bytes[16384];
@@ -368,8 +373,26 @@ class Echo {
   std::thread _thread;
 };
 
+double Median(std::vector<double>& values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+/// The median of that many round trips, in ms.
+double RoundTrips(Echo& echo, const std::string& request, int count) {
+  std::vector<double> trips;
+  for (int i = 0; i < count; ++i) {
+    const auto start = Clock::now();
+    echo.RoundTrip(request);
+    trips.push_back(Milliseconds(Clock::now() - start));
+  }
+  return Median(trips);
+}
+
 // A light call and a loopback round trip of the same request's size, taken in turn, so that both
-// meet the machine as it is.
+// meet the machine as it is. Then, apart so that they warm none of the cores for a call, what
+// sets the round trip's spread: a peer on the server's cores, which every call crosses to and
+// back, and a peer on the caller's own core.
 void LightCall(benchmark::State& state) {
   try {
     const KeptCores kept;
@@ -377,7 +400,7 @@ void LightCall(benchmark::State& state) {
     server.CallFromOwnCores();
     Player player(server.Port(), 0);
     Echo echo;
-    const std::string request(400, 'x');
+    const std::string request(player.LightCallBytes(), 'x');
     for (int i = 0; i < 200; ++i) {
       player.LightCall();
       echo.RoundTrip(request);
@@ -394,13 +417,23 @@ void LightCall(benchmark::State& state) {
       trips.push_back(Milliseconds(end - middle));
       state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
-    std::ranges::sort(calls);
-    std::ranges::sort(trips);
-    const double call = calls[calls.size() / 2];
-    const double trip = trips[trips.size() / 2];
+    const double call = Median(calls);
+    const double trip = Median(trips);
+    const int count = static_cast<int>(calls.size());
+    Echo across(server.ServerCores());
+    const double acrossTrip = RoundTrips(across, request, count);
+    cpu_set_t oneCore;
+    CPU_ZERO(&oneCore);
+    CPU_SET(sched_getcpu(), &oneCore);
+    sched_setaffinity(0, sizeof oneCore, &oneCore);
+    Echo beside(oneCore);
+    const double besideTrip = RoundTrips(beside, request, count);
     state.counters["call_us"] = call * 1000;
     state.counters["round_trip_us"] = trip * 1000;
     state.counters["round_trips"] = call / trip;
+    state.counters["across_us"] = acrossTrip * 1000;
+    state.counters["one_core_us"] = besideTrip * 1000;
+    state.counters["vs_across"] = call / acrossTrip;
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
