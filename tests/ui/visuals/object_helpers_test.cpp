@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "assets/pools/object_pool.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_graph.h"
 #include "engine/authoring/type_info.h"
@@ -276,6 +277,48 @@ TEST_F(RandomParameterTest, AChanceIsDrawnOnlyOnceItsIntervalHasPassedAndEnterin
   Time::Skip(0.25);
   always->OnStateUpdate(*animator, state, 0);
   EXPECT_TRUE(animator->GetBool("Now"));
+}
+
+// A one-shot that plays its graph to the marked state's end goes back to its pool, from which it
+// can be taken again; one that borrows a built-in graph takes its animator with it as it goes and
+// leaves its object.
+TEST_F(RandomParameterTest, OneShotsEndWhenTheirMarkedStateIsLeft) {
+  const std::map<std::string, std::string> graph{{"test/once.graph.yaml", R"(
+states:
+  Play: {clip: {length: 0.5}, then: Done, behaviours: OneShotAnimationStateMachineBehaviour}
+  Done: {}
+)"}};
+  const auto template_ = Load(R"(
+OneShotAnimatedObject: {prefabName: burst, poolLimit: 2, shouldPool: true}
+Animator: {graph: once}
+)",
+                              graph);
+  const Ref<SceneObject> burst = Instantiate(*template_);
+  const auto oneShot = burst->GetComponent<OneShotAnimatedObject>();
+  oneShot->Play();
+  RunSeconds(0.2);
+  EXPECT_TRUE(burst->IsActiveSelf()) << "still playing";
+  RunSeconds(1);
+  ASSERT_TRUE(burst) << "pooled, not destroyed";
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  EXPECT_EQ(pool->ObjectCount("burst"), 1);
+  EXPECT_EQ(pool->InstantiateObject("burst"), burst) << "taken again";
+  EXPECT_EQ(pool->ObjectCount("burst"), 0);
+  oneShot->Play();
+  RunSeconds(1.2);
+  EXPECT_EQ(pool->ObjectCount("burst"), 1) << "its graph started again, and ended again";
+
+  const Ref<SceneObject> holder = SceneObject::Create("Holder");
+  const auto borrowed = holder->AddComponent<OneShotAnimation>();
+  borrowed->animationControllerPath = "once";
+  borrowed->Play();
+  const Ref<Animator> animator = holder->GetComponent<Animator>();
+  ASSERT_TRUE(animator);
+  RunSeconds(1.5);
+  EXPECT_FALSE(borrowed);
+  EXPECT_FALSE(animator);
+  EXPECT_TRUE(holder);
+  Destroy(holder);
 }
 
 // A sprite that keeps its size in its parent's space, whatever picture it is given: it is set
