@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
 #include "server/core.h"
@@ -42,10 +43,8 @@ void Claim(Call& call, const ClaimDailyBonusChangeEventMessage& event) {
   const int64_t time = CheckEventTime(call, event.changeEventMessage->time,
                                       user.prevSpecialBonusTime, "A daily bonus");
   // An interval that would carry the next claim past the end of time makes it never due.
-  int64_t due = 0;
-  if (__builtin_add_overflow(user.prevSpecialBonusTime, constants.dailyBonusInterval, &due))
-    due = constants.dailyBonusInterval > 0 ? INT64_MAX : INT64_MIN;
-  if (time < due) throw Refusal("The daily bonus is not due.");
+  if (time < SaturatingAdd(user.prevSpecialBonusTime, constants.dailyBonusInterval))
+    throw Refusal("The daily bonus is not due.");
   if (!event.reward || event.reward->currencyAmounts.size() != 1 ||
       event.reward->currencyAmounts.front()->currencyId != constants.ticketsCurrencyId) {
     throw Refusal("The daily bonus is paid in tickets.");

@@ -1,6 +1,7 @@
 // The scratcher and the slots. The client draws each payout, and the server draws it again.
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
@@ -41,7 +42,9 @@ std::string NextPlayHash(Call& call, const Box& box) {
 
 bool HasFreePlay(const Box& box, int64_t time) {
   if (TimesPlayed(box) < box.numFreeTrials) return true;
-  return box.supportsPeriodicFreePlay && time + kClockSlack >= box.lastFreePlay + box.timeInterval;
+  // An interval that would carry the next free play past the end of time makes it never due.
+  return box.supportsPeriodicFreePlay &&
+         SaturatingAdd(time, kClockSlack) >= SaturatingAdd(box.lastFreePlay, box.timeInterval);
 }
 
 bool IsPriceOf(Call& call, const Box& box, const Ref<GameCurrencyAmountGroupMessage>& paid) {

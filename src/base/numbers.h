@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace Tarnix {
@@ -29,6 +30,14 @@ constexpr T Clamp(T value, std::type_identity_t<T> low, std::type_identity_t<T> 
 }
 constexpr float Clamp01(float value) {
   return Clamp(value, 0, 1);
+}
+
+/// `a + b`, or the end of the range that the sum would pass: a time that an interval from the
+/// server would carry past the end of time stays at the end, never long past.
+constexpr int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 /// For floats, vectors and colours.

@@ -19,7 +19,8 @@ void CountdownLabel::SetupCountdown(int64_t totalSeconds, TimeFormatDelegate for
   if (formatter) TimeFormatter = std::move(formatter);
   if (onCountingDownCallback) _onCountingDownCallback = std::move(onCountingDownCallback);
   if (onCompleteCallback) _onCountdownCompleteCallback = std::move(onCompleteCallback);
-  _targetTime = Core::TimeUtils::Now() + totalSeconds;
+  // A countdown past the end of time ends there, rather than having long ended.
+  _targetTime = SaturatingAdd(Core::TimeUtils::Now(), totalSeconds);
   if (IsEnabled()) RestartCountdown();
 }
 

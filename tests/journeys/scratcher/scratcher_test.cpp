@@ -270,6 +270,24 @@ TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
   ExpectServerAgrees();
 }
 
+// An interval from the server that would carry the next free card past the end of time makes it
+// never come: the lobby counts down to it, where the count used to end as it began and start again
+// without end.
+TEST_F(ScratcherJourney, AFreeCardPastTheEndOfTimeIsCountedDownTo) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.numFreeTimesPlayed = 1;
+    box.lastFreePlay = 1700000000;
+    box.timeInterval = INT64_MAX;
+  });
+  SetStoredLevel(3);
+  Boot();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(1.5);
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Bottom/Games/Menu/Scratcher/Timer"));
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog")) << "no free card to offer";
+  player.Screenshot("scratcher_lobby_never_free");
+}
+
 TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   Boot();
   player.Tap("lobby_hud_view/Bottom/Games");

@@ -1,7 +1,6 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 
-#include <limits>
-
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -37,11 +36,8 @@ Multicast<void()>& DailyBonusModel::OnClaimBonus() {
 }
 
 int64_t DailyBonusModel::NextClaimTime() {
-  const int64_t lastClaim = AppUserInfo::Instance()->PrevSpecialBonusTime();
-  const int64_t interval = AppConstants::Instance()->DailyBonusInterval();
-  int64_t due = 0;
-  if (!__builtin_add_overflow(lastClaim, interval, &due)) return due;
-  return interval > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return SaturatingAdd(AppUserInfo::Instance()->PrevSpecialBonusTime(),
+                       AppConstants::Instance()->DailyBonusInterval());
 }
 
 bool DailyBonusModel::CanClaimBonus() {

@@ -1,5 +1,6 @@
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
 #include "core/rules/user_info_data_source.h"
@@ -64,9 +65,11 @@ int MysteryBoxManager::NumTimesPlayed() const {
 
 int64_t MysteryBoxManager::TimeToNextFreePlay() const {
   if (!_userDataProvider->HasData()) return 0;
-  const int64_t due = _userDataProvider->MysteryBoxUserData().LastFreePlay() +
-                      _dataProvider->MysteryBoxData().TimeInterval();
-  return std::max<int64_t>(0, due - Core::TimeUtils::Now());
+  // An interval that would carry the next free play past the end of time makes it never due.
+  const int64_t due = SaturatingAdd(_userDataProvider->MysteryBoxUserData().LastFreePlay(),
+                                    _dataProvider->MysteryBoxData().TimeInterval());
+  const int64_t now = Core::TimeUtils::Now();
+  return due <= now ? 0 : due - now;
 }
 
 bool MysteryBoxManager::IsFreePlayAvailable() const {
