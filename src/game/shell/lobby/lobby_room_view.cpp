@@ -134,6 +134,8 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
       _nextMasteryStarProgressBarIcons[i]->SetActive(
           room.IsNextMasteryStarProgressBarIconActiveAtIndex(static_cast<int>(i)));
   }
+  // The bar of the room before, still easing, would otherwise end on that room's value.
+  _masterySliderEase.Stop();
   if (_masterySlider) {
     if (config.animateMasterySlider) {
       AnimateMasterySlider(_masterySlider->Value(), room.MasterySliderRatio());
@@ -153,7 +155,8 @@ void LobbyRoomView::AnimateMasterySlider(float fromValue, float toValue) {
   const bool shown = _dataSource && _dataSource->ShouldShowMastery();
   if (!shown || !Owner().IsActiveInHierarchy())
     return _masterySlider->SetValueWithoutNotify(toValue);
-  StartRoutine(EaseMasterySlider(fromValue, toValue));
+  _masterySliderEase.Stop();
+  _masterySliderEase = StartRoutine(EaseMasterySlider(fromValue, toValue));
 }
 
 Routine LobbyRoomView::EaseMasterySlider(float fromValue, float toValue) {
@@ -175,6 +178,7 @@ void LobbyRoomView::ClearImageHelpers() {
 
 void LobbyRoomView::Release() {
   ClearImageHelpers();
+  _masterySliderEase.Stop();
   _delegate = nullptr;
   _dataSource = nullptr;
 }
@@ -419,12 +423,18 @@ void LobbyBackgroundView::Describe(Fields<LobbyBackgroundView>& fields) {
   fields.Required("board", &LobbyBackgroundView::_board);
   fields.Optional("tinted", &LobbyBackgroundView::_tinted);
   fields.Optional("tintAlpha", &LobbyBackgroundView::_tintAlpha);
+  fields.Optional("defaultInfluence", &LobbyBackgroundView::_defaultInfluence);
   fields.Optional("tintSeconds", &LobbyBackgroundView::_tintSeconds);
 }
 REGISTER_TYPE(LobbyBackgroundView);
 
 void LobbyBackgroundView::OnWake() {
   if (_board && _board->GetSprite()) _startingBoard = _board->GetSprite()->Name();
+}
+
+void LobbyBackgroundView::OnEnable() {
+  // A backdrop that comes in brings its lights up from nothing to the first room's colour.
+  for (const auto& light : _tinted) light->SetColor({0, 0, 0, 0});
 }
 
 void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
@@ -434,26 +444,43 @@ void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
       _animator->SetBool(parameter, false);
     _animator->SetBool(config.AnimatedParameterName, true);
   }
-  Color tint = config.Color.ToColor();
+
+  std::string board = config.BoardTextureName;
+  if (const size_t dot = board.rfind('.'); dot != std::string::npos) board.resize(dot);
+  Color roomColor = config.Color.ToColor();
+  roomColor.a = 1;
+  // The room's own picture shows as it was drawn; the first one, standing in, takes its colour.
+  const Color boardTint =
+      board.empty() ? kWhite + (roomColor - kWhite) * _defaultInfluence : kWhite;
+  Color tint = roomColor;
   tint.a = _tintAlpha;
   _tintFade.Stop();
   if (_tintSeconds > 0 && Owner().IsActiveInHierarchy()) {
-    _tintFade = StartRoutine(FadeTint(tint));
+    _tintFade = StartRoutine(FadeTint(tint, boardTint));
   } else {
-    for (const auto& image : _tinted) image->SetColor(tint);
+    for (const auto& light : _tinted) light->SetColor(tint);
+    _board->SetColor(boardTint);
   }
-  if (const auto load = std::exchange(_boardLoad, nullptr)) load->Stop();
-  std::string board = config.BoardTextureName;
-  if (const size_t dot = board.rfind('.'); dot != std::string::npos) board.resize(dot);
-  if (board.empty()) board = _startingBoard;
-  if (!board.empty())
-    _boardLoad =
-        Core::SpriteBehaviourExtensions::AsyncLoadSprite(_board, board, nullptr, false, true);
+  LoadBoard(board.empty() ? _startingBoard : board);
 }
 
-Routine LobbyBackgroundView::FadeTint(Color tint) {
+void LobbyBackgroundView::LoadBoard(const std::string& boardName) {
+  if (const auto load = std::exchange(_boardLoad, nullptr)) load->Stop();
+  if (boardName.empty()) return;
+  // The picture is hidden while it loads: one that can't be had gives the one before back.
+  _boardLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_board, boardName,
+                                                                Bind(this,
+                                                                     [this](bool loaded) {
+                                                                       if (!loaded)
+                                                                         _board->SetEnabled(true);
+                                                                     }),
+                                                                false, true);
+}
+
+Routine LobbyBackgroundView::FadeTint(Color tint, Color boardTint) {
   std::vector<Color> from;
-  for (const auto& image : _tinted) from.push_back(image->GetColor());
+  for (const auto& light : _tinted) from.push_back(light->GetColor());
+  const Color boardFrom = _board->GetColor();
   for (float elapsed = 0; elapsed < _tintSeconds; elapsed += Time::Delta()) {
     const float t = elapsed / _tintSeconds;
     const float eased = t * t * (3 - 2 * t);
@@ -461,9 +488,11 @@ Routine LobbyBackgroundView::FadeTint(Color tint) {
       const Color& start = from[i];
       _tinted[i]->SetColor(start + (tint - start) * eased);
     }
+    _board->SetColor(boardFrom + (boardTint - boardFrom) * eased);
     co_await NextFrame();
   }
-  for (const auto& image : _tinted) image->SetColor(tint);
+  for (const auto& light : _tinted) light->SetColor(tint);
+  _board->SetColor(boardTint);
 }
 
 LobbyBackgroundViewController::LobbyBackgroundViewController(

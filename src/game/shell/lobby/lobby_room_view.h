@@ -100,6 +100,7 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Ref<ILobbyRoomViewDelegate> _delegate;
   Ref<ILobbyRoomViewDataSource> _dataSource;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  RoutineHandle _masterySliderEase;
 };
 
 /// Drives the room details for whichever room the carousel has centred.
@@ -176,16 +177,20 @@ class LobbyBackgroundView final : public Behaviour,
 
   void Configure(const LobbyBackgroundViewConfig& config) override;
   void OnWake() override;
+  void OnEnable() override;
 
  private:
-  /// Moves the tinted lights from their present colours to the new one.
-  Routine FadeTint(Color tint);
+  /// Moves the tinted lights from their present colours to the new one, and the picture to its own.
+  Routine FadeTint(Color tint, Color boardTint);
+  void LoadBoard(const std::string& boardName);
 
   Ref<Animator> _animator;
   Ref<SceneObject> _specialLobbyEffect;
   Ref<SpriteRenderer> _board;
   std::vector<Ref<SpriteRenderer>> _tinted;
   float _tintAlpha = 0.6f;
+  /// How far the first picture takes the colour of a room that has no picture of its own.
+  float _defaultInfluence = 0.65f;
   /// 0 gives the new colour at once.
   float _tintSeconds = 0.5f;
   RoutineHandle _tintFade;

@@ -8,9 +8,11 @@
 #include "client/models/user_level.h"
 #include "core/events/event_manager.h"
 #include "core/rules/display_value.h"
+#include "engine/animation/animator.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/controls/slider.h"
 #include "features/collections/collectible_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
@@ -435,6 +437,76 @@ TEST_F(LobbyTest, TheBackdropsLightsFadeToTheNextRoomsColour) {
     return;
   }
   FAIL() << "the sample data has no two neighbouring rooms of different colours";
+}
+
+// The backdrop takes the time of day of the room, keeps the picture it has when the room's own
+// can't be loaded, and tints its first picture in the colour of a room that has none.
+TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndKeepsItsPictureWhenTheRoomsFails) {
+  ShowLobby();
+  const auto background = lobby->GetLobbyBackgroundViewController();
+  ASSERT_TRUE(background && background->View());
+  SceneObject& backdrop = background->View()->Owner();
+  const Ref<SpriteRenderer> board = backdrop.FindChild("Board")->GetComponent<SpriteRenderer>();
+  const Ref<Animator> animator = backdrop.GetComponent<Animator>();
+  ASSERT_TRUE(animator);
+  const Color32 rose{200, 60, 120, 255};
+
+  const std::string shown = board->GetSprite()->Name();
+  AllowLoggedError("backdrop_nowhere");
+  background->Refresh("Night", false, rose, "backdrop_nowhere.png");
+  player.Wait(1);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Night");
+  const Ref<SpriteRenderer> sky = backdrop.FindChild("Sky")->GetComponent<SpriteRenderer>();
+  const Color night = sky->GetColor();
+  EXPECT_TRUE(board->IsEnabled()) << "a picture that can't be had leaves the one shown";
+  EXPECT_EQ(board->GetSprite()->Name(), shown);
+  EXPECT_EQ(board->GetColor(), kWhite);
+
+  background->Refresh("Sunset", false, rose, "");
+  player.Wait(1);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Sunset");
+  EXPECT_GT(sky->GetColor().r, night.r) << "the sky warms from night to sunset";
+  EXPECT_EQ(board->GetSprite()->Name(), "backdrop_garden");
+  const Color tinted = board->GetColor();
+  EXPECT_LT(tinted.g, 0.8f) << "the first picture takes the room's colour";
+  EXPECT_GT(tinted.r, tinted.g);
+  player.Screenshot("lobby_backdrop_sunset");
+}
+
+/// A room of the details that shows only its mastery bar's share.
+class MasteryShare final : public ILobbyRoomViewDataSource {
+ public:
+  explicit MasteryShare(float ratio) : _ratio(ratio) {}
+  bool ShouldShowNewTag() const override { return false; }
+  bool ShouldShowMastery() const override { return true; }
+  bool IsRoomInteractable() const override { return true; }
+  std::string RoomDisplayName() const override { return "Room"; }
+  std::string CharacterImageName() const override { return {}; }
+  float MasterySliderRatio() const override { return _ratio; }
+  std::string CollectiblesProgressBannerImageName() const override { return {}; }
+  std::string CollectiblesProgressText() const override { return {}; }
+  bool ShouldShowTutorialArrow() const override { return false; }
+  std::string GameTypeBadgeImageName() const override { return {}; }
+  std::string GameTypeTitle() const override { return {}; }
+  std::string TimeLeftText() const override { return {}; }
+  bool IsStarActiveAtIndex(int) const override { return false; }
+  bool IsNextMasteryStarProgressBarIconActiveAtIndex(int) const override { return false; }
+
+ private:
+  float _ratio;
+};
+
+// A room shown at once while the bar still eases to the room before keeps its own share.
+TEST_F(LobbyTest, TheMasteryBarEndsOnTheRoomShownLast) {
+  ShowLobby();
+  const Ref<SceneObject> details = SceneObject::Find("lobby_hud_view")->FindChild("Room");
+  const Ref<LobbyRoomView> view = details->GetComponent<LobbyRoomView>();
+  const Ref<Slider> bar = details->FindChild("Mastery/Bar")->GetComponent<Slider>();
+  view->Configure({.viewDataSource = New<MasteryShare>(0.9f), .animateMasterySlider = true});
+  player.Wait(0.1);
+  view->Configure({.viewDataSource = New<MasteryShare>(0.2f), .animateMasterySlider = false});
+  player.Wait(1);
+  EXPECT_FLOAT_EQ(bar->Value(), 0.2f);
 }
 
 // A first-time player who declines the tutorial is shown the way to Play at once, before the
