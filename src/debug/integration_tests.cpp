@@ -108,7 +108,10 @@ Ref<ICurrencyCost> CostOfCards(int roomId, int cardCount) {
 
 void QueueDebugAmount(int currencyId, int64_t amount, bool isCost) {
   const Ref<ICurrencyCost> group = New<GameCurrencyCost>(currencyId, amount, true);
-  Core::QueueEvent(New<DebugCurrencyChangeEventMessage>(Currency::ToMessage(group), isCost));
+  const Ref<GameCurrencyAmountGroupMessage> message = Currency::ToMessage(group);
+  Core::QueueEvent(
+      isCost ? DebugCurrencyChangeEventMessage::MakeSpendCurrencyChangeEventMessage(message)
+             : DebugCurrencyChangeEventMessage::MakeGainCurrencyChangeEventMessage(message));
 }
 
 void Flush() {
@@ -188,7 +191,8 @@ void StartBingoGameIntegrationTests::TestStartGame(int roomId, int cardCount, in
   const Ref<GameCurrencyAmountGroupMessage> costGroup = Currency::ToMessage(cost);
   if (grantNeededCurrency) {
     Currencies()->GainCurrency(*Currency::GameCurrencyReward::CreateGameCurrencyReward(*cost));
-    Core::QueueEvent(New<DebugCurrencyChangeEventMessage>(costGroup, false));
+    Core::QueueEvent(
+        DebugCurrencyChangeEventMessage::MakeGainCurrencyChangeEventMessage(costGroup));
   }
   const auto request = New<GenerateAndStartBingoGameMessage>(
       roomId, cardCount, 0, false, costGroup, Currency::GetClientCurrencyAmountGroupMessage(), 0, 0,
@@ -469,7 +473,8 @@ void PlayMysteryBoxIntegrationTests::TestMysteryBox(int type) {
   const Ref<IMysteryBoxManager> manager = MysteryBoxManagerFactory::GetManager(type);
   const Ref<Currency::ICurrencyCost> cost = manager->PlayCost();
   if (cost) {
-    Core::QueueEvent(New<DebugCurrencyChangeEventMessage>(Currency::ToMessage(cost), false));
+    Core::QueueEvent(DebugCurrencyChangeEventMessage::MakeGainCurrencyChangeEventMessage(
+        Currency::ToMessage(cost)));
     Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(
         *Currency::GameCurrencyReward::CreateGameCurrencyReward(*cost));
   }
