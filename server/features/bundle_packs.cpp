@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
@@ -70,7 +71,8 @@ void CheckCanBeShown(Call& call, const BundlePackMessage& pack, int64_t seen) {
   const auto shown = current.bundleId != 0 ? FindPack(call, current.bundleId) : nullptr;
   const bool bought = shown && (current.bundleFlags & kPurchasedFlag) != 0;
   // The next pack is picked only once the last one's offer and its cool-down are over.
-  if (shown && seen + kClockTolerance <= current.endTime + shown->cooldown) {
+  if (shown &&
+      SaturatingAdd(seen, kClockTolerance) <= SaturatingAdd(current.endTime, shown->cooldown)) {
     throw Refusal(
         Format("Bundle pack {0} can't be shown before the last one's cool-down ends.", id));
   }

@@ -134,6 +134,16 @@ TEST_F(ShopServerTest, APackIsShownOnlyWhenTheClientCouldHavePickedIt) {
   EXPECT_TRUE(Apply(Shown(kChainPack, now)));
 }
 
+// A cool-down that would carry the next pack past the end of time keeps it away for good, where
+// the sum used to wrap round to a time long past and let any pack be shown at once.
+TEST_F(ShopServerTest, ACooldownPastTheEndOfTimeKeepsTheNextPackAway) {
+  Catalogue().bundlePacks->data[kStarterPack]->cooldown = INT64_MAX;
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  ASSERT_TRUE(Buy(kStarterProduct));
+  now += 86'400 * 365;
+  EXPECT_FALSE(Apply(Shown(kChainPack, now)));
+}
+
 // A pack that waits for others to have been offered is judged by the counts that the client is
 // sent, as the client judges it.
 TEST_F(ShopServerTest, APackThatWaitsForOtherOffersIsShownOnceTheyWereMade) {

@@ -171,6 +171,10 @@ TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
   EXPECT_FALSE(Info()->IsUserReadyForNextBundle());
   Give({{.id = 1, .cooldown = 3600}}, 1, -3601, 1);
   EXPECT_TRUE(Info()->IsUserReadyForNextBundle());
+  // A cool-down that would end past the end of time never ends, where the sum used to wrap round.
+  Give({{.id = 1, .cooldown = INT64_MAX}}, 1, -3601, 1);
+  EXPECT_FALSE(Info()->IsUserReadyForNextBundle());
+  Give({{.id = 1, .cooldown = 3600}}, 1, -3601, 1);
 
   // The same pack, still in its window, is offered again, from now.
   manager->RefreshUserBundlePack();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -97,7 +98,8 @@ int32_t BundlePacksInfo::RepeatableBundlePackNoPaymentCooldown() const {
 bool BundlePacksInfo::IsUserReadyForNextBundle() const {
   if (!HasUserBundlePack()) return true;
   const auto& pack = *Data()->userBundlePack;
-  return pack.endTime + GetCooldownForBundleId(pack.bundleId) < Now();
+  // A cool-down that would carry the next pack past the end of time keeps it away for good.
+  return SaturatingAdd(pack.endTime, GetCooldownForBundleId(pack.bundleId)) < Now();
 }
 
 int32_t BundlePacksInfo::GetNextBundlePackId() const {
