@@ -1,6 +1,8 @@
 #include "base/format.h"
 #include "engine/animation/animator.h"
+#include "engine/runtime/random.h"
 #include "engine/scene/scene_object.h"
+#include "features/events/limited_time_event_signals.h"
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
@@ -327,6 +329,71 @@ TEST_F(TaskChainJourney, AChainScreenClosedAfterItsRoomWasLeftLetsNoLaterRoundOn
   player.WaitUntilGone("task_chain_grand_prize_dialog");
   player.WaitUntilGone("task_chain_dialog");
   EXPECT_FALSE(graph->GetBool("ShowTaskChainTaskCompleteTrigger"));
+}
+
+// The trail's leading flag takes no selection and the grand prize's entry tells what it pays; a
+// task's rewards sit at one offset however often the screen opens, and drawing it moves nobody
+// else's draws; the event's end closes the screen, except while the grand prize is owed.
+TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnlessThePrizeIsOwed) {
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Body/Play");
+  player.WaitFor("task_chain_dialog");
+  player.Wait(0.8);
+  ASSERT_EQ(Sight::Named("task_chain_item_normal").size(), 1u);
+  const auto leads = Sight::Named("task_chain_item_first");
+  const auto prizes = Sight::Named("task_chain_item_grand_prize");
+  ASSERT_EQ(leads.size(), 1u) << "one entry before the first task";
+  ASSERT_EQ(prizes.size(), 1u);
+
+  // Locked, it takes no tap of its own: the touch falls through to the row.
+  const auto lead = Sight::OwnArea(*leads.front());
+  ASSERT_TRUE(lead);
+  player.TapAt(lead->Center());
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Summary/Play")) << "still task 1";
+  EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_info_dialog"));
+  player.Tap(prizes.front());
+  player.WaitFor("task_chain_grand_prize_info_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_grand_prize_info_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_info_dialog");
+
+  const Random::State before = Random::Save();
+  const int offset = New<TaskChainViewController>(nullptr)->RandomRewardItemViewOffset();
+  const int draw = Random::Range(0, 1 << 30);
+  Random::Restore(before);
+  EXPECT_EQ(New<TaskChainViewController>(nullptr)->RandomRewardItemViewOffset(), offset);
+  EXPECT_EQ(Random::Range(0, 1 << 30), draw) << "the offset's draw is nobody else's";
+
+  // Another event's end leaves the screen; its own closes it.
+  const int eventId = Chain()->GetEvent()->EventId();
+  auto& ended = BingoEvents::LimitedTimeEventSignals::OnLimitedTimeEventEnded();
+  ended.Invoke(eventId + 1);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("task_chain_dialog"));
+  ended.Invoke(eventId);
+  player.WaitUntilGone("task_chain_dialog");
+
+  // With the last task collected and the grand prize owed, the end waits for the prize.
+  player.EnterRoom("Moonlit Garden");
+  while (!player.Sees("task_chain_dialog")) {
+    ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
+    player.PlayARound({.cards = 4});
+    CloseTheLevelUp();
+  }
+  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.Wait(0.6);
+  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.WaitFor("task_chain_grand_prize_dialog");
+  ended.Invoke(eventId);
+  player.Wait(0.8);
+  EXPECT_EQ(Sight::Named("task_chain_dialog").size(), 1u) << "under the grand prize's dialog";
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_dialog");
+  player.WaitUntilGone("task_chain_dialog");
+  EXPECT_TRUE(Chain()->IsComplete());
 }
 
 TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
