@@ -5,6 +5,7 @@
 #include "features/economy/app_reward_handlers.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
@@ -96,6 +97,28 @@ TEST_F(MysteryBoxTest, AnIntervalPastTheEndOfTimeMakesTheNextFreePlayNeverDue) {
   EXPECT_EQ(StoredBox()->numFreeTimesPlayed, 1);
   EXPECT_EQ(StoredBalances(), balances);
   EXPECT_FALSE(Slots()->IsFreePlayAvailable()) << "the server's answer puts the box right";
+}
+
+// A play whose scripted prize the pool lacks still costs its price and counts, pays nothing and
+// reports no payout, and the server, drawing it again, agrees.
+TEST_F(MysteryBoxTest, AScriptedPrizeThatThePoolLacksIsPaidForAndPaysNothing) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.numFreeTrials = 0;
+    box.supportsPeriodicFreePlay = false;
+    box.paidScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.paidScriptedOutcome->data = {{1, 999}};
+  });
+  StartClient();
+  const std::vector<int64_t> before = StoredBalances();
+  const PlayMysteryBoxResult result = Slots()->PlayMysteryBox();
+  ASSERT_TRUE(result.success);
+  EXPECT_EQ(result.selectedPayout->PayoutId(), 0);
+  EXPECT_TRUE(result.grantedRewards.empty());
+  Flush();
+  EXPECT_EQ(StoredBox()->numPaidTimesPlayed, 1);
+  std::vector<int64_t> paid = before;
+  paid[1] -= 5;  // the box's price in gems
+  EXPECT_EQ(StoredBalances(), paid);
 }
 
 }  // namespace
