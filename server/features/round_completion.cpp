@@ -212,7 +212,8 @@ struct RoundBound {
   /// For each of the room's standard patterns, the cards that can complete it; none for a room
   /// without them.
   std::optional<std::map<int, int64_t>> cardsByPattern;
-  /// The chests that the round can win, by the bet's multiplier.
+  /// The chests that the round can win, by the bet's multiplier: no more chest tiles than it
+  /// reports daubed.
   int64_t chests = 0;
 };
 
@@ -240,6 +241,14 @@ void AddReward(std::map<int, int64_t>& currencies, const SpecialTileMessage* til
   for (const auto& amount : tile->rewardCurrencyAmountGroup->currencyAmounts) {
     if (amount) currencies[amount->currencyId] += Positive(amount->amount) * times;
   }
+}
+
+/// The special tiles that the round reports daubed, by type; a count below 0 is none.
+std::map<int, int64_t> ReportedSpecialDaubs(const CompleteBingoGameChangeEventMessage& round) {
+  std::map<int, int64_t> daubed;
+  if (!round.bonusDaubByType) return daubed;
+  for (const auto& [tileId, count] : round.bonusDaubByType->data) daubed[tileId] += Positive(count);
+  return daubed;
 }
 
 /// What the power-ups of the round can add: daubs that no ball called, instant bingos, balls seen
@@ -950,6 +959,17 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   }
   bound.specialTiles[kFreeDaubTileId] += effects.scatteredFreeDaubs;
   bound.specialTilesInAll += std::min(placedInAll, placeable) + effects.scatteredFreeDaubs;
+  // The sums above each take the free daubs where they give it the most, but a free daub lands on
+  // one tile: the client pays a special tile and counts it by its type as it is daubed, and wins a
+  // chest for each chest tile daubed, so what the tiles pay and the chests are those of the tiles
+  // that it reports daubed (which the counts below bound, together), never more.
+  const std::map<int, int64_t> reported = ReportedSpecialDaubs(round);
+  std::map<int, int64_t> paidByReported;
+  for (const auto& [tileId, count] : reported)
+    AddReward(paidByReported, FindTile(call, game, tileId), count);
+  for (auto& [currency, most] : bound.currencies)
+    most = std::min(most, valueIn(paidByReported, currency));
+  bound.chests = std::min(bound.chests, valueIn(reported, kChestTileId));
 
   // An instant bingo tile bingos the card that it lies on once more, pattern or not: no more of
   // them on a card than its uses put on each card, nor in all than they put down. Given first to

@@ -51,10 +51,11 @@ void ForgetTournament(Call& call);
 /// The deal of the last completed round, which its chests draw from; without cards for a round
 /// completed before the server kept it.
 const GameDataMessage& Deal(Call& call);
-/// Takes that many of the chests that the last completed round won: its chest tiles that could be
-/// daubed, those that its power-ups put down and those that its pre-game option added, by its
-/// bet's multiplier. False, taking none, when fewer are left. A player whose last round was
-/// completed before the server counted them opens that round's once, unbound.
+/// Takes that many of the chests that the last completed round won: the chest tiles that it
+/// reported daubed, as far as its deal and power-ups could put them where they can be daubed, and
+/// those that its pre-game option added, by its bet's multiplier. False, taking none, when fewer
+/// are left. A player whose last round was completed before the server counted them opens that
+/// round's once, unbound.
 bool TakeChests(Call& call, int64_t count);
 /// The last completed round won that many chests, to be opened in its post-game or not at all.
 void KeepChests(Call& call, int64_t chests);

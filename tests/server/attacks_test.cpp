@@ -241,7 +241,9 @@ TEST_F(AttacksTest, AChestsCollectibleGoesOnlyToTheRoomOfItsRound) {
   StartRound(kMoonlitGarden);
   CallEveryBall();
   DealChestsFrom(CollectiblePool());
-  ASSERT_TRUE(Apply(Completion(kMoonlitGarden, 0, 0)));
+  auto round = Completion(kMoonlitGarden, 0, 0);
+  ReportDaubed(*round, {{kChestTileOfDeal, 1}});
+  ASSERT_TRUE(Apply(round));
   EXPECT_FALSE(collects(1000)) << "a room that the game lacks";
   EXPECT_FALSE(collects(kSunnyHarbour)) << "another room";
   EXPECT_TRUE(collects(kMoonlitGarden));
@@ -281,7 +283,9 @@ TEST_F(AttacksTest, ARoundsChestsAreOpenedOnceEachAndNoMore) {
     SCOPED_TRACE(c.what);
     StartRound(c.room, {}, c.betMode);
     DealLast(c.deal);
-    ASSERT_TRUE(Apply(Completion(c.room, 0, 0)));
+    auto round = Completion(c.room, 0, 0);
+    ReportDaubed(*round, {{kChestTileOfDeal, c.chests / std::max(c.betMode, 1)}});
+    ASSERT_TRUE(Apply(round));
     EXPECT_FALSE(open(c.room, c.chests + 1));
     if (c.chests > 0) EXPECT_TRUE(open(c.room, c.chests));
     EXPECT_FALSE(open(c.room, 1)) << "each chest once";
@@ -300,7 +304,9 @@ TEST_F(AttacksTest, AnOpeningCountsNoMoreChestsThanItOpened) {
   Grant(kKeys, 10);
   StartRound(kMoonlitGarden);
   DealLast(FiveBallDeal());
-  ASSERT_TRUE(Apply(Completion(kMoonlitGarden, 0, 0)));
+  auto round = Completion(kMoonlitGarden, 0, 0);
+  ReportDaubed(*round, {{kChestTileOfDeal, 1}});
+  ASSERT_TRUE(Apply(round));
   auto event = New<OpenChestsChangeEventMessage>(1, kMoonlitGarden);
   event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
   event->currencyCostGroupMessage->currencyAmounts.push_back(
@@ -736,6 +742,7 @@ TEST_F(AttacksTest, AChestDrawsFromTheRoundJustPlayedNotOneLeftBeforeIt) {
   round->changeEventMessage = New<ChangeEventMessage>();
   round->roomId = kMoonlitGarden;
   round->cardsPlayed = 1;
+  ReportDaubed(*round, {{kChestTileOfDeal, 1}});
   ASSERT_TRUE(Apply(round));
 
   const Ref<WeighedEntry> drawn = firstDraw(played);
@@ -851,6 +858,7 @@ class RoundPowerUpAttacksTest : public AttacksTest {
   static constexpr int kCoinDrop = 2;  // a coin tile of 25 coins a level
   static constexpr int kGemDrop = 6;
   static constexpr int kChargeMultiplier = 2;
+  static constexpr int kCoinTile = 1;
   static constexpr int kChestTile = 2;
   static constexpr int kGemTile = 3;
   static constexpr int kFreeDaubTile = 8;
@@ -945,6 +953,7 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
     int stock;
     std::vector<std::tuple<int, int, int, bool>> uses;
     int64_t coins;  // the most: 25 + 6 x 5 (+ 100 for the first column there) + the coin tiles
+    int coinTiles;  // of 25 coins each, daubed
   } kCases[] = {
       {"a Coin Drop at the third level",
        kMoonlitGarden,
@@ -952,29 +961,33 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
        false,
        1,
        {{kCoinDrop, 3, 1, false}},
-       155 + 50},
-      {"two at the second", kMoonlitGarden, {}, false, 2, {{kCoinDrop, 2, 2, false}}, 155 + 75},
+       155 + 50,
+       2},
+      {"two at the second", kMoonlitGarden, {}, false, 2, {{kCoinDrop, 2, 2, false}}, 155 + 75, 3},
       {"one at the third level with the charge doubled",
        kSunnyHarbour,
        {kChargeMultiplier},
        false,
        1,
        {{kCoinDrop, 3, 1, false}},
-       55 + 75},
+       55 + 75,
+       3},
       {"one at the third level without it",
        kSunnyHarbour,
        {},
        false,
        1,
        {{kCoinDrop, 3, 1, false}},
-       55 + 50},
+       55 + 50,
+       2},
       {"an instant purchase at the third level and a use of the meter at the second",
        kMoonlitGarden,
        {},
        true,
        2,
        {{kCoinDrop, 3, 1, false}, {kCoinDrop, 2, 1, false}},
-       155 + 75 + 50},
+       155 + 75 + 50,
+       5},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -988,8 +1001,13 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
       ASSERT_TRUE(Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, c.room, 1, price)));
     }
     DealLast(FiveBallDeal());
-    EXPECT_FALSE(Apply(Used(c.room, 32, c.coins + 1, c.uses))) << "a coin more";
-    EXPECT_TRUE(Apply(Used(c.room, 32, c.coins, c.uses)));
+    const auto report = [&](int64_t coins, int coinTiles) {
+      auto round = Used(c.room, 32, coins, c.uses);
+      ReportDaubed(*round, {{kCoinTile, coinTiles}});
+      return round;
+    };
+    EXPECT_FALSE(Apply(report(c.coins + 1, c.coinTiles))) << "a coin more";
+    EXPECT_TRUE(Apply(report(c.coins, c.coinTiles)));
   }
 }
 
@@ -1280,6 +1298,7 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseFiresOnlyAPowerUpThatTheStockHo
     auto gem = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 3, 1, c.free}});
     gem->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
         New<GameCurrencyAmountMessage>(kGems, 1));
+    ReportDaubed(*gem, {{kGemTile, 1}});
     EXPECT_EQ(Apply(gem), c.taken);
     if (!c.taken) {
       // The round is still there to be completed as it was played without the power-up.
@@ -1361,6 +1380,7 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsT
     auto report = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 1, 6, false}});
     report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
         New<GameCurrencyAmountMessage>(kGems, gems));
+    ReportDaubed(*report, {{kGemTile, static_cast<int>(gems)}});
     return report;
   };
   EXPECT_FALSE(Apply(round(6))) << "a gem on a tile that no ball daubs";
@@ -1368,22 +1388,15 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsT
 }
 
 // The deal's own special tiles that no ball reaches pay only as far as the card's free daubs reach
-// them: a deal whose card carries five gem tiles and four more chests along its last column, which
-// the five balls never call, and a Free Daub of one daub, pays one of those gems and one of those
-// chests beside the chest that a ball daubs, where every unreached tile paid before. Its one daub
-// reaches one tile of one type: the quests' count of special tiles daubed takes the free centre,
-// the chest that a ball daubs, the Free Daub's own tile and one tile under it, not a gem and a
-// chest.
+// them, and a free daub lands on one tile: what the special tiles pay, and the chests that the
+// round wins, are those of the tiles that the round reports daubed, which are bound together. Each
+// card carries five gem tiles and four more chests along its last rows, which the five balls never
+// call, beside the chest that a ball daubs. A Free Daub that puts one daub on the card pays a gem
+// or uncovers a chest, not both; one of three daubs on each of four cards puts down twelve, which
+// are twelve gems or twelve more chests, never both (before, the round paid the twelve gems and
+// opened the sixteen chests).
 TEST_F(RoundPowerUpAttacksTest, ADealsUnreachedTilesPayNoMoreThanTheCardsFreeDaubsReach) {
   Grant(kKeys, 100);
-  GameDataMessage deal = FiveBallDeal();
-  auto& tiles = deal.cards.front()->specialTileDistributionList;
-  auto gems = New<SpecialTileDistributionMessage>();
-  gems->specialTileId = kGemTile;
-  gems->positions = {20, 21, 22, 23, 24};
-  tiles.push_back(gems);
-  for (auto& special : tiles)
-    if (special->specialTileId == kChestTile) special->positions = {3, 15, 16, 17, 18};
   const auto open = [&](int chests) {
     auto event = New<OpenChestsChangeEventMessage>(chests, kMoonlitGarden);
     auto price = New<GameCurrencyAmountGroupMessage>();
@@ -1391,49 +1404,94 @@ TEST_F(RoundPowerUpAttacksTest, ADealsUnreachedTilesPayNoMoreThanTheCardsFreeDau
     event->currencyCostGroupMessage = price;
     return Apply(event);
   };
+  using Tiles = std::vector<std::pair<int, int>>;
   const struct {
     const char* what;
-    int freeDaubs;
-    int64_t gems;  // the most that the round pays
-    int chests;
+    int cards;
+    int level;  // of the Free Daub used, 0 for none: as many daubs on each card
+    Tiles daubed;
+    int64_t gems;
+    bool taken;
+    int chests;  // that the round then opens
   } kCases[] = {
-      {"no free daub", 0, 0, 1},
-      {"a Free Daub of one daub", 1, 1, 2},
+      {"no free daub", 1, 0, {{kCentreTile, 1}, {kChestTile, 1}}, 0, true, 1},
+      {"a gem that no daub reaches", 1, 0, {{kCentreTile, 1}, {kChestTile, 1}}, 1, false, 0},
+      {"the daub on a chest",
+       1,
+       1,
+       {{kCentreTile, 1}, {kChestTile, 2}, {kFreeDaubTile, 1}},
+       0,
+       true,
+       2},
+      {"the daub on a gem",
+       1,
+       1,
+       {{kCentreTile, 1}, {kChestTile, 1}, {kGemTile, 1}, {kFreeDaubTile, 1}},
+       1,
+       true,
+       1},
+      {"the daub on a chest and its gem paid",
+       1,
+       1,
+       {{kCentreTile, 1}, {kChestTile, 2}, {kFreeDaubTile, 1}},
+       1,
+       false,
+       0},
+      {"one daub on two tiles",
+       1,
+       1,
+       {{kCentreTile, 1}, {kChestTile, 2}, {kGemTile, 1}, {kFreeDaubTile, 1}},
+       1,
+       false,
+       0},
+      {"twelve daubs on chests",
+       4,
+       3,
+       {{kCentreTile, 4}, {kChestTile, 16}, {kFreeDaubTile, 12}},
+       0,
+       true,
+       16},
+      {"twelve daubs on gems",
+       4,
+       3,
+       {{kCentreTile, 4}, {kChestTile, 4}, {kGemTile, 12}, {kFreeDaubTile, 12}},
+       12,
+       true,
+       4},
+      {"twelve daubs on chests and their gems paid",
+       4,
+       3,
+       {{kCentreTile, 4}, {kChestTile, 16}, {kFreeDaubTile, 12}},
+       12,
+       false,
+       0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const auto round = [&](int64_t paid) {
-      Grant(kTickets, 100);
-      SetStock(kFreeDaub, c.freeDaubs);
-      StartRound(kMoonlitGarden);
-      DealLast(deal);
-      std::vector<std::tuple<int, int, int, bool>> uses;
-      if (c.freeDaubs > 0) uses.emplace_back(kFreeDaub, 1, 1, false);
-      auto report = Used(kMoonlitGarden, 0, 0, uses);
-      report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
-          New<GameCurrencyAmountMessage>(kGems, paid));
-      return report;
-    };
-    EXPECT_FALSE(Apply(round(c.gems + 1))) << "a gem that no daub reaches";
-    ASSERT_TRUE(Apply(round(c.gems)));
-    EXPECT_FALSE(open(c.chests + 1)) << "a chest that no daub reaches";
+    GameDataMessage deal = FiveBallDeal();
+    auto& tiles = deal.cards.front()->specialTileDistributionList;
+    auto gems = New<SpecialTileDistributionMessage>();
+    gems->specialTileId = kGemTile;
+    gems->positions = {20, 21, 22, 23, 24};
+    tiles.push_back(gems);
+    for (auto& special : tiles)
+      if (special->specialTileId == kChestTile) special->positions = {3, 15, 16, 17, 18};
+    for (int card = 1; card < c.cards; ++card) deal.cards.push_back(CopyOf(*deal.cards.front()));
+    Grant(kTickets, 100);
+    SetStock(kFreeDaub, c.level > 0 ? 1 : 0);
+    StartRound(kMoonlitGarden);
+    DealLast(deal);
+    std::vector<std::tuple<int, int, int, bool>> uses;
+    if (c.level > 0) uses.emplace_back(kFreeDaub, c.level, 1, false);
+    auto report = Used(kMoonlitGarden, 0, 0, uses);
+    report->cardsPlayed = c.cards;
+    report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kGems, c.gems));
+    ReportDaubed(*report, c.daubed);
+    EXPECT_EQ(Apply(report), c.taken);
+    if (!c.taken) continue;
+    EXPECT_FALSE(open(c.chests + 1)) << "a chest that no reported daub uncovered";
     EXPECT_TRUE(open(c.chests));
-    const auto counted = [&](std::vector<std::pair<int32_t, int32_t>> daubed) {
-      auto report = round(0);
-      report->bonusDaubByType = New<IntToIntDictionaryMessage>();
-      for (const auto& [tile, count] : daubed) report->bonusDaubByType->data[tile] = count;
-      return Apply(report);
-    };
-    if (c.freeDaubs == 0) {
-      EXPECT_FALSE(counted({{kCentreTile, 1}, {kChestTile, 1}, {kGemTile, 1}}))
-          << "a gem that no daub reaches";
-      EXPECT_TRUE(counted({{kCentreTile, 1}, {kChestTile, 1}}));
-    } else {
-      EXPECT_FALSE(counted({{kCentreTile, 1}, {kChestTile, 2}, {kGemTile, 1}, {kFreeDaubTile, 1}}))
-          << "one daub on two tiles";
-      EXPECT_TRUE(counted({{kCentreTile, 1}, {kChestTile, 2}, {kFreeDaubTile, 1}}));
-      EXPECT_TRUE(counted({{kCentreTile, 1}, {kChestTile, 1}, {kGemTile, 1}, {kFreeDaubTile, 1}}));
-    }
   }
 }
 
@@ -1629,6 +1687,8 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingoBingosOnlyTheCardsThatItReaches) {
     report->cardsBingoed = 4;
     report->userDaubs = static_cast<int32_t>(daubs);
     report->numberBingos = static_cast<int32_t>(bingos);
+    // The tile's daub uncovers the chest of the one card that it reaches.
+    ReportDaubed(*report, {{kChestTile, 1}});
     return report;
   };
   // Six daubs a card and the tile's on one of them: 25 + 25 x 5 + 5 x 100 coins.

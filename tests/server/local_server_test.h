@@ -11,6 +11,7 @@
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
@@ -150,8 +151,21 @@ class LocalServerTest : public EngineTest {
     round->changeEventMessage = New<ChangeEventMessage>();
     round->roomId = roomId;
     round->cardsPlayed = chests;
+    ReportDaubed(*round, {{kChestTileOfDeal, chests}});
     ASSERT_TRUE(Apply(round));
   }
+
+  /// The round reports those special tiles daubed, by type, as the client counts them: what they
+  /// pay and the chests that they win are what it reports.
+  static void ReportDaubed(CompleteBingoGameChangeEventMessage& round,
+                           const std::vector<std::pair<int, int>>& tiles) {
+    if (!round.bonusDaubByType) round.bonusDaubByType = New<IntToIntDictionaryMessage>();
+    for (const auto& [tile, count] : tiles)
+      round.bonusDaubByType->data[tile] = round.bonusDaubByType->data.GetOr(tile) + count;
+  }
+
+  /// The special tile that wins a chest, which every dealt card has one of.
+  static constexpr int kChestTileOfDeal = 2;
 
   /// One card of 1 to 25, with the free centre and a chest on tile 3, on a deal that calls five
   /// balls, 1 to 5: the top row and the centre are daubed, which makes one pattern.

@@ -334,6 +334,7 @@ TEST_F(RewardBoundsTest, AStartSentAgainIsTheSameDealChargedOnce) {
 TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach) {
   constexpr int kFreeDaub = 1;
   constexpr int kGemDrop = 6;
+  constexpr int kGemTile = 3;
   // At the first charge level each puts down one tile: one gem, one free daub.
   const auto used = [](int powerUpId) {
     auto list = New<PowerUpUseListMessage>();
@@ -352,6 +353,7 @@ TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach)
   const auto round = [&](int powerUpId, int64_t experience, int64_t coins, int64_t gems) {
     auto completion = Completion(experience, Amounts({{kCoins, coins}, {kGems, gems}}));
     completion->usedPowerUpMessage = used(powerUpId);
+    if (gems > 0) ReportDaubed(*completion, {{kGemTile, static_cast<int>(gems)}});
     return completion;
   };
   open(0, 0);
