@@ -53,6 +53,7 @@ set(glimmerhall_compiled_alone
   tests/game/bingo/post_game_dialog_test.cpp
   tests/game/bingo/post_game_result_test.cpp
   tests/game/bingo/prefab_loader_test.cpp
+  tests/game/bingo/setup/energy_bets_test.cpp
   tests/game/bingo/setup/setup_test.cpp
   tests/game/bingo/views/wheel_scroll_layout_test.cpp
   tests/input/touch_validator_test.cpp

@@ -1,0 +1,193 @@
+#include "game/bingo/power_ups/power_up_level_count_map.h"
+#include "game/bingo/power_ups/power_up_package.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
+#include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/power_ups/power_up.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/game_models.h"
+
+// The catalogue of power-ups, the player's stock of them and the packages that sell them, on the
+// sample data of the local server with the catalogue and the packages that a test hands over.
+namespace Tarnix::Game::PowerUps {
+namespace {
+
+constexpr int kCoins = 1;
+
+class PowerUpCatalogueTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override { models.Load(context); }
+  void TearDown() override { models.CleanUp(); }
+
+  void Catalogue(const std::string& yaml) {
+    DeliverModels({{"PowerUpList", MessageYaml::Parse<PowerUpListMessage>(yaml)}});
+  }
+
+  void Packages(const std::string& yaml) {
+    DeliverModels({{"PowerUpPackagesLists", MessageYaml::Parse<PowerUpPackageListsMessage>(yaml)}});
+  }
+
+  /// What a purchase answered: its success text or its refusal.
+  static std::string Buy(const Ref<IPowerUpPackage>& package) {
+    std::string answer;
+    package->Purchase(
+        Closure([&](const std::string& text) { answer = text; }),
+        Closure([&](const CurrencyShop::PurchaseFailure& failure) { answer = failure.error; }),
+        Closure([&] { answer = "cancelled"; }));
+    return answer;
+  }
+
+  static int64_t Coins() {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()
+        ->GetUserCurrency(kCoins)
+        ->Amount();
+  }
+
+  Testing::GameModels models;
+};
+
+TEST_F(PowerUpCatalogueTest, UnknownIdsAndLevelsGiveTheNullsAndALaterEntryReplacesAnEarlier) {
+  StartClient();
+  Catalogue(R"(
+  - {powerUpId: 7, itemId: 101, name: First}
+  - powerUpId: 8
+    itemId: 102
+    name: Second
+    powerUpBehavioursPerLevel:
+      2: {behaviour: Cash, amount: 2, specialTileId: 1}
+      3: {behaviour: Cash, amount: 3, specialTileId: 1}
+  - {powerUpId: 7, itemId: 103, name: Again})");
+  const Ref<PowerUpManager> manager = PowerUpManager::Instance();
+
+  const auto list = manager->GetPowerUpList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->Name(), "Again") << "in the order of the ids' first places, the later entry";
+  EXPECT_EQ(list[0]->ItemId(), 103);
+  EXPECT_EQ(list[1]->PowerUpId(), 8);
+
+  const Ref<IPowerUp> unknown = manager->GetPowerUp(99);
+  EXPECT_FALSE(IPowerUpExtensions::IsValid(unknown));
+  EXPECT_EQ(unknown->Name(), "Invalid PowerUp");
+  EXPECT_EQ(unknown->GetBehaviourAtChargeLevel(3)->BehaviourName(), "");
+  EXPECT_EQ(manager->GetUserPowerUpAmount(99)->powerUp, unknown);
+
+  const Ref<IPowerUp> second = manager->GetPowerUp(8);
+  const struct {
+    int level;
+    std::string behaviour;
+    int amount;
+  } levels[] = {{1, "", 0}, {2, "Cash", 2}, {3, "Cash", 3}, {4, "Cash", 3}};
+  for (const auto& [level, behaviour, amount] : levels) {
+    const auto at = second->GetBehaviourAtChargeLevel(level);
+    EXPECT_EQ(at->BehaviourName(), behaviour) << "level " << level;
+    EXPECT_EQ(at->Amount(), amount) << "level " << level;
+  }
+}
+
+TEST_F(PowerUpCatalogueTest, OnlyKnownPowerUpsAreCollectedAndOnlyOwnedOnesFired) {
+  StartClient();
+  const Ref<PowerUpManager> manager = PowerUpManager::Instance();
+  const Ref<IPowerUp> powerUp = manager->GetPowerUpList().front();
+  const int id = powerUp->PowerUpId();
+  int notices = 0;
+  const Subscription heard =
+      PowerUpManager::PowerUpInventoryChanged().Subscribe(Closure([&] { ++notices; }));
+
+  while (manager->GetUserPowerUpAmount(id)->amount > 0) ASSERT_TRUE(manager->ConsumePowerUp(id));
+  notices = 0;
+  const int total = manager->GetTotalUserPowerUpAmount();
+  EXPECT_FALSE(manager->ConsumePowerUp(id)) << "none left";
+  EXPECT_FALSE(manager->CollectPowerUp(999, 3)) << "not in the catalogue";
+  EXPECT_FALSE(manager->ConsumePowerUp(999));
+  EXPECT_EQ(manager->GetTotalUserPowerUpAmount(), total);
+  EXPECT_EQ(notices, 0);
+
+  // One record for the id, which every read brings up to date.
+  const Ref<PowerUpAmount> held = manager->GetUserPowerUpAmount(id);
+  EXPECT_TRUE(manager->CollectPowerUp(id, 2));
+  EXPECT_TRUE(manager->ConsumePowerUp(id));
+  EXPECT_EQ(notices, 2);
+  EXPECT_EQ(manager->GetUserPowerUpAmount(id), held);
+  EXPECT_EQ(held->amount, 1);
+  EXPECT_EQ(manager->GetTotalUserPowerUpAmount(), total + 1);
+}
+
+TEST_F(PowerUpCatalogueTest, PackagesNeedOnePriceAndAreRefusedFirstForWhatThePlayerLacks) {
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kCoins, 2'000); });
+  StartClient();
+  Packages(R"(
+  storePowerUpPackages:
+    - {itemId: 121, name: Plain, cost: {currencyAmounts: [{currencyId: 1, amount: 100}]}}
+    - itemId: 122
+      name: Two prices
+      cost: {currencyAmounts: [{currencyId: 1, amount: 100}, {currencyId: 2, amount: 1}]}
+    - {itemId: 99999, name: No item, cost: {currencyAmounts: [{currencyId: 1, amount: 100}]}}
+    - itemId: 122
+      name: Quarter off
+      cost: {currencyAmounts: [{currencyId: 1, amount: 100}]}
+      discountedCost: {currencyAmounts: [{currencyId: 1, amount: 75}]}
+    - itemId: 123
+      name: Third off
+      cost: {currencyAmounts: [{currencyId: 1, amount: 3}]}
+      discountedCost: {currencyAmounts: [{currencyId: 1, amount: 2}]}
+    - {itemId: 123, name: Too dear, cost: {currencyAmounts: [{currencyId: 1, amount: 999999}]}}
+  inGamePowerUpPackages: [])");
+  const auto& store = PowerUpPackageManager::Instance()->StorePowerUpPackages();
+  std::vector<std::string> names;
+  for (const auto& package : store) names.push_back(package->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Plain", "Quarter off", "Third off", "Too dear"}));
+  ASSERT_EQ(store.size(), 4u);
+
+  const struct {
+    int price, before, discount;
+  } prices[] = {{100, 100, 0}, {75, 100, 25}, {2, 3, 33}};
+  for (size_t i = 0; i < std::size(prices); ++i) {
+    const auto package = Cast<PowerUpPackage>(store[i]);
+    EXPECT_EQ(package->Price(), prices[i].price) << package->Name();
+    EXPECT_EQ(package->PriceBeforeDiscount(), prices[i].before) << package->Name();
+    EXPECT_EQ(package->Discount(), prices[i].discount) << package->Name();
+  }
+
+  // Short of coins is said first, even of a package that nothing could be drawn for.
+  const Ref<PowerUpPackage> dear = Cast<PowerUpPackage>(store[3]);
+  const Ref<PowerUpPackage> withoutDraw = New<PowerUpPackage>(
+      MessageYaml::Parse<PowerUpPackageMessage>(
+          "{itemId: 123, cost: {currencyAmounts: [{currencyId: 1, amount: 999999}]}}"),
+      nullptr);
+  EXPECT_EQ(Buy(withoutDraw), PowerUpPackage::kPurchaseErrorUserCannotAfford);
+  const int64_t coins = Coins();
+  const size_t queued = Events().ChangeEvents().ToArray().size();
+  EXPECT_EQ(Buy(dear), PowerUpPackage::kPurchaseErrorUserCannotAfford);
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(Events().ChangeEvents().ToArray().size(), queued) << "a refusal queues nothing";
+
+  // No in-game package: the round is offered the null one, which can't be bought.
+  const Ref<IPowerUpPackage> offered =
+      PowerUpPackageManager::Instance()->GetInGamePowerUpPackageForGame();
+  EXPECT_EQ(offered, NullPowerUpPackage::Instance());
+  EXPECT_FALSE(offered->CanUserPurchasePowerUpPackage());
+  EXPECT_EQ(Buy(offered), PowerUpPackage::kPurchaseErrorInvalidPackage);
+}
+
+TEST(PowerUpLevelCountMapTest, ADecrementToNothingTakesTheLevelOutOfTheTally) {
+  PowerUpLevelCountMap used;
+  used.Increment(3, 1);
+  used.Increment(3, 2);
+  used.Increment(4, 2);
+  used.Decrement(3, 2);
+  used.Decrement(3, 3);
+  EXPECT_EQ(used.GetTotalCount(3, 2), 0);
+  EXPECT_EQ(used.GetTotalCount(), 2);
+
+  PowerUpLevelCountMap copy;
+  copy.Increment(9, 1);
+  copy.CopyFrom(used);
+  EXPECT_EQ(copy.GetTotalCount(), 3) << "keeps what the other lacks";
+  used.Clear();
+  EXPECT_EQ(copy.GetTotalCount(4, 2), 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::PowerUps
