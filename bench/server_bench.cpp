@@ -284,11 +284,13 @@ class Caller {
   std::string _buffer;
 };
 
-/// A request's head and body, with the headers that the game's client sends.
+/// A request's head and body as the game's client sends them to its local server: through the
+/// server as its proxy, to the game's own name for it.
 std::string RequestFor(int port, const IAPIRequest& request) {
   const Bytes body = request.Serialize();
   return Format(
-             "POST /unity_api.php?messageType={0} HTTP/1.1\r\nHost: 127.0.0.1:{1}\r\n"
+             "POST http://glimmerhall.local.invalid:{1}/unity_api.php?messageType={0} HTTP/1.1\r\n"
+             "Host: glimmerhall.local.invalid:{1}\r\nProxy-Connection: Keep-Alive\r\n"
              "Content-Type: application/x-protobuf\r\nAccept: application/x-protobuf\r\n"
              "Content-Length: {2}\r\n\r\n",
              request.GetSerializationKey(), port, body.size()) +
