@@ -155,6 +155,59 @@ TEST_F(SocialSignOnFaults, ALogInThatSucceedsIsReportedAndItsSpinnerGoes) {
   EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
+/// An app request as the network lists it: its time when given, and its sender when named.
+Core::SocialJson AppRequest(std::optional<std::string> createdTime, std::string senderId = {},
+                            std::string senderName = {}) {
+  Core::SocialJson request{.isObject = true};
+  if (createdTime) request.fields.push_back({"created_time", {.text = *createdTime}});
+  if (!senderId.empty()) {
+    Core::SocialJson from{.isObject = true};
+    from.fields.push_back({"id", {.text = std::move(senderId)}});
+    from.fields.push_back({"name", {.text = std::move(senderName)}});
+    request.fields.push_back({"from", std::move(from)});
+  }
+  return request;
+}
+
+// A log-in that asks for the player's app requests first names the sender of the newest, a
+// request without a time keeping its place among the others; the newest naming nobody leaves the
+// names empty. A log-out without a Facebook session is done at once, with no spinner.
+TEST_F(SocialSignOnFaults, ALogInNamesTheNewestRequestsSenderAndALogOutWithoutASessionIsDone) {
+  Boot();
+  const auto sdk = FakeSocialSdk::Install();
+  StartFacebook();
+  int successes = 0;
+  const Subscription success =
+      FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
+  const auto manager = FacebookManager::Instance();
+  manager->shouldFetchAppRequestsOnLogin = true;
+  sdk->receivedRequests = {AppRequest("2026-12-01", "7", "Ada"), AppRequest({}, "8", "Bo"),
+                           AppRequest("2026-12-03", "9", "Cy"),
+                           AppRequest("2026-11-30", "5", "Di")};
+  manager->Login();
+  ASSERT_TRUE(RunUntil([&] { return successes == 1; }));
+  EXPECT_EQ(manager->mostRecentRequesterFbuid, "9");
+  EXPECT_EQ(manager->mostRecentRequesterName, "Cy");
+  player.WaitUntilGone("processing_view_dialog", 5);
+
+  sdk->receivedRequests.push_back(AppRequest("2026-12-24"));
+  manager->HandleServerLoginSuccess();
+  ASSERT_TRUE(RunUntil([&] { return successes == 2; }));
+  EXPECT_EQ(manager->mostRecentRequesterFbuid, "");
+  EXPECT_EQ(manager->mostRecentRequesterName, "");
+  manager->shouldFetchAppRequestsOnLogin = false;
+
+  sdk->SetLoggedIn(false);
+  int logouts = 0;
+  const Subscription loggedOut =
+      FacebookManager::OnLogoutSuccess().Subscribe(Closure([&logouts] { ++logouts; }));
+  manager->Logout(false);
+  EXPECT_EQ(logouts, 1) << "at once";
+  EXPECT_EQ(sdk->logOutCount, 0);
+  RunFrames(2);
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
 TEST_F(SocialSignOnFaults, TheDevicesOwnSocialServiceFailsEveryLogInOnALaterFrame) {
   Boot();
   Core::SocialSdkLocator::Set(New<Core::StandInSocialSdk>());
