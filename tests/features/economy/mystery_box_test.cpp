@@ -1,12 +1,19 @@
 #include <cstdint>
 
 #include "client/context/game_context_controller.h"
+#include "client/context/shared_constants.h"
+#include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/app_reward_handlers.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/mystery_boxes/mystery_box_data.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "game_data/currency/currency_manager.h"
+#include "protocol/messages/board/payout.gen.h"
+#include "protocol/messages/change_events/mystery_box_events.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "protocol/messages/live_ops/mystery_box_definition.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
@@ -119,6 +126,110 @@ TEST_F(MysteryBoxTest, AScriptedPrizeThatThePoolLacksIsPaidForAndPaysNothing) {
   std::vector<int64_t> paid = before;
   paid[1] -= 5;  // the box's price in gems
   EXPECT_EQ(StoredBalances(), paid);
+}
+
+// The general service over a game that keeps a box's rules and the player's plays under two keys,
+// as this game doesn't: trials from the free pool, then paid plays, a script counted over all
+// plays, and the plays written into the record that the device keeps.
+class TwoKeyMysteryBoxTest : public MysteryBoxTest {
+ protected:
+  static constexpr int kGems = 2;
+
+  void LoadModels(Core::GameContextController& context) override {
+    MysteryBoxTest::LoadModels(context);
+    rules = New<Tarnix::MysteryBox::MysteryBoxDataModel>();
+    rules->InitGameContextModel(context, "TestBoxRules", Core::CacheDataType::System, true);
+    plays = New<Tarnix::MysteryBox::MysteryBoxUserDataModel>();
+    plays->InitGameContextModel(context, "TestBoxPlays", Core::CacheDataType::User, true);
+  }
+
+  static Ref<PayoutMessage> Prize(int id, int64_t coins) {
+    auto payout = New<PayoutMessage>();
+    payout->payoutId = id;
+    payout->weight = 1;
+    payout->rewardGroupMessage = New<RewardGroupMessage>();
+    payout->rewardGroupMessage->rewardedCurrency = New<GameCurrencyAmountGroupMessage>();
+    payout->rewardGroupMessage->rewardedCurrency->currencyAmounts = {
+        New<GameCurrencyAmountMessage>(1, coins)};
+    return payout;
+  }
+
+  /// Queued plays of the general kind.
+  std::vector<Ref<Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage>> Reported() {
+    std::vector<Ref<Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage>> found;
+    for (const auto& event : Events().ChangeEvents()) {
+      if (const auto play =
+              As<Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage>(event))
+        found.push_back(play);
+    }
+    return found;
+  }
+
+  Ref<Tarnix::MysteryBox::MysteryBoxDataModel> rules;
+  Ref<Tarnix::MysteryBox::MysteryBoxUserDataModel> plays;
+};
+
+TEST_F(TwoKeyMysteryBoxTest, TrialsComeFromTheFreePoolThenPlaysArePaidAndEachIsReportedOnce) {
+  StartClient();
+  auto data = New<Tarnix::MysteryBox::MysteryBoxDataMessage>();
+  data->mysteryBoxId = 9;
+  data->minLevel = 1;
+  data->numFreeTrials = 2;
+  data->costGroupMessage = New<GameCurrencyAmountGroupMessage>();
+  data->costGroupMessage->requireAll = true;
+  data->costGroupMessage->currencyAmounts = {New<GameCurrencyAmountMessage>(kGems, 5)};
+  data->freePayouts = {Prize(41, 10), Prize(42, 20)};
+  data->paidPayouts = {Prize(42, 30), Prize(43, 40)};
+  data->overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+  data->overallScriptedOutcome->data = {{1, 42}, {3, 42}};
+  DeliverModels({{"TestBoxRules", data}, {"TestBoxPlays", New<MysteryBoxUserDataMessage>()}});
+  ASSERT_TRUE(rules->HasData() && plays->HasData());
+
+  const auto manager = New<Tarnix::MysteryBox::MysteryBoxManager>(
+      9, rules, plays, Core::UserInfo::Instance(), Core::SharedConstants::Instance(),
+      Currency::CurrencyManagerFactory::GetCurrencyManager(),
+      Core::ChangeEventControllerLocator::Get());
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  const int64_t gems = currencies->GetUserCurrency(kGems)->Amount();
+  const std::string account = Core::UserInfo::Instance()->MobId();
+
+  struct Expected {
+    bool free;
+    int payoutId;
+  };
+  // The script counts all plays: the first and the third take prize 42 from their own pool.
+  const Expected expected[] = {{true, 42}, {true, 0}, {false, 42}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(manager->IsFreePlayAvailable(), expected[i].free);
+    EXPECT_EQ(manager->BaseHash(), account + std::to_string(i));
+    const PlayMysteryBoxResult result = manager->PlayMysteryBox();
+    ASSERT_TRUE(result.success);
+    if (expected[i].payoutId != 0)
+      EXPECT_EQ(result.selectedPayout->PayoutId(), expected[i].payoutId);
+    EXPECT_EQ(result.payoutPool.size(), 2u);
+    const auto reported = Reported();
+    ASSERT_EQ(reported.size(), i + 1) << "one event for each play, the service's own";
+    EXPECT_EQ(reported.back()->isFree, expected[i].free);
+    EXPECT_EQ(reported.back()->selectedPayoutId, result.selectedPayout->PayoutId());
+  }
+  EXPECT_EQ(currencies->GetUserCurrency(kGems)->Amount(), gems - 5) << "only the third paid";
+  // The plays are in the record that the device keeps, until the server's next one replaces it.
+  const auto kept = As<MysteryBoxUserDataMessage>(Context().GetCachedMessage("TestBoxPlays"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->numFreeTimesPlayed, 2);
+  EXPECT_EQ(kept->numPaidTimesPlayed, 1);
+  EXPECT_GE(kept->lastFreePlay, TimeUtils::Now() - 1) << "the second play's time";
+
+  // The first manager of a type stays; type 0 has none.
+  MysteryBoxManagerFactory::RegisterManager(manager);
+  MysteryBoxManagerFactory::RegisterManager(New<Tarnix::MysteryBox::MysteryBoxManager>(
+      9, rules, plays, Core::UserInfo::Instance(), Core::SharedConstants::Instance(),
+      Currency::CurrencyManagerFactory::GetCurrencyManager(),
+      Core::ChangeEventControllerLocator::Get()));
+  EXPECT_EQ(MysteryBoxManagerFactory::GetManager(9), manager);
+  EXPECT_FALSE(MysteryBoxManagerFactory::GetManager(0)->PlayMysteryBox().success);
+  manager->Dispose();
 }
 
 }  // namespace
