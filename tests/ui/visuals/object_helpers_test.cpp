@@ -5,6 +5,7 @@
 #include "assets/pools/object_pool.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_graph.h"
+#include "engine/animation/clip_player.h"
 #include "engine/authoring/type_info.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
@@ -319,6 +320,25 @@ Animator: {graph: once}
   EXPECT_FALSE(animator);
   EXPECT_TRUE(holder);
   Destroy(holder);
+}
+
+// A clip player started after a random delay: with none, it plays on the frame after the start,
+// and with one of a second, only once the second has passed.
+TEST_F(RandomParameterTest, ALegacyClipStartsAfterItsRandomDelay) {
+  const auto template_ = Load(R"(
+children:
+  Now: {ClipPlayer: {playOnEnable: false, clip: {loop: true, scale: {0: 1, 1: 2}}}, LegacyAnimationStartRandom: {maxStartDelay: 0, animaton: .}}
+  Later: {ClipPlayer: {playOnEnable: false, clip: {loop: true, scale: {0: 1, 1: 2}}}, LegacyAnimationStartRandom: {minStartDelay: 1, maxStartDelay: 1, animaton: .}}
+)");
+  const Ref<SceneObject> root = Instantiate(*template_);
+  const auto now = root->FindChild("Now")->GetComponent<ClipPlayer>();
+  const auto later = root->FindChild("Later")->GetComponent<ClipPlayer>();
+  EXPECT_FALSE(now->IsPlaying());
+  RunFrames(2);
+  EXPECT_TRUE(now->IsPlaying());
+  EXPECT_FALSE(later->IsPlaying());
+  RunSeconds(1.1);
+  EXPECT_TRUE(later->IsPlaying());
 }
 
 // A sprite that keeps its size in its parent's space, whatever picture it is given: it is set
