@@ -433,8 +433,9 @@ void LobbyBackgroundView::OnWake() {
 }
 
 void LobbyBackgroundView::OnEnable() {
-  // A backdrop that comes in brings its lights up from nothing to the first room's colour.
+  // A backdrop that comes in brings its lights up from nothing, to the colour of its room.
   for (const auto& light : _tinted) light->SetColor({0, 0, 0, 0});
+  if (_tints) _tintFade = StartRoutine(FadeTint(_tints->first, _tints->second));
 }
 
 void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
@@ -454,6 +455,7 @@ void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
       board.empty() ? kWhite + (roomColor - kWhite) * _defaultInfluence : kWhite;
   Color tint = roomColor;
   tint.a = _tintAlpha;
+  _tints = {tint, boardTint};
   _tintFade.Stop();
   if (_tintSeconds > 0 && Owner().IsActiveInHierarchy()) {
     _tintFade = StartRoutine(FadeTint(tint, boardTint));

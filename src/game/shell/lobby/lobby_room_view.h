@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/color.h"
@@ -194,6 +196,8 @@ class LobbyBackgroundView final : public Behaviour,
   /// 0 gives the new colour at once.
   float _tintSeconds = 0.5f;
   RoutineHandle _tintFade;
+  /// The colours of the room shown, once there is one.
+  std::optional<std::pair<Color, Color>> _tints;
   std::string _startingBoard;
   Ref<Core::ICoroutineHelper> _boardLoad;
 };

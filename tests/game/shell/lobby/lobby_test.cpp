@@ -471,6 +471,15 @@ TEST_F(LobbyTest, TheBackdropFollowsTheTimeOfDayAndKeepsItsPictureWhenTheRoomsFa
   EXPECT_LT(tinted.g, 0.8f) << "the first picture takes the room's colour";
   EXPECT_GT(tinted.r, tinted.g);
   player.Screenshot("lobby_backdrop_sunset");
+
+  // Shown again, it brings its lights back up to the room's colour.
+  const Ref<SpriteRenderer> glow = backdrop.FindChild("Glow")->GetComponent<SpriteRenderer>();
+  backdrop.SetActive(false);
+  backdrop.SetActive(true);
+  EXPECT_EQ(glow->GetColor().a, 0);
+  player.Wait(1);
+  EXPECT_NEAR(glow->GetColor().r, 200 / 255.0f, 0.01f);
+  EXPECT_GT(glow->GetColor().a, 0.3f);
 }
 
 /// A room of the details that shows only its mastery bar's share.
