@@ -126,12 +126,14 @@ void Shown(Call& call, const ShownPackChangeEventMessage& event) {
   // without its pack and picks the same one again: while that offer runs it stays as first shown.
   const auto& onOffer = call.Record<UserBundlePackMessage>(kCurrentPack);
   if (onOffer.bundleId == pack->bundleId && (onOffer.bundleFlags & kPurchasedFlag) == 0 &&
-      event.seenTime < onOffer.endTime && event.seenTime + pack->duration >= onOffer.endTime)
+      event.seenTime < onOffer.endTime &&
+      SaturatingAdd(event.seenTime, pack->duration) >= onOffer.endTime)
     return;
   CheckCanBeShown(call, *pack, event.seenTime);
   auto& current = call.Record<UserBundlePackMessage>(kCurrentPack);
   current.bundleId = pack->bundleId;
-  current.endTime = event.seenTime + pack->duration;
+  // An offer that would last past the end of time lasts until then, rather than having ended.
+  current.endTime = SaturatingAdd(event.seenTime, pack->duration);
   current.bundleFlags = 0;
   auto& counts = call.Edit(kOfferCounts).values;
   auto count = std::ranges::find_if(counts, [&](const Ref<UserBundlePackOfferCountMessage>& each) {

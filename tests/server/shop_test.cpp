@@ -144,6 +144,16 @@ TEST_F(ShopServerTest, ACooldownPastTheEndOfTimeKeepsTheNextPackAway) {
   EXPECT_FALSE(Apply(Shown(kChainPack, now)));
 }
 
+// An offer whose duration would carry it past the end of time runs until then, where the sum used
+// to wrap round to an offer long over.
+TEST_F(ShopServerTest, AnOfferPastTheEndOfTimeRunsUntilThen) {
+  Catalogue().bundlePacks->data[kStarterPack]->duration = INT64_MAX;
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    EXPECT_EQ(call.Record<UserBundlePackMessage>("bundlePack").endTime, INT64_MAX);
+  });
+}
+
 // A pack that waits for others to have been offered is judged by the counts that the client is
 // sent, as the client judges it.
 TEST_F(ShopServerTest, APackThatWaitsForOtherOffersIsShownOnceTheyWereMade) {

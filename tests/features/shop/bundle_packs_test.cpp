@@ -182,6 +182,17 @@ TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
   EXPECT_EQ(Info()->TimeLeft(), 86400);
 }
 
+// An offer whose duration would carry it past the end of time runs until then, where the sum used
+// to wrap round to an offer long over.
+TEST_F(BundlePacksTest, AnOfferPastTheEndOfTimeRunsUntilThen) {
+  const auto manager = OfferADaysPack();
+  Give({{.id = 1, .duration = INT64_MAX}});
+  manager->RefreshUserBundlePack();
+  EXPECT_TRUE(manager->ShouldShowBundlePack());
+  EXPECT_GT(Info()->TimeLeft(), INT64_MAX / 2);
+  EXPECT_FALSE(Info()->IsUserReadyForNextBundle()) << "no other pack takes its place";
+}
+
 // A level that a grant reaches opens a pack at once, before the grant's own event is queued: the
 // server, still at the old level, would refuse the pack, and with it the rest of the batch. So the
 // pack is told after what reached the level.

@@ -163,7 +163,9 @@ void BundlePacksInfo::SetUserBundlePack(int32_t bundleId, int64_t seenTime) {
   _activeBundlePackMessage = CatalogueEntry(bundleId);
   auto pack = New<UserBundlePackMessage>();
   pack->bundleId = bundleId;
-  pack->endTime = seenTime + (_activeBundlePackMessage ? _activeBundlePackMessage->duration : 0);
+  // An offer that would last past the end of time lasts until then, rather than having ended.
+  pack->endTime =
+      SaturatingAdd(seenTime, _activeBundlePackMessage ? _activeBundlePackMessage->duration : 0);
   pack->bundleFlags = USER_BUNDLE_PACK_FLAGS_NONE;
   Data()->userBundlePack = pack;
 }
