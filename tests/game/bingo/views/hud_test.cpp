@@ -10,6 +10,7 @@
 #include "core/rules/criteria.h"
 #include "core/text/string_utils.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
 #include "game/bingo/cards/card_collection.h"
@@ -18,6 +19,7 @@
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/opponents/simulated_players.h"
+#include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game/bingo/round_views.h"
@@ -41,6 +43,7 @@
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/behaviours/scale_mesh_to_fit_ui.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -315,6 +318,36 @@ TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
     player.Wait(2);
     EXPECT_EQ(player.FindAll(name).size(), 1u) << name;
     next->Dismiss();
+    player.Wait(1);
+  }
+}
+
+// Outside a round that offers auto-play (a tournament's, or one whose game has none) the switch is
+// presented all the same, once however often it is asked, but can be neither seen nor touched.
+TEST_F(HudTest, TheAutoPlaySwitchOfARoundWithoutItIsNeitherSeenNorTouched) {
+  const auto container = ::Tarnix::UI::ViewManagerRegistry::NamedViewManager(
+      AutoStartHUDViewController::kContainerName);
+  ASSERT_TRUE(container);
+  const auto views = [&] {
+    std::vector<SceneObject*> found;
+    for (SceneObject* child : container->Owner().Children()) {
+      if (child->Name() == AutoStartHUDViewController::kPrefabName && child->IsActiveSelf())
+        found.push_back(child);
+    }
+    return found;
+  };
+  for (int round = 0; round < 2; ++round) {
+    const auto panel = New<AutoStartHUDViewController>();
+    panel->Present();
+    panel->Present();
+    player.Wait(1);
+    ASSERT_EQ(views().size(), 1u) << "round " << round;
+    const Ref<CanvasGroup> group = views().front()->FindChild("Panel")->GetComponent<CanvasGroup>();
+    EXPECT_FALSE(group->Owner().IsActiveSelf());
+    EXPECT_FALSE(group->IsInteractable());
+    EXPECT_FALSE(group->BlocksRaycasts());
+    EXPECT_TRUE(player.SeesNo("auto_start_hud_view/Panel/Switch"));
+    panel->Dismiss();
     player.Wait(1);
   }
 }
