@@ -241,6 +241,49 @@ TEST_F(TaskChainModelTest, ATokenThatCannotLoadStillEndsEveryMove) {
   }
 }
 
+// A token given back to the pool in the middle of its glide doesn't finish that glide for whoever
+// takes it next: placed at once, it stays where it was put, and reports that placement alone.
+TEST_F(TaskChainModelTest, ATokenPooledMidGlideStaysWhereItsNextOwnerPlacesIt) {
+  display->SetData(
+      MessageYaml::Parse<TaskChainDisplayInfoMessage>("{tokenPrefabName: task_chain_token}"));
+  const Ref<SceneObject> row = SceneObject::Create("Row");
+  row->AddComponent<RectTransform>();
+  const auto place = [&](const char* name, float x) -> RectTransform& {
+    const Ref<SceneObject> item = SceneObject::Create(name, row.Get());
+    item->SetPosition({x, 0, 0});
+    return *item->AddComponent<RectTransform>();
+  };
+  RectTransform& first = place("First", 0);
+  RectTransform& second = place("Second", 300);
+  const auto tokenObject = [&]() -> Ref<SceneObject> {
+    for (SceneObject* child : row->Children()) {
+      if (child->Name().starts_with("task_chain_token") && child->IsActiveSelf()) return child;
+    }
+    return nullptr;
+  };
+
+  int earlierMoves = 0;
+  const auto earlier = New<TaskChainTokenViewController>(*row, Closure([&] { ++earlierMoves; }));
+  earlier->Show();
+  earlier->Move(first, false);
+  Testing::RunSeconds(0.2);
+  ASSERT_TRUE(tokenObject());
+  earlier->Move(second, true);
+  Testing::RunSeconds(0.2);  // a third of the way
+  earlier->Dismiss();
+
+  int laterMoves = 0;
+  const auto later = New<TaskChainTokenViewController>(*row, Closure([&] { ++laterMoves; }));
+  later->Show();
+  later->Move(first, false);
+  Testing::RunSeconds(1);
+  EXPECT_EQ(earlierMoves, 1);
+  EXPECT_EQ(laterMoves, 1) << "the placement, and no glide's end";
+  ASSERT_TRUE(tokenObject());
+  EXPECT_NEAR(tokenObject()->Position().x, 0, 0.01);
+  later->Dismiss();
+}
+
 /// Stores the progress of the chain's current task, and notes each report.
 class TaskJournal final : public Tasks::ITaskDelegate {
  public:

@@ -29,6 +29,7 @@ class TaskChainTokenView final : public Behaviour {
     const Vector3 centre = target.Owner().Position();
     const Vector3 point(centre.x, top, centre.z);
     if (!animated || !_tweenController || !_tweenTranslation) {
+      StopGlide();
       Owner().SetPosition(point);
       Report();
       return;
@@ -39,9 +40,18 @@ class TaskChainTokenView final : public Behaviour {
     _tweenController->PlayOneShotWithoutReset(Bind(this, &TaskChainTokenView::HandleTweenComplete));
   }
 
-  void OnDisable() override { _delegate = nullptr; }
+  /// A token given back to the pool mid-glide would finish it for its next owner.
+  void OnDisable() override {
+    _delegate = nullptr;
+    StopGlide();
+  }
 
  private:
+  void StopGlide() {
+    if (!_tweenController) return;
+    _tweenController->SetEnabled(false);
+    _tweenController->ResetController();
+  }
   void HandleTweenComplete() {
     _tweenController->SetEnabled(false);
     Report();
