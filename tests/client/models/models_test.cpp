@@ -280,6 +280,18 @@ TEST_F(UserSettingsTest, OnlyAChangeReachesTheServer) {
   const auto events = server.ReceivedEvents<SoundSettingsChangeEventMessage>();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]->settingsMessage->isMusicSoundEnabled, !music);
+
+  // Two changes before a send are two events, each with the switches as they are when it leaves.
+  const bool effects = user->EffectsSoundEnabled();
+  user->SetMusicSoundEnabled(music);
+  user->SetEffectsSoundEnabled(!effects);
+  Flush();
+  const auto both = server.ReceivedEvents<SoundSettingsChangeEventMessage>();
+  ASSERT_EQ(both.size(), 3u);
+  for (size_t i = 1; i < both.size(); ++i) {
+    EXPECT_EQ(both[i]->settingsMessage->isMusicSoundEnabled, music) << i;
+    EXPECT_EQ(both[i]->settingsMessage->isEffectsSoundEnabled, !effects) << i;
+  }
 }
 
 }  // namespace
