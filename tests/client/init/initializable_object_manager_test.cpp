@@ -1,6 +1,8 @@
 #include "client/init/initializable_object_manager.h"
 
+#include "base/type_name.h"
 #include "engine/scene/scene.h"
+#include "platform/diagnostics/crash_reporter.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core {
@@ -27,9 +29,18 @@ class SlowService final : public Behaviour, public IInitializable {
   }
 };
 
+class Breadcrumbs final : public CrashReportDelegate {
+ public:
+  void LeaveBreadcrumb(std::string_view text) override { left.emplace_back(text); }
+
+  std::vector<std::string> left;
+};
+
 using InitializableTest = EngineTest;
 
 TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
+  const auto breadcrumbs = New<Breadcrumbs>();
+  CrashReporterController::Instance()->SetDelegate(breadcrumbs);
   const auto original = SceneObject::CreateTemplate("Service");
   original->AddComponent<SlowService>();
   const auto parent = SceneObject::Create("Managers");
@@ -57,6 +68,12 @@ TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
   EXPECT_EQ(completions, 2);
   EXPECT_EQ(parent->ChildCount(), 1);
   EXPECT_EQ(service->runs, (std::vector<std::string>{"before", "after"}));
+  // Each object is named by its class's full name.
+  const std::string name = TypeName<SlowService>();
+  EXPECT_TRUE(name.starts_with("Tarnix.Core.")) << name;
+  EXPECT_EQ(breadcrumbs->left,
+            (std::vector<std::string>{"Initializing " + name + ". Did login? False",
+                                      "Initializing " + name + ". Did login? True"}));
 }
 
 /// Runs the template's objects as the boot does, from its start in a frame.
