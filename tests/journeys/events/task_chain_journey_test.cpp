@@ -396,6 +396,43 @@ TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnle
   EXPECT_TRUE(Chain()->IsComplete());
 }
 
+// A game left while the token glides to the owed grand prize leaves the prize owed: the chain's
+// screen opened again places the token and opens the grand prize's dialog once, which pays once.
+TEST_F(TaskChainJourney, AGrandPrizeOwedWhenTheGameWasLeftOpensOnceWithTheScreen) {
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_intro_dialog");
+  player.EnterRoom("Moonlit Garden");
+  while (!player.Sees("task_chain_dialog")) {
+    ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
+    player.PlayARound({.cards = 4});
+    CloseTheLevelUp();
+  }
+  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.Wait(0.6);
+  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.Wait(0.1);  // in the middle of the token's glide
+  Restart();
+  ASSERT_EQ(Chain()->CurrentTaskIndex(), 1);
+  ASSERT_FALSE(Chain()->IsComplete());
+  const int64_t coins = Balance(Currencies::Coins);
+
+  TaskChainViewController::Present(New<TaskChainViewController>(nullptr),
+                                   UI::ViewPresentation::Immediate);
+  player.WaitFor("task_chain_grand_prize_dialog");
+  player.Wait(1.5);
+  EXPECT_EQ(Sight::Named("task_chain_grand_prize_dialog").size(), 1u);
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_dialog");
+  player.WaitUntilGone("task_chain_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("task_chain_grand_prize_dialog")) << "owed once";
+  EXPECT_TRUE(Chain()->IsComplete());
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 5000);
+}
+
 TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
   Boot();
   player.WaitFor("task_chain_intro_dialog");
