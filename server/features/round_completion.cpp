@@ -666,6 +666,33 @@ void DaubBallsUpTo(const GameDataMessage& game, const GameCardMessage& card, int
   }
 }
 
+/// The most of the patterns that the card completes together, with the tiles `daubed` and
+/// `freeDaubs` more of its tiles, wherever they fall: a pattern is complete once the free daubs
+/// cover the tiles that it still lacks, and the same free daubs must cover those of every pattern
+/// counted with it. Past as many patterns in reach as are worth trying together, each takes the
+/// free daubs alone.
+int64_t MostPatternsTogether(const std::vector<uint32_t>& masks, uint32_t daubed,
+                             int64_t freeDaubs) {
+  constexpr size_t kMostPatternsTried = 16;
+  std::vector<uint32_t> lacking;
+  for (const uint32_t mask : masks) {
+    if (std::popcount(mask & ~daubed) <= freeDaubs) lacking.push_back(mask & ~daubed);
+  }
+  if (lacking.size() > kMostPatternsTried) return std::ssize(lacking);
+  std::ranges::sort(lacking, {}, [](uint32_t tiles) { return std::popcount(tiles); });
+  int64_t best = 0;
+  const auto next = [&](auto& self, size_t from, uint32_t covered, int64_t counted) -> void {
+    best = std::max(best, counted);
+    for (size_t i = from; i < lacking.size(); ++i) {
+      if (counted + std::ssize(lacking) - static_cast<int64_t>(i) <= best) return;
+      const uint32_t together = covered | lacking[i];
+      if (std::popcount(together) <= freeDaubs) self(self, i + 1, together, counted + 1);
+    }
+  };
+  next(next, 0, 0, 0);
+  return best;
+}
+
 /// For each pattern that the card can complete in the round, the fewest balls called by which it
 /// could be complete: with the tiles that those balls call, and the balls that the power-ups
 /// reveal beyond them, the tiles that the deal daubs from the start and the free daubs anywhere.
@@ -824,14 +851,17 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
         yield.soonest.push_back(*soonest);
       }
     } else {
-      yield.soonest = SoonestBingosOfCard(call, game, card, balls, fx, masks);
       for (const PatternMask& pattern : patternsById) {
         if (std::popcount(pattern.mask & ~daubed) <= fx.freeDaubs)
           ++yield.byPattern[pattern.patternId];
       }
-      for (const uint32_t mask : masks) {
-        if (std::popcount(mask & ~daubed) <= fx.freeDaubs) ++yield.patterns;
-      }
+      // The card's free daubs fall on one set of its tiles, which completes no more patterns
+      // together than they cover, and its bingos come no sooner than the soonest of those.
+      yield.patterns = MostPatternsTogether(masks, daubed, fx.freeDaubs);
+      yield.soonest = SoonestBingosOfCard(call, game, card, balls, fx, masks);
+      std::ranges::sort(yield.soonest);
+      yield.soonest.resize(std::min(yield.soonest.size(),
+                                    static_cast<size_t>(std::max<int64_t>(yield.patterns, 0))));
     }
     // The deal's own special tiles count where a ball or the free centre daubs them, and of those
     // that no ball reaches, no more than the card's free daubs can reach: each sum takes the ones

@@ -1013,9 +1013,9 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
 
 // A Free Daub's own daubs land as it fires, and the meter, which they would charge, starts again
 // from empty at once: they charge no use. The five balls' six daubs charge a Free Daub at the
-// second level and then one at the first, three free daubs (470 coins, as below); the daubs of the
-// first don't lift the second to the second level, nor one at the third and one at the second
-// into reach.
+// second level and then one at the first, three free daubs (270 coins, as below, where a fourth
+// would make 275); the daubs of the first don't lift the second to the second level, nor one at
+// the third and one at the second into reach.
 TEST_F(RoundPowerUpAttacksTest, AFreeDaubsOwnDaubsChargeNoUse) {
   Grant(kTickets, 100);
   for (const auto& uses : std::vector<std::vector<std::tuple<int, int, int, bool>>>{
@@ -1023,8 +1023,8 @@ TEST_F(RoundPowerUpAttacksTest, AFreeDaubsOwnDaubsChargeNoUse) {
     SetStock(kFreeDaub, 2);
     StartRound(kMoonlitGarden);
     DealLast(FiveBallDeal());
-    EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 471, uses)));
-    EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 470, uses)));
+    EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 271, uses)));
+    EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 270, uses)));
   }
 }
 
@@ -1263,10 +1263,59 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseCountsOnlyAsThePowerUpThatItFir
   gem->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
       New<GameCurrencyAmountMessage>(kGems, 1));
   EXPECT_FALSE(Apply(gem));
-  // Three free daubs on the card: nine daubs, and the patterns that lack at most three tiles (its
-  // first column, a row and both diagonals), 25 + 9 x 5 + 4 x 100 coins.
-  EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 471, {{kFreeDaub, 3, 1, false}})));
-  EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 470, {{kFreeDaub, 3, 1, false}})));
+  // Three free daubs on the card: nine daubs, its first column and one more line that they
+  // complete, 25 + 9 x 5 + 2 x 100 coins.
+  EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 271, {{kFreeDaub, 3, 1, false}})));
+  EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 270, {{kFreeDaub, 3, 1, false}})));
+}
+
+// A card's free daubs fall on one set of its tiles: they complete the patterns that lack no more
+// tiles than they cover together, not every pattern that lacks as many as they are. On the five
+// balls' card three free daubs complete a row or either diagonal, each three tiles short, and not
+// all three at once (before, the round was paid four bingos, 470 coins, for the three lines and
+// its first column); where two lines lack the one tile at which they cross, one free daub
+// completes both.
+TEST_F(RoundPowerUpAttacksTest, ACardsFreeDaubsCompleteOnlyThePatternsThatTheyCoverTogether) {
+  Grant(kGems, 100);
+  // The first column and the middle row, each but for the tile where they cross: 7 balls.
+  GameDataMessage crossing = FiveBallDeal();
+  crossing.ballTrain = {1, 2, 4, 5, 8, 18, 23};
+  for (int ball = 1; ball <= 75; ++ball)
+    if (std::ranges::find(crossing.ballTrain, ball) == crossing.ballTrain.end())
+      crossing.ballTrain.push_back(ball);
+  crossing.finiteBallCount = 7;
+  const struct {
+    const char* what;
+    GameDataMessage deal;
+    bool instant;  // the Free Daub fired by a purchase, at the top level; else from the meter
+    int level;
+    int bingos;
+    bool taken;
+  } kCases[] = {
+      {"a row and both diagonals with three daubs", FiveBallDeal(), true, 3, 4, false},
+      {"two of them with three daubs", FiveBallDeal(), true, 3, 3, false},
+      {"one of them with three daubs", FiveBallDeal(), true, 3, 2, true},
+      {"two lines crossing at the one daub", crossing, false, 1, 2, true},
+      {"a third line with it", crossing, false, 1, 3, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kTickets, 100);
+    SetStock(kFreeDaub, 1);
+    StartRound(kMoonlitGarden);
+    if (c.instant) {
+      auto price = New<GameCurrencyAmountGroupMessage>();
+      price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+      ASSERT_TRUE(
+          Apply(New<BuyInstantPowerUpChangeEventMessage>(kFreeDaub, 0, kMoonlitGarden, 1, price)));
+    }
+    DealLast(c.deal);
+    // Nine daubs with the free ones: 25 + 9 x 5 coins, and 100 for each bingo.
+    auto round = Used(kMoonlitGarden, 38, 70 + 100 * c.bingos, {{kFreeDaub, c.level, 1, false}});
+    round->numberBingos = c.bingos;
+    round->cardsBingoed = 1;
+    EXPECT_EQ(Apply(round), c.taken);
+  }
 }
 
 // The meter fires a power-up that the stock holds, or any while power-ups are free: an instant
