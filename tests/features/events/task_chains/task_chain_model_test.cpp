@@ -242,8 +242,9 @@ TEST_F(TaskChainModelTest, ATokenThatCannotLoadStillEndsEveryMove) {
 }
 
 // A token given back to the pool in the middle of its glide doesn't finish that glide for whoever
-// takes it next: placed at once, it stays where it was put, and reports that placement alone.
-TEST_F(TaskChainModelTest, ATokenPooledMidGlideStaysWhereItsNextOwnerPlacesIt) {
+// takes it next: placed at once, it stays where it was put, and reports that placement alone; and
+// each of its glides runs from the start, the second as the first.
+TEST_F(TaskChainModelTest, ATokenPooledMidGlideStaysWhereItsNextOwnerPlacesItAndEveryGlideGlides) {
   display->SetData(
       MessageYaml::Parse<TaskChainDisplayInfoMessage>("{tokenPrefabName: task_chain_token}"));
   const Ref<SceneObject> row = SceneObject::Create("Row");
@@ -281,6 +282,19 @@ TEST_F(TaskChainModelTest, ATokenPooledMidGlideStaysWhereItsNextOwnerPlacesIt) {
   EXPECT_EQ(laterMoves, 1) << "the placement, and no glide's end";
   ASSERT_TRUE(tokenObject());
   EXPECT_NEAR(tokenObject()->Position().x, 0, 0.01);
+
+  // Every glide takes its time, the second as the first.
+  for (RectTransform* target : {&second, &first}) {
+    const float from = tokenObject()->Position().x;
+    later->Move(*target, true);
+    Testing::RunSeconds(0.15);
+    const float x = tokenObject()->Position().x;
+    EXPECT_GT(std::abs(x - from), 1) << "it set off";
+    EXPECT_GT(std::abs(x - target->Owner().Position().x), 1) << "it didn't jump there";
+    Testing::RunSeconds(1);
+    EXPECT_NEAR(tokenObject()->Position().x, target->Owner().Position().x, 0.01);
+  }
+  EXPECT_EQ(laterMoves, 3);
   later->Dismiss();
 }
 

@@ -28,8 +28,9 @@ class TaskChainTokenView final : public Behaviour {
     const float top = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     const Vector3 centre = target.Owner().Position();
     const Vector3 point(centre.x, top, centre.z);
+    // A glide starts from the beginning, whatever the last one left.
+    StopGlide();
     if (!animated || !_tweenController || !_tweenTranslation) {
-      StopGlide();
       Owner().SetPosition(point);
       Report();
       return;
