@@ -295,6 +295,13 @@ class GuardedServer final : public httplib::Server {
   Peers peers;
 
  private:
+  /// Every path is the game server's, which reads the target itself, so the routes' pattern (`.*`)
+  /// is matched against none: it would walk the whole path a character at a time, the game's whole
+  /// address among it. A path with a line break, which the pattern doesn't match, keeps its 404.
+  static void SkipRouteMatch(httplib::Request& request) {
+    if (request.path.find_first_of("\r\n") == std::string::npos) request.path.clear();
+  }
+
   bool process_and_close_socket(socket_t socket) override {
     const Peers::Entry entry = peers.Admit(socket);
     tServed = entry;
@@ -309,7 +316,7 @@ class GuardedServer final : public httplib::Server {
       }
       stream.StartRequest();
       const bool last = served + 1 == kRequestsPerConnection;
-      const bool answered = process_request(stream, last, closed, nullptr);
+      const bool answered = process_request(stream, last, closed, SkipRouteMatch);
       if (!stream.Flush() || !answered) break;
     }
     tServed.reset();

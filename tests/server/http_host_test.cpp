@@ -57,6 +57,26 @@ class HttpHostTest : public EngineTest {
     return read;
   }
 
+  /// The whole answer to `request` on a connection of its own, which the request ends.
+  std::string Exchange(std::string_view request) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    const std::string address = host.Address();
+    sockaddr_in server{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+    server.sin_port =
+        htons(static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string read;
+    if (connect(socket, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0 &&
+        send(socket, request.data(), request.size(), 0) == std::ssize(request)) {
+      shutdown(socket, SHUT_WR);
+      char bytes[4096];
+      for (ssize_t got; (got = recv(socket, bytes, sizeof bytes, 0)) > 0;)
+        read.append(bytes, static_cast<size_t>(got));
+    }
+    close(socket);
+    return read;
+  }
+
   static std::string Login(const std::string& device, bool expectContinue = false) {
     const auto login = New<LoginMessage>();
     login->asid = device;
@@ -96,6 +116,30 @@ TEST_F(HttpHostTest, APeerThatAsksWhetherToGoOnIsToldAtOnce) {
   EXPECT_THAT(ReadUntil("\r\n\r\n"), StartsWith("HTTP/1.1 100 Continue"));
   Send(request.substr(head));
   EXPECT_THAT(ReadUntil("HTTP/1.1 200 OK"), HasSubstr("HTTP/1.1 200 OK"));
+}
+
+// The game server answers every path of a GET or a POST itself; what no route takes (another
+// method, a path with a line break) the HTTP library answers, with nothing in its body.
+TEST_F(HttpHostTest, EachRequestIsAnsweredByTheGameServerOrTheLibraryAsItsRouteSays) {
+  const struct {
+    std::string_view request;
+    std::string_view status;
+    std::string_view body;
+  } cases[] = {
+      {"POST /elsewhere HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "404",
+       "There is nothing at this address."},
+      {"GET /unity_api.php HTTP/1.1\r\n\r\n", "405", "Calls are sent with POST."},
+      {"POST /unity_api.php%0A?messageType=x HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "404", ""},
+      {"GET /unity%0D_api.php HTTP/1.1\r\n\r\n", "404", ""},
+      {"PUT /unity_api.php HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "404", ""},
+  };
+  for (const auto& [request, status, body] : cases) {
+    const std::string reply = Exchange(request);
+    EXPECT_THAT(reply, StartsWith(Format("HTTP/1.1 {0} ", status))) << request;
+    const size_t head = reply.find("\r\n\r\n");
+    ASSERT_NE(head, reply.npos) << request;
+    EXPECT_EQ(reply.substr(head + 4), body) << request;
+  }
 }
 
 }  // namespace
