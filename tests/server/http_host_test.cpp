@@ -23,15 +23,18 @@ using ::testing::StartsWith;
 /// The server on a port of its own, and a raw connection to it from a loopback address.
 class HttpHostTest : public EngineTest {
  protected:
-  HttpHostTest() {
+  HttpHostTest() { connected = Connect(_socket); }
+  ~HttpHostTest() override { close(_socket); }
+
+  /// Whether `socket` reached the server.
+  bool Connect(int socket) const {
     const std::string address = host.Address();
     sockaddr_in server{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
     server.sin_port =
         htons(static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected = connect(_socket, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+    return connect(socket, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
   }
-  ~HttpHostTest() override { close(_socket); }
 
   void Send(std::string_view bytes) {
     ASSERT_EQ(send(_socket, bytes.data(), bytes.size(), 0), std::ssize(bytes));
@@ -60,14 +63,8 @@ class HttpHostTest : public EngineTest {
   /// The whole answer to `request` on a connection of its own, which the request ends.
   std::string Exchange(std::string_view request) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    const std::string address = host.Address();
-    sockaddr_in server{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
-    server.sin_port =
-        htons(static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string read;
-    if (connect(socket, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0 &&
-        send(socket, request.data(), request.size(), 0) == std::ssize(request)) {
+    if (Connect(socket) && send(socket, request.data(), request.size(), 0) == std::ssize(request)) {
       shutdown(socket, SHUT_WR);
       char bytes[4096];
       for (ssize_t got; (got = recv(socket, bytes, sizeof bytes, 0)) > 0;)
