@@ -66,6 +66,16 @@ class TaskChainJourney : public TaskChainAloneJourney {
     }
   }
 
+  /// The task's slider, which the player's look while waiting reads and taps away, has come and
+  /// gone: over the results or, a moment later, over the next round's picker.
+  void TheSliderHasShown(const std::string& slider) {
+    player.WaitUntil("the task's slider", [&] {
+      if (player.meanwhile) player.meanwhile();
+      return !slider.empty();
+    });
+    player.WaitUntilGone("task_chain_task_progress_slider_view");
+  }
+
   static Ref<ITaskChainManager> Chain() { return TaskChainManagerLocator::GetManager(); }
   static Ref<ITaskChainTaskUIDataSource> Task(int index) {
     return Chain()->GetTaskUIDataSourceAtIndex(index);
@@ -123,7 +133,7 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   ExpectTheServerHasTheChain();
 
   // Four cards move the task forward without finishing it: the slider tells. It comes with what
-  // else the round brought, before the next cards are offered, and a tap sends it on.
+  // else the round brought, over the next round's picker at the latest, and a tap sends it on.
   std::string slider;
   player.meanwhile = [&] {
     static constexpr char kLabel[] = "task_chain_task_progress_slider_view/Banner/Progress/Label";
@@ -137,7 +147,7 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.PlayARound({.cards = 4});
   EXPECT_EQ(Task(0)->Progress(), 4);
   CloseTheLevelUp();
-  player.WaitUntilGone("task_chain_task_progress_slider_view");
+  TheSliderHasShown(slider);
   EXPECT_EQ(slider, Format("4/{0}", target));
   ExpectTheServerHasTheChain();
 
@@ -146,7 +156,7 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.PlayARound({.cards = 1});
   CloseTheLevelUp();
   EXPECT_EQ(Task(0)->Progress(), 5);
-  player.WaitUntilGone("task_chain_task_progress_slider_view");
+  TheSliderHasShown(slider);
   EXPECT_EQ(slider, Format("5/{0}", target));
   player.meanwhile = nullptr;
 

@@ -314,8 +314,9 @@ TEST_F(QuestsJourney, AGoalsBannerShowsBeforeTheNextRoundEvenWhenTheLevelUpComes
   EXPECT_TRUE(sawBanner) << "the goal's pay was shown before the next round began";
 }
 
-// Three goals met by one round: the banners follow each other, and each shows its goal before the
-// next round's balls roll, however soon the player picks the next cards.
+// Three goals met by one round: the picker comes at once after the results, with the banners
+// following each other over it, and each shows its goal before the next round's balls roll,
+// however soon the player picks the next cards.
 TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBalls) {
   auto& quests = server.GameModel<QuestListMessage>("Quests").values;
   std::erase_if(quests, [](const auto& quest) { return !quest || quest->questId != kWarmUp; });
@@ -340,6 +341,9 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
   player.PlayItOut();
   std::set<std::string> seen;
   const auto look = [&] {
+    // The new level that the round brought comes first and waits for its tap.
+    if (player.Sees("level_up_dialog/Close") && player.CanTap("level_up_dialog/Close"))
+      player.Tap("level_up_dialog/Close");
     if (!player.Sees("achievements_banner_slider/Panel/Name")) return;
     const std::string name = player.Read("achievements_banner_slider/Panel/Name");
     if (seen.insert(name).second) {
@@ -356,8 +360,12 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
         return player.CanChooseCards(1);
       },
       30);
+  EXPECT_LT(seen.size(), 3u) << "the picker came only after every banner, over an empty room";
   player.Wait(0.5);  // as the picker comes into place
   look();
+  EXPECT_TRUE(player.Sees("achievements_banner_slider/Panel/Name"))
+      << "a goal's banner shows over the picker";
+  player.Screenshot("quests_banner_over_the_picker");
   player.ChooseCards(1);
   player.WaitUntil(
       "the race",

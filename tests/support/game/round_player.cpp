@@ -320,7 +320,6 @@ void GamePlayer::CollectRewards() {
       return false;
     }
     static constexpr std::string_view kAfterTheRewards[] = {"Base Layer.PostGame",
-                                                            "Base Layer.GoalBanners",
                                                             "Base Layer.DelayedConnectionError",
                                                             "Base Layer.Interstitial",
                                                             "Base Layer.LimitedTimeEvents",

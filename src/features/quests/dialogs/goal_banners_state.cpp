@@ -4,11 +4,11 @@
 
 namespace Tarnix::Quests {
 
-/// After a round's results: fires "GoalBannersShown" once every goal banner that the round brought
-/// has begun to show. They show one after another and the next round's countdown would hold back
-/// those still waiting until its balls roll, so the picker comes after them; the last one stays
-/// over the picker. The graph bounds the wait, for a banner held back behind a dialog that waits
-/// for a tap.
+/// Before the next round's countdown: fires "GoalBannersShown" once every goal banner that the last
+/// round brought has begun to show. They show one after another over the picker, and the countdown
+/// would hold back those still waiting until the balls roll, so a quick choice of cards waits here
+/// for them; the last one stays over the countdown. The graph bounds the wait, for a banner held
+/// back behind a dialog that waits for a tap.
 class WaitForGoalBannersStateMachineBehaviour final : public Game::AppStateMachineBehaviour {
   static constexpr char kShownTrigger[] = "GoalBannersShown";
 
