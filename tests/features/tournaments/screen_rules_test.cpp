@@ -294,6 +294,44 @@ TEST_F(ScoreBarViewTest, TheCountAfterARoundLeavesARanklessPlayerWithoutARank) {
   TournamentLeaderboardManagerLocator::SetManager(nullptr);
 }
 
+// The bar is kept for the next hub: the count after a later round runs again from its start,
+// rather than jumping to its end as a count that had already finished would.
+TEST_F(ScoreBarViewTest, TheCountAfterALaterRoundCountsAgainOnTheKeptBar) {
+  StartViews();
+  const auto boards = New<ScoreBarBoards>();
+  boards->player = New<UserTournamentLeaderboardData>(Fixture::Row(1, {}, 0, "Me"));
+  TournamentLeaderboardManagerLocator::SetManager(boards);
+  const auto barAfter = [&](std::vector<int32_t> scores) {
+    auto record = New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId);
+    auto match = New<UserTournamentMatchMessage>();
+    match->isPaid = true;
+    match->cardsPlayed.assign(scores.size(), 2);
+    match->scores = std::move(scores);
+    record->matchesPlayed.push_back(match);
+    const auto bar = New<TournamentHubScoreBarViewController>(
+        MainViews(), New<ScoreBarHub>(New<UserTournamentRoomData>(record), true));
+    TournamentHubScoreBarViewController::Present(bar);
+    player.WaitFor("user_info_canvas");
+    bar->PlayAnimation();
+    return bar;
+  };
+  const auto first = barAfter({400, 250});
+  player.Wait(2);
+  EXPECT_EQ(player.Read("user_info_canvas/Score/Value"), "650");
+  first->Dispose();
+  player.Wait(1);
+
+  const auto later = barAfter({400, 250, 300});
+  player.Wait(0.3);
+  const std::string counting = player.Read("user_info_canvas/Score/Value");
+  EXPECT_NE(counting, "950") << "it counts, from 650";
+  EXPECT_NE(counting, "650");
+  player.Wait(2);
+  EXPECT_EQ(player.Read("user_info_canvas/Score/Value"), "950");
+  later->Dispose();
+  TournamentLeaderboardManagerLocator::SetManager(nullptr);
+}
+
 // The hub goes on from the end of a tile's animation, and after the last round it holds the queue
 // and Close until then; a tile that can never show must not keep it waiting.
 class TournamentRoundTileTest : public Testing::EngineTest {};

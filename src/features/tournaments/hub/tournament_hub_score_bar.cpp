@@ -85,7 +85,8 @@ void TournamentHubScoreBarView::PlayScoreAnimation(int64_t startScore, int64_t e
   _scoreNumberTween->SetTarget(static_cast<int>(endScore));
   _scoreNumberTween->textFormatter =
       Closure([](double value) { return ToText(static_cast<int64_t>(value), "n0"); });
-  _scoreTweenController->PlayOneShotWithoutReset();
+  // From its start: the bar is kept for the next hub, where a finished count would end at once.
+  _scoreTweenController->PlayOneShot();
 }
 
 void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t endRank) {
@@ -93,7 +94,7 @@ void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t end
   _rankNumberTween->SetTarget(static_cast<int>(endRank));
   _rankNumberTween->textFormatter =
       Closure([](double value) { return ToText(static_cast<int64_t>(value), "n0"); });
-  _rankTweenController->PlayOneShotWithoutReset();
+  _rankTweenController->PlayOneShot();
 }
 
 // The controller
