@@ -184,6 +184,9 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _heldFor = 0;
   _holdingInThisRun = false;
   _heldForAnother = false;
+  _holdingAside = 0;
+  _besideOf = 0;
+  _movingUnnamed = false;
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
   _accountPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.account";
@@ -366,7 +369,9 @@ void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& requ
                                                     const Ref<ResponseMessage>& response) {
   // Its answer is heard: the device is where the answer says, and whoever handles a move resets
   // the queue for the next account before the next frame.
-  if (MovesTheDevice(*request)) ForgetTheirAccount();
+  // While the queue's file is another account's, the file names them, whatever this call did.
+  if (MovesTheDevice(*request) && !KeepsBesideTheirs()) ForgetTheirAccount();
+  if (MovesTheDevice(*request)) HeardTheMove();
   if (request == _carrier && !response->callResult->clearLocalData &&
       !_pendingChangeEvents.IsEmpty() &&
       ServerVersionIn(*response) < _pendingChangeEvents.LastChangeEventVersion()) {
@@ -402,7 +407,9 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
                            IAPIRequestExtensions::IsBlockingCall(*request);
   LeaveBreadcrumb("ChangeEventController#HandleAPIRequestError. isSyncError? {0}", isSyncError);
   // Refused, the call moved nothing; lost on the way, it may have.
-  if (MovesTheDevice(*request) && !response->IsConnectionError()) ForgetTheirAccount();
+  if (MovesTheDevice(*request) && !response->IsConnectionError() && !KeepsBesideTheirs())
+    ForgetTheirAccount();
+  if (MovesTheDevice(*request) && !response->IsConnectionError()) HeardTheMove();
   const bool mayHaveMoved = MovesTheDevice(*request) && response->IsConnectionError();
 
   // Unless the server says how far it got, the batch may not have arrived.
@@ -476,8 +483,12 @@ void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
   ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1, keepWhatFollows);
   // The dropped events must not come back after a crash, under versions that are free again;
   // those held for an account that the login hasn't named yet stay kept.
-  if (_changeEvents.IsEmpty() && _held.empty()) ClearChangeEventCache();
-  if (_changeEvents.IsEmpty() && !_held.empty()) KeepUnconfirmedChangeEvents();
+  if (!_changeEvents.IsEmpty()) return;
+  if (_held.empty() && !KeepsBesideTheirs()) {
+    ClearChangeEventCache();
+  } else {
+    KeepUnconfirmedChangeEvents();
+  }
 }
 
 void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
@@ -509,15 +520,23 @@ void ChangeEventController::CacheChangeEvents() {
 
 bool ChangeEventController::KeepUnconfirmedChangeEvents() {
   // Held for an account that a login said the device has left, since they couldn't be set aside
-  // then: tried again before this account's events are kept beside them, where a start after a
-  // kill would take them all for the account that the file beside them names.
-  const bool setAsideNow = _heldForAnother && !_held.empty() && SetAside(_heldFor, _held);
-  if (setAsideNow) {
+  // then: tried again before this account's events are kept.
+  if (_heldForAnother && !_held.empty() && SetAside(_heldFor, _held)) {
     Log::Warning("Set aside {0} change events, {1}, kept for account {2}, which the device left",
                  Count(_held), VersionsOf(_held), _heldFor);
     _held.clear();
-    _heldForAnother = false;
   }
+  // Theirs are in their own file now. The queue's file, which holds theirs alone, and the file
+  // beside it that names their account go before this account's events take the queue's file, so
+  // that a kill in between hands this account's events to nobody else.
+  bool leftTheirs = false;
+  if (_heldForAnother && _held.empty() && _holdingAside == 0 && RemoveKeptQueue() &&
+      ForgetTheirAccount()) {
+    _heldForAnother = false;
+    leftTheirs = true;
+  }
+  if (KeepsBesideTheirs()) return KeepBesideTheirs();
+
   // Events held for an account that the login hasn't named yet stay ahead of the rest.
   std::vector<Ref<IChangeEvent>> unconfirmed = _held;
   unconfirmed.insert(unconfirmed.end(), _pendingChangeEvents.begin(), _pendingChangeEvents.end());
@@ -543,8 +562,43 @@ bool ChangeEventController::KeepUnconfirmedChangeEvents() {
   // Said once each time the device stops keeping them, not at every event.
   if (!kept && !std::exchange(_couldNotKeep, true)) OnCouldNotKeepChangeEvents()();
   if (kept) _couldNotKeep = false;
-  if (kept && setAsideNow) ForgetTheirAccount();
+  // What was kept beside theirs is in the queue's file now.
+  if (kept && leftTheirs && UserInfo::IsAvailable() && UserInfo::Instance()->Id() > 0 &&
+      !RemoveSetAside(UserInfo::Instance()->Id())) {
+    Log::Warning("Could not remove {0}; the server passes over its events at a later login",
+                 SetAsidePath(UserInfo::Instance()->Id()));
+  }
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
+  return kept;
+}
+
+bool ChangeEventController::KeepBesideTheirs() {
+  const int32_t account = _holdingAside != 0 ? _holdingAside : _besideOf;
+  // Numbered by a login whose account hasn't taken back what waits for it yet: kept once it has,
+  // in the same frame, so that none takes the version of one that waits.
+  if (account == 0) return true;
+  std::vector<Ref<IChangeEvent>> own(_pendingChangeEvents.begin(), _pendingChangeEvents.end());
+  own.insert(own.end(), _changeEvents.begin(), _changeEvents.end());
+  // Added to what waits there: some of them may have left the memory for that file already, or
+  // wait there for a login to take them back. The server passes over those that it has.
+  const bool kept = own.empty() || AddToSetAside(account, own);
+  // Theirs stay alone in the queue's file, which the file beside it names them for.
+  if (!_held.empty()) {
+    const auto list = New<ChangeEventMessageList>(_held);
+    if (!ChangeEventCache(_cachePath).WriteToCache(list) ||
+        !ChangeEventCache(_cacheCopyPath).WriteToCache(list)) {
+      Log::Warning("Could not keep again the {0} change events of account {1} in {2}", Count(_held),
+                   _heldFor, _cachePath);
+    }
+  }
+  if (!kept) {
+    Log::Warning(
+        "Could not keep {0} unsent change events of account {1} in {2}; the models are "
+        "kept as they were",
+        Count(own), account, SetAsidePath(account));
+  }
+  if (!kept && !std::exchange(_couldNotKeep, true)) OnCouldNotKeepChangeEvents()();
+  if (kept) _couldNotKeep = false;
   return kept;
 }
 
@@ -610,18 +664,23 @@ void ChangeEventController::RestoreCachedChangeEvents() {
 }
 
 void ChangeEventController::ClearChangeEventCache() {
+  RemoveKeptQueue();
+}
+
+bool ChangeEventController::RemoveKeptQueue() {
   // The copy goes first, so that a crash in between leaves no copy that outlives its file and
   // would bring back events that the server has.
   const bool copyGone = ChangeEventCache(_cacheCopyPath).DeleteCache();
   ChangeEventCache cache(_cachePath);
-  if (copyGone && !cache.CacheExists()) return;
+  if (copyGone && !cache.CacheExists()) return true;
   LeaveBreadcrumb("ChangeEventController#ClearChangeEventCache");
   // A folder that refuses a removal refuses writes too (read-only): the next start sends what is
   // left again. Those the server has it passes over by their versions; only events that a reset
   // dropped could come back under versions that are free again, and the server checks each.
-  if (!cache.DeleteCache() || !copyGone)
-    Log::Warning("Could not remove the change events in {0}; a later start sends them again",
-                 _cachePath);
+  if (cache.DeleteCache() && copyGone) return true;
+  Log::Warning("Could not remove the change events in {0}; a later start sends them again",
+               _cachePath);
+  return false;
 }
 
 void ChangeEventController::ResetChangeEventController() {
@@ -631,12 +690,28 @@ void ChangeEventController::ResetChangeEventController() {
   if (!_held.empty() && SetAside(_heldFor, _held)) {
     Log::Warning("Set aside {0} change events, {1}, kept for account {2}, which the device leaves",
                  Count(_held), VersionsOf(_held), _heldFor);
+    _held.clear();
   }
-  _held.clear();
   _holdingInThisRun = false;
-  _heldForAnother = false;
-  ForgetTheirAccount();
-  ClearChangeEventCache();
+  _holdingAside = 0;
+  _besideOf = 0;
+  _movingUnnamed = false;
+  if (_held.empty()) {
+    _heldForAnother = false;
+    ForgetTheirAccount();
+    ClearChangeEventCache();
+  } else {
+    // They couldn't be: they stay held, alone in the queue's file, which the file beside it names
+    // them for, and the next account's events are kept in that account's own file.
+    _heldForAnother = true;
+    KeepAccountFile(_heldFor);
+    const auto list = New<ChangeEventMessageList>(_held);
+    if (!ChangeEventCache(_cachePath).WriteToCache(list) ||
+        !ChangeEventCache(_cacheCopyPath).WriteToCache(list)) {
+      Log::Warning("Could not keep again the {0} change events of account {1} in {2}", Count(_held),
+                   _heldFor, _cachePath);
+    }
+  }
   _consequences.clear();
   _changeEvents = ChangeEventQueue(1);
   _pendingChangeEvents = ChangeEventQueue(1);
@@ -700,18 +775,71 @@ bool ChangeEventController::RemoveSetAside(int32_t account) const {
 void ChangeEventController::KeepTheirAccount() {
   if (_settings->disableCECache || !UserInfo::IsAvailable() || UserInfo::Instance()->Id() < 1)
     return;
+  // The queue's file holds another account's events, which the file names already; this
+  // account's are in a file of its own, whichever account the call takes the device to.
+  if (KeepsBesideTheirs()) return;
   // Before the call leaves, so that a kill before its answer finds it.
-  const std::string account = std::to_string(UserInfo::Instance()->Id());
-  if (Files::WriteAtomically(_accountPath, account + "\n" + account + "\n")) {
-    Log::Warning("Could not keep in {0} which account the unsent change events are", _accountPath);
+  const int32_t account = UserInfo::Instance()->Id();
+  if (KeepAccountFile(account)) return;
+  // A full disk refuses even that small file. Without it a kill before the answer would hand the
+  // kept events to whichever account the device is on next: they move to their account's own
+  // file instead, a rename that takes no room, and until the answer is heard what is queued is
+  // kept there too.
+  if (!MoveTheKeptQueueAside(account)) {
+    Log::Warning(
+        "Could not keep which account the unsent change events in {0} are, nor move them "
+        "to {1}",
+        _cachePath, SetAsidePath(account));
+    return;
   }
+  _besideOf = account;
+  _movingUnnamed = true;
 }
 
-void ChangeEventController::ForgetTheirAccount() {
-  if (!Files::Read(_accountPath)) return;
+bool ChangeEventController::MoveTheKeptQueueAside(int32_t account) {
+  ChangeEventCache cache(_cachePath);
+  ChangeEventCache copy(_cacheCopyPath);
+  if (!cache.CacheExists() && !copy.CacheExists()) return true;
+  const std::string aside = SetAsidePath(account);
+  const std::string asideCopy = SetAsideCopyPath(account);
   std::error_code error;
-  if (!std::filesystem::remove(_accountPath, error) && error)
-    Log::Warning("Could not remove {0}: {1}", _accountPath, error.message());
+  if (ChangeEventCache(aside).CacheExists() || ChangeEventCache(asideCopy).CacheExists()) {
+    // Others wait there already: added to them, if the disk has room for it.
+    const std::vector<Ref<IChangeEvent>> kept = EventsIn(cache.ReadFromCache());
+    return AddToSetAside(account, kept.empty() ? EventsIn(copy.ReadFromCache()) : kept) &&
+           RemoveKeptQueue();
+  }
+  // The copy first: a queue's file without its copy is read as it stands, and one set aside too.
+  if (copy.CacheExists()) std::filesystem::rename(_cacheCopyPath, asideCopy, error);
+  if (!error && cache.CacheExists()) std::filesystem::rename(_cachePath, aside, error);
+  if (error) return false;
+  Log::Warning(
+      "Moved the unsent change events of account {0} from {1} to {2}, since the file that "
+      "names their account can't be kept",
+      account, _cachePath, aside);
+  return true;
+}
+
+bool ChangeEventController::KeepAccountFile(int32_t account) {
+  const std::string id = std::to_string(account);
+  if (!Files::WriteAtomically(_accountPath, id + "\n" + id + "\n")) return true;
+  Log::Warning("Could not keep in {0} which account the unsent change events are", _accountPath);
+  return false;
+}
+
+void ChangeEventController::HeardTheMove() {
+  if (!std::exchange(_movingUnnamed, false) || _heldForAnother) return;
+  // The device is where the answer says; what was kept aside meanwhile the server passes over, or
+  // the account's next login takes back, once.
+  _besideOf = 0;
+}
+
+bool ChangeEventController::ForgetTheirAccount() {
+  if (!Files::Read(_accountPath)) return true;
+  std::error_code error;
+  if (std::filesystem::remove(_accountPath, error) || !error) return true;
+  Log::Warning("Could not remove {0}: {1}", _accountPath, error.message());
+  return false;
 }
 
 void ChangeEventController::SettleTheEventsOfEachAccount() {
@@ -725,22 +853,29 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
   bool changed = false;
   std::vector<Ref<IChangeEvent>> back;
   if (!_held.empty()) {
-    _heldForAnother = false;
     if (_heldFor == account) {
       back = std::exchange(_held, {});
+      // The queue's file, and the file that names their account, are this account's again.
+      _heldForAnother = false;
     } else if (SetAside(_heldFor, _held)) {
       Log::Warning(
           "Set aside {0} change events, {1}, kept for account {2}: the device signs in as account "
           "{3} now; they go when account {2} signs in on this device again",
           Count(_held), VersionsOf(_held), _heldFor, account);
       _held.clear();
-    } else {
-      // Still held, and still kept in the queue's file; set aside at the next write of it.
+      // The queue's file still holds them until this account's events are kept.
       _heldForAnother = true;
-      return;
+    } else {
+      // Still held, and still kept in the queue's file alone; set aside at the next write of it.
+      _heldForAnother = true;
+      Log::Info(
+          "Account {0}'s change events are kept in {1} until those of account {2} can be "
+          "set aside",
+          account, SetAsidePath(account), _heldFor);
     }
     changed = true;
   }
+  if (KeepsBesideTheirs()) _besideOf = account;
   const std::vector<Ref<IChangeEvent>> aside = ReadSetAside(account);
   if (!aside.empty()) {
     Log::Info("{0} change events, {1}, set aside for account {2} go now", Count(aside),
@@ -756,8 +891,9 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
   TakeBack(back);
   if (changed) CacheChangeEvents();
   // What was held or set aside is in the queue's file now; until it is, the files that say whose
-  // it is stay.
-  if (_couldNotKeep) return;
+  // it is stay. While the queue's file is still another account's, this account's file is where
+  // they are kept.
+  if (_couldNotKeep || KeepsBesideTheirs()) return;
   if (!aside.empty() && !RemoveSetAside(account))
     Log::Warning("Could not remove {0}; the server passes over its events at a later login",
                  SetAsidePath(account));
@@ -776,8 +912,21 @@ void ChangeEventController::HoldUntilALoginNamesTheAccount() {
   if (_settings->disableCECache || !UserInfo::IsAvailable()) return;
   const int32_t account = UserInfo::Instance()->Id();
   if (account < 1) return;
-  if (!_held.empty() && _heldFor != account && !SetAside(_heldFor, _held)) return;
-  if (_heldFor != account) _held.clear();
+  if (KeepsBesideTheirs() || (!_held.empty() && _heldFor != account)) {
+    // The queue's file holds another account's events, or did until now: this account's wait for
+    // the login in its own file, and the others' are set aside when they can be.
+    if (!_held.empty() && _heldFor != account && SetAside(_heldFor, _held)) _held.clear();
+    _heldForAnother = _heldForAnother || !_held.empty();
+    _movingUnnamed = false;
+    _holdingAside = account;
+    _holdingInThisRun = true;
+    HoldWhatIsQueued(false);
+    Log::Info(
+        "The answer to a call that may have moved the device to another account was lost: the "
+        "change events of account {0} wait in {1} for the next login to name its account",
+        account, SetAsidePath(account));
+    return;
+  }
   _heldFor = account;
   _holdingInThisRun = true;
   _heldForAnother = false;
@@ -790,8 +939,19 @@ void ChangeEventController::HoldUntilALoginNamesTheAccount() {
 
 void ChangeEventController::HoldWhatIsQueued(bool forTheLogin) {
   const uint32_t next = NextChangeEventVersion();
-  _held.insert(_held.end(), _changeEvents.begin(), _changeEvents.end());
-  _changeEvents = ChangeEventQueue(next);
+  if (_holdingAside == 0) {
+    _held.insert(_held.end(), _changeEvents.begin(), _changeEvents.end());
+    _changeEvents = ChangeEventQueue(next);
+  } else if (!_changeEvents.IsEmpty()) {
+    const std::vector<Ref<IChangeEvent>> own(_changeEvents.begin(), _changeEvents.end());
+    if (AddToSetAside(_holdingAside, own)) {
+      _changeEvents = ChangeEventQueue(next);
+    } else if (forTheLogin) {
+      Log::Warning("Could not keep {0} change events of account {1} in {2}; they are lost",
+                   Count(own), _holdingAside, SetAsidePath(_holdingAside));
+    }
+  }
+  if (forTheLogin) _holdingAside = _besideOf = 0;
   if (!forTheLogin) return;
   // From here on as at a start that found them: the login's answer numbers what follows, and its
   // account takes the held events or sets them aside.
@@ -802,8 +962,8 @@ void ChangeEventController::HoldWhatIsQueued(bool forTheLogin) {
   _hasBeenInitialized = false;
 }
 
-bool ChangeEventController::SetAside(int32_t account,
-                                     const std::vector<Ref<IChangeEvent>>& events) {
+bool ChangeEventController::AddToSetAside(int32_t account,
+                                          const std::vector<Ref<IChangeEvent>>& events) {
   // Added to what waits for that account already: a later event of the same version replaces it.
   std::map<uint32_t, Ref<IChangeEvent>> byVersion;
   for (const Ref<IChangeEvent>& event : ReadSetAside(account))
@@ -811,7 +971,12 @@ bool ChangeEventController::SetAside(int32_t account,
   for (const Ref<IChangeEvent>& event : events) byVersion[KeptVersionOf(event)] = event;
   std::vector<Ref<IChangeEvent>> kept;
   for (const auto& [version, event] : byVersion) kept.push_back(event);
-  if (WriteSetAside(account, kept)) return true;
+  return WriteSetAside(account, kept);
+}
+
+bool ChangeEventController::SetAside(int32_t account,
+                                     const std::vector<Ref<IChangeEvent>>& events) {
+  if (AddToSetAside(account, events)) return true;
   Log::Warning("Could not set aside {0} change events of account {1} in {2}; they stay kept",
                Count(events), account, SetAsidePath(account));
   return false;
@@ -819,12 +984,19 @@ bool ChangeEventController::SetAside(int32_t account,
 
 void ChangeEventController::TakeBack(const std::vector<Ref<IChangeEvent>>& events) {
   const uint32_t next = _changeEvents.BaseChangeEventVersion();
+  // What the queue holds already, as after a kill that left them in both files, it keeps once.
+  std::map<uint32_t, Bytes> queued;
+  for (const Ref<IChangeEvent>& event : _changeEvents)
+    queued[KeptVersionOf(event)] = event->Serialize();
   std::vector<Ref<IChangeEvent>> ahead;
-  for (const Ref<IChangeEvent>& event : events)
+  for (const Ref<IChangeEvent>& event : events) {
+    const auto same = queued.find(KeptVersionOf(event));
+    if (same != queued.end() && same->second == event->Serialize()) continue;
     if (KeptVersionOf(event) >= next) ahead.push_back(event);
-  if (ahead.size() < events.size()) {
-    Log::Info("The server has {0} of them, up to v{1}, already", events.size() - ahead.size(),
-              next - 1);
+  }
+  if (const auto had = std::ranges::count_if(
+          events, [&](const Ref<IChangeEvent>& event) { return KeptVersionOf(event) < next; })) {
+    Log::Info("The server has {0} of them, up to v{1}, already", had, next - 1);
   }
   for (size_t i = 0; i < ahead.size(); ++i) {
     if (KeptVersionOf(ahead[i]) == next + i) continue;

@@ -131,12 +131,30 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// Takes what is queued into the held events; for a login, numbering waits for its answer.
   void HoldWhatIsQueued(bool forTheLogin);
   void KeepTheirAccount();
-  void ForgetTheirAccount();
+  /// False when the file couldn't be written.
+  bool KeepAccountFile(int32_t account);
+  /// Renames the queue's file and its copy to the account's set-aside files; false when they are
+  /// still where they were.
+  bool MoveTheKeptQueueAside(int32_t account);
+  /// The answer or refusal of a move: it no longer needs the queue kept aside.
+  void HeardTheMove();
+  /// False when the file is still there.
+  bool ForgetTheirAccount();
+  /// False when the queue's file or its copy is still there.
+  bool RemoveKeptQueue();
+  /// While the queue's file holds another account's events, which could be set aside for it
+  /// neither at the login nor since: the events of the account that the device plays on are kept
+  /// in that account's own set-aside file, where a start finds them when it signs in, so that no
+  /// file ever holds two accounts' events under one name.
+  bool KeepsBesideTheirs() const { return _heldForAnother || _holdingAside != 0 || _movingUnnamed; }
+  bool KeepBesideTheirs();
   /// Once the login names the account: the events held for it go, those held for another wait
   /// aside for that one, and those set aside for this one come back.
   void SettleTheEventsOfEachAccount();
   /// False when they stay where they were.
   bool SetAside(int32_t account, const std::vector<Ref<IChangeEvent>>& events);
+  /// Adds them to what waits for that account; false when the file refuses them.
+  bool AddToSetAside(int32_t account, const std::vector<Ref<IChangeEvent>>& events);
   /// What waits for that account, from the file or, where the file is damaged, its copy.
   std::vector<Ref<IChangeEvent>> ReadSetAside(int32_t account) const;
   bool WriteSetAside(int32_t account, const std::vector<Ref<IChangeEvent>>& events) const;
@@ -160,8 +178,18 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   int32_t _heldFor = 0;
   /// Since a move's answer was lost, in this run: the events queued go on being held.
   bool _holdingInThisRun = false;
-  /// A login named another account than the held events', and they couldn't be set aside then.
+  /// A login named another account than the held events', and they couldn't be set aside then:
+  /// the queue's file holds theirs alone, and the file beside it names their account.
   bool _heldForAnother = false;
+  /// Since a move's answer was lost while the queue's file was another account's: this account's
+  /// events, which wait for a login to name the device's account, go to its own set-aside file.
+  int32_t _holdingAside = 0;
+  /// Otherwise the account whose events are kept beside theirs: the one that the last login
+  /// named, once it has taken back what waited for it.
+  int32_t _besideOf = 0;
+  /// A move is on its way, and nothing on the device could say whose the kept events are: they
+  /// were moved to their account's own file, and what is queued is kept there too.
+  bool _movingUnnamed = false;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far

@@ -692,6 +692,27 @@ class AccountMovesTest : public ChangeEventsTest {
                                           carriedBySignOut);
     return lending;
   }
+  /// After such a sign-out and a kill, the start's login names the device's own account, and the
+  /// lent account's held event can't be set aside: a folder stands where its file would go, as a
+  /// full disk would refuse it. The own account plays on, with the timer held.
+  Lending HeldEventsWhoseFileIsRefused(std::string_view tag) {
+    Lending lending{.lent = server.PlayerId()};
+    lending.own = server.Game().PlayerOf(Format("own account {0}", tag));
+    lending.before = TicksOf(lending.lent);
+    LendTo(lending.lent, lending.own, Format("lent {0} {1}", lending.lent, tag));
+    InStepWith(lending.lent, lending.own);
+    LoseTheAnswerOf<SocialSignOutMessage>(
+        [&] { SignOut(Format("lent {0} {1}", lending.lent, tag)); }, false);
+    const fs::path aside = Events().SetAsidePath(lending.lent);
+    CrashEngine();
+    fs::create_directories(aside);
+    StartOffline();
+    EXPECT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(UserInfo::Instance()->Id(), lending.own);
+    Events().SetCantSendOnTimer(true);
+    return lending;
+  }
   /// The device goes back to the lent account, as a sign-in would take it, and starts afresh there.
   void BackOnTheLentAccount(const Lending& lending) {
     LendTo(lending.own, lending.lent, Format("own {0}", lending.own));
@@ -730,6 +751,38 @@ TEST_F(AccountMovesTest, ASignOutCutShortGivesNoneOfTheSignedOutAccountsEventsTo
 
     BackOnTheLentAccount(lending);
     EXPECT_EQ(TicksOf(lent) - before, 1);
+    EXPECT_FALSE(fs::exists(Events().SetAsidePath(lent)));
+    RestartClient();
+    Flush();
+    EXPECT_EQ(TicksOf(lent) - before, 1);
+    EXPECT_EQ(TicksOf(own), 0);
+  }
+}
+
+/// The same with the file that would name the events' account refused, as a full disk refuses even
+/// that small file (here a folder stands where it would go): the sign-out must not leave the kept
+/// events where the next login would hand them to whichever account the device is on.
+TEST_F(AccountMovesTest, ASignOutThatCantNameItsEventsAccountGivesThemToNoOther) {
+  for (const bool carriedBySignOut : {false, true}) {
+    SCOPED_TRACE(carriedBySignOut ? "carried by the sign-out" : "queued after it");
+    const fs::path file = fs::path(Events().CachePath()).replace_filename("changeEvents.account");
+    fs::create_directories(file);
+    const Lending lending = SignOutWhoseAnswerIsLost(
+        carriedBySignOut, carriedBySignOut ? "unnamed, carried" : "unnamed, queued");
+    const auto [lent, own, before] = lending;
+    CrashEngine();
+    ASSERT_EQ(server.PlayerId(), own) << "The server didn't apply the sign-out.";
+
+    StartOffline();
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(UserInfo::Instance()->Id(), own);
+    EXPECT_EQ(TicksOf(own), 0) << "The device's own account took the signed-out one's event.";
+    EXPECT_EQ(TicksOf(lent) - before, carriedBySignOut ? 1 : 0);
+
+    fs::remove(file);
+    BackOnTheLentAccount(lending);
+    EXPECT_EQ(TicksOf(lent) - before, 1) << "The signed-out account's event was lost.";
     EXPECT_FALSE(fs::exists(Events().SetAsidePath(lent)));
     RestartClient();
     Flush();
@@ -787,45 +840,70 @@ TEST_F(AccountMovesTest, EventsSetAsideOutliveADamagedFile) {
 
 /// The login after a move cut short names another account, and the held events can't be set aside
 /// for theirs (here a folder stands where their file would go, as a full disk would refuse it):
-/// they stay in the queue's file, and the events of the account signed in as are kept beside them.
-/// A kill then must not hand those to the held events' account: the setting aside is tried again
-/// before the queue is next kept, once the disk takes it.
-TEST_F(AccountMovesTest, EventsThatCouldntBeSetAsideDontTakeTheNextAccountsWithThem) {
-  const int lent = server.PlayerId();
-  const int own = server.Game().PlayerOf("own account");
-  const int64_t before = TicksOf(lent);
-  LendTo(lent, own, Format("lent {0}", lent));
-  InStepWith(lent, own);
-  LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut(Format("lent {0}", lent)); }, false);
-  const fs::path aside = Events().SetAsidePath(lent);
-  CrashEngine();
-  fs::create_directories(aside);
+/// they stay in the queue's file, and the account signed in as plays on while that file still takes
+/// writes. A kill then must not hand its events to the held events' account, whether the disk takes
+/// the set-aside file again before it or not; nor may a move back to that account, the file still
+/// refused, lose the held ones.
+TEST_F(AccountMovesTest, EventsThatCantBeSetAsideKeepEachAccountsEventsApart) {
+  for (const bool takenAgain : {true, false}) {
+    SCOPED_TRACE(takenAgain ? "the file taken again before the kill" : "the file refused for good");
+    const auto [lent, own, before] =
+        HeldEventsWhoseFileIsRefused(takenAgain ? "taken again" : "refused");
+    EXPECT_GE(CountLogged("Could not set aside 1 change events"), 1);
+    const fs::path aside = Events().SetAsidePath(lent);
+    if (takenAgain) fs::remove(aside);
+    QueueEvent(Tick());
+    CrashEngine();
 
-  StartOffline();
-  ASSERT_TRUE(LogIn());
-  Flush();
-  ASSERT_EQ(UserInfo::Instance()->Id(), own);
-  EXPECT_GE(CountLogged("Could not set aside 1 change events"), 1);
-  // The disk takes the file again; the account signed in as plays on, and the game is killed
-  // before its event is sent.
-  fs::remove(aside);
-  Events().SetCantSendOnTimer(true);
-  QueueEvent(Tick());
-  CrashEngine();
+    StartOffline();
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(TicksOf(own), 1) << "The account signed in as lost its event to the held ones'.";
+    EXPECT_EQ(TicksOf(lent) - before, 0);
 
-  StartOffline();
-  ASSERT_TRUE(LogIn());
-  Flush();
-  EXPECT_EQ(TicksOf(own), 1) << "The account signed in as lost its event to the held ones'.";
-  EXPECT_EQ(TicksOf(lent) - before, 0);
+    LendTo(own, lent, Format("own {0}", own));
+    SignOut(Format("own {0}", own));
+    Settle();
+    ASSERT_EQ(server.PlayerId(), lent);
+    StartAfreshOnTheDevicesAccount();
+    EXPECT_EQ(TicksOf(lent) - before, 1) << "The lent account's held event was lost.";
+    fs::remove(aside);
+    RestartClient();
+    Flush();
+    EXPECT_EQ(TicksOf(lent) - before, 1);
+    EXPECT_EQ(TicksOf(own), 1);
+  }
+}
 
-  LendTo(own, lent, Format("own {0}", own));
-  SignOut(Format("own {0}", own));
+/// With the held events' file still refused, the account signed in as signs out in turn and the
+/// answer is lost, with a tick carried by the sign-out and one played after it. The account that
+/// the device went to, in step with it, must take neither; they wait for their own account.
+TEST_F(AccountMovesTest, AMoveLostWhileEventsCantBeSetAsideGivesTheMovedAccountsEventsToNoOther) {
+  const auto [lent, own, before] = HeldEventsWhoseFileIsRefused("moved on");
+  const int third = server.Game().PlayerOf("third account");
+  LendTo(own, third, "own");
+  InStepWith(own, third);
+  LoseTheAnswerOf<SocialSignOutMessage>([&] { SignOut("own"); }, true);
   Settle();
-  ASSERT_EQ(server.PlayerId(), lent);
-  StartAfreshOnTheDevicesAccount();
-  EXPECT_EQ(TicksOf(lent) - before, 1);
+  ASSERT_EQ(server.PlayerId(), third) << "The server didn't apply the sign-out.";
+  QueueEvent(Tick());
+  ASSERT_TRUE(LogIn());
+  Flush();
+  ASSERT_EQ(UserInfo::Instance()->Id(), third);
+  EXPECT_EQ(TicksOf(third), 0) << "The account moved to took the events of the one it left.";
   EXPECT_EQ(TicksOf(own), 1);
+  RestartClient();
+  Flush();
+  EXPECT_EQ(TicksOf(third), 0);
+
+  LendTo(third, own, "third");
+  SignOut("third");
+  Settle();
+  ASSERT_EQ(server.PlayerId(), own);
+  StartAfreshOnTheDevicesAccount();
+  EXPECT_EQ(TicksOf(own), 2) << "The event played after the lost answer was lost.";
+  EXPECT_EQ(TicksOf(third), 0);
+  EXPECT_EQ(TicksOf(lent) - before, 0);
 }
 
 /// The other way round: the device signs in with a Facebook id that an account on no device owns,
