@@ -14,24 +14,28 @@ constexpr char kStock[] = "bingo_boost_meter_view/Panel/Stock/Count";
 class PowerUpStockJourney : public JourneyTest {
  protected:
   static int Stock() { return PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount(); }
+  /// Plays a round of one card until its meter is charged, and fires the boost.
+  void FireABoostInARound() {
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    player.WaitUntil(
+        "a charged meter",
+        [&] {
+          player.DaubWhatWasCalled();
+          return player.CanTap(kFire);
+        },
+        120);
+    player.Tap(kFire);
+    player.Wait(0.5);
+  }
 };
 
 TEST_F(PowerUpStockJourney, ABoostUsedInARoundIsGoneAfterARestart) {
   Boot();
   const int before = Stock();
   ASSERT_GT(before, 0);
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitForTheRace();
-  player.WaitUntil(
-      "a charged meter",
-      [&] {
-        player.DaubWhatWasCalled();
-        return player.CanTap(kFire);
-      },
-      120);
-  player.Tap(kFire);
-  player.Wait(0.5);
+  FireABoostInARound();
   EXPECT_EQ(Stock(), before - 1);
   EXPECT_EQ(player.Read(kStock), Format("{0}", before - 1));
   player.PlayItOut();
@@ -43,6 +47,35 @@ TEST_F(PowerUpStockJourney, ABoostUsedInARoundIsGoneAfterARestart) {
   Restart();
   EXPECT_EQ(Stock(), afterRound) << "the server still counted the boost that was used";
   ExpectServerAgrees();
+}
+
+/// A round that never ends reports none of its uses: the server, which charged its cards as it
+/// dealt it, pays nothing for it and takes none of its boosts. Left through Home, the round gives
+/// them back to the stock at once; killed, it gives them back at the next start, no more and no
+/// fewer, on both sides.
+TEST_F(PowerUpStockJourney, ABoostUsedInARoundThatNeverEndsComesBackAsAtALeave) {
+  Boot();
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "left");
+    const int before = Stock();
+    ASSERT_GT(before, 0);
+    FireABoostInARound();
+    ASSERT_EQ(Stock(), before - 1);
+    Flush();
+    if (killed) {
+      RestartAfterCrash();
+    } else {
+      player.Tap("game_hud_root_view/Top/Home");
+      player.WaitFor("message_two_actions_dialog/Panel/Body/Buttons");
+      player.Wait(0.6);
+      player.Tap("message_two_actions_dialog/Panel/Body/Buttons/Positive");  // Leave
+      player.WaitForLobby();
+    }
+    EXPECT_EQ(Stock(), before);
+    Restart();
+    EXPECT_EQ(Stock(), before);
+    ExpectServerAgrees();
+  }
 }
 
 }  // namespace
