@@ -38,6 +38,8 @@ constexpr int kRoom = 1;
 constexpr int kCoins = 1;
 constexpr int kKeys = 4;
 constexpr int kCentre = 13;
+/// The special tile that wins a chest, one on each card of the deals below.
+constexpr int kChestTileId = 2;
 
 /// A completed pattern as the manager announced it.
 struct Completion {
@@ -113,6 +115,9 @@ class CollectionsTest : public Testing::ClientTest {
     round->changeEventMessage = New<ChangeEventMessage>();
     round->roomId = kRoom;
     round->cardsPlayed = static_cast<int>(deal.cards.size());
+    // Each card's chest tile is daubed by the deal's first five balls, as the client counts it.
+    round->bonusDaubByType = New<IntToIntDictionaryMessage>();
+    round->bonusDaubByType->data[kChestTileId] = round->cardsPlayed;
     QueueEvent(round);
     Flush();
 
