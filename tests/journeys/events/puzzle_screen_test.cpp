@@ -2,6 +2,7 @@
 #include "core/time/time_utils.h"
 #include "engine/ui/canvas_mesh.h"
 #include "engine/ui/controls/toggle.h"
+#include "features/events/bingo_event_rewards.h"
 #include "features/events/puzzle/mystery_puzzle_collection_controller.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
 #include "game_data/events/schedule_events.h"
@@ -259,6 +260,35 @@ TEST_F(PuzzleScreenJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedI
   // Each dialog may still know the last one that configured it, and no earlier one: every showing
   // would otherwise add a listener that hears every later showing.
   for (size_t i = 0; i + 3 < earlier.size(); ++i) EXPECT_FALSE(earlier[i].Lock()) << i;
+}
+
+// The last piece just won pulses first; the player who closes the dialog meanwhile gets the prize
+// the next time it opens, not over whatever follows.
+TEST_F(PuzzleScreenJourney, APrizeWhosePulseWasCutShortComesWhenTheDialogOpensAgain) {
+  StartViews();
+  BingoEventRecentRewardsRegistry::Init();
+  BingoEventPayoutReward::RewardApplied().Invoke(43, 0, {"6"});
+  const auto event = PuzzleEvent({"1", "2", "3", "4", "5", "6"});
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(event),
+                                           UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.WaitUntil("the pulse", [&] {
+    const auto puzzle = player.Find("mystery_puzzle_dialog")
+                            ->GetComponentInChildren<MysteryPuzzleCollectionController>();
+    return puzzle && puzzle->PuzzlePieces()[5]->GetMaterial() == puzzle->RecentlyOwnedMaterial();
+  });
+  player.PressBack();
+  player.WaitUntilGone("mystery_puzzle_dialog");
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << player.DescribeScreen();
+
+  BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts();
+  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(event),
+                                           UI::ViewPresentation::Immediate);
+  player.WaitFor("rewards_won_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("rewards_won_dialog").size(), 1u);
+  BingoEventRecentRewardsRegistry::CleanUp();
 }
 
 }  // namespace
