@@ -187,6 +187,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _holdingAside = 0;
   _besideOf = 0;
   _movingUnnamed = false;
+  _waitsForItsAccount = false;
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
   _accountPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.account";
@@ -646,6 +647,18 @@ void ChangeEventController::RestoreCachedChangeEvents() {
           Count(_held), VersionsOf(_held), account);
       return;
     }
+    if (events.empty() && !_settings->disableCECache) {
+      // Nothing was unsent, but the models kept are still that account's: a start that showed
+      // them would number what the player does there on from its version, for whichever account
+      // the login names. The file goes once the login has named one.
+      _waitsForItsAccount = true;
+      Log::Info(
+          "The kept models are account {0}'s, which the device may have left; the start "
+          "waits for the login to name its account",
+          account);
+      ClearChangeEventCache();
+      return;
+    }
   }
   ForgetTheirAccount();  // none left to hold, or it named no account
 
@@ -696,6 +709,7 @@ void ChangeEventController::ResetChangeEventController() {
   _holdingAside = 0;
   _besideOf = 0;
   _movingUnnamed = false;
+  _waitsForItsAccount = false;
   if (_held.empty()) {
     _heldForAnother = false;
     ForgetTheirAccount();
@@ -849,6 +863,7 @@ void ChangeEventController::SettleTheEventsOfEachAccount() {
   if (!UserInfo::IsAvailable() || UserInfo::Instance()->Id() < 1) return;
   if (!_pendingChangeEvents.IsEmpty()) return;
   const int32_t account = UserInfo::Instance()->Id();
+  _waitsForItsAccount = false;
 
   bool changed = false;
   std::vector<Ref<IChangeEvent>> back;

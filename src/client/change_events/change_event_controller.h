@@ -40,7 +40,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
     return _changeEvents.NextChangeEventVersion();
   }
   std::string ChangeEventQueueDescription() const override { return _changeEvents.ToString(); }
-  bool WaitsToKnowItsAccount() const override { return !_held.empty(); }
+  bool WaitsToKnowItsAccount() const override { return !_held.empty() || _waitsForItsAccount; }
   /// Where the events kept for `account`, which the device signs in as no longer, wait for it.
   std::string SetAsidePath(int32_t account) const;
   /// Its copy, written second and removed first.
@@ -190,6 +190,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// A move is on its way, and nothing on the device could say whose the kept events are: they
   /// were moved to their account's own file, and what is queued is kept there too.
   bool _movingUnnamed = false;
+  /// A start found the file that names an account, and nothing unsent: the models kept may be
+  /// that account's, which the device may have left, until the login names its account.
+  bool _waitsForItsAccount = false;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far

@@ -791,6 +791,41 @@ TEST_F(AccountMovesTest, ASignOutThatCantNameItsEventsAccountGivesThemToNoOther)
   }
 }
 
+/// The same with nothing unsent when the game is killed on the sign-out's way: the kept models are
+/// still the lent account's, and the device is on its own account now. The start must not show the
+/// lent account and number what the player does there on from its version, which the own account,
+/// in step with it, would take.
+TEST_F(AccountMovesTest, ASignOutCutShortWithNothingUnsentShowsNoneOfTheSignedOutAccount) {
+  const int lent = server.PlayerId();
+  const int own = server.Game().PlayerOf("own account, nothing unsent");
+  LendTo(lent, own, "lent, nothing unsent");
+  InStepWith(lent, own);
+  Events().SetCantSendOnTimer(true);
+  server.FailNext(Fault::DropReply, SocialSignOutMessage::kMethod);
+  SignOut("lent, nothing unsent");
+  ASSERT_TRUE(RunUntil([&] { return server.PlayerId() == own; }));
+  const fs::path queue = Events().CachePath();
+  CrashEngine();
+  // As a kill while the sign-out was on its way leaves the folder: the file that names the
+  // account, and nothing unsent.
+  fs::remove(queue);
+  fs::remove(fs::path(queue).replace_filename("changeEvents.copy.pb"));
+  ASSERT_TRUE(fs::exists(fs::path(queue).replace_filename("changeEvents.account")));
+
+  EXPECT_FALSE(StartOffline()) << "The start played on the signed-out account's models.";
+  if (UserInfo::IsAvailable()) EXPECT_EQ(UserInfo::Instance()->Id(), own);
+  const int64_t lentBefore = TicksOf(lent);
+  QueueEvent(Tick());
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(UserInfo::Instance()->Id(), own);
+  EXPECT_EQ(TicksOf(own), 1);
+  EXPECT_EQ(TicksOf(lent), lentBefore);
+  EXPECT_FALSE(fs::exists(fs::path(Events().CachePath()).replace_filename("changeEvents.account")));
+  RestartClient();
+  EXPECT_EQ(UserInfo::Instance()->Id(), own);
+}
+
 /// Events set aside for an account may wait months for it to come back to the device, with nothing
 /// else holding them. Their file damaged meanwhile, in any of the ways a disk damages one, the
 /// account still takes them once when it comes back.
