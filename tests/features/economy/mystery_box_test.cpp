@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <map>
 
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
@@ -13,7 +14,9 @@
 #include "protocol/messages/change_events/mystery_box_events.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "protocol/messages/features/mystery_box_events.gen.h"
 #include "protocol/messages/live_ops/mystery_box_definition.gen.h"
+#include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
@@ -30,6 +33,7 @@ class MysteryBoxTest : public Testing::ClientTest {
   void LoadModels(Core::GameContextController& context) override {
     using namespace Rewards;
     RewardFactoryManager::SetFactory(New<AppRewardFactory>(New<RewardFactory>()));
+    RewardManager::RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
     RewardManager::RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
                                          New<RandomMysteryBoxPowerUpRewardHandler>());
     models.Load(context);
@@ -126,6 +130,60 @@ TEST_F(MysteryBoxTest, AScriptedPrizeThatThePoolLacksIsPaidForAndPaysNothing) {
   std::vector<int64_t> paid = before;
   paid[1] -= 5;  // the box's price in gems
   EXPECT_EQ(StoredBalances(), paid);
+}
+
+// A scratch card of power-ups is reported as the game's own play, once: its price, and the
+// power-ups that it gave, which are the ones that the server, drawing them from the same play,
+// gives too.
+TEST_F(MysteryBoxTest, APowerUpPrizeIsReportedOnceWithThePowerUpsThatTheServerGivesAsWell) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.minLevel = 0;
+    box.freeScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.freeScriptedOutcome->data = {{1, 9}};  // three power-ups
+  });
+  StartClient();
+  const auto held = [&] {
+    std::map<int, int> counts;
+    server.WithPlayer([&](Server::Call& call) {
+      for (int id = 1; id <= 7; ++id) counts[id] = Server::PowerUpStock::Held(call, id);
+    });
+    return counts;
+  };
+  const std::map<int, int> before = held();
+  const auto scratcher = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+  ASSERT_TRUE(scratcher->IsFreePlayAvailable());
+  const PlayMysteryBoxResult result = scratcher->PlayMysteryBox();
+  ASSERT_TRUE(result.success);
+  ASSERT_EQ(result.selectedPayout->PayoutId(), 9);
+
+  std::vector<Ref<ChangeEvents::PlayMysteryBoxChangeEventMessage>> plays;
+  for (const auto& event : Events().ChangeEvents()) {
+    EXPECT_FALSE(As<Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage>(event))
+        << "the service's own event goes unsent";
+    if (const auto play = As<ChangeEvents::PlayMysteryBoxChangeEventMessage>(event))
+      plays.push_back(play);
+  }
+  ASSERT_EQ(plays.size(), 1u);
+  const auto& play = *plays[0];
+  EXPECT_EQ(play.mysteryBoxId, 1);
+  EXPECT_EQ(play.selectedPayoutId, 9);
+  EXPECT_TRUE(play.isFree);
+  EXPECT_TRUE(play.currencyCostGroupMessage);
+  std::map<int, int> reported;
+  int count = 0;
+  for (const auto& powerUp : play.rewardedPowerUps) {
+    reported[powerUp->powerUpId] += powerUp->quantity;
+    count += powerUp->quantity;
+  }
+  EXPECT_EQ(count, 3);
+
+  Flush();
+  std::map<int, int> given;
+  for (const auto& [id, now] : held()) {
+    if (now != before.at(id)) given[id] = now - before.at(id);
+  }
+  EXPECT_EQ(given, reported);
+  EXPECT_EQ(server.Stored<MysteryBoxDataMessage>("ScratcherData")->numFreeTimesPlayed, 1);
 }
 
 // The general service over a game that keeps a box's rules and the player's plays under two keys,
