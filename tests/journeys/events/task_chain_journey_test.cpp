@@ -76,6 +76,31 @@ class TaskChainJourney : public TaskChainAloneJourney {
     player.WaitUntilGone("task_chain_task_progress_slider_view");
   }
 
+  /// Boots, and lets the chain's intro go unanswered.
+  void BootPastTheIntro() {
+    Boot();
+    player.WaitFor("task_chain_intro_dialog");
+    player.Wait(0.6);
+    player.Tap("task_chain_intro_dialog/Panel/Close");
+    player.WaitUntilGone("task_chain_intro_dialog");
+  }
+
+  /// Rounds in Moonlit Garden until the one that finishes the first task opens the chain's screen.
+  void PlayUntilTheTaskIsDone() {
+    player.EnterRoom("Moonlit Garden");
+    while (!player.Sees("task_chain_dialog")) {
+      ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
+      player.PlayARound({.cards = 4});
+      CloseTheLevelUp();
+    }
+  }
+
+  void TapCollect() {
+    player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+    player.Wait(0.6);
+    player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  }
+
   static Ref<ITaskChainManager> Chain() { return TaskChainManagerLocator::GetManager(); }
   static Ref<ITaskChainTaskUIDataSource> Task(int index) {
     return Chain()->GetTaskUIDataSourceAtIndex(index);
@@ -255,11 +280,7 @@ TEST_F(TaskChainJourney, ADrawLostToACrashIsDrawnAgainTheSameOfflineAndTaken) {
 }
 
 TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask) {
-  Boot();
-  player.WaitFor("task_chain_intro_dialog");
-  player.Wait(0.6);
-  player.Tap("task_chain_intro_dialog/Panel/Close");
-  player.WaitUntilGone("task_chain_intro_dialog");
+  BootPastTheIntro();
   const auto event = Chain()->GetEvent();
   ASSERT_TRUE(LimitedTimeEvents::IsValid(event));
 
@@ -310,17 +331,8 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
 // only from where it was opened: once the room has been left meanwhile, its closing sets nothing
 // that a later visit's graph would find already set.
 TEST_F(TaskChainJourney, AChainScreenClosedAfterItsRoomWasLeftLetsNoLaterRoundOn) {
-  Boot();
-  player.WaitFor("task_chain_intro_dialog");
-  player.Wait(0.6);
-  player.Tap("task_chain_intro_dialog/Panel/Close");
-  player.WaitUntilGone("task_chain_intro_dialog");
-  player.EnterRoom("Moonlit Garden");
-  while (!player.Sees("task_chain_dialog")) {
-    ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
-    player.PlayARound({.cards = 4});
-    CloseTheLevelUp();
-  }
+  BootPastTheIntro();
+  PlayUntilTheTaskIsDone();
   ASSERT_EQ(GamePlayer::RoomState(), "Base Layer.TaskChainTaskComplete");
   const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
   const Ref<Animator> graph = room->GetComponent<Animator>();
@@ -328,9 +340,7 @@ TEST_F(TaskChainJourney, AChainScreenClosedAfterItsRoomWasLeftLetsNoLaterRoundOn
   player.WaitUntil(
       "the room at rest", [] { return GamePlayer::RoomState() == "Base Layer.Rest"; }, 5);
 
-  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
-  player.Wait(0.6);
-  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  TapCollect();
   player.WaitFor("task_chain_grand_prize_dialog");
   player.Wait(0.8);
   player.Tap("task_chain_grand_prize_dialog/Panel/Body/Collect");
@@ -387,15 +397,8 @@ TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnle
   player.WaitUntilGone("task_chain_dialog");
 
   // With the last task collected and the grand prize owed, the end waits for the prize.
-  player.EnterRoom("Moonlit Garden");
-  while (!player.Sees("task_chain_dialog")) {
-    ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
-    player.PlayARound({.cards = 4});
-    CloseTheLevelUp();
-  }
-  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
-  player.Wait(0.6);
-  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  PlayUntilTheTaskIsDone();
+  TapCollect();
   player.WaitFor("task_chain_grand_prize_dialog");
   ended.Invoke(eventId);
   player.Wait(0.8);
@@ -409,20 +412,9 @@ TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnle
 // A game left while the token glides to the owed grand prize leaves the prize owed: the chain's
 // screen opened again places the token and opens the grand prize's dialog once, which pays once.
 TEST_F(TaskChainJourney, AGrandPrizeOwedWhenTheGameWasLeftOpensOnceWithTheScreen) {
-  Boot();
-  player.WaitFor("task_chain_intro_dialog");
-  player.Wait(0.6);
-  player.Tap("task_chain_intro_dialog/Panel/Close");
-  player.WaitUntilGone("task_chain_intro_dialog");
-  player.EnterRoom("Moonlit Garden");
-  while (!player.Sees("task_chain_dialog")) {
-    ASSERT_LT(Task(0)->Progress(), Task(0)->Target()) << "the task is done, and no screen opened";
-    player.PlayARound({.cards = 4});
-    CloseTheLevelUp();
-  }
-  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
-  player.Wait(0.6);
-  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  BootPastTheIntro();
+  PlayUntilTheTaskIsDone();
+  TapCollect();
   player.Wait(0.1);  // in the middle of the token's glide
   Restart();
   ASSERT_EQ(Chain()->CurrentTaskIndex(), 1);
