@@ -288,6 +288,9 @@ TEST_F(PuzzleScreenJourney, APrizeWhosePulseWasCutShortComesWhenTheDialogOpensAg
   player.WaitFor("rewards_won_dialog");
   player.Wait(1);
   EXPECT_EQ(player.FindAll("rewards_won_dialog").size(), 1u);
+  player.Tap("Collect");
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << "one prize: " << player.DescribeScreen();
   BingoEventRecentRewardsRegistry::CleanUp();
 }
 
