@@ -202,7 +202,7 @@ class TournamentEndingJourney : public TournamentJourney {
   TournamentEndingJourney() : TournamentJourney(TwoMinutesBeforeTheHour()) {}
 };
 
-TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAndNothingElse) {
+TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenIsToldAndTheLobbyShowsTheNext) {
   OpenTheTournamentsHub();
   const int64_t tickets = Balance(Currencies::Tickets);
   const auto manager = Game::Tournament::TournamentManagerFactory::GetManager();
@@ -211,15 +211,18 @@ TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAn
   const int64_t left = room->GetTimeRemaining(0);
   ASSERT_GT(left, 0);
   ASSERT_LT(left, 120);
-  // The hour strikes with the hub open.
+  // The hour strikes with the hub open: the ended tournament's hub closes, and in place of an
+  // empty stage the room says why. Nothing was paid.
   player.WaitUntilGone("tournament_hub_dialog", static_cast<double>(left) + 20);
+  player.WaitFor("room_expired_dialog", 10);
   player.Wait(0.5);
-  // The player stays in the room, with its HUD's way home, and nothing was paid.
-  EXPECT_TRUE(player.IsInRoom());
+  EXPECT_TRUE(player.SeesText("This tournament has ended."));
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   player.Screenshot("tournament_expired_in_room");
-  // The flash bracket closed with the hour too, and its news names the one that ended and the one
-  // that begins, though the super tournament's update brings the new one a second time.
+  player.Tap("room_expired_dialog/Positive");
+  // The flash bracket closed with the hour too, and its news, which waited behind the message,
+  // names the one that ended and the one that begins, though the super tournament's update brings
+  // the new one a second time.
   player.WaitFor("flash_tournament_bracket_over_dialog", 10);
   const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
   EXPECT_NE(flash->MostRecentBracketName(), flash->BracketName());
@@ -227,7 +230,6 @@ TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAn
                               flash->BracketName() + " has just begun"));
   player.Screenshot("tournament_expired_bracket_news");
   player.CloseBracketNews();
-  player.Tap("Top/Home");
   player.WaitForLobby();
   // The lobby's panel shows the next hour's tournament.
   EXPECT_GT(manager->LoadTournamentDataByRoomId(101)->GetTournamentId().Id(),

@@ -1,6 +1,8 @@
 // Rooms that exist only for a while send the player back to the lobby when they end: a time-limited
 // room, a tournament room and a flash-tournament room. The graphs say in which states.
 
+#include <algorithm>
+
 #include "core/events/event_manager.h"
 #include "engine/animation/graph_placement.h"
 #include "game/bingo/round/bingo_game.h"
@@ -83,6 +85,34 @@ class GoToLobbyOnTournamentExpireStateMachineBehaviour final
   }
 };
 REGISTER_STATE_BEHAVIOUR(GoToLobbyOnTournamentExpireStateMachineBehaviour, "bingo_room");
+
+/// In a tournament's hub over its room: when the tournament that the room was entered for ends
+/// while the hub is open, the hub closes itself. The room then tells the player and goes back to
+/// the lobby, which shows the next tournament, in place of leaving them before an empty stage: the
+/// room itself may stay a tournament room, so `GoToLobbyOnTournamentExpireStateMachineBehaviour`
+/// sees nothing to leave.
+class GoToLobbyOnTheHubsTournamentExpireStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override {
+    const auto& source = DataSource();
+    if (!source || !source->IsTournament() || source->IsFlashTournament()) return;
+    if (std::ranges::find(event.ExpiredTournamentIds(), source->GetTournamentId()) ==
+        event.ExpiredTournamentIds().end())
+      return;
+    PresentExpiryMessage(AppSharedStrings::TournamentHasExpired());
+  }
+  void AttachToEvents() override { Listen<Events::TournamentExpiredEvent>(this); }
+
+ private:
+  void HandleStateEntered() override { _listening = ListenWhileHeld(); }
+  void HandleStateExitedOrDestroyed() override { _listening.Reset(); }
+
+  Subscription _listening;  // while the state lasts
+};
+REGISTER_STATE_BEHAVIOUR(GoToLobbyOnTheHubsTournamentExpireStateMachineBehaviour, "bingo_room");
 
 /// Leaves a flash tournament's room, without a word, when a flash tournament ends. A round that has
 /// been dealt is paid for and is played out first: leaving would throw it away, its daubs unpaid.
