@@ -126,6 +126,7 @@ const EventHandler<EventStateFinishedChangeEventMessage> kSeeEvent{SeeEvent};
 void FinishTask(Call& call, const EventTaskFinishedChangeEventMessage& event) {
   const auto found = FindEvent(call, event.eventId);
   if (!found) throw Refusal(Format("No event {0}.", event.eventId));
+  CheckLevel(call, *found);
   auto& progress = ProgressOf(call, event.eventId);
   if (progress.currentTaskId != event.taskIndex)
     throw Refusal(Format("Event {0} is at task {1}, not {2}.", event.eventId,
@@ -165,6 +166,7 @@ void StoreChestPayouts(Call& call, const OpenChestsChangeEventMessage& event) {
     if (drop.payoutsEarned.empty()) continue;
     const auto found = FindEvent(call, drop.eventId);
     if (!found) throw Refusal(Format("No event {0}.", drop.eventId));
+    CheckLevel(call, *found);
     const int64_t now = call.Now();
     if (found->eventMessage->startTime > now || found->eventMessage->endTime < now - 300)
       throw Refusal(Format("Event {0} isn't running.", drop.eventId));
@@ -231,6 +233,12 @@ Ref<BingoEventMessage> FindEvent(Call& call, int eventId) {
     if (event && event->eventMessage && event->eventMessage->eventId == eventId) return event;
   }
   return nullptr;
+}
+
+void CheckLevel(Call& call, const BingoEventMessage& event) {
+  const int opens = event.eventMessage ? event.eventMessage->minLevel : 0;
+  if (call.User().level < opens)
+    throw Refusal(Format("Event {0} opens at level {1}.", event.eventMessage->eventId, opens));
 }
 
 Ref<BingoEventMessage> RunningEvent(Call& call, EventTaskType kind) {

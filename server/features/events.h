@@ -32,6 +32,9 @@ void Rotate(Call& call);
 /// last, within the hour, for the change events that were queued while it ran; else nothing.
 Ref<BingoEventMessage> RunningEvent(Call& call, EventTaskType kind);
 Ref<BingoEventMessage> FindEvent(Call& call, int eventId);
+/// A `Refusal` unless the player has reached the level at which the event opens: the client takes
+/// no part in an event before it, so below it nothing of the event is the player's to earn.
+void CheckLevel(Call& call, const BingoEventMessage& event);
 /// What the chests of an opening that the deal seeds drop for an event's task, as the client draws
 /// it: each chest's own seed for the event rolls 0 to 99 against the task's drop rate, and a chest
 /// that drops picks one of `candidates` (what the task still needs, in needed order) and takes it

@@ -210,6 +210,7 @@ void ScoreRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   const auto event = Events::FindEvent(call, score->promotionEventId);
   if (!event || KindOf(*event) == Kind::None)
     throw Refusal(Format("No global event {0}.", score->promotionEventId));
+  Events::CheckLevel(call, *event);
   CheckRoundTime(call, round, *event);
   const int64_t bound = MostRoundPoints(call, round, *event);
   if (score->pointsEarned < 0 || score->pointsEarned > bound) {

@@ -178,6 +178,7 @@ void ApplyDraw(Call& call, UserTaskChainProgressMessage& progress,
 void UpdateTaskChain(Call& call, const UpdateTaskChainChangeEventMessage& event) {
   UserTaskChainProgressMessage* progress = Chain(call);
   if (!progress) throw Refusal("No task chain runs.");
+  Events::CheckLevel(call, *Events::RunningEvent(call, EventTaskType::TaskChain));
   if (event.eventId != progress->eventId) throw Refusal("The chain belongs to another event.");
 
   if (event.shouldAdvanceToNextTask) {

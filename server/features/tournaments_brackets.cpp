@@ -368,6 +368,9 @@ const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kRecordFlashR
 /// Ordinary rounds, and regular tournament rounds, add their score to the super bracket.
 void AddSuperScore(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   if (!round.superTournamentScore || round.superTournamentScore->bracketId <= 0) return;
+  // The client scores a round for the bracket only from the level at which the brackets open.
+  if (const int opens = call.Get(kSuperTemplate).minLevel; call.User().level < opens)
+    throw Refusal(Format("The super tournament opens at level {0}.", opens));
   RefreshSuper(call);
   auto& data = call.Edit(kSuper);
   if (round.superTournamentScore->bracketId != data.bracketId) return;

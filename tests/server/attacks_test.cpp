@@ -547,6 +547,11 @@ class SeededDrawAttack : public LocalServerTest {
  protected:
   static constexpr int kCardsTemplate = 101;  // target 10, spread 2, groups 1 and 2
 
+  /// At the level at which the chain and the words open.
+  SeededDrawAttack() {
+    server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 8; });
+  }
+
   Ref<UserTaskChainProgressMessage> Chain() {
     Ref<UserTaskChainProgressMessage> chain;
     server->WithPlayer(server->PlayerOf("phone"),

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -14,8 +15,11 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/features/task_chain_events.gen.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
 #include "server/features/chests.h"
 #include "server/features/round_completion.h"
+#include "server/features/task_chains.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
 #include "tests/server/local_server_test.h"
@@ -29,15 +33,20 @@ constexpr int kCoins = 1;
 constexpr int kKeys = 4;
 constexpr int kRoom = 1;
 
-/// A player logged in during the sample rotation, with its words event.
+/// A player logged in during the sample rotation, with its words event, at the level that opens
+/// every event but the global one, which opens for them too (the sample data runs it for no one).
 class EventsServerTest : public LocalServerTest {
  protected:
   EventsServerTest() {
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      call.User().level = kEveryEventsLevel;
       words = CopyOf(*Events::RunningEvent(call, EventTaskType::WordsOfTheWeek));
+      Events::RunningEvent(call, EventTaskType::GlobalEvent)->eventMessage->minLevel = 1;
       global = CopyOf(*Events::RunningEvent(call, EventTaskType::GlobalEvent));
     });
   }
+
+  static constexpr int kEveryEventsLevel = 8;
 
   void StartRound() {
     const auto start = New<GenerateAndStartBingoGameMessage>();
@@ -184,6 +193,97 @@ TEST_F(EventsServerTest, AFinishedTaskPaysOnceAndSeenBitsOnlyGrow) {
 
 /// A one-card round of 1,200 coins and 60 experience, with one bingo, that reports these points
 /// for the global event, ended at that time.
+Ref<CompleteBingoGameChangeEventMessage> ScoredRound(int eventId, int points, int64_t ended);
+
+// The client takes part in an event only from the level at which it opens, so below it nothing of
+// the event is the player's to earn: a words task finished (2,000 coins and 3 gems, every run of
+// three hours), a letter from a chest, a global event's points, a task chain's draw and a super
+// bracket's score (whose prizes, up to 3,000 coins and 3 power-ups, came every hour) are each
+// refused a level short and taken at it. Before, a new player was paid them all.
+TEST_F(EventsServerTest, AnEventPaysNoPlayerBelowTheLevelAtWhichItOpens) {
+  const auto setLevel = [&](int level) {
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) { call.User().level = level; });
+  };
+  ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 1)));
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    auto& task = *Events::FindEvent(call, Id(words))->tasks.front();
+    task.payerDropRate = task.nonPayerDropRate = 100;
+    Events::FindEvent(call, Id(global))->eventMessage->minLevel = 5;
+  });
+  const struct {
+    const char* what;
+    int opens;
+    std::function<Ref<IChangeEvent>()> event;
+  } kCases[] = {
+      {"a letter from a chest", words->eventMessage->minLevel,
+       [&]() -> Ref<IChangeEvent> {
+         WinChests(kRoom, 1);
+         std::vector<std::string> drawn;
+         server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+           const Chests::DrawnOpening opening{
+               .round = {.roomId = kRoom,
+                         .ballTrain = CompletedRound::Deal(call).ballTrain,
+                         .userId = call.User().id}};
+           drawn =
+               Events::DrawnDrops(opening, 1, Id(words), 100,
+                                  Events::FindEvent(call, Id(words))->tasks.front()->payoutsNeeded);
+         });
+         return Chest(drawn);
+       }},
+      {"a words task finished", words->eventMessage->minLevel,
+       [&]() -> Ref<IChangeEvent> {
+         server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+           auto& task = *Events::FindEvent(call, Id(words))->tasks.front();
+           task.payoutsOwned = task.payoutsNeeded;
+         });
+         return Finished(0);
+       }},
+      {"a global event's points", 5,
+       [&]() -> Ref<IChangeEvent> {
+         StartRound();
+         return ScoredRound(Id(global), 1000, now);
+       }},
+      {"a task chain's draw", 6,
+       [&]() -> Ref<IChangeEvent> {
+         Ref<UpdateTaskChainChangeEventMessage> update;
+         server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+           const auto& chain = call.Edit(TaskChains::kProgress);
+           const auto& entry = *chain.taskProgress.front();
+           for (const auto& found : call.Get(TaskChains::kTemplates).values) {
+             if (found->id != entry.taskId) continue;
+             const TaskChains::Draw draw = TaskChains::DrawOf(call, *found, chain.eventId, 0, true);
+             update = New<UpdateTaskChainChangeEventMessage>(chain.eventId, 0);
+             update->taskId = entry.taskId;
+             update->target = draw.target;
+             update->rewardGroupId = draw.rewardGroupId;
+           }
+         });
+         return update;
+       }},
+      {"a super bracket's score", 4,
+       [&]() -> Ref<IChangeEvent> {
+         const auto super =
+             Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData");
+         StartRound();
+         auto round = ScoredRound(0, 0, now);
+         round->globalEventScore = nullptr;
+         round->superTournamentScore = New<SuperTournamentScoreMessage>();
+         round->superTournamentScore->bracketId = super ? super->bracketId : 0;
+         round->superTournamentScore->score = 100;
+         return round;
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    setLevel(c.opens - 1);
+    const Ref<IChangeEvent> event = c.event();
+    ASSERT_TRUE(event);
+    EXPECT_FALSE(Apply(event)) << "a level short";
+    setLevel(c.opens);
+    EXPECT_TRUE(Apply(event));
+  }
+}
+
 Ref<CompleteBingoGameChangeEventMessage> ScoredRound(int eventId, int points, int64_t ended) {
   auto round = New<CompleteBingoGameChangeEventMessage>();
   round->changeEventMessage = New<ChangeEventMessage>();

@@ -10,6 +10,7 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
@@ -27,6 +28,11 @@ constexpr int kTickets = 3;
 /// paying 500 coins (group 1) or 15 tickets (group 2).
 class TaskChainServerTest : public LocalServerTest {
  protected:
+  /// At the level at which the chain opens.
+  TaskChainServerTest() {
+    server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 6; });
+  }
+
   Ref<UserTaskChainProgressMessage> Chain() {
     Ref<UserTaskChainProgressMessage> chain;
     server->WithPlayer(server->PlayerOf("phone"),
