@@ -188,6 +188,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _besideOf = 0;
   _movingUnnamed = false;
   _waitsForItsAccount = false;
+  _queueAccount = 0;
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
   _cacheCopyPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.copy.pb";
   _accountPath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.account";
@@ -362,6 +363,10 @@ void ChangeEventController::GameContextUpdatedFromServer(const GameContextData& 
 void ChangeEventController::HandleLoginRequestSuccess(const Ref<IAPIRequest>&,
                                                       const Ref<ResponseMessage>&) {
   _hasLoggedIn = true;
+  // The account whose models the game plays on from now on, and whose events it numbers.
+  if (UserInfo::IsAvailable() && UserInfo::Instance()->Id() > 0 &&
+      !(LoginController::IsInstantiated() && LoginController::Instance()->forceTimedOutLogin))
+    _queueAccount = UserInfo::Instance()->Id();
   SettleTheEventsOfEachAccount();
   RestartTimer();
 }
@@ -389,6 +394,15 @@ void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& requ
     ResetPendingChangeEvents();
     // The rest of a long queue follows at once, rather than a batch at each tick of the timer.
     if (std::exchange(_hasMoreToSend, false) && !_cantSendOnTimer) FlushChangeEvents(false);
+  }
+  // A move's answer that opens another session is another account's: what the account that the
+  // device leaves queued while the move was on its way waits aside for it. One that throws the
+  // state out for a refused event of the same account drops what builds on it, as any does.
+  if (MovesTheDevice(*request) && response->callResult->clearLocalData &&
+      response->callResult->session &&
+      response->callResult->session->token != request->GetRequestMessage()->st) {
+    SetAsideWhatWasQueued();
+    _queueAccount = 0;  // until a login names the account that the device is on now
   }
   // What was queued meanwhile builds on the state that the server has just thrown out.
   if (response->callResult->clearLocalData)
@@ -696,8 +710,24 @@ bool ChangeEventController::RemoveKeptQueue() {
   return false;
 }
 
+void ChangeEventController::SetAsideWhatWasQueued() {
+  // What the account that the device leaves queued since the call that moved it, or sent in a
+  // batch whose answer will be taken by nobody now, waits aside for it as held events do: it goes
+  // when that account signs in on this device again, and the server passes over what it has.
+  if (_queueAccount < 1 || _settings->disableCECache) return;
+  if (_hasBeenInitialized) QueueConsequences();
+  std::vector<Ref<IChangeEvent>> unsent(_pendingChangeEvents.begin(), _pendingChangeEvents.end());
+  unsent.insert(unsent.end(), _changeEvents.begin(), _changeEvents.end());
+  if (unsent.empty() || !SetAside(_queueAccount, unsent)) return;
+  Log::Warning("Set aside {0} change events, {1}, of account {2}, which the device leaves",
+               Count(unsent), VersionsOf(unsent), _queueAccount);
+  _changeEvents = ChangeEventQueue(NextChangeEventVersion());
+}
+
 void ChangeEventController::ResetChangeEventController() {
   if (_holdingInThisRun) HoldWhatIsQueued(false);
+  SetAsideWhatWasQueued();
+  _queueAccount = 0;
   // Those held for an account that the device leaves now wait aside for it, as at a login that
   // names another.
   if (!_held.empty() && SetAside(_heldFor, _held)) {

@@ -128,6 +128,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// After a move whose answer was lost: what is queued, and what is queued from now on, waits
   /// for a login to name the account.
   void HoldUntilALoginNamesTheAccount();
+  /// Before another account's state replaces this one's: what is queued or on its way, unconfirmed,
+  /// waits aside for the account that the last login named.
+  void SetAsideWhatWasQueued();
   /// Takes what is queued into the held events; for a login, numbering waits for its answer.
   void HoldWhatIsQueued(bool forTheLogin);
   void KeepTheirAccount();
@@ -193,6 +196,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// A start found the file that names an account, and nothing unsent: the models kept may be
   /// that account's, which the device may have left, until the login names its account.
   bool _waitsForItsAccount = false;
+  /// The account that the last login named, whose events the queue numbers; 0 before it.
+  int32_t _queueAccount = 0;
   std::shared_ptr<DeviceFlushes> _flushes;
   bool _hasBeenInitialized = false;  // the starting version is known
   uint32_t _storeGeneration = 0;     // resets so far

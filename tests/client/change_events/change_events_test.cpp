@@ -826,6 +826,31 @@ TEST_F(AccountMovesTest, ASignOutCutShortWithNothingUnsentShowsNoneOfTheSignedOu
   EXPECT_EQ(UserInfo::Instance()->Id(), own);
 }
 
+/// A sign-out heard, with a tick of the lent account queued while it was on its way: the game
+/// starts afresh on the device's own account, and the lent account must still take the tick, once,
+/// when the device comes back to it; the own account never.
+TEST_F(AccountMovesTest, WhatIsQueuedWhileAMoveIsOnItsWayOutlivesTheSwitch) {
+  const int lent = server.PlayerId();
+  const int own = server.Game().PlayerOf("own account, heard");
+  const int64_t before = TicksOf(lent);
+  LendTo(lent, own, "lent, heard");
+  InStepWith(lent, own);
+  Events().SetCantSendOnTimer(true);
+  SignOut("lent, heard");
+  QueueEvent(Tick());
+  Settle();
+  ASSERT_EQ(server.PlayerId(), own);
+  StartAfreshOnTheDevicesAccount();
+  EXPECT_EQ(TicksOf(own), 0) << "The device's own account took the signed-out one's event.";
+  RestartClient();
+  Flush();
+
+  BackOnTheLentAccount({.lent = lent, .own = own, .before = before});
+  EXPECT_EQ(TicksOf(lent) - before, 1)
+      << "The tick queued while the sign-out was on its way was lost.";
+  EXPECT_EQ(TicksOf(own), 0);
+}
+
 /// Events set aside for an account may wait months for it to come back to the device, with nothing
 /// else holding them. Their file damaged meanwhile, in any of the ways a disk damages one, the
 /// account still takes them once when it comes back.
