@@ -1,4 +1,6 @@
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
+#include "game/bingo/pathfinding/character_walker.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
 #include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
 #include "game/bingo/pathfinding/pathfinding_card_animation_criteria_notifier.h"
@@ -191,20 +193,6 @@ TEST_F(PathfindingRoundTest, TheCardsAnimationsHoldNothingBackWhileNoWalkIsShown
   EXPECT_TRUE(notifier->IsCriteriaMet());
 }
 
-/// A walker on screen that is busy with a step for as long as the test says.
-class BusyWalker final : public IPathfindingCharacterMoveHandler {
- public:
-  bool IsProcessingCommand() const override { return busy; }
-  bool CanExecuteCommand() const override { return false; }
-  Core::IntVector2 StartPosition() const override { return {}; }
-  void SetStartPosition(Core::IntVector2) override {}
-  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>&) override {}
-  Core::IntVector2 PauseMovement() override { return {}; }
-  void ResumeMovement(Core::IntVector2) override {}
-
-  bool busy = false;
-};
-
 /// Makes two notifiers for the first card while the round is being set up, as a component that
 /// waits for the card's walks would, and disposes of the second at once.
 class NotifierMaker final : public Core::IHook<IBingoGame, std::vector<Ref<GameCard>>> {
@@ -254,20 +242,28 @@ TEST_F(PathfindingRoundTest, TheCardsAnimationsSpeakUpForTheirOwnWalksAndPagesUn
   cards->ActivePageUpdated();
   EXPECT_EQ(updates, 3);
 
-  // A figure on screen busy with its walk holds the criterion while its card is shown.
-  const auto walker = New<BusyWalker>();
-  own->SetMoveHandler(walker);
-  walker->busy = true;
-  EXPECT_EQ(notifier->IsCriteriaMet(), !cards->IsCardIndexInActivePage(0));
-  walker->busy = false;
+  // A figure walking a path queued for it holds nothing back while its card isn't on the page
+  // shown, which in a round without views none is; its walk's start and end are told all the same.
+  const Ref<SceneObject> figure = Instantiate(*Resources::Load<SceneObject>("pathfinder_bearer"));
+  own->SetMoveHandler(figure->GetComponent<PathfindingCharacterMoveHandlingBehaviour>());
+  own->StartMovement({0, 0});  // as the character's tile view does once it shows
+  PathfindingCharacterPath path;
+  for (const int row : {0, 1, 2}) path.AddPosition({0, row});
+  own->QueuePath(path);
+  ASSERT_FALSE(cards->IsCardIndexInActivePage(0));
+  EXPECT_TRUE(own->IsProcessingPath());
   EXPECT_TRUE(notifier->IsCriteriaMet());
+  RunSeconds(10);
+  EXPECT_FALSE(own->IsProcessingPath()) << "the walk is over";
+  EXPECT_EQ(updates, 5) << "its start and its end were told";
+  Destroy(figure);
 
   notifier->Dispose();
   EXPECT_EQ(cards->ActivePageUpdated.Size(), pageListeners - 1);
   EXPECT_EQ(own->CharacterPathStarted.Size(), pathListeners - 1);
   own->CharacterPathEnded(own, nullptr);
   cards->ActivePageUpdated();
-  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(updates, 5);
   EXPECT_EQ(strayUpdates, 0) << "disposed before the setup ended, it never listened";
 }
 
