@@ -105,20 +105,30 @@ class FixtureReward final : public IUserTournamentRewardData {
 /// A flash bracket's prizes for 4th place in the winning team.
 class FixtureFlashReward final : public IUserFlashTournamentRewardData {
  public:
+  /// A bracket that the rivals won, as the server tells of it: no team prize and no description.
+  static Ref<FixtureFlashReward> Lost() {
+    auto reward = New<FixtureFlashReward>();
+    reward->won = false;
+    return reward;
+  }
+
   int BracketId() const override { return 9; }
   int Rank() const override { return 4; }
-  bool IsWinningTeam() const override { return true; }
+  bool IsWinningTeam() const override { return won; }
   std::string TournamentNameColor() const override { return "#FF6B2B"; }
   std::string TournamentName() const override { return "Comet"; }
   std::string TournamentNameTitle() const override { return "Comet"; }
-  std::string RewardDescription() const override { return "Your team won the bracket!"; }
+  std::string RewardDescription() const override { return won ? "Your team won the bracket!" : ""; }
   RewardList GetTeamRewardsForDisplay() const override {
+    if (!won) return {};
     return {New<Rewards::CurrencyReward>(2, 10)};
   }
   RewardList GetIndividualRewardsForDisplay() const override {
     return {New<Rewards::CurrencyReward>(1, 1000), New<Rewards::CurrencyReward>(3, 5)};
   }
   bool CollectRewards() override { return true; }
+
+  bool won = true;
 };
 
 /// The regular side of the router over the fixture: it starts every match it is asked to.
@@ -687,6 +697,36 @@ TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {
   player.Wait(0.5);
   player.Screenshot("tournament_flash_collect");
   EXPECT_EQ(player.Read("flash_tournament_collect_reward_dialog/Panel/Body/Rank/Value"), "4th");
+  EXPECT_TRUE(player.SeesNo("flash_tournament_collect_reward_dialog/Panel/Body/Team/Lost"));
+}
+
+// A bracket that the rivals won: the team's panel says that there is no team prize, in place of an
+// empty panel, and the player's own prize shows beside it. The dialog, kept, shows the team's
+// prizes again for a bracket that the team won.
+TEST_F(TournamentScreensJourney, ALostBracketsPrizesSayTheRivalsWonInPlaceOfAnEmptyTeamPrize) {
+  constexpr char kTeam[] = "flash_tournament_collect_reward_dialog/Panel/Body/Team";
+  const auto present = [](const Ref<FixtureFlashReward>& reward) {
+    FlashTournamentRewardViewController::Present(
+        New<FlashTournamentRewardViewController>(
+            New<FlashTournamentRewardViewDataSource>(reward, "Super tournament"),
+            New<SuperTournamentRewardViewDelegate>(9), "female"),
+        UI::ViewPresentation::Immediate);
+  };
+  present(FixtureFlashReward::Lost());
+  player.WaitFor("flash_tournament_collect_reward_dialog");
+  player.Wait(0.6);
+  player.Screenshot("tournament_flash_collect_lost");
+  EXPECT_TRUE(player.SeesText("The rivals won this bracket, so there is no team prize this time."));
+  EXPECT_TRUE(player.SeesNo(std::string(kTeam) + "/Rewards"));
+  EXPECT_TRUE(player.Sees("flash_tournament_collect_reward_dialog/Panel/Body/Mine/Lose"));
+  player.Tap("flash_tournament_collect_reward_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("flash_tournament_collect_reward_dialog");
+
+  present(New<FixtureFlashReward>());
+  player.WaitFor("flash_tournament_collect_reward_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(std::string(kTeam) + "/Rewards"));
+  EXPECT_TRUE(player.SeesNo(std::string(kTeam) + "/Lost"));
 }
 
 }  // namespace
