@@ -374,9 +374,15 @@ void ChangeEventController::HandleLoginRequestSuccess(const Ref<IAPIRequest>&,
 void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                     const Ref<ResponseMessage>& response) {
   // Its answer is heard: the device is where the answer says, and whoever handles a move resets
-  // the queue for the next account before the next frame.
-  // While the queue's file is another account's, the file names them, whatever this call did.
-  if (MovesTheDevice(*request) && !KeepsBesideTheirs()) ForgetTheirAccount();
+  // the queue for the next account before the next frame. One that opens another session is
+  // another account's: until the reset has followed, the models kept are still the account's that
+  // the device left, and the file that names it stays, so that a start after a kill waits for its
+  // login rather than show them. While the queue's file is another account's, the file names
+  // them, whatever this call did.
+  const bool movedAway = MovesTheDevice(*request) && response->callResult->clearLocalData &&
+                         response->callResult->session &&
+                         response->callResult->session->token != request->GetRequestMessage()->st;
+  if (MovesTheDevice(*request) && !movedAway && !KeepsBesideTheirs()) ForgetTheirAccount();
   if (MovesTheDevice(*request)) HeardTheMove();
   if (request == _carrier && !response->callResult->clearLocalData &&
       !_pendingChangeEvents.IsEmpty() &&
@@ -395,12 +401,10 @@ void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& requ
     // The rest of a long queue follows at once, rather than a batch at each tick of the timer.
     if (std::exchange(_hasMoreToSend, false) && !_cantSendOnTimer) FlushChangeEvents(false);
   }
-  // A move's answer that opens another session is another account's: what the account that the
-  // device leaves queued while the move was on its way waits aside for it. One that throws the
-  // state out for a refused event of the same account drops what builds on it, as any does.
-  if (MovesTheDevice(*request) && response->callResult->clearLocalData &&
-      response->callResult->session &&
-      response->callResult->session->token != request->GetRequestMessage()->st) {
+  // What the account that the device leaves queued while the move was on its way waits aside for
+  // it. An answer that throws the state out for a refused event of the same account drops what
+  // builds on it, as any does.
+  if (movedAway) {
     SetAsideWhatWasQueued();
     _queueAccount = 0;  // until a login names the account that the device is on now
   }

@@ -851,6 +851,25 @@ TEST_F(AccountMovesTest, WhatIsQueuedWhileAMoveIsOnItsWayOutlivesTheSwitch) {
   EXPECT_EQ(TicksOf(own), 0);
 }
 
+/// A sign-out heard, and the game killed before the signed-out account's kept models are gone: the
+/// start must not show them, since the device is on another account now.
+TEST_F(AccountMovesTest, AKillAfterAMoveIsHeardShowsNoneOfTheAccountLeft) {
+  const int lent = server.PlayerId();
+  const int own = server.Game().PlayerOf("own account, heard and killed");
+  LendTo(lent, own, "lent, heard and killed");
+  SignOut("lent, heard and killed");
+  Settle();
+  ASSERT_EQ(server.PlayerId(), own);
+  CrashEngine();
+
+  EXPECT_FALSE(StartOffline()) << "The start played on the signed-out account's models.";
+  ASSERT_TRUE(LogIn());
+  Flush();
+  EXPECT_EQ(UserInfo::Instance()->Id(), own);
+  RestartClient();
+  EXPECT_EQ(UserInfo::Instance()->Id(), own);
+}
+
 /// Events set aside for an account may wait months for it to come back to the device, with nothing
 /// else holding them. Their file damaged meanwhile, in any of the ways a disk damages one, the
 /// account still takes them once when it comes back.
