@@ -69,6 +69,23 @@ TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
   EXPECT_TRUE(ObjectPoolFactory::GetObjectPool()->HasObject("loading_spinner.prefab"));
 }
 
+// A picture asked for in place of one still on its way keeps its spinner until it arrives itself:
+// the earlier one, landing first, takes away only its own.
+TEST_F(SpritesTest, ASpinnerStaysUntilItsOwnPictureArrives) {
+  const std::filesystem::path file = DataFolder() / "picture.png";
+  Bitmap(3, 2).SavePng(file);
+  Answer("news", HttpResponse::Reply(200, Files::Read(file).value()));
+  AsyncLoadSpriteFromURL(image, "https://news/picture.png", record, true);
+  AsyncLoadSprite(image, "wave", record, true);
+  EXPECT_EQ(image->Owner().ChildCount(), 1);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+  EXPECT_EQ(image->Owner().ChildCount(), 1) << "the spinner of the picture still on its way";
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  EXPECT_THAT(results, ElementsAre(false, true));
+  EXPECT_EQ(image->GetSprite()->Name(), "wave");
+  EXPECT_EQ(image->Owner().ChildCount(), 0);
+}
+
 // An image used again for another picture, or for none, keeps it even when the one asked for
 // before arrives later: that one answers that it was not applied. A packed picture asked for
 // meanwhile shows at once, though the load it replaced had hidden the image.

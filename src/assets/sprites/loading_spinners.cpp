@@ -12,38 +12,54 @@ constexpr char kLoadingSpinnerPoolKey[] = "loading_spinner.prefab";
 constexpr char kSpinnerAssetKey[] = "LoadingSpinner.prefab";
 constexpr int kSpareSpinners = 10;
 
-/// The spinner is empty until its template has loaded.
-Static<OrderedMap<Ref<Component>, Ref<SceneObject>>> imagesWithActiveLoadingSpinnerLoads;
+/// A component's spinner, which is empty until its template has loaded, and the number of the load
+/// that put it up.
+struct Shown {
+  Ref<SceneObject> spinner;
+  uint64_t number = 0;
+};
 
-bool LacksSpinner(const Ref<Component>& component) {
-  const Ref<SceneObject>* spinner = imagesWithActiveLoadingSpinnerLoads->Find(component);
-  return component && spinner && !*spinner;
+Static<OrderedMap<Ref<Component>, Shown>> imagesWithActiveLoadingSpinnerLoads;
+Static<uint64_t> spinnersAsked;
+
+/// Whether the load of that number still waits for its spinner's template.
+bool LacksSpinner(const Ref<Component>& component, uint64_t number) {
+  const Shown* shown = imagesWithActiveLoadingSpinnerLoads->Find(component);
+  return component && shown && shown->number == number && !shown->spinner;
 }
 
-Routine GetLoadingSpinnerPrefabCoroutine(Ref<Component> component) {
+Routine GetLoadingSpinnerPrefabCoroutine(Ref<Component> component, uint64_t number) {
   const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(kSpinnerAssetKey);
   co_await request;
   const Ref<SceneObject> prefab = request->Asset<SceneObject>();
-  if (!prefab || !LacksSpinner(component)) co_return;
+  if (!prefab || !LacksSpinner(component, number)) co_return;
   const Ref<SceneObject> spinner = Instantiate(*prefab, &component->Owner());
-  (*imagesWithActiveLoadingSpinnerLoads)[component] = spinner;
+  (*imagesWithActiveLoadingSpinnerLoads)[component].spinner = spinner;
 }
 
 }  // namespace
 
-void AddLoadingSpinner(const Ref<Component>& component) {
+uint64_t AddLoadingSpinner(const Ref<Component>& component) {
+  RemoveLoadingSpinner(component);
+  const uint64_t number = ++*spinnersAsked;
   const Ref<SceneObject> spare = ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
       &component->Owner(), kLoadingSpinnerPoolKey);
-  (*imagesWithActiveLoadingSpinnerLoads)[component] = spare;
-  if (!spare) CoroutineHelper::StartCoroutine(GetLoadingSpinnerPrefabCoroutine(component));
+  (*imagesWithActiveLoadingSpinnerLoads)[component] = {spare, number};
+  if (!spare) CoroutineHelper::StartCoroutine(GetLoadingSpinnerPrefabCoroutine(component, number));
+  return number;
 }
 
 void RemoveLoadingSpinner(const Ref<Component>& component) {
-  const Ref<SceneObject> spinner = imagesWithActiveLoadingSpinnerLoads->GetOr(component);
+  const Ref<SceneObject> spinner = imagesWithActiveLoadingSpinnerLoads->GetOr(component).spinner;
   imagesWithActiveLoadingSpinnerLoads->Remove(component);
   if (!spinner) return;
   IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(), spinner,
                                        kLoadingSpinnerPoolKey, kSpareSpinners);
+}
+
+void RemoveLoadingSpinner(const Ref<Component>& component, uint64_t number) {
+  const Shown* shown = imagesWithActiveLoadingSpinnerLoads->Find(component);
+  if (shown && shown->number == number) RemoveLoadingSpinner(component);
 }
 
 }  // namespace Tarnix::Core::LoadingSpinners

@@ -1,5 +1,6 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "assets/downloads/download_manager.h"
@@ -148,11 +149,13 @@ Ref<PictureLoad> LoadTextureImageSprite(const Picture& picture) {
   return load;
 }
 
-/// Calls back with nothing when the component is gone by then.
+/// Calls back with nothing when the component is gone by then. A load asked for onto the component
+/// after this one takes its place, and this one's end leaves that one's spinner alone.
 Routine LoadImageSpriteCoroutine(Ref<Component> component, Picture picture, DataCallback callback) {
   LoadingSpinners::RemoveLoadingSpinner(component);
+  std::optional<uint64_t> spinner;
   if (picture.shouldAddLoadingSpinner && ImageNeedsDownload(picture))
-    LoadingSpinners::AddLoadingSpinner(component);
+    spinner = LoadingSpinners::AddLoadingSpinner(component);
 
   Ref<SpriteData> data = state->cachedURLSprites.GetOr(picture.spriteNameOrUrl);
   if (!data) {
@@ -160,7 +163,7 @@ Routine LoadImageSpriteCoroutine(Ref<Component> component, Picture picture, Data
     co_await load;
     data = load->data;
   }
-  LoadingSpinners::RemoveLoadingSpinner(component);
+  if (spinner) LoadingSpinners::RemoveLoadingSpinner(component, *spinner);
   callback(component ? data : nullptr);
 }
 
