@@ -113,14 +113,21 @@ std::string ToString(const AmountList& amountList) {
 }
 
 AmountList CombineAmountList(AmountList amountList, const AmountList& addedList) {
+  // An added amount that joins the list as it stands is still the added list's own (and perhaps a
+  // server message's): should a later line of its currency gain into it, it is copied first.
+  const size_t ownLines = amountList.size();
   for (const auto& added : addedList) {
     const auto gainer = std::ranges::find_if(
         amountList, [&](const auto& amount) { return amount->CanGain(*added); });
     if (gainer == amountList.end()) {
       amountList.push_back(added);
-    } else {
-      (*gainer)->Gain(*added);
+      continue;
     }
+    if (static_cast<size_t>(gainer - amountList.begin()) >= ownLines &&
+        std::ranges::find(addedList, *gainer) != addedList.end()) {
+      *gainer = New<GameCurrencyAmount>((*gainer)->CurrencyId(), (*gainer)->Amount());
+    }
+    (*gainer)->Gain(*added);
   }
   return amountList;
 }

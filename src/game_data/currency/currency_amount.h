@@ -104,6 +104,7 @@ std::string GetFormattedAmountString(const ICurrencyAmount& amount, std::string_
 std::string ToString(const AmountList& amountList);
 
 /// Each added amount is gained, in place, by the first of the list that can; else it is appended.
+/// The added amounts keep their values.
 AmountList CombineAmountList(AmountList amountList, const AmountList& addedList);
 /// New amounts with the hooked values baked in, and no hooks.
 AmountList CopyAmountList(const AmountList& amountList);

@@ -83,6 +83,18 @@ TEST_F(CurrencyTest, RewardsAddIntoNewRewardsAndOnlyACostSetsRequireAll) {
   EXPECT_EQ(LinesOf(sum->CurrencyAmounts()), (Lines{{1, 13}, {2, 5}, {3, 2}, {1, -4}}));
   EXPECT_EQ(LinesOf(reward.CurrencyAmounts()), (Lines{{1, 10}, {2, 5}}));
   EXPECT_EQ(LinesOf(added.CurrencyAmounts()), (Lines{{1, 3}, {3, 2}, {1, -4}}));
+  // Two lines of a new currency make one in the sum; the reward that brought them keeps both, and
+  // so does the server's message that it was read from.
+  const auto twice = Group({{3, 2}, {3, 4}});
+  const GameCurrencyReward addedTwice(twice);
+  EXPECT_EQ(LinesOf(reward.AddReward(addedTwice)->CurrencyAmounts()),
+            (Lines{{1, 10}, {2, 5}, {3, 6}}));
+  EXPECT_EQ(LinesOf(addedTwice.CurrencyAmounts()), (Lines{{3, 2}, {3, 4}}));
+  EXPECT_EQ(twice->currencyAmounts[0]->amount, 2);
+  const GameCurrencyCost price(Group({{1, 10}}));
+  const GameCurrencyCost extras(twice);
+  EXPECT_EQ(LinesOf(price.AddCost(extras)->CurrencyAmounts()), (Lines{{1, 10}, {3, 6}}));
+  EXPECT_EQ(LinesOf(extras.CurrencyAmounts()), (Lines{{3, 2}, {3, 4}}));
   EXPECT_FALSE(IsValid(NullCurrencyReward::Instance()->AddReward(reward)));
   EXPECT_FALSE(IsValid(GameCurrencyReward::CreateGameCurrencyReward(nullptr)));
 
