@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/lists.h"
 #include "base/log.h"
 #include "base/static.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
@@ -12,8 +13,10 @@
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/gl_texture.h"
 #include "engine/graphics/screen.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/shader_globals.h"
 #include "engine/graphics/texture.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_object.h"
@@ -165,25 +168,60 @@ void DebugShadersView::resetShaders(const Ref<Camera>& camera) {
   if (camera) camera->SetReplacementShader(nullptr);
 }
 
+namespace {
+
+/// Each of its levels filled with a colour of its own and sent to the device as it is, not worked
+/// out from the level above, so that a drawing shows which level it was sampled from.
+class MipColorsTexture final : public Texture {
+ public:
+  static constexpr int kSize = 32;
+
+  MipColorsTexture() : Texture(kSize, kSize) {
+    // Blue, light blue, white, orange, red orange and red, each with its own alpha.
+    constexpr std::array<Color, 6> kColors{{{0, 0, 1, 0.8f},
+                                            {0, 0.5f, 1, 0.4f},
+                                            {1, 1, 1, 0},
+                                            {1, 0.7f, 0, 0.2f},
+                                            {1, 0.3f, 0, 0.6f},
+                                            {1, 0, 0, 0.8f}}};
+    for (int level = 0; level < Count(kColors) && kSize >> level >= 1; ++level) {
+      const int side = kSize >> level;
+      _levels.emplace_back(side, side, Color32::From(kColors[level]));
+    }
+    SetFilter(TextureFilter::Mipmapped);
+    SetPixels(0, 0, kSize, kSize, Bytes(_levels.front()));
+  }
+
+  GlTexture& Uploaded() override {
+    if (_device && _device->IsOnCurrentDevice()) return *_device;
+    _device = std::make_unique<GlTexture>(kSize, kSize, TextureFormat::Rgba8, Count(_levels) - 1);
+    _device->BlendBetweenMipmaps();
+    _device->Upload(0, kSize, Bytes(_levels.front()));
+    for (int mipmap = 1; mipmap < Count(_levels); ++mipmap) {
+      std::vector<uint8_t> bytes(Bytes(_levels[mipmap]).begin(), Bytes(_levels[mipmap]).end());
+      _device->UploadMipmapInPlace(mipmap, bytes);
+    }
+    _device->MarkMipmapsUploaded();
+    return *_device;
+  }
+
+ private:
+  static std::span<const uint8_t> Bytes(const Bitmap& level) {
+    return {reinterpret_cast<const uint8_t*>(level.pixels.data()),
+            level.pixels.size() * sizeof(Color32)};
+  }
+
+  std::vector<Bitmap> _levels;
+  std::unique_ptr<GlTexture> _device;
+};
+
+}  // namespace
+
 Ref<Texture> DebugShadersView::CreateMipColorsTexture() {
   if (*mipColorsTexture) return *mipColorsTexture;
-  constexpr int kSize = 32;
-  // Blue, light blue, white, orange, red orange and red, each with its own alpha.
-  constexpr std::array<std::array<float, 4>, 6> kColors{{{0, 0, 1, 0.8f},
-                                                         {0, 0.5f, 1, 0.4f},
-                                                         {1, 1, 1, 0},
-                                                         {1, 0.7f, 0, 0.2f},
-                                                         {1, 0.3f, 0, 0.6f},
-                                                         {1, 0, 0, 0.8f}}};
-  const auto texture = New<Texture>(kSize, kSize);
-  std::vector<uint8_t> bytes;
-  for (int i = 0; i < kSize * kSize; ++i) {
-    for (const float channel : kColors[0]) bytes.push_back(static_cast<uint8_t>(channel * 255));
-  }
-  texture->SetPixels(0, 0, kSize, kSize, bytes);
-  texture->SetFilter(TextureFilter::Mipmapped);
-  *mipColorsTexture = texture;
-  return texture;
+  *mipColorsTexture = New<MipColorsTexture>();
+  ShaderGlobals::SetTexture(kGlobalTexelTextureName, *mipColorsTexture);
+  return *mipColorsTexture;
 }
 
 // The rebuild visualiser.

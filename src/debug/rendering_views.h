@@ -61,10 +61,9 @@ class DebugShadersView final : public Behaviour {
   static void overrideShaders(const Ref<Camera>& camera, const char* shader);
   void resetShaders(const Ref<Camera>& camera);
 
-  /// A 32-texel square in the first of the level colours, made once; our textures keep a single
-  /// level (the device makes the mipmaps below it), so the others are not drawn. Nor is it handed
-  /// to the shaders under `kGlobalTexelTextureName`: ours take no shared textures, and the texel
-  /// density shader works its colours out from the texture it draws.
+  /// A 32-texel square whose six levels each have a colour of their own, blended between as it is
+  /// drawn smaller; made once and handed to every shader under `kGlobalTexelTextureName`. The
+  /// buttons don't need it: the texel density shader works its colours out from what it draws.
   static Ref<Texture> CreateMipColorsTexture();
 
  private:

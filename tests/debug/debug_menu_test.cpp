@@ -15,8 +15,12 @@
 #include "debug/service_views.h"
 #include "debug/visual_logger.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/screen.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/shader_globals.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
@@ -28,6 +32,7 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -206,6 +211,50 @@ TEST_F(DebugMenuTest, TheShaderButtonsSwitchEachCamerasReplacement) {
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
   view->PressOverdrawUI();  // on again, not off
   EXPECT_EQ(ui->ReplacementShader(), overdraw);
+}
+
+class MipColorsTest : public EngineTest {
+ protected:
+  MipColorsTest() : EngineTest({.display = DisplayMode::Offscreen, .size = {64, 64}}) {}
+};
+
+// Drawn smaller, the texture of mip colours shows the colours its levels were filled with, not
+// ones worked out from the level above (the first level's blue all the way down), and blends the
+// two levels nearest the size it is drawn at: the orange of the fourth shows through the clear
+// third, where the nearer level alone would leave the background.
+TEST_F(MipColorsTest, TheTextureIsMadeOnceForEveryShaderAndBlendsItsLevelsAsFilled) {
+  const Ref<Texture> texture = DebugShadersView::CreateMipColorsTexture();
+  EXPECT_EQ(DebugShadersView::CreateMipColorsTexture(), texture);
+  EXPECT_EQ(ShaderGlobals::GetTexture(DebugShadersView::kGlobalTexelTextureName), texture);
+
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographicSize(32);
+  camera->Owner().SetPosition({32, 32, -100});
+  camera->SetBackgroundColor(kBlack);
+  const auto box = [&](Vector2 centre, float side) {
+    const Ref<SpriteRenderer> sprite = Spawn<SpriteRenderer>();
+    sprite->SetSprite(New<Sprite>(texture));
+    sprite->SetSize({side, side});
+    sprite->Owner().SetPosition({centre, 0});
+  };
+  box({16, 16}, 32);
+  box({48, 16}, 8);
+  box({48, 48}, 4);
+  const Bitmap screen = FrameRenderer::Instance().CaptureScreen();
+
+  // Over black: the colour times its alpha, and a share of it where a clear level blends in.
+  const auto hue = [&](int x, int y, Color colour) -> testing::AssertionResult {
+    const Color seen = screen.At(x, y).ToColor();
+    const float share = colour.b > 0 ? seen.b / colour.b : seen.r / colour.r;
+    const Color expected{colour.r * share, colour.g * share, colour.b * share, 1};
+    if (share > 0.1f && std::abs(seen.r - expected.r) < 0.02f &&
+        std::abs(seen.g - expected.g) < 0.02f && std::abs(seen.b - expected.b) < 0.02f)
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "found " << seen.r << ", " << seen.g << ", " << seen.b;
+  };
+  EXPECT_TRUE(hue(16, 16, {0, 0, 0.8f, 1}));      // its own size: the first level, blue
+  EXPECT_TRUE(hue(48, 16, {0, 0.2f, 0.4f, 1}));   // a quarter: the second, light blue
+  EXPECT_TRUE(hue(48, 48, {0.2f, 0.14f, 0, 1}));  // an eighth: the fourth, orange
 }
 
 // A canvas rebuilt for every frame stays dimmed; one left alone comes back once a frame rebuilds

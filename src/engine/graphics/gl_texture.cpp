@@ -23,9 +23,10 @@ bool AllOpaque(std::span<const uint8_t> rgba) {
   return true;
 }
 
-void SetSampling(TextureFilter filter, TextureWrap wrap) {
+void SetSampling(TextureFilter filter, TextureWrap wrap, bool blendMipmaps) {
   const GLint magnify = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-  const GLint minify = filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : magnify;
+  const GLint mipmapped = blendMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+  const GLint minify = filter == TextureFilter::Mipmapped ? mipmapped : magnify;
   const GLint edge = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
@@ -68,7 +69,7 @@ GlTexture::GlTexture(int width, int height, TextureFormat format, int mipmaps)
   } else {
     glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, rgba ? GL_RGBA8 : GL_R8, width, height);
   }
-  SetSampling(_filter, _wrap);
+  SetSampling(_filter, _wrap, _blendsMipmaps);
   if (rgba) return;
 
   // Premultiplied white: every channel reads the one byte.
@@ -237,13 +238,19 @@ void GlTexture::UploadMipmap(int mipmap, std::span<const uint8_t> bytes, uint8_t
                   bytes.data());
 }
 
+void GlTexture::BlendBetweenMipmaps() {
+  _blendsMipmaps = true;
+  _samplingStale = true;
+}
+
 void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
   glActiveTexture(GL_TEXTURE0 + unit);
   glBindTexture(GL_TEXTURE_2D, _name);
-  if (filter != _filter || wrap != _wrap) {
+  if (_samplingStale || filter != _filter || wrap != _wrap) {
     _filter = filter;
     _wrap = wrap;
-    SetSampling(filter, wrap);
+    _samplingStale = false;
+    SetSampling(filter, wrap, _blendsMipmaps);
   }
   if (filter == TextureFilter::Mipmapped && _mipmapsStale && _mipmaps > 0) {
     _mipmapsStale = false;

@@ -48,6 +48,9 @@ class GlTexture {
   void MarkMipmapsUploaded() { _mipmapsStale = false; }
   /// How many mipmaps there are room for below the texture.
   int Mipmaps() const { return _mipmaps; }
+  /// Drawn mipmapped, it blends the two mipmaps nearest the size it is drawn at rather than take
+  /// the nearer one alone.
+  void BlendBetweenMipmaps();
 
   /// Makes the mipmaps on the device if a mipmapped texture's texels changed since they were last
   /// made or uploaded: a texture drawn into, or glyphs' coverage.
@@ -94,6 +97,8 @@ class GlTexture {
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;
   bool _mipmapsStale = true;
+  bool _blendsMipmaps = false;
+  bool _samplingStale = false;  // the way it is sampled changed since it was last bound
   bool _opaque = false;
   // Of a texture that is partly translucent: the rows' runs of opaque texels that are at least
   // `kLeastOpaqueRun` long, each its first texel and the one after its last, row by row; a row's

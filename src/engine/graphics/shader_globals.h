@@ -7,6 +7,7 @@
 
 #include "base/geometry.h"
 #include "base/static.h"
+#include "engine/graphics/texture.h"
 
 namespace Tarnix {
 
@@ -23,8 +24,18 @@ class ShaderGlobals {
     return found->second;
   }
 
+  static void SetTexture(const std::string& name, Ref<Texture> texture) {
+    (*_textures)[name] = std::move(texture);
+  }
+  /// Null when none was set under that name.
+  static Ref<Texture> GetTexture(std::string_view name) {
+    const auto found = _textures->find(name);
+    return found == _textures->end() ? nullptr : found->second;
+  }
+
  private:
   static inline Static<std::map<std::string, Vector4, std::less<>>> _vectors;
+  static inline Static<std::map<std::string, Ref<Texture>, std::less<>>> _textures;
 };
 
 }  // namespace Tarnix
