@@ -156,6 +156,9 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
     player.WaitFor("mystery_puzzle_event_dialog");
     player.Wait(0.8);
     EXPECT_EQ(player.Sees("Art/Strike"), notice == EventNoticeTypeExpired);
+    // The ended puzzle's notice says so in its line too, not that chests hide its pieces.
+    EXPECT_EQ(player.SeesText("Chests hide the pieces"), notice == EventNoticeTypeIntro);
+    EXPECT_EQ(player.SeesText("Watch for the next puzzle!"), notice == EventNoticeTypeExpired);
     player.Screenshot(notice == EventNoticeTypeIntro ? "mystery_puzzle_intro"
                                                      : "mystery_puzzle_expired");
     player.Tap("Main");
