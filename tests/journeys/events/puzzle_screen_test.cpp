@@ -201,9 +201,10 @@ class DialogCloses final
   int heard = 0;
 };
 
-// Whoever waits for the main dialog hears its end however it ends: closed, refused while a twin
-// is held, or abandoned before it showed.
-TEST_F(PuzzleScreenJourney, EveryEndOfTheMainDialogIsHeardAlsoWhenItNeverShowed) {
+// Whoever waits for the main dialog hears its end once however it ends: closed, or abandoned
+// before it showed. One refused while its twin is held is heard when the twin ends, so that the
+// round's end doesn't go on while the twin is still to come.
+TEST_F(PuzzleScreenJourney, WhoeverWaitsForTheMainDialogHearsItsEndOnceAlsoWhenItNeverShowed) {
   using UI::ViewPresentation;
   StartViews();
   const auto closes = New<DialogCloses>();
@@ -212,13 +213,14 @@ TEST_F(PuzzleScreenJourney, EveryEndOfTheMainDialogIsHeardAlsoWhenItNeverShowed)
   const auto shown = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
   MysteryPuzzleTaskViewController::Present(shown, ViewPresentation::Immediate);
   player.WaitFor("mystery_puzzle_dialog");
-  MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(PuzzleEvent()),
-                                           ViewPresentation::Immediate);
-  EXPECT_EQ(closes->heard, 1) << "refused while its twin shows";
+  const auto refused = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+  MysteryPuzzleTaskViewController::Present(refused, ViewPresentation::Immediate);
+  EXPECT_EQ(refused->HowItEnded(), UI::ViewPresenter::Ending::Refused);
+  EXPECT_EQ(closes->heard, 0) << "refused while its twin shows: the twin tells";
   player.Wait(1);
   player.Tap("Main");
   player.WaitUntilGone("mystery_puzzle_dialog");
-  EXPECT_EQ(closes->heard, 2) << "closed";
+  EXPECT_EQ(closes->heard, 1) << "closed";
 
   // Behind a notice, it waits in the queue, and is given up there.
   MysteryPuzzleEventViewController::Present(
@@ -229,11 +231,36 @@ TEST_F(PuzzleScreenJourney, EveryEndOfTheMainDialogIsHeardAlsoWhenItNeverShowed)
   MysteryPuzzleTaskViewController::Present(waiting, ViewPresentation::Background);
   ASSERT_TRUE(waiting->Queued());
   waiting->Dismiss();
-  EXPECT_EQ(closes->heard, 3) << "abandoned";
+  EXPECT_EQ(closes->heard, 2) << "abandoned";
+  // One presented at once takes the place of one that waits, which ends unheard: the round's end,
+  // which presents it so, waits for it alone.
+  const auto queued = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+  MysteryPuzzleTaskViewController::Present(queued, ViewPresentation::Background);
+  const auto atOnce = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+  MysteryPuzzleTaskViewController::Present(atOnce, ViewPresentation::Immediate);
+  EXPECT_FALSE(queued->Queued());
+  EXPECT_EQ(closes->heard, 2) << "given up for the one at once";
+  player.WaitFor("mystery_puzzle_dialog");
   player.Wait(1);
+  player.Tap("mystery_puzzle_dialog/Panel/Body/Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
+  EXPECT_EQ(closes->heard, 3) << "the one at once, closed";
+  player.Wait(0.5);
   player.Tap("Main");
   player.WaitUntilGone("mystery_puzzle_event_dialog");
   EXPECT_EQ(closes->heard, 3) << "a notice is no main dialog";
+
+  // The end, too, leaves a refusal to the one that it shows in its place.
+  MysteryPuzzleCompleteViewController::Present(
+      New<MysteryPuzzleCompleteViewController>(PuzzleEvent()), ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_final_tableau_dialog");
+  MysteryPuzzleCompleteViewController::Present(
+      New<MysteryPuzzleCompleteViewController>(PuzzleEvent()), ViewPresentation::Immediate);
+  EXPECT_EQ(closes->heard, 3);
+  player.Wait(1);
+  player.Tap("mystery_puzzle_final_tableau_dialog/Main");
+  player.WaitUntilGone("mystery_puzzle_final_tableau_dialog");
+  EXPECT_EQ(closes->heard, 4);
   closes->DetachFromEvents();
 }
 

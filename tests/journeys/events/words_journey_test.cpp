@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "engine/ui/controls/toggle.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
@@ -146,7 +147,15 @@ class WordsJourney : public JourneyTest {
         },
         30);
     player.Wait(1.5);
+    CollectTheEvent();
+  }
+
+  /// Collects what the event's dialog that a round brings offers, and closes it; false when there
+  /// is none.
+  virtual bool CollectTheEvent() {
+    if (!player.Sees(kWordsDialog)) return false;
     CollectTheWords();
+    return true;
   }
 
   /// The words dialog that a round brings, which may come after the level-up that it brings too:
@@ -172,11 +181,7 @@ class WordsJourney : public JourneyTest {
     // What a round brings comes before the next cards are offered.
     for (int look = 0; look < 40; ++look) {
       player.Wait(0.8);
-      bool closed = false;
-      if (player.Sees(kWordsDialog)) {
-        CollectTheWords();
-        closed = true;
-      }
+      bool closed = CollectTheEvent();
       for (const std::string dialog : {"level_up_dialog", "super_tournament_hub_dialog"}) {
         if (!player.Sees(dialog)) continue;
         for (const std::string button : {"/Panel/Body/Later", "/Panel/Close"}) {
@@ -309,6 +314,92 @@ TEST_F(WordsJourney, WordsThatEndedWhileThePlayerWasAwaySayTheyAreGoneOnce) {
     Flush();
   }
   EXPECT_EQ(told, 1) << "the words' end is told once, at the first start after it";
+}
+
+constexpr char kPuzzleDialog[] = "mystery_puzzle_dialog";
+
+/// The garden puzzle alone: a new player meets it with five pieces of its first picture, and every
+/// chest drops a piece.
+class PuzzleJourney : public WordsJourney {
+ protected:
+  void OnePieceShort() {
+    auto& rotation =
+        static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
+    std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+      return event->tableauImage != "puzzle_tableau_garden";
+    });
+    ASSERT_EQ(rotation.values.size(), 1u);
+    const auto& event = rotation.values.front();
+    event->eventMessage->minLevel = 1;
+    event->eventMessage->startTime = 0;
+    event->maxChestPayoutPerGame = -1;
+    for (const auto& task : event->tasks) task->payerDropRate = task->nonPayerDropRate = 100;
+    event->tasks.front()->payoutsOwned = {"1", "2", "3", "4", "5"};
+  }
+
+  /// The puzzle that a round brings, which its prize may already cover: collects the prize, sees
+  /// the next picture come up, and closes the dialog.
+  bool CollectTheEvent() override {
+    if (!player.Sees(kPuzzleDialog) && !player.Sees("rewards_won_dialog")) return false;
+    // The round's end waits for it, rather than offer the next cards beneath it.
+    if (player.RoomState() == "Base Layer.LimitedTimeEvents") ++shownBeforeTheNextRound;
+    player.WaitFor("rewards_won_dialog", 4);
+    if (player.Sees("rewards_won_dialog")) {
+      ++collects;
+      player.Wait(0.8);
+      player.Screenshot("mystery_puzzle_round_prize");
+      player.Tap("Collect");
+      player.WaitUntilGone("rewards_won_dialog");
+      player.Wait(1);
+      player.Screenshot("mystery_puzzle_round_next");
+      nextSelected =
+          player.Find("mystery_puzzle_dialog/Panel/Body/Tabs/Tab1")->GetComponent<Toggle>()->IsOn();
+    }
+    player.Tap("mystery_puzzle_dialog/Panel/Close");
+    player.WaitUntilGone(kPuzzleDialog, 10);
+    return true;
+  }
+
+  int shownBeforeTheNextRound = 0;
+  bool nextSelected = false;
+};
+
+TEST_F(PuzzleJourney, TheLastPieceFromAChestFinishesThePictureWhosePrizeIsPaidOnce) {
+  OnePieceShort();
+  SetStoredBalance(Keys, 60);
+  Boot();
+  player.WaitFor("mystery_puzzle_event_dialog", 10);  // the intro of a new event
+  player.Wait(0.6);
+  player.Tap("Main");
+  player.WaitUntilGone("mystery_puzzle_event_dialog");
+  player.EnterRoom("Moonlit Garden");
+  for (int round = 0; round < 12 && collects == 0; ++round) {
+    CloseWhatTheRoundOpened();
+    player.StartRound({.cards = 4});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    CollectTheRound();
+    Flush();
+  }
+  ASSERT_EQ(collects, 1) << "the first picture's prize";
+  EXPECT_EQ(shownBeforeTheNextRound, 1) << "the round's end waits for the puzzle";
+  EXPECT_TRUE(nextSelected) << "the next picture comes up after the prize";
+  const int eventId = DropEventId();
+  const auto stored = StoredEvent(eventId);
+  ASSERT_TRUE(stored);
+  auto owned = stored->tasks.front()->payoutsOwned;
+  std::ranges::sort(owned);
+  EXPECT_EQ(owned, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  ExpectTaskIndex(eventId, 1);
+  ExpectServerAgrees();
+  const int64_t paid = StoredBalance(Coins);
+
+  Restart();
+  player.Wait(3);
+  EXPECT_TRUE(player.SeesNo("rewards_won_dialog")) << "the prize is paid once";
+  EXPECT_EQ(StoredBalance(Coins), paid);
+  ExpectTaskIndex(eventId, 1);
+  ExpectServerAgrees();
 }
 
 }  // namespace

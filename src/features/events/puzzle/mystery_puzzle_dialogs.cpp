@@ -27,6 +27,7 @@
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_list.h"
 #include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -95,6 +96,19 @@ Ref<BingoEvent> MysteryPuzzleEventHolder::Event() const {
         const_cast<MysteryPuzzleEventHolder*>(this)));
   }
   return _event;
+}
+
+template <class T>
+void MysteryPuzzleEventHolder::TakeTheTurnOfAWaitingTwin(const Ref<T>& controller) {
+  if (!UI::ViewPresentationManager::IsInstantiated()) return;
+  const auto probe = New<LimitedTimeEventsPresentCompleteViewAction<T>>(
+      Bind(controller, &UI::ViewPresenter::ShowView), 0, false);
+  const auto waiting =
+      UI::ViewPresentationManager::Instance()->Find(probe, UI::ViewPresentation::Background);
+  const auto twin = waiting ? As<T>(waiting->PresentationAction().Target()) : nullptr;
+  if (!twin || twin == controller || twin->Loading() || twin->Showing()) return;
+  static_cast<MysteryPuzzleEventHolder&>(*twin)._gaveUpItsTurn = true;
+  twin->Dismiss();
 }
 
 int MysteryPuzzleEventHolder::EventId() const {
@@ -288,6 +302,9 @@ MysteryPuzzleTaskViewController::MysteryPuzzleTaskViewController(Ref<ILimitedTim
 
 void MysteryPuzzleTaskViewController::Present(
     const Ref<MysteryPuzzleTaskViewController>& controller, UI::ViewPresentation viewPresentation) {
+  // The end of a round shows its puzzle at once and waits for it, also when the periodic notices
+  // have queued one already.
+  if (viewPresentation == UI::ViewPresentation::Immediate) TakeTheTurnOfAWaitingTwin(controller);
   PresentAs<LimitedTimeEventsPresentCompleteViewAction<MysteryPuzzleTaskViewController>>(
       controller, viewPresentation, controller->EventId(), false);
 }
@@ -427,9 +444,15 @@ void MysteryPuzzleTaskViewController::OnDismissed() {
   _recentlyRewardedPayouts.clear();
   _subscriptions.Clear();
   const bool shown = std::exchange(_view, nullptr) != nullptr;
-  // One that never showed (refused, not loaded or abandoned) was seen by nobody, but whoever
-  // waits for it, as the rounds' end does, must still hear that it is over.
-  if (!shown) return BroadcastDialogClosed();
+  // One that never showed (not loaded or abandoned) was seen by nobody, but whoever waits for it,
+  // as the rounds' end does, must still hear that it is over. One refused while its twin is held
+  // leaves that to the twin, which is heard when it ends: else the round's end would go on at once
+  // and the twin come up over whatever follows.
+  const bool gaveUpItsTurn = GaveUpItsTurn();
+  if (!shown) {
+    if (HowItEnded() != Ending::Refused && !gaveUpItsTurn) BroadcastDialogClosed();
+    return;
+  }
   const auto manager = Locator::GetManager();
   const auto event = Event();
   manager->OnEventMainDialogSeen(event);
@@ -478,6 +501,7 @@ MysteryPuzzleCompleteViewController::MysteryPuzzleCompleteViewController(
 void MysteryPuzzleCompleteViewController::Present(
     const Ref<MysteryPuzzleCompleteViewController>& controller,
     UI::ViewPresentation viewPresentation) {
+  if (viewPresentation == UI::ViewPresentation::Immediate) TakeTheTurnOfAWaitingTwin(controller);
   PresentAs<LimitedTimeEventsPresentCompleteViewAction<MysteryPuzzleCompleteViewController>>(
       controller, viewPresentation, controller->EventId(), false);
 }
@@ -519,7 +543,9 @@ void MysteryPuzzleCompleteViewController::OnViewShowEnd(SceneObject&) {
 void MysteryPuzzleCompleteViewController::OnDismissed() {
   _subscriptions.Clear();
   _view = nullptr;
-  BroadcastDialogClosed();
+  // A twin held in its place, or given its place, says when it is closed.
+  const bool gaveUpItsTurn = GaveUpItsTurn();
+  if (HowItEnded() != Ending::Refused && !gaveUpItsTurn) BroadcastDialogClosed();
 }
 
 }  // namespace Tarnix::Game::BingoEvents

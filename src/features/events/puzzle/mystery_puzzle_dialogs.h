@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/subscription.h"
@@ -38,8 +39,18 @@ class MysteryPuzzleEventHolder : public LimitedTimeEvents::ILimitedTimeEventFilt
   int EventId() const;
   int64_t TimeLeft() const;
 
+  /// Before `controller` is presented at once: a twin that still waits in the background, which
+  /// would refuse it its place, gives that place up to it and ends unheard, since `controller` is
+  /// heard in its stead.
+  template <class T>
+  static void TakeTheTurnOfAWaitingTwin(const Ref<T>& controller);
+  /// Whether it gave its turn to a twin since it was last asked: whoever waits hears the twin's
+  /// end, not this one's.
+  bool GaveUpItsTurn() { return std::exchange(_gaveUpItsTurn, false); }
+
  private:
   mutable Ref<BingoEvent> _event;
+  bool _gaveUpItsTurn = false;
 };
 
 /// An object that a notice dialog shows only for its notice.
