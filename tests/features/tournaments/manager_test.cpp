@@ -15,6 +15,7 @@
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
+#include "protocol/messages/bingo/tournaments/polling.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.h"
 #include "server/features/wallet.h"
@@ -182,6 +183,38 @@ TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassedWh
   EXPECT_EQ(answers->errors, 0);
   Flush();
   EXPECT_EQ(ServerBalance(Fixture::kTickets), tickets - 10) << "charged once";
+}
+
+TEST_F(TournamentManagerTest, AFlashEntrysRetryHeldBackByAnotherEntryStillGetsItsAnswer) {
+  StartClient();
+  const auto flash = FlashTournamentManagerFactory::GetManager();
+  const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
+  // The server's first answer to an entry is "poll again".
+  int entries = 0;
+  server.alterReply = [&entries](ResponseMessage& reply) {
+    const auto& record = reply.callResult ? reply.callResult->returnMessage : nullptr;
+    if (!record || record->messageType.empty()) return;
+    if (!Is<PollingResponseMessage>(GetContainedMessage(record)) || ++entries > 1) return;
+    auto notYet = New<PollingResponseMessage>();
+    notYet->success = false;
+    reply.callResult->returnMessage = New<SelfDescribingProtobufMessage>(*notYet);
+  };
+  const auto answers = New<Testing::AnswerCounter>();
+  ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1,
+                                     bracket->CostSchedule().GetCurrentValue(1), answers));
+  ASSERT_TRUE(Testing::RunUntil([&] { return entries == 1; }));
+  // Another entry goes out once the gap allows, a little before the first one's retry is due.
+  Testing::RunSeconds(static_cast<double>(EnterFlashTournamentApiRequestHandler::kTimeout) + 0.5);
+  ASSERT_TRUE(EnterFlashTournamentApiRequestHandler::MakeRequest(
+      New<EnterFlashTournamentMessage>(bracket->RoomId(),
+                                       bracket->GetTournamentId().FlashBracketId(), 1,
+                                       New<GameCurrencyAmountGroupMessage>()),
+      nullptr));
+  // The retry, held back by that one, goes out when the gap has passed, and is answered.
+  EXPECT_TRUE(Testing::RunUntil([&] { return answers->successes + answers->errors > 0; }, 40));
+  server.alterReply = nullptr;
+  EXPECT_EQ(answers->successes, 1);
+  EXPECT_EQ(answers->errors, 0);
 }
 
 TEST_F(TournamentManagerTest, AFlashEntryWhoseAnswerCarriesNoResultStillEnds) {

@@ -2,7 +2,6 @@
 
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
-#include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
@@ -28,16 +27,6 @@ namespace {
 
 constexpr char kRewardsTitleKey[] = "FLASH_TOURNAMENT:HEADER:TOURNAMENT";
 constexpr char kDefaultVoicePrefix[] = "female";
-
-// Sends the first match's entry, now or, when the last entry went out too recently, as soon as the
-// gap allows: the cost is spent already, so the entry must not be lost.
-void SendEntry(Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> observer) {
-  if (EnterFlashTournamentApiRequestHandler::MakeRequest(msg, observer)) return;
-  const auto wait =
-      static_cast<float>(EnterFlashTournamentApiRequestHandler::SecondsUntilAllowed());
-  Core::CoroutineHelper::DoAfterDelay(wait,
-                                      Closure([msg, observer](bool) { SendEntry(msg, observer); }));
-}
 
 }  // namespace
 
@@ -144,7 +133,9 @@ bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, i
   Core::QueueEvent(
       New<EnterBingoFlashTournamentChangeEventMessage>(roomId, bracketId, matchId, costGroup));
   if (matchId == 1) {
-    SendEntry(New<EnterFlashTournamentMessage>(roomId, bracketId, 1, costGroup), chainedObserver);
+    // The cost is spent already, so an entry held back by the last one's gap waits, never lost.
+    EnterFlashTournamentApiRequestHandler::SendWhenAllowed(
+        New<EnterFlashTournamentMessage>(roomId, bracketId, 1, costGroup), chainedObserver);
   } else if (chainedObserver) {
     chainedObserver->OnAPIRequestSuccess(nullptr, nullptr);
   }

@@ -49,7 +49,17 @@ void UpdateTournamentsApiRequestHandler::OnAPIRequestError(const Ref<IAPIRequest
 
 bool EnterFlashTournamentApiRequestHandler::MakeRequest(
     Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  return MakeRequestInternal(std::move(msg), std::move(chainedObserver), 3);
+  return MakeRequestInternal(std::move(msg), std::move(chainedObserver), kRetries);
+}
+
+void EnterFlashTournamentApiRequestHandler::SendWhenAllowed(
+    Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
+    int retryCount) {
+  if (MakeRequestInternal(msg, chainedObserver, retryCount)) return;
+  Core::CoroutineHelper::DoAfterDelay(static_cast<float>(SecondsUntilAllowed()),
+                                      Closure([msg, chainedObserver, retryCount](bool) {
+                                        SendWhenAllowed(msg, chainedObserver, retryCount);
+                                      }));
 }
 
 bool EnterFlashTournamentApiRequestHandler::MakeRequestInternal(
@@ -83,11 +93,12 @@ void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(
                             : nullptr;
   if (returned && !returned->success) {
     if (_retryCount > 0) {
-      // The handler holds itself until the retry is made.
+      // The handler holds itself until the retry is made. Another entry that went out meanwhile
+      // holds the retry back for its gap rather than drop it.
       Ref<EnterFlashTournamentApiRequestHandler> self = this;
       Core::CoroutineHelper::DoAfterDelay(kRetryDelay, Closure([self](bool) {
-                                            MakeRequestInternal(self->_msg, self->_chainedObserver,
-                                                                self->_retryCount - 1);
+                                            SendWhenAllowed(self->_msg, self->_chainedObserver,
+                                                            self->_retryCount - 1);
                                           }));
       return;
     }

@@ -66,9 +66,15 @@ class EnterFlashTournamentApiRequestHandler final : public Core::IAPIRequestObse
  public:
   static constexpr int64_t kTimeout = 10;
   static constexpr float kRetryDelay = 15.0f;
+  static constexpr int kRetries = 3;
 
   static bool MakeRequest(Ref<EnterFlashTournamentMessage> msg,
                           Ref<Core::IAPIRequestObserver> chainedObserver);
+  /// Sends an attempt now or, while the last entry's gap holds it back, as soon as the gap allows,
+  /// so that its observer always hears.
+  static void SendWhenAllowed(Ref<EnterFlashTournamentMessage> msg,
+                              Ref<Core::IAPIRequestObserver> chainedObserver,
+                              int retryCount = kRetries);
   /// One attempt; refused within the gap of the last one.
   static bool MakeRequestInternal(Ref<EnterFlashTournamentMessage> msg,
                                   Ref<Core::IAPIRequestObserver> chainedObserver, int retryCount);
