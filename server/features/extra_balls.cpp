@@ -11,6 +11,7 @@
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
 #include "server/core.h"
+#include "server/features/game_options.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
@@ -82,6 +83,12 @@ void BuyExtraBalls(Call& call, const BuyExtraBallsChangeEventMessage& event) {
   if (dealt != 0 && event.roomId != dealt)
     throw Refusal(Format("The round was dealt in room {0}, not {1}.", dealt, event.roomId));
   const RoomMessage& room = FindRoom(call, event.roomId);
+  // The client offers more balls from the level that opens them, and not in a room that sells them
+  // with the start instead.
+  if (const int opens = call.Get(kAppConstants).extraBallsMinLevel; call.User().level < opens)
+    throw Refusal(Format("More balls are sold from level {0}.", opens));
+  if (GameOptions::SellsPrePurchasedBalls(room, FindGameType(call, room.gameTypeId)))
+    throw Refusal(Format("Room {0} sells its extra balls with the start.", event.roomId));
   TakeOffer(call, event.promptCount);
   // The round calls only the balls that were sold: an offer brings as many as the client adds.
   RoundStart::NoteExtraBalls(call, BallsOfOffer(call, room, event.chargedExtraBallsCurrency));

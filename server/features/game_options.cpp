@@ -40,6 +40,13 @@ Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>
   return nullptr;
 }
 
+bool SellsPrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType) {
+  const auto& overrides = room.gameTypeOverrides;
+  return OptionPrice(gameType.prePurchaseExtraBallsCostMessage,
+                     overrides ? overrides->prePurchaseExtraBallsCostMessage : nullptr,
+                     1) != nullptr;
+}
+
 int RoomChargeMultiplier(const RoomMessage& room, const GameTypeMessage& gameType) {
   const auto& overrides = room.gameTypeOverrides;
   return std::max(overrides && overrides->powerUpChargeMultiplier >= 1

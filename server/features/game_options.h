@@ -21,6 +21,10 @@ void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
               const GenerateAndStartBingoGameMessage& request,
               GameCurrencyAmountGroupMessage& price);
 
+/// Whether the room sells more balls with the start of a round, where the client offers none once
+/// the round's own run out.
+bool SellsPrePurchasedBalls(const RoomMessage& room, const GameTypeMessage& gameType);
+
 /// The multiplier of the power-up meter's charge that the room's option sells: the room's own when
 /// it sets one, else its game type's; 0 when neither does.
 int RoomChargeMultiplier(const RoomMessage& room, const GameTypeMessage& gameType);

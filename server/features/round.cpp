@@ -6,6 +6,7 @@
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/round/sound_definitions.gen.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"
+#include "server/core.h"
 #include "server/features/rooms.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
@@ -36,6 +37,12 @@ void BuyInstantPowerUp(Call& call, const BuyInstantPowerUpChangeEventMessage& ev
         Format("The round was dealt in room {0}, not in room {1}.", dealtRoom, event.roomId));
   }
   const RoomMessage& room = FindRoom(call, event.roomId);
+  // The client sells one where the room's game type allows it, from the level that opens it.
+  if (!FindGameType(call, room.gameTypeId).instantPowerUpPurchaseEnabled)
+    throw Refusal(Format("Room {0}'s game sells no instant power-up.", event.roomId));
+  if (const int opens = call.Get(kAppConstants).instantBoostFeatureMinLevel;
+      call.User().level < opens)
+    throw Refusal(Format("Instant power-ups are sold from level {0}.", opens));
   if (!room.instantBoostStartingCurrencyCostGroup) {
     throw Refusal(Format("Room {0} sells no instant power-up.", event.roomId));
   }

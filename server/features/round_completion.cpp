@@ -460,8 +460,14 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
   std::vector<Left> uses;
   const auto& reported = round.usedPowerUpMessage->values;
   effects.usesMade.assign(reported.size(), 0);
+  // The client's queue never fires a power-up that the game type disables: such a use was never
+  // made.
+  const auto disabled = [&](int powerUpId) {
+    return std::ranges::find(gameType.disabledPowerUps, powerUpId) !=
+           gameType.disabledPowerUps.end();
+  };
   for (size_t i = 0; i < reported.size(); ++i) {
-    if (reported[i] && reported[i]->useCount > 0)
+    if (reported[i] && reported[i]->useCount > 0 && !disabled(reported[i]->powerUpId))
       uses.push_back({reported[i]->powerUpId, reported[i]->level, reported[i]->free,
                       reported[i]->useCount, i});
   }

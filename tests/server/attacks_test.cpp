@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "server/features/events.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
+#include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/social_gifts.h"
@@ -1169,6 +1171,78 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseWithoutARoundChargesNothing) {
   EXPECT_TRUE(
       Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, kMoonlitGarden, 1, price)));
   EXPECT_EQ(gems(), before - 10);
+}
+
+// The client sells an instant power-up only where the room's game type allows one, from the level
+// that opens it, and more balls only from their own level and never in a room that sells them with
+// the start instead, and it fires no power-up that the game type disables: each is refused where
+// the game couldn't have sold or fired it and taken where it could. (The game's data opens each
+// wherever its rooms open, so none of them was sold closed; data that closes one left it on sale
+// all the same, and its round bound by it.)
+TEST_F(RoundPowerUpAttacksTest, AFeatureThatTheGameLeavesClosedIsNotSold) {
+  auto& constants = static_cast<AppConstantsMessage&>(server->Data().Model(kAppConstants));
+  auto& types = static_cast<GameTypeListMessage&>(server->Data().Model(kGameTypes));
+  auto& rooms = static_cast<RoomListMessage&>(server->Data().Model(kRooms));
+  const auto room = [&](int roomId) -> RoomMessage& {
+    return **std::ranges::find(rooms.values, roomId, [](const auto& each) { return each->roomId; });
+  };
+  const auto typeOf = [&](int roomId) -> GameTypeMessage& {
+    return **std::ranges::find(types.gameTypeMessages, room(roomId).gameTypeId,
+                               [](const auto& each) { return each->gameTypeId; });
+  };
+  const auto pricedSoon = room(kSunnyHarbour).gameTypeOverrides->prePurchaseExtraBallsCostMessage;
+  SetLevel(9);
+  const auto instant = [&] {
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+    return Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, kMoonlitGarden, 1, price));
+  };
+  const auto balls = [&] {
+    return Apply(New<BuyExtraBallsChangeEventMessage>(kAuroraPeaks, 1, false));
+  };
+  // A Coin Drop used on the five balls' card, its coin tile daubed: 155 + 25 coins.
+  const auto coinDrop = [&] {
+    DealLast(FiveBallDeal());
+    auto round = Used(kMoonlitGarden, 32, 180, {{kCoinDrop, 1, 1, false}});
+    ReportDaubed(*round, {{kCoinTile, 1}});
+    return Apply(round);
+  };
+  const struct {
+    const char* what;
+    int room;
+    std::function<void(bool)> close;
+    std::function<bool()> buy;
+  } kCases[] = {
+      {"an instant power-up where the game type sells none", kMoonlitGarden,
+       [&](bool closed) { typeOf(kMoonlitGarden).instantPowerUpPurchaseEnabled = !closed; },
+       instant},
+      {"an instant power-up below its level", kMoonlitGarden,
+       [&](bool closed) { constants.instantBoostFeatureMinLevel = closed ? 10 : 1; }, instant},
+      {"more balls below their level", kAuroraPeaks,
+       [&](bool closed) { constants.extraBallsMinLevel = closed ? 10 : 3; }, balls},
+      {"more balls where the start sells them", kAuroraPeaks,
+       [&](bool closed) {
+         typeOf(kAuroraPeaks).prePurchaseExtraBallsCostMessage = closed ? pricedSoon : nullptr;
+       },
+       balls},
+      {"a power-up that the game type disables", kMoonlitGarden,
+       [&](bool closed) {
+         typeOf(kMoonlitGarden).disabledPowerUps =
+             closed ? std::vector{kCoinDrop} : std::vector<int32_t>{};
+       },
+       coinDrop},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grant(kGems, 100);
+    Grant(kTickets, 100);
+    SetStock(kCoinDrop, 1);
+    for (const bool closed : {true, false}) {
+      c.close(closed);
+      StartRound(c.room);
+      EXPECT_EQ(c.buy(), !closed);
+    }
+  }
 }
 
 // A paths card whose layout asks two characters to arrive bingos only where both can walk to a

@@ -371,7 +371,8 @@ TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach)
   EXPECT_TRUE(Apply(round(kFreeDaub, 34, 160, 0)));
 
   // The first room's game type brings no balls for a purchase (the client offers none there), so
-  // one bought all the same calls none more.
+  // one bought all the same, at the level from which more balls are sold, calls none more.
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 3; });
   open(0, 0);
   ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)));
   EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));

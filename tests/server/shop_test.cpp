@@ -245,6 +245,8 @@ TEST_F(ShopServerTest, ASignedRecordPaysOnceAndOnlyTheAccountThatSentItFirst) {
 }
 
 TEST_F(ShopServerTest, EachOfferOfExtraBallsIsPaidOnceAndAtItsOwnPrice) {
+  // At the level from which more balls are sold.
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 3; });
   StartRound();
   const int64_t gems = Balance(kGems);
   EXPECT_FALSE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom + 1, 1, false)))
