@@ -621,7 +621,7 @@ TEST_F(HudTest, ATabSparklesForDaubsOffThePageAndHintsAtACardThatCouldClaimLate)
   };
   lines(0);          // on the page
   lines(4);          // on the next one
-  player.Wait(0.1);  // a spark goes in half a second
+  player.Wait(0.1);  // a spark is gone within half a second
   EXPECT_EQ(sparkles(0), 0);
   EXPECT_EQ(sparkles(4), 5);
 
@@ -639,6 +639,7 @@ TEST_F(HudTest, ATabSparklesForDaubsOffThePageAndHintsAtACardThatCouldClaimLate)
   EXPECT_TRUE(hinted(4));
   EXPECT_FALSE(hinted(1)) << "a card without a line to claim";
   player.Wait(1);
+  EXPECT_EQ(sparkles(4), 0) << "each spark fades out and takes itself away";
   player.Screenshot("round_hud_wheel_hints");
 
   cards->cards[4]->Bingo();
