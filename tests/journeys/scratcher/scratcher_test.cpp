@@ -293,6 +293,8 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   player.Tap("lobby_hud_view/Bottom/Games");
   player.Wait(0.3);
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Menu/Scratcher/Label"), "Level 3");
+  // A padlock on its card says that the level beside it is the one that opens it.
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Bottom/Games/Menu/Scratcher/LockedTap/Lock"));
   player.Screenshot("scratcher_lobby_locked");
 
   // A tap says at which level it opens, and opens nothing.
@@ -302,6 +304,15 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   player.Screenshot("scratcher_lobby_locked_tapped");
   EXPECT_TRUE(player.SeesText("Reach level 3"));
   EXPECT_TRUE(player.SeesNo("scratcher_dialog"));
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+
+  // The room's top bar says the same before a round.
+  player.Tap("lobby_hud_view/Bottom/Games/Outside");
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("game_hud_root_view/Top/Scratcher/LockedTap/Lock");
+  player.Wait(0.5);
+  player.Screenshot("scratcher_room_locked");
 }
 
 }  // namespace
