@@ -182,8 +182,9 @@ void AppInit::SharedInitFinishedCallback() {
 }
 
 void AppInit::SetupRewardedVideoAdsPlaybackManager() {
-  if (_bgmMuter) _bgmMuter->Dispose();
-  _bgmMuter = Ads::InstallRewardedVideoAds();
+  // The muter of the last start hears the end of the play that the new managers replace.
+  if (const auto earlier = std::exchange(_bgmMuter, Ads::InstallRewardedVideoAds()))
+    earlier->Dispose();
 }
 
 void AppInit::AdvancedToGameCallback() {

@@ -232,6 +232,17 @@ void MediationRewardedVideoAdsPlaybackManager::Subscribe() {
 
 void MediationRewardedVideoAdsPlaybackManager::Dispose() {
   StopTimer();
+  // A play awaited or under way ends with the manager: its asker hears no, and those who muted
+  // the music for it give it back.
+  const bool spinning = _requestPending || _playing;
+  const bool unanswered = _playPending || _playing;
+  _requestPending = _playPending = _playing = false;
+  _placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+  if (spinning) ProcessingViewController::Dismiss();
+  if (unanswered) {
+    if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(false);
+    _didPlay(false);
+  }
   if (!std::exchange(_subscribed, false)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
   network.RewardedVideoAvailabilityChanged -=

@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "client/context/login_controller.h"
+#include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -246,6 +247,42 @@ TEST_F(RewardedVideoJourney, ARequestDuringAnAdIsTurnedDownAndTheAdPlaysOn) {
   Flush();
   EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"),
               testing::ElementsAre("11#Error#AlreadyPlaying", "1#UserEngaged"));
+}
+
+// A start of the game again while a video plays or is awaited, after a lost connection, ends the
+// play that the start replaces: whoever asked hears no, the music comes back and no spinner stays.
+TEST_F(RewardedVideoJourney, ARestartDuringAVideoEndsItsPlay) {
+  struct Answer final : IRewardedVideoAdsPlaybackManagerDelegate {
+    void DidPlayVideo(bool result) override { results.push_back(result); }
+    std::vector<bool> results;
+  };
+  PayScratchCardsInTheLobby();
+  Boot();
+  const float music = Music();
+  for (const bool awaited : {false, true}) {
+    SCOPED_TRACE(awaited ? "awaited" : "playing");
+    if (awaited) Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+    const auto asker = New<Answer>();
+    RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager()
+        ->PlayVideoWithDelegate(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD, asker);
+    if (awaited) {
+      player.WaitFor("processing_view_dialog", 2);
+    } else {
+      player.WaitFor("house_ad/Countdown", 8);
+      EXPECT_EQ(Music(), 0);
+    }
+    server.FailNext(Fault::Unreachable);
+    Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+    player.WaitForConnectionError();
+    player.Retry();
+    player.Wait(1);
+    EXPECT_THAT(asker->results, testing::ElementsAre(false));
+    EXPECT_EQ(Music(), music);
+    EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+    Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::Fill);
+    if (player.Sees("house_ad/Close")) player.Tap("house_ad/Close");
+    player.WaitUntilGone("house_ad", 12);
+  }
 }
 
 // A request that no video answers in time ends with its message alone, and the offer that asked is
