@@ -157,6 +157,33 @@ TEST_F(CurrencyTest, ACostIsPaidWholeOrNotAtAll) {
   EXPECT_EQ(*changes, 2);
 }
 
+// A price reads as its amount with the thousands grouped, or as free when it asks for nothing (or
+// less); only a price of one currency has a single name, icon and amount to show, and one that
+// lists none, or two, shows nothing rather than the first.
+TEST_F(CurrencyTest, APriceReadsAsItsAmountOrAsFreeAndOnlyAOneLinePriceAsASingleAmount) {
+  StartClient();
+  EXPECT_EQ(GetFormattedAmountString(GameCurrencyAmount(kCoins, 1234567)), "1,234,567");
+  EXPECT_EQ(GetFormattedAmountString(GameCurrencyAmount(kCoins, 0)), "Free");
+  EXPECT_EQ(GetFormattedAmountString(GameCurrencyAmount(kCoins, -5)), "Free");
+
+  const GameCurrencyCost one(kGems, 2500, true);
+  EXPECT_EQ(GetSingularFormattedAmountString(one, "n0"), "2,500");
+  EXPECT_EQ(GetSingularCurrencyName(one), GetCurrencyName(GameCurrencyAmount(kGems, 1)));
+  EXPECT_FALSE(GetSingularCurrencyName(one).empty());
+  EXPECT_FALSE(GetSingularCurrencyThumbnail(one).empty());
+  for (const GameCurrencyCost& cost :
+       {GameCurrencyCost(Group({{kCoins, 5}, {kGems, 5}})), GameCurrencyCost(Group({}))}) {
+    EXPECT_EQ(GetSingularFormattedAmountString(cost, "n0"), "");
+    EXPECT_EQ(GetSingularCurrencyName(cost), "");
+    EXPECT_EQ(GetSingularCurrencyThumbnail(cost), "");
+  }
+  EXPECT_TRUE(ContainsCurrency(GameCurrencyCost(Group({{kCoins, 0}})), kCoins));
+  EXPECT_EQ(ToString(GameCurrencyCost(Group({{kCoins, 10}, {kGems, 2}})).CurrencyAmounts()),
+            GetCurrencyName(GameCurrencyAmount(kCoins, 1)) + ":10," +
+                GetCurrencyName(GameCurrencyAmount(kGems, 1)) + ":2");
+  EXPECT_EQ(GetCurrencyName(GameCurrencyAmount(999, 1)), "Empty Currency");
+}
+
 TEST_F(CurrencyTest, EveryCurrencyHasARowSoThatFreeIsAffordable) {
   StartClient();
   ASSERT_FALSE(Manager().GetAvailableCurrencies().empty());
