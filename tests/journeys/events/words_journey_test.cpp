@@ -166,6 +166,8 @@ class WordsJourney : public JourneyTest {
     player.Screenshot("words_of_the_week_after_round");
     if (player.Read("words_of_the_week_dialog/Panel/Body/Main/Label") == "Collect") {
       ++collects;
+      // The round's end waits for it, rather than offer the next cards beneath it.
+      if (player.RoomState() == "Base Layer.LimitedTimeEvents") ++collectsBeforeTheNextRound;
       player.Tap("Main");
       player.WaitFor("rewards_won_dialog");
       player.Wait(0.8);
@@ -211,6 +213,7 @@ class WordsJourney : public JourneyTest {
   }
 
   int collects = 0;
+  int collectsBeforeTheNextRound = 0;
 };
 
 TEST_F(WordsJourney, ChestsDropExactlyTheMissingLettersAndTheWordsPayOnce) {
@@ -239,6 +242,7 @@ TEST_F(WordsJourney, ChestsDropExactlyTheMissingLettersAndTheWordsPayOnce) {
   }
   ASSERT_GE(ChestsOpened(), 3);
   EXPECT_EQ(collects, 1) << "the words are collected once";
+  EXPECT_EQ(collectsBeforeTheNextRound, 1) << "the round's end waits for them";
   EXPECT_EQ(DroppedLetters(), (std::vector<std::string>{"A", "B"}))
       << "chests drop only what the words still need";
   const auto stored = StoredEvent(DropEventId());

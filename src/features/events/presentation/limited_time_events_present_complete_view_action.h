@@ -1,10 +1,14 @@
 #pragma once
 
+#include <utility>
+
 #include "base/subscription.h"
 #include "features/events/limited_time_event_signals.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/round_events.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
 
@@ -83,6 +87,36 @@ class LimitedTimeEventsPresentCompleteViewAction final
   // The queue that holds it, while it does; the queue outlives what it holds, but may forget it.
   UI::IViewPresentationManager* _viewPresentationManager = nullptr;
   Subscription _listening;  // while the queue holds it
+};
+
+/// For the controller of an event dialog that the end of a round presents at once and waits for.
+/// The periodic notices may have queued one of its kind in the background already, which would
+/// refuse it its place: that one gives its turn up, and ends unheard, since the one presented at
+/// once is heard in its stead.
+///
+///     if (presentation == UI::ViewPresentation::Immediate) TakeTheTurnOfAWaitingTwin(controller);
+///     // and, in `OnDismissed`, hear nothing of one that `GaveUpItsTurn()`
+class LimitedTimeEventDialogTurn {
+ public:
+  /// Whether it gave its turn up since this was last asked.
+  bool GaveUpItsTurn() { return std::exchange(_gaveUpItsTurn, false); }
+
+ protected:
+  template <class T>
+  static void TakeTheTurnOfAWaitingTwin(const Ref<T>& controller) {
+    if (!UI::ViewPresentationManager::IsInstantiated()) return;
+    const auto probe = New<LimitedTimeEventsPresentCompleteViewAction<T>>(
+        Bind(controller, &UI::ViewPresenter::ShowView), 0, false);
+    const auto waiting =
+        UI::ViewPresentationManager::Instance()->Find(probe, UI::ViewPresentation::Background);
+    const auto twin = waiting ? As<T>(waiting->PresentationAction().Target()) : nullptr;
+    if (!twin || twin == controller || twin->Loading() || twin->Showing()) return;
+    static_cast<LimitedTimeEventDialogTurn&>(*twin)._gaveUpItsTurn = true;
+    twin->Dismiss();
+  }
+
+ private:
+  bool _gaveUpItsTurn = false;
 };
 
 }  // namespace Tarnix::Game::BingoEvents

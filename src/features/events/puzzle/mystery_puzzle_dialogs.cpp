@@ -27,7 +27,6 @@
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room_list.h"
 #include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -96,19 +95,6 @@ Ref<BingoEvent> MysteryPuzzleEventHolder::Event() const {
         const_cast<MysteryPuzzleEventHolder*>(this)));
   }
   return _event;
-}
-
-template <class T>
-void MysteryPuzzleEventHolder::TakeTheTurnOfAWaitingTwin(const Ref<T>& controller) {
-  if (!UI::ViewPresentationManager::IsInstantiated()) return;
-  const auto probe = New<LimitedTimeEventsPresentCompleteViewAction<T>>(
-      Bind(controller, &UI::ViewPresenter::ShowView), 0, false);
-  const auto waiting =
-      UI::ViewPresentationManager::Instance()->Find(probe, UI::ViewPresentation::Background);
-  const auto twin = waiting ? As<T>(waiting->PresentationAction().Target()) : nullptr;
-  if (!twin || twin == controller || twin->Loading() || twin->Showing()) return;
-  static_cast<MysteryPuzzleEventHolder&>(*twin)._gaveUpItsTurn = true;
-  twin->Dismiss();
 }
 
 int MysteryPuzzleEventHolder::EventId() const {

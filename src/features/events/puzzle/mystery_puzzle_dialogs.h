@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "features/economy/rewards/bingo_event_payout.h"
 #include "features/events/bingo_event.h"
+#include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
@@ -29,7 +29,8 @@ using LimitedTimeEvents::LimitedTimeEventNoticeType;
 
 /// What a puzzle controller shares: its event, found as the active puzzle when it was given
 /// another kind, and its filter of puzzle events.
-class MysteryPuzzleEventHolder : public LimitedTimeEvents::ILimitedTimeEventFilter {
+class MysteryPuzzleEventHolder : public LimitedTimeEvents::ILimitedTimeEventFilter,
+                                 public LimitedTimeEventDialogTurn {
  public:
   bool IsValid(const ILimitedTimeEvent& limitedTimeEvent) const override;
 
@@ -39,18 +40,8 @@ class MysteryPuzzleEventHolder : public LimitedTimeEvents::ILimitedTimeEventFilt
   int EventId() const;
   int64_t TimeLeft() const;
 
-  /// Before `controller` is presented at once: a twin that still waits in the background, which
-  /// would refuse it its place, gives that place up to it and ends unheard, since `controller` is
-  /// heard in its stead.
-  template <class T>
-  static void TakeTheTurnOfAWaitingTwin(const Ref<T>& controller);
-  /// Whether it gave its turn to a twin since it was last asked: whoever waits hears the twin's
-  /// end, not this one's.
-  bool GaveUpItsTurn() { return std::exchange(_gaveUpItsTurn, false); }
-
  private:
   mutable Ref<BingoEvent> _event;
-  bool _gaveUpItsTurn = false;
 };
 
 /// An object that a notice dialog shows only for its notice.

@@ -138,6 +138,7 @@ WordsOfTheWeekViewController::WordsOfTheWeekViewController(Ref<ILimitedTimeEvent
 
 void WordsOfTheWeekViewController::Present(const Ref<WordsOfTheWeekViewController>& controller,
                                            UI::ViewPresentation viewPresentation) {
+  if (viewPresentation == UI::ViewPresentation::Immediate) TakeTheTurnOfAWaitingTwin(controller);
   const auto event = controller->Event();
   PresentAs<LimitedTimeEventsPresentCompleteViewAction<WordsOfTheWeekViewController>>(
       controller, viewPresentation, event ? event->EventId() : 0,
@@ -370,6 +371,10 @@ void WordsOfTheWeekViewController::OnDismissed() {
   const bool shown = _view != nullptr;
   _view = nullptr;
   if (shown) UpdateDialogSeenState();
+  // One refused while its twin is held, or that gave its turn to a twin, leaves the twin to say
+  // when it is closed: else the round's end would go on while the twin is still to come.
+  const bool gaveUpItsTurn = GaveUpItsTurn();
+  if (HowItEnded() == Ending::Refused || gaveUpItsTurn) return;
   Tarnix::Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
 }
 

@@ -8,6 +8,7 @@
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "features/events/bingo_event.h"
+#include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
@@ -77,7 +78,8 @@ class WordsOfTheWeekView final : public Behaviour,
 class WordsOfTheWeekViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                            public IWordsOfTheWeekViewDataSource,
                                            public IWordsOfTheWeekViewDelegate,
-                                           public LimitedTimeEvents::ILimitedTimeEventFilter {
+                                           public LimitedTimeEvents::ILimitedTimeEventFilter,
+                                           public LimitedTimeEventDialogTurn {
  public:
   static constexpr char kPrefabName[] = "words_of_the_week_dialog";
 
