@@ -9,7 +9,6 @@
 #include "platform/device/desktop_bridge.h"
 #include "platform/tracking/failure_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
-#include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
@@ -203,11 +202,7 @@ TEST_F(DeviceReportsTest, TemplateFailuresAreReportedOnceOverAThreshold) {
   for (const char* name : {"A", "A", "B", "C", "D", "E"}) tracker->TryTrackPrefabLoaderFail(name);
   Flush();
 
-  std::vector<std::string> reported;
-  for (const auto& event : server.ReceivedEvents<TrackerChangeEventMessage>()) {
-    if (event->key == "prefabLoaderFailure") reported.push_back(event->value);
-  }
-  EXPECT_THAT(reported, ElementsAre("D"));
+  EXPECT_THAT(server.TrackedValues("prefabLoaderFailure"), ElementsAre("D"));
 }
 
 }  // namespace

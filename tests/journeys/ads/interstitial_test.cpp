@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+
+#include "base/format.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "features/ads/interstitial_ads.h"
@@ -14,6 +17,7 @@ namespace Tarnix::Game::Ads {
 namespace {
 
 using namespace Testing;
+using testing::ElementsAre;
 
 /// After each round the game shows an advertisement of its own accord, paced by the server.
 class InterstitialJourney : public JourneyTest {
@@ -95,6 +99,32 @@ TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeco
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   ExpectServerAgrees();
+}
+
+// Each ad tells the server of its placement when it opens, and how it ended, with the service's
+// code when it failed to show; one that never opened tells only of its end.
+TEST_F(InterstitialJourney, EachAdTellsTheServerWhenItOpenedAndHowItEnded) {
+  Pacing();
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 1});
+  ASSERT_EQ(player.AdsAfterRounds(), 1);
+  const std::string placement = std::to_string(Pacing().interstitialAdsPlacement);
+  EXPECT_THAT(server.TrackedValues("interstitialPlayStart"), ElementsAre(placement));
+  EXPECT_THAT(server.TrackedValues("interstitialPlayEndReason"),
+              ElementsAre(placement + "#VideoEnded"));
+
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::FailOnShow);
+  player.PlayARound({.cards = 1});
+  ExpectServerAgrees();
+  EXPECT_THAT(server.TrackedValues("interstitialPlayStart"), ElementsAre(placement));
+  EXPECT_THAT(
+      server.TrackedValues("interstitialPlayEndReason"),
+      ElementsAre(placement + "#VideoEnded", Format("{0}#Error#ShowFailed#{1}", placement,
+                                                    Core::HouseAdNetwork::kShowFailedCode)));
 }
 
 // The room left while its ad is awaited: the wait's end, when it comes, lets no later visit's round

@@ -8,7 +8,6 @@
 #include "game/shell/lobby/lobby_hud.h"
 #include "input/audio/audio_controller.h"
 #include "platform/ads/house_ad_network.h"
-#include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -33,15 +32,6 @@ class RewardedVideoJourney : public JourneyTest {
   }
 
   static float Music() { return Core::AudioController::Instance()->MasterVolumeMusic(); }
-
-  /// The values of the tracking events under `key` that the server has received, in order.
-  std::vector<std::string> Tracked(std::string_view key) const {
-    std::vector<std::string> values;
-    for (const auto& event : server.ReceivedEvents<TrackerChangeEventMessage>()) {
-      if (event->key == key) values.push_back(event->value);
-    }
-    return values;
-  }
 
   /// Watches the house ad to its end and closes it, with its Close or with Back.
   void WatchToTheEnd(bool screenshot = false, bool withBack = false) {
@@ -123,10 +113,10 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards + paid);
   ExpectServerAgrees();
   // Each video is counted for the server at its start and at its end, by the lobby's placement.
-  EXPECT_THAT(Tracked("rewardedVideoPlayStart"), testing::Each("1"));
-  EXPECT_EQ(Tracked("rewardedVideoPlayStart").size(), 4u);
+  EXPECT_THAT(server.TrackedValues("rewardedVideoPlayStart"), testing::Each("1"));
+  EXPECT_EQ(server.TrackedValues("rewardedVideoPlayStart").size(), 4u);
   EXPECT_THAT(
-      Tracked("rewardedVideoPlayEndReason"),
+      server.TrackedValues("rewardedVideoPlayEndReason"),
       testing::ElementsAre("1#UserEngaged", "1#UserEngaged", "1#UserEngaged", "1#UserEngaged"));
 }
 
@@ -179,7 +169,8 @@ TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
   EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
   Flush();
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards);
-  EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"), testing::ElementsAre("1#Aborted"));
+  EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
+              testing::ElementsAre("1#Aborted"));
 }
 
 // An ad service that takes the show and never opens the ad: the wait for it ends, the offer says
@@ -208,7 +199,7 @@ TEST_F(RewardedVideoJourney, AnAdThatNeverOpensEndsItsPlayAndTheNextOnePays) {
   EXPECT_EQ(Music(), music);
   Flush();
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards + 1);
-  EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"),
+  EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
               testing::ElementsAre("1#Error#PlayTimeout", "1#UserEngaged"));
 }
 
@@ -245,7 +236,7 @@ TEST_F(RewardedVideoJourney, ARequestDuringAnAdIsTurnedDownAndTheAdPlaysOn) {
   EXPECT_EQ(Music(), music);
   EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
   Flush();
-  EXPECT_THAT(Tracked("rewardedVideoPlayEndReason"),
+  EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
               testing::ElementsAre("11#Error#AlreadyPlaying", "1#UserEngaged"));
 }
 
@@ -332,8 +323,8 @@ TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
   EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
   Flush();
-  EXPECT_TRUE(Tracked("rewardedVideoPlayStart").empty());
-  EXPECT_TRUE(Tracked("rewardedVideoPlayEndReason").empty());
+  EXPECT_TRUE(server.TrackedValues("rewardedVideoPlayStart").empty());
+  EXPECT_TRUE(server.TrackedValues("rewardedVideoPlayEndReason").empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/runtime/time.h"
 #include "platform/device/device_utils.h"
 #include "protocol/api_request.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.h"
@@ -96,6 +97,14 @@ std::vector<Ref<ProtobufMessage>> TestServer::AllReceivedEvents() const {
       events.push_back(GetContainedMessage(event));
   }
   return events;
+}
+
+std::vector<std::string> TestServer::TrackedValues(std::string_view key) const {
+  std::vector<std::string> values;
+  for (const auto& event : ReceivedEvents<TrackerChangeEventMessage>()) {
+    if (event->key == key) values.push_back(event->value);
+  }
+  return values;
 }
 
 Fault TestServer::TakeFault(const std::string& method) {

@@ -126,6 +126,8 @@ class TestServer {
     }
     return events;
   }
+  /// The values of the tracking events under `key` that those calls carried, in order.
+  std::vector<std::string> TrackedValues(std::string_view key) const;
 
  private:
   std::optional<HttpResponse> Serve(const HttpRequest& request);
