@@ -117,6 +117,28 @@ TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
   EXPECT_EQ(reports, "!012");
 }
 
+// A slow flight's copy goes back to the pool as the template made it, so the next flight that takes
+// it, asking for no duration of its own, flies at the template's pace.
+TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {
+  const auto slow = New<FlyingObjectConfig>();
+  slow->prefabName = "flying_icon";
+  slow->startWorldPosition = player.Find("Count")->Position();
+  slow->targetWorldPosition = player.Find("Wallet")->Position();
+  slow->count = 1;
+  slow->duration = 3;
+  slow->targetSize = Vector3(96, 96, 1);
+  slow->completionCallback = Closure([this] { reports += "slow "; });
+  FlyingObjectViewController::Present(New<FlyingObjectViewController>(slow));
+  player.Wait(2);
+  EXPECT_EQ(reports, "");
+  player.Wait(1.5);
+  EXPECT_EQ(std::exchange(reports, ""), "slow ");
+
+  Fly();
+  player.Wait(1.5);
+  EXPECT_EQ(reports, "012!");
+}
+
 // A copy whose template can't be had, or carries no flight, still lands for whoever counts them.
 TEST_F(WidgetsJourney, IconsThatCannotFlyStillLandAndComplete) {
   AllowLoggedError("no_such_icon");
