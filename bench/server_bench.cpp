@@ -391,17 +391,18 @@ double RoundTrips(Echo& echo, const std::string& request, int count) {
   return Median(trips);
 }
 
-// A light call and a loopback round trip of the same request's size, taken in turn, so that both
-// meet the machine as it is. Then, apart so that they warm none of the cores for a call, what
-// sets the round trip's spread: a peer on the server's cores, which every call crosses to and
-// back, and a peer on the caller's own core.
+// A light call and a loopback round trip of the same request's size to a peer on the server's
+// cores, taken in turn, so that both cross between the same cores and meet the machine as it is.
+// Left to itself, the kernel put the peer now on another core, now on the caller's own, where a
+// round trip crosses to no other core and takes a quarter of the time. Then, apart so that it
+// warms none of the cores for a call, the round trip to a peer on the caller's own core.
 void LightCall(benchmark::State& state) {
   try {
     const KeptCores kept;
     ServerProgram& server = ServerProgram::Instance();
     server.CallFromOwnCores();
     Player player(server.Port(), 0);
-    Echo echo;
+    Echo echo(server.ServerCores());
     const std::string request(player.LightCallBytes(), 'x');
     for (int i = 0; i < 200; ++i) {
       player.LightCall();
@@ -422,8 +423,6 @@ void LightCall(benchmark::State& state) {
     const double call = Median(calls);
     const double trip = Median(trips);
     const int count = static_cast<int>(calls.size());
-    Echo across(server.ServerCores());
-    const double acrossTrip = RoundTrips(across, request, count);
     cpu_set_t oneCore;
     CPU_ZERO(&oneCore);
     CPU_SET(sched_getcpu(), &oneCore);
@@ -433,9 +432,7 @@ void LightCall(benchmark::State& state) {
     state.counters["call_us"] = call * 1000;
     state.counters["round_trip_us"] = trip * 1000;
     state.counters["round_trips"] = call / trip;
-    state.counters["across_us"] = acrossTrip * 1000;
     state.counters["one_core_us"] = besideTrip * 1000;
-    state.counters["vs_across"] = call / acrossTrip;
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
