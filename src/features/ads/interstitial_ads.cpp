@@ -235,6 +235,14 @@ void MediationInterstitialAdsManager::Dispose() {
   StopTimer();
   _subscribed = false;
   _networkEvents.Clear();
+  // An ad awaited or showing ends with the manager: its asker hears that none showed, and those
+  // who muted the music for it give it back.
+  const bool unanswered = _showPending || _showAsked || _showing;
+  _requestPending = false;
+  if (!unanswered) return;
+  WindDown();
+  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidShowInterstitial(false);
+  _didShow(false);
 }
 
 bool MediationInterstitialAdsManager::IsUserEligibleForInterstitialAds() const {

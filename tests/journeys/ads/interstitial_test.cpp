@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/format.h"
+#include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "features/ads/interstitial_ads.h"
@@ -147,6 +148,29 @@ class Listener final : public IInterstitialAdsManagerDelegate {
   void DidShowInterstitial(bool shown) override { reports.push_back(shown); }
   std::vector<bool> reports;
 };
+
+// A start of the game again, after a lost connection, while an ad is awaited ends the wait that
+// the new start's managers replace: whoever asked hears that no ad showed, and no spinner stays.
+TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
+  Pacing();
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  const auto listener = New<Listener>();
+  InterstitialAdsManagerFactory::GetInterstitialAdsManager()->ShowInterstitialAdWithDelegate(
+      listener, InterstitialAdsConfig::ConfiguredPlacement());
+  player.WaitFor("processing_view_dialog", 2);
+  server.FailNext(Fault::Unreachable);
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+  player.WaitForConnectionError();
+  player.Retry();
+  EXPECT_THAT(listener->reports, testing::ElementsAre(false));
+  player.Wait(6);
+  EXPECT_THAT(listener->reports, testing::ElementsAre(false)) << "once";
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
 
 // Without an ad service a message stands for the ad, under the same pacing: one in ten minutes.
 TEST_F(InterstitialJourney, WithoutAnAdServiceAMessageStandsForTheAdUnderThePacing) {
