@@ -1,8 +1,9 @@
 #include "debug/device_views.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
 #include "base/format.h"
@@ -73,13 +74,23 @@ void DebugDeviceInfoView::Describe(Fields<DebugDeviceInfoView>& fields) {
 }
 REGISTER_TYPE(DebugDeviceInfoView);
 
+// A stream would take a read that fails, as a driver's readings may, for an empty file.
 std::string DebugDeviceInfoView::ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return "N/A";
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return "N/A";
-  return std::string(Trim(contents.str()));
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return "N/A";
+  std::string contents;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(file, buffer, sizeof buffer)) != 0) {
+    if (got > 0) {
+      contents.append(buffer, got);
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  close(file);
+  if (got < 0) return "N/A";
+  return std::string(Trim(contents));
 }
 
 std::string DebugDeviceInfoView::MakeText() const {

@@ -382,6 +382,8 @@ TEST(DebugDeviceInfoViewTest, AFileThatCannotBeReadShowsNotAvailable) {
   EXPECT_EQ(Core::DebugDeviceInfoView::ReadFile(path.string()), "41250");
   std::filesystem::remove(path);
   EXPECT_EQ(Core::DebugDeviceInfoView::ReadFile(path.string()), "N/A");
+  // One that opens but refuses to be read, as a driver's reading may, is no reading either.
+  EXPECT_EQ(Core::DebugDeviceInfoView::ReadFile(path.parent_path().string()), "N/A");
 }
 
 TEST(DebugCsToolsViewTest, TheUserIdStaysOneValueOfTheToolsAddress) {
