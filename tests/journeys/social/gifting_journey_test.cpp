@@ -7,6 +7,8 @@
 #include "client/models/app_strings.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
+#include "features/shop/store/keys_store_view_controller.h"
+#include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/gifting/gift_choose_dialog.h"
@@ -166,6 +168,36 @@ TEST_F(GiftingJourney, ItemRequestsGoOutWithinTheAllowance) {
       Tarnix::Social::AppRequestManagerFactory::GetManager()->GetNumAskForHelpSendRequestsAllowed(
           kKeys),
       0);
+}
+
+// The keys store's request dialog, over the friends playing, asks those ticked for keys, in the
+// order ticked, and closes; those asked leave the friends that can be asked. The store itself
+// opens it only for a player connected to Facebook, which this game never has.
+TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) {
+  BootSignedIn();
+  const auto store = New<Shop::KeysStoreViewController>();
+  ASSERT_EQ(store->SocialRequestItemId(), kKeys);
+  Tarnix::Social::SocialRequestViewController::Present(
+      New<Tarnix::Social::SocialRequestViewController>(store,
+                                                       Gifting()->AvailableFriendsPlayingGame()),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  const auto ticks = player.FindAll("item_request_dialog/Tick");
+  ASSERT_EQ(ticks.size(), 4u);
+  player.Tap(ticks[3]);
+  player.Tap(ticks[0]);
+  player.Tap("item_request_dialog/Ask");
+  player.WaitUntilGone("item_request_dialog");
+  player.Wait(0.2);
+  ASSERT_EQ(sdk->sent.size(), 1u);
+  EXPECT_EQ(sdk->sent.back().recipients, (std::vector<std::string>{"20005", "20002"}));
+  EXPECT_EQ(sdk->sent.back().dialogTitle, "Send");
+  EXPECT_EQ(Gifting()->AvailableFriendsPlayingGame().size(), 2u);
+  Flush();
+  const auto stored = server.Stored<AppRequestUserInfoMessage>("AppRequestUserInfo");
+  EXPECT_EQ(stored->askForHelpSendInfo->itemInfoMap->data.At(kKeys)->history->numOfRequests, 2);
+  ExpectServerAgrees();
 }
 
 // A gift to someone who is no known friend playing the game still reaches the network, but the
