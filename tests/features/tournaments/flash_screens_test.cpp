@@ -39,6 +39,7 @@
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
+#include "tests/support/game/dialog_closes.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 
@@ -359,12 +360,22 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
                                               New<FlashTournamentIntroViewDelegate>(nullptr), 7),
       ViewPresentation::Immediate);
   player.WaitFor("flash_tournament_event_intro_dialog");
+  // A second, refused while the first shows, tells of no close: the first does, when it goes.
+  const auto closes = New<Testing::DialogCloses>();
+  closes->AttachToEvents();
+  FlashTournamentIntroViewController::Present(
+      New<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
+                                              New<FlashTournamentIntroViewDelegate>(nullptr), 7),
+      ViewPresentation::Immediate);
+  EXPECT_EQ(closes->heard, 0);
   player.Wait(0.6);
   player.Screenshot("flash_tournament_event_intro");
   EXPECT_EQ(player.Read("flash_tournament_event_intro_dialog/Panel/Body/Bracket"), "Comet");
   EXPECT_TRUE(player.SeesText("Team up for Comet"));
   player.Tap("flash_tournament_event_intro_dialog/Panel/Body/Play");
   player.WaitUntilGone("flash_tournament_event_intro_dialog");
+  EXPECT_EQ(closes->heard, 1);
+  closes->DetachFromEvents();
 
   showTheAlmostOverNotice("super_tournament_almost_over");
   EXPECT_EQ(player.Read("Standing/A/Score"), "4,200");

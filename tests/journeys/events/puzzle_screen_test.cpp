@@ -11,6 +11,7 @@
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "tests/support/game/dialog_closes.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -187,19 +188,7 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
   player.WaitUntilGone("mystery_puzzle_event_dialog");
 }
 
-/// Counts the closes that the end of a round waits for, one event's dialog after another.
-class DialogCloses final
-    : public Tarnix::Events::IEventListener<Events::AppLimitedTimeDialogClosedEvent> {
- public:
-  void OnEventReceived(const Events::AppLimitedTimeDialogClosedEvent&) override { ++heard; }
-  void AttachToEvents() override {
-    Tarnix::Events::EventManager::AttachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Tarnix::Events::EventManager::DetachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
-  }
-  int heard = 0;
-};
+using Testing::DialogCloses;
 
 // Whoever waits for the main dialog hears its end once however it ends: closed, or abandoned
 // before it showed. One refused while its twin is held is heard when the twin ends, so that the

@@ -17,6 +17,7 @@
 #include "server/features/events.h"
 #include "server/features/task_chains.h"
 #include "tests/support/engine/sight.h"
+#include "tests/support/game/dialog_closes.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::TaskChain {
@@ -387,6 +388,12 @@ TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnle
   EXPECT_EQ(New<TaskChainViewController>(nullptr)->RandomRewardItemViewOffset(), offset);
   EXPECT_EQ(Random::Range(0, 1 << 30), draw) << "the offset's draw is nobody else's";
 
+  // A second screen, refused while this one shows, tells of no close: this one does, when it goes.
+  const auto closes = New<Testing::DialogCloses>();
+  closes->AttachToEvents();
+  TaskChainViewController::Present(New<TaskChainViewController>(), UI::ViewPresentation::Immediate);
+  EXPECT_EQ(closes->heard, 0);
+
   // Another event's end leaves the screen; its own closes it.
   const int eventId = Chain()->GetEvent()->EventId();
   auto& ended = BingoEvents::LimitedTimeEventSignals::OnLimitedTimeEventEnded();
@@ -395,6 +402,8 @@ TEST_F(TaskChainJourney, TheLeadSelectsNothingAndTheEventsEndClosesTheScreenUnle
   EXPECT_TRUE(player.Sees("task_chain_dialog"));
   ended.Invoke(eventId);
   player.WaitUntilGone("task_chain_dialog");
+  EXPECT_EQ(closes->heard, 1);
+  closes->DetachFromEvents();
 
   // With the last task collected and the grand prize owed, the end waits for the prize.
   PlayUntilTheTaskIsDone();

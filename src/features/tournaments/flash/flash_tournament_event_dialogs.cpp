@@ -55,8 +55,11 @@ void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnDism
   const bool shown = HowItEnded() == Ending::Dismissed;
   _view = nullptr;
   if (shown) ReportSeenOnDismiss();
-  // Also for one that never showed: whoever waits for it must hear that it is over.
-  EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+  // Also for one that never showed: whoever waits for it must hear that it is over. Only one
+  // refused while its twin is held leaves that to the twin, or it would tell of a close that
+  // hasn't happened.
+  if (HowItEnded() != Ending::Refused)
+    EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
 }
 
 template class FlashTournamentEventDialogController<IFlashTournamentIntroViewDataSource,

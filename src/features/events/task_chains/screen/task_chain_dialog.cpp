@@ -940,8 +940,11 @@ void TaskChainViewController::OnDismissed() {
   _taskSummaryView = nullptr;
   _view = nullptr;
   _eventEnded = {};
-  // Also for one that never showed: whoever waits for it must hear that it is over.
-  Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+  // Also for one that never showed: whoever waits for it must hear that it is over. Only one
+  // refused while its twin is held leaves that to the twin, or it would tell of a close that
+  // hasn't happened.
+  if (HowItEnded() != Ending::Refused)
+    Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
   if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
 }
 
