@@ -1,7 +1,9 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/context/login_controller.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene/rect_transform.h"
 #include "features/ads/interstitial_ads.h"
 #include "features/ads/mediation.h"
 #include "game_data/connection/app_connection_error_handler.h"
@@ -10,6 +12,8 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/layout/safe_area_utils.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -175,6 +179,30 @@ TEST_F(NoConnectionJourney, ARetryLetsGoOfEveryManagerOfTheEarlierRun) {
   player.Retry();
   player.WaitForLobby();
   for (const auto& [name, manager] : earlier) EXPECT_FALSE(manager) << name << " is still held";
+}
+
+// A retry's fresh run follows the device's safe area again: a dialog opened after it keeps clear
+// of a notch that came after it.
+TEST_F(NoConnectionJourney, AfterARetryADialogStillKeepsClearOfANotch) {
+  Boot();
+  server.FailNext(Fault::Unreachable);
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+  player.WaitForConnectionError();
+  player.Retry();
+  player.WaitForLobby();
+  Screen::SetDisplay({.width = 1280, .height = 720, .safeArea = Rect{40, 0, 1200, 720}});
+  player.Wait(0.2);
+  UI::MessageViewController::Present({.header = "Notched", .message = "Clear of it."});
+  player.WaitFor("message_dialog");
+  const Ref<SceneObject> container = player.Find("message_dialog")->Parent();
+  ASSERT_TRUE(container);
+  ASSERT_EQ(container->Name(), UI::SafeAreaUtils::kSafeAreaContainerPrefabName);
+  const RectTransform& area = *container->GetRectTransform();
+  EXPECT_NEAR(area.AnchorMin().x, 40.0 / 1280, 1e-6);
+  EXPECT_NEAR(area.AnchorMax().x, 1240.0 / 1280, 1e-6);
+  EXPECT_EQ(area.AnchorMin().y, 0);
+  EXPECT_EQ(area.AnchorMax().y, 1);
+  Screen::SetDisplay({});
 }
 
 // What one run leaves behind, the next would leave again: a count that grows with every retry is
