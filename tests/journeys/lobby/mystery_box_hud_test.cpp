@@ -1,3 +1,4 @@
+#include "client/context/user_info.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -18,6 +19,13 @@ TEST_F(MysteryBoxHUDJourney, TheGamesButtonSaysFromWhichLevelUntilTheFirstGameOp
   player.Tap("lobby_hud_view/Bottom/Games");
   player.Wait(0.5);
   EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "locked, it stays shut";
+
+  // Reaching that level opens it there and then, with no new visit to the lobby.
+  Core::UserInfo::Instance()->SetLevel(4);
+  player.Wait(0.5);
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"));
 }
 
 TEST_F(MysteryBoxHUDJourney, ItOpensIntoTheGamesAndFoldsOnATapElsewhere) {
