@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "core/text/obfuscated_account_id.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "server/core.h"
 #include "server/features/wallet.h"
@@ -92,6 +93,13 @@ void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
     throw Refusal("The purchase is not the one signed.");
   if (record.value("purchaseState", -1) != kPurchasedState)
     throw Refusal("The purchase is not paid for.");
+  // The store keeps the account that the game named as it paid; a device that has moved since
+  // must not hand it to the account it plays on now. A record without one (the store's before it
+  // kept them) is granted as it was.
+  if (const auto paidBy = record.find("obfuscatedAccountId"); paidBy != record.end()) {
+    if (!paidBy->is_string() || *paidBy != Core::ObfuscatedAccountId(call.PlayerId()))
+      throw Refusal("That purchase was paid on another account.", 403);
+  }
 
   const StoreProductMessage* product = FindProduct(call, productId);
   if (!product) throw Refusal("There is no such product.");

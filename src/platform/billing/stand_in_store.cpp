@@ -272,7 +272,7 @@ void StandInStore::Call(std::string_view method, const std::vector<PlatformArgum
     const auto* skus = args.empty() ? nullptr : std::get_if<std::vector<std::string>>(&args[0]);
     QueryInventory(skus ? *skus : std::vector<std::string>());
   } else if (method == "purchaseProduct") {
-    PurchaseProduct(text(0));
+    PurchaseProduct(text(0), text(1));
   } else if (method == "consumeProduct") {
     ConsumeProduct(text(0));
   } else if (method != "enableLogging") {
@@ -311,7 +311,7 @@ void StandInStore::Fail(int code, const std::string& message) {
          Json{{"message", message}, {"responseCode", std::to_string(code)}}.dump());
 }
 
-void StandInStore::PurchaseProduct(const std::string& productId) {
+void StandInStore::PurchaseProduct(const std::string& productId, const std::string& accountId) {
   const Catalogue catalogue = LoadCatalogue();
   const StandInProduct* product = FindProduct(catalogue, productId);
   if (!product) {
@@ -330,22 +330,22 @@ void StandInStore::PurchaseProduct(const std::string& productId) {
     case StandInStoreAnswer::Ask:
       if (settings->confirmer) {
         const StandInProduct chosen = *product;
-        settings->confirmer(chosen, Bind(this, [this, chosen](bool bought) {
+        settings->confirmer(chosen, Bind(this, [this, chosen, accountId](bool bought) {
                               if (bought) {
-                                Buy(chosen, false);
+                                Buy(chosen, false, accountId);
                               } else {
                                 Fail(kUserCanceled, "User canceled.");
                               }
                             }));
         return;
       }
-      Buy(*product, false);
+      Buy(*product, false, accountId);
       return;
     case StandInStoreAnswer::Purchased:
-      Buy(*product, false);
+      Buy(*product, false, accountId);
       return;
     case StandInStoreAnswer::Pending:
-      Buy(*product, true);
+      Buy(*product, true, accountId);
       return;
     case StandInStoreAnswer::Cancelled:
       Fail(kUserCanceled, "User canceled.");
@@ -355,26 +355,28 @@ void StandInStore::PurchaseProduct(const std::string& productId) {
            Format("The test store failed with code {0}.", settings->errorCode));
       return;
     case StandInStoreAnswer::BadResponse:
-      Buy(*product, false);
+      Buy(*product, false, accountId);
       return;
     case StandInStoreAnswer::NoAnswer:
       return;
   }
 }
 
-void StandInStore::Buy(const StandInProduct& product, bool pending) {
+void StandInStore::Buy(const StandInProduct& product, bool pending, const std::string& accountId) {
   Json inventory = ReadInventory();
   const int64_t order = inventory.value("nextOrder", int64_t{1});
   inventory["nextOrder"] = order + 1;
 
   const int64_t now = TimeUtils::UnixTimeInMS();
   const std::string orderId = Format("GPA.{0:0000}-{1}", order, now);
-  const Json record = {{"orderId", orderId},
-                       {"packageName", kPackageName},
-                       {"productId", product.productId},
-                       {"purchaseTime", now},
-                       {"purchaseState", pending ? kPendingState : 0},
-                       {"purchaseToken", Format("token.{0}.{1}", product.productId, orderId)}};
+  Json record = {{"orderId", orderId},
+                 {"packageName", kPackageName},
+                 {"productId", product.productId},
+                 {"purchaseTime", now},
+                 {"purchaseState", pending ? kPendingState : 0},
+                 {"purchaseToken", Format("token.{0}.{1}", product.productId, orderId)}};
+  // The account that pays, as the game named it; a record without one is read as before.
+  if (!accountId.empty()) record["obfuscatedAccountId"] = accountId;
   const std::string originalJson = record.dump();
   const Json purchase = {{"productId", product.productId},
                          {"originalJson", originalJson},

@@ -62,10 +62,11 @@ class StandInStore final : public IPlatformObject {
  private:
   void Init();
   void QueryInventory(const std::vector<std::string>& skus);
-  void PurchaseProduct(const std::string& productId);
+  /// `accountId`, the account that pays as the game names it, is kept in the signed record.
+  void PurchaseProduct(const std::string& productId, const std::string& accountId);
   void ConsumeProduct(const std::string& productId);
   void Answer(std::string method, std::string text = {});
-  void Buy(const StandInProduct& product, bool pending);
+  void Buy(const StandInProduct& product, bool pending, const std::string& accountId);
   void Fail(int code, const std::string& message);
 
   std::string _listenerName;

@@ -14,10 +14,14 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "game_data/currency/currency_manager.h"
 #include "platform/billing/stand_in_store.h"
+#include "platform/device/device_utils.h"
 #include "platform/device/platform_object.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "server/catalog.h"
+#include "server/features/social.h"
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
 #include "tests/support/base/expected_log.h"
@@ -90,10 +94,31 @@ class PurchaseTest : public StoreClientTest {
     return Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(kGems)->Amount();
   }
 
-  int64_t ServerGems() {
+  int64_t ServerGems() { return GemsOf(server.PlayerId()); }
+
+  int64_t GemsOf(int player) {
     int64_t gems = 0;
-    server.WithPlayer([&](Server::Call& call) { gems = Server::Wallet::Balance(call, kGems); });
+    server.Game().WithPlayer(
+        player, [&](Server::Call& call) { gems = Server::Wallet::Balance(call, kGems); });
     return gems;
+  }
+
+  /// The device, on `from`, moves to `to` as a Facebook sign-out moves it: `from` was lent to the
+  /// device, whose own account is `to`.
+  void MoveDevice(int from, int to) {
+    const std::string socialId = Format("lent {0} to {1}", from, to);
+    const std::string device = Server::Call::DeviceDigest(Core::DeviceUtils::Instance()->Asid());
+    server.Game().WithPlayer(from, [&](Server::Call& call) {
+      Server::LinkSocialId(call, "facebook", socialId);
+      call.Record<StringToStringDictionaryMessage>("SocialSignOnGuests").data[device] =
+          std::to_string(to);
+    });
+    const auto message = New<SocialSignOutMessage>();
+    message->socialIds = New<StringToStringDictionaryMessage>();
+    message->socialIds->data["facebook"] = socialId;
+    Core::RequestBuilder(message).Perform();
+    Settle();
+    ASSERT_EQ(server.PlayerId(), to);
   }
 };
 
@@ -392,6 +417,71 @@ TEST_F(PurchaseTest, TheServerGrantsOnlyWhatTheStoreSignedAndEachOrderOnce) {
     EXPECT_THROW(complete->handle(call, *replay), Server::Refusal);
     EXPECT_EQ(Server::Wallet::Balance(call, kGems), otherGems);
   });
+}
+
+// A purchase paid on one account and completed after the device has moved to another: the account
+// that the device plays on then gets nothing, and the one that paid gets it once, when the device
+// is back on it. The completion waits for the next login (the server was unavailable) or for the
+// next start (the store's answer couldn't be read, as a kill between the two leaves it).
+TEST_F(PurchaseTest, APurchaseIsGrantedOnlyToTheAccountThatPaidForIt) {
+  const struct {
+    const char* name;
+    StandInStoreAnswer answer;
+    std::optional<Testing::Fault> fault;
+  } kCases[] = {
+      {"at the next login", StandInStoreAnswer::Purchased, Testing::Fault::Unavailable},
+      {"at the next start", StandInStoreAnswer::BadResponse, std::nullopt},
+  };
+  for (const auto& [name, answer, fault] : kCases) {
+    SCOPED_TRACE(name);
+    StartClient();
+    const int paid = server.PlayerId();
+    const int other = server.Game().PlayerOf(Format("other account {0}", name));
+    const int64_t paidGems = GemsOf(paid);
+    const int64_t otherGems = GemsOf(other);
+    if (fault) server.FailNext<CompletePurchaseMessage>(*fault);
+    ASSERT_EQ(Buy(answer).errors, 1);
+    ASSERT_EQ(StandInStore::OwnedProductIds(), std::vector<std::string>{kBag});
+
+    MoveDevice(paid, other);
+    if (fault) {
+      Context().ClearFullCache(false);
+      ASSERT_TRUE(LogIn());
+    } else {
+      RestartClient();
+      (void)Product(kBag);
+    }
+    Settle();
+    Testing::RunFrames(5);
+    EXPECT_EQ(GemsOf(other), otherGems) << "The account that didn't pay got the purchase.";
+    EXPECT_EQ(ClientGems(), otherGems);
+    EXPECT_EQ(GemsOf(paid), paidGems);
+    EXPECT_EQ(StandInStore::OwnedProductIds(), std::vector<std::string>{kBag});
+    // Sent by that account all the same, the store's signed record is refused.
+    const nlohmann::json kept = nlohmann::json::parse(
+        Files::Read(DataFolder() / "stand_in_store_purchases.json").value_or(""), nullptr, false);
+    const auto sent = New<CompletePurchaseMessage>();
+    sent->productId = kBag;
+    sent->purchaseData = kept["purchases"].at(0).value("originalJson", "");
+    sent->orderId = nlohmann::json::parse(sent->purchaseData).value("orderId", "");
+    sent->signature = kept["purchases"].at(0).value("signature", "");
+    server.Game().WithPlayer(other, [&](Server::Call& call) {
+      EXPECT_THROW(Server::Catalog::Instance()
+                       .FindMethod("completePurchase", CompletePurchaseMessage::kType)
+                       ->handle(call, *sent),
+                   Server::Refusal);
+    });
+    EXPECT_EQ(GemsOf(other), otherGems);
+
+    MoveDevice(other, paid);
+    RestartClient();
+    (void)Product(kBag);
+    ASSERT_TRUE(Testing::RunUntil([] { return StandInStore::OwnedProductIds().empty(); }));
+    Settle();
+    EXPECT_EQ(GemsOf(paid), paidGems + 55);
+    EXPECT_EQ(ClientGems(), paidGems + 55);
+    EXPECT_EQ(GemsOf(other), otherGems);
+  }
 }
 
 class GoogleIABTest : public Testing::EngineTest {};

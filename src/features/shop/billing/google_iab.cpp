@@ -78,6 +78,7 @@ std::optional<GoogleIABPurchase> ReadPurchase(const std::string& text) {
   }
   purchase.ProductId = TextOf(*document, "productId");
   purchase.OrderId = TextOf(*document, "orderId");
+  purchase.ObfuscatedAccountId = TextOf(*document, "obfuscatedAccountId");
   const auto state = document->find("purchaseState");
   if (state != document->end() && state->is_number_integer())
     purchase.OriginalPurchaseState = state->get<int32_t>();
@@ -176,8 +177,8 @@ void QueryInventory(const std::vector<std::string>& skus) {
   CallPlatform("queryInventory", {skus});
 }
 
-void PurchaseProduct(const std::string& productId) {
-  CallPlatform("purchaseProduct", {productId});
+void PurchaseProduct(const std::string& productId, const std::string& obfuscatedAccountId) {
+  CallPlatform("purchaseProduct", {productId, obfuscatedAccountId});
 }
 
 void ConsumeProduct(const std::string& productId) {

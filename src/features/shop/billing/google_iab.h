@@ -20,6 +20,9 @@ struct GoogleIABPurchase {
   /// The record exactly as the store signed it, and the store's signature over it.
   std::string OriginalJson;
   std::string Signature;
+  /// The account that the game named when it started the purchase; empty in a record made before
+  /// purchases named one.
+  std::string ObfuscatedAccountId;
 
   State PurchaseState() const {
     return OriginalPurchaseState == 4 ? State::Pending : State::Purchased;
@@ -79,7 +82,8 @@ Multicast<void(const std::string& error)>& ConsumePurchaseFailedEvent();
 /// Without the platform's billing object this sends nothing and reports billing unsupported.
 void Init();
 void QueryInventory(const std::vector<std::string>& skus);
-void PurchaseProduct(const std::string& productId);
+/// `obfuscatedAccountId` is the account that pays, which the store keeps in its record.
+void PurchaseProduct(const std::string& productId, const std::string& obfuscatedAccountId);
 void ConsumeProduct(const std::string& productId);
 void EnableLogging(bool loggingEnabled);
 

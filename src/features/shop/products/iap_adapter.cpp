@@ -3,6 +3,8 @@
 #include <deque>
 
 #include "base/static.h"
+#include "client/context/user_info.h"
+#include "core/text/obfuscated_account_id.h"
 
 namespace Tarnix::CurrencyShop {
 namespace {
@@ -156,7 +158,9 @@ void IAPAdapter::PurchaseStoreProduct(const std::string& productId,
   adapter->purchaseErrorCallback = std::move(errorCallback);
   adapter->cancelCallback = std::move(cancelCallback);
   adapter->cachedProductId = productId;
-  GoogleIAB::PurchaseProduct(productId);
+  // The store keeps the paying account in its record, so that a purchase completed after the device
+  // has moved to another account is granted to the one that paid.
+  GoogleIAB::PurchaseProduct(productId, DevicesAccount());
 }
 
 Multicast<void(const std::vector<QzGooglePurchase>&)>& IAPAdapter::UnfinishedPurchases() {
@@ -165,6 +169,11 @@ Multicast<void(const std::vector<QzGooglePurchase>&)>& IAPAdapter::UnfinishedPur
 
 const std::string& IAPAdapter::PurchaseInProgress() {
   return adapter->cachedProductId;
+}
+
+std::string IAPAdapter::DevicesAccount() {
+  return Core::UserInfo::IsAvailable() ? Core::ObfuscatedAccountId(Core::UserInfo::Instance()->Id())
+                                       : std::string();
 }
 
 }  // namespace Tarnix::CurrencyShop

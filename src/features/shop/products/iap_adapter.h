@@ -51,5 +51,9 @@ Multicast<void(const std::vector<QzGooglePurchase>&)>& UnfinishedPurchases();
 /// The product id of the purchase in progress; empty when none is.
 const std::string& PurchaseInProgress();
 
+/// The account that the device plays on, as a purchase names it to the store; empty before the
+/// first login has named one.
+std::string DevicesAccount();
+
 }  // namespace IAPAdapter
 }  // namespace Tarnix::CurrencyShop

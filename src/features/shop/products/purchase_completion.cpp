@@ -32,6 +32,13 @@ bool NamesOrder(const Ref<ResponseMessage>& response, const std::string& orderId
   }
 }
 
+/// Whether the device plays on the account that paid for it. A record made before purchases named
+/// their account is anyone's, as it was.
+bool IsThisAccounts(const QzGooglePurchase& purchase) {
+  const std::string& paidBy = purchase.GooglePurchase.ObfuscatedAccountId;
+  return paidBy.empty() || paidBy == IAPAdapter::DevicesAccount();
+}
+
 }  // namespace
 
 class PurchaseCompletion::Request final : public IAPIRequestObserver {
@@ -109,7 +116,12 @@ void PurchaseCompletion::Complete(const QzGooglePurchase& purchase, Outcome outc
     return;
   }
   if (TarnAPILocator::HasAPI() && TarnAPILocator::GetAPI()->IsSessionEstablished()) {
-    Send(purchase, outcome);
+    if (IsThisAccounts(purchase)) {
+      Send(purchase, outcome);
+      return;
+    }
+    WaitForItsAccount(purchase);
+    outcome(false, kPaidOnAnotherAccount);
     return;
   }
   // Sent at the next login.
@@ -117,7 +129,25 @@ void PurchaseCompletion::Complete(const QzGooglePurchase& purchase, Outcome outc
 }
 
 void PurchaseCompletion::HandleLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {})) Send(purchase, outcome);
+  for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {})) {
+    if (IsThisAccounts(purchase)) {
+      Send(purchase, outcome);
+    } else {
+      WaitForItsAccount(purchase);
+      outcome(false, kPaidOnAnotherAccount);
+    }
+  }
+}
+
+void PurchaseCompletion::WaitForItsAccount(const QzGooglePurchase& purchase) {
+  // The device has moved since the payment (a sign-in, a sign-out, a kill between the two). The
+  // store keeps it unconsumed, and it goes at a login of the account that paid, in this run or a
+  // later start.
+  Log::Warning(
+      "The purchase of order {0} was paid on another account than the one on this device; it is "
+      "completed when that account plays on it again",
+      purchase.GooglePurchase.OrderId);
+  _waitingForLogin.push_back({purchase, nullptr});
 }
 
 void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& outcome, int tries) {

@@ -20,11 +20,18 @@ namespace Tarnix::CurrencyShop {
 /// seen the order, grants nothing twice. One whose call got no answer from the server is also sent
 /// again at the next login of this run, such as the one after Retry. The server names the order in
 /// its answer: a success that doesn't (another call's answer, delivered in its place) is no grant,
-/// and the completion goes again.
+/// and the completion goes again. A purchase names the account that paid for it, and is completed
+/// only while the device plays on that account: one paid before the device moved waits, unconsumed,
+/// for that account's next login on it.
 class PurchaseCompletion final : public Object {
  public:
   /// Whether the server granted it, and the reason when it didn't.
   using Outcome = Delegate<void(bool completed, const std::string& error)>;
+
+  /// What a purchase paid on another account than the one that the device plays on says.
+  static constexpr char kPaidOnAnotherAccount[] =
+      "This purchase was paid on another account; it arrives there when that account plays on "
+      "this device again.";
 
   static Ref<PurchaseCompletion> Instance();
 
@@ -42,6 +49,8 @@ class PurchaseCompletion final : public Object {
   /// A success that doesn't name the order sends it again, up to `tries` sends in all.
   void Send(const QzGooglePurchase& purchase, const Outcome& outcome, int tries = kTries);
   void Finish(const QzGooglePurchase& purchase, bool completed, bool again);
+  /// Holds a purchase that the account on the device didn't pay for until a login of one that did.
+  void WaitForItsAccount(const QzGooglePurchase& purchase);
   void HandleLoginSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
 
   std::set<std::string> _ordersInFlight;
