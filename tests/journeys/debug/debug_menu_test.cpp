@@ -7,6 +7,7 @@
 #include "debug/debug_settings.h"
 #include "debug/rendering_views.h"
 #include "engine/graphics/screen.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/controls/toggle.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game_data/currency/currency_manager.h"
@@ -436,6 +437,7 @@ TEST_F(DebugMenuJourney, TheResolutionSwitchDrawsTheGameAtTheReferenceAndBack) {
 
   player.Tap("DebugMatchReferenceResolution/Body/Match/Switch");
   EXPECT_TRUE(UI::MatchReferenceResolutionManager::MatchReferenceResolution());
+  EXPECT_EQ(Engine::Current().TargetFrameRate(), 120) << "the switch lets the frames run free";
   EXPECT_EQ(Screen::Size(), window / 2.0f);
   EXPECT_FLOAT_EQ(Core::DeviceUtils::DeviceSizeInInches(), inches) << "the display is as large";
   player.Wait(0.2);
