@@ -118,6 +118,7 @@ void Free(Call& call, const Slot& slot) {
                             "DealtAt",
                             "StartedAt",
                             "Print",
+                            "Stake",
                             "RequestTime",
                             "RetryTime",
                             "ExtraBalls",
@@ -383,35 +384,69 @@ std::optional<Slot> RepeatedStart(Call& call, const GenerateAndStartBingoGameMes
   return latest;
 }
 
-/// A refunded deal is kept for the next starts in its room with as many cards, the last refunded
-/// first: the server can't tell a start whose answer was lost from one whose deal the client read
-/// and didn't like, so calling a deal lost must not trade it for a fresh one. A client that never
-/// had it loses nothing by meeting it again. Its cards, balls and opponents come back; what the
-/// start's options and the player's collections give it is dealt anew.
-std::string RefundedName(int roomId, int64_t cards, int index) {
-  return Format("BingoGame.Refunded.{0}.{1}.{2}", roomId, cards, index);
+/// A refunded deal is kept for the next starts in its room with as many cards at the same stake,
+/// the last refunded first: the server can't tell a start whose answer was lost from one whose deal
+/// the client read and didn't like, so calling a deal lost must not trade it for a fresh one, nor
+/// for the same deal at a stake picked once its balls are known. A client that never had it loses
+/// nothing by meeting it again. Its cards, balls and opponents come back; what the start's options
+/// and the player's collections give it is dealt anew. A deal kept before stakes were told apart
+/// (stake 0) comes back to a start at any stake.
+std::string RefundedName(int roomId, int64_t cards, int64_t stake, int index) {
+  if (stake == 0) return Format("BingoGame.Refunded.{0}.{1}.{2}", roomId, cards, index);
+  return Format("BingoGame.Refunded.{0}.{1}.{2}.{3}", roomId, cards, stake, index);
 }
-int64_t& RefundedCount(Call& call, int roomId, int64_t cards) {
-  return call.Counter(Format("BingoGame.Refunded.{0}.{1}.Count", roomId, cards));
+int64_t& RefundedCount(Call& call, int roomId, int64_t cards, int64_t stake) {
+  if (stake == 0) return call.Counter(Format("BingoGame.Refunded.{0}.{1}.Count", roomId, cards));
+  return call.Counter(Format("BingoGame.Refunded.{0}.{1}.{2}.Count", roomId, cards, stake));
 }
 
-void KeepRefunded(Call& call, int roomId, const GameDataMessage& game) {
+/// What a start stakes on its deal, which an honest client picks before it sees the deal: the bet
+/// on each card, the bet mode and the options that it buys, as a number that is never 0.
+int64_t StakeOf(int bet, int betMode, std::vector<int32_t> options) {
+  std::ranges::sort(options);
+  std::string text = Format("{0}:{1}", bet, betMode);
+  for (const int32_t option : options) text += Format(":{0}", option);
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ull;
+  }
+  return static_cast<int64_t>(hash >> 2) | 1;
+}
+
+/// The deals of the room and cards kept at every stake but 0, whose own count is the legacy one's.
+int64_t& KeptAtStakes(Call& call, int roomId, int64_t cards) {
+  return call.Counter(Format("BingoGame.Refunded.{0}.{1}.Kept", roomId, cards));
+}
+
+/// As many are kept of a room and cards, at every stake together, as deals can be open: a start
+/// takes one back before it is dealt afresh, so an honest client never gives back more, and a
+/// client that gave back more than it had open would see a fresh deal for each.
+bool CanKeepRefunded(Call& call, int roomId, int64_t cards) {
+  return KeptAtStakes(call, roomId, cards) + RefundedCount(call, roomId, cards, 0) < kDealSlots;
+}
+
+void KeepRefunded(Call& call, int roomId, int64_t stake, const GameDataMessage& game) {
   const auto cards = std::ssize(game.cards);
   if (cards == 0) return;
-  int64_t& count = RefundedCount(call, roomId, cards);
+  if (stake != 0) ++KeptAtStakes(call, roomId, cards);
+  int64_t& count = RefundedCount(call, roomId, cards, stake);
   // A start takes a kept deal before any fresh one, so no more are kept than deals are open.
   const int64_t index = std::min<int64_t>(count, kDealSlots - 1);
-  call.Record<GameDataMessage>(RefundedName(roomId, cards, static_cast<int>(index))) = game;
+  call.Record<GameDataMessage>(RefundedName(roomId, cards, stake, static_cast<int>(index))) = game;
   count = index + 1;
 }
 
-void TakeRefunded(Call& call, int roomId, GameDataMessage& game) {
+void TakeRefunded(Call& call, int roomId, int64_t stake, GameDataMessage& game) {
   const auto cards = std::ssize(game.cards);
-  int64_t& count = RefundedCount(call, roomId, cards);
+  if (stake != 0 && RefundedCount(call, roomId, cards, stake) <= 0) stake = 0;
+  int64_t& count = RefundedCount(call, roomId, cards, stake);
   if (count <= 0) return;
   --count;
+  if (stake != 0)
+    KeptAtStakes(call, roomId, cards) = std::max<int64_t>(KeptAtStakes(call, roomId, cards) - 1, 0);
   GameDataMessage& kept =
-      call.Record<GameDataMessage>(RefundedName(roomId, cards, static_cast<int>(count)));
+      call.Record<GameDataMessage>(RefundedName(roomId, cards, stake, static_cast<int>(count)));
   if (std::ssize(kept.cards) == cards) {
     game.cards = kept.cards;
     game.ballTrain = kept.ballTrain;
@@ -464,10 +499,12 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
                              ? request.betModeMultiplier
                              : 1;
   const Ref<GameDataMessage> game = Deal(call, room, gameType, request.cardCount, multiplier);
-  TakeRefunded(call, room.roomId, *game);
+  const int64_t stake = StakeOf(bet, multiplier, request.selectedGameOptions);
+  TakeRefunded(call, room.roomId, stake, *game);
   RoundStart::Open(call, *game, room.roomId, bet, multiplier, tournament);
   const Slot slot = *LatestSlot(call);
   slot.Field(call, "Print") = static_cast<int64_t>(print);
+  slot.Field(call, "Stake") = stake;
   slot.Field(call, "RequestTime") = requestTime;
   slot.Charge(call) = *price;
   slot.Field(call, "BallsSold") = PreGameOptions::ExtraBalls(room, gameType, request);
@@ -526,9 +563,16 @@ void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& 
     TakeWithoutPay(event, "a quest counted the cards of its round");
     return;
   }
+  const int room = static_cast<int>(slot->Field(call, "Room"));
+  if (!CanKeepRefunded(call, room, std::ssize(slot->Game(call).cards))) {
+    // As many of its room and cards are kept already as deals can be open: this start wasn't lost,
+    // and its deal stays open for its completion.
+    TakeWithoutPay(event, "as many deals of its room and cards were given back as can be open");
+    return;
+  }
   const bool last = LatestSlot(call)->index == slot->index;
   Wallet::Grant(call, CopyOf(slot->Charge(call)));
-  KeepRefunded(call, static_cast<int>(slot->Field(call, "Room")), slot->Game(call));
+  KeepRefunded(call, room, slot->Field(call, "Stake"), slot->Game(call));
   Free(call, *slot);
   if (last) call.Edit(kBingoGameData) = GameDataMessage();
 }

@@ -507,6 +507,79 @@ TEST_F(AttacksTest, ARefundedDealIsDealtAgainNotSwappedForAFreshOne) {
   EXPECT_EQ(tickets(), before - 4 * 2 - 4) << "four open deals of one card and one of two";
 }
 
+// A refunded deal comes back only to a start at its own stake: the bet, the bet mode and the
+// options bought with it, which an honest client picks before it sees a deal. Otherwise a client
+// that had read a deal (its balls and cards) could give it back and start it again at three times
+// the stakes, at ten times the bet, or with the balls bought before it, only when they pay (before,
+// each came back to the next start in its room with as many cards, whatever it staked).
+TEST_F(AttacksTest, ARefundedDealComesBackOnlyAtItsOwnStake) {
+  constexpr int kSugarLane = 3;  // a bet on each card, from 5 to 100 tickets
+  SetLevel(9);
+  Grant(kTickets, 10'000);
+  Grant(kGems, 100);
+  struct Stake {
+    int betMode = 0;
+    int bet = 0;
+    std::vector<int32_t> options;
+  };
+  const auto start = [&](int room, const Stake& stake) {
+    const auto request = New<GenerateAndStartBingoGameMessage>();
+    request->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    request->requestMessage->ct = "b";
+    request->requestMessage->requestTime = ++requestTime;
+    request->roomId = room;
+    request->cardCount = 1;
+    request->betModeMultiplier = stake.betMode;
+    request->energyBetPerCard = stake.bet;
+    request->selectedGameOptions = stake.options;
+    const auto deal = Model<GameDataMessage>(Send(request), "BingoGameData");
+    EXPECT_TRUE(deal);
+    return deal ? deal->ballTrain : std::vector<int32_t>{};
+  };
+  const struct {
+    const char* what;
+    int room;
+    Stake seen;
+    Stake staked;
+  } kCases[] = {
+      {"three times the stakes", kHighStakes, {.betMode = 1}, {.betMode = 3}},
+      {"ten times the bet", kSugarLane, {.bet = 5}, {.bet = 50}},
+      {"the balls bought before it", kLanternFestival, {}, {.options = {kPreGameExtraBalls}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int32_t> seen = start(c.room, c.seen);
+    auto refund = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+    refund->gameRequestTime = requestTime;
+    refund->roomId = c.room;
+    refund->cardCount = 1;
+    ASSERT_TRUE(Apply(refund));
+    EXPECT_NE(start(c.room, c.staked), seen) << "another stake is dealt afresh";
+    EXPECT_EQ(start(c.room, c.seen), seen) << "its own stake meets it again";
+  }
+
+  // No more deals of a room and cards are kept, at every stake together, than can be open: a client
+  // that gives back a ninth, having changed its bet each time to be dealt afresh, gets nothing back
+  // for it, and its deal stays open.
+  const auto tickets = [&] {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, kTickets); });
+    return balance;
+  };
+  for (int bet = 5; bet <= 45; bet += 5) {
+    SCOPED_TRACE(bet);
+    const int64_t before = tickets();
+    start(kSugarLane, {.bet = bet});
+    auto refund = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+    refund->gameRequestTime = requestTime;
+    refund->roomId = kSugarLane;
+    refund->cardCount = 1;
+    ASSERT_TRUE(Apply(refund));
+    EXPECT_EQ(tickets(), bet <= 40 ? before : before - bet);
+  }
+}
+
 // An expired chain's reward is bought once: the purchase ends every quest of the chain, as the
 // client ends them, so that naming each earlier quest of it doesn't buy the last one's reward
 // again.
