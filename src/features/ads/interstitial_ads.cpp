@@ -22,7 +22,6 @@ namespace Tarnix::Game::Ads {
 namespace {
 
 namespace AdNetworkLocator = Core::AdNetworkLocator;
-using UI::ProcessingViewController;
 namespace PlayerPrefsX = Core::PlayerPrefsX;
 
 constexpr int64_t kDay = 86400;
@@ -41,11 +40,6 @@ Routine AfterSeconds(float seconds, Ref<MediationInterstitialAdsManager> manager
                      void (MediationInterstitialAdsManager::*action)()) {
   co_await WaitSeconds(seconds);
   ((*manager).*action)();
-}
-
-void PresentProcessing() {
-  ProcessingViewController::Present(New<ProcessingViewController>("processing_view_dialog"),
-                                    UI::ViewPresentation::Immediate);
 }
 
 }  // namespace
@@ -299,7 +293,7 @@ void MediationInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacemen
     if (!RequestInterstitialAd())
       return NotifyDidShowInterstitial(false, "Error#ShowRequestFailed");
     _showPending = true;
-    PresentProcessing();
+    _spinner.Show();
   }
   QzLogInterstitialAdsTracker::LogInterstitialAd(InterstitialAdsAction::Started);
 }
@@ -313,21 +307,21 @@ void MediationInterstitialAdsManager::StartShow() {
   InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(placement);
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
   AdNetworkLocator::Get().ShowInterstitial(name.value_or(""));
-  PresentProcessing();
+  _spinner.Show();
   StartTimer(_showTimeout, &MediationInterstitialAdsManager::HandleShowTimeout);
 }
 
 void MediationInterstitialAdsManager::EndShow() {
   if (!_showing) return;
   InterstitialAdsConfig::OnInterstitialFlowEnd();
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
   _showing = false;
 }
 
 void MediationInterstitialAdsManager::HandleLoadAnswered() {
   if (!_requestPending) return;
   StopTimer();
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
   _requestPending = false;
   if (!_showPending) return;
   if (AdNetworkLocator::Get().IsInterstitialReady() && !_showing) return StartShow();
@@ -379,7 +373,7 @@ void MediationInterstitialAdsManager::StopTimer() {
 
 void MediationInterstitialAdsManager::WindDown() {
   StopTimer();
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
   _requestPending = false;
   _showPending = false;
   if (std::exchange(_showAsked, false)) InterstitialAdsConfig::OnInterstitialFlowEnd();

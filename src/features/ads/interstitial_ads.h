@@ -6,6 +6,7 @@
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
+#include "ui/dialogs/processing_dialog.h"
 
 // Full-screen ads that the game shows by itself at one point of a round, paced by the server.
 namespace Tarnix::Game::Ads {
@@ -173,6 +174,7 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   bool _sdkFailed = false;
   bool _subscribed = false;
   Subscriptions _networkEvents;
+  UI::ProcessingSpinner _spinner;
 };
 
 namespace InterstitialAdsManagerFactory {

@@ -19,7 +19,6 @@ namespace Tarnix::Game::Ads {
 namespace {
 
 namespace AdNetworkLocator = Core::AdNetworkLocator;
-using UI::ProcessingViewController;
 
 constexpr char kPlayStartKey[] = "rewardedVideoPlayStart";
 constexpr char kPlayEndReasonKey[] = "rewardedVideoPlayEndReason";
@@ -35,11 +34,6 @@ template <class Map>
 const std::string* NameIn(const Ref<Map>& map, int key) {
   if (!map) return nullptr;
   return map->data.Find(key);
-}
-
-void PresentProcessing() {
-  ProcessingViewController::Present(New<ProcessingViewController>("processing_view_dialog"),
-                                    UI::ViewPresentation::Immediate);
 }
 
 template <class Manager>
@@ -234,11 +228,10 @@ void MediationRewardedVideoAdsPlaybackManager::Dispose() {
   StopTimer();
   // A play awaited or under way ends with the manager: its asker hears no, and those who muted
   // the music for it give it back.
-  const bool spinning = _requestPending || _playing;
   const bool unanswered = _playPending || _playing;
   _requestPending = _playPending = _playing = false;
   _placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
-  if (spinning) ProcessingViewController::Dismiss();
+  _spinner.Hide();
   if (unanswered) {
     if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(false);
     _didPlay(false);
@@ -293,7 +286,7 @@ void MediationRewardedVideoAdsPlaybackManager::Play(
     return NotifyDidPlayVideo(placement, false, "Error#PlacementUnavailable");
   _playPending = true;
   if (AdNetworkLocator::Get().IsRewardedVideoAvailable()) return StartPlay();
-  PresentProcessing();
+  _spinner.Show();
   _requestPending = true;
   StartTimer(_requestTimeout, &MediationRewardedVideoAdsPlaybackManager::HandleRequestTimeout);
 }
@@ -305,7 +298,7 @@ void MediationRewardedVideoAdsPlaybackManager::StartPlay() {
   _playing = true;
   _videoEnded = false;
   _videoRewarded = false;
-  PresentProcessing();
+  _spinner.Show();
   const auto name = MediationConstants::Instance()->PlacementNameForPlacement(_placement);
   AdNetworkLocator::Get().ShowRewardedVideo(name.value_or(""));
   AdTracking::SendTracking(kPlayStartKey, static_cast<int>(_placement));
@@ -314,7 +307,7 @@ void MediationRewardedVideoAdsPlaybackManager::StartPlay() {
 
 void MediationRewardedVideoAdsPlaybackManager::StopPlay() {
   if (!_playing) return;
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
   _playing = false;
   _placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
 }
@@ -379,7 +372,7 @@ void MediationRewardedVideoAdsPlaybackManager::StopTimer() {
 void MediationRewardedVideoAdsPlaybackManager::HandleRequestTimeout() {
   _timer = nullptr;
   if (_requestPending) {
-    ProcessingViewController::Dismiss();
+    _spinner.Hide();
     _requestPending = false;
   }
   if (!_playPending) return;

@@ -12,6 +12,7 @@
 #include "features/ads/interstitial_ads.h"
 #include "features/ads/rewarded_video_config.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "ui/dialogs/processing_dialog.h"
 
 // Rewarded videos through the ad service: one result for each request to play.
 namespace Tarnix::Game::Ads {
@@ -176,6 +177,7 @@ class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPl
   bool _videoRewarded = false;
   bool _sdkFailed = false;
   bool _subscribed = false;
+  UI::ProcessingSpinner _spinner;
 };
 
 /// Mutes the music while an ad is on screen.

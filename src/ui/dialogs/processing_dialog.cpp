@@ -38,6 +38,10 @@ void ProcessingViewController::Dismiss() {
   }
 }
 
+void ProcessingViewController::Dismiss(const Ref<ProcessingViewController>& controller) {
+  if (controller && current->Lock() == controller) Dismiss();
+}
+
 void ProcessingViewController::OnViewCreated(Dialog& dialog) {
   // Its end was asked for while it loaded or waited: it goes at once.
   if (_doNotShow) ViewPresenter::Dismiss();
@@ -58,6 +62,16 @@ void ProcessingViewController::OnViewShowBegin(SceneObject&) {
 void ProcessingViewController::OnDismissed() {
   if (const auto running = std::exchange(_autoDismissHelper, nullptr)) running->Stop();
   if (current->Get() == this) *current = nullptr;
+}
+
+void ProcessingSpinner::Show() {
+  if (_own && current->Lock() == _own) return;
+  _own = New<ProcessingViewController>("processing_view_dialog");
+  ProcessingViewController::Present(_own, ViewPresentation::Immediate);
+}
+
+void ProcessingSpinner::Hide() {
+  if (const auto own = std::exchange(_own, nullptr)) ProcessingViewController::Dismiss(own);
 }
 
 }  // namespace Tarnix::UI

@@ -22,6 +22,9 @@ class ProcessingViewController final : public DialogController, public IViewShow
   static void Present(const Ref<ProcessingViewController>& controller, ViewPresentation type);
   /// Ends the current one, whether it is showing, loading or queued.
   static void Dismiss();
+  /// Ends `controller` only while it is the current one: a flow whose own spinner was ignored
+  /// beside another's, or has gone, takes down no other flow's.
+  static void Dismiss(const Ref<ProcessingViewController>& controller);
 
   void OnViewShowBegin(SceneObject& view) override;
 
@@ -34,6 +37,19 @@ class ProcessingViewController final : public DialogController, public IViewShow
   std::optional<float> _autoDismissTime;
   Ref<Core::CoroutineHelper> _autoDismissHelper;
   bool _doNotShow = false;
+};
+
+/// One flow's spinner: it ends only the spinner that it presented, so that a flow that ends beside
+/// another, whose spinner is the one showing, leaves that one up.
+class ProcessingSpinner {
+ public:
+  /// Presents the spinner at once unless this flow's own is still current.
+  void Show();
+  /// Takes down this flow's own spinner, if it is still the current one.
+  void Hide();
+
+ private:
+  Ref<ProcessingViewController> _own;
 };
 
 }  // namespace Tarnix::UI

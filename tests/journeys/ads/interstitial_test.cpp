@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/format.h"
+#include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
@@ -13,6 +14,7 @@
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Game::Ads {
 namespace {
@@ -170,6 +172,25 @@ TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
   player.Wait(6);
   EXPECT_THAT(listener->reports, testing::ElementsAre(false)) << "once";
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
+// The ad that a round's end loads ahead shows no spinner, so its answer, or its time-out, takes
+// down none either: the spinner of a purchase made meanwhile stays until the purchase ends.
+TEST_F(InterstitialJourney, AnAdLoadedAheadLeavesAPurchasesSpinnerUp) {
+  Pacing();
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  const auto purchase = New<UI::ProcessingViewController>();
+  UI::ProcessingViewController::Present(purchase, UI::ViewPresentation::Immediate);
+  player.WaitFor("processing_view_dialog", 2);
+  ASSERT_TRUE(InterstitialAdsManagerFactory::GetInterstitialAdsManager()->RequestInterstitialAd());
+  player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  UI::ProcessingViewController::Dismiss(purchase);
+  player.WaitUntilGone("processing_view_dialog", 3);
 }
 
 // Without an ad service a message stands for the ad, under the same pacing: one in ten minutes.

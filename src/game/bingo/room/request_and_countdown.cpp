@@ -90,7 +90,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
     _spentCost = nullptr;
-    UI::ProcessingViewController::Dismiss();
+    _spinner.Hide();
     GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
     _waitingCountdown->ClearStoredTimeToPauseAt();
     _waitingCountdown->Resume();
@@ -329,11 +329,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     return false;
   }
 
-  void HandleCountdownPaused() {
-    UI::ProcessingViewController::Present(
-        New<UI::ProcessingViewController>("processing_view_dialog"),
-        UI::ViewPresentation::Immediate);
-  }
+  void HandleCountdownPaused() { _spinner.Show(); }
 
   void HandleFinishedCountdown() {
     _countdownEvents.Clear();
@@ -341,7 +337,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   }
 
   void FailWithMessage(const std::string& message) {
-    UI::ProcessingViewController::Dismiss();
+    _spinner.Hide();
     // One button, and the back key, and both lead to the lobby.
     const auto dialog = UI::MessageViewController::Present({
         .header = AppSharedStrings::GeneralErrorMessageHeader(),
@@ -364,12 +360,14 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _countdownEvents.Clear();
     _waitingCountdown->Dispose();
     _waitingCountdown = New<NullWaitingCountdown>();
-    UI::ProcessingViewController::Dismiss();
+    _spinner.Hide();
     if (const auto handler = std::exchange(_handler, nullptr)) handler->CancelRequest();
     _entry = nullptr;
   }
 
   Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
+  /// Up while the countdown waits for the round's answer.
+  UI::ProcessingSpinner _spinner;
   Ref<IGenerateAndStartBingoGameApiRequestHandler> _handler;
   /// The first match's entry while its answer is awaited, and the number of the latest one.
   Ref<ChainedObserver> _entry;
