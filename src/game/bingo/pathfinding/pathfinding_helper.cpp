@@ -1,5 +1,6 @@
 #include "game/bingo/pathfinding/pathfinding_helper.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Tarnix::Game::Pathfinding::PathfindingHelper {
@@ -76,34 +77,126 @@ bool AreTilesConnected(const ITileCoordinateModel& model, const Ref<IBingoTileDa
   return false;
 }
 
+namespace {
+
+/// The walk to the best stop among the connected walks, found in one pass over them rather than
+/// by listing them first: a card with most of its tiles daubed has tens of thousands of walks,
+/// and listing them, each with cells of its own, held the round up for a moment at every daub.
+/// The tiles that the walks can reach are looked at once, before the walks; the answer is the one
+/// that the list would give, walk by walk in the order listed.
+class StopSearch {
+ public:
+  StopSearch(const ITileCoordinateModel& model, const IBingoTileData& fromTile,
+             std::span<const Cell> targets, const OrderedSet<Cell>& barred) {
+    Add(model, fromTile, targets, barred);
+    // Breadth first over what the walks may enter; each tile's neighbours keep their order.
+    for (size_t next = 0; next < _tiles.size(); ++next) {
+      for (const Ref<IBingoTileData>& neighbour : model.GetAdjacentTiles(_tiles[next].index)) {
+        if (!neighbour || !neighbour->IsCorrectlyDaubed()) continue;
+        const auto known = std::ranges::find(_tiles, neighbour->Index(), &Tile::index);
+        const size_t id = known != _tiles.end() ? static_cast<size_t>(known - _tiles.begin())
+                                                : Add(model, *neighbour, targets, barred);
+        _tiles[next].neighbours.push_back(static_cast<int>(id));
+      }
+    }
+  }
+
+  /// The best so far, which the walks may replace.
+  void Walk(std::optional<PathCandidate>& top) {
+    _top = top ? std::optional<Stop>(Stop{top->targetCoords, top->distance, top->Length() - 1})
+               : std::nullopt;
+    Visit(0, 0, std::nullopt);
+    if (!_chosen) return;
+    PathfindingCharacterPath path;
+    for (const int id : _chosenWalk) path.AddPosition(_tiles[static_cast<size_t>(id)].cell);
+    top = PathCandidate{_top->cell, _top->distance, 0, _top->index, std::move(path)};
+  }
+
+ private:
+  /// A stop on a walk: its cell, its distance to the target it was measured against, its index.
+  struct Stop {
+    Cell cell;
+    double distance = 0;
+    int index = 0;
+
+    /// As `PathCandidate::CompareTo`: by distance, then the fewer steps.
+    bool NotAbove(const Stop& other) const {
+      if (distance != other.distance) return distance < other.distance;
+      return index <= other.index;
+    }
+  };
+
+  struct Tile {
+    int index = 0;
+    Cell cell;
+    std::optional<double> distance;  // to its nearest target, the last of equals; none if barred
+    std::vector<int> neighbours;     // those that a walk may enter, in neighbour order
+  };
+
+  size_t Add(const ITileCoordinateModel& model, const IBingoTileData& tile,
+             std::span<const Cell> targets, const OrderedSet<Cell>& barred) {
+    Tile& added = _tiles.emplace_back();
+    added.index = tile.Index();
+    added.cell = model.GetTileCoordinates(tile.Index());
+    if (!barred.Contains(added.cell)) {
+      for (const Cell target : targets) {
+        const double distance = RelativeTileDistance(added.cell, target);
+        if (!added.distance || distance <= *added.distance) added.distance = distance;
+      }
+    }
+    return _tiles.size() - 1;
+  }
+
+  /// `best` is the best stop of the walk before this tile, the last among equals.
+  void Visit(int id, uint32_t visitedMask, std::optional<Stop> best) {
+    const Tile& tile = _tiles[static_cast<size_t>(id)];
+    const uint32_t mask = visitedMask | Bit(tile.index);
+    const int depth = static_cast<int>(_walk.size());
+    _walk.push_back(id);
+    if (tile.distance) {
+      const Stop stop{tile.cell, *tile.distance, depth};
+      if (!best || stop.NotAbove(*best)) best = stop;
+    }
+    bool wentOn = false;
+    for (const int next : tile.neighbours) {
+      if ((mask & Bit(_tiles[static_cast<size_t>(next)].index)) != 0) continue;
+      wentOn = true;
+      Visit(next, mask, best);
+    }
+    // At the end of a walk its best stop replaces the best so far unless that is strictly better.
+    if (!wentOn && best && (!_top || best->NotAbove(*_top))) {
+      _top = best;
+      _chosen = true;
+      _chosenWalk.assign(_walk.begin(), _walk.end());
+    }
+    _walk.pop_back();
+  }
+
+  std::vector<Tile> _tiles;  // the start first
+  std::vector<int> _walk;
+  std::optional<Stop> _top;
+  bool _chosen = false;
+  std::vector<int> _chosenWalk;
+};
+
+}  // namespace
+
 PathCandidate GetShortestPathToClosestTile(const ITileCoordinateModel& model,
                                            const IBingoTileData& fromTile,
                                            std::span<const Cell> targets,
                                            const OrderedSet<Cell>* blacklist) {
   const OrderedSet<Cell> none;
-  const OrderedSet<Cell>& barred = blacklist ? *blacklist : none;
-  const std::vector<PathfindingCharacterPath> paths = GetConnectedPaths(model, fromTile);
   const Cell from = model.GetTileCoordinates(fromTile.Index());
 
-  // The top of a queue in which an added candidate rises above every one not strictly smaller.
+  // Staying put, measured against each target; an equal stop found later wins.
   std::optional<PathCandidate> top;
-  const auto add = [&](PathCandidate candidate) {
-    if (!top || candidate.CompareTo(*top) <= 0) top = std::move(candidate);
-  };
-  for (const Cell target : targets)
-    add(PathCandidate::MakeEmpty(from, RelativeTileDistance(from, target)));
-  for (const PathfindingCharacterPath& path : paths) {
-    for (int j = 0; j < path.Count(); ++j) {
-      const Cell cell = path.At(j);
-      for (const Cell target : targets) {
-        if (barred.Contains(cell)) continue;
-        const double distance = RelativeTileDistance(cell, target);
-        if (top && distance > top->distance) continue;
-        add({cell, distance, 0, j, path});
-      }
-    }
+  for (const Cell target : targets) {
+    PathCandidate stay = PathCandidate::MakeEmpty(from, RelativeTileDistance(from, target));
+    if (!top || stay.CompareTo(*top) <= 0) top = std::move(stay);
   }
-  return top ? *top : PathCandidate::MakeEmpty(from, 0);
+  if (!top) return PathCandidate::MakeEmpty(from, 0);
+  StopSearch(model, fromTile, targets, blacklist ? *blacklist : none).Walk(top);
+  return *top;
 }
 
 std::vector<Cell> GetStraightPathToTile(Cell from, Cell to) {

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "game/bingo/cards/bingo_card_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/pathfinding/pathfinding_bingo_tile.h"
@@ -120,6 +122,57 @@ TEST_F(PathfindingModelTest, TheSearchStopsClosestToATargetInTheFewestSteps) {
   EXPECT_TRUE(best.path.IsEmpty());
   EXPECT_EQ(best.distance, 0);
   EXPECT_EQ(best.targetCoords, origin);
+}
+
+/// The search as its rule reads: every connected walk listed, each of its cells against each
+/// target in turn, the smallest kept and the last of equals.
+Helper::PathCandidate ByEveryWalk(const BingoCardModel& card, int fromIndex,
+                                  std::span<const Cell> targets, const OrderedSet<Cell>& barred) {
+  const Cell from = card.GetTileCoordinates(fromIndex);
+  std::optional<Helper::PathCandidate> top;
+  const auto add = [&](Helper::PathCandidate candidate) {
+    if (!top || candidate.CompareTo(*top) <= 0) top = std::move(candidate);
+  };
+  for (const Cell target : targets)
+    add(Helper::PathCandidate::MakeEmpty(from, Helper::RelativeTileDistance(from, target)));
+  for (const auto& path : Helper::GetConnectedPaths(card, *card.GetTileAtIndex(fromIndex))) {
+    for (int j = 0; j < path.Count(); ++j) {
+      for (const Cell target : targets) {
+        if (barred.Contains(path.At(j))) continue;
+        add({path.At(j), Helper::RelativeTileDistance(path.At(j), target), 0, j, path});
+      }
+    }
+  }
+  return top ? *top : Helper::PathCandidate::MakeEmpty(from, 0);
+}
+
+// The search walks the connected walks once instead of listing them, and picks what the list
+// would: the same stop, steps and walk, ties included, on cards daubed at random.
+TEST_F(PathfindingModelTest, TheSearchPicksWhatEveryWalkListedWouldPick) {
+  std::mt19937 random(7);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const auto card = New<BingoCardModel>(Numbers(), 0, 5, 5);
+    const int share = 3 + round % 4;  // three to six tenths of the card daubed
+    for (int index = 0; index < 25; ++index)
+      if (below(10) < share) card->DaubTile(Numbers()[static_cast<size_t>(index)], true);
+    const int from = below(25);
+    std::vector<Cell> targets;
+    for (int count = below(4); count > 0; --count) targets.push_back({below(5), below(5)});
+    OrderedSet<Cell> barred{card->GetTileCoordinates(from)};
+    if (below(2) == 0) barred.Add({below(5), below(5)});
+
+    const auto want = ByEveryWalk(*card, from, targets, barred);
+    const auto got =
+        Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(from), targets, &barred);
+    EXPECT_EQ(got.targetCoords, want.targetCoords);
+    EXPECT_EQ(got.distance, want.distance);
+    EXPECT_EQ(got.startIndex, want.startIndex);
+    EXPECT_EQ(got.endIndex, want.endIndex);
+    EXPECT_EQ(got.path.IsEmpty() ? std::vector<Cell>() : got.path.Path(),
+              want.path.IsEmpty() ? std::vector<Cell>() : want.path.Path());
+  }
 }
 
 TEST_F(PathfindingModelTest, TiesBetweenEqualStopsGoToTheLastFound) {
