@@ -37,15 +37,20 @@ class InterstitialJourney : public JourneyTest {
     return constants;
   }
 
-  /// A player of level 5 plays a round out in a room whose ads never answer, and goes through the
-  /// rewards to the wait for the ad, which shows the processing dialog.
-  void PlayARoundToTheWaitForAnAdThatNeverComes() {
+  /// A player of level 5 in the lobby, on the server's pacing, whose ads never answer.
+  void BootWithAdsThatNeverAnswer() {
     Pacing();
     SetStoredLevel(5);
     Boot();
     player.CloseCollectionLevelsIntro();
     Restart();
     Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  }
+
+  /// A player of level 5 plays a round out in a room whose ads never answer, and goes through the
+  /// rewards to the wait for the ad, which shows the processing dialog.
+  void PlayARoundToTheWaitForAnAdThatNeverComes() {
+    BootWithAdsThatNeverAnswer();
     player.EnterRoom("Moonlit Garden");
     player.StartRound({.cards = 1});
     player.WaitForTheRace();
@@ -154,12 +159,7 @@ class Listener final : public IInterstitialAdsManagerDelegate {
 // A start of the game again, after a lost connection, while an ad is awaited ends the wait that
 // the new start's managers replace: whoever asked hears that no ad showed, and no spinner stays.
 TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
-  Pacing();
-  SetStoredLevel(5);
-  Boot();
-  player.CloseCollectionLevelsIntro();
-  Restart();
-  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  BootWithAdsThatNeverAnswer();
   const auto listener = New<Listener>();
   InterstitialAdsManagerFactory::GetInterstitialAdsManager()->ShowInterstitialAdWithDelegate(
       listener, InterstitialAdsConfig::ConfiguredPlacement());
@@ -177,12 +177,7 @@ TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
 // The ad that a round's end loads ahead shows no spinner, so its answer, or its time-out, takes
 // down none either: the spinner of a purchase made meanwhile stays until the purchase ends.
 TEST_F(InterstitialJourney, AnAdLoadedAheadLeavesAPurchasesSpinnerUp) {
-  Pacing();
-  SetStoredLevel(5);
-  Boot();
-  player.CloseCollectionLevelsIntro();
-  Restart();
-  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  BootWithAdsThatNeverAnswer();
   const auto purchase = New<UI::ProcessingViewController>();
   UI::ProcessingViewController::Present(purchase, UI::ViewPresentation::Immediate);
   player.WaitFor("processing_view_dialog", 2);
