@@ -722,7 +722,24 @@ void ChangeEventController::SetAsideWhatWasQueued() {
   if (_hasBeenInitialized) QueueConsequences();
   std::vector<Ref<IChangeEvent>> unsent(_pendingChangeEvents.begin(), _pendingChangeEvents.end());
   unsent.insert(unsent.end(), _changeEvents.begin(), _changeEvents.end());
-  if (unsent.empty() || !SetAside(_queueAccount, unsent)) return;
+  if (unsent.empty()) return;
+  if (!AddToSetAside(_queueAccount, unsent)) {
+    // The disk refused their file. Where nothing else is held they are held as a kill's are, alone
+    // in the queue's file that the switch keeps, and set aside once the disk takes them; the
+    // queue's file can't hold two accounts' events, so beside another account's they are lost.
+    if (!_held.empty()) {
+      Log::Error("Could not set aside {0} change events of account {1} in {2}; they are lost",
+                 Count(unsent), _queueAccount, SetAsidePath(_queueAccount));
+      return;
+    }
+    Log::Warning(
+        "Could not set aside {0} change events of account {1} in {2}; they stay held in the "
+        "queue's file",
+        Count(unsent), _queueAccount, SetAsidePath(_queueAccount));
+    _held = std::move(unsent);
+    _heldFor = _queueAccount;
+    return;
+  }
   Log::Warning("Set aside {0} change events, {1}, of account {2}, which the device leaves",
                Count(unsent), VersionsOf(unsent), _queueAccount);
   _changeEvents = ChangeEventQueue(NextChangeEventVersion());

@@ -830,25 +830,35 @@ TEST_F(AccountMovesTest, ASignOutCutShortWithNothingUnsentShowsNoneOfTheSignedOu
 /// starts afresh on the device's own account, and the lent account must still take the tick, once,
 /// when the device comes back to it; the own account never.
 TEST_F(AccountMovesTest, WhatIsQueuedWhileAMoveIsOnItsWayOutlivesTheSwitch) {
-  const int lent = server.PlayerId();
-  const int own = server.Game().PlayerOf("own account, heard");
-  const int64_t before = TicksOf(lent);
-  LendTo(lent, own, "lent, heard");
-  InStepWith(lent, own);
-  Events().SetCantSendOnTimer(true);
-  SignOut("lent, heard");
-  QueueEvent(Tick());
-  Settle();
-  ASSERT_EQ(server.PlayerId(), own);
-  StartAfreshOnTheDevicesAccount();
-  EXPECT_EQ(TicksOf(own), 0) << "The device's own account took the signed-out one's event.";
-  RestartClient();
-  Flush();
+  // Also where the disk refuses the file that would set it aside (a folder stands there): it then
+  // stays held in the queue's file until it can be.
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "its set-aside file refused" : "set aside");
+    const int lent = server.PlayerId();
+    const int own = server.Game().PlayerOf(Format("own account, heard {0}", refused));
+    const int64_t before = TicksOf(lent);
+    const std::string socialId = Format("lent, heard {0}", refused);
+    LendTo(lent, own, socialId);
+    InStepWith(lent, own);
+    const fs::path aside = Events().SetAsidePath(lent);
+    if (refused) fs::create_directories(aside);
+    Events().SetCantSendOnTimer(true);
+    SignOut(socialId);
+    QueueEvent(Tick());
+    Settle();
+    ASSERT_EQ(server.PlayerId(), own);
+    StartAfreshOnTheDevicesAccount();
+    EXPECT_EQ(TicksOf(own), 0) << "The device's own account took the signed-out one's event.";
+    RestartClient();
+    Flush();
+    EXPECT_EQ(TicksOf(own), 0);
 
-  BackOnTheLentAccount({.lent = lent, .own = own, .before = before});
-  EXPECT_EQ(TicksOf(lent) - before, 1)
-      << "The tick queued while the sign-out was on its way was lost.";
-  EXPECT_EQ(TicksOf(own), 0);
+    if (refused) fs::remove(aside);
+    BackOnTheLentAccount({.lent = lent, .own = own, .before = before});
+    EXPECT_EQ(TicksOf(lent) - before, 1)
+        << "The tick queued while the sign-out was on its way was lost.";
+    EXPECT_EQ(TicksOf(own), 0);
+  }
 }
 
 /// A sign-out heard, and the game killed before the signed-out account's kept models are gone: the
