@@ -32,13 +32,14 @@ Ref<IRequestInternal> BlockingCallQueue::HandleAPIRequestSuccess(const IRequestI
   return Dequeue();
 }
 
-void BlockingCallQueue::HandleAPIRequestError(const IRequestInternal& request) {
+void BlockingCallQueue::HandleAPIRequestError(const IRequestInternal& request,
+                                              Ref<ErrorMessage> error) {
   if (!request.IsBlockingCall()) return;
   _currentRequest = nullptr;
   LeaveBreadcrumb("Blocking call failed. Failing all queued calls");
 
   // What an observer asks for from here on is a fresh start, and is not failed with these.
-  const auto error = New<ErrorMessage>("Previous blocking call failed", -1);
+  if (!error) error = New<ErrorMessage>("Previous blocking call failed", -1);
   for (const Ref<IRequestInternal>& waiting : std::exchange(_blockingCallQueue, {})) {
     Log::Guard("failing a queued request", [&] {
       waiting->Observer()->OnAPIRequestError(waiting->Message(), New<ResponseMessage>(error));

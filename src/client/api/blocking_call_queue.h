@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "client/api/request.h"
+#include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Core {
 
@@ -17,8 +18,8 @@ class BlockingCallQueue {
   void HandleWillPerformRequest(const Ref<IRequestInternal>& request);
   /// Returns the request whose turn has come, if any.
   Ref<IRequestInternal> HandleAPIRequestSuccess(const IRequestInternal& request);
-  /// Fails every waiting request, which only its own observer hears of.
-  void HandleAPIRequestError(const IRequestInternal& request);
+  /// Fails every waiting request, which only its own observer hears of, with `error` when given.
+  void HandleAPIRequestError(const IRequestInternal& request, Ref<ErrorMessage> error = nullptr);
   Ref<IRequestInternal> Dequeue();
 
   std::string ToString() const;

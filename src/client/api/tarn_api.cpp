@@ -81,6 +81,15 @@ void TarnAPI::Send(const Ref<IRequestInternal>& request) {
   });
 }
 
+bool TarnAPI::MovedTheDevice(const IRequestInternal& request, const ResponseMessage& response) {
+  // The server answers a move with the whole state of the account that the device goes to and a
+  // session of that account's own; a login opens a session too, but keeps the local data.
+  const Ref<CallResultMessage>& result = response.callResult;
+  const std::string& sentWith = request.Message()->GetRequestMessage()->st;
+  return request.IsBlockingCall() && result && result->clearLocalData && result->session &&
+         !sentWith.empty() && result->session->token != sentWith;
+}
+
 bool TarnAPI::IsForAnotherAccount(const IRequestInternal& request) const {
   return _ceController && request.StoreGeneration() != _ceController->StoreGeneration();
 }
@@ -101,7 +110,18 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
     EndForAnotherAccount(request);
     return;
   }
-  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) Send(next);
+  if (MovedTheDevice(*request, *responseMessage)) {
+    // The blocking requests behind it were made for the account that the device has left: sent
+    // with the session that the move opened, they would charge or pay the account it went to (a
+    // round's bet, a tournament's entry, a purchase's grant). They end unsent, as made for another
+    // account.
+    LeaveBreadcrumb("{0} moved the device to another account; the calls behind it end", request);
+    const auto error = New<ErrorMessage>(kMadeForAnotherAccount, -1);
+    error->errorType = ErrorMessage::ErrorType::CallResultError;
+    _blockingCallQueue.HandleAPIRequestError(*request, error);
+  } else if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) {
+    Send(next);
+  }
   ServerReachability::Answered()();
   // Whatever one listener throws, the others and the request's own observer hear that it ended.
   _apiRequestSuccess.RaiseEach(LogListenerError, request->Message(), responseMessage);

@@ -33,6 +33,10 @@ class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequest
   /// What the observer of a request made for the account before a switch hears when it ends.
   static constexpr char kAnswerForAnotherAccount[] =
       "The account changed while the call was on its way";
+  /// What the observer of a request hears that waited behind a move of the device to another
+  /// account, made for the account that the device left.
+  static constexpr char kMadeForAnotherAccount[] =
+      "The call was made for the account that the device has left";
   TarnAPI();
 
   APIRequestEvent& APIRequestSuccess() override { return _apiRequestSuccess; }
@@ -64,6 +68,8 @@ class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequest
  private:
   void Send(const Ref<IRequestInternal>& request);
   /// Made before the change-event store was last reset, for the account that was there then.
+  /// Whether the answer to `request` put the device on another account.
+  static bool MovedTheDevice(const IRequestInternal& request, const ResponseMessage& response);
   bool IsForAnotherAccount(const IRequestInternal& request) const;
   /// Such a request ends without touching what the current account's answers fill.
   void EndForAnotherAccount(const Ref<IRequestInternal>& request);

@@ -17,6 +17,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "platform/device/device_utils.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -28,6 +29,7 @@
 #include "protocol/messages/core/api/social_sign_on.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/features/tournament_user.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "server/feature.h"
 #include "server/features/social.h"
@@ -859,6 +861,36 @@ TEST_F(AccountMovesTest, WhatIsQueuedWhileAMoveIsOnItsWayOutlivesTheSwitch) {
         << "The tick queued while the sign-out was on its way was lost.";
     EXPECT_EQ(TicksOf(own), 0);
   }
+}
+
+/// A call that the account makes while its sign-out is on its way waits behind it, and must not go
+/// with the session that the sign-out opens for another account: a tournament name chosen on the
+/// lent account renamed the device's own. It ends unsent, and its observer hears so.
+TEST_F(AccountMovesTest, ACallMadeWhileAMoveIsOnItsWayGoesToNoOtherAccount) {
+  const int lent = server.PlayerId();
+  const int own = server.Game().PlayerOf("own account, called behind");
+  LendTo(lent, own, "lent, called behind");
+  SignOut("lent, called behind");
+  const auto answers = New<AnswerCounter>();
+  RequestBuilder(New<SetTournamentUserNameMessage>(std::string("Lent Player")))
+      .WithObserver(answers)
+      .Perform();
+  Settle();
+  ASSERT_EQ(server.PlayerId(), own);
+  const auto nameOf = [&](int player) {
+    std::string name;
+    server.Game().WithPlayer(player, [&](Server::Call& call) {
+      name = Cast<UserTournamentDataMessage>(
+                 &call.EditModel(Server::Catalog::Instance().UserModelOf("UserTournamentData")))
+                 ->customUserName;
+    });
+    return name;
+  };
+  EXPECT_EQ(nameOf(own), "") << "The device's own account took the lent one's call.";
+  EXPECT_EQ(server.CountCalls<SetTournamentUserNameMessage>(), 0);
+  EXPECT_EQ(answers->errors, 1);
+  EXPECT_EQ(answers->successes, 0);
+  EXPECT_EQ(nameOf(lent), "");
 }
 
 /// A sign-out heard, and the game killed before the signed-out account's kept models are gone: the
