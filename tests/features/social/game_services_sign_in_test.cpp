@@ -7,6 +7,7 @@
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -185,6 +186,21 @@ TEST_F(GameServicesSignIn, EveryEndOfAnAttemptTheGameAsksForTakesItsSpinnerAway)
   services->Answer(true);
   ASSERT_TRUE(RunUntil([&] { return failures.size() > 1; }, 20));
   EXPECT_EQ(linking, 1);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// The service's word that its sign-in changed, which comes whenever it likes, ends the game's own
+// attempt's spinner and no other: a purchase's spinner stays up until its purchase ends.
+TEST_F(GameServicesSignIn, AChangeOfTheServicesSignInLeavesAPurchasesSpinnerUp) {
+  StartService();
+  const auto purchase = New<UI::ProcessingViewController>();
+  UI::ProcessingViewController::Present(purchase, UI::ViewPresentation::Immediate);
+  player.WaitFor("processing_view_dialog", 5);
+  utils->AuthenticationStatusChanged();
+  EXPECT_EQ(failures, (std::vector<bool>{false}));
+  player.Wait(1);
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  UI::ProcessingViewController::Dismiss(purchase);
   player.WaitUntilGone("processing_view_dialog", 5);
 }
 

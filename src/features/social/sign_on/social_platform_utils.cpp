@@ -24,9 +24,16 @@ const FrameStep kTimeOutStep{FramePhase::Animate, [] {
                                  android->CheckTimeOut();
                              }};
 
+/// The spinner of the attempts that the game asks for; an end that the service reports of its own
+/// accord takes down no other flow's.
+Static<UI::ProcessingSpinner> spinner;
+
 void PresentProcessingDialog() {
-  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
-                                        UI::ViewPresentation::Immediate);
+  spinner->Show();
+}
+
+void DismissProcessingDialog() {
+  spinner->Hide();
 }
 
 int64_t WholeGameSeconds() {
@@ -79,12 +86,12 @@ void SocialPlatformUtils::Initialize() {
 void SocialPlatformUtils::DismissDialogAtEachEnd() {
   if (_dismissesDialog) return;
   _dismissesDialog = true;
-  const auto dismiss = Bind(this, [] { UI::ProcessingViewController::Dismiss(); });
+  const auto dismiss = Bind(this, [] { DismissProcessingDialog(); });
   _dialogSubscriptions += OnSocialPlatformAuthenticationSuccess().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformSignOutSuccess().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformSignOutFailure().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformAuthenticationFailure().Subscribe(
-      Bind(this, [](bool) { UI::ProcessingViewController::Dismiss(); }));
+      Bind(this, [](bool) { DismissProcessingDialog(); }));
 }
 
 void SocialPlatformUtils::AuthenticationStatusChanged() {
@@ -134,7 +141,7 @@ void SocialPlatformUtils::HandleAuthenticationChange() {
     manager->EnableSocialSignOn(network);
     if (!_wasAuthenticated) return HandleSignIn();
     OnSocialPlatformSignOutSuccess().Invoke();
-    UI::ProcessingViewController::Dismiss();
+    DismissProcessingDialog();
     return;
   }
   if (!stored.empty() && current.empty()) {
@@ -149,7 +156,7 @@ void SocialPlatformUtils::HandleAuthenticationChange() {
   }
   if (manager->IsSocialSignOnDisabled(network, current)) {
     OnSocialPlatformAuthenticationFailure().Invoke(false);
-    UI::ProcessingViewController::Dismiss();
+    DismissProcessingDialog();
     return;
   }
   HandleSignIn();
