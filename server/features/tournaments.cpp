@@ -233,6 +233,8 @@ Run OpenRun(Call& call, int tournamentId) {
   return run;
 }
 
+/// The player's record of a tournament, made as the client makes it when it first asks for one:
+/// a seen mark can come before the tournament's first entry, and must hold after it.
 UserTournamentRoomDataMessage& EnsureRecord(Call& call, int tournamentId) {
   if (auto* record = RecordOf(call, tournamentId)) return *record;
   auto& data = call.Edit(kUserTournaments);
@@ -240,32 +242,38 @@ UserTournamentRoomDataMessage& EnsureRecord(Call& call, int tournamentId) {
       tournamentId, call.Get(kTemplate).tournamentGroupData.empty()
                         ? 1
                         : call.Get(kTemplate).tournamentGroupData.front()->tournamentGroupId));
-  if (std::ranges::find(data.playedTournamentGroups,
-                        data.activeTournamentsData.back()->tournamentGroupId) ==
-      data.playedTournamentGroups.end()) {
-    data.playedTournamentGroups.push_back(data.activeTournamentsData.back()->tournamentGroupId);
-  }
   return *data.activeTournamentsData.back();
 }
 
 /// A match is paid here, once: the schedule's cost for its number, and the player's own count of
-/// matches must reach it.
+/// matches must reach it. Its group is then one the player has played in.
 void Enter(Call& call, const EnterBingoTournamentChangeEventMessage& event) {
   OpenRun(call, event.tournamentId);
   auto& record = EnsureRecord(call, event.tournamentId);
   PayForMatch(call, record.matchesPlayed, event.matchNumber, Template(call).tournamentCostSchedule,
               event.cost);
+  auto& played = call.Edit(kUserTournaments).playedTournamentGroups;
+  if (std::ranges::find(played, record.tournamentGroupId) == played.end())
+    played.push_back(record.tournamentGroupId);
 }
 const EventHandler<EnterBingoTournamentChangeEventMessage> kEnter{Enter};
 
+/// The record that a seen mark sets: that of an open tournament, made if the player has not
+/// entered it yet. A mark of any other tournament changes nothing, as it never could.
+UserTournamentRoomDataMessage* MarkedRecord(Call& call, int tournamentId) {
+  const int current = CurrentId(call.Now());
+  if (tournamentId < current - 1 || tournamentId > current) return RecordOf(call, tournamentId);
+  return &EnsureRecord(call, tournamentId);
+}
+
 void MarkGrandPrizeSeen(Call& call, const MarkTournamentGrandPrizeSeenChangeEventMessage& event) {
-  if (auto* record = RecordOf(call, event.tournamentId)) record->grandPrizeShown = true;
+  if (auto* record = MarkedRecord(call, event.tournamentId)) record->grandPrizeShown = true;
 }
 const EventHandler<MarkTournamentGrandPrizeSeenChangeEventMessage> kGrandPrizeSeen{
     MarkGrandPrizeSeen};
 
 void MarkWinPatternsSeen(Call& call, const MarkTournamentWinPatternsSeenChangeEventMessage& event) {
-  if (auto* record = RecordOf(call, event.tournamentId)) record->winPatternsShown = true;
+  if (auto* record = MarkedRecord(call, event.tournamentId)) record->winPatternsShown = true;
 }
 const EventHandler<MarkTournamentWinPatternsSeenChangeEventMessage> kWinPatternsSeen{
     MarkWinPatternsSeen};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -413,6 +414,37 @@ TEST_F(TournamentJourney, TheFirstRoundOfATournamentCountsItOnTheProfileAlsoAfte
   player.Wait(1);
   EXPECT_EQ(player.Read("profile_dialog/Tournaments/Value"), "1");
   player.Screenshot("profile_after_a_tournament");
+}
+
+// The grand prize shows on the first visit to the hub, before the player has entered the
+// tournament; entering it afterwards keeps it seen, back at the hub and across a restart.
+TEST_F(TournamentJourney, AGrandPrizeSeenBeforeTheFirstMatchIsNotShownAgainAfterIt) {
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.WaitFor("tournament_grand_prize_dialog", 10);
+  player.CloseTheStartsNotices();
+  PlayTheFirstMatch(1);
+  player.WaitForTournamentHub();
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo("tournament_grand_prize_dialog")) << "back at the hub";
+  Flush();
+  const auto stored = server.Stored<UserTournamentDataMessage>("UserTournamentData");
+  ASSERT_TRUE(stored);
+  const int id = RunningTournamentId();
+  const auto record = std::ranges::find_if(stored->activeTournamentsData, [&](const auto& room) {
+    return room && room->tournamentId == id;
+  });
+  ASSERT_NE(record, stored->activeTournamentsData.end());
+  EXPECT_TRUE((*record)->grandPrizeShown);
+  EXPECT_FALSE((*record)->matchesPlayed.empty());
+
+  RestartEngine();
+  OpenTheTournamentWorld();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo("tournament_grand_prize_dialog")) << "after a restart";
 }
 
 // The tournament opens as the player logs in, before any rival has scored; by the end of the match
