@@ -236,6 +236,32 @@ TEST_F(ActionKindsTest, GatesHoldUntilTheLastEndsAndTakeOffWhatTheyListed) {
   EXPECT_FALSE(filter->RemoveFromBlackList(plate)) << "still black-listed";
 }
 
+// Two switches of one kind in a step end in the order they started; what the first found comes
+// back only after the last, so the second's find (the restriction itself) is not left for good.
+TEST_F(ActionKindsTest, TwoSwitchesOfOneKindPutBackWhatTheFirstFoundAfterTheLast) {
+  StartViews();
+  const auto back = UI::AndroidBackButtonManager::Instance();
+  const auto first = Make("DisableAndroidBackButton");
+  const auto second = Make("DisableAndroidBackButton");
+  first->OnActionStarted();
+  second->OnActionStarted();
+  End(*first);
+  EXPECT_FALSE(back->backButtonEnabled) << "the second is still in force";
+  End(*second);
+  EXPECT_TRUE(back->backButtonEnabled);
+
+  Core::TappableObject::SetDisabled(true);
+  const auto taps = Make("EnableTappableObjects");
+  const auto moreTaps = Make("EnableTappableObjects");
+  taps->OnActionStarted();
+  moreTaps->OnActionStarted();
+  End(*taps);
+  EXPECT_FALSE(Core::TappableObject::Disabled());
+  End(*moreTaps);
+  EXPECT_TRUE(Core::TappableObject::Disabled());
+  Core::TappableObject::SetDisabled(false);
+}
+
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have
 // nothing to wait for.
 TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {

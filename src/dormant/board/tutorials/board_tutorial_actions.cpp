@@ -9,6 +9,7 @@
 #include "dormant/board/crafting/craft_cell_behaviour.h"
 #include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/modes/game_modes.h"
+#include "features/tutorials/held_switch.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "input/touch/selection_manager.h"
@@ -69,18 +70,24 @@ class TutorialActionStartCraft final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionStartCraft, "StartCraft");
 
+namespace {
+
+bool TapOutsideEnabled() {
+  return CellBoard::TapOutsideObjectToExitGameMode::IsEnabled();
+}
+void SetTapOutsideEnabled(bool enabled) {
+  CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(enabled);
+}
+using HeldTapOutside = HeldSwitch<&TapOutsideEnabled, &SetTapOutsideEnabled>;
+
+}  // namespace
+
 class TutorialActionDisableTapOutsideToExitGameMode final : public TutorialAction {
  public:
-  void OnActionStarted() override {
-    _wasEnabled = CellBoard::TapOutsideObjectToExitGameMode::IsEnabled();
-    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(false);
-  }
-  void OnActionEnded() override {
-    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(_wasEnabled);
-  }
-
- private:
-  bool _wasEnabled = true;
+  ~TutorialActionDisableTapOutsideToExitGameMode() override { HeldTapOutside::Forget(this); }
+  void OnActionStarted() override { HeldTapOutside::Hold(this, RevertsOnEnded(), false); }
+  /// Back as the first of those in force found it, once the last has ended.
+  void OnActionEnded() override { HeldTapOutside::LetGo(this); }
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTapOutsideToExitGameMode,
                          "DisableTapOutsideToExitGameMode");

@@ -3,6 +3,7 @@
 
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/controls/button.h"
+#include "features/tutorials/held_switch.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "input/touch/raycast_result_filter.h"
@@ -20,6 +21,26 @@ namespace Tarnix::Tutorials::Actions {
 using Core::RaycastResultFilter;
 using Core::SelectionManager;
 using Core::ComponentExtensions::GetOrAddComponent;
+
+namespace {
+
+bool TappablesDisabled() {
+  return Core::TappableObject::Disabled();
+}
+void SetTappablesDisabled(bool disabled) {
+  Core::TappableObject::SetDisabled(disabled);
+}
+using HeldTappables = HeldSwitch<&TappablesDisabled, &SetTappablesDisabled>;
+
+bool BackButtonEnabled() {
+  return UI::AndroidBackButtonManager::Instance()->backButtonEnabled;
+}
+void SetBackButtonEnabled(bool enabled) {
+  UI::AndroidBackButtonManager::Instance()->backButtonEnabled = enabled;
+}
+using HeldBackButton = HeldSwitch<&BackButtonEnabled, &SetBackButtonEnabled>;
+
+}  // namespace
 
 class TutorialActionDisableTouchInput final : public TutorialAction {
  public:
@@ -74,30 +95,19 @@ REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTappableObjects, "DisableT
 
 class TutorialActionEnableTappableObjects final : public TutorialAction {
  public:
-  void OnActionStarted() override {
-    _originalDisabledState = Core::TappableObject::Disabled();
-    Core::TappableObject::SetDisabled(false);
-  }
-  void OnActionEnded() override { Core::TappableObject::SetDisabled(_originalDisabledState); }
-
- private:
-  bool _originalDisabledState = false;
+  ~TutorialActionEnableTappableObjects() override { HeldTappables::Forget(this); }
+  void OnActionStarted() override { HeldTappables::Hold(this, RevertsOnEnded(), false); }
+  /// What the first of those in force found, once the last has ended.
+  void OnActionEnded() override { HeldTappables::LetGo(this); }
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEnableTappableObjects, "EnableTappableObjects");
 
 class TutorialActionDisableAndroidBackButton final : public TutorialAction {
  public:
-  void OnActionStarted() override {
-    const auto manager = UI::AndroidBackButtonManager::Instance();
-    _wasEnabled = manager->backButtonEnabled;
-    manager->backButtonEnabled = false;
-  }
-  void OnActionEnded() override {
-    UI::AndroidBackButtonManager::Instance()->backButtonEnabled = _wasEnabled;
-  }
-
- private:
-  bool _wasEnabled = true;
+  ~TutorialActionDisableAndroidBackButton() override { HeldBackButton::Forget(this); }
+  void OnActionStarted() override { HeldBackButton::Hold(this, RevertsOnEnded(), false); }
+  /// Back as the first of those in force found it, once the last has ended.
+  void OnActionEnded() override { HeldBackButton::LetGo(this); }
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableAndroidBackButton,
                          "DisableAndroidBackButton");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "base/static.h"
+
+namespace Tarnix::Tutorials {
+
+/// A process-wide flag, read and written through the two functions, that actions set while they
+/// are in force. The first one that will put it back keeps what it found, and that comes back
+/// when the last such one lets go, in whatever order they end. Were each to put back what it found
+/// itself, two of one kind in a step would leave the second one's find, the restriction itself,
+/// in force for good.
+template <bool (*Read)(), void (*Write)(bool)>
+class HeldSwitch {
+ public:
+  /// Sets the flag; a holder that will let go is counted until it does.
+  static void Hold(const void* holder, bool willLetGo, bool value) {
+    auto& state = *_state;
+    if (willLetGo && std::ranges::find(state.holders, holder) == state.holders.end()) {
+      if (state.holders.empty()) state.found = Read();
+      state.holders.push_back(holder);
+    }
+    Write(value);
+  }
+
+  /// Puts back what the first holder found once no other holds the flag.
+  static void LetGo(const void* holder) {
+    auto& state = *_state;
+    const auto held = std::ranges::find(state.holders, holder);
+    if (held == state.holders.end()) return;
+    state.holders.erase(held);
+    if (state.holders.empty()) Write(state.found);
+  }
+
+  /// For a holder that goes without letting go: it counts no more, and nothing is put back.
+  static void Forget(const void* holder) {
+    if (_state.Exists()) std::erase(_state->holders, holder);
+  }
+
+ private:
+  struct State {
+    std::vector<const void*> holders;
+    bool found = false;
+  };
+  static inline Static<State> _state;
+};
+
+}  // namespace Tarnix::Tutorials
