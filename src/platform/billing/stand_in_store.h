@@ -40,7 +40,8 @@ struct StandInProduct {
 /// class name, methods and documents, and answers on a later frame. Its products and its signing
 /// key are content ("stand_in_store"); what the player owns and has not yet consumed is kept in
 /// the data folder, so it survives a restart as a real store's purchases do. Each purchase record
-/// carries an order id and a signature over the record that the server checks.
+/// carries an order id, the account that the game named as it bought, and a signature over the
+/// record that the server checks.
 class StandInStore final : public IPlatformObject {
  public:
   static constexpr char kClassName[] = "com.tarnix.QzGoogleIAB";
