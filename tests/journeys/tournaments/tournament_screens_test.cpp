@@ -30,6 +30,7 @@
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/dialog.h"
 
 // The regular tournament's screens on fixture data: a tournament of the router's regular side
 // whose entry costs, rounds and leaderboard a test sets, shown by the real dialogs.
@@ -630,6 +631,12 @@ TEST_F(TournamentScreensJourney, AFinishedTournamentsPrizeIsCollectedOnceByItsOn
   ASSERT_EQ(manager->collected.size(), 1u);
   player.WaitUntilGone("tournament_reward_dialog");
   EXPECT_EQ(manager->collected[0], kId);
+  // A show that begins again, as it does when the hub comes back over the room, offers no prize
+  // that this opening has offered already.
+  hub->View()->GetComponent<UI::ReusableDialog>()->Show();
+  player.Wait(1.0);
+  EXPECT_TRUE(player.SeesNo("tournament_reward_dialog")) << "the prize was offered again";
+  EXPECT_EQ(manager->collected.size(), 1u);
   hub->Dispose();
 }
 

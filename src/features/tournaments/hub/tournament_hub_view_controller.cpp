@@ -245,7 +245,9 @@ void TournamentHubViewController::OnViewShowEnd(SceneObject&) {
   // Queued dialogs may follow from here on.
   ReleaseQueue();
   if (_viewControllerDelegate) {
-    _viewControllerDelegate->PresentRewards();
+    // The prizes were read when the hub was made: a show that ends again would offer once more
+    // what the player may have collected since.
+    if (!std::exchange(_rewardsPresented, true)) _viewControllerDelegate->PresentRewards();
     // Once for this hub, whatever the record says: a player without one keeps no seen mark yet.
     if (_userData && !_userData->HasGrandPrizeShown() && !std::exchange(_grandPrizePresented, true))
       _viewControllerDelegate->PresentGrandPrizeInfo();

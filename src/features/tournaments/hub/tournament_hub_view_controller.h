@@ -225,6 +225,7 @@ class TournamentHubViewController final
   int _rewardedVideoPlacement = 0;
   bool _viewPresentationPaused = false;
   bool _grandPrizePresented = false;
+  bool _rewardsPresented = false;
   bool _roundCompletionShown = false;
   Subscriptions _subscriptions;
   Subscription _viewEvents;
