@@ -236,9 +236,9 @@ TEST_F(ActionKindsTest, GatesHoldUntilTheLastEndsAndTakeOffWhatTheyListed) {
   EXPECT_FALSE(filter->RemoveFromBlackList(plate)) << "still black-listed";
 }
 
-// Two switches of one kind in a step end in the order they started; what the first found comes
-// back only after the last, so the second's find (the restriction itself) is not left for good.
-TEST_F(ActionKindsTest, TwoSwitchesOfOneKindPutBackWhatTheFirstFoundAfterTheLast) {
+// A step's gates end in the order they started; what the first found comes back only after the
+// last, so the second's find (the restriction itself) is not left for good.
+TEST_F(ActionKindsTest, AStepsGatesPutBackWhatTheFirstFoundOnlyAfterTheLast) {
   StartViews();
   const auto back = UI::AndroidBackButtonManager::Instance();
   const auto first = Make("DisableAndroidBackButton");
@@ -260,6 +260,19 @@ TEST_F(ActionKindsTest, TwoSwitchesOfOneKindPutBackWhatTheFirstFoundAfterTheLast
   End(*moreTaps);
   EXPECT_TRUE(Core::TappableObject::Disabled());
   Core::TappableObject::SetDisabled(false);
+
+  // Two filters of a step: the mode of the one still in force, then the one found before both.
+  const auto filter = Core::RaycastResultFilter::Instance();
+  const Ref<SceneObject> plate = SceneObject::Create("Plate");
+  const auto whiteList = Make("SetWhiteListFilteredRaycaster", {"Plate"});
+  const auto blackList = Make("SetBlackListFilteredRaycaster", {"Plate"});
+  whiteList->OnActionStarted();
+  blackList->OnActionStarted();
+  End(*whiteList);
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::ALL_BUT_BLACK_LISTED);
+  End(*blackList);
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NORMAL)
+      << "an emptied white list would let no touch through";
 }
 
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have

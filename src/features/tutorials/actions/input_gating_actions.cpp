@@ -1,6 +1,7 @@
 // The actions that narrow what the player can touch while a tutorial explains something. Each lifts
 // its restriction at its end, when its message asks it to revert.
 
+#include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/controls/button.h"
 #include "features/tutorials/held_switch.h"
@@ -174,6 +175,7 @@ class FilteredRaycasterAction : public TutorialAction {
     _raycaster = RaycastResultFilter::IsInstantiated() ? RaycastResultFilter::Instance() : nullptr;
     if (!_raycaster) return;
     _previousFilterMode = _raycaster->filterMode;
+    if (RevertsOnEnded()) Hold();
     _raycaster->filterMode = _mode;
     _gameObjects = _gameObjectInfo->GetObjectList();
     if (const Ref<SceneObject> cell = _cellInfo.GetCell()) _gameObjects.push_back(cell);
@@ -189,8 +191,7 @@ class FilteredRaycasterAction : public TutorialAction {
   /// Takes the objects off even when someone else had listed them before.
   void OnActionEnded() override {
     if (!_raycaster) return;
-    _raycaster->filterMode =
-        _ending == Ending::Normal ? RaycastResultFilter::FilterMode::NORMAL : _previousFilterMode;
+    _raycaster->filterMode = ModeAfterEnd();
     for (const Ref<SceneObject>& object : _gameObjects) {
       if (_blackList) {
         _raycaster->RemoveFromBlackList(object);
@@ -200,7 +201,46 @@ class FilteredRaycasterAction : public TutorialAction {
     }
   }
 
+  ~FilteredRaycasterAction() override {
+    if (_inForce.Exists())
+      std::erase_if(_inForce->actions, [this](const auto& held) { return held.first == this; });
+  }
+
  private:
+  using FilterMode = RaycastResultFilter::FilterMode;
+
+  /// The filter's actions in force that will end, oldest first, with the mode each set. Each of a
+  /// step's actions would otherwise put back the mode it found, and the last to end the mode that
+  /// the first set: a white list that, emptied, lets no touch through at all.
+  struct InForce {
+    const RaycastResultFilter* raycaster = nullptr;
+    std::vector<std::pair<const FilteredRaycasterAction*, FilterMode>> actions;
+    FilterMode found = FilterMode::NORMAL;
+  };
+
+  void Hold() {
+    auto& inForce = *_inForce;
+    if (inForce.raycaster != _raycaster.Get()) inForce = {.raycaster = _raycaster.Get()};
+    std::erase_if(inForce.actions, [this](const auto& held) { return held.first == this; });
+    if (inForce.actions.empty()) inForce.found = _raycaster->filterMode;
+    inForce.actions.emplace_back(this, _mode);
+  }
+
+  /// The mode of the newest still in force; once none is, what the first of them found.
+  FilterMode ModeAfterEnd() {
+    const FilterMode alone = _ending == Ending::Normal ? FilterMode::NORMAL : _previousFilterMode;
+    auto& inForce = *_inForce;
+    if (inForce.raycaster != _raycaster.Get() ||
+        std::erase_if(inForce.actions, [this](const auto& held) { return held.first == this; }) ==
+            0) {
+      return alone;
+    }
+    if (!inForce.actions.empty()) return inForce.actions.back().second;
+    return _ending == Ending::Normal ? FilterMode::NORMAL : inForce.found;
+  }
+
+  static inline Static<InForce> _inForce;
+
   RaycastResultFilter::FilterMode _mode;
   bool _blackList;
   Ending _ending;
