@@ -447,6 +447,30 @@ TEST_F(TournamentJourney, AGrandPrizeSeenBeforeTheFirstMatchIsNotShownAgainAfter
   EXPECT_TRUE(player.SeesNo("tournament_grand_prize_dialog")) << "after a restart";
 }
 
+// A first round is the player's best match yet: its tag flashes over the score bar, clear of the
+// score and of its caption.
+TEST_F(TournamentJourney, TheNewBestTagStandsClearOfTheMatchScore) {
+  OpenTheTournamentsHub();
+  PlayTheFirstMatch(1);
+  player.WaitForTournamentHub();
+  constexpr char kBar[] = "tournament_hub_dialog/Panel/Body/ScoreBar/user_info_canvas/";
+  player.WaitUntil("the new best", [&] { return player.Sees(std::string(kBar) + "NewBest"); }, 10);
+  player.Wait(1.5);
+  player.Screenshot("tournament_hub_new_best");
+  const Sight sight;
+  const auto seen = [&](const char* name) {
+    const auto found = player.Find(std::string(kBar) + name);
+    return found ? sight.SeenArea(*found) : std::nullopt;
+  };
+  const auto tag = seen("NewBest");
+  ASSERT_TRUE(tag);
+  for (const char* part : {"Score/Caption", "Score/Value", "Rank/Caption", "Avatar"}) {
+    const auto area = seen(part);
+    ASSERT_TRUE(area) << part;
+    EXPECT_FALSE(tag->Overlaps(*area)) << part;
+  }
+}
+
 // The tournament opens as the player logs in, before any rival has scored; by the end of the match
 // they have, and its summary names the three leaders, each with its level.
 TEST_F(TournamentJourney, AMatchsSummaryNamesItsTopThreeWithTheirLevels) {
