@@ -116,12 +116,7 @@ void PurchaseCompletion::Complete(const QzGooglePurchase& purchase, Outcome outc
     return;
   }
   if (TarnAPILocator::HasAPI() && TarnAPILocator::GetAPI()->IsSessionEstablished()) {
-    if (IsThisAccounts(purchase)) {
-      Send(purchase, outcome);
-      return;
-    }
-    WaitForItsAccount(purchase);
-    outcome(false, kPaidOnAnotherAccount);
+    SendForItsAccount(purchase, outcome);
     return;
   }
   // Sent at the next login.
@@ -129,17 +124,16 @@ void PurchaseCompletion::Complete(const QzGooglePurchase& purchase, Outcome outc
 }
 
 void PurchaseCompletion::HandleLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {})) {
-    if (IsThisAccounts(purchase)) {
-      Send(purchase, outcome);
-    } else {
-      WaitForItsAccount(purchase);
-      outcome(false, kPaidOnAnotherAccount);
-    }
-  }
+  for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {}))
+    SendForItsAccount(purchase, outcome);
 }
 
-void PurchaseCompletion::WaitForItsAccount(const QzGooglePurchase& purchase) {
+void PurchaseCompletion::SendForItsAccount(const QzGooglePurchase& purchase,
+                                           const Outcome& outcome) {
+  if (IsThisAccounts(purchase)) {
+    Send(purchase, outcome);
+    return;
+  }
   // The device has moved since the payment (a sign-in, a sign-out, a kill between the two). The
   // store keeps it unconsumed, and it goes at a login of the account that paid, in this run or a
   // later start.
@@ -148,6 +142,7 @@ void PurchaseCompletion::WaitForItsAccount(const QzGooglePurchase& purchase) {
       "completed when that account plays on it again",
       purchase.GooglePurchase.OrderId);
   _waitingForLogin.push_back({purchase, nullptr});
+  outcome(false, kPaidOnAnotherAccount);
 }
 
 void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& outcome, int tries) {

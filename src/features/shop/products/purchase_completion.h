@@ -49,8 +49,9 @@ class PurchaseCompletion final : public Object {
   /// A success that doesn't name the order sends it again, up to `tries` sends in all.
   void Send(const QzGooglePurchase& purchase, const Outcome& outcome, int tries = kTries);
   void Finish(const QzGooglePurchase& purchase, bool completed, bool again);
-  /// Holds a purchase that the account on the device didn't pay for until a login of one that did.
-  void WaitForItsAccount(const QzGooglePurchase& purchase);
+  /// Sends it while the device plays on the account that paid for it; else holds it until a login
+  /// of that account, and answers that it wasn't completed.
+  void SendForItsAccount(const QzGooglePurchase& purchase, const Outcome& outcome);
   void HandleLoginSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
 
   std::set<std::string> _ordersInFlight;
