@@ -129,6 +129,20 @@ TEST_F(ResumeJourney, AfterAMinuteBackTheDialogAsksAgain) {
   player.WaitForConnectionError();
 }
 
+// Going away again starts the minute afresh: the first return's minute no longer disarms it.
+TEST_F(ResumeJourney, GoingAwayAgainStartsTheMinuteAfresh) {
+  Boot();
+  GoAwayAndComeBack();
+  player.Wait(50);
+  GoAwayAndComeBack();
+  player.Wait(30);
+  LoseTheConnection();
+  const int logins = server.CountCalls<LoginMessage>();
+  player.WaitUntil("a new login", [&] { return server.CountCalls<LoginMessage>() > logins; });
+  player.WaitForLobby();
+  EXPECT_FALSE(player.SeesConnectionError());
+}
+
 class NoConnectionJourney : public JourneyTest {
  protected:
   void ReachTheDialog() {
