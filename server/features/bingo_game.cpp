@@ -350,7 +350,7 @@ Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const RoomMess
 }
 
 Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMessage& gameType,
-                          int cardCount, int chestMultiplier) {
+                          int cardCount) {
   auto deal = New<GameDataMessage>();
   for (int i = 0; i < cardCount; ++i) deal->cards.push_back(DealCard(call));
   std::vector<int32_t> balls(kFullBallCount);
@@ -363,7 +363,7 @@ Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMes
   deal->ballTrain = balls;
   deal->simulatedPlayersInformation =
       DealOpponents(call, room, gameType, balls, PatternMasks(call, room), cardCount);
-  deal->mysteryChestPayoutList = Chests::MakePayoutPool(call, chestMultiplier);
+  deal->mysteryChestPayoutList = Chests::MakePayoutPool(call);
   deal->collectionLevelRewards = Collections::MakeLevelRewards(call, room.roomId);
   deal->mysteryChestCollectibleWeightOverrides = Collections::MakeCollectibleWeightOverrides(call);
   return deal;
@@ -498,7 +498,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   const int multiplier = gameType.betModesEnabled && IsBetMode(call, request.betModeMultiplier)
                              ? request.betModeMultiplier
                              : 1;
-  const Ref<GameDataMessage> game = Deal(call, room, gameType, request.cardCount, multiplier);
+  const Ref<GameDataMessage> game = Deal(call, room, gameType, request.cardCount);
   const int64_t stake = StakeOf(bet, multiplier, request.selectedGameOptions);
   TakeRefunded(call, room.roomId, stake, *game);
   RoundStart::Open(call, *game, room.roomId, bet, multiplier, tournament);

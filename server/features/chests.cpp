@@ -306,16 +306,8 @@ std::optional<Chests::DrawnOpening> Chests::LastDrawnOpening(
                       .firstChest = static_cast<int>(first)};
 }
 
-Ref<MysteryChestPayoutListMessage> Chests::MakePayoutPool(Call& call, int multiplier) {
-  const auto pool = CopyOf(call.Get(kChestPool));
-  for (const auto& entry : pool->values) {
-    MysteryChestPayoutRewardMessage& reward = *entry->rewardMessage;
-    reward.rewardedExperience *= multiplier;
-    if (!reward.rewardedCurrencyGroupMessage) continue;
-    for (const auto& amount : reward.rewardedCurrencyGroupMessage->currencyAmounts)
-      amount->amount *= multiplier;
-  }
-  return pool;
+Ref<MysteryChestPayoutListMessage> Chests::MakePayoutPool(Call& call) {
+  return CopyOf(call.Get(kChestPool));
 }
 
 }  // namespace Tarnix::Server

@@ -16,8 +16,9 @@ class OpenChestsChangeEventMessage;
 // stored by their own features, which handle the same event.
 namespace Tarnix::Server::Chests {
 
-/// The pool for a deal. A higher bet multiplies its currencies and experience.
-Ref<MysteryChestPayoutListMessage> MakePayoutPool(Call& call, int multiplier = 1);
+/// The pool for a deal, the same at every stake: a bet mode multiplies the chests that a round
+/// wins, as the client counts them, and not what each of them pays as well.
+Ref<MysteryChestPayoutListMessage> MakePayoutPool(Call& call);
 
 /// The chests of an opening whose draws the deal seeds: the round's seed and the number of the
 /// opening's first chest among the round's.

@@ -41,6 +41,7 @@
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "server/catalog.h"
 #include "server/core.h"
+#include "server/features/chests.h"
 #include "server/features/events.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
@@ -297,6 +298,27 @@ TEST_F(AttacksTest, ARoundsChestsAreOpenedOnceEachAndNoMore) {
   StartRound(kAuroraPeaks, {kPreGameExtraChests});
   ASSERT_TRUE(Apply(Completion(kAuroraPeaks, 0, 0)));
   EXPECT_TRUE(open(kAuroraPeaks, 2));
+}
+
+// A bet mode multiplies the chests that a round wins, as the client counts them, once: each of
+// them draws from the same pool as at the plain stake, so a chest at three times the stakes pays
+// no more than one at the plain stake (three chests of thrice the coins would be nine times).
+TEST_F(AttacksTest, ABetModeMultipliesTheChestsAndNotWhatEachPays) {
+  SetLevel(9);
+  Grant(kTickets, 100);
+  const auto dealtPool = [&](int betMode) {
+    StartRound(kHighStakes, {}, betMode);
+    Bytes pool;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      pool = RoundStart::OpenDeals(call).back().game->mysteryChestPayoutList->Serialize();
+    });
+    return pool;
+  };
+  Bytes plain;
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [&](Call& call) { plain = Chests::MakePayoutPool(call)->Serialize(); });
+  EXPECT_EQ(dealtPool(1), plain);
+  EXPECT_EQ(dealtPool(3), plain);
 }
 
 // A chest's empty payout fits any draw, but an opening counts no more chests than it opened: one
