@@ -6,6 +6,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
+#include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -665,6 +666,26 @@ TEST_F(TournamentScreensJourney, ACollectedPrizeGivesTheBackKeyBackToTheDialogBe
   player.PressBack();
   // Swallowed by a handler that the pooled prize dialog kept, it would stay.
   player.WaitUntilGone("tournament_payout_dialog");
+}
+
+// Coins short of a match open the dialog that asks for more, and the hub takes it with it when it
+// goes, however often the player pressed before it came.
+TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) {
+  const int cash = Core::SharedConstants::Instance()->CashCurrencyId();
+  manager->room->costs = {{1, New<GameCurrencyCost>(cash, 1'000'000'000, true)}};
+  const auto hub = Hub(OpenHub(false));
+  player.WaitFor("tournament_hub_dialog");
+  player.Wait(0.4);
+  ASSERT_TRUE(hub->View()->ReplayShown());
+  hub->OnReplayButtonPressed();
+  hub->OnReplayButtonPressed();
+  player.WaitFor("tournament_need_more_coins_dialog");
+  player.Wait(0.4);
+  EXPECT_TRUE(manager->startedMatches.empty()) << "nothing is spent";
+  hub->Dispose();
+  player.WaitUntilGone("tournament_hub_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("tournament_need_more_coins_dialog"));
 }
 
 TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {

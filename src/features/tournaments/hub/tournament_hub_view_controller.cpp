@@ -365,6 +365,8 @@ bool TournamentHubViewController::StartTournament(int matchNumber) {
                                                                    cost);
 
   if (Currency::ContainsCurrency(*cost, Core::SharedConstants::Instance()->CashCurrencyId())) {
+    // One that a press before it came left would outlast the hub, which dismisses only the last.
+    if (const auto held = std::exchange(_needMoreCoinsViewController, nullptr)) held->Dismiss();
     _needMoreCoinsViewController = New<TournamentNeedMoreCoinsViewController>();
     TournamentNeedMoreCoinsViewController::Present(_needMoreCoinsViewController,
                                                    UI::ViewPresentation::Immediate);
