@@ -472,6 +472,46 @@ TEST_P(PostGameScreensJourney, ARaisedStakeThatNoBingoPaidSaysSo) {
   player.CollectRewards();
 }
 
+// A round of raised stakes wins as many chests again as the stakes are raised, as the results
+// show, and each of them pays what a chest at the plain stake pays: the keys open them all, and
+// the server keeps what they paid.
+TEST_F(PostGameJourney, TheChestsOfRaisedStakesOpenAsTheServerPaysThem) {
+  SetStoredLevel(6);
+  SetStoredBalance(Currencies::Keys, 20);
+  BootWithChestsThatHold(false);
+  player.EnterRoom("Velvet Skyline");
+  player.WaitFor("card_picker_bet_modes_dialog");
+  player.Wait(0.5);
+  player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
+  player.Wait(0.2);
+  player.StartRound({.cards = 2});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.WaitFor("Chests/Won", 10);
+  player.Wait(0.5);
+  const int multiplier = LastStart()->betModeMultiplier;
+  ASSERT_GE(multiplier, 2);
+  Flush();
+  const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_FALSE(rounds.empty());
+  const auto& daubed = rounds.back()->bonusDaubByType;
+  const int64_t chestTiles = daubed ? daubed->data.GetOr(2) : 0;
+  ASSERT_GT(chestTiles, 0);
+  EXPECT_EQ(player.Read("Chests/Earned"), Format("x{0}", chestTiles * multiplier));
+
+  const int64_t keys = Balance(Currencies::Keys);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitFor("Buttons/Continue", 10);
+  player.Wait(1);
+  player.Screenshot("post_game_raised_stakes_chests_opened");
+  EXPECT_EQ(Balance(Currencies::Keys), keys - chestTiles * multiplier);
+  ExpectServerAgrees();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1600, 720)));
 
