@@ -363,9 +363,10 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
       }
     }
     EXPECT_GE(cards, 3) << "the middle card and one either side";
-    // Nor Play, nor the tag beside it that points at it until the first card is played.
+    // Nor Play, nor the tag beside it that points at it until the first card is played, which
+    // here stands on Play's left.
     int seen = 0;
-    for (const char* name : {"Room/Play", "Room/TutorialArrow"}) {
+    for (const char* name : {"Room/Play", "Room/TutorialArrowLeftOfPlay"}) {
       const auto found = player.Find(name);
       if (!found || !found->IsActiveInHierarchy()) continue;
       const auto area = Sight::OwnArea(*found);
@@ -374,6 +375,22 @@ TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards
       EXPECT_FALSE(panel->Overlaps(*area)) << panelName << " lies on " << name;
     }
     EXPECT_EQ(seen, 2) << "Play and its tag";
+    EXPECT_TRUE(player.SeesNo("Room/TutorialArrow")) << "the tag shows on both sides";
+    // The tag stands right beside Play, clear of the leaderboard's button and of the bottom bar.
+    const auto tag = Sight::OwnArea(*player.Find("Room/TutorialArrowLeftOfPlay"));
+    const auto play = Sight::OwnArea(*player.Find("Room/Play"));
+    ASSERT_TRUE(tag && play);
+    EXPECT_LT(play->x - tag->XMax(), 40.f);
+    EXPECT_GT(tag->YMax(), play->y);
+    EXPECT_LT(tag->y, play->YMax());
+    for (const char* name : {"LobbyType/Leaderboard", "Room/GameType/Badge", "Bottom/Games",
+                             "Bottom/FreeTickets", "Bottom/WorldMapButton"}) {
+      const auto found = Sight::Named(Format("lobby_hud_view/{0}", name));
+      ASSERT_FALSE(found.empty()) << name;
+      const auto area = Sight::OwnArea(*found.front());
+      ASSERT_TRUE(area) << name;
+      EXPECT_FALSE(tag->Overlaps(*area)) << "the tag lies on " << name;
+    }
   }
 }
 

@@ -68,6 +68,7 @@ void LobbyRoomView::Describe(Fields<LobbyRoomView>& fields) {
   fields.Optional("collectiblesProgressBanner", &LobbyRoomView::_collectiblesProgressBanner);
   fields.Optional("collectiblesProgressLabel", &LobbyRoomView::_collectiblesProgressLabel);
   fields.Optional("tutorialArrow", &LobbyRoomView::_tutorialArrow);
+  fields.Optional("tutorialArrowLeftOfPlay", &LobbyRoomView::_tutorialArrowLeftOfPlay);
   fields.Optional("gameTypeBadgeContainer", &LobbyRoomView::_gameTypeBadgeContainer);
   fields.Optional("gameTypeBadgeImage", &LobbyRoomView::_gameTypeBadgeImage);
   fields.Optional("characterTweenController", &LobbyRoomView::_characterTweenController);
@@ -110,7 +111,10 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   _playButton->SetInteractable(interactable);
   _playButton->Owner().SetActive(interactable);
   if (_lockedContainer) _lockedContainer->SetActive(!interactable);
-  if (_tutorialArrow) _tutorialArrow->SetActive(room.ShouldShowTutorialArrow());
+  const bool arrow = room.ShouldShowTutorialArrow();
+  const bool onTheLeft = config.tutorialArrowLeftOfPlay && _tutorialArrowLeftOfPlay;
+  if (_tutorialArrow) _tutorialArrow->SetActive(arrow && !onTheLeft);
+  if (_tutorialArrowLeftOfPlay) _tutorialArrowLeftOfPlay->SetActive(arrow && onTheLeft);
   if (_playButtonTweenController) {
     if (interactable) {
       _playButtonTweenController->ResetController();
@@ -229,8 +233,10 @@ void LobbyRoomViewController::StopFollowingTutorial() {
 
 void LobbyRoomViewController::ConfigureViews(bool shouldAnimate) {
   if (_view) {
-    _view->Configure(
-        {.viewDelegate = this, .viewDataSource = this, .animateMasterySlider = shouldAnimate});
+    _view->Configure({.viewDelegate = this,
+                      .viewDataSource = this,
+                      .animateMasterySlider = shouldAnimate,
+                      .tutorialArrowLeftOfPlay = _currentRoom && IsTournament()});
   }
   PresentTournamentLobbyViewIfNecessary();
   RefreshLimitedTimeLobbyViewIfNecessary();

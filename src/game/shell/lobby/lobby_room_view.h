@@ -53,6 +53,9 @@ struct LobbyRoomViewConfig {
   Ref<ILobbyRoomViewDelegate> viewDelegate;
   Ref<ILobbyRoomViewDataSource> viewDataSource;
   bool animateMasterySlider = false;
+  /// In the tournaments' world, whose leaderboard button stands right of Play, the tag that points
+  /// at Play stands on its left.
+  bool tutorialArrowLeftOfPlay = false;
 };
 
 /// The details of the centred room, under the carousel: its name, its game and the Play button.
@@ -91,6 +94,8 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Ref<Image> _collectiblesProgressBanner;
   Ref<UI::FontController> _collectiblesProgressLabel;
   Ref<SceneObject> _tutorialArrow;
+  /// The same tag on Play's other side, where the template has one.
+  Ref<SceneObject> _tutorialArrowLeftOfPlay;
   Ref<SceneObject> _gameTypeBadgeContainer;
   Ref<Image> _gameTypeBadgeImage;
   // Each may be left out of the template: the room's picture pops in, the tag pops once, and Play
