@@ -39,6 +39,9 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "features/tutorials/tutorial_factory.h"
+#include "input/touch/selection_manager.h"
 #include "protocol/messages/board/board_item.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/board/expansion_events.gen.h"
@@ -47,6 +50,7 @@
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/board_client_test.h"
@@ -614,6 +618,54 @@ TEST_F(BoardTest, ACellsFootprintPivotAndFacingFollowItsTurn) {
   ASSERT_TRUE(collider);
   EXPECT_EQ(collider->Size(), Vector3(2, 0, 2));
   EXPECT_EQ(collider->Center(), square->PivotLocalPosition());
+}
+
+// Two waits for one cell in a step each raise its collider; the height found before both comes
+// back after the last, with the white-listing that the first added. A wait that found no cell at
+// its start puts nothing back at its end.
+TEST_F(BoardTest, TwoWaitsOnACellPutBackTheHeightFoundBeforeBothAfterTheLast) {
+  using Tutorials::TutorialActionCellInfo;
+  host->Add(3, {2, 2});
+  Deliver(BoardOf(10, 10));
+  const Ref<Cell> cell = manager->CreateCell(3, 0, Vector3(0), AngleAxis(0.0f, Vector3(0, 1, 0)));
+  cell->SetItemColliderHeight(2);
+  ASSERT_EQ(cell->GetItemColliderHeight(), 2);
+  bool onBoard = true;
+  TutorialActionCellInfo::CellFinderHook() = Closure(
+      [&](const TutorialActionCellInfo&) { return onBoard ? cell->GetGameObject() : nullptr; });
+  const auto wait = [](float distance) {
+    const auto message = Tutorials::Testing::ActionMessage(1, "WaitOnCellSelected");
+    message->cellInfo->cellId = 9;
+    message->positionInfo->distance = distance;
+    message->revertsOnEnded = true;
+    return Tutorials::TutorialActionMessageExtensions::MakeAction(*message);
+  };
+  const auto end = [](Tutorials::ITutorialAction& action) {
+    action.OnActionEnded();
+    action.NotifyOnActionEnded();
+  };
+  const auto selection = Core::SelectionManager::Instance();
+
+  const auto first = wait(1.5f);
+  const auto second = wait(1.5f);
+  first->OnActionStarted();
+  second->OnActionStarted();
+  EXPECT_EQ(cell->GetItemColliderHeight(), 3.5f);
+  end(*first);
+  EXPECT_EQ(cell->GetItemColliderHeight(), 3.5f) << "the second still waits";
+  EXPECT_FALSE(selection->WhiteListGameObject(cell->GetGameObject())) << "still white-listed";
+  end(*second);
+  EXPECT_EQ(cell->GetItemColliderHeight(), 2);
+  EXPECT_FALSE(selection->RemoveGameObjectFromWhiteList(cell->GetGameObject()));
+
+  onBoard = false;
+  const auto late = wait(1.5f);
+  late->OnActionStarted();
+  EXPECT_TRUE(late->IsExitConditionMet());
+  onBoard = true;
+  end(*late);
+  EXPECT_EQ(cell->GetItemColliderHeight(), 2) << "nothing was saved, so nothing is put back";
+  TutorialActionCellInfo::CellFinderHook() = nullptr;
 }
 
 TEST_F(BoardTest, ACellDroppedOntoUnownedSlotsGoesBackAndOneDroppedOnOwnedOnesMoves) {
