@@ -394,6 +394,23 @@ TEST_F(AssetManagerTest, LocalFilesRunBesideTheServersTwoTransfers) {
   EXPECT_EQ(std::ssize(started) - local, 2);
 }
 
+// A restart takes the asset manager away with its bundle downloads still in flight: they end
+// without it, and the waiting loads are told rather than left to wait for ever.
+TEST_F(AssetManagerTest, DownloadsThatOutliveTheirManagerEndWithoutIt) {
+  Boot();
+  TakeDownloads();
+  server.SetLatency(1);
+  const auto waiting = Assets().LoadAsset<SceneObject>("gate");
+  const auto cached = Assets().CacheLoader("harbour", false, false);
+  RunFrames(2);
+  ASSERT_FALSE(waiting->IsFinished());
+  Destroy(Assets().Owner());
+  RunSeconds(3);
+  EXPECT_TRUE(cached->IsFinished());
+  EXPECT_TRUE(waiting->IsFinished());
+  EXPECT_FALSE(waiting->Asset<SceneObject>());
+}
+
 TEST_F(AssetManagerTest, AWaitingLoadTakesItsRealRequestOrItsCancellation) {
   DelayedAssetLoadRequest waiting("quay", WantedType::Of<SceneObject>());
   EXPECT_FALSE(waiting.IsFinished());

@@ -10,6 +10,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
 #include "client/models/system_data.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/content/resources.h"
 #include "platform/device/device_utils.h"
 
@@ -75,6 +76,13 @@ void AssetManager::OnStart() {
 }
 
 void AssetManager::OnDestroy() {
+  // The bundle loads end with the manager, and the downloads that would register their loaders
+  // must not come back to it: the loads still waiting on them are told now rather than never.
+  for (const auto& [name, download] : std::exchange(*_pendingAssetBundleRequests, {}))
+    download->Stop();
+  for (const auto& [name, requests] : std::exchange(_downloadingAssetLoaders, {})) {
+    for (const Ref<DelayedAssetLoadRequest>& request : requests) request->CancelRequest();
+  }
   UnloadAllAssetBundles(false, false);
 
   if (*instance == this) *instance = nullptr;
