@@ -12,6 +12,7 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "server/call.h"
@@ -30,6 +31,8 @@ constexpr char kPayTable[] = "energy_bet_pay_table_view";
 constexpr uint64_t kThreeLinesDeal = 2357;
 /// One in which just one of four cards finishes a line before the room's other players.
 constexpr uint64_t kOneLineDeal = 4;
+/// One in which four cards daub gift squares before the round ends.
+constexpr uint64_t kChestsDeal = 11;
 
 /// Sugar Lane stakes tickets on every card. Its pay table: any bingoed card pays twice the bet,
 /// two cards five times from a bet of 20, three cards ten times from a bet of 50.
@@ -284,6 +287,43 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
   EXPECT_EQ(Balance(Currencies::Tickets), before - 4 * 45);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   player.WaitFor("Card (3)", 30);
+  ExpectServerAgrees();
+}
+
+// The chests of a staked round come by the stake's multiplier, as the results show, and the keys
+// open them all at what a chest pays at any stake: the server keeps what they paid.
+TEST_F(EnergyBetJourney, TheChestsOfAStakedRoundOpenAsTheServerPaysThem) {
+  SetStoredBalance(Currencies::Tickets, 1000);
+  SetStoredBalance(Currencies::Keys, 40);
+  EnterSugarLane();
+  server.WithPlayer([](Server::Call& call) { call.Random().seed(kChestsDeal); });
+  player.ChooseCards(4);
+  player.WaitFor("waiting_countdown_dialog");
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.WaitFor("Chests/Won", 10);
+  player.Wait(0.5);
+  Flush();
+  const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_FALSE(rounds.empty());
+  const auto& round = *rounds.back();
+  const int64_t chestTiles = round.bonusDaubByType ? round.bonusDaubByType->data.GetOr(2) : 0;
+  ASSERT_GT(chestTiles, 0);
+  ASSERT_GE(round.gameRewardMultiplier, 2) << "a stake that multiplies the round";
+  const int64_t chests = chestTiles * round.gameRewardMultiplier;
+  EXPECT_EQ(player.Read("Chests/Earned"), Format("x{0}", chests));
+
+  const int64_t keys = Balance(Currencies::Keys);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitFor("Buttons/Continue", 10);
+  player.Wait(1);
+  player.Screenshot("energy_bet_chests_opened");
+  EXPECT_EQ(Balance(Currencies::Keys), keys - chests);
   ExpectServerAgrees();
 }
 
