@@ -48,13 +48,26 @@ bool IsPlain(char c) {
 }  // namespace
 
 std::optional<std::string> Read(const std::filesystem::path& path) {
-  std::error_code error;
+  std::error_code ignored;
+  return Read(path, ignored);
+}
+
+std::optional<std::string> Read(const std::filesystem::path& path, std::error_code& error) {
+  error.clear();
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return std::nullopt;
 
+  errno = 0;
   std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = errno != 0 ? LastError() : std::make_error_code(std::errc::io_error);
+    return std::nullopt;
+  }
   std::string bytes(size, '\0');
-  if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    error = std::make_error_code(std::errc::io_error);
+    return std::nullopt;
+  }
   return bytes;
 }
 

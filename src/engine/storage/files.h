@@ -11,6 +11,9 @@ namespace Tarnix::Files {
 
 /// The bytes of a regular file, or nothing when it is missing or unreadable.
 std::optional<std::string> Read(const std::filesystem::path& path);
+/// The same, with why it gave nothing: a missing file, a folder in its place, a denied or failed
+/// read. Cleared when it gives the bytes.
+std::optional<std::string> Read(const std::filesystem::path& path, std::error_code& error);
 
 /// Replaces a file so that a reader, or the next run after a crash of the program or the machine,
 /// sees either the old bytes or the new ones. Missing folders are created. An error that

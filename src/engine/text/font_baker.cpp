@@ -5,9 +5,12 @@
 #include FT_MODULE_H
 #include FT_OUTLINE_H
 
-#include <fstream>
-#include <sstream>
+#include <fmt/core.h>
+
+#include <optional>
 #include <stdexcept>
+
+#include "engine/storage/files.h"
 
 namespace Tarnix {
 namespace {
@@ -125,11 +128,12 @@ FontMetrics FontFace::Metrics() const {
 }
 
 std::string ReadFontFace(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot read the font " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
+  std::error_code error;
+  std::optional<std::string> bytes = Files::Read(path, error);
+  if (!bytes) {
+    throw std::runtime_error(fmt::format("Cannot read the font {0}: {1}", path, error.message()));
+  }
+  return std::move(*bytes);
 }
 
 std::string BakeFont(const FontRecipe& recipe) {

@@ -42,7 +42,8 @@ struct FontRecipe {
   float letterSpacing = 0;  // ems added to every advance
 };
 
-/// The bytes of a file. Throws std::runtime_error when it can't be read.
+/// The bytes of a file. Throws std::runtime_error, which names the file and says why, when it
+/// can't be read.
 std::string ReadFontFace(const std::string& path);
 
 /// Renders the Latin glyphs of a face and returns the encoded FontFile. Throws std::runtime_error.

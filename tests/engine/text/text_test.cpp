@@ -1,3 +1,10 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "base/utf8.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
@@ -380,6 +387,31 @@ TEST_F(TextComponentTest, TextLooksTheSameWhenTheGlyphsAtlasGrowsInTheFrameThatD
   }
   EXPECT_GT(drawn, 500) << "the first text isn't where the test looks for it";
   EXPECT_EQ(differing, 0);
+}
+
+// A face that can't be read says so, with the file and the reason, instead of passing on empty
+// bytes that the baker would call no font at all.
+TEST(FontFaceTest, AnUnreadableFaceSaysWhichFileAndWhy) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("faces-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const struct {
+    fs::path path;
+    std::string reason;
+  } kCases[] = {
+      {folder / "missing.ttf", std::generic_category().message(ENOENT)},
+      {folder, std::generic_category().message(EISDIR)},
+  };
+  for (const auto& unreadable : kCases) {
+    try {
+      ReadFontFace(unreadable.path.string());
+      ADD_FAILURE() << unreadable.path << " read as a face";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(),
+                "Cannot read the font " + unreadable.path.string() + ": " + unreadable.reason);
+    }
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace
