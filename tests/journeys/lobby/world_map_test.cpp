@@ -3,12 +3,14 @@
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "client/context/login_controller.h"
+#include "core/events/event_manager.h"
 #include "engine/scene/scene_object.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/world_map/world_map_controller.h"
+#include "game_data/events/schedule_events.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/base/expected_log.h"
@@ -87,6 +89,40 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
 
   player.Tap("lobby_hud_view/Bottom/WorldMapButton");
   player.WaitFor(kMap);
+}
+
+/// A tournament that has not begun yet.
+class NotBegun final : public Tournament::ITournamentWorldMapTimerViewDataSource {
+ public:
+  bool ShouldShowLoadingText() const override { return true; }
+  int64_t RemainingTime() const override { return 0; }
+};
+
+// A change of the tournaments redraws the map: the tournaments' card takes a new countdown of the
+// bracket that runs now, in place of the one it had, and keeps just one.
+TEST_F(WorldMapJourney, ATournamentChangeReplacesTheCountdownOnTheTournamentsCard) {
+  StartOnTheMapAtLevelTen();
+  const std::string timer =
+      "lobby_hud_view/WorldMap/Tournament/Active/WorldMapTournamentTimer/"
+      "flash_tournament_timer_canvas";
+  ASSERT_EQ(Sight::Named(timer).size(), 1u);
+  const auto view =
+      Sight::Named(timer).front()->GetComponent<Tournament::TournamentWorldMapTimerView>();
+  ASSERT_TRUE(view);
+  view->Configure(New<NotBegun>());
+  view->RefreshTimer();
+  player.WaitFor(timer + "/Loading", 2);
+
+  for (int change = 0; change < 3; ++change) {
+    Events::EventManager::Broadcast(
+        Events::TournamentChangedEvent(Tournament::TournamentId(std::nullopt, 1)));
+    player.Wait(0.1 * change);
+  }
+  player.Wait(1.5);
+  EXPECT_EQ(Sight::Named(timer).size(), 1u);
+  EXPECT_TRUE(player.Sees(timer + "/Timer")) << "the old countdown stayed";
+  EXPECT_TRUE(player.SeesNo(timer + "/Loading"));
+  EXPECT_EQ(player.Read(timer + "/Kind"), "Flash");
 }
 
 // A map whose background's template failed to pool shows without it, once the templates are in,
