@@ -58,7 +58,7 @@ void ConnectionErrorHandler::ShowConnectionError(const std::string& reason, int 
 }
 
 void ConnectionErrorHandler::TearDownAndLoad(const std::string& sceneName) {
-  // The flush on quitting can fail too, and there is nobody left to tell.
+  // A request flushed on quitting can fail too, and nobody is left to tell or to restart for.
   if (ApplicationLifecycleUtils::IsQuitting()) return;
   UI::ViewPresentationManager::Instance()->Reset();
   GameObjectExtensions::DestroyAllObjectsInScene();

@@ -32,7 +32,9 @@ class ConnectionErrorHandler : public Behaviour {
   static void ShowConnectionError(const Ref<ResponseMessage>& response, bool autoReconnect);
   static void ShowConnectionError(const std::string& reason, int code);
   static void LoadConnectionErrorScene() { TearDownAndLoad(connectionErrorScene); }
-  /// Destroys the game, its singletons included, and loads the scene a frame later.
+  /// Empties the dialogs' queue, destroys the game, its singletons included, and loads the scene a
+  /// frame later: how a lost connection, a switch of account and a notice start the game again.
+  /// Nothing happens while the app quits.
   static void TearDownAndLoad(const std::string& sceneName);
 
   void OnWake() final { HandleAwake(); }

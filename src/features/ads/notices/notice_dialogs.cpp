@@ -3,16 +3,14 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/log.h"
 #include "client/i_change_event_controller.h"
-#include "core/lifecycle/managed_singleton.h"
 #include "core/scene/game_object_extensions.h"
-#include "core/scene/scene_manager_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/ads/notices/mandatory_notice_view.h"
+#include "game_data/connection/connection_error_handler.h"
 #include "platform/device/device_bridge.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/customer_service_info_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
@@ -280,11 +278,7 @@ void MandatoryNoticeViewController::PerformNoticeAction() {
   if (OpenNoticeLink(action)) return;
   if (action == kReconnect) {
     // The game starts again from its login, as after a lost connection.
-    UI::ViewPresentationManager::Instance()->Reset();
-    GameObjectExtensions::DestroyAllObjectsInScene();
-    ManagedSingletonDictionary::DestroyAllManagedSingletons();
-    SceneManagerUtilsExtensions::LoadSceneDelayed(loginScene);
-    return;
+    return ConnectionErrorHandler::TearDownAndLoad(loginScene);
   }
   PerformQuestAction(action);
   DismissDialog();

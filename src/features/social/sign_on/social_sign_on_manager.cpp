@@ -12,7 +12,6 @@
 #include "client/models/seen_flags.h"
 #include "client/scenes/scene_loader.h"
 #include "core/lifecycle/managed_singleton.h"
-#include "core/scene/game_object_extensions.h"
 #include "core/scene/scene_manager_utils.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
@@ -567,14 +566,10 @@ void SocialSignOnManager::JumpToTitleScreen(ReloadMode mode) {
     controller->ClearFullCache(false);
   ClearUserSettings();
   ChangeEventControllerLocator::Get()->ResetChangeEventController();
+  if (mode == ReloadMode::Relogin)
+    return ConnectionErrorHandler::TearDownAndLoad(kGameLoginSceneName);
   UI::ViewPresentationManager::Instance()->Reset();
-  if (mode == ReloadMode::WaitForGameData) {
-    ShowLoadingSceneAndWaitForGameData();
-    return;
-  }
-  GameObjectExtensions::DestroyAllObjectsInScene();
-  ManagedSingletonDictionary::DestroyAllManagedSingletons();
-  SceneManagerUtilsExtensions::LoadSceneDelayed(kGameLoginSceneName);
+  ShowLoadingSceneAndWaitForGameData();
 }
 
 void SocialSignOnManager::ClearUserSettings() {
