@@ -308,23 +308,9 @@ TEST_F(EnergyBetJourney, TheChestsOfAStakedRoundOpenAsTheServerPaysThem) {
   Flush();
   const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
   ASSERT_FALSE(rounds.empty());
-  const auto& round = *rounds.back();
-  const int64_t chestTiles = round.bonusDaubByType ? round.bonusDaubByType->data.GetOr(2) : 0;
-  ASSERT_GT(chestTiles, 0);
-  ASSERT_GE(round.gameRewardMultiplier, 2) << "a stake that multiplies the round";
-  const int64_t chests = chestTiles * round.gameRewardMultiplier;
-  EXPECT_EQ(player.Read("Chests/Earned"), Format("x{0}", chests));
-
-  const int64_t keys = Balance(Currencies::Keys);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Chests/KeyOffer/Open", 10);
-  player.Wait(0.8);
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitFor("Buttons/Continue", 10);
-  player.Wait(1);
-  player.Screenshot("energy_bet_chests_opened");
-  EXPECT_EQ(Balance(Currencies::Keys), keys - chests);
-  ExpectServerAgrees();
+  const int multiplier = rounds.back()->gameRewardMultiplier;
+  ASSERT_GE(multiplier, 2) << "a stake that multiplies the round";
+  ExpectTheChestsWonToOpenWithKeys(multiplier, "energy_bet_chests_opened");
 }
 
 // Backing out of the auto-daub offer returns to the picker with its pay table whole, and the bet

@@ -492,24 +492,7 @@ TEST_F(PostGameJourney, TheChestsOfRaisedStakesOpenAsTheServerPaysThem) {
   player.Wait(0.5);
   const int multiplier = LastStart()->betModeMultiplier;
   ASSERT_GE(multiplier, 2);
-  Flush();
-  const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
-  ASSERT_FALSE(rounds.empty());
-  const auto& daubed = rounds.back()->bonusDaubByType;
-  const int64_t chestTiles = daubed ? daubed->data.GetOr(2) : 0;
-  ASSERT_GT(chestTiles, 0);
-  EXPECT_EQ(player.Read("Chests/Earned"), Format("x{0}", chestTiles * multiplier));
-
-  const int64_t keys = Balance(Currencies::Keys);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Chests/KeyOffer/Open", 10);
-  player.Wait(0.8);
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitFor("Buttons/Continue", 10);
-  player.Wait(1);
-  player.Screenshot("post_game_raised_stakes_chests_opened");
-  EXPECT_EQ(Balance(Currencies::Keys), keys - chestTiles * multiplier);
-  ExpectServerAgrees();
+  ExpectTheChestsWonToOpenWithKeys(multiplier, "post_game_raised_stakes_chests_opened");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,

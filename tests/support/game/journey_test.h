@@ -71,6 +71,11 @@ class JourneyTest : public ServerTest {
   /// that a round meets pays keys beside them.
   void DropTheGoalsThatPayKeys();
 
+  /// On the results of a round that won chests: the chests that they show are the chest tiles that
+  /// the round reported daubed, by `multiplier`; the keys then open them all, one key a chest, and
+  /// the server agrees. Saves `screenshot` of the opened chests.
+  void ExpectTheChestsWonToOpenWithKeys(int multiplier, const std::string& screenshot);
+
   /// The last start of a round that reached the server; a failure, and an empty request, if none
   /// did.
   Ref<GenerateAndStartBingoGameMessage> LastStart() const;

@@ -13,6 +13,7 @@
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
@@ -256,6 +257,28 @@ void JourneyTest::DropTheGoalsThatPayKeys() {
              return amount && amount->currencyId == Currencies::Keys.id;
            });
   });
+}
+
+void JourneyTest::ExpectTheChestsWonToOpenWithKeys(int multiplier, const std::string& screenshot) {
+  constexpr int kChestTile = 2;
+  Flush();
+  const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_FALSE(rounds.empty());
+  const auto& daubed = rounds.back()->bonusDaubByType;
+  const int64_t chests = (daubed ? daubed->data.GetOr(kChestTile) : 0) * multiplier;
+  ASSERT_GT(chests, 0) << "a round that daubed a chest";
+  EXPECT_EQ(player.Read("Chests/Earned"), "x" + std::to_string(chests));
+
+  const int64_t keys = Balance(Currencies::Keys);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitFor("Buttons/Continue", 10);
+  player.Wait(1);
+  player.Screenshot(screenshot);
+  EXPECT_EQ(Balance(Currencies::Keys), keys - chests);
+  ExpectServerAgrees();
 }
 
 Ref<GenerateAndStartBingoGameMessage> JourneyTest::LastStart() const {
