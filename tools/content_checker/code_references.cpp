@@ -4,11 +4,11 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -18,6 +18,7 @@
 #include "engine/content/asset_bundle.h"
 #include "engine/content/asset_library.h"
 #include "engine/content/content_layout.h"
+#include "engine/storage/files.h"
 
 namespace Tarnix::ContentChecker {
 
@@ -494,11 +495,15 @@ class Finder {
   std::set<std::tuple<std::string, int, std::string>> _found;
 };
 
+/// Throws when the file can't be read: its words missing would pass for words unused.
 std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::error_code error;
+  std::optional<std::string> text = Tarnix::Files::Read(file, error);
+  if (!text) {
+    throw std::runtime_error(
+        fmt::format("Cannot read {0}: {1}", file.generic_string(), error.message()));
+  }
+  return std::move(*text);
 }
 
 void AddSoundDefinitions(const YAML::Node& node, std::set<std::string>& keys) {

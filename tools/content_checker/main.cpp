@@ -128,7 +128,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> notes;
   std::set<std::string> problems = FindProblems(arguments[0], code, listNotes, notes);
   if (arguments.size() == 2) {
-    for (const std::string& line : Split(Files::Read(arguments[1]).value_or(""), '\n')) {
+    // A report that can't be read would otherwise pass as one that found nothing.
+    std::error_code error;
+    const std::optional<std::string> report = Files::Read(arguments[1], error);
+    if (!report) {
+      fmt::print(stderr, "Cannot read the builder's report {0}: {1}\n", arguments[1],
+                 error.message());
+      return 2;
+    }
+    for (const std::string& line : Split(*report, '\n')) {
       if (!line.empty()) problems.insert(line);
     }
   }

@@ -33,7 +33,7 @@ class Store {
  public:
   Store() {
     std::error_code ignored;
-    if (std::filesystem::exists(_path, ignored) && !Load()) SetFileAside();
+    if (std::filesystem::exists(_path, ignored) && !Load()) SetFileAside(_readError);
   }
 
   ~Store() { Save(); }
@@ -84,7 +84,9 @@ class Store {
 
  private:
   bool Load() {
-    const Json json = Json::parse(Files::Read(_path).value_or(""), nullptr, false);
+    const std::optional<std::string> text = Files::Read(_path, _readError);
+    if (!text) return false;
+    const Json json = Json::parse(*text, nullptr, false);
     if (!json.is_object()) return false;
 
     for (const auto& [key, stored] : json.items()) {
@@ -95,12 +97,19 @@ class Store {
     return true;
   }
 
-  void SetFileAside() {
+  /// Keeps the file's bytes under another name, saying whether it couldn't be read or held no
+  /// settings.
+  void SetFileAside(std::error_code readError) {
     const std::string aside = _path.string() + ".damaged";
     std::error_code ignored;
     std::filesystem::rename(_path, aside, ignored);
     _values.clear();
-    Log::Warning("The settings file is damaged and was moved to {0}", aside);
+    if (readError) {
+      Log::Warning("The settings file could not be read ({0}) and was moved to {1}",
+                   readError.message(), aside);
+    } else {
+      Log::Warning("The settings file is damaged and was moved to {0}", aside);
+    }
   }
 
   const std::filesystem::path _path = DataDirectory::Path() / "settings.json";
@@ -108,6 +117,7 @@ class Store {
   bool _isDirty = false;
   double _nextSaveTime = 0;
   std::error_code _lastError;
+  std::error_code _readError;
 };
 
 Static<Store> store;

@@ -106,5 +106,16 @@ TEST_F(SettingsTest, ADamagedFileIsSetAside) {
   EXPECT_EQ(Files::Read(file.string() + ".damaged"), R"({"a": 1, "b)");
 }
 
+// One that can't be read is set aside too, and the warning says so and why.
+TEST_F(SettingsTest, AnUnreadableFileIsSetAsideAndSaysWhy) {
+  fs::create_directories(file);
+  EXPECT_FALSE(Settings::HasKey("a"));
+  EXPECT_EQ(Testing::CountLogged("is damaged"), 0);
+  EXPECT_EQ(
+      Testing::CountLogged("could not be read (" + std::generic_category().message(EISDIR) + ")"),
+      1);
+  EXPECT_TRUE(fs::is_directory(file.string() + ".damaged"));
+}
+
 }  // namespace
 }  // namespace Tarnix

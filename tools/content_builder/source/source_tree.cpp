@@ -49,7 +49,11 @@ void SourceTree::Read(const fs::path& root, const fs::path& relative) {
   file.feature = *relative.begin();
   file.name = relative.stem();
   file.kind = ExtensionOf(relative);
-  file.bytes = Tarnix::Files::Read(root / relative).value_or("");
+  std::error_code error;
+  std::optional<std::string> bytes = Tarnix::Files::Read(root / relative, error);
+  // Empty bytes in its place would be reported as whatever an empty file of its kind is.
+  if (!bytes) _problems.Add(file.Where(), fmt::format("cannot be read: {0}", error.message()));
+  file.bytes = std::move(bytes).value_or("");
 
   const fs::path inServer = relative.lexically_relative(fs::path(file.feature) / "server");
   if (*inServer.begin() != "..") {
