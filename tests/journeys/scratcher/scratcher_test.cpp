@@ -307,12 +307,20 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   player.Tap("message_dialog/Positive");
   player.WaitUntilGone("message_dialog");
 
-  // The room's top bar says the same before a round.
+  // The room's top bar says the same before a round, and a tap there, where the entry shows only
+  // its level, names what that level opens.
   player.Tap("lobby_hud_view/Bottom/Games/Outside");
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("game_hud_root_view/Top/Scratcher/LockedTap/Lock");
   player.Wait(0.5);
   player.Screenshot("scratcher_room_locked");
+  player.Tap("game_hud_root_view/Top/Scratcher");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot("scratcher_room_locked_tapped");
+  EXPECT_TRUE(player.SeesText("Scratch & Win"));
+  EXPECT_TRUE(player.SeesText("Reach level 3"));
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog"));
 }
 
 }  // namespace

@@ -668,12 +668,13 @@ void ScratcherHUDViewController::Refresh() {
 
 void ScratcherHUDViewController::OnScratcherButtonPressed() {
   if (!answersPresses) return;
-  // A tap on the locked entry says when it opens rather than doing nothing.
+  // A tap on the locked entry says what it is and when it opens rather than doing nothing: in a
+  // room's top bar the entry shows only its level, so the dialog names the scratcher.
   if (IsLocked()) {
     const int level =
         MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->MinLevel();
     MessageViewController::Present({
-        .header = Game::AppSharedStrings::GeneralErrorMessageHeader(),
+        .header = Core::AppStrings::Instance()->StringForKey("SCRATCHER_DIALOG:TITLE"),
         .message = Core::AppStrings::Instance()->StringForKey(
             "GENERAL_TEXT:LEVEL_INSUFFICIENT_MESSAGE", level),
         .positiveButtonText = Core::AppStrings::Instance()->StringForKey("GENERAL_TEXT:OK"),
