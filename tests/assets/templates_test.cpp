@@ -6,6 +6,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "assets/templates/prefab_merge.h"
 #include "client/init/boot_events.h"
+#include "client/models/app_versions.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
@@ -165,6 +166,38 @@ TEST_F(TemplatesTest, TheCollectorForgetsATemplateOnlyWhenNoInstanceIsLeft) {
   DestroyImmediate(instance);
   PrefabLoader::GCManager().GarbageCollect();
   EXPECT_NE(Assets().LoadAsset<SceneObject>("door"), request);
+}
+
+// Switched on by the server, the collector goes through the templates in turn on the engine's fixed
+// steps and lets go of one whose instances are all gone; switched off, it keeps every template.
+TEST_F(TemplatesTest, TheRunningCollectorLetsGoOfATemplateInTurnUntilItIsSwitchedOff) {
+  PrefabGCManager& collector = PrefabLoader::GCManager();
+  const auto versions = New<AppVersionsMessage>();
+  versions->featureSupport = New<StringToBoolDictionaryMessage>();
+  versions->featureSupport->data["PrefabGC"] = true;
+  AppVersions::Instance()->SetData(versions);
+  collector.InitializeCoroutines();
+
+  // A template that no bundle holds is passed over and the one after it is still reached.
+  const auto stray = SceneObject::Create("nowhere");
+  collector.Track("nowhere", stray);
+  DestroyImmediate(stray);
+  const auto request = Assets().LoadAsset<SceneObject>("door");
+  Load("door");
+  RunSeconds(0.5);
+  EXPECT_EQ(Assets().LoadAsset<SceneObject>("door"), request) << "an instance is left";
+  DestroyImmediate(instance);
+  RunSeconds(0.5);
+  const auto again = Assets().LoadAsset<SceneObject>("door");
+  EXPECT_NE(again, request);
+
+  collector.SetIsAutomated(false);
+  Load("door");
+  DestroyImmediate(instance);
+  RunSeconds(0.5);
+  EXPECT_EQ(Assets().LoadAsset<SceneObject>("door"), again) << "collected while switched off";
+  collector.SetIsAutomated(true);
+  collector.StopCoroutines();
 }
 
 TEST_F(TemplatesTest, AnUnknownPoolKeyGetsAPoolOfItsOwn) {
