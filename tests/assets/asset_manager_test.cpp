@@ -331,6 +331,32 @@ TEST_F(AssetManagerTest, AFailedOrRefusedDownloadGivesItsReasonAndNoAsset) {
   EXPECT_THAT(TakeDownloads(), ElementsAre("gone"));
 }
 
+// A download ends for good: read late, or gone with its manager before its turn came, it says so
+// rather than keep its readers waiting.
+TEST_F(AssetManagerTest, ADownloadReadLateOrDroppedUnstartedStaysEnded) {
+  Answer("pictures", HttpResponse::Reply(200, "body"));
+  const auto fetch = [](const std::string& name) {
+    return DownloadManager::Instance()->DownloadAsset<BytesAsset>("http://pictures/" + name, false);
+  };
+  const auto late = fetch("late");
+  ASSERT_TRUE(RunUntil([&] { return late->IsFinished(); }));
+  RunFrames(5);
+  EXPECT_TRUE(late->IsFinished());
+  EXPECT_FLOAT_EQ(late->Progress(), 1.0f);
+
+  server.SetLatency(5);
+  std::vector<Ref<DownloadRequest<BytesAsset>>> dropped;
+  for (const char* name : {"a", "b", "c"}) dropped.push_back(fetch(name));
+  RunFrames(2);
+  Destroy(DownloadManager::Instance()->Owner());
+  RunFrames(2);
+  for (const auto& request : dropped) {
+    EXPECT_TRUE(request->IsFinished()) << request->Error();
+    EXPECT_FALSE(request->Error().empty());
+    EXPECT_FALSE(request->DownloadAsset());
+  }
+}
+
 // A request that can't be made fails its download and frees its place, and a listener that throws
 // at a start or an end costs nothing to the download, its waiters or the queue behind it.
 TEST_F(AssetManagerTest, ADownloadWhoseRequestCantBeMadeOrWhoseListenerThrowsStillEnds) {

@@ -31,12 +31,13 @@ void Download::Dispose() {
   _disposed = true;
 }
 
+// Disposed of, it has ended for good: one who reads it late is told so rather than left waiting.
 bool Download::IsFinished() {
-  return _isCanceled || !_failure.empty() || (_request && _request->IsDone());
+  return _isCanceled || _disposed || !_failure.empty() || (_request && _request->IsDone());
 }
 
 float Download::Progress() const {
-  if (!_request) return _isCanceled || !_failure.empty() ? 1 : 0;
+  if (!_request) return _isCanceled || _disposed || !_failure.empty() ? 1 : 0;
   return _request->IsDone() ? 1 : RequestProgress();
 }
 

@@ -64,7 +64,9 @@ bool DownloadsContainer::StartNextDownload() {
 }
 
 void DownloadsContainer::Cleanup() {
+  // Those still queued end with the rest, so that nobody waits for them.
   for (const Ref<Download>& download : _activeDownloads) download->Dispose();
+  for (const Ref<Download>& download : _pendingDownloads) download->Dispose();
   _pendingDownloads.clear();
   _activeDownloads.Clear();
   _downloads.Clear();
