@@ -482,6 +482,19 @@ TEST_F(AssetManagerTest, AScheduledResetEmptiesTheCacheOnceAtTheNextLaunch) {
   EXPECT_TRUE(launchKeepsTheCache(200));
 }
 
+TEST_F(AssetManagerTest, CacheLimitsSetTwiceComeBackAsTheFirstFoundThem) {
+  const auto cleaner = Spawn<CleanClientAssetBundleCache>();
+  const auto space = BundleCache::MaximumSpace();
+  const auto delay = BundleCache::ExpirationDelay();
+  ASSERT_GT(space, 0);
+  cleaner->SetLimits();
+  cleaner->SetLimits();
+  EXPECT_EQ(BundleCache::MaximumSpace(), 0);
+  cleaner->UnsetLimits();
+  EXPECT_EQ(BundleCache::MaximumSpace(), space);
+  EXPECT_EQ(BundleCache::ExpirationDelay(), delay);
+}
+
 TEST_F(AssetManagerTest, TheFrameRateFollowsTheServerUnlessTheClientChoseOne) {
   StartClient();
   AssetRegistry::Instance()->Initialize();

@@ -61,8 +61,11 @@ void CleanClientAssetBundleCache::WriteCachedMessage() const {
 }
 
 void CleanClientAssetBundleCache::SetLimits() {
-  _savedMaximumAvailableDiskSpace = BundleCache::MaximumSpace();
-  _savedExpirationDelay = BundleCache::ExpirationDelay();
+  // Set again before they were put back, they keep what was found the first time: the second
+  // find would be the 0 that the first set.
+  if (!_savedMaximumAvailableDiskSpace)
+    _savedMaximumAvailableDiskSpace = BundleCache::MaximumSpace();
+  if (!_savedExpirationDelay) _savedExpirationDelay = BundleCache::ExpirationDelay();
   BundleCache::SetMaximumSpace(0);
   BundleCache::SetExpirationDelay(0);
 }

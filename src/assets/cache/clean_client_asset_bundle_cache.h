@@ -22,7 +22,8 @@ class CleanClientAssetBundleCache final : public Behaviour {
 
   void ReadCachedMessage();
   void WriteCachedMessage() const;
-  /// Sets the cache's limits to 0, which evicts everything.
+  /// Sets the cache's limits to 0, which evicts everything. Until they are put back, a second
+  /// call keeps the limits that the first found.
   void SetLimits();
   /// Restores those that nobody has changed meanwhile.
   void UnsetLimits();

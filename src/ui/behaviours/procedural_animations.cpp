@@ -54,8 +54,12 @@ void AnimationJump::Rest() {
 
 void AnimationShake::StartAnimation(Ref<SceneObject> targetGameObject, float animationDuration,
                                     float magnitude) {
+  // Started again before it has ended, it rests where it first found its object, not where the
+  // shake had dropped it; an object it leaves for another is put back first.
+  const bool again = IsAnimating() && _targetGameObject == targetGameObject;
+  if (IsAnimating() && !again && _targetGameObject) _targetGameObject->SetPosition(_orgPosition);
   _targetGameObject = std::move(targetGameObject);
-  _orgPosition = _targetGameObject->Position();
+  if (!again) _orgPosition = _targetGameObject->Position();
   _magnitude = magnitude;
   Start(animationDuration);
 }

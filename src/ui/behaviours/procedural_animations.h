@@ -11,6 +11,7 @@ class ProceduralAnimation : public Behaviour {
 
  protected:
   void Start(float duration);
+  bool IsAnimating() const { return _animating; }
 
  private:
   /// `progress` runs from 0 to just below 1.

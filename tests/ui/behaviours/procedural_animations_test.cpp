@@ -38,6 +38,14 @@ TEST_F(ProceduralAnimationsTest, TheMotionsStartAndEndAtRest) {
   EXPECT_EQ(shaken->Position().x, 2) << "only up and down";
   RunSeconds(0.6);
   EXPECT_EQ(shaken->Position(), Vector3(2, 3, 0));
+
+  // Shaken again mid-shake, it still comes to rest where it stood.
+  shake->StartAnimation(shaken, 1, 1);
+  RunSeconds(0.5);
+  ASSERT_NE(shaken->Position().y, 3);
+  shake->StartAnimation(shaken, 1, 1);
+  RunSeconds(1.1);
+  EXPECT_EQ(shaken->Position(), Vector3(2, 3, 0));
 }
 
 // Without a turn the rotation is left as it was until the landing, which rights it.
