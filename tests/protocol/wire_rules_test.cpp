@@ -79,6 +79,14 @@ TEST(WireRules, WhatIsReadIsWrittenBackInTheOneForm) {
        "12 04 08 01 10 02 12 02 10 04 12 00", "12 04 08 01 10 04"},
       {"a map entry without a value", "AssetManifestMessage", "12 03 0A 01 61",
        "12 05 0A 01 61 10 00"},
+      {"parallel lists come out each in one run, in field order", "FPSSampleMessage",
+       "20 01 28 05 35 00 00 80 3F 22 01 02 28 06",
+       "0D 00 00 00 00 15 00 00 00 00 1D 00 00 00 00 20 01 20 02 28 05 28 06 35 00 00 80 3F "
+       "3D 00 00 00 00 45 00 00 00 00 4D 00 00 00 00 55 00 00 00 00 5D 00 00 00 00"},
+      {"a sample's zero times and false flags are written", "LoadTimeEventMessage", "",
+       "10 00 18 00 20 00 30 00 38 00 40 00"},
+      {"a bundle of samples has no envelope until one is given",
+       "PerformanceTrackingChangeEventMessage", "", ""},
   };
   for (const auto& [rule, type, read, written] : kCases) {
     EXPECT_EQ(ToHex(Decode(type, read)->Serialize()), written) << rule;
