@@ -614,6 +614,14 @@ TEST_F(PostGameDialogTest, FewerKeysThanChestsOpenAsManyAsTheKeysCoverAndTheGems
   EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
   EXPECT_EQ(Balance(kGems), gems - 20);
   EXPECT_EQ(Balance(kCoins), coins + 300);
+  // A second tap on the gems, late: with no chest left it opens nothing and says nothing was
+  // bought.
+  int succeeded = 0;
+  dialog->OpenGemMysteryChests(Closure([&] { ++succeeded; }));
+  EXPECT_EQ(succeeded, 0);
+  EXPECT_EQ(Balance(kGems), gems - 20);
+  player.Wait(0.5);
+  EXPECT_EQ(Amounts()[0], "+550");
   player.WaitFor("Buttons/Continue");
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);

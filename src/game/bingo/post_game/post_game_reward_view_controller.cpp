@@ -528,10 +528,12 @@ void PostGameRewardViewController::OpenKeyMysteryChests(Delegate<void()> success
 
 void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> successCallback) {
   const auto package = _mysteryChestManager->GetFavorMysteryChestPackage();
+  // A late tap, once the keys or an earlier tap opened them all: nothing is left to buy.
+  if (package.Quantity() < 1) return;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   const int64_t price = FirstAmount(package.Cost());
   const std::string currencyName = CurrencyNameOf(package.Cost());
-  if (package.Quantity() >= 1 && !currencies->CheckIfUserCanAffordAll(*package.Cost())) {
+  if (!currencies->CheckIfUserCanAffordAll(*package.Cost())) {
     CurrencyShop::CurrencyStoreViewController::Present(
         CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
             Core::SharedConstants::Instance()->FavorCurrencyId()),
