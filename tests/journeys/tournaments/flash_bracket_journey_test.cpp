@@ -1,6 +1,8 @@
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
+#include "engine/input/pointer_event.h"
 #include "engine/runtime/time.h"
+#include "engine/ui/controls/button.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -267,6 +269,33 @@ TEST_F(FlashBracketJourney, AFlashRoundThatOutlastsItsBracketIsWarnedOfPlayedOut
   player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
   player.WaitUntilGone(kBracketOver);
   ExpectServerAgrees();
+}
+
+// Cards picked twice before the warning that the bracket closes came bring one warning, not a
+// second that waits behind it and that the room, leaving, would not take with it.
+TEST_F(FlashBracketJourney, CardsPickedTwiceAsTheBracketClosesWarnOnce) {
+  BootOnTheMap();
+  player.OpenTheTournamentWorld();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Wait(0.6);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.PlayTournament();
+  player.WaitUntil("the card picker", [&] { return player.CanChooseCards(1); }, 30);
+  player.Wait(0.5);
+  // Two picks in the frame before the warning loads.
+  const Ref<Button> pick = player.Find("card_picker_view_0/Button_0")->GetComponent<Button>();
+  ASSERT_TRUE(pick);
+  PointerEventData click;
+  pick->OnPointerClick(click);
+  pick->OnPointerClick(click);
+  player.WaitFor("message_two_actions_dialog/Buttons/Negative", 10);
+  player.Wait(0.5);
+  player.Tap("message_two_actions_dialog/Buttons/Negative");
+  player.WaitUntilGone("message_two_actions_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("message_two_actions_dialog")) << "a second warning came after";
 }
 
 TEST_F(FlashBracketJourney, PlayNowOnTheNextBracketOpensItsHubWithItsHeaderAndScoreBar) {

@@ -313,6 +313,8 @@ void BingoRoomController::HandleCardCountSelected(int cardCount, int costModifie
     const auto data =
         Tournament::TournamentManagerFactory::GetManager()->LoadTournamentDataById(_tournamentId);
     if (data->GetTimeRemaining(Core::TimeUtils::Now()) <= data->AlmostExpiredBeforeGameTime()) {
+      // One that a pick before it came left would outlast the room, which dismisses only the last.
+      if (const auto held = std::exchange(_presentedMessage, nullptr)) held->Dismiss();
       _presentedMessage = UI::MessageViewController::Present({
           .header = AppSharedStrings::GameExitConfirmDialogHeader(),
           .message = AppSharedStrings::FlashTournamentAlmostExpiredBeforeGameDescription(),
