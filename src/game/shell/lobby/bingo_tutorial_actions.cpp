@@ -9,6 +9,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
+#include "features/tutorials/held_switch.h"
 #include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -49,6 +50,14 @@ Ref<IBingoRoomController> CurrentRoom() {
   return ApplicationControllerLocator::Get()->GetBingoRoomController();
 }
 
+Ref<Currency::ICurrencyManager> InstalledPurse() {
+  return Currency::CurrencyManagerFactory::GetCurrencyManager();
+}
+void InstallPurse(Ref<Currency::ICurrencyManager> purse) {
+  Currency::CurrencyManagerFactory::SetCurrencyManager(std::move(purse));
+}
+using HeldPurse = HeldSwitch<&InstalledPurse, &InstallPurse>;
+
 }  // namespace
 
 /// Takes the player from the lobby into the tutorial room, behind the room-loading view, with a
@@ -64,9 +73,7 @@ class TutorialActionEnterPregame final : public TutorialAction {
     _exitConditionMet = false;
     _finishedLoading = false;
     _covered = false;  // a tutorial played again covers the screen again
-    _cachedCurrencyManager = Currency::CurrencyManagerFactory::GetCurrencyManager();
-    Currency::CurrencyManagerFactory::SetCurrencyManager(
-        New<Game::Bingo::TutorialCurrencyManager>());
+    HeldPurse::Hold(this, RevertsOnEnded(), New<Game::Bingo::TutorialCurrencyManager>());
 
     _roomController = TutorialBingoRoomController::Make(
         ApplicationControllerLocator::Get()->ApplicationTransform(),
@@ -78,11 +85,10 @@ class TutorialActionEnterPregame final : public TutorialAction {
     Game::FullScreenLoadingViewController::Present(_fullScreenLoadingViewController);
   }
 
-  void OnActionEnded() override {
-    if (_cachedCurrencyManager)
-      Currency::CurrencyManagerFactory::SetCurrencyManager(
-          std::exchange(_cachedCurrencyManager, {}));
-  }
+  /// The real purse comes back once the last of these in force has ended: each putting back the
+  /// one it found would leave the second's find, a pretend purse, in the player's hands for good.
+  void OnActionEnded() override { HeldPurse::LetGo(this); }
+  ~TutorialActionEnterPregame() override { HeldPurse::Forget(this); }
 
   bool IsExitConditionMet() override { return _exitConditionMet; }
   bool IsFinishedLoading() override { return _finishedLoading && _fullScreenAnimationCompleted; }
@@ -113,7 +119,6 @@ class TutorialActionEnterPregame final : public TutorialAction {
   bool _covered = false;
   Ref<Game::FullScreenLoadingViewController> _fullScreenLoadingViewController;
   Ref<TutorialBingoRoomController> _roomController;
-  Ref<Currency::ICurrencyManager> _cachedCurrencyManager;
 };
 REGISTER_TUTORIAL_ACTION(Game, TutorialActionEnterPregame, "EnterPregame");
 
