@@ -11,6 +11,7 @@
 #include "core/text/string_utils.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
 #include "game/bingo/cards/card_collection.h"
@@ -76,6 +77,8 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   float ratio = 0;
   int stock = 3;
   bool cooldown = false;
+  float cooldownSeconds = 0;
+  float cooldownShare = 0;
   int fired = 0;
 
   void Charge(float to) {
@@ -95,8 +98,8 @@ class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
   float GetMeterChargeRatioAtLevel(int at) const override {
     return at < level ? 1 : at > level ? 0 : ratio;
   }
-  float PowerUpCooldownTimeRemaining() const override { return 0; }
-  float PowerUpCooldownPercentageRemaining() const override { return 0; }
+  float PowerUpCooldownTimeRemaining() const override { return cooldownSeconds; }
+  float PowerUpCooldownPercentageRemaining() const override { return cooldownShare; }
   int AvailablePowerUpAmount() const override { return stock; }
   Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return nullptr; }
   bool AutoApplyEnabled() const override { return false; }
@@ -366,6 +369,53 @@ TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
   player.Tap("bingo_boost_meter_view/Panel/Fire/Level1");
   EXPECT_EQ(meter->fired, 1);
   player.Screenshot("round_hud_meter");
+  view->Dismiss();
+  player.Wait(0.3);
+}
+
+// A level gained fills its bar before the next bar grows from nothing. A use freezes the meter,
+// whose bar drains from the cooldown's remaining share, and a return from the background starts the
+// drain again from the share that is left by then.
+TEST_F(HudTest, ALevelFillsItsBarAndACooldownDrainsFromWhatIsLeft) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  const std::string bars = "bingo_boost_meter_view/Panel/Bars/";
+  const auto value = [&](const std::string& bar) {
+    return player.Find(bars + bar)->GetComponent<Slider>()->Value();
+  };
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  meter->Charge(0);
+  player.Wait(0.5);
+  EXPECT_FLOAT_EQ(value("Level0"), 0.1f) << "an empty bar shows a little";
+
+  meter->Charge(1.5f);
+  player.Wait(0.15);
+  EXPECT_TRUE(player.Sees(bars + "Level0") && player.SeesNo(bars + "Level1"));
+  EXPECT_GT(value("Level0"), 0.1f);
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo(bars + "Level0"));
+  EXPECT_FLOAT_EQ(value("Level1"), 0.5f);
+
+  meter->level = 0;
+  meter->ratio = 0;
+  meter->cooldown = true;
+  meter->cooldownShare = 0.8f;
+  meter->cooldownSeconds = 4;
+  meter->PowerUpOnCooldown();
+  player.Wait(1);
+  ASSERT_TRUE(player.Sees(bars + "Frozen"));
+  EXPECT_NEAR(value("Frozen"), 0.6f, 0.05f);
+
+  meter->cooldownShare = 0.3f;
+  meter->cooldownSeconds = 1;
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  RunFrames(2);
+  EXPECT_NEAR(value("Frozen"), 0.3f, 0.05f) << "the drain goes on from the share left now";
+  player.Wait(1.2);
+  EXPECT_FLOAT_EQ(value("Frozen"), 0);
   view->Dismiss();
   player.Wait(0.3);
 }
