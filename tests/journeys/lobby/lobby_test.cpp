@@ -322,6 +322,32 @@ TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
   }
 }
 
+// A limited-time room that is still locked shows its name on a plate and its time left below it,
+// the one clear of the other, at every shape of screen.
+TEST_P(LobbyScreensJourney, ALockedRoomsTimeLeftSitsClearOfItsName) {
+  Boot();
+  player.Wait(1);
+  player.FindRoom("Opens at level 2");  // the festival, for a limited time
+  player.Wait(1);
+  player.Screenshot(Format("lobby_locked_time_left_{0}x{1}", GetParam().x, GetParam().y));
+  const auto countdown =
+      Sight::Named("lobby_hud_view/Room/LimitedTimeLobbyContainer/limited_time_view");
+  ASSERT_FALSE(countdown.empty()) << player.DescribeScreen();
+  const auto pill = Sight::OwnArea(*countdown.front());
+  ASSERT_TRUE(pill);
+  int plates = 0;
+  for (const Ref<IRoom>& shown : RoomList::Instance()->GetRoomsInWorld(1)) {
+    for (const auto& plate : Sight::Named(shown->LobbyPrefabName() + "/Plate")) {
+      const auto area = Sight::OwnArea(*plate);
+      const float middle = pill->x + pill->width / 2;
+      if (!area || area->x > middle || area->XMax() < middle) continue;  // the middle card's
+      ++plates;
+      EXPECT_FALSE(area->Overlaps(*pill)) << shown->LobbyPrefabName() << "'s name meets its time";
+    }
+  }
+  EXPECT_GE(plates, 1) << "the locked room's name plate";
+}
+
 // The top bar shows every balance the player holds, keys too, each apart from the others and from
 // the level and the buttons, and a tap on the keys opens their store.
 TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
