@@ -69,6 +69,8 @@ TEST(FeatureWire, NewMessagesWriteTheirNumbersAndCreatedRecords) {
       {"LimitedTimeEvents.GlobalEvents.GlobalEventLeaderboardTeam", "08 00 10 00"},
       {"LimitedTimeEvents.KingOfTheHill.KingOfTheHillBracket", "08 00 10 00 28 00"},
       {"LimitedTimeEvents.LevelProgressionEvent.LevelProgressionEvent", "08 00 20 00"},
+      {"LimitedTimeEvents.LevelProgressionEvent.LevelProgressionEventProgress",
+       "08 00 10 00 18 00 20 00"},
       {"WorldEvent.WorldEvent", "08 00 10 00 18 00 20 00 28 00 30 00 50 00 58 00"},
       {"MysteryBox.MysteryBoxData", "08 00 10 00 18 00 20 00 28 00"},
       {"MysteryBox.MysteryBoxUserData", "08 00 10 00 18 00"},
@@ -144,6 +146,10 @@ TEST(FeatureWire, ReadingFollowsEachFieldsOwnRule) {
       {"a tutorial's state is unchecked", "Tutorials.UserTutorialProgress", "18 09",
        "08 00 10 00 18 09"},
       {"reward types resume after a gap", "Items.RewardItem", "08 0C", "08 0C 10 00"},
+      {"chest positions come either way and go one by one",
+       "LimitedTimeEvents.LevelProgressionEvent.LevelProgressionEvent",
+       "12 02 03 05 10 08 20 01 2A 01 61 2A 01 62",
+       "08 00 10 03 10 05 10 08 20 01 2A 01 61 2A 01 62"},
   };
   for (const auto& [rule, type, read, written] : cases) {
     SCOPED_TRACE(rule);
