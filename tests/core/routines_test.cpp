@@ -187,6 +187,17 @@ TEST_F(RoutinesTest, TheCommandThatRanLeavesTheQueueEvenWhenAnotherSortsBeforeIt
   EXPECT_EQ(queue->Count(), 0);
 }
 
+// A queue that goes while a command runs drops the ones that wait, and the running one's late word
+// that it is done reaches nothing.
+TEST_F(RoutinesTest, AQueueThatGoesDropsWhatWaitsAndIgnoresTheLastCommandsWord) {
+  const auto queue = Testing::Spawn<PriorityQueueManager<Command>>();
+  for (const int order : {1, 2}) queue->AddItemToQueue(New<Command>(order));
+  queue->ProcessFirst();
+  DestroyImmediate(queue->Owner());
+  RunFrames(4);
+  EXPECT_EQ(*heard, "1");
+}
+
 struct State final : StateMachines::IStateMachineState {
   explicit State(std::string name) : name(std::move(name)) {}
   std::string StateName() const override { return name; }
