@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "client/context/login_controller.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/scene/lifecycle.h"
 #include "features/ads/notices/display_notices.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"
@@ -214,6 +216,30 @@ TEST_F(NoticesJourney, WhileTheServerIsDownForMaintenanceItsNoticeShowsAndTrying
   player.WaitForLobby();
   EXPECT_FALSE(player.SeesConnectionError());
   ExpectServerAgrees();
+}
+
+// A reconnect pressed as the app quits starts nothing again: what is going stays as it goes.
+TEST_F(NoticesJourney, AReconnectPressedAsTheAppQuitsTearsNothingDown) {
+  Boot();
+  auto notice = New<MandatoryNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->displayNotice->action = Core::MandatoryNoticeViewController::kReconnect;
+  notice->headerText = "Down for maintenance";
+  notice->buttonText = "Try again";
+  notice->hasButton = true;
+  notice->hideCloseButton = true;
+  PresentNotice(notice);
+  player.WaitFor("mandatory_notice_dialog/Panel/Body/Buttons/Go", 3);
+  player.Wait(0.3);
+  const Ref<SceneObject> dialog = player.Find("mandatory_notice_dialog");
+  ASSERT_TRUE(dialog);
+  // What the engine tells every behaviour as the app quits.
+  Lifecycle::Broadcast([](Behaviour& behaviour) { behaviour.OnQuit(); });
+  ASSERT_TRUE(Core::ApplicationLifecycleUtils::IsQuitting());
+  player.Tap("mandatory_notice_dialog/Panel/Body/Buttons/Go");
+  player.Wait(1);
+  EXPECT_FALSE(dialog->IsDoomed()) << "the game was torn down";
+  EXPECT_TRUE(player.Sees("mandatory_notice_dialog/Panel/Body/Buttons/Go"));
 }
 
 // The server's rating request after the fifth round: declining it tells the server once and
