@@ -462,6 +462,8 @@ TEST_F(QuestsJourney, AGoalsButtonTakesThePlayerWhereItSays) {
   player.Screenshot("quests_go");
   player.WaitForRoom();
   EXPECT_TRUE(player.SeesText("Moonlit Garden")) << player.DescribeScreen();
+  // The list goes with the lobby, and the room is in sight to play.
+  EXPECT_TRUE(player.SeesNo("achievements_dialog"));
 }
 
 TEST_F(QuestsJourney, AGoalsButtonWithoutARoomTakesThePlayerToTheFurthestRoomOpenToThem) {

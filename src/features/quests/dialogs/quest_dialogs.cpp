@@ -17,6 +17,7 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/reward_descriptor.h"
+#include "features/quests/quest_action_list.h"
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
@@ -213,6 +214,8 @@ void QuestViewController::OnViewCreated(UI::ReusableDialog& dialog) {
 
 void QuestViewController::PresentCollectionViewController(QuestCollectionView& view) {
   _collectionViewController = New<QuestCollectionViewController>(Ref(&view));
+  _collectionViewController->SetOnGoneToRoom(
+      BindWeak(this, &QuestViewController::HandleCloseClicked));
   _rowLayouts = view.Subscribe(_collectionViewController);
   _collectionViewController->ReloadData();
 }
@@ -287,7 +290,16 @@ void QuestCollectionViewController::OnCleanupElement(UI::ICollectionViewElement&
 }
 
 void QuestCollectionViewController::OnActionPressed(int rowPressedIndex) {
-  PerformFirstTaskAction(GetElementData(rowPressedIndex).quest);
+  const Ref<IQuest> quest = GetElementData(rowPressedIndex).quest;
+  const auto task = quest ? FirstTask(*quest) : nullptr;
+  PerformFirstTaskAction(quest);
+  // Other actions leave the list open over the lobby, but a room's round would play on unseen
+  // behind it, under the lobby's frozen picture: the list goes with the lobby. Closing it lets go
+  // of this controller, so that comes last.
+  if (task && QuestActions::QuestActionManager::GetCommand(task->action) ==
+                  Game::RoomQuestAction().GetCommand()) {
+    if (const auto goneToRoom = _onGoneToRoom) goneToRoom();
+  }
 }
 
 void QuestItemView::Describe(Fields<QuestItemView>& fields) {

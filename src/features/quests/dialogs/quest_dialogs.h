@@ -190,10 +190,13 @@ class QuestCollectionViewController final : public UI::ICollectionViewDataProvid
 
   const std::vector<QuestStateInfo>& QuestList() const { return _questList; }
   static QuestItemViewConfig RowConfig(const QuestStateInfo& row);
+  /// Called once a row's action has sent the player into a room, where the list has no place.
+  void SetOnGoneToRoom(Delegate<void()> callback) { _onGoneToRoom = std::move(callback); }
 
  private:
   Ref<QuestCollectionView> _collectionView;
   std::vector<QuestStateInfo> _questList;
+  Delegate<void()> _onGoneToRoom;
 };
 
 // --- A new goal ---------------------------------------------------------------------------------
