@@ -1708,6 +1708,9 @@ bool IsNamed(const NameIndex& index, const std::string& name,
 
 std::map<std::string, std::string> ReadKeptNames(const fs::path& file) {
   std::map<std::string, std::string> kept;
+  // A tree without the list keeps nothing unnamed; one whose list can't be read fails below.
+  std::error_code error;
+  if (!fs::exists(file, error) && !error) return kept;
   std::istringstream lines(ReadFile(file));
   std::string line;
   while (std::getline(lines, line)) {

@@ -381,12 +381,7 @@ TEST_P(PostGameScreensJourney, ChestsThatHeldNoCollectibleEndInTheMiddle) {
   SetStoredLevel(9);
   SetStoredBalance(Currencies::Keys, 5);
   ToTheChestsWon(false);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Chests/KeyOffer/Open", 10);
-  player.Wait(0.8);
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitFor("Buttons/Continue", 10);
-  player.Wait(1);
+  OpenTheChestsWithKeys();
   player.Screenshot(Format("post_game_chests_opened_{0}x{1}", GetParam().x, GetParam().y));
   EXPECT_TRUE(Collectibles().empty());
   const Sight sight;

@@ -75,6 +75,9 @@ class JourneyTest : public ServerTest {
   /// the round reported daubed, by `multiplier`; the keys then open them all, one key a chest, and
   /// the server agrees. Saves `screenshot` of the opened chests.
   void ExpectTheChestsWonToOpenWithKeys(int multiplier, const std::string& screenshot);
+  /// On the results of a round that won chests: on to the keys' offer, which the player takes, and
+  /// on until the opened chests stand still beside Continue.
+  void OpenTheChestsWithKeys();
 
   /// The last start of a round that reached the server; a failure, and an empty request, if none
   /// did.

@@ -259,6 +259,15 @@ void JourneyTest::DropTheGoalsThatPayKeys() {
   });
 }
 
+void JourneyTest::OpenTheChestsWithKeys() {
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.8);
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitFor("Buttons/Continue", 10);
+  player.Wait(1);
+}
+
 void JourneyTest::ExpectTheChestsWonToOpenWithKeys(int multiplier, const std::string& screenshot) {
   constexpr int kChestTile = 2;
   Flush();
@@ -270,12 +279,7 @@ void JourneyTest::ExpectTheChestsWonToOpenWithKeys(int multiplier, const std::st
   EXPECT_EQ(player.Read("Chests/Earned"), "x" + std::to_string(chests));
 
   const int64_t keys = Balance(Currencies::Keys);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Chests/KeyOffer/Open", 10);
-  player.Wait(0.8);
-  player.Tap("Chests/KeyOffer/Open");
-  player.WaitFor("Buttons/Continue", 10);
-  player.Wait(1);
+  OpenTheChestsWithKeys();
   player.Screenshot(screenshot);
   EXPECT_EQ(Balance(Currencies::Keys), keys - chests);
   ExpectServerAgrees();
