@@ -2,13 +2,16 @@
 """Finds orderings that subtract: `return a.Id() - b.Id();` overflows once the two are far apart,
 and then sorts wrongly. Compare instead: `a < b ? -1 : a > b ? 1 : 0`, or `(a > b) - (a < b)`.
 
-It looks at every function and lambda of the C++ and Python sources under the folders given (by
-default src, server, tools, tests and bench of the checkout). Reported are:
+It looks at every callable of the C++ and Python sources under the folders given (by default src,
+server, tools, tests and bench of the checkout): functions, lambdas (templated ones too) and
+function objects' `operator()`. Reported are:
 - in a function whose name says it compares (Compare, Comparison, Comparer, Cmp), any `return`
   of a difference;
-- in a lambda of two parameters, a `return` of a difference of one expression of the first and
-  the same expression of the second, or of such a difference compared with 0. (A named function
-  of two that subtracts so, such as a swipe's angle, is a difference, not an order.)
+- in a lambda or an `operator()` of two parameters, a `return` of a difference of one expression
+  of the first and the same expression of the second, or of such a difference compared with 0;
+- in any other callable of two parameters of one type, such a difference compared with 0. (A bare
+  difference there, such as a swipe's angle, is a difference, not an order.)
+The parameters may be values, references or pointers, of any type, templated ones included.
 The difference of two comparisons, `(a > b) - (a < b)`, can't overflow and passes.
 
 Prints file:line of each and exits 1 when there is any."""
@@ -107,6 +110,45 @@ def split_top(expression, separators):
     return pieces
 
 
+def split_relational(expression):
+    """The pieces of `expression` between relational operators outside brackets; `->`, `<<` and
+    `>>` are not relations."""
+    pieces, depth, last, i = [], 0, 0, 0
+    while i < len(expression):
+        c = expression[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif depth == 0 and c in "<>":
+            if expression.startswith("->", i - 1) or expression[i:i + 2] in ("<<", ">>"):
+                i += 1 if expression[i:i + 2] not in ("<<", ">>") else 2
+                continue
+            width = 2 if expression[i + 1:i + 2] == "=" else 1
+            pieces.append(expression[last:i])
+            last = i + width
+            i = last
+            continue
+        i += 1
+    pieces.append(expression[last:])
+    return pieces
+
+
+def split_parameters(parameters):
+    """The parameters of a list, splitting at commas outside brackets and template arguments."""
+    pieces, depth, last = [], 0, 0
+    for i, c in enumerate(parameters):
+        if c in "([{<":
+            depth += 1
+        elif c in ")]}>" and not parameters.startswith("->", i - 1):
+            depth -= 1
+        elif c == "," and depth == 0:
+            pieces.append(parameters[last:i])
+            last = i + 1
+    pieces.append(parameters[last:])
+    return [piece for piece in pieces if piece.strip()]
+
+
 def strip_parens(expression):
     expression = expression.strip()
     while expression.startswith("(") and matching(expression, 0, "(", ")") == len(expression):
@@ -148,12 +190,14 @@ def same_shape(first, second, a, b):
     return "@" in one and one == other
 
 
-def ordering_by_subtraction(expression, names, comparing):
+def ordering_by_subtraction(expression, names, comparing, against_zero_only=False):
     expression = strip_parens(expression)
     # `a.x - b.x < 0` orders as badly as the bare difference.
-    pieces = split_top(expression, ["<=", ">=", "<", ">"])
-    if len(pieces) == 2 and pieces[1][0].strip() == "0":
-        expression = strip_parens(pieces[0][0])
+    pieces = split_relational(expression)
+    if len(pieces) == 2 and pieces[1].strip() == "0":
+        expression = strip_parens(pieces[0])
+    elif against_zero_only:
+        return False
     # A chosen one of two: `x ? a - b : c - d`.
     for branch, _ in split_top(expression, ["?", ":"]):
         operands = difference(branch)
@@ -166,23 +210,29 @@ def ordering_by_subtraction(expression, names, comparing):
     return False
 
 
-def parameter_names(parameters):
-    names = []
-    for parameter, _ in split_top(parameters, [","]):
+def parameters_of(parameters):
+    """(name, type) of each parameter; the type is what stands before the name."""
+    found = []
+    for parameter in split_parameters(parameters):
         parameter = parameter.split("=")[0].strip()
         match = re.search(r"(\w+)\s*(\[[^\]]*\])?$", parameter)
         if match and not re.fullmatch(r"\s*(const\s+)?(auto|int|void)\s*", parameter):
-            names.append(match.group(1))
-    return names
+            found.append((match.group(1), re.sub(r"\s+", "", parameter[:match.start()])))
+    return found
+
+
+def parameter_names(parameters):
+    return [name for name, _ in parameters_of(parameters)]
 
 
 def check_cpp(path, text):
     text = blank_cpp(text)
     found = []
-    head = re.compile(r"(?:\b(\w+)|\])\s*\(")
+    # A function's name, a lambda's captures (and its template parameters), or `operator()`.
+    head = re.compile(r"(?:\boperator\s*\(\s*\)|\b(\w+)|\](?:\s*<[^<>{};]*(?:<[^<>{};]*>[^<>{};]*)*>)?)\s*\(")
     for match in head.finditer(text):
         name = match.group(1)
-        if name in KEYWORDS:
+        if name in KEYWORDS or name == "operator":
             continue
         open_paren = match.end() - 1
         close_paren = matching(text, open_paren, "(", ")")
@@ -192,12 +242,16 @@ def check_cpp(path, text):
             continue
         body_start = close_paren + after.end() - 1
         body = text[body_start:matching(text, body_start, "{", "}")]
-        names = parameter_names(text[open_paren + 1:close_paren - 1])
+        parameters = parameters_of(text[open_paren + 1:close_paren - 1])
+        names = [each for each, _ in parameters]
         comparing = bool(name and COMPARING_NAME.search(name))
-        if not comparing and (name or len(names) != 2):
+        # A named function orders by a difference only when it holds the difference against 0.
+        named_pair = bool(name) and len(parameters) == 2 and parameters[0][1] == parameters[1][1]
+        if not comparing and not named_pair and (name or len(names) != 2):
             continue
         for returned in re.finditer(r"\breturn\b([^;]*);", body):
-            if ordering_by_subtraction(returned.group(1), names, comparing):
+            if ordering_by_subtraction(returned.group(1), names, comparing,
+                                       against_zero_only=named_pair and not comparing):
                 line = text.count("\n", 0, body_start + returned.start()) + 1
                 found.append(f"{path}:{line}: an ordering by subtraction")
     return found

@@ -24,6 +24,23 @@ void Sorts(std::vector<Quest>& quests) {
 }
 float SwipeAngle(Vector2 previous, Vector2 current) { return Angle(current) - Angle(previous); }
 int RewardComparer(const Reward& a, const Reward& b) { return (a.Id() > b.Id()) - (a.Id() < b.Id()); }
+void MoreSorts(std::vector<Room*>& rooms) {
+  Sort(rooms, [](const Room* x, const Room* y) { return x->Id() - y->Id() < 0; });
+  Sort(rooms, []<typename T>(const T& x, const T& y) { return x.Level() - y.Level(); });
+  Sort(rooms, [](const std::pair<int, Room*>& x, const std::pair<int, Room*>& y) {
+    return x.second->Id() - y.second->Id() > 0;
+  });
+  // Safe: a pointer's member compared, a shift.
+  Sort(rooms, [](const Room* x, const Room* y) { return x->Id() < y->Id(); });
+  Sort(rooms, [](int x, int y) { return (x << 2) - (y << 2) > 0 ? x : y; });
+}
+struct ByLevel {
+  bool operator()(const Room& x, const Room& y) const { return x.Level() - y.Level() < 0; }
+};
+bool Earlier(const Room& x, const Room& y) { return x.Opens() - y.Opens() < 0; }
+// Safe: a named function of two that returns a difference, and one of two types.
+int Gap(const Room& x, const Room& y) { return x.Level() - y.Level(); }
+bool Behind(const Room& x, int level) { return x.Level() - level < 0; }
 CPP
 cat >"$tree/tools/order.py" <<'PY'
 rows.sort(key=cmp_to_key(lambda a, b: a.rank - b.rank))
@@ -40,6 +57,11 @@ src/orders.cpp:3: an ordering by subtraction
 src/orders.cpp:6: an ordering by subtraction
 src/orders.cpp:10: an ordering by subtraction
 src/orders.cpp:11: an ordering by subtraction
+src/orders.cpp:21: an ordering by subtraction
+src/orders.cpp:22: an ordering by subtraction
+src/orders.cpp:24: an ordering by subtraction
+src/orders.cpp:31: an ordering by subtraction
+src/orders.cpp:33: an ordering by subtraction
 tools/order.py:1: an ordering by subtraction
 tools/order.py:4: an ordering by subtraction
 TEXT
