@@ -5,6 +5,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,17 @@ namespace {
 
 constexpr int64_t kStart = 1'700'000'000;
 constexpr size_t kMostSteps = 24;
+
+/// The most steps that one input has made so far, and how often an input made them all: said when
+/// the run ends, so that a run shows how deep it went.
+size_t deepest = 0;
+size_t fullRuns = 0;
+
+void SayHowDeep() {
+  std::fprintf(stderr,
+               "fuzz-server: the deepest input made %zu of %zu steps; %zu inputs made all\n",
+               deepest, kMostSteps, fullRuns);
+}
 
 /// The packed content beside the program's folder, as the build lays it out, unless
 /// GLIMMERHALL_CONTENT names another.
@@ -136,7 +148,8 @@ void Run(FuzzedDataProvider& input) {
   const int playerId = fixture.server.PlayerOf(device);
   uint32_t version = fixture.server.ChangeEventVersion(playerId);
 
-  for (size_t step = 0; step < kMostSteps && input.remaining_bytes() > 0; ++step) {
+  size_t step = 0;
+  for (; step < kMostSteps && input.remaining_bytes() > 0; ++step) {
     fixture.now += input.ConsumeIntegralInRange<int64_t>(0, 7200);
     Ref<ProtobufMessage> request;
     if (input.ConsumeIntegralInRange(0, 3) == 0 && !fixture.methods.empty()) {
@@ -173,6 +186,8 @@ void Run(FuzzedDataProvider& input) {
     version = fixture.server.ChangeEventVersion(playerId);
     CheckPlayer(fixture, playerId);
   }
+  deepest = std::max(deepest, step);
+  if (step == kMostSteps) ++fullRuns;
 }
 
 }  // namespace
@@ -180,6 +195,7 @@ void Run(FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Tarnix::Log::SilenceConsole();
+  std::atexit(Tarnix::Server::SayHowDeep);
   return 0;
 }
 
