@@ -1,3 +1,5 @@
+#include "server/features/customization.h"
+
 #include <algorithm>
 
 #include "protocol/messages/features/customization.gen.h"
@@ -57,4 +59,12 @@ const RewardHandler kCustomizationReward{
     }};
 
 }  // namespace
+
+bool IsCustomizationCategory(Call& call, int category) {
+  // Ball, daub, card and voice pack, whose built-in items the client holds.
+  if (category >= 1 && category <= 4) return true;
+  return std::ranges::any_of(call.Get(kCatalogue).values,
+                             [&](const auto& item) { return item->category == category; });
+}
+
 }  // namespace Tarnix::Server

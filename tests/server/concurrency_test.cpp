@@ -6,6 +6,7 @@
 
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/core.h"
@@ -20,6 +21,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTickets = 3;
 constexpr int kRoom = 1;
+/// The statistics that the game reports, by key and subkey.
+constexpr std::pair<const char*, const char*> kStatistics[] = {
+    {"BetModes", "IntroViewSeen"},      {"Collections", "MultipleCollectionLevelsIntroViewSeen"},
+    {"HasNewGameCustomization", ""},    {"SelectedGameCustomization", "1"},
+    {"SelectedGameCustomization", "2"}, {"SelectedGameCustomization", "3"},
+    {"SelectedGameCustomization", "4"},
+};
 
 // An event that stands for a long one: it holds its player's call until a bystander has logged in,
 // or for five seconds.
@@ -55,17 +63,16 @@ class ConcurrencyTest : public LocalServerTest {
     return Decoded(Post(login))->SessionToken();
   }
 
-  /// An `applyChanges` of that player with `count` statistics, numbered on from `after`, of
-  /// `keys` keys in turn, each key `keyBytes` long.
-  Ref<ApplyChangesMessage> Statistics(const std::string& session, uint32_t after, size_t count,
-                                      size_t keys = SIZE_MAX, size_t keyBytes = 8) {
+  /// An `applyChanges` of that player with `count` statistics, numbered on from `after`: the
+  /// game's own, in turn (`kStatistics`), the i-th set to i.
+  Ref<ApplyChangesMessage> Statistics(const std::string& session, uint32_t after, size_t count) {
     const auto request = New<ApplyChangesMessage>();
     request->requestMessage->st = session;
     request->requestMessage->ct = "b";
     for (size_t i = 0; i < count; ++i) {
-      std::string key = std::to_string(i % keys);
-      key.resize(std::max(keyBytes, key.size()), '.');
-      const auto event = New<UpdateUserStatChangeEventMessage>(static_cast<int64_t>(i), key, "");
+      const auto& [key, subkey] = kStatistics[i % std::size(kStatistics)];
+      const auto event =
+          New<UpdateUserStatChangeEventMessage>(static_cast<int64_t>(i), key, subkey);
       Add(*request, event, after + 1 + static_cast<uint32_t>(i));
     }
     return request;
@@ -97,12 +104,16 @@ TEST_F(ConcurrencyTest, ABystandersLoginWaitsForNoOtherPlayersBatch) {
   const auto batch = New<ApplyChangesMessage>();
   batch->requestMessage->st = token;
   batch->requestMessage->ct = "b";
-  const std::string key(keyBytes, 'k');
+  const std::string payload(keyBytes, 'k');
   for (uint32_t i = 1; i <= kEvents; ++i) {
     if (i == kEvents / 2) {
       Add(*batch, New<LocalNotificationsScheduledChangeEventMessage>(), version + i);
     } else {
-      Add(*batch, New<UpdateUserStatChangeEventMessage>(i, key, ""), version + i);
+      // An event that the server acknowledges, having nothing to do with it.
+      const auto filler = New<AppleSignOutChangeEventMessage>();
+      filler->changeEventMessage = New<ChangeEventMessage>();
+      filler->appleSignInId = payload;
+      Add(*batch, filler, version + i);
     }
   }
   const size_t size = batch->Serialize().size();
@@ -202,8 +213,11 @@ TEST_F(ConcurrencyTest, PlayersCallsRunSideBySideAndEachKeepsItsOwn) {
     EXPECT_EQ(server->ChangeEventVersion(id),
               PlayerStore::kFirstChangeEventVersion + kRounds * (1 + player));
     server->WithPlayer(id, [&](Call& call) {
-      const auto& stats = call.Record<SharedUserStatDictionaryMessage>("UserStats");
-      EXPECT_EQ(stats.data.size(), static_cast<size_t>(1 + player)) << player;
+      size_t kept = 0;
+      for (const auto& [key, subkeys] :
+           call.Record<SharedUserStatDictionaryMessage>("UserStats").data)
+        kept += subkeys->data.size();
+      EXPECT_EQ(kept, std::min<size_t>(1 + player, std::size(kStatistics))) << player;
     });
   }
 }

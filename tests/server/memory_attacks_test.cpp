@@ -1,0 +1,73 @@
+// What a client could make the server hold, against the real server: each case asks it to keep
+// more than an honest client ever gives it, and is refused or bounded, while the honest calls
+// beside it are taken.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/user/user_stats.gen.h"
+#include "tests/server/local_server_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+class MemoryAttacksTest : public LocalServerTest {};
+
+// The game reports four flags and selections (bet modes, collections, a new customization, and the
+// selected customization by category); nothing else that it counts reaches the server.
+TEST_F(MemoryAttacksTest, OnlyTheStatisticsThatTheGameHasAreKept) {
+  const struct {
+    std::string key;
+    std::string subkey;
+    bool taken;
+  } cases[] = {
+      {"BetModes", "IntroViewSeen", true},
+      {"Collections", "MultipleCollectionLevelsIntroViewSeen", true},
+      {"HasNewGameCustomization", "", true},
+      {"SelectedGameCustomization", "1", true},
+      {"SelectedGameCustomization", "4", true},
+      {"BetModes", "LastUsedMultiplier", false},  // the client keeps it, and reports it never
+      {"HasNewGameCustomization", "x", false},
+      {"SelectedGameCustomization", "", false},
+      {"SelectedGameCustomization", "04", false},
+      {"SelectedGameCustomization", "+4", false},
+      {"SelectedGameCustomization", "-1", false},
+      {"SelectedGameCustomization", "99", false},  // no item of the catalogue is of it
+      {"SelectedGameCustomization", "2147483648", false},
+      {"Anything", "", false},
+      {std::string(1900, 'k'), "", false},
+      {"BetModes", std::string(1900, 'k'), false},
+  };
+  for (const auto& stat : cases) {
+    EXPECT_EQ(Apply(New<UpdateUserStatChangeEventMessage>(7, stat.key, stat.subkey)), stat.taken)
+        << stat.key.substr(0, 40) << "/" << stat.subkey.substr(0, 40);
+  }
+}
+
+// An attacker's five calls of 1,990 long keys each took the server's memory up by half a
+// gigabyte, and every login's answer to 19 MB.
+TEST_F(MemoryAttacksTest, ManyNewStatisticsLeaveThePlayersRecordAsSmallAsTheGamesOwn) {
+  const auto honest = New<UpdateUserStatChangeEventMessage>(1, "SelectedGameCustomization", "2");
+  ASSERT_TRUE(Apply(honest));
+  std::vector<Ref<IChangeEvent>> forged;
+  for (int i = 0; i < 1990; ++i) {
+    forged.push_back(New<UpdateUserStatChangeEventMessage>(
+        i, std::to_string(i) + std::string(1900, 'k'), std::to_string(i)));
+  }
+  const auto response = Send(New<ApplyChangesMessage>(), forged);
+  EXPECT_TRUE(response->callResult->clearLocalData);
+
+  const auto stats = Model<SharedUserStatDictionaryMessage>(LogIn(), "UserStats");
+  ASSERT_TRUE(stats);
+  EXPECT_THAT(stats->data.Keys(), testing::ElementsAre("SelectedGameCustomization"));
+  EXPECT_LT(stats->Serialize().size(), 2048u);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
