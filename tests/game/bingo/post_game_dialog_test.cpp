@@ -102,10 +102,12 @@ class PostGameDialogTest : public ViewTest {
   }
 
   /// In room 1 unless another is given, at the stake (the bet per card or the bet mode) given.
-  void Show(const Ref<BingoGameResult>& result, int roomId = 1, int stake = 0) {
+  void Show(const Ref<BingoGameResult>& result, int roomId = 1, int stake = 0,
+            bool finiteBalls = false) {
     const auto room = RoomList::Instance()->LoadById(roomId);
     dialog = PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
-        result, room, Closure([closed = closed] { ++*closed; }), nullptr, stake, false, {}, false);
+        result, room, Closure([closed = closed] { ++*closed; }), nullptr, stake, false, {},
+        finiteBalls);
     player.WaitFor(kDialog);
   }
 
@@ -442,6 +444,48 @@ TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
   EXPECT_EQ(*closed, 1);
 }
 
+// Two cards won six patterns between them: each box's words say what its figure counts, in a
+// room of endless balls, Lantern Festival's few balls and Velvet Skyline's raised stakes alike.
+TEST_F(PostGameDialogTest, EachResultSaysWhatItCounts) {
+  StartViews("round_views");
+  struct Case {
+    int room;
+    int stake;
+    const char* firstBox;
+    const char* firstCaption;
+    const char* fourthBox;
+    const char* fourthCaption;
+  };
+  for (const Case& room : {
+           Case{1, 0, "3", "First bingo's place", "2", "Winning cards"},
+           Case{4, 0, "31", "Balls to first bingo", "2", "Winning cards"},
+           Case{6, 2, "3", "First bingo's place", "6", "All patterns won"},
+       }) {
+    SCOPED_TRACE(Format("room {0}", room.room));
+    const Ref<BingoGameResult> result = Round(6, 0);
+    result->numberOfCardsBingoed = 2;
+    result->bingoWinCalledNumbers = {3, 5};
+    result->bingoBallsCalledCounts = {31, 40};
+    Show(result, room.room, room.stake, room.room == 4);
+    player.Wait(0.5);
+    player.Screenshot(Format("post_game_results_room_{0}", room.room));
+    EXPECT_EQ(player.Read("BingoCalled/Figure"), room.firstBox);
+    EXPECT_EQ(player.Read("BingoCalled/Caption"), room.firstCaption);
+    EXPECT_EQ(player.Read("Bingos/Figure"), "6");
+    EXPECT_EQ(player.Read("Bingos/Caption"), "Patterns won");
+    EXPECT_EQ(player.Read("CardsBingoed/Figure"), room.fourthBox);
+    EXPECT_EQ(player.Read("CardsBingoed/Caption"), room.fourthCaption);
+    for (const char* box : {"BingoCalled", "Bingos", "CardsBingoed"}) {
+      const auto& layout =
+          player.Find(Format("{0}/Caption", box))->GetComponent<SdfText>()->GetLayout();
+      EXPECT_TRUE(layout.fits) << box << "'s words fit their box";
+    }
+    player.WaitFor("Buttons/Continue");
+    player.Tap("Buttons/Continue");
+    player.WaitUntilGone(kDialog, 10);
+  }
+}
+
 // Sugar Lane bets tickets on each card, from 5 up: a round without bingo at that lowest bet raised
 // nothing, so only a higher bet's results say the raised stake is spent.
 TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
@@ -455,8 +499,8 @@ TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
     EXPECT_TRUE(player.Sees("Panel/Body/Special/Header")) << "either way, the stakes' layout";
     EXPECT_EQ(player.Sees("Panel/Body/StakeLost"), spent);
     if (spent) {
-      EXPECT_EQ(player.Read("Panel/Body/StakeLost"),
-                "No bingo this time: the raised stake is spent.");
+      // The picker may start above the lowest bet, so the player may never have raised it.
+      EXPECT_EQ(player.Read("Panel/Body/StakeLost"), "No bingo this time: the stake is spent.");
     }
     // Going on leaves the stakes' word for the results, and going on again closes them.
     player.Tap("Buttons/Continue");

@@ -462,7 +462,7 @@ TEST_P(PostGameScreensJourney, ARaisedStakeThatNoBingoPaidSaysSo) {
   player.Wait(0.5);
   player.Screenshot(Format("post_game_stakes_lost_{0}x{1}", GetParam().x, GetParam().y));
   EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/StakeLost"),
-            "No bingo this time: the raised stake is spent.");
+            "No bingo this time: the stake is spent.");
   EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Results"));
   player.CollectRewards();
 }
