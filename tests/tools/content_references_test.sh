@@ -6,6 +6,20 @@ set -eu
 checker=$1 content=$2
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
+
+# expect WHAT PATTERN REPORT: the report's lines that match PATTERN must be the text on stdin. On a
+# difference it says which planted mistakes it was checking and how to read the lines that follow.
+expect() {
+  local what=$1 pattern=$2 report=$3
+  if ! difference=$(diff - <(grep -E "$pattern" <<<"$report")); then
+    echo "content_references_test: the check's report of $what is not what the test planted." >&2
+    echo "Lines with '<' were expected and are missing, lines with '>' are reported and new;" >&2
+    echo "a planted name that the real content now has (a new room, picture or string) goes" >&2
+    echo "missing: rename the planted one. The difference:" >&2
+    echo "$difference" >&2
+    return 1
+  fi
+}
 mkdir -p "$tree/src/planted"
 cat >"$tree/src/planted/calls.cpp" <<'CODE'
 // PlaySFX("in_a_comment") is no use of a sound, nor is "NOT_IN:A_COMMENT" a string.
@@ -45,14 +59,27 @@ cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
   lobbyPrefabName: message_dialog
   imagePath: promotions/elsewhere
   iconImage: icon.png
-- roomId: 9
+# Planted rooms have ids that no room of the game's takes (theirs are small, and the tournaments'
+# are 101 and 102), as the real content's pictures are known to the check too.
+- roomId: 9901
+- roomId: 9902
+  winPatternIds: [1, 77]
+  groupedWinPatterns: [{patternIds: [1]}, {patternIds: [77]}]
 DATA
-# A room's collectibles are pictures whose names the game makes from this: room 9 has none.
+cat >"$tree/content/planted/server/win_patterns.yaml" <<'DATA'
+bingoStandardWinPatterns:
+  - {winPatternId: 1, tileIndices: [0, 5, 10, 15, 20]}
+DATA
+# A room's collectibles are pictures whose names the game makes from this: the planted rooms have
+# none.
 echo 'collectionIconFormat: collectible_{1}_{0}' >"$tree/content/planted/server/app_constants.yaml"
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
-diff - <(grep '^content/planted/' <<<"$report") <<'TEXT'
-content/planted/server/rooms.yaml:12: room 9 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9_1' and more
+expect "the server's data" '^content/planted/' "$report" <<'TEXT'
+content/planted/server/rooms.yaml:14: room 9901 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9901_1' and more
+content/planted/server/rooms.yaml:15: room 9902 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9902_1' and more
+content/planted/server/rooms.yaml:16: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
+content/planted/server/rooms.yaml:17: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
 content/planted/server/rooms.yaml:2: no template 'room_no_such_room' (lobbyPrefabName)
 content/planted/server/rooms.yaml:3: no string 'NO_SUCH:ROOM_TITLE' (titleKey)
 content/planted/server/rooms.yaml:4: no sprite 'emblem_no_such_room' (levelUpImage)
@@ -60,7 +87,7 @@ content/planted/server/rooms.yaml:5: no sprite 'backdrop_no_such_room' (boardTex
 content/planted/server/rooms.yaml:7: no string 'NO_SUCH:IN_A_LIST' (contentKeys)
 content/planted/server/rooms.yaml:7: no string 'NO_SUCH:SHORT_NAME' (shortNameAppStringKey)
 TEXT
-diff - <(grep '^src/planted/' <<<"$report") <<'TEXT'
+expect "names in code" '^src/planted/' "$report" <<'TEXT'
 src/planted/calls.cpp:10: no template 'no_such_template'
 src/planted/calls.cpp:15: no sound 'no_such_clip'
 src/planted/calls.cpp:17: no sprite 'no_such_picture'
@@ -125,7 +152,7 @@ std::string Icon(int id) { return FormatRuntime(AppConstants::Instance()->Plante
 CODE
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
-diff - <(grep '^src/planted/texts' <<<"$report") <<'TEXT'
+expect "texts' arguments" '^src/planted/texts' "$report" <<'TEXT'
 src/planted/texts.cpp:12: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
 src/planted/texts.cpp:13: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
 src/planted/texts.cpp:15: the string 'PLANTED:TWO' asks for {1}, but the call passes 1 argument (content/placeholders/strings.yaml:2)
@@ -138,7 +165,7 @@ src/planted/texts.cpp:33: the server's plantedIconFormat "planted_{0}_{1}" doesn
 TEXT
 # A text that leaves an argument out is worth a note, and no failure.
 notes=$("$checker" --notes "$content" --code "$tree" 2>&1 || true)
-diff - <(grep '^note: src/planted/texts' <<<"$notes") <<'TEXT'
+expect "notes" '^note: src/planted/texts' "$notes" <<'TEXT'
 note: src/planted/texts.cpp:17: the string 'PLANTED:NONE' uses 0 of the 1 argument that the call passes (content/placeholders/strings.yaml:4)
 TEXT
 
@@ -167,7 +194,7 @@ kept_panel  # shown only by a scene of its own
 message_dialog  # named after all
 KEPT
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
-diff - <(grep -e '^content/unnamed/' -e 'unnamed.cpp' -e 'kept_unnamed' <<<"$report") <<'TEXT'
+expect "unnamed content" '^content/unnamed/|unnamed\.cpp|kept_unnamed' "$report" <<'TEXT'
 content/unnamed/board.scene.yaml: nothing names "board": no template, scene, data or code
 content/unnamed/orphan_panel.yaml: nothing names "orphan_panel": no template, scene, data or code
 src/planted/unnamed.cpp: nothing names the component "AudioOnAwake": no template, scene, data or code outside its own files

@@ -1428,6 +1428,48 @@ void CheckCollectiblePictures(const std::vector<std::pair<std::string, YAML::Nod
   }
 }
 
+/// The win patterns that each room of the server's data names, in `winPatternIds` and its
+/// groups, against those that the data's `bingoStandardWinPatterns` defines, where a round looks
+/// its patterns up: the game drops a pattern that isn't there, and the room plays with the rest.
+void CheckRoomWinPatterns(const std::vector<std::pair<std::string, YAML::Node>>& data,
+                          std::set<std::tuple<std::string, int, std::string>>& found) {
+  std::set<int> defined;
+  bool anyList = false;
+  for (const auto& [shown, node] : data) {
+    if (!node.IsMap()) continue;
+    const YAML::Node list = node["bingoStandardWinPatterns"];
+    if (!list || !list.IsSequence()) continue;
+    anyList = true;
+    for (const YAML::Node& pattern : list) {
+      if (pattern.IsMap() && pattern["winPatternId"])
+        defined.insert(pattern["winPatternId"].as<int>());
+    }
+  }
+  // A tree without the patterns' list has nothing to check against.
+  if (!anyList) return;
+  const auto check = [&](const std::string& shown, int roomId, const YAML::Node& ids) {
+    if (!ids || !ids.IsSequence()) return;
+    for (const YAML::Node& id : ids) {
+      if (!id.IsScalar() || defined.contains(id.as<int>())) continue;
+      found.emplace(shown, id.Mark().line + 1,
+                    fmt::format("room {} names win pattern {}, which no bingoStandardWinPatterns "
+                                "defines: the room would play without it",
+                                roomId, id.Scalar()));
+    }
+  };
+  for (const auto& [shown, node] : data) {
+    if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
+    for (const YAML::Node& room : node) {
+      if (!room.IsMap() || !room["roomId"]) continue;
+      const int roomId = room["roomId"].as<int>();
+      check(shown, roomId, room["winPatternIds"]);
+      if (!room["groupedWinPatterns"] || !room["groupedWinPatterns"].IsSequence()) continue;
+      for (const YAML::Node& group : room["groupedWinPatterns"])
+        if (group.IsMap()) check(shown, roomId, group["patternIds"]);
+    }
+  }
+}
+
 std::vector<std::string> FindMissingDataReferences(const fs::path& root,
                                                    const KnownContent& known) {
   std::set<std::tuple<std::string, int, std::string>> found;
@@ -1445,6 +1487,7 @@ std::vector<std::string> FindMissingDataReferences(const fs::path& root,
     checker.Check(shown, data.back().second);
   }
   CheckCollectiblePictures(data, known, found);
+  CheckRoomWinPatterns(data, found);
   std::vector<std::string> problems;
   for (const auto& [shown, line, what] : found)
     problems.push_back(fmt::format("{}:{}: {}", shown, line, what));
