@@ -2,12 +2,86 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "base/errors.h"
+#include "base/format.h"
+#include "server/storage/digest.h"
 
 namespace Tarnix::Server {
 namespace {
 
 constexpr int kBusyTimeoutMilliseconds = 5000;
+
+/// The text that a row's check digests: each value by its kind and its length, so that no two rows
+/// of different values give one text.
+std::string CheckedText(int count, sqlite3_value** values) {
+  std::string text;
+  for (int at = 0; at < count; ++at) {
+    sqlite3_value* value = values[at];
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_INTEGER: {
+        text += 'i';
+        const auto number = static_cast<uint64_t>(sqlite3_value_int64(value));
+        for (int shift = 0; shift < 64; shift += 8) text += static_cast<char>(number >> shift);
+        break;
+      }
+      case SQLITE_NULL:
+        text += 'n';
+        break;
+      default: {
+        // A text and a blob of the same bytes are one value: the columns' affinity may turn one
+        // into the other, and the bytes are what the check guards.
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        const int size = sqlite3_value_bytes(value);
+        text += 'b' + std::to_string(size) + ':';
+        if (bytes) text.append(bytes, size);
+        break;
+      }
+    }
+  }
+  return text;
+}
+
+void RowCheck(sqlite3_context* context, int count, sqlite3_value** values) {
+  sqlite3_result_text(context, Digest(CheckedText(count, values)).c_str(), -1, SQLITE_TRANSIENT);
+}
+
+/// A row's key, as a refusal names it.
+std::string KeyText(int count, sqlite3_value** values) {
+  std::string text;
+  for (int at = 0; at < count; ++at) {
+    if (!text.empty()) text += ", ";
+    sqlite3_value* value = values[at];
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) {
+      text += std::to_string(sqlite3_value_int64(value));
+    } else if (sqlite3_value_type(value) == SQLITE_TEXT) {
+      text += reinterpret_cast<const char*>(sqlite3_value_text(value));
+    } else {
+      text += Format("{0} bytes", sqlite3_value_bytes(value));
+    }
+  }
+  return text;
+}
+
+/// checked(check, table, columns...): the last column, when the row's check is the one that its
+/// table and columns give; else the query fails.
+void Checked(sqlite3_context* context, int count, sqlite3_value** values) {
+  if (count < 3) {
+    sqlite3_result_error(context, "checked() takes a check, a table and a value at least", -1);
+    return;
+  }
+  const std::string expected = Digest(CheckedText(count - 1, values + 1));
+  const auto* check = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  if (check && expected == check) {
+    sqlite3_result_value(context, values[count - 1]);
+    return;
+  }
+  const std::string refusal = Format(
+      "A row of {0} ({1}) fails its check: the file changed after the server wrote it",
+      reinterpret_cast<const char*>(sqlite3_value_text(values[1])), KeyText(count - 3, values + 2));
+  sqlite3_result_error(context, refusal.c_str(), -1);
+}
 
 struct Binder {
   int operator()(int64_t number) const { return sqlite3_bind_int64(statement, index, number); }
@@ -49,6 +123,11 @@ Database::Database(const std::string& path, bool create) : _connection(nullptr, 
                   sqlite3_errmsg(connection));
   }
   sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+  constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  Check(sqlite3_create_function(connection, "row_check", -1, kPure, nullptr, RowCheck, nullptr,
+                                nullptr));
+  Check(sqlite3_create_function(connection, "checked", -1, kPure, nullptr, Checked, nullptr,
+                                nullptr));
 }
 
 Database::~Database() {

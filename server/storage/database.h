@@ -16,6 +16,11 @@ struct sqlite3_stmt;
 namespace Tarnix::Server {
 
 /// A SQLite database, for one thread at a time. Every failure throws `IoError`.
+///
+/// Its statements may check a row's bytes: `row_check(table, columns...)` is a digest of the
+/// table's name and the values, kept in a row's own column, and `checked(check, table,
+/// columns...)` is the last of the columns when the check is theirs, and fails the statement,
+/// naming the table and the other columns, when it isn't.
 class Database {
  public:
   /// Fills the statement's next "?".

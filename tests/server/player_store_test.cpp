@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "base/errors.h"
+#include "server/storage/digest.h"
+
 namespace Tarnix::Server {
 namespace {
 
@@ -67,6 +70,48 @@ TEST_F(PlayerStoreTest, AJournalCutShortOrLostAfterAKillLosesNoAnsweredWrite) {
     EXPECT_EQ(after.Counter(player, "rounds"), 40);
     EXPECT_TRUE(after.Record(player, "UserInfo") == std::vector<uint8_t>(3000, 40));
   }
+}
+
+// A file written before each row kept its check still opens: its rows are given theirs as it is
+// first opened, and a row changed after that is refused.
+TEST_F(PlayerStoreTest, ADatabaseFromBeforeTheChecksOpensAndIsCheckedFromThenOn) {
+  fs::create_directories(_folder / "old");
+  const std::string path = Database("old").string();
+  {
+    Server::Database old(path);
+    old.RunScript(R"(
+      PRAGMA journal_mode = WAL;
+      CREATE TABLE facts (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+      CREATE TABLE players (id INTEGER PRIMARY KEY, event_version INTEGER NOT NULL);
+      CREATE TABLE devices (digest TEXT PRIMARY KEY, player INTEGER NOT NULL);
+      CREATE TABLE sessions (digest TEXT PRIMARY KEY, player INTEGER NOT NULL);
+      CREATE TABLE records (
+        player INTEGER, name TEXT, bytes BLOB NOT NULL, PRIMARY KEY (player, name));
+      CREATE TABLE counters (
+        player INTEGER, name TEXT, value INTEGER NOT NULL, PRIMARY KEY (player, name));
+      INSERT INTO facts VALUES ('created', 1000);
+      INSERT INTO players VALUES (1, 126);
+      INSERT INTO records VALUES (1, 'UserInfo', x'0a0b0c');
+      INSERT INTO counters VALUES (1, 'rounds', 7);
+    )");
+    old.Run("INSERT INTO devices VALUES (?, 1)", {Digest("device")});
+  }
+  {
+    PlayerStore store(path, 2000);
+    EXPECT_EQ(store.CreatedTime(), 1000);
+    EXPECT_EQ(store.PlayerOfDevice("device"), 1);
+    EXPECT_EQ(store.ChangeEventVersion(1), 126u);
+    EXPECT_EQ(store.Counter(1, "rounds"), 7);
+    EXPECT_TRUE(store.Record(1, "UserInfo") == std::vector<uint8_t>({10, 11, 12}));
+  }
+  {
+    PlayerStore again(path, 3000);  // the checks are given once, and then hold
+    EXPECT_EQ(again.Counter(1, "rounds"), 7);
+    Server::Database beside(path, false);
+    beside.RunScript("UPDATE counters SET value = 6");
+    EXPECT_THROW(again.Counter(1, "rounds"), IoError);
+  }
+  EXPECT_THROW(PlayerStore(path, 4000), IoError);
 }
 
 }  // namespace

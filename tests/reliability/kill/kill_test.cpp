@@ -814,6 +814,7 @@ TEST_F(ServerStorageTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlives
        }},
       {"gone, with its journal left",
        [](const fs::path& file) { fs::rename(file, file.string() + "-wal"); }},
+      {"gone, with its lock left", [](const fs::path& file) { fs::remove(file); }},
   };
   for (const DatabaseDamage& damage : damages) {
     SCOPED_TRACE(damage.name);
