@@ -187,6 +187,8 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
           ? ProtobufMessage::Deserialize<GameContextMessage>(*response.patchGameContext)
           : nullptr;
 
+  SayIfTheAccountWentBack(*header, incoming);
+
   uint32_t localVersion = 1;
   if (_gameContext && !clear) {
     localVersion = _gameContext->ChangeEventVersion();
@@ -218,6 +220,28 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
   if (!wasBootstrapped) RaiseUpdated(OnGameContextUpdatedFromServer(), changed);
   SaveDeserializedPropertiesToOfflineCache(changed);
   NotifyObservers();
+}
+
+void GameContextController::SayIfTheAccountWentBack(const GameContextMessage& header,
+                                                    const Models& incoming) const {
+  if (!_gameContext || header.ChangeEventVersion() == 0) return;
+  const uint32_t kept = _gameContext->ChangeEventVersion();
+  if (header.ChangeEventVersion() >= kept || HoldsStateTheServerLacks()) return;
+  // Only the same account can be behind itself: a device moved to another has its own numbering.
+  const auto user = As<IUserInfoMessage>(incoming.GetOr(UserInfo::kGameContextKey));
+  const Ref<UserInfo> held = UserInfo::Instance();
+  if (!user || !user->GetUserInfo() || !held->HasData() || held->WasBootstrapped() ||
+      user->GetUserInfo()->id != held->Id())
+    return;
+  // Every event that this device had numbered went out with the answer's request or before it, so
+  // the server has lost them: its account was made anew, or restored from before them. The game
+  // takes the server's state, as it must, but not as if nothing had happened.
+  Log::Warning(
+      "The server's account {0} is at change-event version {1}, behind the {2} that this device "
+      "kept: the server has lost what was played since, and the game takes its state",
+      held->Id(), header.ChangeEventVersion(), kept);
+  LeaveBreadcrumb("GameContextController - account behind the device's: server {0}, device {1}",
+                  header.ChangeEventVersion(), kept);
 }
 
 void GameContextController::ReplaceHeader(Ref<GameContextMessage> header) {

@@ -114,6 +114,8 @@ class GameContextController final : public Behaviour,
   /// Whether the game runs on what it held before this answer, and has queued events since that
   /// the server hasn't had.
   bool HoldsStateTheServerLacks() const;
+  /// An answer of the same account behind what the device kept is one that lost the device's play.
+  void SayIfTheAccountWentBack(const GameContextMessage& header, const Models& incoming) const;
   void LogInAgain(uint32_t localVersion);
   /// What an answer made for that answer alone, such as the server's notices, is never sent again:
   /// it is taken even from an answer whose user data is dropped.

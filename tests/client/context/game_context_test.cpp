@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/build_config.h"
+#include "base/format.h"
 #include "base/subscription.h"
 #include "client/api/tarn_api.h"
 #include "client/config/app_config.h"
@@ -12,6 +13,7 @@
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "engine/runtime/workers.h"
+#include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -309,6 +311,25 @@ TEST_F(GameContextTest, AStartThatWaitsForItsLoginTakesTheAnswerWhateverTheKeptV
     EXPECT_EQ(UserInfo::Instance()->Id(), id);
     EXPECT_LT(Context().GetChangeEventVersion(), ahead) << "numbered on from the server's";
   }
+}
+
+// A server that lost its players makes the device's account anew, under the same id: the game
+// takes the new account, as it must, and says that it is behind what the device kept.
+TEST_F(GameContextTest, AnAccountMadeAnewUnderItsOldIdIsSaidToBeBehindTheDevice) {
+  StartClient();
+  for (int i = 0; i < 5; ++i)
+    Events().AddChangeEvent(New<ConnectionErrorChangeEventMessage>("played"));
+  Flush();
+  const int id = UserInfo::Instance()->Id();
+  const uint32_t kept = Context().GetChangeEventVersion();
+  ASSERT_GE(kept, 6u);
+  EXPECT_EQ(CountLogged("behind the"), 0);
+
+  server.KeepPlayersIn(DataDirectory::Path() / "players-anew");
+  RestartClient();
+  ASSERT_EQ(UserInfo::Instance()->Id(), id) << "the new account has another id";
+  EXPECT_LT(Context().GetChangeEventVersion(), kept);
+  EXPECT_EQ(CountLogged(Format("behind the {0} that this device kept", kept)), 1);
 }
 
 // An answer to a background login can be older than the game's state: events queued since it was
