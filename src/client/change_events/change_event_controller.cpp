@@ -422,8 +422,11 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   if (wantsSession && LoginController::IsInstantiated() &&
       !LoginController::Instance()->IsLoggingIn())
     LoginController::Instance()->forceTimedOutLogin = true;
+  // A blocking call refused with no change events on it was refused for itself: that is its
+  // asker's failure, which the observer hears, and no sync error.
+  const bool carriedEvents = !request->GetRequestMessage()->changeEvents.empty();
   const bool isSyncError = !response->IsConnectionError() && !wantsSession &&
-                           IAPIRequestExtensions::IsBlockingCall(*request);
+                           IAPIRequestExtensions::IsBlockingCall(*request) && carriedEvents;
   LeaveBreadcrumb("ChangeEventController#HandleAPIRequestError. isSyncError? {0}", isSyncError);
   // Refused, the call moved nothing; lost on the way, it may have.
   if (MovesTheDevice(*request) && !response->IsConnectionError() && !KeepsBesideTheirs())

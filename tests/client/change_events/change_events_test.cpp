@@ -359,6 +359,27 @@ TEST_F(ChangeEventsTest, ASyncErrorRestoresTheServersStateAndNumbering) {
   EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
 }
 
+// A blocking request that the server refuses, carrying no change events, was refused for itself:
+// its asker hears the failure, and nothing takes it for a sync error. One with events still is.
+TEST_F(ChangeEventsTest, ARefusalOfARequestWithoutEventsIsItsAskersFailureAndNoSyncError) {
+  int syncErrors = 0;
+  const Subscription counts = ChangeEventController::OnSyncError().Subscribe(
+      Closure([&](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { ++syncErrors; }));
+  const auto answers = New<AnswerCounter>();
+  server.FailNext<ApplyChangesMessage>(Fault::Refuse);
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(answers);
+  Settle();
+  EXPECT_EQ(answers->errors, 1);
+  EXPECT_EQ(syncErrors, 0);
+  EXPECT_EQ(CountLogged("Sync error"), 0);
+
+  QueueEvent(Tick());
+  Events().DebugForceSyncError();
+  Settle();
+  EXPECT_EQ(syncErrors, 1);
+  EXPECT_EQ(Ticks(), 1) << "the batch's other events stand";
+}
+
 // One listener of a refusal that throws is logged, and the listeners after it still hear.
 TEST_F(ChangeEventsTest, AListenerOfASyncErrorThatThrowsLeavesTheOthersToHear) {
   int heard = 0;
