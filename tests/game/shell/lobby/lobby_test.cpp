@@ -27,6 +27,7 @@
 #include "game_data/game_types/game_type.h"
 #include "game_data/game_types/game_type_display_info.h"
 #include "game_data/rooms/room_list.h"
+#include "game_data/user/app_user_stats.h"
 #include "platform/device/desktop_bridge.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/client/shared_constants_editor.h"
@@ -251,19 +252,27 @@ TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
 }
 
 // A level at which no room opens shows the level alone, and the same dialog offers a room again at
-// the next level that opens one.
+// the next level that opens one. Every such level of the data is tried, as a new room moves them:
+// the player has seen the introductions that other features greet a level with (the bet modes'
+// from theirs on), which would otherwise come first.
 TEST_F(LobbyTest, ALevelThatOpensNoRoomShowsTheLevelAlone) {
   ShowLobby();
-  int quiet = 5;
-  while (RoomList::Instance()->GetRoomUnlockedAtLevel(quiet)) ++quiet;
-  for (const int level : {quiet, 4}) {
+  AppUserStats::Instance()->SetBetModesIntroViewSeen(true);
+  std::vector<int> levels;
+  for (int level = 2; level <= 10; ++level) {
+    if (!RoomList::Instance()->GetRoomUnlockedAtLevel(level)) levels.push_back(level);
+  }
+  ASSERT_FALSE(levels.empty()) << "every level up to 10 opens a room";
+  levels.push_back(4);
+  for (const int level : levels) {
+    SCOPED_TRACE(Format("level {0}", level));
     SetLevel(level);
     Core::UserLevelManager::TriggerOnUserLevelChanged(level);
     player.WaitFor("level_up_dialog");
     player.Wait(0.6);
     EXPECT_EQ(player.Read("level_up_dialog/Level/Number"), std::to_string(level));
     const bool opens = level == 4;
-    if (!opens) player.Screenshot("level_up_dialog_without_room");
+    if (!opens && level == levels.front()) player.Screenshot("level_up_dialog_without_room");
     EXPECT_EQ(player.Sees("level_up_dialog/Room"), opens) << level;
     EXPECT_EQ(player.Sees("level_up_dialog/Go"), opens) << level;
     EXPECT_EQ(player.Sees("level_up_dialog/KeepGoing"), !opens) << level;
