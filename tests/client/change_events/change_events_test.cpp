@@ -370,6 +370,12 @@ TEST_F(ChangeEventsTest, ARefusalOfARequestWithoutEventsIsItsAskersFailureAndNoS
   ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(answers);
   Settle();
   EXPECT_EQ(answers->errors, 1);
+  // A request that isn't blocking is refused the same way, and Settle doesn't wait for it.
+  const auto alone = New<AnswerCounter>();
+  server.FailNext<SetDeviceTokenMessage>(Fault::Refuse);
+  ITarnAPIExtensions::PerformRequest<SetDeviceTokenMessage>(alone);
+  AwaitAnswer(*alone);
+  EXPECT_EQ(alone->errors, 1);
   EXPECT_EQ(syncErrors, 0);
   EXPECT_EQ(CountLogged("Sync error"), 0);
 

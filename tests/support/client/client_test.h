@@ -37,6 +37,12 @@ class ServerTest : public EngineTest {
 
   const std::filesystem::path& DataFolder() const { return _options.dataDirectory; }
 
+  /// The player's level as the server keeps it, with the experience at which that level begins;
+  /// the client sees it at its next login, so set it before the start.
+  void SetStoredLevel(int level);
+  /// A point of experience short of that level, which the next round's experience reaches.
+  void SetStoredJustShortOfLevel(int level);
+
   TestServer server;
 
  private:
@@ -93,6 +99,10 @@ class ClientTest : public ServerTest {
   void Flush();
   /// Runs frames until no blocking request is left.
   void Settle();
+  /// Runs frames until the request that `answers` observes has ended, in success or failure; a
+  /// request that isn't blocking needs this, as `Settle` doesn't wait for it. Fails the test if no
+  /// answer comes within `seconds`.
+  void AwaitAnswer(const AnswerCounter& answers, double seconds = 10);
   /// Hands the game context these models as an answer of the server would, beside the user's own
   /// record, without asking the server.
   void DeliverModels(Core::GameContextController::Models models);

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "base/lists.h"
 #include "client/api/api_config.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_settings.h"
@@ -15,7 +16,9 @@
 #include "engine/runtime/time.h"
 #include "engine/runtime/workers.h"
 #include "engine/storage/settings.h"
+#include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "server/call.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {
@@ -147,6 +150,23 @@ fs::path ServerTest::DataFolderAfterSyncError(
   return observer->left.value_or(fs::path());
 }
 
+void ServerTest::SetStoredLevel(int level) {
+  const auto& schedule = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
+  server.WithPlayer([&](Server::Call& call) {
+    call.User().level = level;
+    call.User().experience = level > 1 ? At(schedule, level - 2) : 0;
+  });
+}
+
+void ServerTest::SetStoredJustShortOfLevel(int level) {
+  ASSERT_GT(level, 1);
+  const auto& schedule = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
+  server.WithPlayer([&](Server::Call& call) {
+    call.User().level = level - 1;
+    call.User().experience = At(schedule, level - 2) - 1;
+  });
+}
+
 void ServerTest::CrashEngineLeaving(const fs::path& left, double secondsAway) {
   const Fault fault = server.CurrentFault();
   server.SetFault(Fault::Unreachable);
@@ -208,6 +228,11 @@ void ClientTest::DeliverModels(Core::GameContextController::Models models) {
 void ClientTest::Settle() {
   EXPECT_TRUE(
       RunUntil([] { return !TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); }, kPatience));
+}
+
+void ClientTest::AwaitAnswer(const AnswerCounter& answers, double seconds) {
+  EXPECT_TRUE(RunUntil([&] { return answers.successes + answers.errors > 0; }, seconds))
+      << "the request had no answer in " << seconds << " s";
 }
 
 void ClientTest::Flush() {

@@ -63,10 +63,6 @@ class JourneyTest : public ServerTest {
   int64_t StoredBalance(NamedCurrency currency);
   // The client sees these at its next login.
   void SetStoredBalance(NamedCurrency currency, int64_t amount);
-  /// With the experience at which that level begins.
-  void SetStoredLevel(int level);
-  /// A point of experience short of that level, which the next round's experience reaches.
-  void SetStoredJustShortOfLevel(int level);
   /// Before the boot: the keys that a test counts come from chests and videos alone, for no goal
   /// that a round meets pays keys beside them.
   void DropTheGoalsThatPayKeys();

@@ -233,23 +233,6 @@ int64_t JourneyTest::StoredBalanceOf(int currencyId) {
   return balance;
 }
 
-void JourneyTest::SetStoredLevel(int level) {
-  const auto& schedule = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
-  server.WithPlayer([&](Server::Call& call) {
-    call.User().level = level;
-    call.User().experience = level > 1 ? At(schedule, level - 2) : 0;
-  });
-}
-
-void JourneyTest::SetStoredJustShortOfLevel(int level) {
-  ASSERT_GT(level, 1);
-  const auto& schedule = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
-  server.WithPlayer([&](Server::Call& call) {
-    call.User().level = level - 1;
-    call.User().experience = At(schedule, level - 2) - 1;
-  });
-}
-
 void JourneyTest::DropTheGoalsThatPayKeys() {
   std::erase_if(server.GameModel<QuestListMessage>("Quests").values, [](const auto& quest) {
     return quest && quest->rewardCurrencyGroup &&
