@@ -99,11 +99,6 @@ class BundlePacksTest : public Testing::ClientTest {
     Core::UserInfo::Instance()->SetLastPurchaseTime(static_cast<int32_t>(Now() - secondsAgo));
   }
 
-  void SetStoredLevel(int level) {
-    server.EditStored<AppUserInfoMessage>(
-        "UserInfo", [&](AppUserInfoMessage& user) { user.baseUserInfoMessage->level = level; });
-  }
-
   static Ref<BundlePacksInfo> Info() { return BundlePacksInfo::Instance(); }
 };
 
