@@ -21,6 +21,7 @@
 #include "platform/diagnostics/crash_reporter.h"
 #include "platform/diagnostics/tracking_helper.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
@@ -74,6 +75,18 @@ class DeviceTest : public EngineTest {
  protected:
   DeviceTest() { DeviceBridgeLocator::SetBridge(bridge); }
 
+  static std::filesystem::path IdFile() { return DataDirectory::Path() / "install_id"; }
+  /// The id that the file keeps on its first line.
+  static std::string IdInTheFile() {
+    const std::string text = Files::Read(IdFile()).value_or("");
+    return text.substr(0, text.find('\n'));
+  }
+  /// Both copies as they stand.
+  static std::pair<std::string, std::string> Copies() {
+    return {Files::Read(IdFile()).value_or(""),
+            Settings::GetString("installId") + "/" + Settings::GetString("installIdCheck")};
+  }
+
   Ref<ScriptedBridge> bridge = New<ScriptedBridge>();
 };
 
@@ -85,7 +98,7 @@ TEST_F(DeviceTest, TheInstallationsIdOutlivesTheLossOfItsFile) {
   EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
   std::filesystem::remove(file);
   EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
-  EXPECT_EQ(Files::Read(file).value_or(""), id);
+  EXPECT_EQ(IdInTheFile(), id);
 }
 
 // The id and its copy are both on the disk before the id is used: a kill in the moment after a
@@ -99,7 +112,7 @@ TEST_F(DeviceTest, TheIdsCopyIsOnTheDiskAsSoonAsTheIdIs) {
   // Restored from the copy, the file is rewritten at once too.
   std::filesystem::remove(DataDirectory::Path() / "install_id");
   EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
-  EXPECT_EQ(Files::Read(DataDirectory::Path() / "install_id").value_or(""), id);
+  EXPECT_EQ(IdInTheFile(), id);
 }
 
 // The server knows the player by this id alone, so a damaged copy of it must neither make a new
@@ -122,7 +135,7 @@ TEST_F(DeviceTest, ADamagedInstallationIdIsRestoredFromItsSoundCopy) {
     SCOPED_TRACE(what);
     ASSERT_FALSE(Files::WriteAtomically(file, bytes));
     EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
-    EXPECT_EQ(Files::Read(file).value_or(""), id) << "the file is restored";
+    EXPECT_EQ(IdInTheFile(), id) << "the file is restored";
     EXPECT_EQ(Settings::GetString("installId"), id) << "the copy is kept";
   }
 
@@ -132,11 +145,102 @@ TEST_F(DeviceTest, ADamagedInstallationIdIsRestoredFromItsSoundCopy) {
   EXPECT_EQ(Settings::GetString("installId"), id);
 }
 
+// Every bit of either copy flipped in turn, the id among them: the check beside it shows the copy
+// damaged, whatever it now reads as, and the other restores it. Without the check, about a third of
+// the flips of the id's own bytes left another well-formed id, which the start took for a new
+// player and wrote over the sound copy.
+TEST_F(DeviceTest, EverySingleBitFlippedInEitherCopyOfTheIdIsRestoredFromTheOther) {
+  const std::string id = New<DesktopBridge>()->GetASID();
+  const auto sound = Copies();
+  const std::string file = sound.first;
+  ASSERT_EQ(file.substr(0, id.size()), id);
+  int wellFormed = 0;
+  for (size_t at = 0; at < file.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      SCOPED_TRACE(Format("the file's byte {0}, bit {1}", at, bit));
+      std::string flipped = file;
+      flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+      if (at < id.size() && DesktopBridge::IsInstallId(flipped.substr(0, id.size()))) ++wellFormed;
+      ASSERT_FALSE(Files::WriteAtomically(IdFile(), flipped));
+      ASSERT_EQ(New<DesktopBridge>()->GetASID(), id);
+      // Restored, but for a flip of the blank that ends the file, which changes nothing read.
+      ASSERT_EQ(Copies().first.substr(0, file.size() - 1), file.substr(0, file.size() - 1));
+      ASSERT_EQ(Copies().second, sound.second);
+    }
+  }
+  EXPECT_GE(wellFormed, 32) << "every digit has a flip that leaves another digit";
+
+  // A top bit flipped in the settings leaves no text that they can read, and the whole file is
+  // set aside as damaged; the rest leave a text.
+  for (const char* key : {"installId", "installIdCheck"}) {
+    const std::string value = Settings::GetString(key);
+    for (size_t at = 0; at < value.size(); ++at) {
+      for (int bit = 0; bit < 7; ++bit) {
+        SCOPED_TRACE(Format("the settings' {0}, byte {1}, bit {2}", key, at, bit));
+        std::string flipped = value;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+        Settings::SetString(key, flipped);
+        ASSERT_TRUE(Settings::Save());
+        ASSERT_EQ(New<DesktopBridge>()->GetASID(), id);
+        ASSERT_EQ(Copies(), sound);
+      }
+    }
+  }
+}
+
+// The files of a build before the check: an id alone in either place still names the account, and
+// gets its check. Two that differ are one damaged id and one sound, and no check says which: the
+// start changes neither until the server has answered for the account of the one it logs in with,
+// and keeps the other beside, where it can be recovered by hand.
+TEST_F(DeviceTest, CopiesWithoutACheckStillNameTheAccountAndOneThatDiffersWaitsForTheServer) {
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  const auto keepAsBefore = [&](const std::string& inTheFile, const std::string& inTheSettings) {
+    ASSERT_FALSE(Files::WriteAtomically(IdFile(), inTheFile));
+    Settings::DeleteKey("installIdCheck");
+    Settings::SetString("installId", inTheSettings);
+    ASSERT_TRUE(Settings::Save());
+  };
+  keepAsBefore(id, id);
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+  EXPECT_EQ(Copies(), std::pair(Format("{0}\n{1}\n", id, DesktopBridge::InstallIdCheck(id)),
+                                Format("{0}/{1}", id, DesktopBridge::InstallIdCheck(id))));
+  for (const auto& [inTheFile, inTheSettings] :
+       {std::pair{id, std::string()}, {std::string(), id}}) {
+    keepAsBefore(inTheFile, inTheSettings);
+    EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+    EXPECT_EQ(IdInTheFile(), id);
+    EXPECT_EQ(Settings::GetString("installIdCheck"), DesktopBridge::InstallIdCheck(id));
+  }
+
+  // Byte 20, "2" to "3", in the file: both copies are well-formed.
+  std::string flipped = id;
+  flipped[20] = '3';
+  keepAsBefore(flipped, id);
+  const auto before = Copies();
+  const int warned = CountLogged("differ");
+  const auto bridge = New<DesktopBridge>();
+  const std::string used = bridge->GetASID();
+  EXPECT_EQ(CountLogged("differ"), warned + 1);
+  EXPECT_TRUE(used == id || used == flipped);
+  EXPECT_TRUE(bridge->KeepASID()) << "the id is on the disk, in the copy it came from";
+  EXPECT_EQ(Copies(), before) << "neither copy is written over";
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), used) << "every start takes the same one";
+  EXPECT_EQ(Copies(), before);
+
+  bridge->ConfirmASID();
+  const std::string other = used == id ? flipped : id;
+  EXPECT_EQ(Files::Read(DataDirectory::Path() / "install_id.damaged").value_or(""), other + "\n");
+  EXPECT_EQ(IdInTheFile(), used);
+  EXPECT_EQ(Settings::GetString("installId"), used);
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), used);
+}
+
 TEST_F(DeviceTest, BothCopiesOfTheIdDamagedStartANewPlayerAndSaySo) {
   const std::string id = New<DesktopBridge>()->GetASID();
   const std::filesystem::path file = DataDirectory::Path() / "install_id";
   ASSERT_FALSE(Files::WriteAtomically(file, id.substr(0, 20)));
   Settings::SetString("installId", id + "x");
+  Settings::DeleteKey("installIdCheck");
   int warnings = 0;
   const Log::Listener listener([&](Log::Level level, std::string_view line) {
     if (level == Log::Level::Warning && line.find("new player") != std::string_view::npos)
@@ -150,7 +254,8 @@ TEST_F(DeviceTest, BothCopiesOfTheIdDamagedStartANewPlayerAndSaySo) {
             id.substr(0, 20));
   // A first start, with nothing to lose, says nothing.
   std::filesystem::remove(file);
-  Settings::SetString("installId", "");
+  Settings::DeleteKey("installId");
+  Settings::DeleteKey("installIdCheck");
   New<DesktopBridge>()->GetASID();
   EXPECT_EQ(warnings, 1);
 }

@@ -156,6 +156,7 @@ void LoginController::Login(bool showConnectionErrorWithAsyncLogin) {
 void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                           const Ref<ResponseMessage>& response) {
   UnbanUser();
+  DeviceUtils::Instance()->ConfirmAsid();
   if (forceTimedOutLogin) {
     // The game context has dropped the answer as older than our own state.
     _timedOutLoginRetryDelay = 1;

@@ -13,6 +13,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "engine/content/pack.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
@@ -63,12 +64,68 @@ int64_t SystemNumber(const char* path, std::string_view key = {}) {
   return std::strtoll(SystemText(path, key).c_str(), nullptr, 10);
 }
 
-/// The settings' copy of the id.
+/// The settings' copy of the id, and the check beside it.
 constexpr char kInstallIdCopyKey[] = "installId";
+constexpr char kInstallIdCheckKey[] = "installIdCheck";
 
 std::string NewInstallId() {
   std::random_device random;
   return ToLower(Format("{0:X8}{1:X8}{2:X8}{3:X8}", random(), random(), random(), random()));
+}
+
+std::filesystem::path InstallIdPath() {
+  return DataDirectory::Path() / "install_id";
+}
+
+/// One copy of the id as it was read. A check that holds shows the copy sound: it changes with
+/// every single bit of the id, and a bit flipped in the check itself leaves it no check of the
+/// id. A copy that an older build wrote has no check: it may be sound, and may not.
+struct IdCopy {
+  enum class State { Absent, Damaged, Unproven, Sound };
+
+  static IdCopy Of(std::string_view id, std::optional<std::string_view> check) {
+    if (id.empty() && !check) return {};
+    if (!DesktopBridge::IsInstallId(id)) return {State::Damaged, std::string(id)};
+    if (!check) return {State::Unproven, std::string(id)};
+    return {*check == DesktopBridge::InstallIdCheck(id) ? State::Sound : State::Damaged,
+            std::string(id)};
+  }
+
+  /// The file holds the id on its first line and its check on the second.
+  static IdCopy InTheFile(std::string_view text) {
+    const std::string_view kept = Trim(text);
+    const size_t end = kept.find('\n');
+    if (end == std::string_view::npos) return Of(kept, std::nullopt);
+    return Of(kept.substr(0, end), kept.substr(end + 1));
+  }
+
+  static IdCopy InTheSettings() {
+    const std::string id = Settings::GetString(kInstallIdCopyKey);
+    if (!Settings::HasKey(kInstallIdCheckKey)) return Of(id, std::nullopt);
+    return Of(id, Settings::GetString(kInstallIdCheckKey));
+  }
+
+  bool IsWellFormed() const { return DesktopBridge::IsInstallId(id); }
+  /// A copy of `other` that no check shows damaged, and so may be the sound one of the two.
+  bool Disagrees(const std::string& other) const {
+    return (state == State::Unproven || state == State::Sound) && id != other;
+  }
+
+  State state = State::Absent;
+  std::string id;
+};
+
+std::error_code KeepInTheFile(const std::string& id) {
+  return Files::WriteAtomically(InstallIdPath(),
+                                Format("{0}\n{1}\n", id, DesktopBridge::InstallIdCheck(id)));
+}
+
+/// Kept at once rather than with the settings' next save: the id goes to the login now, and a kill
+/// in the second after would leave it in one file only.
+bool KeepInTheSettings(const std::string& id) {
+  Settings::SetString(kInstallIdCopyKey, id);
+  Settings::SetString(kInstallIdCheckKey, DesktopBridge::InstallIdCheck(id));
+  return Settings::Save();
 }
 
 }  // namespace
@@ -82,66 +139,96 @@ std::string DesktopBridge::GetASID() {
   // A file of its own, so that wiping the settings doesn't lose the player's account, and a copy in
   // the settings, so that losing the file doesn't either. The server knows the player by this id
   // alone: a damaged copy is never taken for a new player, nor written over the other.
-  const std::filesystem::path path = DataDirectory::Path() / "install_id";
-  const std::optional<std::string> file = Files::Read(path);
-  const std::string read(Trim(file.value_or("")));
-  const std::string copy = Settings::GetString(kInstallIdCopyKey);
-  const bool fileIsSound = IsInstallId(read);
-  const bool copyIsSound = IsInstallId(copy);
+  const std::filesystem::path path = InstallIdPath();
+  const std::optional<std::string> text = Files::Read(path);
+  const IdCopy file = IdCopy::InTheFile(text.value_or(""));
+  const IdCopy copy = IdCopy::InTheSettings();
+  using State = IdCopy::State;
 
   std::string id;
-  // Whether the disk holds the id where the next start will look for it.
-  bool kept = fileIsSound || copyIsSound;
-  if (fileIsSound) {
-    id = read;
-  } else if (copyIsSound) {
-    id = copy;
-    if (!read.empty())
-      Log::Warning("This installation's id in {0} is damaged; the settings' copy restores it",
-                   path.string());
-    if (const std::error_code error = Files::WriteAtomically(path, id)) {
-      Log::Warning("This installation's id cannot be stored in {0} ({1}); the settings keep it",
-                   path.string(), error.message());
-    }
-  } else {
+  if (file.state == State::Sound) {
+    id = file.id;
+  } else if (copy.state == State::Sound) {
+    id = copy.id;
+  } else if (file.IsWellFormed() && file.id == copy.id) {
+    id = file.id;  // two copies that agree, though their checks don't hold
+  } else if (file.state == State::Unproven) {
+    id = file.id;
+  } else if (copy.state == State::Unproven) {
+    id = copy.id;
+  }
+
+  _disagreeing.clear();
+  if (id.empty()) {
     id = NewInstallId();
-    if (!read.empty() || !copy.empty()) {
+    if (file.state != State::Absent || copy.state != State::Absent) {
       // Both copies are gone: the account they named can't be found again from this device. Keep
       // what was there, so that it can be recovered by hand, and say so.
       const std::filesystem::path kept = path.string() + ".damaged";
-      if (!read.empty()) std::ignore = Files::WriteAtomically(kept, *file);
+      if (text && !text->empty()) std::ignore = Files::WriteAtomically(kept, *text);
       Log::Warning(
           "This installation's id is damaged in {0} and in the settings; the game starts as a new "
           "player (the damaged id is kept in {1})",
           path.string(), kept.string());
     }
-    const std::error_code error = Files::WriteAtomically(path, id);
-    if (!Files::IsInPlace(error)) {
-      Log::Warning(
-          "This installation's id cannot be stored in {0} ({1}); only the settings keep it",
-          path.string(), error.message());
+  } else if (file.Disagrees(id) || copy.Disagrees(id)) {
+    // Two well-formed copies that differ: one of them is damaged, and nothing here shows which.
+    // The other is the player's account as much as this one may be, so it stays as it is until
+    // the server has answered for the account of this one.
+    _disagreeing = file.Disagrees(id) ? file.id : copy.id;
+    Log::Warning(
+        "This installation's id in {0} ({1}) and the settings' copy ({2}) differ; the game starts "
+        "with {3} and keeps the other until the server has answered for its account",
+        path.string(), file.id, copy.id, id);
+  } else if (file.state == State::Damaged && id == copy.id) {
+    Log::Warning("This installation's id in {0} is damaged; the settings' copy restores it",
+                 path.string());
+  }
+
+  // Whether the disk holds the id where the next start will look for it. While a copy disagrees
+  // nothing is written: the id is in the copy that it came from.
+  bool kept = !_disagreeing.empty();
+  if (_disagreeing.empty()) {
+    if (file.state == State::Sound && file.id == id) {
+      kept = true;
+    } else if (const std::error_code error = KeepInTheFile(id)) {
+      Log::Warning("This installation's id cannot be stored in {0} ({1}); the settings keep it",
+                   path.string(), error.message());
+      kept = Files::IsInPlace(error);
     } else {
       kept = true;
     }
-  }
-  if (copy != id) {
-    // Kept at once rather than with the settings' next save: the id goes to the login now, and
-    // a kill in the second after would leave it in one file only.
-    Settings::SetString(kInstallIdCopyKey, id);
-    kept |= Settings::Save();
+    kept = (copy.state == State::Sound && copy.id == id) || KeepInTheSettings(id) || kept;
   }
   // The settings may hold in memory alone an id that this run failed to keep before.
   if (id != _unkeptId) _unkeptId = kept ? "" : id;
+  _id = id;
   return id;
 }
 
 bool DesktopBridge::KeepASID() {
   if (_unkeptId.empty()) return true;
-  const bool inTheFile =
-      Files::IsInPlace(Files::WriteAtomically(DataDirectory::Path() / "install_id", _unkeptId));
-  Settings::SetString(kInstallIdCopyKey, _unkeptId);
-  if (Settings::Save() || inTheFile) _unkeptId.clear();
+  const bool inTheFile = _disagreeing.empty() && Files::IsInPlace(KeepInTheFile(_unkeptId));
+  if (KeepInTheSettings(_unkeptId) || inTheFile) _unkeptId.clear();
   return _unkeptId.empty();
+}
+
+void DesktopBridge::ConfirmASID() {
+  if (_disagreeing.empty() || _id.empty()) return;
+  // The other copy's id, kept where it can be recovered by hand should it have been the player's.
+  const std::filesystem::path kept = InstallIdPath().string() + ".damaged";
+  std::ignore = Files::WriteAtomically(kept, _disagreeing + "\n");
+  Log::Warning(
+      "The server has answered for the account of this installation's id {0}; the copy that "
+      "differed ({1}) is kept in {2}",
+      _id, _disagreeing, kept.string());
+  _disagreeing.clear();
+  std::ignore = KeepInTheFile(_id);
+  std::ignore = KeepInTheSettings(_id);
+}
+
+std::string DesktopBridge::InstallIdCheck(std::string_view id) {
+  return ToLower(Format("{0:X8}", Crc32(id)));
 }
 
 bool DesktopBridge::IsInstallId(std::string_view text) {

@@ -24,12 +24,17 @@ class DesktopBridge : public IDeviceBridge {
   void StartService(const std::string&) override {}
 
   bool IsLimitAdTrackingEnabled() override { return true; }
-  /// Kept in a file and in the settings; a copy that is damaged is restored from the other.
+  /// Kept in a file and in the settings, each with its check; a copy that is damaged is restored
+  /// from the other, and one that disagrees without being shown damaged is kept until the server
+  /// has answered for the account (`ConfirmASID`).
   std::string GetASID() override;
   /// False while neither the file nor the settings could keep a new id, as on a full disk.
   bool KeepASID() override;
+  void ConfirmASID() override;
   /// Whether `text` has the form of the ids this bridge makes: 32 digits of lowercase hex.
   static bool IsInstallId(std::string_view text);
+  /// What each copy keeps beside the id: 8 digits of lowercase hex.
+  static std::string InstallIdCheck(std::string_view id);
   static constexpr size_t kInstallIdLength = 32;
   std::string GetAdvertisingId() override { return {}; }
   std::string GetOSVersion() override;
@@ -78,6 +83,10 @@ class DesktopBridge : public IDeviceBridge {
   Rect _reportedSafeArea;
   /// The id that neither the file nor the settings could keep.
   std::string _unkeptId;
+  /// The id that `GetASID` gave last.
+  std::string _id;
+  /// The id of a copy that differed from it, which no check showed damaged.
+  std::string _disagreeing;
 };
 
 }  // namespace Tarnix::Core

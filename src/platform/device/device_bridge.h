@@ -64,6 +64,9 @@ class IDeviceBridge : public virtual Object {
   /// Whether the id that `GetASID` gave is on the disk, where the next start finds it; one that
   /// isn't yet is tried again.
   virtual bool KeepASID() { return true; }
+  /// The server has answered for the account of the id that `GetASID` gave: what was kept of
+  /// another id until then may go.
+  virtual void ConfirmASID() {}
   virtual std::string GetAdvertisingId() = 0;
   virtual std::string GetOSVersion() = 0;
   virtual std::string GetLocaleCode() = 0;    // "zh_TW"

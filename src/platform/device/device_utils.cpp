@@ -123,6 +123,11 @@ bool DeviceUtils::IsAsidKept() {
   return Bridge().KeepASID();
 }
 
+void DeviceUtils::ConfirmAsid() {
+  const std::string custom = CustomIdentifier() ? CustomIdentifier()() : std::string();
+  if (custom.empty() && _asid) Bridge().ConfirmASID();
+}
+
 const std::string& DeviceUtils::AdvertisingId() {
   if (!_advertisingId) _advertisingId = Bridge().GetAdvertisingId();
   return *_advertisingId;

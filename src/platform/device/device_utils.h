@@ -69,6 +69,8 @@ class DeviceUtils final : public Object {
   const std::string& Asid();
   /// Whether the next start will find the id on the disk; one that isn't there yet is tried again.
   bool IsAsidKept();
+  /// The server has answered for the account of `Asid()`.
+  void ConfirmAsid();
   const std::string& AdvertisingId();
   bool TrackingEnabled();
 

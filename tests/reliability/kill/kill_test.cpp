@@ -390,6 +390,11 @@ class KillTrial : public ::testing::Test {
   }
 
   fs::path ClientFolder() const { return _folder / "client"; }
+  /// The client's id, on the first line of its file; its check follows.
+  std::string ClientDevice() const {
+    const std::string kept(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+    return kept.substr(0, kept.find('\n'));
+  }
   fs::path ServerFolder() const { return _folder / "server"; }
   fs::path ContentFolder() const { return _folder / "content"; }
 
@@ -447,7 +452,7 @@ class KillTrial : public ::testing::Test {
     {
       Server::GameServer server(
           {.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
-      const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+      const std::string device = ClientDevice();
       ASSERT_FALSE(device.empty());
       const auto& schedule =
           Cast<LevelScheduleMessage>(
@@ -638,7 +643,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   // machine its frames may run out before it has logged in, and what is left then waits on the
   // disk for the next start: so another start follows, up to three, and only what none of them
   // sent counts as lost.
-  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  const std::string device = ClientDevice();
   for (int start = 1; start <= kLastStarts; ++start) {
     if (start > 1) StartServer();
     const std::unique_ptr<Child> last = StartClient({"--frames", std::to_string(kLastRunFrames)});
@@ -779,7 +784,7 @@ TEST_F(ServerStorageTrial, ADamagedPlayersDatabaseIsRefusedAndTheAccountOutlives
     const std::unique_ptr<Child> client = StartClient({"--frames", std::to_string(kLastRunFrames)});
     ASSERT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
   }
-  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  const std::string device = ClientDevice();
   ASSERT_FALSE(device.empty());
   const fs::path database = ServerFolder() / "players.sqlite";
   const fs::path journal = ServerFolder() / "players.sqlite-wal";
@@ -891,7 +896,7 @@ TEST_F(ServerStorageTrial, ADatabaseLockedByAnotherProgramLosesNothingThatTheCli
     const std::unique_ptr<Child> client = StartClient({"--frames", std::to_string(kLastRunFrames)});
     ASSERT_EQ(client->Finish(kStartPatience + 60), 0) << client->Output();
   }
-  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  const std::string device = ClientDevice();
   uint32_t highestOnDisk = 0;
   {
     Server::Database locker((ServerFolder() / "players.sqlite").string(), false);
