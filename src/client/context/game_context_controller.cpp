@@ -1,5 +1,6 @@
 #include "client/context/game_context_controller.h"
 
+#include <filesystem>
 #include <set>
 
 #include "base/log.h"
@@ -455,9 +456,11 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
   bool isComplete = true;
   for (const auto& [key, component] : _cacheComponents) {
     if (component->ShouldNotCache()) continue;
-    ProtobufCache<SelfDescribingProtobufMessage> file(
-        component->GetCachePathWithSDV(SystemDataVersion()));
-    const bool wasKept = file.CacheExists();
+    const std::string path = component->GetCachePathWithSDV(SystemDataVersion());
+    ProtobufCache<SelfDescribingProtobufMessage> file(path);
+    // A folder in the file's place too: what the saves left out for it is asked for again.
+    std::error_code ignored;
+    const bool wasKept = std::filesystem::exists(path, ignored);
     if (const Ref<ProtobufMessage> record = Open(file.ReadFromCache())) {
       component->ModelMessage = record;
       loaded[key] = record;

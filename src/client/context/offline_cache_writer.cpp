@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "base/folder_sync.h"
@@ -45,6 +46,13 @@ void Changing(const std::string& path) {
 bool Exists(const std::string& path) {
   std::error_code ignored;
   return fs::is_regular_file(path, ignored);
+}
+
+/// Something that no save can replace stands where the file goes, as a folder does.
+bool IsTaken(const std::string& path) {
+  std::error_code ignored;
+  const fs::file_status status = fs::status(path, ignored);
+  return fs::exists(status) && !fs::is_regular_file(status);
 }
 
 std::string Staged(const std::string& path) {
@@ -167,6 +175,19 @@ class GCOfflineCacheWriter::Files {
   /// Writes the file beside the one it replaces; a versioned file has a name of its own, which no
   /// header names until this save's.
   bool Stage(const ModelFile& file) {
+    // A place that no rename can have would hold back every save of every model for good; the
+    // model is left out instead, as a damaged one is, and asked for again at each start's login.
+    if (IsTaken(file.path)) {
+      if (_taken.insert(file.path).second) {
+        Log::Warning(
+            "Could not cache {0}: something that is no file stands in its place; the "
+            "other models are kept without it",
+            file.path);
+      }
+      if (_staged.erase(file.path) > 0) Remove(Staged(file.path));
+      return true;
+    }
+    _taken.erase(file.path);
     if (file.isFinal) return Exists(file.path) || Write(file.path, file.record);
     const std::string staged = Staged(file.path);
     // Every change event saves all user models, and reading is far cheaper than a durable write.
@@ -234,6 +255,8 @@ class GCOfflineCacheWriter::Files {
   /// Written beside the files they replace, and not yet in place.
   std::map<std::string, ModelFile> _staged;
   std::optional<uint32_t> _keptVersion;
+  /// The models whose places something else holds, said once each.
+  std::set<std::string> _taken;
 };
 
 GCOfflineCacheWriter::GCOfflineCacheWriter(

@@ -378,16 +378,31 @@ TEST_F(GameContextTest, ADataVersionCannotLeaveTheFolder) {
   EXPECT_THAT(Cached(), IsEmpty());
 }
 
-TEST_F(GameContextTest, TheHeaderWaitsForEveryModel) {
-  const auto obstacle = DataFolder() / "AppConstants.pb";
+// A folder where one model's file goes held back the header, and so every save of every model,
+// for good. That model is left out, as a damaged one is, and the others are kept without it.
+TEST_F(GameContextTest, AFolderInPlaceOfOneModelHoldsBackNoOther) {
+  const auto obstacle = DataFolder() / "Settled.pb";
   std::filesystem::create_directories(obstacle / "in the way");
   StartClient();
+  DeliverModels({{"Settled", Numbers({1})}, {"Numbers", Numbers({1})}});
+  DeliverModels({{"Settled", Numbers({2})}, {"Numbers", Numbers({2})}});
   Flush();
-  EXPECT_FALSE(Cached().contains("gameContext.pb"));
+  EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "Numbers.pb", "Settled.pb", "UserInfo.pb",
+                                    "gameContext.pb", "sdv77_AppStrings.pb"));
+  EXPECT_TRUE(std::filesystem::is_directory(obstacle)) << "left as it was";
+  EXPECT_EQ(CountLogged("Could not cache"), 1) << "said once";
 
-  std::filesystem::remove_all(obstacle);
   RestartEngine();
   EXPECT_TRUE(StartOffline());
+  EXPECT_THAT(As<IntArrayMessage>(Context().GetCachedMessage("Numbers"))->data, ElementsAre(2));
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "0")
+      << "the model left out is asked for again";
+
+  std::filesystem::remove_all(obstacle);
+  DeliverModels({{"Settled", Numbers({3})}});
+  Flush();
+  EXPECT_TRUE(Cached().contains("Settled.pb"));
 }
 
 // A kill can fall between any two of a save's writes. Each start after one finds the models of a
