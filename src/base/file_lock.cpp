@@ -15,6 +15,13 @@ namespace Tarnix {
 
 std::optional<FileLock> FileLock::TryTake(const std::string& path) {
   const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // No program makes a folder there, and none would go away by itself: say what to do about it.
+  if (file < 0 && errno == EISDIR) {
+    throw IoError(
+        Format("Cannot hold {0}: it is a folder, where only the file that a running program holds "
+               "belongs. Remove that folder (nothing reads what it holds) and start again.",
+               path));
+  }
   if (file < 0) throw IoError(Format("Cannot open {0}: {1}", path, std::strerror(errno)));
   if (flock(file, LOCK_EX | LOCK_NB) == 0) return FileLock(file);
   const int error = errno;

@@ -10,7 +10,7 @@ namespace Tarnix {
 class FileLock {
  public:
   /// The hold, or nothing when another holds the file. Throws `IoError` when the file can't be
-  /// opened or locked at all.
+  /// opened or locked at all, saying how to mend a folder that stands in its place.
   static std::optional<FileLock> TryTake(const std::string& path);
 
   FileLock(FileLock&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "base/file_lock.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,24 @@ TEST(FileLockTest, OneHoldAtATimeAndAFileThatCantBeMadeIsAnError) {
   EXPECT_TRUE(FileLock::TryTake(path));
   std::filesystem::remove(path);
   EXPECT_THROW(FileLock::TryTake((path / "no-such-folder" / "lock").string()), IoError);
+}
+
+// A folder made where the lock goes stopped every start with "Is a directory", and nothing said
+// what to do: the error says how to mend it.
+TEST(FileLockTest, AFolderInTheLocksPlaceSaysHowToMendIt) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("file-lock-folder-" + std::to_string(getpid()));
+  std::filesystem::create_directories(path / "something");
+  try {
+    FileLock::TryTake(path.string());
+    ADD_FAILURE() << "a folder is no lock";
+  } catch (const IoError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("it is a folder"));
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("Remove that folder"));
+  }
+  std::filesystem::remove_all(path);
+  EXPECT_TRUE(FileLock::TryTake(path.string())) << "once it has gone";
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -966,6 +966,17 @@ TEST_F(ServerStorageTrial, AFirstStartCutShortMakesTheDatabaseAgain) {
 /// The client's own folder, with the real programs.
 class ClientFolderTrial : public KillTrial {};
 
+// A folder made where the game's lock goes stops the start, with a line that says how to mend it.
+TEST_F(ClientFolderTrial, ALockThatIsAFolderStopsTheStartAndSaysHowToMendIt) {
+  MakeTheContent();
+  if (HasFatalFailure()) return;
+  fs::create_directories(ClientFolder() / "glimmerhall.lock" / "something");
+  const std::unique_ptr<Child> refused = StartClient({"--frames", "30"});
+  EXPECT_EQ(refused->Finish(kStartPatience), 1) << refused->Output();
+  EXPECT_TRUE(refused->Said("glimmerhall.lock: it is a folder")) << refused->Output();
+  EXPECT_TRUE(refused->Said("Remove that folder")) << refused->Output();
+}
+
 // Two games on one folder numbered their change events alike, and the server took one game's and
 // passed over the other's, or refused what built on them: a second game on the folder of one that
 // plays is refused, and a kill of the first frees the folder.
