@@ -60,7 +60,8 @@ TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
 }
 
 // The patterns panel beside the card picker is as tall as the grids it shows: Sunny Harbour's one
-// pattern gets one grid and a short panel, Moonlit Garden's groups two grids.
+// pattern gets one grid and a short panel, Moonlit Garden's groups (rows, columns and diagonals)
+// three grids.
 TEST_F(RoundViewsJourney, ThePatternsPanelIsAsTallAsItsGrids) {
   Boot();
   // In grids' heights, on whatever screen.
@@ -81,10 +82,10 @@ TEST_F(RoundViewsJourney, ThePatternsPanelIsAsTallAsItsGrids) {
     return panelArea && gridArea ? panelArea->height / gridArea->height : 0.0f;
   };
   const float one = panelHeight("Sunny Harbour");
-  const float two = panelHeight("Moonlit Garden");
+  const float three = panelHeight("Moonlit Garden");
   // A grid is 128 high, 8 apart, under a heading that takes 64 with the margins.
   EXPECT_NEAR(one, (64 + 128) / 128.0f, 0.03f);
-  EXPECT_NEAR(two, (64 + 128 + 8 + 128) / 128.0f, 0.03f);
+  EXPECT_NEAR(three, (64 + 128 + 8 + 128 + 8 + 128) / 128.0f, 0.03f);
 }
 
 // The right column holds one of the room's figures, the called numbers and the patterns at a time:
