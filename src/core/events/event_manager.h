@@ -205,11 +205,13 @@ class EventManager {
     Hold(key, Weak<Object>(listener), std::move(subscription));
   }
 
-  /// As `Attach`, until the subscription goes.
+  /// As `Attach`, until the subscription goes. The channel holds the listener weakly: a listener
+  /// lives as long as its owners hold it, never because it listens, and what it holds attached
+  /// ends with it.
   template <class T>
   static Subscription Subscribe(const std::string& key, const Ref<IEventListener<T>>& listener) {
     if (!Find(key)) Add(key, std::make_unique<Channel<T>>());
-    return ChannelAt<T>(key).Subscribe(Bind(listener, &IEventListener<T>::OnEventReceived));
+    return ChannelAt<T>(key).Subscribe(BindWeak(listener, &IEventListener<T>::OnEventReceived));
   }
 
   template <class T>

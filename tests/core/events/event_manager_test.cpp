@@ -63,6 +63,21 @@ struct Hearer final : Behaviour, IEventListener<Daubed> {
   std::function<void()> onHeard;
 };
 
+// A plain object, no component, that listens both ways and says when it goes.
+struct Plain final : IEventListener<Daubed>, IEventListener<Won> {
+  Plain(std::string* heard, bool* gone) : heard(heard), gone(gone) {}
+  ~Plain() override { *gone = true; }
+  void AttachToEvents() override {
+    Listen<Daubed>(this);
+    EventManager::AttachListener<Won>(this);
+  }
+  void OnEventReceived(const Daubed& event) override { *heard += std::to_string(event.number); }
+  void OnEventReceived(const Won&) override { *heard += "won"; }
+
+  std::string* heard;
+  bool* gone;
+};
+
 Ref<Hearer> SpawnHearer(std::string* heard, std::string name) {
   auto hearer = Testing::Spawn<Hearer>();
   hearer->heard = heard;
@@ -191,6 +206,21 @@ TEST_F(EventManagerTest, AListenerDestroyedWhileTheBusHoldsItIsNeverCalledAgain)
   next->AttachToEvents();  // the bus drops the destroyed one's subscription here
   EventManager::Broadcast(Daubed{1});
   EXPECT_EQ(order, "b1");
+}
+
+TEST_F(EventManagerTest, APlainListenerGoesWithItsLastRefAndHearsNothingAfter) {
+  std::string plainHeard;
+  bool gone = false;
+  auto plain = New<Plain>(&plainHeard, &gone);
+  plain->AttachToEvents();
+  EventManager::Broadcast(Daubed{1});
+  EventManager::Broadcast(Won());
+  plain = nullptr;  // the bus holds nothing of it alive: it goes at the frame's end
+  Testing::RunFrames();
+  EXPECT_TRUE(gone);
+  EventManager::Broadcast(Daubed{2});
+  EventManager::Broadcast(Won());
+  EXPECT_EQ(plainHeard, "1won");
 }
 
 TEST_F(EventManagerTest, ASelfNamingEventDoesNotMixWithTheTypeOfThatName) {
