@@ -1,7 +1,10 @@
 #include "ui/presentation/view_presentation_manager.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/lists.h"
+#include "engine/input/input.h"
 #include "platform/performance/performance_tracker.h"
 
 namespace Tarnix::UI {
@@ -22,6 +25,10 @@ void TrackPresentationAction(const IPresentationAction* action) {
   const Object* controller = action ? action->PresentationAction().Target() : nullptr;
   tracker->GetFPSBucketTracker()->SetContext(FPSBucketTracker::ContextKey::ViewPresentationKey,
                                              controller ? controller->ToString() : "");
+}
+
+bool AFingerIsDown() {
+  return std::ranges::any_of(Input::Touches(), [](const Touch& touch) { return !touch.IsOver(); });
 }
 
 std::string ListActions(const Actions& actions) {
@@ -204,6 +211,14 @@ void ViewPresentationManager::ProcessBackgroundViews() {
 
 Routine ViewPresentationManager::StackAfterDelay(Ref<IPresentationAction> action) {
   co_await WaitSeconds(action->BackgroundDelay());
+  // A dialog that came up under a finger would take the tap meant for what the finger pressed:
+  // it waits until the tap is over, and a frame more for what the tap set going, which may hold
+  // the queue back and so stop this wait (a tap on Play leaves the lobby, whose dialogs wait for
+  // its return).
+  if (AFingerIsDown()) {
+    while (AFingerIsDown()) co_await NextFrame();
+    co_await NextFrame();
+  }
   _backgroundDelayCoroutine = {};
   RemoveFirst(_queue, action);
   _stack.insert(_stack.begin(), action);

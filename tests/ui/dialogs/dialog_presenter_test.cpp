@@ -645,6 +645,32 @@ TEST_F(DialogPresenterTest, TheQueueOrdersBackgroundTurnsAndImmediateOnesCutInAt
   EXPECT_FALSE(Presenting());
 }
 
+// A background turn that comes while a finger is down waits for the finger to lift, so that no
+// dialog comes up under a tap and takes it from what the tap began on.
+TEST_F(DialogPresenterTest, ABackgroundTurnWaitsForTheFingerThatIsDown) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  const auto notice = New<ScriptedAction>("notice", 1, 0.3f, log);
+  player.PressAt({20, 20});
+  manager->Push(notice, ViewPresentation::Background);
+  player.Wait(1);
+  EXPECT_EQ(log, "") << "a dialog came up under a finger that was down";
+  player.Release();
+  player.Wait(0.1);
+  EXPECT_EQ(log, "notice ");
+  manager->Remove(notice);
+
+  // A finger that comes down after the turn has been taken changes nothing.
+  const auto next = New<ScriptedAction>("next", 1, 0.3f, log);
+  manager->Push(next, ViewPresentation::Background);
+  player.Wait(0.5);
+  player.PressAt({20, 20});
+  EXPECT_EQ(log, "notice next ");
+  player.Release();
+  manager->Remove(next);
+  EXPECT_FALSE(Presenting());
+}
+
 // A held one that leaves while it hears of a push does not make the next one miss it; a reset
 // drops everything unheard, and nothing shows until the queue starts again.
 TEST_F(DialogPresenterTest, ListenersThatLeaveMidPushAndAResetLoseNothingElse) {
