@@ -89,14 +89,16 @@ def matching(text, start, opening, closing):
     return len(text)
 
 
-def split_top(expression, separators):
-    """The pieces of `expression` between the separators found outside brackets."""
+def split_top(expression, separators, angles=False):
+    """The pieces of `expression` between the separators found outside brackets (and, with
+    `angles`, outside template arguments)."""
+    opening, closing = ("([{<", ")]}>") if angles else ("([{", ")]}")
     pieces, depth, last, i = [], 0, 0, 0
     while i < len(expression):
         c = expression[i]
-        if c in "([{":
+        if c in opening:
             depth += 1
-        elif c in ")]}":
+        elif c in closing and not expression.startswith("->", i - 1):
             depth -= 1
         elif depth == 0:
             for separator in separators:
@@ -110,43 +112,23 @@ def split_top(expression, separators):
     return pieces
 
 
+# `->`, `<<` and `>>` are no relations: they are masked while an expression is split at those.
+NOT_RELATIONS = {"->": "\x01\x01", "<<": "\x02\x02", ">>": "\x03\x03"}
+
+
 def split_relational(expression):
-    """The pieces of `expression` between relational operators outside brackets; `->`, `<<` and
-    `>>` are not relations."""
-    pieces, depth, last, i = [], 0, 0, 0
-    while i < len(expression):
-        c = expression[i]
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-        elif depth == 0 and c in "<>":
-            if expression.startswith("->", i - 1) or expression[i:i + 2] in ("<<", ">>"):
-                i += 1 if expression[i:i + 2] not in ("<<", ">>") else 2
-                continue
-            width = 2 if expression[i + 1:i + 2] == "=" else 1
-            pieces.append(expression[last:i])
-            last = i + width
-            i = last
-            continue
-        i += 1
-    pieces.append(expression[last:])
+    """The pieces of `expression` between relational operators outside brackets."""
+    for operator, mask in NOT_RELATIONS.items():
+        expression = expression.replace(operator, mask)
+    pieces = [piece for piece, _ in split_top(expression, ["<=", ">=", "<", ">"])]
+    for operator, mask in NOT_RELATIONS.items():
+        pieces = [piece.replace(mask, operator) for piece in pieces]
     return pieces
 
 
 def split_parameters(parameters):
-    """The parameters of a list, splitting at commas outside brackets and template arguments."""
-    pieces, depth, last = [], 0, 0
-    for i, c in enumerate(parameters):
-        if c in "([{<":
-            depth += 1
-        elif c in ")]}>" and not parameters.startswith("->", i - 1):
-            depth -= 1
-        elif c == "," and depth == 0:
-            pieces.append(parameters[last:i])
-            last = i + 1
-    pieces.append(parameters[last:])
-    return [piece for piece in pieces if piece.strip()]
+    """The parameters of a list, split at the commas outside brackets and template arguments."""
+    return [piece for piece, _ in split_top(parameters, [","], angles=True) if piece.strip()]
 
 
 def strip_parens(expression):
