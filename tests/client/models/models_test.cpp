@@ -88,6 +88,11 @@ TEST_F(ModelTest, TakesValuesOfItsOwnTypeUntilDisposed) {
   context.Deliver(std::string("text"));
   EXPECT_EQ(news->Data(), message);
   EXPECT_EQ(CountLogged("Failed to cast type"), 2);
+  // Both types named alike, by their classes.
+  EXPECT_EQ(
+      CountLogged("Failed to cast type Tarnix.LevelScheduleMessage to type: Tarnix.NewsMessage"),
+      1);
+  EXPECT_EQ(CountLogged("Failed to cast type string to type: Tarnix.NewsMessage"), 1);
 
   context.Deliver(Ref<ProtobufMessage>());
   EXPECT_FALSE(news->HasData());
