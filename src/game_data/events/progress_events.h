@@ -38,7 +38,8 @@ class RoomMasteryGainedEvent final : public IRoomIdMatchable {
   int _roomId;
 };
 
-/// `NumCollectiblesEarned` is what the player had at that level before the chests were opened.
+/// `NumCollectiblesEarned` is what the player owns at that level once the chests' payouts are
+/// applied, the collectible announced among them: the progress of a quest that counts them.
 class CollectibleCollectedEvent final : public IRoomCollectionLevelMatchable {
  public:
   CollectibleCollectedEvent(int roomId, int level, int collectibleId, int numCollectiblesEarned)
