@@ -94,6 +94,26 @@ TEST_F(DeviceReportsTest, PausingSchedulesNotificationsAndResumingCancelsThem) {
   EXPECT_TRUE(PendingIds().empty());
 }
 
+TEST_F(DeviceReportsTest, ALongNameIsReportedCutAlikeWhenScheduledAndWhenCancelled) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  // 300 units, the last 45 of them past what a stored array keeps; "é" is one unit in two bytes.
+  const std::string name = std::string(250, 'a') + std::string(50, 'b') + "\u00e9";
+  StartNotificationManager(
+      New<Reminders>(std::vector<Ref<ILocalNotification>>{New<Reminder>(name, 100)}));
+
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  Flush();
+  const auto scheduled = server.ReceivedEvents<LocalNotificationsScheduledChangeEventMessage>();
+  const auto canceled = server.ReceivedEvents<LocalNotificationsCanceledChangeEventMessage>();
+  ASSERT_EQ(scheduled.size(), 1u);
+  ASSERT_EQ(canceled.size(), 1u);
+  const std::string kept = std::string(250, 'a') + std::string(5, 'b');
+  EXPECT_THAT(scheduled[0]->notifications->data.Keys(), ElementsAre(kept));
+  EXPECT_THAT(canceled[0]->notifications->data.Keys(), ElementsAre(kept));
+}
+
 TEST_F(DeviceReportsTest, AWrittenCodePointThatNamesNoCharacterLeavesItsReminderAsWritten) {
   StartClient();
   UserInfo::Instance()->SetAllLocalNotificationEnabled(true);

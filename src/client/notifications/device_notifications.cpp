@@ -33,6 +33,10 @@ void ReportCanceled() {
 
 }  // namespace
 
+std::string DeviceNotifications::ReportedName(const std::string& name) {
+  return std::string(Utf8::Utf16Prefix(name, kMaxNameLength));
+}
+
 Ref<DeviceNotifications> DeviceNotifications::Instance() {
   if (!*instance) *instance = New<DeviceNotificationsAndroid>();
   return *instance;
@@ -58,7 +62,7 @@ void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::st
   std::vector<int> times = PlayerPrefsX::GetIntArray(kTimesKey);
   std::vector<std::string> names = PlayerPrefsX::GetStringArray(kNamesKey);
   times.push_back(static_cast<int>(TimeUtils::Now() + seconds));
-  names.emplace_back(Utf8::Utf16Prefix(name.empty() ? message : name, kMaxNameLength));
+  names.emplace_back(ReportedName(name.empty() ? message : name));
   Settings::SetInt(kCountKey, id + 1);
   PlayerPrefsX::SetIntArray(kTimesKey, times);
   PlayerPrefsX::SetStringArray(kNamesKey, names);

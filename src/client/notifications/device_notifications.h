@@ -15,6 +15,10 @@ class DeviceNotifications : public Object {
 
   virtual bool DeviceNotificationsEnabled() const { return false; }
 
+  /// The name that a notification is kept and reported under, scheduled and cancelled alike: as
+  /// much of it as a stored array takes, 255 UTF-16 units.
+  static std::string ReportedName(const std::string& name);
+
   /// An empty header is the game's name, and an empty name is the message.
   virtual void ScheduleNotification(int seconds, const std::string& message,
                                     const std::string& header, int category = -1,

@@ -35,7 +35,8 @@ CreateLocalNotificationsScheduledChangeEventMessage(
   event->notifications = New<StringToIntDictionaryMessage>();
   const int64_t now = TimeUtils::Now();
   for (const Ref<ILocalNotification>& each : notifications) {
-    event->notifications->data.TryAdd(each->Name(), static_cast<int>(now + each->TimeRemaining()));
+    event->notifications->data.TryAdd(DeviceNotifications::ReportedName(each->Name()),
+                                      static_cast<int>(now + each->TimeRemaining()));
   }
   return event;
 }
