@@ -1,5 +1,6 @@
 #include "game_data/rooms/room_list.h"
 
+#include <climits>
 #include <vector>
 
 #include "base/lists.h"
@@ -161,6 +162,9 @@ TEST_F(RoomListTest, TheFeaturedRoomIsTheServersWhileItLastsThenTheNewestAboveTh
   EXPECT_EQ(featuredAt(12), 32) << "a room at the map's own level never counts";
   EXPECT_EQ(featuredAt(13), 32)
       << "nothing opens at 13, so the first of world 3 above the map's level";
+  // A level as far as an int goes, which a spoiled answer or record can hold, is answered at once.
+  EXPECT_EQ(featuredAt(INT_MAX), 32);
+  EXPECT_EQ(featuredAt(INT_MIN), 32);
   // The map's featured card shows this under the room's name while it is locked.
   EXPECT_EQ(list->GetFeaturedRoomInfoForUser()->RoomUnlockMessageText(), "Opens at level 16");
   Core::TimeUtils::SetTimeSkew(0);

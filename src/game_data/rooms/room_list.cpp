@@ -131,11 +131,20 @@ Ref<IFeaturedRoomInfo> RoomList::GetFeaturedRoomInfoForUser() {
   const auto serversChoice = FeaturedRoomInfoMap::Instance()->GetFeaturedRoomInfo(PlayerLevel());
   if (IFeaturedRoomInfoExtensions::IsValid(serversChoice)) return serversChoice;
 
+  // The newest rooms that the player has opened since the map: those of the highest unlock level
+  // between the map's and the player's. One walk of the rooms finds it, however far apart the two
+  // levels are (a level from the server may be anything an int holds).
   const int mapLevel = WorldManager::Instance()->GetWorldMapUnlockLevel();
-  for (int level = PlayerLevel(); level > mapLevel; --level) {
-    Rooms newest = GetRoomsUnlockedAtLevel(level);
-    std::erase_if(newest, IsInTournamentWorld);
-    if (newest.empty()) continue;
+  const int playerLevel = PlayerLevel();
+  Rooms newest;
+  for (const Ref<IRoom>& room : ActiveRooms()) {
+    const int level = room->MinLevel();
+    if (level <= mapLevel || level > playerLevel || IsInTournamentWorld(room)) continue;
+    if (!newest.empty() && level < newest.front()->MinLevel()) continue;
+    if (!newest.empty() && level > newest.front()->MinLevel()) newest.clear();
+    newest.push_back(room);
+  }
+  if (!newest.empty()) {
     StableSort(newest, CompareRoomByGameTypeFeaturePriority);
     return New<FeaturedRoomInfo>(newest.front()->RoomId());
   }
