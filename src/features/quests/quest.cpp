@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/text_order.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/seen_flags.h"
@@ -102,7 +103,7 @@ int Quest::Id() const {
   return _message->questId;
 }
 
-const std::vector<Ref<IQuest>>& Quest::Children() {
+std::vector<Ref<IQuest>> Quest::Children() {
   if (!_cachedChildren) {
     _cachedChildren.emplace();
     const auto& questMap = QuestManager::Instance()->QuestMap();
@@ -110,7 +111,12 @@ const std::vector<Ref<IQuest>>& Quest::Children() {
       if (const auto* child = questMap.Find(childId)) _cachedChildren->push_back(*child);
     }
   }
-  return *_cachedChildren;
+  // A child that a later map no longer holds has gone with it.
+  std::vector<Ref<IQuest>> children;
+  for (const Weak<IQuest>& child : *_cachedChildren) {
+    if (auto held = child.Lock()) children.push_back(std::move(held));
+  }
+  return children;
 }
 
 Ref<QuestProgressMessage> Quest::Progress() const {
@@ -185,7 +191,8 @@ int64_t Quest::GetTimeRemaining() const {
   if (_message->expirationTime > 0) return _message->expirationTime - now;
   const auto progress = Progress();
   if (!progress) return _message->timeLimit;
-  return progress->startTime + _message->timeLimit - now;
+  // Both times are the server's: far ends stay at the ends of time rather than wrapping round.
+  return SaturatingAdd(SaturatingAdd(progress->startTime, _message->timeLimit), -now);
 }
 
 bool Quest::IsComplete() const {

@@ -18,7 +18,9 @@ class IQuest : public virtual Object {
   virtual int Id() const = 0;
   virtual const Rewards::RewardList& Rewards() const = 0;
   virtual const std::vector<Ref<IQuestTask>>& Tasks() const = 0;
-  virtual const std::vector<Ref<IQuest>>& Children() = 0;
+  /// The children that the quest map holds. A quest doesn't keep them: children may name their
+  /// own parent, and a loop of quests that held each other would never go.
+  virtual std::vector<Ref<IQuest>> Children() = 0;
   /// Flags of `QuestDisplayOrder`.
   virtual int DisplayOrderFlag() const = 0;
   virtual bool IsGuided() const = 0;
@@ -86,7 +88,7 @@ class Quest : public virtual IQuest, public virtual Rewards::IRewardDescriptor {
   int Id() const override;
   const Rewards::RewardList& Rewards() const override { return _rewards; }
   const std::vector<Ref<IQuestTask>>& Tasks() const override { return _questTasks; }
-  const std::vector<Ref<IQuest>>& Children() override;
+  std::vector<Ref<IQuest>> Children() override;
   int DisplayOrderFlag() const override;
   bool IsGuided() const override;
   bool IsTutorial() const override;
@@ -163,7 +165,7 @@ class Quest : public virtual IQuest, public virtual Rewards::IRewardDescriptor {
   int64_t _lastTouchedTime = 0;
   std::vector<Ref<Core::IRequirementMatcher>> _requirementMatchers;
   std::vector<Ref<IQuestTask>> _questTasks;
-  std::optional<std::vector<Ref<IQuest>>> _cachedChildren;
+  std::optional<std::vector<Weak<IQuest>>> _cachedChildren;
 };
 
 /// Where there is no quest: nothing, false and 0.
@@ -172,7 +174,7 @@ class NullQuest final : public IQuest {
   int Id() const override { return 0; }
   const Rewards::RewardList& Rewards() const override { return _rewards; }
   const std::vector<Ref<IQuestTask>>& Tasks() const override { return _tasks; }
-  const std::vector<Ref<IQuest>>& Children() override { return _children; }
+  std::vector<Ref<IQuest>> Children() override { return {}; }
   int DisplayOrderFlag() const override { return 0; }
   bool IsGuided() const override { return false; }
   bool IsTutorial() const override { return false; }
@@ -210,7 +212,6 @@ class NullQuest final : public IQuest {
  private:
   Rewards::RewardList _rewards;
   std::vector<Ref<IQuestTask>> _tasks;
-  std::vector<Ref<IQuest>> _children;
 };
 
 }  // namespace Tarnix::Quests

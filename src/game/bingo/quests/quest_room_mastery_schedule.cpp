@@ -1,5 +1,6 @@
 #include "game/bingo/quests/quest_room_mastery_schedule.h"
 
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_manager.h"
@@ -42,7 +43,7 @@ void QuestBasedRoomMasterySchedule::Visit(Tarnix::Quests::IQuest& quest, int lev
   const auto tasks = quest.GetTasksWithType(AppQuestTaskType::QuestTaskBingoRoomMastery);
   // A quest without a mastery task ends its chain's levels, whatever follows it.
   if (tasks.empty()) return;
-  for (const Ref<Tarnix::Quests::IQuest>& child : std::vector(quest.Children())) {
+  for (const Ref<Tarnix::Quests::IQuest>& child : quest.Children()) {
     if (child) Visit(*child, level + 1);
   }
   if (tasks.front()) Enter(*tasks.front(), level);
@@ -53,7 +54,7 @@ void QuestBasedRoomMasterySchedule::Enter(const Tarnix::Quests::IQuestTask& task
   if (!message || message->criteria.empty() || !message->criteria.front()) return;
   const std::optional<int32_t> roomId = ParseInt(message->criteria.front()->exactTarget);
   if (!roomId) return;
-  const int target = static_cast<int>(task.GetTarget());
+  const int target = TruncateToInt(task.GetTarget());
   if (!_scheduleMap.Find(*roomId)) _scheduleMap[*roomId] = {};
   _scheduleMap[*roomId].UpdateStepValue(level, target);
 }

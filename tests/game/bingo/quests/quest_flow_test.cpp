@@ -1,4 +1,6 @@
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -276,6 +278,19 @@ TEST_F(QuestFlowTest, AncestorsWalkBothKindsOfParentEndOnLoopsAndStayGoodWhenKep
   EXPECT_FALSE(manager->IsQuestIdInRecursiveParentsForQuestId(40, 3));
 }
 
+// Children that name each other, or a quest itself, as a spoiled answer can: each quest still
+// finds its children, and the quests go with the map that held them.
+TEST_F(QuestFlowTest, ChildrenThatLoopAreFoundAndLeaveNoCycleBehind) {
+  Rebuild({MakeQuest(1, 285, 99, {}, {2}), MakeQuest(2, 285, 99, {}, {3}),
+           MakeQuest(3, 285, 99, {}, {1, 3})});
+  for (const int id : {1, 2, 3}) {
+    const auto children = manager->LoadQuestById(id)->Children();
+    ASSERT_FALSE(children.empty()) << id;
+    EXPECT_EQ(children.front()->Id(), id % 3 + 1);
+  }
+  Rebuild({});
+}
+
 // The scene's level listener: a level that opens a goal starts it at once and tells the server; new
 // experience reaches the goals that count it, and completes one whose target it meets.
 TEST_F(QuestFlowTest, ALevelUpStartsTheGoalsItOpensAndExperienceReachesTheirTasks) {
@@ -407,6 +422,27 @@ TEST_F(QuestFlowTest, EachRoundTaskCountsWhatItsCriteriaLetThrough) {
     std::erase_if(reported, [](const std::string& line) { return line.starts_with("complete"); });
     EXPECT_EQ(reported, c.reported);
     journal->lines.clear();
+    Rebuild({});
+  }
+}
+
+// A task that reads its progress from the lifetime figures compares it with the server's kept
+// progress, which a spoiled answer can make no number or far past what an int holds: one below
+// every int gives way to the lifetime figure, one above completes the task, and no number is
+// taken as none, which is what the figure says too.
+TEST_F(QuestFlowTest, ALifetimeTaskStartsOverAKeptProgressOfAnyNumber) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  for (const auto [kept, after] : {std::pair{-1e300, 0.0}, {1e300, 1e300}, {kNaN, kNaN}}) {
+    SCOPED_TRACE(kept);
+    auto record = New<QuestProgressMessage>();
+    record->startTime = Core::TimeUtils::Now();
+    record->SetProgressForTaskIndex(0, kept);
+    auto records = New<SharedQuestProgressMapMessage>();
+    records->data[1] = record;
+    Core::QuestProgressDictionary::Instance()->SetData(records);
+    Rebuild({MakeQuest(1, 283, 1000, {}, {})});
+    const double progress = manager->LoadQuestById(1)->Tasks().front()->GetProgress();
+    EXPECT_TRUE(progress == after || (std::isnan(progress) && std::isnan(after))) << progress;
     Rebuild({});
   }
 }
