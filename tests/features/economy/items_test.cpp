@@ -138,6 +138,10 @@ TEST(OpenableObjectUtilTest, ALongEarlyCommonRunMakesTextsNear) {
   EXPECT_DOUBLE_EQ(StringDistance("chest", "chests"), double{0.05f} + double{-10.0f});
   EXPECT_LT(StringDistance("gold chest", "gold"), StringDistance("chest gold", "gold"));
   EXPECT_DOUBLE_EQ(StringDistance("", ""), 0.0);
+  // Characters, not bytes: "é" is two bytes, and the common run "té" of two characters lies at
+  // the second character.
+  EXPECT_DOUBLE_EQ(StringDistance("été", "té"),
+                   double{0.05f} + double{2 * -2.0f} + double{1 * 0.1f});
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(AppRequestLimitTest, AllowanceCountsAndClamps) {
     model.InitWithMessage(Group(c.maxLimit, c.used).Get());
     model.AddCurrentAmount(c.add, 4);
     EXPECT_EQ(model.GetCurrentAmount(), c.expectedCount) << c.maxLimit << "/" << c.used;
-    EXPECT_EQ(std::max(0, model.GetMaxLimit() - model.GetCurrentAmount()), c.expectedAllowance);
+    EXPECT_EQ(model.Allowance(), c.expectedAllowance);
   }
 }
 
@@ -98,6 +98,21 @@ TEST_F(AppRequestManagerTest, AccountAndItemAllowancesAreSeparate) {
   EXPECT_EQ(manager->GetNumGiftSendRequestsAllowed(), 0);
   EXPECT_EQ(manager->GetNumGiftSendRequestsAllowed(12), INT_MAX);
   EXPECT_EQ(manager->GetNumGiftAcceptRequestsAllowed(), INT_MAX);
+}
+
+// The manager's answers are the records' own, so that figures out of range from the server stay
+// between none and unlimited on the account and on an item alike.
+TEST_F(AppRequestManagerTest, AllowancesFromFiguresOutOfRangeStayBetweenNoneAndUnlimited) {
+  struct Case {
+    int maxLimit, used, expectedAllowance;
+  };
+  for (const auto& c : std::vector<Case>{{0, -5, INT_MAX}, {INT_MIN, 3, 0}, {INT_MIN, -3, 0}}) {
+    auto message = New<AppRequestUserInfoMessage>();
+    message->giftSendInfo = Group(c.maxLimit, c.used, {{7, Info(c.maxLimit, c.used)}});
+    Install(message);
+    EXPECT_EQ(manager->GetNumGiftSendRequestsAllowed(), c.expectedAllowance) << c.maxLimit;
+    EXPECT_EQ(manager->GetNumGiftSendRequestsAllowed(7), c.expectedAllowance) << c.maxLimit;
+  }
 }
 
 TEST_F(AppRequestManagerTest, ServerUpdateReplacesLocalCounts) {

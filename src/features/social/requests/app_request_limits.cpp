@@ -64,6 +64,11 @@ int AppRequestModel::GetCurrentAmount(int itemId) const {
   return item ? item->CurrentAmount() : 0;
 }
 
+int AppRequestModel::Allowance(int itemId) const {
+  const auto* item = _itemLimitAndHistory.Find(itemId);
+  return item ? item->Allowance() : AppRequestLimit::kUnlimited;
+}
+
 void AppRequestModel::AddCurrentAmount(int amount, int itemId) {
   // Summed in 64 bits, so that a count near an unlimited maximum can't wrap.
   const auto add = [amount](AppRequestLimitAndHistory& record) {

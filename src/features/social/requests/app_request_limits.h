@@ -69,6 +69,10 @@ class AppRequestModel final {
   int GetCurrentAmount() const { return _accountLimitAndHistory.CurrentAmount(); }
   int GetMaxLimit(int itemId) const;
   int GetCurrentAmount(int itemId) const;
+  /// How many more the account allows; never negative, never more than unlimited.
+  int Allowance() const { return _accountLimitAndHistory.Allowance(); }
+  /// How many more the item's own limit allows; an item without one is unlimited.
+  int Allowance(int itemId) const;
 
   /// Counts on the account and, when the item has a limit of its own, on the item.
   void AddCurrentAmount(int amount, int itemId);

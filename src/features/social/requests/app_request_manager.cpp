@@ -9,14 +9,6 @@
 namespace Tarnix::Social {
 namespace {
 
-int AccountAllowance(const AppRequestModel& model) {
-  return std::max(0, model.GetMaxLimit() - model.GetCurrentAmount());
-}
-
-int ItemAllowance(const AppRequestModel& model, int itemId) {
-  return std::max(0, model.GetMaxLimit(itemId) - model.GetCurrentAmount(itemId));
-}
-
 Static<Ref<IAppRequestManager>> installedManager;
 Static<Ref<IAppRequestManager>> defaultManager;
 
@@ -28,28 +20,28 @@ void RecordBatch(IAppRequestManager& manager, const std::vector<int>& itemIds,
 }  // namespace
 
 int AppRequestManager::GetNumAskForHelpAcceptRequestsAllowed() const {
-  return AccountAllowance(_askforHelpAcceptModel);
+  return _askforHelpAcceptModel.Allowance();
 }
 int AppRequestManager::GetNumAskForHelpAcceptRequestsAllowed(int itemId) const {
-  return ItemAllowance(_askforHelpAcceptModel, itemId);
+  return _askforHelpAcceptModel.Allowance(itemId);
 }
 int AppRequestManager::GetNumAskForHelpSendRequestsAllowed() const {
-  return AccountAllowance(_askforHelpSendModel);
+  return _askforHelpSendModel.Allowance();
 }
 int AppRequestManager::GetNumAskForHelpSendRequestsAllowed(int itemId) const {
-  return ItemAllowance(_askforHelpSendModel, itemId);
+  return _askforHelpSendModel.Allowance(itemId);
 }
 int AppRequestManager::GetNumGiftAcceptRequestsAllowed() const {
-  return AccountAllowance(_giftAcceptModel);
+  return _giftAcceptModel.Allowance();
 }
 int AppRequestManager::GetNumGiftAcceptRequestsAllowed(int itemId) const {
-  return ItemAllowance(_giftAcceptModel, itemId);
+  return _giftAcceptModel.Allowance(itemId);
 }
 int AppRequestManager::GetNumGiftSendRequestsAllowed() const {
-  return AccountAllowance(_giftSendModel);
+  return _giftSendModel.Allowance();
 }
 int AppRequestManager::GetNumGiftSendRequestsAllowed(int itemId) const {
-  return ItemAllowance(_giftSendModel, itemId);
+  return _giftSendModel.Allowance(itemId);
 }
 
 void AppRequestManager::OnAskForHelpSent(int itemId, int numRequests) {
