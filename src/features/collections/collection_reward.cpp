@@ -1,5 +1,7 @@
 #include "features/collections/collection_reward.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
@@ -21,7 +23,8 @@ CollectionReward::CollectionReward(Ref<CollectionRewardMessage> message)
   }
   const auto catalogue = PowerUps::PowerUpManager::Instance()->GetPowerUpList();
   std::vector<Ref<PowerUpQuantityMessage>> chosen;
-  for (int powerUpNum = 0; powerUpNum < _message->rewardedPowerUpAmount; ++powerUpNum) {
+  const int draws = std::min(_message->rewardedPowerUpAmount, kMostRewardedPowerUps);
+  for (int powerUpNum = 0; powerUpNum < draws; ++powerUpNum) {
     const auto powerUp = Core::ListExtensions::Random(catalogue, ComputeHash(powerUpNum));
     if (!powerUp) break;
     _rewards.push_back(New<Rewards::PowerUpReward>(powerUp->PowerUpId(), 1));

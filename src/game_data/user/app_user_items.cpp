@@ -1,5 +1,9 @@
 #include "game_data/user/app_user_items.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "base/ordered_map.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
 
@@ -62,7 +66,9 @@ bool AppUserItemManager::Unstore(int itemId, int unstoredAmount) {
 
 bool AppUserItemManager::Store(int itemId, int storedAmount) {
   if (storedAmount < 0) return false;
-  _userItemList->SetItemCount(itemId, GetItemCount(itemId) + storedAmount);
+  // Both figures may be the server's: the count stops at the most an int holds.
+  const int64_t count = int64_t{GetItemCount(itemId)} + storedAmount;
+  _userItemList->SetItemCount(itemId, static_cast<int>(std::min<int64_t>(count, INT_MAX)));
   return true;
 }
 

@@ -148,6 +148,11 @@ TEST_F(CollectionRewardTest, PowerUpsAreDrawnFromSeedsTheServerCanRepeat) {
   EXPECT_EQ(coins.Rewards().size(), 1u);
   EXPECT_TRUE(coins.MakeRewardMessage()->rewardedPowerUpQuantities.empty());
 
+  // A number of power-ups as far as an int goes draws the most that one reward draws.
+  const CollectionReward many(MessageYaml::Parse<CollectionRewardMessage>(
+      "{roomId: 12, rewardedPowerUpAmount: 2147483647}"));
+  EXPECT_EQ(many.Rewards().size(), size_t{CollectionReward::kMostRewardedPowerUps});
+
   DailyBonusCollectionRewardMap daily;
   daily.HandleDataUpdated(MessageYaml::Parse<CollectionRewardListMessage>(
       "[{roomId: 2, rewardSequenceNumber: 1}, {roomId: 2, rewardSequenceNumber: 2}]"));

@@ -1,3 +1,6 @@
+#include <limits>
+
+#include "features/economy/rewards/app_rewards.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game_data/currency/currency_manager.h"
@@ -112,6 +115,24 @@ TEST_F(PowerUpCatalogueTest, OnlyKnownPowerUpsAreCollectedAndOnlyOwnedOnesFired)
   EXPECT_EQ(manager->GetUserPowerUpAmount(id), held);
   EXPECT_EQ(held->amount, 1);
   EXPECT_EQ(manager->GetTotalUserPowerUpAmount(), total + 1);
+}
+
+// A reward's quantity is the server's: as many as an int holds is one grant, at once, and the stock
+// stops at the most an int holds rather than wrapping below none.
+TEST_F(PowerUpCatalogueTest, ARewardOfAnyQuantityIsGrantedAtOnceAndTheStockStopsAtTheMost) {
+  StartClient();
+  const Ref<PowerUpManager> manager = PowerUpManager::Instance();
+  const int id = manager->GetPowerUpList().front()->PowerUpId();
+  int notices = 0;
+  const Subscription heard =
+      PowerUpManager::PowerUpInventoryChanged().Subscribe(Closure([&] { ++notices; }));
+  const int before = manager->GetUserPowerUpAmount(id)->amount;
+  New<Rewards::PowerUpReward>(id, 3)->Apply();
+  EXPECT_EQ(manager->GetUserPowerUpAmount(id)->amount, before + 3);
+  New<Rewards::PowerUpReward>(id, std::numeric_limits<int>::max())->Apply();
+  EXPECT_EQ(manager->GetUserPowerUpAmount(id)->amount, std::numeric_limits<int>::max());
+  New<Rewards::PowerUpReward>(id, 0)->Apply();
+  EXPECT_EQ(notices, 2);
 }
 
 TEST_F(PowerUpCatalogueTest, PackagesNeedOnePriceAndAreRefusedFirstForWhatThePlayerLacks) {

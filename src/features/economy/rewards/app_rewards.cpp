@@ -56,8 +56,10 @@ void CollectibleReward::Apply() {
 
 void PowerUpReward::Apply() {
   const auto manager = Game::PowerUps::PowerUpManager::Instance();
+  // Each entry's units in one grant: a quantity is the server's, and one at a time would take as
+  // many steps as it says.
   for (const auto& powerUp : _powerUps) {
-    for (int i = 0; i < powerUp.Quantity(); ++i) manager->CollectPowerUp(powerUp.PowerUpId(), 1);
+    if (powerUp.Quantity() > 0) manager->CollectPowerUp(powerUp.PowerUpId(), powerUp.Quantity());
   }
 }
 
