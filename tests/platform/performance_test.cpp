@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "client/context/user_info.h"
@@ -221,6 +222,20 @@ TEST_F(PerformanceTest, TheTierMovesOnlyAcrossAnotherThreshold) {
                                   {31, LOW}}) {
     for (int i = 0; i < 5; ++i) handler.UpdateOnTrackPerformance(rate);
     EXPECT_EQ(handler.CurrentTier(), tier) << rate;
+  }
+}
+
+// The server's target may be anything an int holds; the handler's thresholds stay whole numbers
+// on every tier, and none is above the most an int holds.
+TEST_F(PerformanceTest, TheServersTargetOfAnyIntGivesThresholdsOfEveryTier) {
+  for (const auto [target, ultra] : {std::pair{INT_MAX, INT_MAX}, {0, 60}, {-5, 60}, {30, 30}}) {
+    EditSharedConstants().targetFrameRate = target;
+    AnnounceSharedConstants();
+    PerformanceHandlerFactory::SetHandler(nullptr);
+    const auto handler = PerformanceHandlerFactory::GetInstance();
+    EXPECT_EQ(handler->GetThreshold(ULTRA), ultra) << target;
+    for (int i = 0; i < 5; ++i) handler->UpdateOnTrackPerformance(59);
+    EXPECT_EQ(handler->CurrentTier(), target == INT_MAX ? DEGENERATE : ULTRA) << target;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/quest_progress_dictionary.h"
@@ -222,9 +223,10 @@ bool QuestTask::IsCrossPromoQuestTask() const {
 
 int QuestTask::SkipCost() const {
   if (!_taskMessage || _taskMessage->skipCost < 1 || IsComplete()) return 0;
-  const int progress = static_cast<int>(GetProgress());
-  const int target = static_cast<int>(GetTarget());
-  const int remaining = target - progress;
+  // Progress and target are the server's: far apart, their difference is taken wide.
+  const int progress = TruncateToInt(GetProgress());
+  const int target = TruncateToInt(GetTarget());
+  const int64_t remaining = int64_t{target} - progress;
   const double skipCost = _taskMessage->skipCost;
   double cost;
   if (_taskMessage->delta >= 1) {
@@ -233,7 +235,7 @@ int QuestTask::SkipCost() const {
     // A target of 0 is complete, and never gets here; guard the division all the same.
     cost = target > 0 ? static_cast<double>(remaining) / target * skipCost : 0;
   }
-  return static_cast<int>(std::ceil(cost));
+  return CeilToInt(cost);
 }
 
 bool QuestTask::CanSkip() {

@@ -1,5 +1,6 @@
 #include "features/quests/shared_quest_tasks.h"
 
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
@@ -172,7 +173,7 @@ bool HaveItemQuestTask::UpdateProgress() {
       if (wanted) count += held;
     }
   }
-  if (count == static_cast<int>(GetProgress())) return false;
+  if (count == TruncateToInt(GetProgress())) return false;
   SetProgress(count);
   return true;
 }
@@ -255,7 +256,7 @@ OwnExpansionQuestTask::OwnExpansionQuestTask(Ref<QuestTaskMessage> message,
 
 bool OwnExpansionQuestTask::UpdateProgress() {
   const auto count = Core::DormantGameLocator::Get()->ExpansionCount();
-  if (!count || *count == static_cast<int>(GetProgress())) return false;
+  if (!count || *count == TruncateToInt(GetProgress())) return false;
   SetProgress(*count);
   return true;
 }

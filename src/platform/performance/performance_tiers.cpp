@@ -82,9 +82,11 @@ bool PerformanceFuzzyHandler::ShouldNotifyListener() const {
 
 Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {
   if (!*sharedHandler) {
+    // Chosen as an int on both sides: a float between them would carry a target near the top of
+    // the int range past it on the way back.
     const int target = Core::DeviceConstants::Instance()->TargetFrameRate();
-    SetHandler(
-        New<PerformanceFuzzyHandler>(target > 0 ? target : PerformanceFuzzyHandler::kBaseFps));
+    constexpr int kBaseTarget = static_cast<int>(PerformanceFuzzyHandler::kBaseFps);
+    SetHandler(New<PerformanceFuzzyHandler>(target > 0 ? target : kBaseTarget));
   }
   return *sharedHandler;
 }

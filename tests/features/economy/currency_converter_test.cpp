@@ -79,6 +79,10 @@ TEST_F(CurrencyConverterTest, ACurvedSpeedUpFollowsTheServersPoints) {
   EXPECT_EQ(converter->ProratedFertilizeCost(0, 999, 2100, 1), 0);
   UseCurve({});
   EXPECT_EQ(converter->ProratedFertilizeCost(3600, 999, 2100, 1), 0);
+  // From the far point at the end of time to one just before it, the slope is steep enough to
+  // carry a time long before both past what an int holds: the most there is, as the linear price.
+  UseCurve({{std::numeric_limits<int>::max() - 1, 2}});
+  EXPECT_EQ(converter->ProratedFertilizeCost(3600, 999, 0, 1), std::numeric_limits<int>::max());
 }
 
 TEST_F(CurrencyConverterTest, AMissingAmountIsPricedInWholeGemsAtThePlayersLevel) {

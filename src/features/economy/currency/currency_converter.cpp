@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "game_data/currency/currency_amount.h"
@@ -43,10 +44,7 @@ int CurrencyConverter::ProratedFertilizeCost(int maturity, int baseFertilizeCost
   const float price = (static_cast<float>(secondsToMaturity) / interval) *
                       (static_cast<float>(baseFertilizeCost) / steps);
   // A price beyond what an int holds is the most an int holds, not whatever the cast makes of it.
-  const float rounded = std::ceil(price);
-  if (rounded <= 0) return 0;
-  if (!(rounded < 2147483648.0f)) return std::numeric_limits<int>::max();
-  return static_cast<int>(rounded);
+  return std::max(0, CeilToInt(price));
 }
 
 int CurrencyConverter::CurvedProratedFertilizeCost(int timeRemaining) {
@@ -74,7 +72,9 @@ int CurrencyConverter::CurvedProratedFertilizeCost(int timeRemaining) {
   }
   // Beyond the curve's last point.
   if (result == kUnset) result = previousCost;
-  return std::max(0, static_cast<int>(std::floor(result)));
+  // The curve's points are the server's: a slope between two far apart can take the price past
+  // what an int holds, where it stays.
+  return std::max(0, FloorToInt(result));
 }
 
 int64_t CurrencyConverter::GetFavorExchangeForCurrencyAtLevel(int64_t amountNeeded, int currencyId,
@@ -85,7 +85,8 @@ int64_t CurrencyConverter::GetFavorExchangeForCurrencyAtLevel(int64_t amountNeed
   if (rate == 0) return 0;
   double favor = std::ceil(static_cast<double>(amountNeeded) / rate);
   if (ceilToBase >= 2) favor = ceilToBase * std::ceil(favor / ceilToBase);
-  return static_cast<int64_t>(favor);
+  // A rate from the server that is no number prices nothing; one too small prices the most.
+  return TruncateToInt64(favor);
 }
 
 bool CurrencyConverter::ExchangeCurrency(int64_t amountNeeded, int currencyId, int level,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
@@ -156,7 +157,7 @@ double UserTaskChainProgress::GetProgress() const {
 
 void UserTaskChainProgress::SetProgress(double progress) {
   if (const auto current = GetCurrentUserTaskProgress()) {
-    current->SetProgress(static_cast<int>(std::trunc(progress)));
+    current->SetProgress(TruncateToInt(progress));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -157,7 +158,7 @@ int WorldEventManager::GetFavorCostToBuyResourceNeededToNextThreshold() const {
       if (segment <= 0) return segmentPrice;
       const float price = static_cast<float>(threshold - count) * static_cast<float>(segmentPrice) /
                           static_cast<float>(segment);
-      return static_cast<int>(std::ceil(price));
+      return CeilToInt(price);
     }
     previous = threshold;
   }

@@ -1,6 +1,7 @@
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
@@ -310,7 +311,7 @@ void BundlePackViewController::OnBuyButtonTapped() {
                  Bind(this, &BundlePackViewController::HandlePurchaseError),
                  Bind(this, &BundlePackViewController::HandlePurchaseCancelled));
   QzLog::QzLogIAPTracker::TrackFavorPurchase(kViewNameForTracking, product->ProductId(), {},
-                                             static_cast<int>(product->NumericPrice()), {},
+                                             TruncateToInt(product->NumericPrice()), {},
                                              std::nullopt, 0, "BuyClicked");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
@@ -96,7 +97,7 @@ int CurrencyPackage::Discount() const {
   const int before = PriceBeforeDiscount();
   if (price == before || before == 0) return 0;
   const float share = static_cast<float>(price) / static_cast<float>(before);
-  return static_cast<int>(std::nearbyint((1 - share) * 100));
+  return RoundToInt((1 - share) * 100);
 }
 
 int CurrencyPackage::RewardAmount() const {

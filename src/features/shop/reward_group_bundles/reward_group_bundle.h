@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers.h"
 #include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "features/shop/items/store_packages.h"
@@ -96,7 +97,7 @@ class RewardGroupBundleShopItem final : public CurrencyShop::StorePackage {
   }
   CurrencyShop::StoreProductBannerType BannerType() const override { return _bundle->BannerType(); }
   /// Whole units of the price: the order in which the shops list bundles.
-  int DisplayPriority() const { return static_cast<int>(Product().NumericPrice()); }
+  int DisplayPriority() const { return TruncateToInt(Product().NumericPrice()); }
 
   void Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
                 CurrencyShop::PurchaseErrorCallback errorCallback,

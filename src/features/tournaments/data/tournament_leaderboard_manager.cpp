@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
@@ -106,7 +107,7 @@ int TournamentRankGuessScheduleManager::GetValueForKey(int key) const {
   if (lower.first == upper.first) return std::max(lower.second, 1);
   float t = static_cast<float>(key - lower.first) / static_cast<float>(upper.first - lower.first);
   t = std::clamp(t, 0.0f, 1.0f);
-  return static_cast<int>(lower.second + (upper.second - lower.second) * t);
+  return TruncateToInt(lower.second + static_cast<float>(int64_t{upper.second} - lower.second) * t);
 }
 
 std::vector<Ref<TournamentLeaderboardMessage>> TournamentLeaderboardManager::Boards() const {

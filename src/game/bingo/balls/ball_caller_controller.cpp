@@ -1,8 +1,10 @@
 #include "game/bingo/balls/ball_caller_controller.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/round_events.h"
@@ -44,7 +46,8 @@ int BallCallerController::ReleasesDueAt(float time) const {
   if (_secondsPerRelease <= 0) return 0;
   float elapsed = std::max(time - _startTime, 0.0f);
   if (!_callingFiniteNumberOfBalls) elapsed = std::min(elapsed, _estimatedGameEndTime);
-  return static_cast<int>(std::floor(elapsed / _secondsPerRelease)) + 1;
+  // The pace is the server's: one too small for the time gone calls the most there are.
+  return std::min(FloorToInt(elapsed / _secondsPerRelease), INT_MAX - 1) + 1;
 }
 
 bool BallCallerController::ReleaseBatch() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "engine/runtime/time.h"
 #include "game/bingo/clock/simulated_time.h"
@@ -51,7 +52,7 @@ void BallCallerSoundController::HandleBallsCalled(BallList& balls, int) {
 
 int BallCallerSoundController::IndexAt(float time) const {
   if (_secondsBetweenConsecutiveCalls <= 0) return 0;
-  return static_cast<int>(std::floor((time - _startTime) / _secondsBetweenConsecutiveCalls));
+  return FloorToInt((time - _startTime) / _secondsBetweenConsecutiveCalls);
 }
 
 void BallCallerSoundController::UpdateTime(float time) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/math/math_utils.h"
 #include "game/bingo/cards/card_collection.h"
@@ -88,9 +89,10 @@ int64_t EnergyBetPayoutDataSourceBase::GetEnergyBetPayoutAmount(int key, int ene
                                                                 bool ignoreLocked) const {
   const auto payout = ignoreLocked ? _room->GetEnergyBetPayoutForKey(key)
                                    : _room->GetEnergyBetPayoutForKey(key, OpenAt(energyBetPerCard));
-  // In single precision, as the server repeats it.
+  // In single precision, as the server repeats it. A multiplier that the server spoiled makes no
+  // number, which pays nothing, or one past any balance, which pays the most a balance holds.
   const float amount = payout->BetPayoutMultiplier() * static_cast<float>(energyBetPerCard);
-  return static_cast<int64_t>(std::trunc(amount));
+  return TruncateToInt64(amount);
 }
 
 int EnergyBetPayoutDataSourceBase::GetGameRewardMultiplier(int energyBetPerCard) const {
@@ -120,7 +122,7 @@ int64_t EnergyBetWinPatternsPerCardPayoutDataSource::GetTotalEnergyBetPayoutAmou
   for (const int patterns : cardCollection.GetBingosPerCard()) {
     sum += static_cast<float>(GetEnergyBetPayoutAmount(patterns, energyBetPerCard, false));
   }
-  return static_cast<int64_t>(std::trunc(sum));
+  return TruncateToInt64(sum);
 }
 
 OrderedMap<int, int> EnergyBetWinPatternsPerCardPayoutDataSource::GetEnergyBetPayoutCounts(
@@ -187,11 +189,7 @@ int EnergyBetPayTableDataSource::GetEnergyBetPerCardStartingValue() const {
   const int64_t tickets =
       currencies->GetUserCurrency(AppConstants::Instance()->TicketsCurrencyId())->Amount();
   // A balance too large for a bet is held at the largest one, which the maximum then cuts.
-  const float share = std::floor(static_cast<float>(tickets) / static_cast<float>(cardsNeeded));
-  constexpr float kLargestBet = static_cast<float>(std::numeric_limits<int>::max());
-  const int perCard = share >= kLargestBet    ? std::numeric_limits<int>::max()
-                      : share <= -kLargestBet ? -std::numeric_limits<int>::max()
-                                              : static_cast<int>(share);
+  const int perCard = FloorToInt(static_cast<float>(tickets) / static_cast<float>(cardsNeeded));
   const int bet = Core::MathUtils::FloorToValidIncrement(perCard, step, minimum);
   if (bet < minimum) return defaultBet;
   return std::clamp(bet, minimum, std::max(minimum, maximum));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/numbers.h"
 #include "core/collections/list_extensions.h"
 #include "engine/runtime/random.h"
 #include "game/bingo/balls/ball_train_model.h"
@@ -52,7 +53,7 @@ int BingoPowerUpBehaviour::GetNumberOfAffectedCards(
   if (_powerUpBehaviour->CardCount() > 0) return _powerUpBehaviour->CardCount();
   const float share = _powerUpBehaviour->CardMultiplier();
   const float multiplier = share > std::numeric_limits<float>::denorm_min() ? share : 1.0f;
-  return static_cast<int>(std::ceil(multiplier * static_cast<float>(cardCollection.CardCount())));
+  return CeilToInt(multiplier * static_cast<float>(cardCollection.CardCount()));
 }
 
 std::vector<int> BingoPowerUpBehaviour::GetAffectedCardIndices(

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
@@ -76,7 +77,7 @@ std::string PowerUpPackage::PriceCurrencyName() const {
 int PowerUpPackage::Discount() const {
   if (PriceBeforeDiscount() == 0) return 0;
   const float share = static_cast<float>(Price()) / static_cast<float>(PriceBeforeDiscount());
-  return static_cast<int>(std::nearbyint((1 - share) * 100));
+  return RoundToInt((1 - share) * 100);
 }
 
 int PowerUpPackage::RewardAmount() const {

@@ -190,7 +190,7 @@ bool RoomMasteryQuestTask::UpdateProgress() {
     const int total =
         RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager()->GetTotalProgress(
             room->RoomId());
-    if (total != static_cast<int>(GetProgress())) {
+    if (total != TruncateToInt(GetProgress())) {
       SetProgress(total);
       return true;
     }

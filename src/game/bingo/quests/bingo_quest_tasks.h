@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/numbers.h"
 #include "features/quests/bingo_quest_matchers.h"
 #include "features/quests/quest_task.h"
 #include "game/bingo/quests/app_quest_task_type.h"
@@ -75,7 +76,8 @@ class LifetimeSumQuestTask : public QuestTaskBase<T> {
   using QuestTaskBase<T>::QuestTaskBase;
   bool UpdateProgress() override {
     const int sum = LifetimeSum();
-    if (sum == static_cast<int>(this->GetProgress())) return false;
+    // The progress is the server's, and may be no number or past what an int holds.
+    if (sum == TruncateToInt(this->GetProgress())) return false;
     this->SetProgress(sum);
     return true;
   }

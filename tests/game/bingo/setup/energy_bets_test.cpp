@@ -1,5 +1,7 @@
 #include "server/features/energy_bets.h"
 
+#include <limits>
+
 #include "client/api/request_builder.h"
 #include "client/models/app_strings.h"
 #include "features/economy/currency/user_currency_manager.h"
@@ -125,6 +127,23 @@ TEST_F(EnergyBetsTest, AnAmountIsTheMultiplierTimesTheBetCutToAWholeTicket) {
   const auto payouts = EnergyBetDataSourceFactory::MakeEnergyBetPayoutDataSource(Room());
   EXPECT_EQ(payouts->GetEnergyBetPayoutAmount(1, 3, false), 4);
   EXPECT_EQ(payouts->GetEnergyBetPayoutAmount(1, 1000, false), 1500);
+}
+
+// A multiplier that a spoiled answer leaves as no number pays nothing, and one past every balance
+// pays the most a balance holds, on the pay table's rows as in the round's total.
+TEST_F(EnergyBetsTest, AMultiplierOfNoNumberPaysNothingAndOneOfInfinityTheMostABalanceHolds) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  SetTiers(
+      {{1, std::numeric_limits<float>::quiet_NaN(), 0}, {2, kInfinity, 0}, {3, -kInfinity, 0}});
+  StartClient();
+  const auto payouts = EnergyBetDataSourceFactory::MakeEnergyBetPayoutDataSource(Room());
+  EXPECT_EQ(payouts->GetEnergyBetPayoutAmount(1, 10, false), 0);
+  EXPECT_EQ(payouts->GetEnergyBetPayoutAmount(2, 10, false), kMost);
+  EXPECT_EQ(payouts->GetEnergyBetPayoutAmount(3, 10, false), std::numeric_limits<int64_t>::min());
+  const auto table = EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(Room(), 0, false);
+  EXPECT_EQ(table->GetPayoutAmountText(0, 10), "0");
+  EXPECT_EQ(table->GetPayoutAmountText(1, 10), Format("{0:n0}", kMost));
 }
 
 TEST_F(EnergyBetsTest, BingoedCardsRowsAreTitledByTheRangeTheyCover) {
