@@ -211,9 +211,29 @@ TEST(Lists, SortKeepsTheOrderOfEqualKeys) {
 
 TEST(TextOrder, FoldsCaseAndPutsLowerFirstOnlyInATie) {
   const std::tuple<std::string_view, std::string_view, int> cases[] = {
-      {"coins", "Gems", -1},     {"Gems", "coins", 1}, {"gems", "Gems", -1},
-      {"Gems", "gems", 1},       {"gems", "gems", 0},  {"gem", "Gems", -1},
-      {"10 Gems", "5 gems", -1}, {"Keys", "key", 1},   {"", "a", -1},
+      {"coins", "Gems", -1},
+      {"Gems", "coins", 1},
+      {"gems", "Gems", -1},
+      {"Gems", "gems", 1},
+      {"gems", "gems", 0},
+      {"gem", "Gems", -1},
+      {"10 Gems", "5 gems", -1},
+      {"Keys", "key", 1},
+      {"", "a", -1},
+      // Accented letters sort with their base letters, after them only in a tie, and before a
+      // capital of the same letters; punctuation and digits come before every letter.
+      {"Émile", "Fay", -1},
+      {"Ella", "Émile", -1},
+      {"zoë", "Zoe", 1},
+      {"Zoë", "zoë", 1},
+      {"Łucja", "Lucy", -1},
+      {"Straße", "Strasse", 1},
+      {"Ærø", "Aero", 1},
+      {"Ærø", "Aeru", -1},
+      {"Ödön", "Oz", -1},
+      {"-x", "0", -1},
+      {"9", "a", -1},
+      {"z", "Ω", -1},
   };
   for (const auto& [a, b, sign] : cases) {
     const int result = CompareInCultureOrder(a, b);

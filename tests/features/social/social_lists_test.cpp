@@ -57,12 +57,16 @@ TEST(SocialListsTest, TheFriendUploadIsOneJsonObjectInFormEncoding) {
 }
 
 TEST(SocialListsTest, FriendsSortByNameWhateverTheCaseAndSmallLettersFirstWhenAlike) {
-  EXPECT_LT(CompareNamesInCultureOrder("Ada", "ben"), 0);
-  EXPECT_GT(CompareNamesInCultureOrder("Zoe", "ben"), 0);
-  EXPECT_LT(CompareNamesInCultureOrder("ada", "Ada"), 0);
-  EXPECT_LT(CompareNamesInCultureOrder("Al", "Alan"), 0);
-  EXPECT_EQ(CompareNamesInCultureOrder("Ada", "Ada"), 0);
-  EXPECT_TRUE(SocialCollectionViewModelFriends::OrderByName(Friend("1", "ada"), Friend("2", "Bo")));
+  const auto before = [](std::string a, std::string b) {
+    return SocialCollectionViewModelFriends::OrderByName(Friend("1", std::move(a)),
+                                                         Friend("2", std::move(b)));
+  };
+  EXPECT_TRUE(before("Ada", "ben"));
+  EXPECT_TRUE(before("ben", "Zoe"));
+  EXPECT_TRUE(before("ada", "Ada"));
+  EXPECT_TRUE(before("Al", "Alan"));
+  EXPECT_TRUE(before("Élodie", "Fay"));
+  EXPECT_FALSE(before("Ada", "Ada"));
 }
 
 /// A list view that only remembers how it was last asked to look.

@@ -1,8 +1,8 @@
 #include "features/social/lists/social_collection_view_models.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/text_order.h"
 #include "client/api/request_builder.h"
 #include "client/models/facebook_friends.h"
 #include "core/routines/coroutine_helper.h"
@@ -22,14 +22,6 @@ namespace {
 
 using ErrorCode = SocialCollectionViewModelErrorCode;
 using Profiles = std::vector<Ref<::Tarnix::IFBUserProfile>>;
-
-/// Where a byte sorts first: spaces and marks, then digits, then letters whatever their case.
-int PrimaryWeight(unsigned char c) {
-  if (std::isalpha(c)) return 0x300 + std::tolower(c);
-  if (std::isdigit(c)) return 0x200 + c;
-  if (c < 0x80) return 0x100 + c;
-  return 0x400 + c;  // the rest of UTF-8 by its bytes, after the Latin letters
-}
 
 bool IsReservedInForm(unsigned char c) {
   static constexpr std::string_view kReserved = "@&;:<=>?\"'/\\!#%+$,{}|^[]`";
@@ -56,23 +48,6 @@ void AppendJsonString(std::string& out, const std::string& text) {
 }
 
 }  // namespace
-
-int CompareNamesInCultureOrder(const std::string& a, const std::string& b) {
-  const size_t length = std::min(a.size(), b.size());
-  for (size_t i = 0; i < length; ++i) {
-    const int wa = PrimaryWeight(static_cast<unsigned char>(a[i]));
-    const int wb = PrimaryWeight(static_cast<unsigned char>(b[i]));
-    if (wa != wb) return wa < wb ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  // Alike but for case: the first difference decides, a small letter first.
-  for (size_t i = 0; i < length; ++i) {
-    const bool lowerA = std::islower(static_cast<unsigned char>(a[i])) != 0;
-    const bool lowerB = std::islower(static_cast<unsigned char>(b[i])) != 0;
-    if (lowerA != lowerB) return lowerA ? -1 : 1;
-  }
-  return 0;
-}
 
 std::string FormEncode(const std::string& text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -164,8 +139,8 @@ SocialCollectionViewModelFriends::SocialCollectionViewModelFriends(
 
 bool SocialCollectionViewModelFriends::OrderByName(const Ref<::Tarnix::IFBUserProfile>& a,
                                                    const Ref<::Tarnix::IFBUserProfile>& b) {
-  return CompareNamesInCultureOrder(a ? a->Fullname() : std::string(),
-                                    b ? b->Fullname() : std::string()) < 0;
+  return CompareInCultureOrder(a ? a->Fullname() : std::string(),
+                               b ? b->Fullname() : std::string()) < 0;
 }
 
 void SocialCollectionViewModelFriends::SendFriendsUpload(const Profiles& friends,

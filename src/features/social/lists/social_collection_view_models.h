@@ -54,10 +54,6 @@ class ISocialCollectionViewModel : public virtual Object {
   virtual void Dispose() = 0;
 };
 
-/// Culture order of two names: letters alike whatever their case come together, a small letter
-/// before its capital, digits before letters.
-int CompareNamesInCultureOrder(const std::string& a, const std::string& b);
-
 /// The form encoding of a text: its reserved characters and every byte outside 33 to 126 as a
 /// per cent sign and two lower-case hex digits, and a space as a plus sign.
 std::string FormEncode(const std::string& text);
