@@ -9,6 +9,7 @@
 #include "engine/runtime/random.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/screen/task_chain_token.h"
 #include "features/events/task_chains/task_chain_display_info.h"
 #include "features/events/task_chains/task_chain_manager.h"
@@ -199,6 +200,17 @@ TEST_F(TaskChainModelTest, WithoutDataTheChainIsNeitherStartedNorComplete) {
   EXPECT_EQ(manager->GrandPrizeIndex(), 0);
   Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 2}]})");
   EXPECT_EQ(manager->GrandPrizeIndex(), 0);
+}
+
+TEST_F(TaskChainModelTest, TheTraysIconShowsProgressUntilTheChainIsCompleteAndWithoutAManager) {
+  const auto icon = New<TaskChainHUDIconViewController>();
+  EXPECT_TRUE(icon->ShouldShowTaskProgress());
+  EXPECT_EQ(icon->TaskTarget(), 0);
+  // With no chain at all there is nothing completed to show.
+  TaskChainManagerLocator::SetManager(nullptr);
+  EXPECT_TRUE(icon->ShouldShowTaskProgress());
+  EXPECT_EQ(icon->TaskTarget(), 0);
+  TaskChainManagerLocator::SetManager(manager);
 }
 
 TEST_F(TaskChainModelTest, ARebuildWithoutARunningChainEventStartsNoTask) {

@@ -116,8 +116,9 @@ int64_t TaskChainHUDIconViewController::EventTimeRemaining() const {
 }
 
 bool TaskChainHUDIconViewController::ShouldShowTaskProgress() const {
+  // Without a manager there is no chain, and nothing completed: the null task's 0 of 0.
   const auto manager = TaskChainManagerLocator::GetManager();
-  return manager && !manager->IsComplete();
+  return !manager || !manager->IsComplete();
 }
 
 void TaskChainHUDIconViewController::HandleIconPressed() {
