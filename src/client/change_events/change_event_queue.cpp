@@ -78,6 +78,16 @@ std::string ChangeEventQueue::ToString() const {
                 VersionDescription(), names);
 }
 
+uint32_t ChangeEventQueue::KeptVersionOf(const Ref<IChangeEvent>& changeEvent) {
+  const auto header = changeEvent->GetChangeEventMessage();
+  return header ? header->version : 0;
+}
+
+std::string ChangeEventQueue::VersionsOf(const std::vector<Ref<IChangeEvent>>& events) {
+  if (events.empty()) return "none";
+  return Format("v{0}-v{1}", KeptVersionOf(events.front()), KeptVersionOf(events.back()));
+}
+
 std::vector<Ref<IChangeEvent>> ChangeEventMessageListExtensions::GetChangeEventList(
     const ChangeEventMessageList& list) {
   std::vector<Ref<IChangeEvent>> events;

@@ -47,6 +47,11 @@ class ChangeEventQueue {
   std::string VersionDescription() const;
   std::string ToString() const;
 
+  /// The version that a kept event carries; 0 when it has no header.
+  static uint32_t KeptVersionOf(const Ref<IChangeEvent>& changeEvent);
+  /// The first and the last of their versions, or "none".
+  static std::string VersionsOf(const std::vector<Ref<IChangeEvent>>& events);
+
  private:
   std::vector<Ref<IChangeEvent>> _queue;
   uint32_t _base = 0;

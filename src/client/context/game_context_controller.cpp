@@ -9,7 +9,6 @@
 #include "client/context/login_controller.h"
 #include "client/context/offline_cache_writer.h"
 #include "client/context/user_info.h"
-#include "client/i_change_event_controller.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/content/baked_asset.h"
@@ -19,7 +18,6 @@
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/performance/performance_tracker.h"
-#include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -34,6 +32,7 @@ constexpr char kBootstrapResource[] = "android_gamedata_bootstrap";
 struct Shared {
   QzEvent<const GameContextData&> updated;
   QzEvent<const GameContextData&> updatedFromServer;
+  Multicast<void()> aheadOfServer;
   Ref<IOfflineCacheWriter> offlineCacheWriter = New<DisabledOfflineCacheWriter>();
 };
 Static<Shared> shared;
@@ -91,6 +90,10 @@ QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdated() {
 
 QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdatedFromServer() {
   return shared->updatedFromServer;
+}
+
+Multicast<void()>& GameContextController::OnClientAheadOfServer() {
+  return shared->aheadOfServer;
 }
 
 void GameContextController::Init(bool useOfflineCache) {
@@ -260,18 +263,13 @@ bool GameContextController::HoldsStateTheServerLacks() const {
   // yet, and no event of theirs can have been queued since. Nor can an answer be older than what
   // the game holds when nothing is queued for the server: the version we kept is then only a
   // number, one that the server doesn't know.
-  if (!_playsOnItsOwnState) return false;
-  try {
-    return ChangeEventControllerLocator::Get()->HasPendingChangeEvents();
-  } catch (const InvalidOperationError&) {
-    return false;
-  }
+  return _playsOnItsOwnState && _unconfirmedChangeEvents.queued;
 }
 
 void GameContextController::LogInAgain(uint32_t localVersion) {
-  QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-      "CEAddedInBetweenAPICalls", {},
-      ChangeEventControllerLocator::Get()->ChangeEventQueueDescription());
+  OnClientAheadOfServer().RaiseEach([](const std::exception& error) {
+    Log::Exception(error, "a handler of a client ahead of its server");
+  });
   LeaveBreadcrumb(
       "GameContextController#UpdateGameContext - asyncLogin, client CE version ahead of server. "
       "LocalCEVersion: {0}, ServerCEVersion: {1}",
@@ -448,7 +446,7 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
     // what the player did next would build on that. The login takes the events first and brings
     // the models that show them.
     LeaveBreadcrumb("GC cache is behind the kept change events up to {0}",
-                    ChangeEventControllerLocator::Get()->NextChangeEventVersion() - 1);
+                    _unconfirmedChangeEvents.lastVersion);
     return false;
   }
 
@@ -494,17 +492,11 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
 
 bool GameContextController::KeptEventsRunPastTheModels() const {
   // The events are written before the models that show them, and the header, written last, names
-  // the last event that its models show.
-  try {
-    const Ref<IChangeEventController> events = ChangeEventControllerLocator::Get();
-    // Models of an account that the device may have left show what the login can't yet say is
-    // this account's.
-    if (events->WaitsToKnowItsAccount()) return true;
-    return events->HasPendingChangeEvents() &&
-           events->NextChangeEventVersion() - 1 > GetChangeEventVersion();
-  } catch (const InvalidOperationError&) {
-    return false;
-  }
+  // the last event that its models show. Models of an account that the device may have left show
+  // what the login can't yet say is this account's.
+  const UnconfirmedChangeEvents& events = _unconfirmedChangeEvents;
+  return events.waitForTheirAccount ||
+         (events.queued && events.lastVersion > GetChangeEventVersion());
 }
 
 bool GameContextController::NotifyObserversOfCache() {

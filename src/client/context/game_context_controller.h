@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/multicast.h"
 #include "base/subscription.h"
 #include "client/context/game_context_cache_component.h"
 #include "client/context/game_context_observer.h"
@@ -32,12 +33,25 @@ class IGameContextCacheHolder : public virtual Object {
 class IGameContextController : public IGameContextCacheHolder,
                                public IPropertyObservable<GameContextMessage> {};
 
-/// What the change-event controller needs besides.
+/// What the change-event controller holds that the server hasn't confirmed, as it last said.
+struct UnconfirmedChangeEvents {
+  /// Events wait to leave.
+  bool queued = false;
+  /// The version of the last event numbered; 0 before the first.
+  uint32_t lastVersion = 0;
+  /// The kept events wait for the login to name the account they go to.
+  bool waitForTheirAccount = false;
+};
+
+/// What the change-event controller tells the game context, which owns the change-event version:
+/// the versions that it numbers and confirms, and what it holds that the server hasn't confirmed.
+/// The game context never asks it.
 class IGameContextControllerInternal : public IGameContextController {
  public:
   /// Never lowers it.
   virtual void UpdateChangeEventVersion(uint32_t newChangeEventVersion,
                                         bool saveToOfflineCache) = 0;
+  virtual void UpdateUnconfirmedChangeEvents(const UnconfirmedChangeEvents& events) = 0;
 };
 
 /// The client's copy of the server's state: a header of versions, and a record for each registered
@@ -55,6 +69,9 @@ class GameContextController final : public Behaviour,
   static QzEvent<const GameContextData&>& OnGameContextUpdated();
   /// After a server's answer was stored, and before the models are told.
   static QzEvent<const GameContextData&>& OnGameContextUpdatedFromServer();
+  /// A login's answer is older than the state that the game plays on, which holds events that the
+  /// server lacks: the login goes again.
+  static Multicast<void()>& OnClientAheadOfServer();
 
   /// Starts following the server client. The models register first.
   void Init(bool useOfflineCache);
@@ -81,6 +98,9 @@ class GameContextController final : public Behaviour,
   /// An answer without a game context changes nothing, whatever else it holds.
   void UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped);
   void UpdateChangeEventVersion(uint32_t newChangeEventVersion, bool saveToOfflineCache) override;
+  void UpdateUnconfirmedChangeEvents(const UnconfirmedChangeEvents& events) override {
+    _unconfirmedChangeEvents = events;
+  }
   void NotifyObservers();
   void HandleOnAdvancedToGame();
   /// Pairs keys and values by position, and skips what holds no known message. Any thread may ask.
@@ -139,6 +159,7 @@ class GameContextController final : public Behaviour,
   bool DropCachedModel(const std::string& key, const Ref<IPropertyObserver<GameContextMessage>>&);
 
   Ref<GameContextMessage> _gameContext;
+  UnconfirmedChangeEvents _unconfirmedChangeEvents;
   /// The models hold a whole state: a full cache, the built-in data or a server's answer.
   bool _playsOnItsOwnState = false;
   OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "client/api/request_observer.h"
+#include "client/context/game_context_data.h"
+
+namespace Tarnix::Core {
+
+class ChangeEventAccounts;
+class ChangeEventDeviceCopy;
+class ChangeEventSender;
+struct ChangeEventStore;
+
+/// What the server's answers do to the change events: the answer to a batch confirms it or puts
+/// it back, the version that an answer names numbers the queue and drops what the server has, and
+/// a refusal is a sync error, after which numbering starts again at the server's.
+class ChangeEventAnswers {
+ public:
+  /// Above it, a server's version is refused: it leaves fewer than 2^24 numbers for the queue.
+  static constexpr uint32_t kLargestServerChangeEventVersion = UINT32_MAX - (1u << 24);
+
+  ChangeEventAnswers(ChangeEventStore& store, ChangeEventSender& sender,
+                     ChangeEventDeviceCopy& deviceCopy, ChangeEventAccounts& accounts)
+      : _store(store), _sender(sender), _deviceCopy(deviceCopy), _accounts(accounts) {}
+
+  /// The game context's version, from its kept models or an answer: the first one numbers the
+  /// queue.
+  void HearStartingVersion(const GameContextValue& value);
+  void HearGameContextFromServer(const GameContextData& gameContextData);
+  void HearLogin();
+  void HearSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void HearError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion,
+                                               bool keepWhatFollows = false);
+
+ private:
+  static bool RefusesServerVersion(uint32_t serverChangeEventVersion);
+  void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
+  /// Whether the success of the call that carried the batch leaves it unconfirmed.
+  bool LeavesTheBatchUnconfirmed(const ResponseMessage& response);
+
+  ChangeEventStore& _store;
+  ChangeEventSender& _sender;
+  ChangeEventDeviceCopy& _deviceCopy;
+  ChangeEventAccounts& _accounts;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,35 @@
+#include "client/change_events/change_event_debug_actions.h"
+
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_event_sender.h"
+#include "client/change_events/change_event_store.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+
+namespace Tarnix::Core {
+
+void ChangeEventDebugActions::ForceSyncError() {
+  _sender.AddChangeEvent(New<SkipQuestTaskChangeEventMessage>(-1, -1, -1));
+  SubmitChangeEvents();
+}
+
+void ChangeEventDebugActions::SubmitChangeEvents() {
+  if (!_store.changeEvents.IsEmpty()) ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>();
+}
+
+void ChangeEventDebugActions::ForceSDVUpdate() {
+  ITarnAPIExtensions::PerformRequest<DebugForceSDVUpdateMessage>();
+}
+
+void ChangeEventDebugActions::AddChangeEvents() {
+  _sender.AddChangeEvent(New<TapOnCellChangeEventMessage>(1));
+  const auto stats = New<DevicePerformanceStatsChangeEventMessage>();
+  stats->numberOfSamples = 5;
+  stats->averageFrameRate = 24;
+  stats->zoomLevel = 50;
+  _sender.AddChangeEvent(stats);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,219 @@
+#include "client/change_events/change_event_device_copy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+
+#include "base/lists.h"
+#include "base/log.h"
+#include "client/change_events/change_event_accounts.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/change_events/change_event_store.h"
+#include "client/context/game_context_controller.h"
+#include "engine/runtime/workers.h"
+#include "platform/device/device_utils.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/protobuf_cache.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using ChangeEventCache = ProtobufCache<ChangeEventMessageList>;
+
+/// Whether `copy` is a later state of the same events than `events`: it reaches further, and each
+/// version that both hold is the same event in both. A file cut short where an event ended, or one
+/// that a loss of power took back to an earlier write, is such an earlier state. A file written
+/// after a reset of the numbering, whose copy a kill left behind, holds other events under the same
+/// versions, and stands.
+bool IsEarlierStateOf(const std::vector<Ref<IChangeEvent>>& events,
+                      const std::vector<Ref<IChangeEvent>>& copy) {
+  if (events.empty() || copy.empty()) return false;
+  if (ChangeEventQueue::KeptVersionOf(copy.back()) <=
+      ChangeEventQueue::KeptVersionOf(events.back()))
+    return false;
+  std::map<uint32_t, Bytes> copied;
+  for (const Ref<IChangeEvent>& event : copy)
+    copied[ChangeEventQueue::KeptVersionOf(event)] = event->Serialize();
+  return std::ranges::all_of(events, [&](const Ref<IChangeEvent>& event) {
+    const auto same = copied.find(ChangeEventQueue::KeptVersionOf(event));
+    return same == copied.end() || same->second == event->Serialize();
+  });
+}
+
+}  // namespace
+
+std::vector<Ref<IChangeEvent>> TwiceKeptChangeEvents::ReadOne(const std::string& path) {
+  const Ref<ChangeEventMessageList> list = ChangeEventCache(path).ReadFromCache();
+  if (!list) return {};
+  return ChangeEventMessageListExtensions::GetChangeEventList(*list);
+}
+
+bool TwiceKeptChangeEvents::Exists(const std::string& path) {
+  return ChangeEventCache(path).CacheExists();
+}
+
+TwiceKeptChangeEvents::Read TwiceKeptChangeEvents::ReadBoth(const std::string& path,
+                                                            const std::string& copyPath) {
+  Read read{.fileWasThere = ChangeEventCache(path).CacheExists()};
+  read.events = ReadOne(path);
+  // The copy is written after the file and is gone whenever the file is cleared: it holds what
+  // the file held, or held one write before.
+  std::vector<Ref<IChangeEvent>> copy = ReadOne(copyPath);
+  if ((read.events.empty() && !copy.empty()) || IsEarlierStateOf(read.events, copy)) {
+    read.events = std::move(copy);
+    read.fromTheCopy = true;
+  }
+  return read;
+}
+
+bool TwiceKeptChangeEvents::WriteBoth(const std::string& path, const std::string& copyPath,
+                                      const std::vector<Ref<IChangeEvent>>& events) {
+  const auto list = New<ChangeEventMessageList>(events);
+  return ChangeEventCache(path).WriteToCache(list) && ChangeEventCache(copyPath).WriteToCache(list);
+}
+
+bool TwiceKeptChangeEvents::RemoveBoth(const std::string& path, const std::string& copyPath) {
+  // The copy first: a file without its copy is read as it stands.
+  return ChangeEventCache(copyPath).DeleteCache() && ChangeEventCache(path).DeleteCache();
+}
+
+/// Which writes of the queue's file are known to be on the device. Written on the main thread,
+/// flushed there or by the writer of files in order, whichever comes first.
+class DeviceFlushes {
+ public:
+  /// For a write just made; returns its number.
+  uint64_t Ask() { return ++_asked; }
+  /// Every write up to `write` is on the device.
+  void Done(uint64_t write) {
+    uint64_t done = _done.load();
+    while (done < write && !_done.compare_exchange_weak(done, write)) {
+    }
+  }
+  uint64_t Asked() const { return _asked; }
+  bool AllDone() const { return _done.load() >= _asked; }
+
+ private:
+  uint64_t _asked = 0;  // the main thread's alone
+  std::atomic<uint64_t> _done = 0;
+};
+
+ChangeEventDeviceCopy::ChangeEventDeviceCopy(ChangeEventStore& store, ChangeEventAccounts& accounts)
+    : _store(store), _accounts(accounts) {}
+
+ChangeEventDeviceCopy::~ChangeEventDeviceCopy() = default;
+
+void ChangeEventDeviceCopy::Start() {
+  const std::string folder = DeviceUtils::Instance()->PersistentDataPath();
+  _cachePath = folder + "/changeEvents.pb";
+  _cacheCopyPath = folder + "/changeEvents.copy.pb";
+  if (!_flushes) _flushes = std::make_shared<DeviceFlushes>();
+}
+
+void ChangeEventDeviceCopy::CacheChangeEvents() {
+  if (!_store.hasBeenInitialized) return;
+  _store.RaiseGameContextVersion(_store.changeEvents.LastChangeEventVersion(), false);
+  // The models kept on the device show what these events did, and their header names the last
+  // one's version: the events are kept first, so that a crash at any moment leaves the models no
+  // further on than their events. Models kept ahead would show a player what the server never
+  // hears of, and the next events would be numbered past the lost ones.
+  if (!_store.settings->disableCECache && !KeepUnconfirmedChangeEvents()) return;
+  GameContextController::SaveUserToOfflineCache();
+}
+
+bool ChangeEventDeviceCopy::KeepUnconfirmedChangeEvents() {
+  const bool leftTheirs = _accounts.LeaveTheirsBeforeKeeping();
+  if (_accounts.KeepsBesideTheirs()) return _accounts.KeepBesideTheirs();
+
+  // Events held for an account that the login hasn't named yet stay ahead of the rest.
+  std::vector<Ref<IChangeEvent>> unconfirmed = _accounts.Held();
+  std::ranges::copy(_store.Unconfirmed(), std::back_inserter(unconfirmed));
+  LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
+  // They still go to the server from memory, but a crash before then would lose them. A second
+  // copy, written after the first, stands in for a file that is damaged later. The copy is on the
+  // device once written; the file is kept through the game's end at once, and on the device once
+  // the writer of files in order has flushed it between the frames, or a send has: until then its
+  // copy stands in for it through a loss of power too.
+  const auto list = New<ChangeEventMessageList>(unconfirmed);
+  const bool kept = ChangeEventCache(_cachePath).WriteToCacheUnflushed(list) &&
+                    ChangeEventCache(_cacheCopyPath).WriteToCache(list);
+  if (kept) {
+    // Ahead of the models that the same save queues behind it.
+    Workers::RunInOrder([flushes = _flushes, path = _cachePath, write = _flushes->Ask()] {
+      if (ProtobufCacheFile::FlushToDevice(path)) flushes->Done(write);
+    });
+  } else {
+    Log::Warning("Could not keep {0} unsent change events in {1}; the models are kept as they were",
+                 Count(unconfirmed), _cachePath);
+  }
+  NoteWhetherKept(kept);
+  if (kept && leftTheirs) _accounts.ForgetWhatWasKeptBesideTheirs();
+  LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
+  return kept;
+}
+
+void ChangeEventDeviceCopy::NoteWhetherKept(bool kept) {
+  if (!kept && !std::exchange(_couldNotKeep, true))
+    ChangeEventController::OnCouldNotKeepChangeEvents()();
+  if (kept) _couldNotKeep = false;
+}
+
+bool ChangeEventDeviceCopy::WriteQueue(const std::vector<Ref<IChangeEvent>>& events) const {
+  return TwiceKeptChangeEvents::WriteBoth(_cachePath, _cacheCopyPath, events);
+}
+
+void ChangeEventDeviceCopy::WaitUntilKeptOnTheDevice() {
+  // Usually the writer has flushed them between the frames; the writer may be busy with a large
+  // save of the models, so a send that comes first flushes them itself rather than wait for it.
+  if (!_flushes || _flushes->AllDone()) return;
+  const uint64_t written = _flushes->Asked();
+  if (ProtobufCacheFile::FlushToDevice(_cachePath)) {
+    _flushes->Done(written);
+  } else {
+    Log::Warning("Could not flush the unsent change events in {0} to the device", _cachePath);
+  }
+}
+
+void ChangeEventDeviceCopy::RestoreCachedChangeEvents() {
+  TwiceKeptChangeEvents::Read kept = TwiceKeptChangeEvents::ReadBoth(_cachePath, _cacheCopyPath);
+  if (kept.fromTheCopy && kept.fileWasThere)
+    Log::Warning("The kept change events in {0} are damaged; their copy restores them", _cachePath);
+  std::vector<Ref<IChangeEvent>>& events = kept.events;
+  // An event that lost its header can't be numbered or checked by the server: it goes, the rest
+  // stay.
+  if (const size_t broken = std::erase_if(events, std::not_fn(ChangeEventQueue::CheckEvent)))
+    Log::Warning("Dropped {0} kept change events that had no header", broken);
+  if (_accounts.HoldWhatAStartFinds(events)) return;
+
+  // Otherwise the file stays until it is rewritten, so that a crash before then loses nothing.
+  if (events.empty() || _store.settings->disableCECache) RemoveKeptQueue();
+  if (events.empty()) return;
+
+  _store.ResetQueuesWithChangeEventVersion(events.front()->GetChangeEventMessage()->version);
+  for (const Ref<IChangeEvent>& event : events)
+    _store.changeEvents.AddChangeEventWithoutVersionChange(event);
+  const uint32_t lastVersion = _store.changeEvents.LastChangeEventVersion();
+  LeaveBreadcrumb(
+      "ChangeEventController#RestoreCachedChangeEvents loaded {0} events with last version: {1}",
+      Count(events), lastVersion);
+  _store.RaiseGameContextVersion(lastVersion, true);
+}
+
+bool ChangeEventDeviceCopy::RemoveKeptQueue() {
+  // The copy goes first, so that a crash in between leaves no copy that outlives its file and
+  // would bring back events that the server has.
+  const bool copyGone = ChangeEventCache(_cacheCopyPath).DeleteCache();
+  ChangeEventCache cache(_cachePath);
+  if (copyGone && !cache.CacheExists()) return true;
+  LeaveBreadcrumb("ChangeEventController#ClearChangeEventCache");
+  // A folder that refuses a removal refuses writes too (read-only): the next start sends what is
+  // left again. Those the server has it passes over by their versions; only events that a reset
+  // dropped could come back under versions that are free again, and the server checks each.
+  if (cache.DeleteCache() && copyGone) return true;
+  Log::Warning("Could not remove the change events in {0}; a later start sends them again",
+               _cachePath);
+  return false;
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/change_event.h"
+
+namespace Tarnix::Core {
+
+class ChangeEventAccounts;
+class DeviceFlushes;
+struct ChangeEventStore;
+
+/// Change events kept twice on the device: in a file and in its copy, written in that order and
+/// removed the other way round.
+namespace TwiceKeptChangeEvents {
+
+struct Read {
+  /// What the file holds, or the copy where the file is damaged or an earlier state of the same
+  /// events.
+  std::vector<Ref<IChangeEvent>> events;
+  bool fileWasThere = false;
+  bool fromTheCopy = false;
+};
+
+Read ReadBoth(const std::string& path, const std::string& copyPath);
+bool WriteBoth(const std::string& path, const std::string& copyPath,
+               const std::vector<Ref<IChangeEvent>>& events);
+/// False when either is still there.
+bool RemoveBoth(const std::string& path, const std::string& copyPath);
+/// What one file holds; none when it can't be read.
+std::vector<Ref<IChangeEvent>> ReadOne(const std::string& path);
+bool Exists(const std::string& path);
+
+}  // namespace TwiceKeptChangeEvents
+
+/// The device's copy of the unconfirmed change events: the queue's file and its copy, which a
+/// start reads back, and what must be on the device before any of them leaves.
+class ChangeEventDeviceCopy {
+ public:
+  ChangeEventDeviceCopy(ChangeEventStore& store, ChangeEventAccounts& accounts);
+  ~ChangeEventDeviceCopy();
+
+  /// In the device's data folder, which is known from the start on.
+  void Start();
+  const std::string& CachePath() const { return _cachePath; }
+  const std::string& CopyPath() const { return _cacheCopyPath; }
+
+  /// Writes the unconfirmed events, then the models that show them.
+  void CacheChangeEvents();
+  /// Whether the device now holds every unconfirmed event. It does from then on, whatever becomes
+  /// of the game; through a loss of power too, once the writer of files in order has flushed the
+  /// queue's file there, which the models written after it wait for.
+  bool KeepUnconfirmedChangeEvents();
+  /// Until the events kept so far are on the device, flushing them there if the writer hasn't:
+  /// none leaves for the server before, so that a server never has an event that a device which
+  /// lost its power could number again.
+  void WaitUntilKeptOnTheDevice();
+  void RestoreCachedChangeEvents();
+  /// False when the queue's file or its copy is still there.
+  bool RemoveKeptQueue();
+  /// Writes these in the place of the queue, file and copy; false when either refused.
+  bool WriteQueue(const std::vector<Ref<IChangeEvent>>& events) const;
+  /// Tells the player once each time the device stops keeping the events, not at every event.
+  void NoteWhetherKept(bool kept);
+  /// The last write of the unsent events failed.
+  bool CouldNotKeep() const { return _couldNotKeep; }
+
+ private:
+  ChangeEventStore& _store;
+  ChangeEventAccounts& _accounts;
+  std::string _cachePath;
+  std::string _cacheCopyPath;
+  std::shared_ptr<DeviceFlushes> _flushes;
+  bool _couldNotKeep = false;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,145 @@
+#include "client/change_events/change_event_sender.h"
+
+#include <algorithm>
+
+#include "base/lists.h"
+#include "client/api/request_builder.h"
+#include "client/change_events/change_event_accounts.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/change_events/change_event_device_copy.h"
+#include "client/change_events/change_event_factory.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/time.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/self_describing.h"
+
+namespace Tarnix::Core {
+namespace {
+
+/// A batch well inside the server's limit of 4 MB a request, and far beyond a day's play.
+constexpr size_t kMaxEventsPerBatch = 2000;
+constexpr size_t kMaxBytesPerBatch = 1 << 20;
+
+}  // namespace
+
+void ChangeEventSender::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
+  if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
+  changeEvent = ChangeEventFactory::MakeChangeEventWrapper(changeEvent);
+  const Ref<ChangeEventMessage> header = changeEvent->GetChangeEventMessage();
+  if (header->time == 0) header->time = TimeUtils::Now();
+
+  for (const auto& hook : std::vector(_preSubmitHooks)) {
+    if (hook)
+      changeEvent = hook->EditChangeEventBeforeSubmit(changeEvent, _store.NextChangeEventVersion());
+  }
+  if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
+
+  const uint32_t version = _store.NextChangeEventVersion();
+  _store.changeEvents.AddChangeEvent(changeEvent);
+  _store.RaiseGameContextVersion(version, false);
+  for (const auto& hook : std::vector(_postSubmitHooks)) {
+    if (hook) hook->HandleActionsAfterSubmit(version);
+  }
+  if (_store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
+    _deviceCopy.CacheChangeEvents();
+}
+
+void ChangeEventSender::AddConsequentChangeEvent(Ref<IChangeEvent> changeEvent) {
+  if (ChangeEventQueue::CheckEvent(changeEvent)) _consequences.push_back(std::move(changeEvent));
+}
+
+void ChangeEventSender::QueueConsequences() {
+  // An event queued meanwhile by one of them waits for the next round.
+  for (Ref<IChangeEvent>& changeEvent : std::exchange(_consequences, {}))
+    AddChangeEvent(std::move(changeEvent));
+}
+
+bool ChangeEventSender::ShouldFlushChangeEvents() const {
+  return !_store.changeEvents.IsEmpty() && _store.pendingChangeEvents.IsEmpty() &&
+         !_accounts.HoldsInThisRun();
+}
+
+void ChangeEventSender::RestartTimer() {
+  // The jitter keeps clients that started together from sending together.
+  const float reach = _store.settings->changeEventTimerIntervalWindowWidth / 2;
+  _lastFlushChangeEventsTime = std::max(0.0, Time::PreciseNow() + Random::Range(-reach, reach));
+}
+
+void ChangeEventSender::Update() {
+  if (!_store.hasBeenInitialized || _cantSendOnTimer) return;
+  if (Time::PreciseNow() - _lastFlushChangeEventsTime <= _store.settings->changeEventTimerInterval)
+    return;
+
+  RestartTimer();
+  if (ShouldFlushChangeEvents()) ChangeEventController::OnWillSendChangeEventsOnTimerInterval()();
+  FlushChangeEvents(false, true);
+}
+
+void ChangeEventSender::FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) {
+  QueueConsequences();
+  if (!ShouldFlushChangeEvents()) return;
+  RestartTimer();
+  if (_store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnFlush)
+    _deviceCopy.CacheChangeEvents();
+  if (!_store.hasLoggedIn) return;
+
+  // Like any blocking request, it takes the events when its turn comes.
+  RequestBuilder::WithMessage<ApplyChangesMessage>()
+      .WithIsSynchronous(synchronousFlush)
+      .WithUpdateTimeSkew(updateTimeSkew)
+      .Perform();
+}
+
+void ChangeEventSender::FlushChangeEventsOnPauseOrQuit() {
+  const bool cachesOnAdd =
+      _store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd;
+  LeaveBreadcrumb("ChangeEventController#FlushChangeEventsOnPauseOrQuit: {0}",
+                  cachesOnAdd ? "UpdateOnAdd" : "UpdateOnFlush");
+  QueueConsequences();
+  // Else the flush does it.
+  if (cachesOnAdd || !ShouldFlushChangeEvents()) _deviceCopy.CacheChangeEvents();
+  FlushChangeEvents(true, false);
+  // A game sent to the background may be ended with its device's next loss of power.
+  _deviceCopy.WaitUntilKeptOnTheDevice();
+}
+
+void ChangeEventSender::PiggybackChangeEventsOntoRequestMessage(
+    const Ref<IAPIRequest>& requestMessage) {
+  RestartTimer();
+  if (ChangeEventAccounts::MovesTheDevice(*requestMessage)) _accounts.KeepTheirAccount();
+  if (IAPIRequestExtensions::IsBlockingCall(*requestMessage)) QueueConsequences();
+  if (_accounts.HoldsInThisRun()) {
+    // Whichever account the device is on now, these aren't sure to be its own: none goes.
+    _accounts.HoldWhatIsQueued(ChangeEventAccounts::IsLogin(*requestMessage));
+    return;
+  }
+  // Until the server's version is known the events have no numbers it would take: they wait.
+  if (!_store.hasBeenInitialized || !ShouldFlushChangeEvents() ||
+      !IAPIRequestExtensions::IsBlockingCall(*requestMessage))
+    return;
+
+  ChangeEventController::OnWillSendChangeEvents()();
+  _deviceCopy.WaitUntilKeptOnTheDevice();
+  // The server refuses a body of more than a few megabytes: a long queue, of a player who was
+  // offline for days, goes in batches, each confirmed or put back on its own.
+  std::vector<Ref<SelfDescribingProtobufMessage>> batch =
+      _store.changeEvents.GetSelfDescribedMessageList();
+  size_t count = 0;
+  size_t bytes = 0;
+  for (; count < batch.size() && count < kMaxEventsPerBatch; ++count) {
+    const SelfDescribingProtobufMessage& entry = *batch[count];
+    bytes += entry.messageType.size() + (entry.messageData ? entry.messageData->size() : 0) + 16;
+    if (count > 0 && bytes > kMaxBytesPerBatch) break;
+  }
+  batch.resize(count);
+  _hasMoreToSend = count < _store.changeEvents.ToArray().size();
+  requestMessage->GetRequestMessage()->changeEvents = std::move(batch);
+  _store.pendingChangeEvents = _store.changeEvents.TakeFirst(count);
+  _store.carrier = requestMessage;
+  LeaveBreadcrumb("ChangeEventController#PiggybackChangeEvents {0}",
+                  Count(_store.pendingChangeEvents.ToArray()));
+}
+
+}  // namespace Tarnix::Core
