@@ -67,6 +67,10 @@ void BingoFactoryInitializer::MarkFilled() {
 }
 
 void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNotifier&) {
+  // The preloader may say that it is done more than once (one with nothing to pool says so on its
+  // own start and for each preload asked of it): the first fills the slots, and after it nothing
+  // more is heard, so that completion is raised once and no progress follows it.
+  _preloaderEvents.Clear();
   const auto constants = AppConstants::Instance();
   const int multiCardsPerPage =
       std::max(AppUserInfo::Instance()->CardsShownPerPage(), constants->CardsShownPerPageMax());

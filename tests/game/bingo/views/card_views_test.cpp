@@ -110,12 +110,16 @@ TEST_F(CardViewsTest, EachFactoryKeepsAHiddenCopyOfItsTemplate) {
   if (!AppUserInfo::Instance()->HasData())
     AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
   // A room of its own each time, with the scene's list of templates.
-  const auto poolAgain = [&](const std::string& name) {
+  const auto poolAgain = [&](const std::string& name, bool nothingToPool = false) {
     int completions = 0;
     const Ref<SceneObject> room = SceneObject::Create(name);
     room->SetActive(false);
     const auto ownPreloader = room->AddComponent<PrefabPreloader>();
     ownPreloader->PreloadData = preloader->PreloadData;
+    if (nothingToPool) {
+      ownPreloader->PreloadData.preloadedPrefabs.clear();
+      ownPreloader->PreloadData.preloadPrefabsOnStart = true;
+    }
     const auto again = room->AddComponent<BingoFactoryInitializer>();
     FieldOf<Ref<PrefabPreloader>>(*again, "preloader") = ownPreloader;
     const Subscription done = again->ProgressCompleteEvent.Subscribe(
@@ -150,6 +154,10 @@ TEST_F(CardViewsTest, EachFactoryKeepsAHiddenCopyOfItsTemplate) {
   ASSERT_TRUE(CardCollectionFactory::MultiCardCollectionPrefab());
   EXPECT_TRUE(
       CardCollectionFactory::MultiCardCollectionPrefab()->Name().starts_with("gamecard_locked"));
+
+  // A preloader with an empty list that starts by itself is done at once, which it says on its
+  // start and again for each preload asked of it: the room hears it once.
+  poolAgain("Nothing to pool", true);
 
   // Without a preloader there is nothing to wait for, and nothing is touched.
   const Ref<SceneObject> keptCard = BingoCardFactory::TileSlotPrefab();
