@@ -35,8 +35,10 @@ class WidgetsJourney : public ViewTest {
   }
 
   /// Three icons from the button to the wallet, which write what they report into `reports`.
-  Ref<FlyingObjectViewController> Fly(std::string prefabName = "flying_icon") {
+  Ref<FlyingObjectViewController> Fly(std::string prefabName = "flying_icon",
+                                      Delegate<void(const Ref<SceneObject>&)> begun = nullptr) {
     const auto config = New<FlyingObjectConfig>();
+    config->viewLoadedCallback = std::move(begun);
     config->prefabName = std::move(prefabName);
     config->startWorldPosition = player.Find("Count")->Position();
     config->targetWorldPosition = player.Find("Wallet")->Position();
@@ -115,6 +117,18 @@ TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
 
   Fly("");
   EXPECT_EQ(reports, "!012");
+}
+
+// Each copy, as it begins to play, is the one handed to the callback: the copies start a delay
+// apart, after all three were set up.
+TEST_F(WidgetsJourney, EachCopyIsHandedOverAsItBeginsToPlay) {
+  std::vector<Ref<SceneObject>> begun;
+  Fly("flying_icon", Closure([&](const Ref<SceneObject>& view) { begun.push_back(view); }));
+  player.Wait(2);
+  ASSERT_EQ(begun.size(), 3u);
+  EXPECT_NE(begun[0], begun[1]);
+  EXPECT_NE(begun[1], begun[2]);
+  EXPECT_NE(begun[0], begun[2]);
 }
 
 // A slow flight's copy goes back to the pool as the template made it, so the next flight that takes

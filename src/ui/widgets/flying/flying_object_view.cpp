@@ -103,7 +103,7 @@ Routine FlyingObjectViewBase::PlayAfterDelay(float delay) {
   if (delay > 0) co_await WaitSeconds(delay);
   SetVisible(true);
   _tweenController->PlayOneShot(Bind(this, &FlyingObjectViewBase::OnLanded));
-  if (_delegate) _delegate->OnPlayBegan();
+  if (_delegate) _delegate->OnPlayBegan(ViewObject());
 }
 
 void FlyingObjectViewBase::OnLanded() {

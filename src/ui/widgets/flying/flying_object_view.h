@@ -19,7 +19,8 @@ class ViewShowHideHelper;
 
 class IFlyingObjectViewDelegate : public virtual Object {
  public:
-  virtual void OnPlayBegan() = 0;
+  /// The copy that began to play, of the several that a flight may have under way.
+  virtual void OnPlayBegan(SceneObject& view) = 0;
   virtual void OnAnimationComplete(int index) = 0;
 };
 

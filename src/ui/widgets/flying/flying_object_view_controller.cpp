@@ -43,8 +43,8 @@ void FlyingObjectViewController::Dismiss() {
   if (view && !_viewHasLanded) view->Hide();
 }
 
-void FlyingObjectViewController::OnPlayBegan() {
-  if (!_isDismissed && _view) _config->Settings().viewLoadedCallback(&_view->ViewObject());
+void FlyingObjectViewController::OnPlayBegan(SceneObject& view) {
+  if (!_isDismissed) _config->Settings().viewLoadedCallback(&view);
 }
 
 void FlyingObjectViewController::OnAnimationComplete(int index) {

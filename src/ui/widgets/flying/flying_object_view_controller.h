@@ -25,7 +25,7 @@ class FlyingObjectViewController final : public IFlyingObjectViewDelegate {
   /// Hides the last copy. The others fly on, but nothing more is reported.
   void Dismiss();
 
-  void OnPlayBegan() override;
+  void OnPlayBegan(SceneObject& view) override;
   void OnAnimationComplete(int index) override;
 
  private:
