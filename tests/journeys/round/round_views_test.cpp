@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/scene/rect_transform.h"
@@ -7,6 +11,7 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "server/core.h"
+#include "server/features/player.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -292,6 +297,51 @@ TEST_P(RoundScreensJourney, OneCardToAPageKeepsItsTabsApartAndTheCardInSight) {
     ASSERT_TRUE(area) << tile;
     EXPECT_FALSE(area->Overlaps(*strip)) << "the strip covers tile " << tile;
   }
+}
+
+// The most cards that a room deals, more than a page shows: the player turns to each page by its
+// cards' tabs and daubs every card by hand, the tabs of the cards out of sight standing clear of
+// the cards in sight.
+TEST_P(RoundScreensJourney, TheMostCardsArePlayedByHandPageByPage) {
+  SetStoredLevel(5);
+  server.WithPlayer([](Server::Call& call) {
+    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+  });
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 6});
+  player.WaitFor("Card (0)", 30);
+  player.Wait(2);
+  const auto tabs = player.FindAll("Rail/Tabs/wheel_tab");
+  ASSERT_EQ(tabs.size(), 6u) << "a tab for each card";
+  std::set<int> daubed;
+  player.WaitUntil(
+      "a daub by hand on each card",
+      [&] {
+        for (int card = 0; card < 6 && GamePlayer::RoomState() == "Base Layer.Race"; ++card) {
+          if (daubed.contains(card)) continue;
+          const std::string name = Format("Card ({0})", card);
+          if (player.SeesNo(name)) {
+            player.Tap(tabs[card]);
+            player.WaitFor(name, 3);
+          }
+          const auto called = GamePlayer::CalledNumbers();
+          for (int tile = 0; tile < 25; ++tile) {
+            const std::string path = Format("{0}/Tiles/Tile{1}", name, tile);
+            if (!player.Sees(path + "/Number")) continue;  // the free centre
+            const std::string number = player.Read(path + "/Number");
+            if (!std::ranges::count(called, std::atoi(number.c_str()))) continue;
+            if (player.Sees(path + "/Daub")) continue;
+            player.Tap(path);
+            player.WaitFor(path + "/Daub", 2);
+            daubed.insert(card);
+            break;
+          }
+        }
+        return daubed.size() == 6;
+      },
+      120);
+  player.Screenshot(Format("journey_round_six_cards_{0}x{1}", GetParam().x, GetParam().y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundScreensJourney,
