@@ -67,6 +67,8 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
  private:
   void OnWillShow() override;
   void OnViewCreated(ReusableView& view) override;
+  /// However it went, the overlay is shown no longer.
+  void OnDismissed() override { _isViewShown = false; }
   void BindBackButton(ViewOwner&) override {}
 
   Ref<Material> _spotlightMaterial;

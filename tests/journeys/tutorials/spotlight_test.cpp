@@ -57,6 +57,8 @@ TEST_F(SpotlightJourney, DimsAllButTheLitButtonAndBall) {
   manager->RemoveSpotlight(ballHole);
   manager->SpotlightViewController()->Dismiss();
   player.WaitUntilGone("SpotlightView");
+  // Gone, it is no longer shown: a tutorial that waits for the overlay waits for the next one.
+  EXPECT_FALSE(manager->SpotlightViewController()->IsViewShown());
 }
 
 // A hole over a world object takes the object's share of the screen, centred where the object
