@@ -24,7 +24,8 @@ using ChangeEventCache = ProtobufCache<ChangeEventMessageList>;
 
 /// Whether `copy` is a later state of the same events than `events`: it reaches further, and each
 /// version that both hold is the same event in both. A file cut short where an event ended, or one
-/// that a loss of power took back to an earlier write, is such an earlier state. A file written
+/// that a loss of power took back to an earlier write, is such an earlier state; so is one that
+/// couldn't be written while its copy was. A file written
 /// after a reset of the numbering, whose copy a kill left behind, holds other events under the same
 /// versions, and stands.
 bool IsEarlierStateOf(const std::vector<Ref<IChangeEvent>>& events,
@@ -59,7 +60,7 @@ TwiceKeptChangeEvents::Read TwiceKeptChangeEvents::ReadBoth(const std::string& p
   Read read{.fileWasThere = ChangeEventCache(path).CacheExists()};
   read.events = ReadOne(path);
   // The copy is written after the file and is gone whenever the file is cleared: it holds what
-  // the file held, or held one write before.
+  // the file held, or held one write before, or what the file couldn't take.
   std::vector<Ref<IChangeEvent>> copy = ReadOne(copyPath);
   if ((read.events.empty() && !copy.empty()) || IsEarlierStateOf(read.events, copy)) {
     read.events = std::move(copy);
@@ -136,14 +137,21 @@ bool ChangeEventDeviceCopy::KeepUnconfirmedChangeEvents() {
   // the writer of files in order has flushed it between the frames, or a send has: until then its
   // copy stands in for it through a loss of power too.
   const auto list = New<ChangeEventMessageList>(unconfirmed);
-  const bool kept = ChangeEventCache(_cachePath).WriteToCacheUnflushed(list) &&
-                    ChangeEventCache(_cacheCopyPath).WriteToCache(list);
-  if (kept) {
+  // Each is written whatever became of the other, so that one that can't be, as with a folder in
+  // its place, leaves them in the other.
+  const bool inTheFile = ChangeEventCache(_cachePath).WriteToCacheUnflushed(list);
+  const bool inTheCopy = ChangeEventCache(_cacheCopyPath).WriteToCache(list);
+  const bool kept = inTheFile || inTheCopy;
+  if (inTheFile) {
     // Ahead of the models that the same save queues behind it.
     Workers::RunInOrder([flushes = _flushes, path = _cachePath, write = _flushes->Ask()] {
       if (ProtobufCacheFile::FlushToDevice(path)) flushes->Done(write);
     });
-  } else {
+  }
+  if (kept && !(inTheFile && inTheCopy)) {
+    Log::Warning("Could not write {0}; the unsent change events are kept in {1} alone",
+                 inTheFile ? _cacheCopyPath : _cachePath, inTheFile ? _cachePath : _cacheCopyPath);
+  } else if (!kept) {
     Log::Warning("Could not keep {0} unsent change events in {1}; the models are kept as they were",
                  Count(unconfirmed), _cachePath);
   }

@@ -247,13 +247,17 @@ TEST_F(ChangeEventsTest, AKillBeforeTheModelsAreKeptStartsOnTheServersModelsAfte
 TEST_F(ChangeEventsTest, ModelsAreKeptOnlyWithTheEventsThatMadeThem) {
   AllowLoggedError("Could not keep");
   Flush();
-  const std::string path = Events().CachePath();
-  fs::remove(path);
-  fs::create_directory(path);  // the file can't be written in its place
+  const fs::path file = Events().CachePath();
+  const fs::path copy = file.parent_path() / "changeEvents.copy.pb";
+  for (const fs::path& path : {file, copy}) {
+    fs::remove(path);
+    fs::create_directory(path);  // neither can be written in its place
+  }
   UserInfo::Instance()->SetMusicSoundEnabled(false);
   EXPECT_GT(CountLogged("Could not keep"), 0);
   CrashEngine();
-  fs::remove(path);
+  fs::remove(file);
+  fs::remove(copy);
 
   ASSERT_TRUE(StartOffline());
   EXPECT_TRUE(UserInfo::Instance()->MusicSoundEnabled());
@@ -262,6 +266,36 @@ TEST_F(ChangeEventsTest, ModelsAreKeptOnlyWithTheEventsThatMadeThem) {
   Flush();
   EXPECT_EQ(Ticks(), 1);
   EXPECT_TRUE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
+}
+
+// The queue is kept twice, so a folder in the place of one of its files still leaves the events on
+// the device, in the other, with the models that they made; and the log says where they are.
+TEST_F(ChangeEventsTest, AFileOfTheQueueThatCantBeWrittenLeavesItInTheOther) {
+  const fs::path file = Events().CachePath();
+  const fs::path copy = file.parent_path() / "changeEvents.copy.pb";
+  for (const fs::path& blocked : {file, copy}) {
+    SCOPED_TRACE(blocked.filename());
+    Flush();
+    const int64_t before = Ticks();
+    const int couldNotKeep = CountLogged("Could not keep");
+    const int keptInOne = CountLogged("the unsent change events are kept in");
+    fs::remove(blocked);
+    fs::create_directories(blocked / "mine");  // a folder that holds something is there to stay
+    Events().SetCantSendOnTimer(true);
+    UserInfo::Instance()->SetMusicSoundEnabled(false);
+    QueueEvent(Tick());
+    EXPECT_EQ(CountLogged("Could not keep"), couldNotKeep) << "They were kept.";
+    EXPECT_GT(CountLogged("the unsent change events are kept in"), keptInOne);
+    CrashEngine();
+
+    ASSERT_TRUE(StartOffline()) << "The models that the kept events made were not kept.";
+    EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+    ASSERT_TRUE(LogIn());
+    Flush();
+    EXPECT_EQ(Ticks(), before + 1);
+    fs::remove_all(blocked);
+    UserInfo::Instance()->SetMusicSoundEnabled(true);
+  }
 }
 
 TEST_F(ChangeEventsTest, AServerVersionThatLeavesTooFewNumbersIsRefused) {
