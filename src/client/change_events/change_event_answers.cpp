@@ -86,7 +86,20 @@ void ChangeEventAnswers::HearSuccess(const Ref<IAPIRequest>& request,
 }
 
 bool ChangeEventAnswers::LeavesTheBatchUnconfirmed(const ResponseMessage& response) {
-  return ServerVersionIn(response) < _store.pendingChangeEvents.LastChangeEventVersion();
+  const uint32_t serverVersion = ServerVersionIn(response);
+  if (serverVersion >= _store.pendingChangeEvents.LastChangeEventVersion()) {
+    _answersThatNamedNone = 0;
+    return false;
+  }
+  // One that names a version short of the batch is an earlier call's, whatever came before.
+  if (serverVersion != 0) _answersThatNamedNone = 0;
+  if (serverVersion != 0 || ++_answersThatNamedNone < kAnswersThatNameNoVersion) return true;
+  Log::Warning(
+      "{0} answers in a row name no change-event version; their success is taken to say that the "
+      "server has change events {1}",
+      _answersThatNamedNone, _store.pendingChangeEvents.VersionDescription());
+  _answersThatNamedNone = 0;
+  return false;
 }
 
 void ChangeEventAnswers::HearError(const Ref<IAPIRequest>& request,

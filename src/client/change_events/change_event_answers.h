@@ -17,6 +17,10 @@ class ChangeEventAnswers {
  public:
   /// Above it, a server's version is refused: it leaves fewer than 2^24 numbers for the queue.
   static constexpr uint32_t kLargestServerChangeEventVersion = UINT32_MAX - (1u << 24);
+  /// Answers to one batch in a row that name no version at all, after which their success is
+  /// taken as the server's word: a reply cut short names none once, but a server whose answers
+  /// never name it would get the batch, and every event queued behind it, for ever.
+  static constexpr int kAnswersThatNameNoVersion = 3;
 
   ChangeEventAnswers(ChangeEventStore& store, ChangeEventSender& sender,
                      ChangeEventDeviceCopy& deviceCopy, ChangeEventAccounts& accounts)
@@ -42,6 +46,8 @@ class ChangeEventAnswers {
   ChangeEventSender& _sender;
   ChangeEventDeviceCopy& _deviceCopy;
   ChangeEventAccounts& _accounts;
+  /// Answers to the batch on its way that named no version, in a row.
+  int _answersThatNamedNone = 0;
 };
 
 }  // namespace Tarnix::Core

@@ -298,6 +298,22 @@ TEST_F(ChangeEventsTest, AFileOfTheQueueThatCantBeWrittenLeavesItInTheOther) {
   }
 }
 
+// The server names its version in every answer to a call that carries events, and one that names
+// none may be cut short: the batch goes again. Answers that never name it, as another server's
+// may not, still end the batch's sends.
+TEST_F(ChangeEventsTest, AnswersThatNameNoVersionDontSendOneBatchForEver) {
+  Events().SetCantSendOnTimer(true);
+  server.alterReply = [](ResponseMessage& reply) { reply.gameContext.reset(); };
+  QueueEvent(Tick());
+  for (int send = 0; send < 20 && !Events().ChangeEvents().IsEmpty(); ++send) SendAndSettle();
+  EXPECT_TRUE(Events().ChangeEvents().IsEmpty()) << "The batch goes for ever.";
+  EXPECT_LE(server.CountCalls<ApplyChangesMessage>(), 3);
+  server.alterReply = nullptr;
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 2);
+}
+
 TEST_F(ChangeEventsTest, AServerVersionThatLeavesTooFewNumbersIsRefused) {
   constexpr uint32_t kLargest = ChangeEventController::kLargestServerChangeEventVersion;
   for (const uint32_t version : {UINT32_MAX, UINT32_MAX - 1, kLargest + 1}) {
