@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -220,6 +221,18 @@ TEST_F(RoundTest, CatchingUpAFiniteRoundLeavesItsOpponentsAlone) {
   EXPECT_EQ(game->Opponents()->NumberOfBingosLeft(), 1);
   // 3 s of delay, then 28 s of releases at 3.5 s: the catch-up made the first nine at once.
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 9u);
+}
+
+// A round started inside the frame that a resume catches up, on an initial delay that a spoiled
+// answer left below none: the delay counts as none, and only the pause is caught up.
+TEST_F(RoundTest, AnInitialDelayBelowNoneStartsTheRoundAtOnceInACatchUp) {
+  AppConstants::Instance()->Data()->gameInitialDelay = std::numeric_limits<int>::min();
+  const auto game = MakeGame(MakeDeal({}));
+  PauseApp(5);
+  game->StartGame(true);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 2u)
+      << "releases at 0 and 3.5 s of the 5 s caught up";
+  RunFrames(3);
 }
 
 // Five seconds a release: a 30 s pause gives six releases at once on return, and none is read out.

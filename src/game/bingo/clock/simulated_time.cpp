@@ -140,7 +140,7 @@ float SimulatedTime::SimulatedTimeLeftThisFrame() {
 }
 
 void SimulatedTime::ConsumeSimulatedTime(float amountToConsume) {
-  if (!catchUp->initialized) return;
+  if (!catchUp->initialized || !(amountToConsume > 0)) return;
   catchUp->simulatedTimeLeftThisFrame -= amountToConsume;
 }
 
@@ -160,6 +160,8 @@ SimulatedTimeUtil::SilentNullCoroutineHelper::Instance() {
 
 Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
                                                             Delegate<void(bool)> callback) {
+  // A delay below none, or no number, is none: consumed, it would add to the time to catch up.
+  if (!(delay > 0)) delay = 0;
   const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
   if (budget > delay) {
     SimulatedTime::ConsumeSimulatedTime(delay);

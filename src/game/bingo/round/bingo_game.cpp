@@ -1,5 +1,8 @@
 #include "game/bingo/round/bingo_game.h"
 
+#include <cmath>
+
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
@@ -188,20 +191,26 @@ void BingoGame::HandleInitialDelayEnded(bool stopped) {
 
 void BingoGame::StartGameAndSimulateUpTillNow() {
   const float now = ScaledRealtimeManager::Time();
-  float t = now - SimulatedTime::SimulatedTimeLeftThisFrame();
+  const float start = now - SimulatedTime::SimulatedTimeLeftThisFrame();
   // The same test as the plain start: catching up must not let the opponents end a round whose
   // end is its last ball.
   const bool withOpponents = _ballTrain->FiniteBallCount() < 0;
-  _ballTrain->StartCallingBalls(t, false);
-  if (withOpponents) _simulatedPlayers->StartSimulatingPlayers(t, false);
-  while (true) {
-    if (t < now) {
+  _ballTrain->StartCallingBalls(start, false);
+  if (withOpponents) _simulatedPlayers->StartSimulatingPlayers(start, false);
+  // Slices counted, each time taken from the start: added up in single precision, a slice far from
+  // zero would add nothing, and the catch-up would never reach the present.
+  const double span = static_cast<double>(now) - start;
+  const int64_t slices =
+      span > 0 ? TruncateToInt64(std::ceil(span / kFastSimulationTimeSliceAmount)) : 0;
+  for (int64_t slice = 0;; ++slice) {
+    const float t =
+        static_cast<float>(start + static_cast<double>(slice) * kFastSimulationTimeSliceAmount);
+    if (slice < slices && t < now) {
       _ballTrain->UpdateTime(t);
       if (withOpponents) _simulatedPlayers->UpdateTime(t);
     }
     if (GameWillStop() || !_ballTrain) return;
-    if (t >= now) break;
-    t += kFastSimulationTimeSliceAmount;
+    if (slice >= slices) break;
   }
   _ballTrain->StartCallingBallsCoroutine();
   if (withOpponents) _simulatedPlayers->StartUpdateCoroutine();
