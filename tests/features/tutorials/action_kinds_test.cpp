@@ -119,6 +119,11 @@ TEST_F(ActionKindsTest, ALayerChangeRestoresTheLayerFromBeforeTheFirstListing) {
   End(*move);
   EXPECT_EQ(panel->Layer(), Layers::kDefault);
   EXPECT_EQ(child->Layer(), Layers::kDefault);
+  // Started twice before its end, it puts back the layers that it found the first time.
+  move->OnActionStarted();
+  move->OnActionStarted();
+  End(*move);
+  EXPECT_EQ(child->Layer(), Layers::kDefault);
 
   // Without a layer it does nothing.
   const auto none = Make("SetGameObjectsLayer", {"Panel"});
@@ -273,6 +278,13 @@ TEST_F(ActionKindsTest, AStepsGatesPutBackWhatTheFirstFoundOnlyAfterTheLast) {
   End(*blackList);
   EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NORMAL)
       << "an emptied white list would let no touch through";
+
+  // One started twice before its one end puts back what it found the first time.
+  whiteList->OnActionStarted();
+  whiteList->OnActionStarted();
+  End(*whiteList);
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NORMAL)
+      << "started twice, it would put back its own mode";
 }
 
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have

@@ -1,6 +1,8 @@
 // The actions that narrow what the player can touch while a tutorial explains something. Each lifts
 // its restriction at its end, when its message asks it to revert.
 
+#include <utility>
+
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/controls/button.h"
@@ -174,7 +176,8 @@ class FilteredRaycasterAction : public TutorialAction {
   void OnActionStarted() override {
     _raycaster = RaycastResultFilter::IsInstantiated() ? RaycastResultFilter::Instance() : nullptr;
     if (!_raycaster) return;
-    _previousFilterMode = _raycaster->filterMode;
+    // Started again before its end, it still puts back what it found the first time.
+    if (!std::exchange(_started, true)) _previousFilterMode = _raycaster->filterMode;
     if (RevertsOnEnded()) Hold();
     _raycaster->filterMode = _mode;
     _gameObjects = _gameObjectInfo->GetObjectList();
@@ -191,6 +194,7 @@ class FilteredRaycasterAction : public TutorialAction {
   /// Takes the objects off even when someone else had listed them before.
   void OnActionEnded() override {
     if (!_raycaster) return;
+    _started = false;
     _raycaster->filterMode = ModeAfterEnd();
     for (const Ref<SceneObject>& object : _gameObjects) {
       if (_blackList) {
@@ -221,8 +225,9 @@ class FilteredRaycasterAction : public TutorialAction {
   void Hold() {
     auto& inForce = *_inForce;
     if (inForce.raycaster != _raycaster.Get()) inForce = {.raycaster = _raycaster.Get()};
-    std::erase_if(inForce.actions, [this](const auto& held) { return held.first == this; });
-    if (inForce.actions.empty()) inForce.found = _raycaster->filterMode;
+    const bool again =
+        std::erase_if(inForce.actions, [this](const auto& held) { return held.first == this; }) > 0;
+    if (inForce.actions.empty() && !again) inForce.found = _raycaster->filterMode;
     inForce.actions.emplace_back(this, _mode);
   }
 
@@ -249,6 +254,7 @@ class FilteredRaycasterAction : public TutorialAction {
   std::vector<Ref<SceneObject>> _gameObjects;
   Ref<RaycastResultFilter> _raycaster;
   RaycastResultFilter::FilterMode _previousFilterMode = RaycastResultFilter::FilterMode::NORMAL;
+  bool _started = false;
 };
 
 class TutorialActionSetWhiteListFilteredRaycaster final : public FilteredRaycasterAction {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "base/log.h"
 #include "core/scene/game_object_extensions.h"
@@ -157,7 +158,8 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
-    _previousLayerMap.clear();
+    // Started again before its end, it still puts back the layers that it found the first time.
+    if (!std::exchange(_started, true)) _previousLayerMap.clear();
     if (_gameObjectInfo->layerNames.empty() || _gameObjectInfo->layerNames.front().empty()) return;
     const std::string& name = _gameObjectInfo->layerNames.front();
     const std::optional<int> layer = ExistingLayer(name);
@@ -174,6 +176,7 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
     }
   }
   void OnActionEnded() override {
+    _started = false;
     for (const auto& [weakObject, layer] : _previousLayerMap) {
       if (const Ref<SceneObject> object = weakObject.Lock()) {
         Core::GameObjectExtensions::SetLayerRecursively(*object, layer);
@@ -191,6 +194,7 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
 
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   std::vector<std::pair<Weak<SceneObject>, int>> _previousLayerMap;
+  bool _started = false;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetGameObjectsLayer, "SetGameObjectsLayer");
 
