@@ -119,6 +119,8 @@ void ScrollableCollectionBase::PresentViewController(int index) {
   } else {
     controller = Make(index);
   }
+  // A delegate that makes none leaves the row empty; it is asked again when the row comes back.
+  if (!controller) return;
   _visibleViewControllers[index] = controller;
   controller->SetIndex(index);
   controller->SetParentContainer(&_layoutElements[index]->Owner());

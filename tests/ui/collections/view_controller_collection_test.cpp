@@ -34,6 +34,7 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
  public:
   int PoolCount() override { return count; }
   Ref<Row> MakeViewController(int index) override {
+    if (index == refused) return nullptr;
     made.push_back(New<Row>());
     made.back()->configuredFor = index;
     return made.back();
@@ -46,6 +47,7 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
   void OnLayoutComplete() override { ++layouts; }
 
   int count = 10;
+  int refused = -1;  // the index for which no controller is made
   float height = 100;
   int layouts = 0;
   std::vector<Ref<Row>> made;
@@ -146,6 +148,20 @@ TEST_F(ViewControllerCollectionTest, OnlyRowsInViewArePresentedAndTheOthersAreRe
   collection->Refresh();
   RunFrames(3);
   EXPECT_EQ(rows->layouts, 3);
+}
+
+// A row for which the delegate makes no controller stays empty, and is asked for again when it
+// comes back into view; the others show as ever.
+TEST_F(ViewControllerCollectionTest, ARowWithoutAControllerStaysEmpty) {
+  rows->refused = 1;
+  collection->Refresh();
+  RunFrames(3);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(collection->Controllers().size(), 2u);
+  rows->refused = -1;
+  ScrollTo(350);
+  ScrollTo(0);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
