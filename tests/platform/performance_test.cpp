@@ -32,6 +32,7 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -43,37 +44,7 @@ using namespace Testing;
 using ::testing::ElementsAre;
 using enum PerformanceTier;
 
-using Row = std::map<std::string, std::string>;
-
-/// A back end for one category, which keeps the rows that are sent.
-template <class RealTracker, class TrackData>
-class Recorder final : public QzLogger {
- public:
-  Recorder(std::string_view category, std::vector<Row>& rows)
-      : _category(category), _tracker(New<Tracker>(rows)) {}
-
-  Ref<QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
-    return category == _category ? _tracker : nullptr;
-  }
-
- private:
-  struct Tracker final : CategoryTracker<TrackData> {
-    explicit Tracker(std::vector<Row>& rows) : rows(rows) {}
-    Columns SchemaKeyArray() const override { return real->SchemaKeyArray(); }
-    Columns Values(const TrackData& row) override { return real->Values(row); }
-    void LogWithTrackData(const QzLogTrackData& sent) override {
-      const Columns values = this->ConstructArrayWithTrackData(&sent);
-      Row& row = rows.emplace_back();
-      for (const std::string& key : SchemaKeyArray()) row.emplace(key, values.at(row.size()));
-    }
-
-    Ref<RealTracker> real = New<RealTracker>();
-    std::vector<Row>& rows;
-  };
-
-  std::string_view _category;
-  Ref<QzLogTracker> _tracker;
-};
+using Row = TrackedRow;
 
 class PerformanceTest : public EngineTest {
  protected:
@@ -81,7 +52,7 @@ class PerformanceTest : public EngineTest {
 
   template <class RealTracker, class TrackData>
   void Record(std::string_view category) {
-    QzLogger::SetInstance(New<Recorder<RealTracker, TrackData>>(category, rows));
+    QzLogger::SetInstance(New<TrackingRecorder<RealTracker, TrackData>>(category, rows));
   }
 
   static Ref<PerformanceTracker> StartTracker() {

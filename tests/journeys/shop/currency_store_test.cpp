@@ -10,9 +10,11 @@
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "platform/billing/stand_in_store.h"
+#include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "tests/support/client/test_server.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -106,6 +108,30 @@ TEST_F(CurrencyStoreJourney, WithTooFewGemsTheGemsTabOpensInstead) {
   EXPECT_EQ(Balance(Currencies::Gems), 44);
   EXPECT_EQ(Balance(Currencies::Coins), coins);
   ExpectServerAgrees();
+}
+
+// The tabs share one list: a purchase that fails on the coins tab is the coins tab's, though the
+// failure has moved the player to the gems tab by the time it is recorded. The spinner that goes
+// is the purchase's own, not one that another screen put up.
+TEST_F(CurrencyStoreJourney,
+       AFailedPurchaseIsRecordedUnderTheTabItBeganOnAndEndsOnlyItsOwnSpinner) {
+  SetStoredBalance(Currencies::Gems, 44);
+  Boot();
+  OpenStoreFromTheLobby("Coins");
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+          QzLog::QzLogger::CAT_IAP, rows));
+  BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
+  player.WaitFor(kGemsPage + std::string("/Slot0/Name"), 5);
+  const auto purchase = std::ranges::find_if(
+      rows, [](const TrackedRow& row) { return row.at("Action") == "BuyClicked"; });
+  ASSERT_NE(purchase, rows.end());
+  EXPECT_EQ(purchase->at("ViewName"), "CoinStoreDialogView");
+  EXPECT_TRUE(std::ranges::any_of(rows, [](const TrackedRow& row) {
+    return row.at("ViewName") == "GemStoreDialogView";
+  })) << "the gems tab's page was seen after it";
+  QzLog::QzLogger::SetInstance(nullptr);
 }
 
 TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheReplyIsLost) {

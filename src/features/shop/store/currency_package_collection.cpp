@@ -471,8 +471,11 @@ void CurrencyPackageCollectionViewController::SetItemsInteractable(bool interact
 void CurrencyPackageCollectionViewController::OnPurchasePressed(
     const Ref<ICurrencyShopItem>& item) {
   _purchasedItem = item;
-  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>(),
-                                        UI::ViewPresentation::Immediate);
+  _purchasedFrom = _dataSource;
+  _purchaseSurfaced.clear();
+  for (const auto& each : _currencyShopItems) _purchaseSurfaced.push_back(each->ProductId());
+  _processingSpinner = New<UI::ProcessingViewController>();
+  UI::ProcessingViewController::Present(_processingSpinner, UI::ViewPresentation::Immediate);
   SetItemsInteractable(false);
   const auto success =
       item->PriceCurrencyName() == kGemsCurrencyName
@@ -491,14 +494,15 @@ void CurrencyPackageCollectionViewController::HandleGemPurchaseSucceeded(
 
 void CurrencyPackageCollectionViewController::HandlePurchaseSucceeded(const std::string&) {
   const Ref<ICurrencyShopItem> item = _purchasedItem;
+  const auto from = _purchasedFrom ? _purchasedFrom : _dataSource;
   ReloadView();
-  UI::ProcessingViewController::Dismiss();
+  UI::ProcessingViewController::Dismiss(std::exchange(_processingSpinner, nullptr));
 
   const std::string description =
-      FormatRuntime(_dataSource->CurrencyItemPurchaseDescription(), item->RewardAmount(),
+      FormatRuntime(from->CurrencyItemPurchaseDescription(), item->RewardAmount(),
                     item->PriceString(), item->PriceCurrencyName());
   PurchaseConfirmationItemViewConfig config =
-      _dataSource->UseRewardDescriptorImages()
+      from->UseRewardDescriptorImages()
           ? PurchaseConfirmationItemViewConfig(description, item->RewardDescriptors())
           : PurchaseConfirmationItemViewConfig(description, item->Image(),
                                                ToText(item->RewardAmount(), "n0"));
@@ -520,9 +524,10 @@ void CurrencyPackageCollectionViewController::HandleConfirmationDismissed() {
 }
 
 void CurrencyPackageCollectionViewController::HandlePurchaseFailed(const PurchaseFailure& failure) {
+  const auto from = _purchasedFrom ? _purchasedFrom : _dataSource;
   CompletePurchase();
   if (const auto owner = _delegate.Lock())
-    owner->HandleNotEnoughCurrency(_dataSource->CurrencyId(), failure.mayHaveCharged);
+    owner->HandleNotEnoughCurrency(from->CurrencyId(), failure.mayHaveCharged);
   TrackPurchase(false);
 }
 
@@ -531,23 +536,22 @@ void CurrencyPackageCollectionViewController::HandlePurchaseCancelled() {
 }
 
 void CurrencyPackageCollectionViewController::CompletePurchase() {
-  UI::ProcessingViewController::Dismiss();
+  UI::ProcessingViewController::Dismiss(std::exchange(_processingSpinner, nullptr));
   SetItemsInteractable(true);
 }
 
 void CurrencyPackageCollectionViewController::TrackPurchase(bool success) {
   const Ref<ICurrencyShopItem>& item = _purchasedItem;
-  if (!item) return;
-  if (!_dataSource->IsFavorPackage()) {
-    QzLog::QzLogIAPTracker::TrackPurchase(_dataSource->ViewNameForTracking(), item->Price(),
+  const auto from = _purchasedFrom ? _purchasedFrom : _dataSource;
+  if (!item || !from) return;
+  if (!from->IsFavorPackage()) {
+    QzLog::QzLogIAPTracker::TrackPurchase(from->ViewNameForTracking(), item->Price(),
                                           item->PriceCurrencyName(), success, 0);
     return;
   }
-  std::vector<std::string> surfaced;
-  for (const auto& each : _currencyShopItems) surfaced.push_back(each->ProductId());
-  QzLog::QzLogIAPTracker::TrackFavorPurchase(_dataSource->ViewNameForTracking(), item->ProductId(),
-                                             surfaced, item->Price(), item->PriceCurrencyName(),
-                                             success, 0);
+  QzLog::QzLogIAPTracker::TrackFavorPurchase(from->ViewNameForTracking(), item->ProductId(),
+                                             _purchaseSurfaced, item->Price(),
+                                             item->PriceCurrencyName(), success, 0);
 }
 
 }  // namespace Tarnix::CurrencyShop

@@ -9,6 +9,7 @@
 #include "features/shop/items/currency_shop_item.h"
 #include "ui/collections/pooled_view_controller.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/dialogs/processing_dialog.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 
@@ -359,6 +360,11 @@ class CurrencyPackageCollectionViewController final
   ShopItems _currencyShopItems;
   std::vector<Ref<SceneObject>> _currencyPackageViews;
   Ref<ICurrencyShopItem> _purchasedItem;
+  /// The tab that the purchase began on, with the products it listed then, and the spinner it put
+  /// up: the tabs share this list, so its outcome is that tab's whichever shows by then.
+  Ref<ICurrencyPackageCollectionViewControllerDataSource> _purchasedFrom;
+  std::vector<std::string> _purchaseSurfaced;
+  Ref<UI::ProcessingViewController> _processingSpinner;
   Ref<PurchaseConfirmationViewController> _purchaseConfirmationController;
   Ref<ICurrencyPackageCollectionViewControllerDataSource> _dataSource;
   /// The store that shows the list owns it.
