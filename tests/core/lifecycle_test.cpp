@@ -131,9 +131,15 @@ TEST_F(LifecycleTest, AHandlerThatThrowsKeepsNeitherTheOthersNorTheNextEventFrom
 }
 
 struct CountingHolder final : ISceneChangeResettable {
-  CountingHolder() { SceneChangeResettableManager::Register(this); }
+  explicit CountingHolder(bool throws = false) : throws(throws) {
+    SceneChangeResettableManager::Register(this);
+  }
   ~CountingHolder() override { SceneChangeResettableManager::Unregister(this); }
-  void ResetOnSceneChange() override { ++resets; }
+  void ResetOnSceneChange() override {
+    ++resets;
+    if (throws) throw InvalidOperationError("broken holder");
+  }
+  bool throws;
   int resets = 0;
 };
 
@@ -141,6 +147,9 @@ TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHoldersOnce) {
   Spawn<EngineLifecycleHelper>();
   SceneChangeResettableManager::Initialize();
   SceneChangeResettableManager::Initialize();
+  // One whose reset fails is reported, and the others are reset all the same.
+  Testing::ExpectLoggedError("broken holder");
+  CountingHolder broken(true);
   CountingHolder counted;
   SceneChangeResettableInt number(5);
   SceneChangeResettableDictionary<int, int> map;
@@ -152,6 +161,7 @@ TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHoldersOnce) {
   EXPECT_EQ(number.Value(), 5);
   EXPECT_TRUE(map.empty());
   EXPECT_EQ(counted.resets, 1);
+  EXPECT_EQ(broken.resets, 1);
 }
 
 TEST_F(LifecycleTest, ARestartKeepsOnlyTheRoutineRunnerAndTheDownloads) {

@@ -1,5 +1,8 @@
 #include "core/lifecycle/scene_change_resettable.h"
 
+#include <exception>
+
+#include "base/log.h"
 #include "base/static.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 
@@ -13,7 +16,12 @@ Static<bool> initialized;
 void HandleSceneLoaded(Scene&, LoadMode) {
   for (const void* key : resettables->Keys()) {
     if (const auto resettable = resettables->GetOr(key)) {
-      resettable->ResetOnSceneChange();
+      // One that fails keeps none of the others from their reset.
+      try {
+        resettable->ResetOnSceneChange();
+      } catch (const std::exception& error) {
+        Log::Error("A holder's reset after the scene load failed: {0}", error.what());
+      }
     } else {
       resettables->Remove(key);
     }
