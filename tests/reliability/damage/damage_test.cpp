@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,8 @@ using namespace Testing;
 namespace fs = std::filesystem;
 
 /// GLIMMERHALL_DAMAGE_SEED changes the damage; GLIMMERHALL_DAMAGE_ALL=1 does every kind of damage
-/// to every file, and GLIMMERHALL_SPOILED_FRAMES plays longer on spoiled replies.
+/// to every file, GLIMMERHALL_DAMAGE_FORM_KEPT=1 only the damage that keeps a file's form, and
+/// GLIMMERHALL_SPOILED_FRAMES plays longer on spoiled replies.
 constexpr uint64_t kSeed = 3;
 constexpr int64_t kBriefSpoiledFrames = 4000;
 
@@ -50,7 +52,7 @@ int64_t FromEnvironment(const char* name, int64_t otherwise) {
   return value ? std::strtoll(value, nullptr, 10) : otherwise;
 }
 
-enum class Damage { Truncated, Emptied, Flipped, Garbage, Repeated, Missing, kCount };
+enum class Damage { Truncated, Emptied, Flipped, Garbage, Repeated, Missing, FormKept, kCount };
 constexpr int kKinds = static_cast<int>(Damage::kCount);
 
 const char* NameOf(Damage damage) {
@@ -59,8 +61,20 @@ const char* NameOf(Damage damage) {
                                     "with bytes flipped",
                                     "garbage",
                                     "with its entries and keys repeated",
-                                    "missing"};
+                                    "missing",
+                                    "with one value changed, its form kept"};
   return kNames[static_cast<int>(damage)];
+}
+
+/// The varint at `at` of a record, which `at` then passes. False when the record ends first.
+bool ReadVarint(std::string_view record, size_t& at, uint64_t& value) {
+  value = 0;
+  for (int shift = 0; at < record.size() && shift < 64; shift += 7) {
+    const auto byte = static_cast<uint8_t>(record[at++]);
+    value |= uint64_t{byte & 0x7Fu} << shift;
+    if (byte < 0x80) return true;
+  }
+  return false;
 }
 
 /// Each field of a record written twice in a row: a list then repeats each of its entries and a
@@ -68,15 +82,7 @@ const char* NameOf(Damage damage) {
 std::optional<std::string> Doubled(std::string_view record) {
   std::string doubled;
   size_t at = 0;
-  const auto varint = [&](uint64_t& value) {
-    value = 0;
-    for (int shift = 0; at < record.size() && shift < 64; shift += 7) {
-      const auto byte = static_cast<uint8_t>(record[at++]);
-      value |= uint64_t{byte & 0x7Fu} << shift;
-      if (byte < 0x80) return true;
-    }
-    return false;
-  };
+  const auto varint = [&](uint64_t& value) { return ReadVarint(record, at, value); };
   while (at < record.size()) {
     const size_t start = at;
     uint64_t tag = 0;
@@ -138,6 +144,99 @@ std::string Repeated(const fs::path& file, std::string bytes) {
   return Doubled(bytes).value_or(bytes + bytes);
 }
 
+/// Where a value lies in a file, and what may stand there instead.
+struct Value {
+  enum class Kind { Varint, Fixed, Text } kind;
+  size_t at;
+  size_t size;
+};
+
+/// The values of a record, its nested records' among them, as long as all of it reads as one;
+/// a length-delimited field that doesn't is a text when it is printable, and otherwise bytes.
+bool ValuesOf(std::string_view bytes, size_t base, std::vector<Value>& values, int depth = 0) {
+  std::vector<Value> found;
+  size_t at = 0;
+  const auto varint = [&](uint64_t& value) { return ReadVarint(bytes, at, value); };
+  while (at < bytes.size()) {
+    uint64_t tag = 0;
+    if (!varint(tag) || tag >> 3 == 0) return false;
+    const size_t start = at;
+    uint64_t length = 0;
+    switch (tag & 7) {
+      case 0:
+        if (!varint(length)) return false;
+        found.push_back({Value::Kind::Varint, base + start, at - start});
+        continue;
+      case 1:
+      case 5:
+        length = (tag & 7) == 1 ? 8 : 4;
+        if (length > bytes.size() - at) return false;
+        found.push_back({Value::Kind::Fixed, base + at, length});
+        at += length;
+        continue;
+      case 2: {
+        if (!varint(length) || length > bytes.size() - at) return false;
+        const std::string_view inner = bytes.substr(at, length);
+        if (!inner.empty() && (depth > 32 || !ValuesOf(inner, base + at, found, depth + 1))) {
+          if (std::ranges::all_of(inner, [](char c) { return c >= 0x20 && c < 0x7F; }))
+            found.push_back({Value::Kind::Text, base + at, length});
+        }
+        at += length;
+        continue;
+      }
+      default:
+        return false;
+    }
+  }
+  values.insert(values.end(), found.begin(), found.end());
+  return true;
+}
+
+/// A character of a text changed for another of its kind: a digit for a digit, a letter for a
+/// letter of the same case. False when the text has none.
+bool ChangeACharacter(std::string& bytes, size_t from, size_t size, std::mt19937_64& random) {
+  std::vector<size_t> places;
+  for (size_t at = from; at < from + size; ++at)
+    if (std::isalnum(static_cast<unsigned char>(bytes[at]))) places.push_back(at);
+  if (places.empty()) return false;
+  const size_t at = places[random() % places.size()];
+  char& c = bytes[at];
+  const char was = c;
+  const auto [first, count] = std::isdigit(static_cast<unsigned char>(c))   ? std::pair{'0', 10}
+                              : std::islower(static_cast<unsigned char>(c)) ? std::pair{'a', 26}
+                                                                            : std::pair{'A', 26};
+  c = static_cast<char>(first + (c - first + 1 + random() % (count - 1)) % count);
+  Log::Info(Format("The character at byte {0} changed from {1} to {2}", at, was, c));
+  return true;
+}
+
+/// One value changed where it stands, so that the file still has the form that its reader
+/// checks: in a record, a number's bits (each byte of a varint keeps its flag, so its length
+/// stays) or a character of a text; in a text, a character for another of its kind; in other
+/// bytes, one bit.
+void ChangeAValue(std::string& bytes, std::mt19937_64& random) {
+  if (bytes.empty()) return;
+  std::vector<Value> values;
+  const bool isText = std::ranges::all_of(
+      bytes, [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\n' || c == '\r' || c == '\t'; });
+  if (isText && ChangeACharacter(bytes, 0, bytes.size(), random)) return;
+  if (!isText && ValuesOf(bytes, 0, values) && !values.empty()) {
+    const Value value = values[random() % values.size()];
+    if (value.kind == Value::Kind::Text && ChangeACharacter(bytes, value.at, value.size, random))
+      return;
+    const size_t at = value.at + random() % value.size;
+    const int bits = value.kind == Value::Kind::Varint ? 7 : 8;
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % bits)));
+    Log::Info(Format("A {0} of {1} bytes at byte {2} of {3} values changed in a bit",
+                     value.kind == Value::Kind::Varint ? "varint" : "fixed number", value.size,
+                     value.at, values.size()));
+    return;
+  }
+  const size_t at = random() % bytes.size();
+  bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
+  Log::Info(Format("A bit of byte {0} flipped", at));
+}
+
 void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
   if (damage == Damage::Missing) {
     fs::remove(file);
@@ -163,6 +262,9 @@ void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
       break;
     case Damage::Repeated:
       bytes = Repeated(file, std::move(bytes));
+      break;
+    case Damage::FormKept:
+      ChangeAValue(bytes, random);
       break;
     case Damage::Missing:
     case Damage::kCount:
@@ -238,6 +340,7 @@ class DamageTrial : public JourneyTest {
 TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
   const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_DAMAGE_SEED", kSeed));
   const bool everyKind = FromEnvironment("GLIMMERHALL_DAMAGE_ALL", 0) != 0;
+  const bool formKept = FromEnvironment("GLIMMERHALL_DAMAGE_FORM_KEPT", 0) != 0;
   std::mt19937_64 random(seed);
   Boot();
   PlayARound();
@@ -254,7 +357,9 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
   int retries = 0;
   for (size_t at = 0; at < files.size(); ++at) {
     for (int kind = 0; kind < static_cast<int>(Damage::kCount); ++kind) {
-      const auto damage = static_cast<Damage>(everyKind ? kind : (at + seed) % kKinds);
+      const auto damage = formKept    ? Damage::FormKept
+                          : everyKind ? static_cast<Damage>(kind)
+                                      : static_cast<Damage>((at + seed) % kKinds);
       const std::string what = Format("{0} {1}", files[at].string(), NameOf(damage));
       SCOPED_TRACE(what);
       Log::Info(Format("Starting with {0}", what));
@@ -273,7 +378,7 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
       // Not just a lobby: the same player's, with all that they had.
       EXPECT_EQ(Held(), before);
       ++starts;
-      if (!everyKind) break;
+      if (!everyKind || formKept) break;
     }
   }
   ExpectServerAgrees();
