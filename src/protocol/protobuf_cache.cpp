@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <tuple>
 
+#include "base/crc32.h"
+#include "base/errors.h"
 #include "base/folder_sync.h"
 #include "base/format.h"
 
@@ -34,7 +39,40 @@ bool SyncFile(const std::string& path) {
   return synced;
 }
 
+/// The check's field: its number is the highest there is, which no message uses, and its value a
+/// fixed 32 bits, so that it always takes the last nine bytes.
+constexpr uint8_t kCheckTag[] = {0xFD, 0xFF, 0xFF, 0xFF, 0x0F};
+constexpr size_t kCheckSize = sizeof(kCheckTag) + 4;
+
+Bytes WithCheck(std::span<const uint8_t> data) {
+  Bytes checked(data.begin(), data.end());
+  checked.insert(checked.end(), std::begin(kCheckTag), std::end(kCheckTag));
+  for (uint32_t crc = Crc32(data), byte = 0; byte < 4; ++byte, crc >>= 8)
+    checked.push_back(static_cast<uint8_t>(crc));
+  return checked;
+}
+
 }  // namespace
+
+std::optional<Bytes> ProtobufCacheFile::ReadChecked() const {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(_cachePath, error)) return std::nullopt;
+  std::ifstream file(_cachePath, std::ios::binary);
+  Bytes bytes((std::istreambuf_iterator<char>(file)), {});
+  if (file.bad()) throw IoError(Format("Can't read {0}", _cachePath));
+  const std::span<const uint8_t> all(bytes);
+  if (bytes.size() < kCheckSize ||
+      !std::ranges::equal(all.subspan(bytes.size() - kCheckSize, sizeof(kCheckTag)), kCheckTag))
+    return bytes;
+  const std::span<const uint8_t> message = all.first(bytes.size() - kCheckSize);
+  uint32_t kept = 0;
+  for (size_t byte = 0; byte < 4; ++byte)
+    kept |= uint32_t{all[bytes.size() - 4 + byte]} << (8 * byte);
+  if (kept != Crc32(message))
+    throw DecodeError(Format("The check of {0} doesn't hold", _cachePath));
+  bytes.resize(message.size());
+  return bytes;
+}
 
 bool ProtobufCacheFile::CacheExists() const {
   std::error_code ignored;
@@ -53,7 +91,7 @@ void ProtobufCacheFile::Replace(const std::string& outputPath, std::span<const u
                                 const MessageType& type, uint32_t uniqueId, bool flush) {
   const std::string temporaryPath = Format("{0}Tarnix.Core.Protobuf.ProtobufCache[{1}]_temp{2}",
                                            outputPath, type.fullName, uniqueId);
-  if (Write(temporaryPath, data, flush) &&
+  if (Write(temporaryPath, WithCheck(data), flush) &&
       std::rename(temporaryPath.c_str(), outputPath.c_str()) == 0) {
     // A rename that the folder doesn't keep is lost with the power, and the old file is back.
     // Unflushed, that too is for `FlushToDevice`.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -41,9 +42,14 @@ class ProtobufCacheFile {
   explicit ProtobufCacheFile(std::string cachePath) : _cachePath(std::move(cachePath)) {}
 
   const std::string& CachePath() const { return _cachePath; }
+  /// The record that the file keeps, its check taken off; nothing when there is no file. A file
+  /// of a build before the check is read as it stands. Throws `DecodeError` when the check
+  /// doesn't hold, and `IoError` when the file can't be read.
+  std::optional<Bytes> ReadChecked() const;
   /// False when the file is still there: the folder refused its removal.
   bool Delete() const;
-  /// Flushes `data` to a temporary file beside `outputPath`, then renames that over it. Unflushed,
+  /// Flushes `data`, with its check after it, to a temporary file beside `outputPath`, then
+  /// renames that over it. Unflushed,
   /// the file is only handed to the system, which keeps it whatever becomes of the game but not
   /// through a loss of power, until `FlushToDevice` has had it.
   static void Replace(const std::string& outputPath, std::span<const uint8_t> data,
@@ -54,16 +60,20 @@ class ProtobufCacheFile {
 };
 
 /// Keeps one message in one file. However a write is interrupted, the file holds either the old
-/// message or the new one. It is a plain value, so a worker thread may use it.
+/// message or the new one. A check follows the message, as a field that no message has, which
+/// every reader passes over: a value changed where it stands still decodes, and only the check
+/// shows the file damaged. It is a plain value, so a worker thread may use it.
 template <typename T>
 class ProtobufCache final : public IProtobufCache<T>, public ProtobufCacheFile {
  public:
   explicit ProtobufCache(std::string cachePath) : ProtobufCacheFile(std::move(cachePath)) {}
 
-  /// A file that can't be decoded is deleted, so that the next start doesn't trip over it too.
+  /// A file that can't be decoded, or whose check doesn't hold, is deleted, so that the next start
+  /// doesn't trip over it too.
   Ref<T> ReadFromCache() override {
     try {
-      return ProtobufMessage::DeserializeFromFile<T>(CachePath());
+      const std::optional<Bytes> message = ReadChecked();
+      return message ? ProtobufMessage::Deserialize<T>(*message) : nullptr;
     } catch (const std::exception&) {
       DeleteCache();
       return nullptr;

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
 
 #include "protocol/messages/core/response.gen.h"
 
@@ -66,6 +69,61 @@ TEST_F(ProtobufCacheTest, AnEmptyFileIsAMessageAndADamagedOneIsDeleted) {
   std::ofstream(path) << "\x0A\x7F cut short";
   EXPECT_FALSE(cache.ReadFromCache());
   EXPECT_FALSE(cache.CacheExists());
+}
+
+// A value changed where it stands still decodes, as another value of the same form: the check
+// after the record shows every single bit of the file flipped, and a file of a build before the
+// check reads as it stands, as an older build reads one with it.
+TEST_F(ProtobufCacheTest, EverySingleBitFlippedIsSeenByTheCheckAndAFileWithoutOneStillReads) {
+  auto kept = New<ErrorMessage>("kept");
+  kept->code = 42;
+  ASSERT_TRUE(cache.WriteToCache(kept));
+  const auto read = [&] {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+  };
+  const std::string sound = read();
+  const Bytes record = kept->Serialize();
+  ASSERT_EQ(sound.substr(0, record.size()), std::string(record.begin(), record.end()));
+  EXPECT_EQ(ProtobufMessage::Deserialize<ErrorMessage>(
+                std::span(reinterpret_cast<const uint8_t*>(sound.data()), sound.size()))
+                ->code,
+            42)
+      << "a reader that knows nothing of the check passes over it";
+
+  int decodedAsAnother = 0;
+  for (size_t at = 0; at < sound.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      SCOPED_TRACE(::testing::Message() << "byte " << at << ", bit " << bit);
+      std::string flipped = sound;
+      flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+      if (at < record.size()) {
+        try {
+          const auto other = ProtobufMessage::Deserialize<ErrorMessage>(
+              std::span(reinterpret_cast<const uint8_t*>(flipped.data()), record.size()));
+          decodedAsAnother += other->message != "kept" || other->code != 42;
+        } catch (const DecodeError&) {
+        }
+      }
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << flipped;
+      const Ref<ErrorMessage> back = cache.ReadFromCache();
+      // A flip in the check's own field number leaves an unknown field that nothing reads, and
+      // the record, which is whole.
+      if (back) {
+        ASSERT_GE(at, record.size());
+        EXPECT_EQ(back->code, 42);
+        EXPECT_EQ(back->message, "kept");
+      } else {
+        EXPECT_FALSE(cache.CacheExists()) << "a damaged file is deleted";
+      }
+    }
+  }
+  EXPECT_GT(decodedAsAnother, 0) << "flips that leave another record of the same form";
+
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      << std::string(record.begin(), record.end());
+  ASSERT_TRUE(cache.ReadFromCache());
+  EXPECT_EQ(cache.ReadFromCache()->code, 42);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <thread>
 #include <tuple>
 
+#include "base/crc32.h"
 #include "base/log.h"
 #include "base/strings.h"
-#include "engine/content/pack.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
@@ -228,7 +228,8 @@ void DesktopBridge::ConfirmASID() {
 }
 
 std::string DesktopBridge::InstallIdCheck(std::string_view id) {
-  return ToLower(Format("{0:X8}", Crc32(id)));
+  const std::span bytes(reinterpret_cast<const uint8_t*>(id.data()), id.size());
+  return ToLower(Format("{0:X8}", Crc32(bytes)));
 }
 
 bool DesktopBridge::IsInstallId(std::string_view text) {
