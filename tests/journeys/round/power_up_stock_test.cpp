@@ -49,6 +49,33 @@ TEST_F(PowerUpStockJourney, ABoostUsedInARoundIsGoneAfterARestart) {
   ExpectServerAgrees();
 }
 
+// The fire button says how strong a use is, not how many are stored, and while the meter
+// recharges it says that the icon beside it is the boost to come, not the one just used.
+TEST_F(PowerUpStockJourney, TheButtonsSayHowStrongAUseIsAndWhatComesNext) {
+  constexpr char kStronger[] = "bingo_boost_meter_view/Panel/Fire/Level2";
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.WaitUntil(
+      "a meter charged twice",
+      [&] {
+        player.DaubWhatWasCalled();
+        return player.CanTap(kStronger);
+      },
+      120);
+  player.Wait(0.5);
+  player.Screenshot("power_up_meter_level_two");
+  const std::string stronger = player.Read(kStronger);
+  EXPECT_EQ(stronger.find("x2"), std::string::npos) << stronger << " reads as two stored";
+  EXPECT_EQ(stronger, "Use it: big!");
+  player.Tap(kStronger);
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Frozen");
+  player.Wait(0.5);
+  player.Screenshot("power_up_meter_recharging");
+  EXPECT_EQ(player.Read("bingo_boost_meter_view/Panel/Fire/Frozen"), "Next boost soon");
+}
+
 /// A round that never ends reports none of its uses: the server, which charged its cards as it
 /// dealt it, pays nothing for it and takes none of its boosts. Left through Home, the round gives
 /// them back to the stock at once; killed, it gives them back at the next start, no more and no
