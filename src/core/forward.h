@@ -4,6 +4,7 @@
 
 namespace Tarnix::Core {
 class BaseCurve;
+class BezierCurve;
 class CoroutineHelper;
 class ICoroutineHelper;
 class IDisposable;

@@ -292,6 +292,24 @@ using namespace Testing;
 class LobbyScreensJourney : public JourneyTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
   LobbyScreensJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+
+  Rect Screen() const {
+    return {0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
+  }
+
+  /// The room cards that the screen shows, by their template's name, with where they stand. The
+  /// first world's rooms of the data, which the carousel shows, so that a new one counts too.
+  std::vector<std::pair<std::string, Rect>> CardsOnTheScreen() const {
+    std::vector<std::pair<std::string, Rect>> cards;
+    for (const Ref<IRoom>& shown : RoomList::Instance()->GetRoomsInWorld(1)) {
+      const std::string room = shown->LobbyPrefabName();
+      for (const auto& card : Sight::Named(room)) {
+        const auto area = Sight::OwnArea(*card);
+        if (area && area->Overlaps(Screen())) cards.emplace_back(room, *area);
+      }
+    }
+    return cards;
+  }
 };
 
 // The arrows that page the carousel stand in the gaps beside the middle card, on none of the cards.
@@ -299,27 +317,32 @@ TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
   Boot();
   player.Wait(1);
   player.Screenshot(Format("lobby_arrows_{0}x{1}", GetParam().x, GetParam().y));
-  const Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
   for (const char* arrow : {"lobby_hud_view/Left/Button", "lobby_hud_view/Right/Button"}) {
     const auto found = Sight::Named(arrow);
     ASSERT_FALSE(found.empty()) << arrow;
     const auto area = Sight::OwnArea(*found.front());
     ASSERT_TRUE(area) << arrow;
     EXPECT_GE(area->x, 0.f) << arrow;
-    EXPECT_LE(area->XMax(), screen.width) << arrow;
-    int cards = 0;
-    // The first world's rooms of the data, which the carousel shows, so that a new one counts too.
-    for (const Ref<IRoom>& shown : RoomList::Instance()->GetRoomsInWorld(1)) {
-      const std::string room = shown->LobbyPrefabName();
-      for (const auto& card : Sight::Named(room)) {
-        const auto cardArea = Sight::OwnArea(*card);
-        if (!cardArea || !cardArea->Overlaps(screen)) continue;
-        ++cards;
-        EXPECT_FALSE(area->Overlaps(*cardArea)) << arrow << " sits on " << room;
-      }
-    }
-    EXPECT_GE(cards, 3) << "the middle card and one either side";
+    EXPECT_LE(area->XMax(), Screen().width) << arrow;
+    const auto cards = CardsOnTheScreen();
+    for (const auto& [room, card] : cards)
+      EXPECT_FALSE(area->Overlaps(card)) << arrow << " sits on " << room;
+    EXPECT_GE(cards.size(), 3u) << "the middle card and one either side";
   }
+}
+
+// The carousel shows its middle card and one either side whole, and no card cut at the screen's
+// edges, whose name would read as a stub: on a screen wider than the design the cards spread out.
+TEST_P(LobbyScreensJourney, NoRoomCardStandsCutAtTheScreensEdge) {
+  Boot();
+  player.Wait(1);
+  player.Screenshot(Format("lobby_carousel_{0}x{1}", GetParam().x, GetParam().y));
+  const auto cards = CardsOnTheScreen();
+  for (const auto& [room, card] : cards) {
+    EXPECT_GE(card.x, 0.f) << room << " runs off the left edge";
+    EXPECT_LE(card.XMax(), Screen().width) << room << " runs off the right edge";
+  }
+  EXPECT_GE(cards.size(), 3u) << "the middle card and one either side";
 }
 
 // A limited-time room that is still locked shows its name on a plate and its time left below it,
