@@ -178,7 +178,8 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
   player.Screenshot("post_game_collection");
   player.Wait(2);
   player.Screenshot("post_game_collection_landed");
-  // What flew to the card leaves a tick in its slot, not an empty box.
+  // What flew to the card stays in its slot, so that the list shows what was found, with a tick
+  // that says it is on the card now.
   const auto inTheDialog = [](const Ref<SceneObject>& object) {
     for (const SceneObject* up = object.Get(); up; up = up->Parent())
       if (up->Name() == "post_game_collection_dialog") return true;
@@ -192,8 +193,13 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
     EXPECT_TRUE(sight.SeenArea(*tick)) << "a tick in its slot";
   }
   EXPECT_GT(ticks, 0);
-  for (const auto& icon : player.FindAll("post_game_collection_reward_view/Found/Icon"))
-    if (inTheDialog(icon)) EXPECT_FALSE(sight.SeenArea(*icon)) << "flown to the card";
+  int pictures = 0;
+  for (const auto& icon : player.FindAll("post_game_collection_reward_view/Icon")) {
+    if (!inTheDialog(icon)) continue;
+    ++pictures;
+    EXPECT_TRUE(sight.SeenArea(*icon)) << "the collectible found, still in its slot";
+  }
+  EXPECT_EQ(pictures, ticks);
   player.Tap("post_game_collection_dialog/Panel/Body/Side/Continue");
   player.WaitUntilGone("post_bingo_reward_dialog", 20);
 }
