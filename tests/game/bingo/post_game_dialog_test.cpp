@@ -7,6 +7,7 @@
 #include "client/config/app_config.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/sprite.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
 #include "features/collections/collectible_manager.h"
@@ -270,8 +271,9 @@ TEST_F(PostGameDialogTest, EightRewardsShareTheRowInsideThePanel) {
 }
 
 // The "+amount" that rises from a reward as its flight lands stays over that reward, clear of the
-// results above the row.
-TEST_F(PostGameDialogTest, ARewardsFlyUpStaysClearOfTheResultsAbove) {
+// results above the row, and goes soon: it stands on the reward's picture, which it would otherwise
+// hide for a second.
+TEST_F(PostGameDialogTest, ARewardsFlyUpStaysClearOfTheResultsAboveAndGoesSoon) {
   StartViews("round_views");
   Show(Round(1, 0));
   std::vector<Rect> results;
@@ -282,18 +284,21 @@ TEST_F(PostGameDialogTest, ARewardsFlyUpStaysClearOfTheResultsAbove) {
     results.push_back(*area);
   }
   int seen = 0;
+  float first = 0;
   player.WaitUntil(
       "the fly-ups to rise and go",
       [&] {
         for (const auto& text : Sight::Named("floating_text/Body/Text")) {
           const auto area = Sight::OwnArea(*text);
           if (!area) continue;
-          ++seen;
+          if (seen++ == 0) first = Time::Now();
           for (const Rect& result : results) EXPECT_FALSE(area->Overlaps(result));
         }
         return seen > 0 && Sight::Named("floating_text/Body/Text").empty();
       },
       10);
+  // Two rewards land a moment apart, and each fly-up is gone within 0.8 seconds.
+  EXPECT_LT(Time::Now() - first, 1.0f) << "the fly-ups linger over the rewards";
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
 }
