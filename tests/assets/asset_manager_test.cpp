@@ -466,6 +466,21 @@ TEST_F(AssetManagerTest, ANewClientVersionPrimesEvenWhenItStartsFromCachedManife
   EXPECT_FALSE(Assets().GetCachedLoader("near"));
 }
 
+// An object deactivated mid-priming ends its routines; back, it primes to the end all the same.
+TEST_F(AssetManagerTest, PrimingThatADeactivationEndedGoesOnWhenTheObjectIsBack) {
+  Boot();
+  RestartEngine();
+  const auto primer = Spawn<AssetBundleCachePrimer>();
+  primer->InitializeBeforeLogin();
+  StartAssets();
+  primer->Owner().SetActive(false);
+  RunFrames(3);
+  EXPECT_FALSE(primer->IsInitialized());
+  primer->Owner().SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }));
+  EXPECT_TRUE(IsCached("near"));
+}
+
 TEST_F(AssetManagerTest, AScheduledResetEmptiesTheCacheOnceAtTheNextLaunch) {
   const auto launchKeepsTheCache = [&](int64_t scheduledReset) {
     RestartEngine();

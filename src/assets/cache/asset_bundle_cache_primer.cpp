@@ -65,9 +65,22 @@ void AssetBundleCachePrimer::TryStartCachePriming() {
 
   _alreadyStartedInitializing = true;
   StopWaitingToStart();
-  const std::vector<std::string> names = assets->GetStreamingAssetBundleNames();
+  StartPriming(*assets);
+}
+
+void AssetBundleCachePrimer::StartPriming(AssetManager& assets) {
+  // Every name again: those already in the cache are passed over at once.
+  const std::vector<std::string> names = assets.GetStreamingAssetBundleNames();
   _assetBundlesToPrime.assign(names.begin(), names.end());
-  StartRoutine(PrimeAssetBundles());
+  _priming = StartRoutine(PrimeAssetBundles());
+}
+
+void AssetBundleCachePrimer::OnEnable() {
+  // Begun, and ended by a deactivation before the version was stored: the lanes are gone, and with
+  // them the bundles they were priming, so it starts over.
+  if (!_priming || _priming.IsRunning() || IsPrimingFinished()) return;
+  if (const Ref<AssetManager> assets = AssetManager::Instance(); assets && assets->HasManifest())
+    StartPriming(*assets);
 }
 
 void AssetBundleCachePrimer::StopWaitingToStart() {

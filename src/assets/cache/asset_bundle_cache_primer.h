@@ -7,8 +7,11 @@
 #include "client/init/initializable.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace Tarnix::Core {
+
+class AssetManager;
 
 /// Copies the shipped bundles into the device's bundle cache, once for each version of the client.
 /// Start-up waits for it, unless a connection error has occurred.
@@ -29,17 +32,21 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   std::string InitializeErrorMessage() const override { return {}; }
 
   void OnWake() override;
+  /// Priming that a deactivation of its object ended goes on when the object is back.
+  void OnEnable() override;
 
  private:
   void HandleConnectionError();
   void HandleInterceptorUpdated(ICriteriaNotifier&) { TryStartCachePriming(); }
   void TryStartCachePriming();
+  void StartPriming(AssetManager& assets);
   void StopWaitingToStart();
   Routine PrimeAssetBundles();
   Routine PrimeQueuedBundles();
   Routine PrimeAssetBundle(std::string assetBundleName);
 
   bool _alreadyStartedInitializing = false;
+  RoutineHandle _priming;  // from its start until the version is stored
   std::deque<std::string> _assetBundlesToPrime;
   Subscription _connectionError;
   Subscriptions _waitingToStart;  // until priming can start
