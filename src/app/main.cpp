@@ -29,6 +29,7 @@ EngineOptions EngineOptionsFor(const LaunchOptions& launch) {
   return {.title = "Glimmerhall",
           .display = launch.headless ? DisplayMode::Offscreen : DisplayMode::Window,
           .size = launch.size,
+          .landscape = true,  // the game is laid out for landscape alone (docs/look.md)
           .dataDirectory = launch.dataDirectory.empty() ? DataDirectory::ForUser("glimmerhall")
                                                         : launch.dataDirectory};
 }

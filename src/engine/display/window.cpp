@@ -28,6 +28,7 @@ Static<std::optional<Window>> window;
 
 void Open() {
   const EngineOptions& options = Engine::Current().Options();
+  Screen::SetKeepsLandscape(options.landscape);
   Screen::SetDisplay({.width = options.size.x, .height = options.size.y});
   if (options.display != DisplayMode::None) window->emplace(options);
 }
@@ -120,9 +121,11 @@ Window::Window(const EngineOptions& options)
   for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
     SDL_GL_SetAttribute(channel, 8);
   }
+  // A game that keeps to landscape opens a window of its picture's shape, which is never taller.
+  const Vector2Int size{Screen::DisplayWidth(), Screen::DisplayHeight()};
   _platform->handle = SDL_CreateWindow(
-      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-      options.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_platform->handle) Fail("Cannot open a window");
   SDL_SetWindowMinimumSize(_platform->handle, std::min(kSmallestWidth, options.size.x),
                            std::min(kSmallestHeight, options.size.y));
@@ -210,6 +213,11 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       _windowChanged = true;
+      // Made taller than wide, the window of a game made for landscape turns back on its side.
+      if (Screen::KeepsLandscape() && event.window.data2 > event.window.data1) {
+        SDL_SetWindowSize(_platform->handle, event.window.data2, event.window.data1);
+        break;
+      }
       const ScreenOrientation before = Screen::Orientation();
       PublishDisplay();
       if (Screen::Orientation() != before) engine.NotifyOrientationChanged();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/static.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 struct ScreenState {
   Screen::Display display;
+  bool keepsLandscape = false;
   Vector2 share{1};  // the picture's pixels to one of the display's
 };
 
@@ -74,6 +76,22 @@ void Screen::SetDisplay(const Display& display) {
   state->display = display;
   state->display.width = std::max(display.width, 1);
   state->display.height = std::max(display.height, 1);
+  Display& shown = state->display;
+  if (!state->keepsLandscape || shown.height <= shown.width) return;
+  std::swap(shown.width, shown.height);
+  if (shown.safeArea) {
+    const Rect area = *shown.safeArea;
+    shown.safeArea = Rect{area.y, area.x, area.height, area.width};
+  }
+}
+
+void Screen::SetKeepsLandscape(bool keeps) {
+  state->keepsLandscape = keeps;
+  SetDisplay(state->display);
+}
+
+bool Screen::KeepsLandscape() {
+  return state->keepsLandscape;
 }
 
 }  // namespace Tarnix

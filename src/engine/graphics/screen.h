@@ -45,8 +45,15 @@ class Screen {
     std::optional<Rect> safeArea;  // in display pixels; all of it when absent
   };
 
-  /// Called by the window, and by tests that stand in for one.
+  /// Called by the window, and by tests that stand in for one. While the screen keeps to
+  /// landscape, a display taller than wide is taken on its side, as a device turns a game that
+  /// plays only in landscape.
   static void SetDisplay(const Display& display);
+
+  /// For a game made for landscape alone (EngineOptions::landscape): the picture is never taller
+  /// than wide, and the window turns back to landscape when it is made taller.
+  static void SetKeepsLandscape(bool keeps);
+  static bool KeepsLandscape();
 };
 
 }  // namespace Tarnix

@@ -18,6 +18,9 @@ struct EngineOptions {
   std::string title;
   DisplayMode display = DisplayMode::None;
   Vector2Int size{1280, 720};
+  /// A game made for landscape alone: a size taller than wide is taken on its side, and so is a
+  /// window made taller later (Screen::KeepsLandscape).
+  bool landscape = false;
   /// Empty means a scratch folder that goes with the engine.
   std::filesystem::path dataDirectory;
   /// Empty means "content" beside the folder that holds the program.

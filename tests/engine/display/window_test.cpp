@@ -221,5 +221,40 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowTest,
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
+// A game made for landscape alone opens landscape whatever size it is asked for, and a window made
+// taller than wide, as a player may drag it or a monkey set it, turns back on its side; a picture
+// set taller than wide is taken on its side too, as a device turns such a game.
+TEST(LandscapeWindowTest, AWindowMadeTallerTurnsBackToLandscape) {
+  if (Server().Display().empty()) GTEST_SKIP() << "there is no Xvfb to show a window on";
+  setenv("DISPLAY", Server().Display().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EngineOptions options = TestEngineOptions();
+  options.display = DisplayMode::Window;
+  options.size = {720, 1280};
+  options.landscape = true;
+  std::optional<Engine> engine(std::in_place, options);
+  ASSERT_TRUE(RunUntil([] { return WindowIsUp(); })) << "the window never came up";
+  const auto windowSize = [] {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    return Vector2Int{width, height};
+  };
+  EXPECT_EQ(windowSize(), (Vector2Int{1280, 720}));
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Landscape);
+
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 900);
+  EXPECT_TRUE(RunUntil([&] { return windowSize() == Vector2Int{900, 600}; }, 5))
+      << "the window stayed " << windowSize().x << "x" << windowSize().y;
+  RunFrames(2);
+  EXPECT_EQ(Screen::Width(), 900);
+  EXPECT_EQ(Screen::Height(), 600);
+
+  Screen::SetDisplay({.width = 720, .height = 1280});
+  EXPECT_EQ(Screen::Width(), 1280);
+  EXPECT_EQ(Screen::Height(), 720);
+  engine.reset();
+}
+
 }  // namespace
 }  // namespace Tarnix
