@@ -19,6 +19,7 @@
 #include "features/social/requests/app_request_manager.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "protocol/messages/change_events/social_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/friends.gen.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "protocol/messages/live_ops/app_request.gen.h"
@@ -513,6 +514,24 @@ TEST_F(GiftingJourney, TheNewsListsRebuildFromOnePollAndTheirRowsEndOnce) {
   EXPECT_EQ(giftsView->cleanups, 1);
   requests->Dispose();
   ExpectServerAgrees();
+}
+
+// The player's friends reach the server even when the fetch that asked for them was cut off
+// before the social service answered: nobody waits for the rows, but the upload is the server's.
+TEST_F(GiftingJourney, TheFriendsReachTheServerThoughTheirFetchWasCutOffBeforeTheAnswer) {
+  server.EditStored<FacebookFriendPlayingGameDictionaryMessage>(
+      "FacebookFriendsPlayingGame", [](auto& friends) { friends.data.Clear(); });
+  sdk->friends = {FakeSocialSdk::Person("20002", "Friend 20002")};
+  BootSignedIn();
+  using Fetch = Tarnix::Social::SocialCollectionViewModelFriends::FriendsPlayingGameRequest;
+  int heard = 0;
+  const auto fetch = New<Fetch>();
+  fetch->Request([&](const auto&) { ++heard; }, [&](const auto&) { ++heard; },
+                 [&](const auto&, const auto&) { ++heard; });
+  fetch->Reset();
+  player.Wait(1);
+  EXPECT_EQ(server.CountCalls<FacebookUpdateGameFriendsMessage>(), 1);
+  EXPECT_EQ(heard, 0);
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Request(
   const Ref<FriendsPlayingGameRequest> self(this);
   FacebookHelper::Instance()->GetFriendsPlayingGame(
       [self](const std::vector<Ref<FBUserProfile>>& friends) {
-        if (!self->_requestSucceeded) return;  // reset: nobody waits for it any more
+        // Uploaded even after a reset: nobody waits for the rows any more, and the answer goes
+        // unheard, but the server still learns whom the player knows.
         SendFriendsUpload(Profiles(friends.begin(), friends.end()), self);
       },
       [self](const std::string& message) {
