@@ -51,18 +51,18 @@ set(reference_schemas)
 set(wanted)
 foreach(schema core/api/login core/game_context core/self_describing core/response
     core/app_versions core/assets/content_packages core/assets/prefab_preload core/level_schedule
-    core/quests/quest_progress core/user/user_stats live_ops/currency live_ops/shop/store_product
+    core/quests/quest_progress core/user/user_stats core/currency live_ops/shop/store_product
     bingo/achievements bingo/app_constants bingo/app_user_info bingo/lobby/room
     bingo/lobby/schedules bingo/lobby/visits bingo/lobby/world bingo/power_ups/power_up
     bingo/round/game_data bingo/round/sound_definitions bingo/round/special_tile
     bingo/setup/bet_modes bingo/setup/game_type bingo/setup/waiting_tips bingo/shop/app_item
-    bingo/shop/app_item_list bingo/shop/slots bingo/win_pattern features/collectibles
+    bingo/shop/app_item_list bingo/shop/slots bingo/win_pattern bingo/round/collectibles
     features/customization features/mystery_box bingo/lobby/room_mastery
-    board/puzzle/energy_promotion board/puzzle/gate board/puzzle/level core/quests/quest
+    dormant/puzzle/energy_promotion dormant/puzzle/gate dormant/puzzle/level core/quests/quest
     core/user/friends core/user/news features/friend_profile features/pathfinding
     features/task_chain features/tournament_bracket features/tournament_config
     features/tournament_leaderboard features/tournament_user live_ops/app_request live_ops/notice
-    live_ops/promotion_ads live_ops/puzzle_events/king_of_the_hill live_ops/rewarded_video
+    live_ops/promotion_ads dormant/puzzle/events/king_of_the_hill live_ops/rewarded_video
     live_ops/shop/bundle_pack live_ops/shop/reward_group_bundle live_ops/tutorial
     live_ops/tutorial_progress)
   list(APPEND wanted protocol/messages/${schema}.proto)

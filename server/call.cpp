@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "protocol/change_event.h"
-#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/core.h"
 #include "server/game_data.h"

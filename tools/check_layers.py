@@ -41,7 +41,7 @@ TREE_ROW_OF = {tree: row for row, trees in enumerate(TREE_ROWS) for tree in tree
 # The precompiled headers of the build, which hold the libraries' headers alone, so that checkouts
 # share what is compiled from them.
 PRECOMPILED = "cmake"
-SOURCE = (".h", ".cpp", ".inc")
+SOURCE = (".h", ".cpp", ".inc", ".proto")
 DORMANT = {"dormant", "dormant/board", "dormant/puzzle"}
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
@@ -92,6 +92,21 @@ INNER_ROW_OF = {part: (family, row) for family, parts in enumerate(INNER_ROWS)
                 for row, part in enumerate(parts)}
 INCLUDE = re.compile(r'\s*#\s*include\s*["<]([^">]+)[">]')
 OWN_INCLUDE = re.compile(r'\s*#\s*include\s*"([^"]+)"')
+# A wire schema's import is an include of the imported schema's generated header, which the
+# header generated from the importing schema writes.
+IMPORT = re.compile(r'\s*import\s+(?:public\s+|weak\s+)?"([^"]+)\.proto"\s*;')
+
+
+def includes(path):
+    """The line number and the header of each include of a source, or of each import of a schema,
+    as the header that it makes its generated header include."""
+    schema = path.suffix == ".proto"
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        if schema:
+            if imported := IMPORT.match(line):
+                yield number, imported[1] + ".gen.h"
+        elif include := INCLUDE.match(line):
+            yield number, include[1]
 
 
 def game_folder(path):
@@ -322,11 +337,7 @@ def faults(root):
         if own and own not in GAME_ROW_OF:
             yield f"{name}:1: src/{own} belongs to no row of the game"
             own = None
-        for number, line in enumerate(path.read_text().splitlines(), 1):
-            include = INCLUDE.match(line)
-            if not include:
-                continue
-            target = include[1]
+        for number, target in includes(path):
             if "/" not in target:
                 continue
             if why := fault(folder, target.split("/")[0]):
@@ -354,11 +365,9 @@ def faults(root):
         if path.suffix not in SOURCE:
             continue
         name = path.relative_to(root)
-        for number, line in enumerate(path.read_text().splitlines(), 1):
-            include = INCLUDE.match(line)
-            if not include or "/" not in include[1]:
+        for number, target in includes(path):
+            if "/" not in target:
                 continue
-            target = include[1]
             first = target.split("/")[0]
             if first == "..":
                 yield f"{name}:{number}: includes are relative to the checkout, or to src/"

@@ -2,7 +2,7 @@
 
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "server/feature.h"
 
 // Auto-daub, bought with the start of a round: gems for each auto-daubed card, or one token for all

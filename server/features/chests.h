@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/random/chest_draws.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "server/feature.h"
 
 namespace Tarnix {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/core/collections.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 #include "server/feature.h"
 
 // The rooms' collections: the client scores them as chests pay collectibles, and this repeats the

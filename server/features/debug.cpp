@@ -2,8 +2,8 @@
 
 #include "base/log.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
-#include "protocol/messages/core/performance_test.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/change_events/performance_test.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "server/core.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"

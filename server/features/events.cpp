@@ -14,11 +14,11 @@
 #include "base/ordered_map.h"
 #include "core/random/chest_draws.h"
 #include "core/random/subtractive_generator.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
-#include "protocol/messages/live_ops/reward.gen.h"
 #include "server/features/chests.h"
 #include "server/features/wallet.h"
 

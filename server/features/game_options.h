@@ -3,7 +3,7 @@
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "server/feature.h"
 
 // The options bought with the start of a round, priced as the room and its game type say: the

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "protocol/messages/board/puzzle/energy_promotion.gen.h"
-#include "protocol/messages/board/puzzle/gate.gen.h"
-#include "protocol/messages/board/puzzle/level.gen.h"
-#include "protocol/messages/change_events/puzzle_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/dormant/puzzle/energy_promotion.gen.h"
+#include "protocol/messages/dormant/puzzle/events/king_of_the_hill.gen.h"
+#include "protocol/messages/dormant/puzzle/gate.gen.h"
+#include "protocol/messages/dormant/puzzle/level.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
-#include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
 #include "server/core.h"
 #include "server/feature.h"
 #include "server/features/social_gifts.h"

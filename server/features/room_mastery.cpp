@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "protocol/messages/bingo/lobby/room_mastery.gen.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 
 namespace Tarnix::Server {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "protocol/messages/live_ops/currency.gen.h"
-#include "protocol/messages/live_ops/reward.gen.h"
+#include "protocol/messages/core/currency.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "server/feature.h"
 
 // The player's balances, for every feature that charges or pays. The currencies and their ids are

@@ -8,7 +8,7 @@
 #include "features/events/global/global_event_manager.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
 
 namespace Tarnix::Core {
 

@@ -13,7 +13,7 @@
 #include "debug/integration_tests.h"
 #include "engine/authoring/fields.h"
 #include "engine/storage/data_directory.h"
-#include "protocol/messages/core/assets/asset_info.gen.h"
+#include "protocol/messages/core/asset_info.gen.h"
 #include "protocol/messages/core/assets/asset_manifest.gen.h"
 
 namespace Tarnix::Test {

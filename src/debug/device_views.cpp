@@ -16,7 +16,7 @@
 #include "engine/runtime/time.h"
 #include "engine/ui/text_graphic.h"
 #include "platform/device/device_utils.h"
-#include "protocol/messages/core/assets/asset_info.gen.h"
+#include "protocol/messages/core/asset_info.gen.h"
 #include "ui/layout/safe_area_utils.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 

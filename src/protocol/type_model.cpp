@@ -26,6 +26,7 @@ QzProtobufTypeModel::QzProtobufTypeModel() {
   for (const std::vector<const MessageType*>& family : Generated::TypesByFamily()) {
     _knownTypes.insert(_knownTypes.end(), family.begin(), family.end());
   }
+  std::ranges::sort(_knownTypes, {}, &MessageType::fullName);
   _byName.reserve(_knownTypes.size());
   for (const MessageType* type : _knownTypes) {
     _byName.emplace(type->fullName, type);

@@ -16,6 +16,8 @@ class QzProtobufTypeModel {
  public:
   QzProtobufTypeModel();
 
+  /// Every type, by full name, so that where a schema's file lies never renumbers them: the wire
+  /// fuzzer's kept inputs choose their type by its place here.
   std::span<const MessageType* const> KnownTypes() const { return _knownTypes; }
 
   /// The type with exactly this full name, or null.

@@ -7,7 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/data_directory.h"
-#include "protocol/messages/core/assets/asset_info.gen.h"
+#include "protocol/messages/core/asset_info.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 

@@ -16,6 +16,7 @@
 #include "protocol/change_event.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/type_model.h"

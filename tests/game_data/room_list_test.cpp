@@ -20,9 +20,9 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/shop/app_item.gen.h"
-#include "protocol/messages/board/item.gen.h"
+#include "protocol/messages/core/currency.gen.h"
+#include "protocol/messages/core/item.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game {

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
-#include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/core/self_describing.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/features/round.h"
 #include "server/game_server.h"
 #include "tests/support/engine/engine_test.h"

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
@@ -11,7 +12,6 @@
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"

@@ -10,7 +10,7 @@
 
 #include "base/errors.h"
 #include "protocol/messages/change_events/account_events.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "server/storage/database.h"
 #include "tests/server/local_server_test.h"
 #include "tests/support/base/expected_log.h"

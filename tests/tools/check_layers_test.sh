@@ -43,6 +43,17 @@ printf '#include "engine/audio/clip.h"\n' >"$tree/src/engine/text/font.cpp"
 printf '#include "engine/net/fetch.h"\n#include "engine/net/fetch.h"\n' >"$tree/src/engine/audio/clip.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.h"
+# A wire schema's import is an include of its generated header, and counts with the includes of the
+# hand-written members that the generator pastes into it.
+mkdir -p "$tree"/src/protocol/messages/{core,live_ops,board,bingo,features}
+printf 'syntax = "proto2";\nimport "protocol/messages/live_ops/cost.proto";\n' \
+  >"$tree/src/protocol/messages/core/user.proto"
+printf 'import "protocol/messages/board/item.proto";\nimport "protocol/options.proto";\n' \
+  >"$tree/src/protocol/messages/live_ops/cost.proto"
+printf 'import public "protocol/messages/core/user.proto";\n' >"$tree/src/protocol/messages/board/item.proto"
+printf 'import "protocol/messages/bingo/round.proto";\n' >"$tree/src/protocol/messages/features/chest.proto"
+printf '#include "protocol/messages/features/chest.gen.h"\n' \
+  >"$tree/src/protocol/messages/bingo/round.partial.h"
 # Beside src/ the same holds in every folder of the trees whose includes start from the checkout,
 # their includes of src/ counting as includes of it, and among the trees themselves.
 mkdir -p "$tree"/server/{features,storage} "$tree"/tests/{support,server}
@@ -91,11 +102,14 @@ src/features/quests/task.h:1: features/quests/ and features/shop/ include each o
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
 src/features/shop/shop.cpp:1: the files in features/shop/ and features/shop/store/ include each other
 src/features/shop/store/till.cpp:1: features/shop/store/ and the files in features/shop/ include each other
+src/protocol/messages/bingo/round.partial.h:1: protocol/messages/bingo/ and protocol/messages/features/ include each other
+src/protocol/messages/features/chest.proto:1: protocol/messages/features/ and protocol/messages/bingo/ include each other
 server/call.cpp:1: the files in server/ and server/features/ include each other
 server/features/core.cpp:1: server/features/ and the files in server/ include each other
 src/ui/views/view.cpp:1: ui/views/ and ui/widgets/ include each other
 src/ui/widgets/slider.cpp:1: ui/widgets/ and ui/views/ include each other
 src/engine/audio/clip.cpp:1: engine/audio/, engine/net/ and engine/text/ include each other in a loop: src/engine/audio/clip.cpp:1 includes engine/net/fetch.h, src/engine/net/fetch.cpp:1 includes engine/text/font.h, src/engine/text/font.cpp:1 includes engine/audio/clip.h
+src/protocol/messages/board/item.proto:1: protocol/messages/board/, protocol/messages/core/ and protocol/messages/live_ops/ include each other in a loop: src/protocol/messages/board/item.proto:1 includes protocol/messages/core/user.gen.h, src/protocol/messages/core/user.proto:2 includes protocol/messages/live_ops/cost.gen.h, src/protocol/messages/live_ops/cost.proto:1 includes protocol/messages/board/item.gen.h
 tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game_data/gone.h up a row or both ways: strike it
 tools/layer_knots.txt:4: src/game/bingo/room/room.cpp no longer includes game/bingo/cards/card.h up a row or both ways: strike it
 TEXT

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/context/game_context_data.h"
-#include "protocol/messages/core/assets/asset_info.gen.h"
+#include "protocol/messages/core/asset_info.gen.h"
 
 namespace Tarnix::Core {
 

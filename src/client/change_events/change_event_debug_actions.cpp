@@ -3,10 +3,10 @@
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_sender.h"
 #include "client/change_events/change_event_store.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::Core {
 

@@ -14,7 +14,7 @@
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
-#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/protobuf_cache.h"
 
 namespace Tarnix::Core {

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "platform/tracking/diagnostic_rows.h"
-#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/self_describing.h"
 
 namespace Tarnix::Core {

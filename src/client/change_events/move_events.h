@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/math/int_vector2.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/change_events/board/decoration_events.gen.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
+#include "protocol/messages/dormant/board/decoration_events.gen.h"
 
 // The events for moving things on a room's board.
 namespace Tarnix::Core {

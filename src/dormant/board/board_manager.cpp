@@ -22,8 +22,8 @@
 #include "dormant/board/storage/board_storage_manager.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {
 namespace {

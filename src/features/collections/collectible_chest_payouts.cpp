@@ -4,7 +4,7 @@
 #include "engine/authoring/fields.h"
 #include "features/collections/collectible_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 
 namespace Tarnix::Game::Collectibles {
 

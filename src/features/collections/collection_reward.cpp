@@ -10,7 +10,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/power_ups/power_up_manager.h"
-#include "protocol/messages/bingo/power_up_quantity.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
 
 namespace Tarnix::Game::Collectibles {
 

@@ -5,8 +5,8 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/reward.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 
 // The older form of a collection's prize: currencies, or random power-ups drawn from a seed that
 // the server can repeat. Nothing in the game registers these maps; they read a round's game data or

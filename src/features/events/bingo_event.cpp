@@ -4,7 +4,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
-#include "protocol/messages/live_ops/reward.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 
 namespace Tarnix::Game::BingoEvents {
 

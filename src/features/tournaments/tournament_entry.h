@@ -2,7 +2,7 @@
 
 #include "game_data/currency/currency_cost.h"
 #include "game_data/tournaments/i_tournament_manager.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 // What entering a match of a regular or a flash tournament takes on the client.
 namespace Tarnix::Game::Tournament {

@@ -3,8 +3,8 @@
 #include "base/static.h"
 #include "client/models/app_strings.h"
 #include "core/math/color_utils.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/core/collections.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 
 namespace Tarnix::Game::Collectibles {
 

@@ -6,7 +6,7 @@
 
 #include "base/color.h"
 #include "client/context/game_context_model.h"
-#include "protocol/messages/features/collectibles.gen.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 
 // The collection levels that every room's collection climbs through, with their texts and images.
 namespace Tarnix::Game::Collectibles {

@@ -5,8 +5,8 @@
 
 #include "base/static.h"
 #include "game_data/collections/collection_level.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/core/collections.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 
 namespace Tarnix::Game::Collectibles {
 

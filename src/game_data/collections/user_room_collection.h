@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
-#include "protocol/messages/features/collectibles.gen.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 
 // The player's collection in each room: its stored level and the copies held at that level.
 namespace Tarnix::Game::Collectibles {

@@ -7,7 +7,7 @@
 #include "base/wrapping.h"
 #include "client/models/app_strings.h"
 #include "game_data/currency/currency_manager.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Currency {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game_data/currency/currency_amount.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Currency {
 

@@ -1,7 +1,7 @@
 #include "game_data/currency/currency_manager.h"
 
 #include "base/static.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Currency {
 namespace {

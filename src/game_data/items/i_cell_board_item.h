@@ -6,7 +6,7 @@
 #include "base/object.h"
 #include "base/static.h"
 #include "core/math/int_vector2.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
 
 namespace Tarnix {
 class EntityMessage;

@@ -1,6 +1,6 @@
 #include "game_data/items/item.h"
 
-#include "protocol/messages/board/item.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::Items {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "client/context/game_context_model.h"
 #include "game_data/items/item_factory.h"
-#include "protocol/messages/board/item.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::Items {
 

@@ -9,7 +9,7 @@
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "message_yaml/message_yaml.h"
-#include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 

@@ -8,7 +8,7 @@
 #include "dormant/puzzle/energy/energy_manager.h"
 #include "dormant/puzzle/user/puzzle_user_info.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"

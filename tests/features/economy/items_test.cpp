@@ -5,7 +5,7 @@
 #include "features/economy/payouts/payout_pool.h"
 #include "game_data/items/item_list.h"
 #include "game_data/items/item_requirement.h"
-#include "protocol/messages/board/payout.gen.h"
+#include "protocol/messages/core/payout.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Core {

@@ -14,7 +14,7 @@
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "game_data/items/item_factory.h"
 #include "message_yaml/message_yaml.h"
-#include "protocol/messages/live_ops/reward.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
 #include "ui/text/font_controller.h"

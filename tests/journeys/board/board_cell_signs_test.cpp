@@ -10,7 +10,7 @@
 #include "dormant/board/scene/board_scene.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 

@@ -34,7 +34,7 @@
 #include "features/quests/quest_actions.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_controller.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/cameras/camera_state_animations.h"

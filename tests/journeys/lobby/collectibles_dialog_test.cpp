@@ -8,7 +8,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "features/collections/collectible_manager.h"
 #include "game/shell/navigation/application_controller.h"
-#include "protocol/messages/features/collectibles.gen.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"

@@ -6,10 +6,10 @@
 #include "features/ads/notices/display_notices.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "protocol/messages/board/puzzle/replay_event_notice.gen.h"
+#include "protocol/messages/dormant/puzzle/events/react_experience_notice.gen.h"
+#include "protocol/messages/dormant/puzzle/replay_event_notice.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
-#include "protocol/messages/live_ops/puzzle_events/react_experience_notice.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {

@@ -11,7 +11,7 @@
 #include "game_data/currency/currency_cost.h"
 #include "platform/billing/stand_in_store.h"
 #include "platform/tracking/iap_tracker.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/client/tracking_recorder.h"

@@ -1,3 +1,4 @@
+#include "protocol/messages/change_events/performance_test.gen.h"
 #include "protocol/messages/core/api/edit_username.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -8,13 +9,12 @@
 #include "protocol/messages/core/assets/device_caches.gen.h"
 #include "protocol/messages/core/criteria.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
-#include "protocol/messages/core/performance_test.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
-#include "protocol/messages/core/user/puzzle_user_info.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_user_info.gen.h"
 #include "tests/protocol/messages/wire_cases.h"
 
 namespace Tarnix {

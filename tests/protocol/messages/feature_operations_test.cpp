@@ -1,6 +1,7 @@
 // The constructors and operations of the feature and live-operations messages.
 #include <gtest/gtest.h>
 
+#include "protocol/messages/dormant/puzzle/events/king_of_the_hill.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "protocol/messages/features/gift_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
@@ -8,7 +9,6 @@
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
-#include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/protocol/hex.h"

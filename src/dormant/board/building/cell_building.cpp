@@ -10,8 +10,8 @@
 #include "engine/animation/animator_graph.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/content/resources.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 
 namespace Tarnix::CellBoard {

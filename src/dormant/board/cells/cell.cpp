@@ -18,7 +18,7 @@
 #include "dormant/board/space/cell_board_extensions.h"
 #include "engine/authoring/type_info.h"
 #include "engine/physics/collider.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "ui/visuals/effects/tap_effects.h"
 #include "ui/visuals/merging/mesh_merge.h"
 

@@ -15,7 +15,7 @@
 #include "engine/scene/component.h"
 #include "game_data/items/i_cell_board_item.h"
 #include "input/touch/rotatable_object.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 #include "ui/forward.h"
 #include "ui/visuals/objects/transform_data.h"
 

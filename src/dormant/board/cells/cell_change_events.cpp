@@ -3,8 +3,8 @@
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/cells/cell_registry.h"
 #include "dormant/board/space/cell_board_extensions.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
-#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {
 namespace {

@@ -5,8 +5,8 @@
 #include "base/geometry.h"
 #include "client/change_events/change_event_factory.h"
 #include "dormant/board/loot/loot_drop_change_event.h"
-#include "protocol/messages/change_events/cell_change_event.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/dormant/board/cell_change_event.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {
 

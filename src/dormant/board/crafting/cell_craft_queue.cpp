@@ -6,9 +6,9 @@
 #include "core/time/time_utils.h"
 #include "dormant/board/crafting/replaceable_service.h"
 #include "dormant/board/host/cell_board_host.h"
-#include "protocol/messages/change_events/change_event.gen.h"
-#include "protocol/messages/live_ops/cost.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
+#include "protocol/messages/core/cost.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::CellBoard {
 namespace {

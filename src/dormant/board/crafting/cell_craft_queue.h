@@ -7,7 +7,7 @@
 #include "core/events/qz_event.h"
 #include "dormant/board/cells/cell_change_events.h"
 #include "dormant/board/crafting/craft_queue.h"
-#include "protocol/messages/board/cell_craft_queue.gen.h"
+#include "protocol/messages/dormant/board/cell_craft_queue.gen.h"
 
 // The queue of a crafting cell: its kind is defined per board item, and each placed cell of that
 // item has a queue of its own, known by the cell's id. It has no favor prices: a speed-up costs

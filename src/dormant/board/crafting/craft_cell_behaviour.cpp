@@ -10,7 +10,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix::Crafting {
 

@@ -9,8 +9,8 @@
 #include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
 #include "core/rules/hook_list.h"
-#include "protocol/messages/board/craft.gen.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/craft.gen.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;

@@ -10,8 +10,8 @@
 #include "dormant/board/model/board.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/storage/board_storage_manager.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::Crafting {
 namespace {

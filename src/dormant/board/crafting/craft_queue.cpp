@@ -9,7 +9,7 @@
 #include "dormant/board/crafting/replaceable_service.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/board_storage_manager.h"
-#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 
 namespace Tarnix::CraftQueue {
 namespace {

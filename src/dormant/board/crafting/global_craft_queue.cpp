@@ -8,8 +8,8 @@
 #include "dormant/board/crafting/craft_definitions.h"
 #include "dormant/board/crafting/replaceable_service.h"
 #include "dormant/board/host/cell_board_host.h"
-#include "protocol/messages/change_events/change_event.gen.h"
-#include "protocol/messages/live_ops/cost.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
+#include "protocol/messages/core/cost.gen.h"
 
 namespace Tarnix::GlobalCraftQueue {
 

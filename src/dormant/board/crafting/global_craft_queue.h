@@ -10,7 +10,7 @@
 #include "core/lifecycle/disposable.h"
 #include "dormant/board/crafting/craft_queue.h"
 #include "dormant/board/loot/loot_drop_change_event.h"
-#include "protocol/messages/board/global_craft_queue.gen.h"
+#include "protocol/messages/dormant/board/global_craft_queue.gen.h"
 
 namespace Tarnix {
 class CraftProductMessage;

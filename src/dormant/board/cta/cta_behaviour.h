@@ -7,7 +7,7 @@
 #include "client/context/game_context_model.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix::Core {
 class TappableObject;

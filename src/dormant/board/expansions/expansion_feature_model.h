@@ -7,8 +7,8 @@
 #include "core/events/qz_event.h"
 #include "core/math/int_rect.h"
 #include "dormant/board/model/board.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 
 namespace Tarnix::Expansion {
 class ExpansionBehaviour;

@@ -15,7 +15,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/content/resources.h"
 #include "input/touch/selection_manager.h"
-#include "protocol/messages/change_events/board/expansion_events.gen.h"
+#include "protocol/messages/dormant/board/expansion_events.gen.h"
 
 namespace Tarnix::Expansion {
 

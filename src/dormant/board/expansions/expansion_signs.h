@@ -7,8 +7,8 @@
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 
 namespace Tarnix::CellBoard {
 class ProgressBarViewController;

@@ -14,8 +14,8 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/tappable_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/change_events/board/decoration_events.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/decoration_events.gen.h"
 
 namespace Tarnix::CellBoard {
 

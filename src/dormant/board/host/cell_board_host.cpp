@@ -1,7 +1,7 @@
 #include "dormant/board/host/cell_board_host.h"
 
 #include "base/static.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::CellBoard {
 

@@ -5,7 +5,7 @@
 #include "client/context/game_context_model.h"
 #include "game_data/items/i_cell_board_item.h"
 #include "game_data/items/item_factory.h"
-#include "protocol/messages/board/board_item.gen.h"
+#include "protocol/messages/dormant/board/board_item.gen.h"
 
 namespace Tarnix::Items {
 

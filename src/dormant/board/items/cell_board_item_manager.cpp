@@ -4,7 +4,7 @@
 
 #include "base/static.h"
 #include "game_data/items/item_factory.h"
-#include "protocol/messages/board/board_item.gen.h"
+#include "protocol/messages/dormant/board/board_item.gen.h"
 
 namespace Tarnix::Items {
 

@@ -9,7 +9,7 @@
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
 #include "game_data/items/i_cell_board_item.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
 
 // What the game knows of the board's item definitions beyond the items themselves: their flags,
 // the rules that unlock them and adjust their values, which item stands for which legacy currency,

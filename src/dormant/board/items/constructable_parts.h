@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "game_data/items/item.h"
-#include "protocol/messages/board/item.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
+#include "protocol/messages/core/item.gen.h"
 
 // Building or upgrading something on the board takes parts: a quantity of a board item, or an
 // amount of a legacy currency. Each part knows the progress made toward it and reads the player's

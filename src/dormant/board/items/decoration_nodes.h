@@ -9,8 +9,8 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "engine/forward.h"
-#include "protocol/messages/board/decoration_node.gen.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/decoration_node.gen.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 #include "ui/forward.h"
 
 // Marker objects inside an art template name the decoration that goes there:

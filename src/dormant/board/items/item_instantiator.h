@@ -9,7 +9,7 @@
 #include "client/context/game_context_model.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/component.h"
-#include "protocol/messages/board/item_summary.gen.h"
+#include "protocol/messages/dormant/board/item_summary.gen.h"
 
 namespace Tarnix::Items {
 

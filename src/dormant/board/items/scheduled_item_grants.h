@@ -11,10 +11,10 @@
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "dormant/board/storage/board_storage_manager.h"
-#include "protocol/messages/board/board_item.gen.h"
-#include "protocol/messages/board/item.gen.h"
-#include "protocol/messages/board/item_grant.gen.h"
 #include "protocol/messages/change_events/items/scheduled_item_events.gen.h"
+#include "protocol/messages/core/item.gen.h"
+#include "protocol/messages/dormant/board/board_item.gen.h"
+#include "protocol/messages/dormant/board/item_grant.gen.h"
 
 // A grant schedule promises items at thresholds: under a schedule key, each threshold lists what
 // it grants. The player's record says what was granted so far. A manager for one kind of progress

@@ -7,8 +7,8 @@
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
 #include "engine/scene/scene_object.h"
-#include "protocol/messages/board/board_space.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/dormant/board/board_space.h"
 
 namespace Tarnix::LimitedTimeSpaces {
 

@@ -12,7 +12,7 @@
 #include "client/context/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
-#include "protocol/messages/board/limited_time_space.gen.h"
+#include "protocol/messages/dormant/board/limited_time_space.gen.h"
 
 // A limited-time space is a server-set period during which the board shows a background of its
 // own. The manager shows the current space's background, watches for its end and announces it.

@@ -3,7 +3,7 @@
 #include "base/static.h"
 #include "dormant/board/loot/loot_drop_change_event.h"
 #include "dormant/board/loot/loot_level_range.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Loot {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/delegate.h"
 #include "client/context/game_context_model.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Loot {
 

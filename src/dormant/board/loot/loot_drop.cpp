@@ -2,7 +2,7 @@
 
 #include "base/static.h"
 #include "client/context/user_info.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Loot {
 namespace {

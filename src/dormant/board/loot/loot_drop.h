@@ -7,7 +7,7 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "dormant/board/loot/loot_level_range.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Rewards {
 class IRewardDescriptor;

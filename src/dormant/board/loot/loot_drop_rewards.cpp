@@ -5,7 +5,7 @@
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "game_data/currency/currency_reward.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Rewards {
 namespace {

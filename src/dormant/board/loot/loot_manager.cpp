@@ -7,8 +7,8 @@
 #include "dormant/board/loot/loot_drop_change_event.h"
 #include "dormant/board/loot/loot_pool.h"
 #include "engine/scene/scene_object.h"
-#include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::Loot {

@@ -6,7 +6,7 @@
 #include "core/collections/registry.h"
 #include "core/random/seeded_hash.h"
 #include "dormant/board/loot/loot_manager.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Loot {
 namespace {

@@ -7,7 +7,7 @@
 #include "client/context/game_context_model.h"
 #include "dormant/board/loot/loot_drop.h"
 #include "dormant/board/loot/loot_level_range.h"
-#include "protocol/messages/board/loot.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 
 namespace Tarnix::Loot {
 

@@ -4,8 +4,8 @@
 
 #include "base/errors.h"
 #include "client/context/game_context_model.h"
-#include "protocol/messages/board/market.gen.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/market.gen.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 
 namespace Tarnix::Market {
 

@@ -11,7 +11,7 @@
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/space/cell_board_extensions.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {
 

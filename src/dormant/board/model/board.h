@@ -11,7 +11,7 @@
 #include "client/context/game_context_data.h"
 #include "client/context/game_context_model.h"
 #include "core/math/int_rect.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix::CellBoard {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix::CellBoard {
 

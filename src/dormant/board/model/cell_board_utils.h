@@ -5,7 +5,7 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "core/lifecycle/singleton.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix::CellBoard {
 

@@ -4,7 +4,7 @@
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/space/cell_board_extensions.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix::CellBoard {
 namespace CellMessageExtensions {

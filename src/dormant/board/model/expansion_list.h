@@ -6,8 +6,8 @@
 #include "base/geometry.h"
 #include "client/context/game_context_model.h"
 #include "core/math/int_rect.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/board/record_interfaces.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/record_interfaces.h"
 
 namespace Tarnix::CellBoard {
 

@@ -6,8 +6,8 @@
 #include "game_data/currency/currency_manager.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/items/item_requirement.h"
-#include "protocol/messages/board/order_component.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
+#include "protocol/messages/dormant/board/order_component.gen.h"
 
 namespace Tarnix::OrderEntityComponentSystem {
 

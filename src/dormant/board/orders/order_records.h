@@ -7,7 +7,7 @@
 #include "client/context/game_context_model.h"
 #include "dormant/board/orders/entity_component_system.h"
 #include "game_data/items/item.h"
-#include "protocol/messages/board/order_board.gen.h"
+#include "protocol/messages/dormant/board/order_board.gen.h"
 
 // The order entity and the player's stores of orders: those waiting in the buffer, and the active
 // ones of each board. The server sends each order record with its type, and the factory that the

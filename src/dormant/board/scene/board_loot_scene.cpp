@@ -13,10 +13,10 @@
 #include "dormant/board/loot/loot_pool.h"
 #include "engine/authoring/fields.h"
 #include "features/economy/rewards/interactive_reward.h"
-#include "protocol/messages/board/loot.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/dormant/board/loot.gen.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::CellBoard {

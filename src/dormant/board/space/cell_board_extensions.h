@@ -2,7 +2,7 @@
 
 #include "base/geometry.h"
 #include "core/math/int_rect.h"
-#include "protocol/messages/board/board_space.h"
+#include "protocol/messages/dormant/board/board_space.h"
 #include "protocol/messages/live_ops/placement.gen.h"
 
 // The only conversions between the two spaces of the board. The server's records are in whole

@@ -11,7 +11,7 @@
 #include "dormant/board/storage/storage_cell.h"
 #include "engine/authoring/type_info.h"
 #include "engine/scene/scene.h"
-#include "protocol/messages/board/item.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::CellBoard {
 namespace {

@@ -9,8 +9,8 @@
 #include "core/events/qz_event.h"
 #include "dormant/board/model/board.h"
 #include "dormant/board/model/board_storage_type_map.h"
-#include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 
 namespace Tarnix {
 class ItemQuantityMessage;

@@ -21,8 +21,8 @@
 #include "engine/scene/scene_object.h"
 #include "input/touch/selectable_object.h"
 #include "input/touch/tappable_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/change_events/board/wall_tile_events.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/wall_tile_events.gen.h"
 
 namespace Tarnix::CellBoard {
 

@@ -15,7 +15,7 @@
 #include "dormant/board/model/board.h"
 #include "engine/scene/component.h"
 #include "game_data/events/game_events.h"
-#include "protocol/messages/board/wall_orientation.gen.h"
+#include "protocol/messages/dormant/board/wall_orientation.gen.h"
 
 namespace Tarnix {
 class WallMessage;

@@ -17,8 +17,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/tappable_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
-#include "protocol/messages/change_events/board/decoration_events.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/decoration_events.gen.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {

@@ -8,7 +8,7 @@
 #include "dormant/board/grid/editable_item.h"
 #include "dormant/board/grid/grid.h"
 #include "engine/scene/component.h"
-#include "protocol/messages/board/wall_orientation.gen.h"
+#include "protocol/messages/dormant/board/wall_orientation.gen.h"
 #include "ui/forward.h"
 
 namespace Tarnix {

@@ -2,7 +2,7 @@
 
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
-#include "protocol/messages/board/puzzle/puzzle.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle.gen.h"
 
 namespace Tarnix::Puzzle {
 

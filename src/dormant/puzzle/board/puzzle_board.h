@@ -6,7 +6,7 @@
 
 #include "base/geometry.h"
 #include "engine/scene/component.h"
-#include "protocol/messages/board/puzzle/record_interfaces.h"
+#include "protocol/messages/dormant/puzzle/record_interfaces.h"
 #include "protocol/protobuf_message.h"
 
 // The playing field of a match-3 puzzle game: a grid of tile slots, of which a window of rows takes

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/context/game_context_model.h"
-#include "protocol/messages/board/puzzle/boost_sale.gen.h"
+#include "protocol/messages/dormant/puzzle/boost_sale.gen.h"
 
 // The puzzle game's offers of boosts in packages. A package may run as a limited-time sale, which
 // starts for a player the first time the game asks how long it has left while the package

@@ -6,7 +6,7 @@
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/user/puzzle_user_info.h"
-#include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 
 namespace Tarnix::Energy {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
-#include "protocol/messages/board/puzzle/energy_promotion.gen.h"
+#include "protocol/messages/dormant/puzzle/energy_promotion.gen.h"
 #include "ui/forward.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"

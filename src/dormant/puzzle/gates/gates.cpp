@@ -10,7 +10,7 @@
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "game_data/currency/currency_manager.h"
-#include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 
 namespace Tarnix::Gate {
 namespace {

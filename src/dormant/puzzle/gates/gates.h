@@ -9,7 +9,7 @@
 #include "client/context/game_context_data.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/currency_cost.h"
-#include "protocol/messages/board/puzzle/gate.gen.h"
+#include "protocol/messages/dormant/puzzle/gate.gen.h"
 
 // Gates hold the player at a source id (a level, say) until passed with gems, friends' help, time
 // or a currency cost. The game that uses them installs a `GateDelegate` with the rules that depend

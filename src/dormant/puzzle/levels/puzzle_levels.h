@@ -8,8 +8,8 @@
 #include "base/subscription.h"
 #include "client/context/game_context_data.h"
 #include "client/context/game_context_model.h"
-#include "protocol/messages/board/puzzle/level.gen.h"
-#include "protocol/messages/core/user/puzzle_user_info.gen.h"
+#include "protocol/messages/dormant/puzzle/level.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_user_info.gen.h"
 
 // The puzzle game's level graph and the player's result on each level. Every walk over the levels
 // follows the order in which they arrived. A level without children takes no part in the page

@@ -7,8 +7,8 @@
 #include "base/format.h"
 #include "dormant/puzzle/board/animation_bezier_curve.h"
 #include "engine/authoring/fields.h"
-#include "protocol/messages/board/puzzle/level.gen.h"
-#include "protocol/messages/board/puzzle/puzzle.gen.h"
+#include "protocol/messages/dormant/puzzle/level.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle.gen.h"
 
 namespace Tarnix::Puzzle::Gems {
 namespace {

@@ -5,7 +5,7 @@
 #include "dormant/puzzle/scene/gem_bot.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/time.h"
-#include "protocol/messages/board/puzzle/level.gen.h"
+#include "protocol/messages/dormant/puzzle/level.gen.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 

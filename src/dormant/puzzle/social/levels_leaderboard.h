@@ -12,7 +12,7 @@
 #include "client/context/game_context_model.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
-#include "protocol/messages/board/puzzle/level.gen.h"
+#include "protocol/messages/dormant/puzzle/level.gen.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"

@@ -4,7 +4,7 @@
 
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
-#include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 
 namespace Tarnix::Puzzle {
 namespace {

@@ -6,7 +6,7 @@
 #include "base/multicast.h"
 #include "client/context/game_context_model.h"
 #include "game_data/items/item.h"
-#include "protocol/messages/core/user/puzzle_user_info.gen.h"
+#include "protocol/messages/dormant/puzzle/puzzle_user_info.gen.h"
 
 namespace Tarnix::Puzzle {
 

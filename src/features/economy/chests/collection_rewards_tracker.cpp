@@ -3,9 +3,9 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/collection_level_reward.h"
 #include "game_data/collections/i_collectible_manager.h"
-#include "protocol/messages/bingo/power_up_quantity.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/win_pattern.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 
 namespace Tarnix::Game::Collectibles {
 

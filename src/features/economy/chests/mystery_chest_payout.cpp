@@ -1,7 +1,7 @@
 #include "features/economy/chests/mystery_chest_payout.h"
 
 #include "base/lists.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 
 namespace Tarnix::Game::MysteryChest {
 

@@ -8,7 +8,7 @@
 #include "game_data/collections/i_collectible_manager.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 
 namespace Tarnix::Game::MysteryChest {
 

@@ -5,7 +5,7 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/currency_amount.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 // The most a player may hold of a currency, as the server keeps it per player under
 // "UserCurrencyCapList". A cap of 0 means the currency has none. Start-up installs none of this

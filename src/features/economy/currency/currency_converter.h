@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/object.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
 
 // Prices in favor, the premium currency: a missing amount of another currency at the player's
 // level, and finishing a timed process early ("fertilizing" a building, an expansion, a craft or

@@ -7,7 +7,7 @@
 #include "client/context/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/disposable.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
 
 namespace Tarnix::Currency {
 

@@ -2,7 +2,7 @@
 
 #include "client/context/game_context_controller.h"
 #include "core/collections/schedule.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Currency {
 

@@ -2,7 +2,7 @@
 
 #include "base/static.h"
 #include "client/models/app_strings.h"
-#include "protocol/messages/board/payout.gen.h"
+#include "protocol/messages/core/payout.gen.h"
 
 namespace Tarnix::Payouts {
 

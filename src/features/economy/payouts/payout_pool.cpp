@@ -1,6 +1,6 @@
 #include "features/economy/payouts/payout_pool.h"
 
-#include "protocol/messages/board/payout.gen.h"
+#include "protocol/messages/core/payout.gen.h"
 
 namespace Tarnix::Payouts {
 namespace {

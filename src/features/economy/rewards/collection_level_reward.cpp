@@ -1,8 +1,8 @@
 #include "features/economy/rewards/collection_level_reward.h"
 
 #include "base/format.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 
 namespace Tarnix::Game::Collectibles {
 

@@ -5,8 +5,8 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
-#include "protocol/messages/features/collectibles.gen.h"
 
 // What a collection pays per room, level and sequence number: for each completed win pattern (with
 // each round's game data) and for completing a level.

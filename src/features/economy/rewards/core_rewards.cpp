@@ -10,7 +10,7 @@
 #include "game_data/dormant/dormant_game.h"
 #include "game_data/events/game_events.h"
 #include "game_data/items/item_factory.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Rewards {
 

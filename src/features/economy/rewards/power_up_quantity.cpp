@@ -1,7 +1,7 @@
 #include "features/economy/rewards/power_up_quantity.h"
 
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "protocol/messages/bingo/power_up_quantity.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
 
 namespace Tarnix::Game::PowerUps {
 

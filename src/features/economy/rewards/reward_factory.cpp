@@ -3,7 +3,7 @@
 #include "base/wrapping.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/items/item_factory.h"
-#include "protocol/messages/board/board_item.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::Rewards {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "game_data/currency/currency_amount_group.h"
-#include "protocol/messages/live_ops/reward.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 
 namespace Tarnix::Rewards {
 

@@ -5,8 +5,8 @@
 
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "protocol/messages/features/app_reward.gen.h"
-#include "protocol/messages/live_ops/reward.gen.h"
 
 namespace Tarnix::Game::TaskChain {
 namespace {

@@ -13,9 +13,9 @@
 #include "features/events/task_chains/task_chain_display_info.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/task_templates.h"
-#include "protocol/messages/bingo/power_up_quantity.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
-#include "protocol/messages/live_ops/reward.gen.h"
 
 namespace Tarnix::Game::TaskChain {
 namespace {

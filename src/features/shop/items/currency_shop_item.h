@@ -2,7 +2,7 @@
 
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/shop/products/store_product.h"
-#include "protocol/messages/live_ops/currency_type.h"
+#include "protocol/messages/core/currency_type.h"
 
 namespace Tarnix::CurrencyShop {
 

@@ -7,7 +7,7 @@
 #include "features/shop/memberships/membership_package_manager.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "game_data/items/item_factory.h"
-#include "protocol/messages/board/item.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::CurrencyShop {
 

@@ -2,8 +2,8 @@
 
 #include "core/time/time_utils.h"
 #include "features/shop/memberships/membership_package_manager.h"
-#include "protocol/messages/board/item.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/item.gen.h"
 
 namespace Tarnix::Membership {
 namespace {

@@ -14,7 +14,7 @@
 #include "game_data/rooms/room.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Game::PowerUps {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/bingo/round/game_data.h"
 
 #include "features/economy/chests/mystery_chest_payout.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/core/collections.gen.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

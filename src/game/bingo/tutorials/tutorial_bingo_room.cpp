@@ -30,7 +30,7 @@
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/room_list.h"
 #include "input/audio/audio_controller.h"
-#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -5,7 +5,7 @@
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "game/bingo/tutorials/tutorial_bingo_room.h"
 #include "game_data/app_constants.h"
-#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/bingo/round/mystery_chest.gen.h"
 
 namespace Tarnix::Game::Bingo {
 

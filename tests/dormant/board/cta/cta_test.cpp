@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/tappable_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::CellBoard {

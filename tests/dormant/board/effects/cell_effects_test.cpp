@@ -13,7 +13,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/scene/scene_object.h"
-#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_test_host.h"
 #include "ui/visuals/effects/tap_effects.h"

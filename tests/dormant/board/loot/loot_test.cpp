@@ -15,12 +15,12 @@
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/economy/rewards/reward_descriptor.h"
-#include "protocol/messages/change_events/cell_events.gen.h"
-#include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/core/change_event.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Loot {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Market {

@@ -13,7 +13,7 @@
 #include "features/social/foreign_user_info.h"
 #include "game_data/currency/reward.h"
 #include "game_data/limited_time_events/limited_time_event.h"
-#include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
+#include "protocol/messages/dormant/puzzle/events/king_of_the_hill.gen.h"
 
 // King of the Hill, a limited-time event of the puzzle game: the player is matched into a bracket,
 // is its king from finishing the event's last level until another player is, earns a point for

@@ -6,7 +6,7 @@
 #include "client/context/game_context_model.h"
 #include "features/social/foreign_user_info.h"
 #include "platform/tracking/qz_log.h"
-#include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
+#include "protocol/messages/dormant/puzzle/events/king_of_the_hill.gen.h"
 
 // The King of the Hill leaderboard: the crowns of the players of the player's bracket, of their
 // friends and of everyone, each list ranked with the player above those with as many crowns, and

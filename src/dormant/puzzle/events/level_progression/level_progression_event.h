@@ -10,7 +10,7 @@
 #include "core/lifecycle/managed_singleton.h"
 #include "game_data/currency/reward.h"
 #include "game_data/limited_time_events/limited_time_event.h"
-#include "protocol/messages/live_ops/puzzle_events/level_progression.gen.h"
+#include "protocol/messages/live_ops/events/level_progression.gen.h"
 
 // The level-progression event of the puzzle game: chests on levels ahead of the one the player
 // stood at when the event began. Beating a chest's level opens it, and every chest before it; the

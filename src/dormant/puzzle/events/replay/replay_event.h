@@ -7,8 +7,8 @@
 #include "base/ordered_map.h"
 #include "client/context/game_context_model.h"
 #include "game_data/currency/reward.h"
-#include "protocol/messages/live_ops/puzzle_events/replay_event.gen.h"
-#include "protocol/messages/live_ops/puzzle_events/replay_event_progress.gen.h"
+#include "protocol/messages/dormant/puzzle/events/replay_event.gen.h"
+#include "protocol/messages/dormant/puzzle/events/replay_event_progress.gen.h"
 
 // The replay event of the puzzle game: a timed event in which replaying levels earns tokens, which
 // pay rewards and rank the player in leagues. The server sends the calendar and the player's

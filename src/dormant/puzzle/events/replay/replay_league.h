@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "client/context/game_context_model.h"
-#include "protocol/messages/live_ops/puzzle_events/replay_event_progress.gen.h"
+#include "protocol/messages/dormant/puzzle/events/replay_event_progress.gen.h"
 
 // The replay event's boards: the player's friends, the league bucket and the hall of fame, ranked
 // by tokens, the bucket with the bars where promotion ends and demotion begins.

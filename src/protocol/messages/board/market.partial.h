@@ -1,8 +1,0 @@
-#include "protocol/messages/board/record_interfaces.h"
-
-namespace Tarnix {
-
-/// What the market's slot lists hold. The wire doesn't change: the values are self-describing.
-class CategorySlotMessage : public ICategorySlotMessage {};
-
-}  // namespace Tarnix

@@ -1,0 +1,16 @@
+#include "protocol/messages/dormant/board/decoration_node.gen.h"
+
+namespace Tarnix {
+
+uint32_t DecorationNodeTypeMessage::TotalWeight() const {
+  if (!_totalWeight) {
+    uint32_t total = 0;
+    for (const Ref<DecorationNodeTypeEntryMessage>& entry : _decorationNodeTypeEntries) {
+      total += entry->weight;
+    }
+    _totalWeight = total;
+  }
+  return *_totalWeight;
+}
+
+}  // namespace Tarnix
