@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -6,6 +9,7 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/world_event/world_event_manager.h"
 #include "protocol/messages/change_events/world_events.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 #include "tests/support/client/change_event_journal.h"
@@ -21,6 +25,8 @@ using Events::GainItemEvent;
 class WorldEventJournal final : public Testing::ChangeEventJournal {
  public:
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
+    if (onPrize && Is<ReceiveWorldEventPrizeChangeEventMessage>(changeEvent))
+      std::exchange(onPrize, nullptr)();
     if (const auto prize = As<ReceiveWorldEventPrizeChangeEventMessage>(changeEvent)) {
       const auto& reward = *prize->itemReward;
       lines.push_back("prize " + std::to_string(prize->threshold) + ": " +
@@ -33,6 +39,9 @@ class WorldEventJournal final : public Testing::ChangeEventJournal {
                       std::to_string(buy->threshold) + " for " + std::to_string(buy->favorCost));
     }
   }
+
+  /// Runs once, as the next prize is reported.
+  std::function<void()> onPrize;
 };
 
 constexpr int kItem = 7;   // the item to collect
@@ -99,6 +108,25 @@ TEST_F(WorldEventTest, ReachedThresholdsPayOnceEachInOrder) {
   EXPECT_EQ(journal->lines.back(), "prize 50: 9x3 at 55");
   EXPECT_EQ(journal->lines.size(), 3u);
   EXPECT_EQ(Completed(), "9=4 8=2 ");
+}
+
+// A prize whose payment brings the player's record anew (as an answer of the server may) is kept
+// in the new record's rewards, not in the ones that the replacement let go.
+TEST_F(WorldEventTest, APrizePaidAsTheRecordIsReplacedIsKeptInTheNewRecord) {
+  manager->SetActiveWorldEvent(Definition());
+  const auto record = manager->GetUserWorldEvent();
+  journal->onPrize = [&] {
+    auto fresh = New<UserWorldEventMessage>();
+    fresh->userCount = record->UserCount();
+    for (const auto& observer : context->Observers()) {
+      if (observer->GetObservedProperty() == WorldEventManager::kUserWorldEventGCModelKey)
+        observer->OnNext(*New<GameContextMessage>(), Ref<ProtobufMessage>(fresh));
+    }
+  };
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"prize 10: 9x1 at 30", "prize 25: 8x2 at 30"}));
+  EXPECT_EQ(Completed(), "9=1 8=2 ");
 }
 
 TEST_F(WorldEventTest, ARewardOfTheCollectedItemCountsAndPaysNothingTwice) {

@@ -98,10 +98,10 @@ void WorldEventManager::TryGiveUserRewardsForActiveWorldEvent() {
     _countChangedWhileGiving = false;
     const auto definition = _activeWorldEvent->GetBaseWorldEvent();
     if (!definition) return;
-    auto& completed = _userWorldEvent->CompletedUserRewards();
-    const auto owed = FindRewards(UserCount(), definition->UserThresholds(),
-                                  definition->UserRewards(), completed);
-    GiveRewards(owed, _activeWorldEvent, completed, UserCount(), false);
+    const auto owed =
+        FindRewards(UserCount(), definition->UserThresholds(), definition->UserRewards(),
+                    _userWorldEvent->CompletedUserRewards());
+    GiveRewards(owed, _activeWorldEvent, UserCount(), false);
   } while (_countChangedWhileGiving);
 }
 
@@ -232,8 +232,7 @@ OrderedMap<int, Ref<WorldEventItemReward>> WorldEventManager::FindRewards(
 }
 
 void WorldEventManager::GiveRewards(const OrderedMap<int, Ref<WorldEventItemReward>>& rewardsToGive,
-                                    const Ref<IWorldEventModel>& worldEvent,
-                                    CompletedRewardsMap& completedRewards, int userCount,
+                                    const Ref<IWorldEventModel>& worldEvent, int userCount,
                                     bool forCommunity) {
   const int64_t now = Core::TimeUtils::Now();
   const auto definition = worldEvent->GetBaseWorldEvent();
@@ -249,8 +248,10 @@ void WorldEventManager::GiveRewards(const OrderedMap<int, Ref<WorldEventItemRewa
                                                                userCount, forCommunity);
     prize->changeEventMessage->time = now;
     Core::ChangeEventControllerLocator::Get()->AddChangeEvent(prize);
-    if (UserWorldEvent::GainCompletedRewards(completedRewards, record))
-      HandleGainCompletedReward(index);
+    if (!_userWorldEvent) return;
+    CompletedRewardsMap& completed = forCommunity ? _userWorldEvent->CompletedCommunityRewards()
+                                                  : _userWorldEvent->CompletedUserRewards();
+    if (UserWorldEvent::GainCompletedRewards(completed, record)) HandleGainCompletedReward(index);
   }
 }
 
