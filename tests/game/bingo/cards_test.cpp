@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "base/errors.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/cards/bingo_card_model.h"
@@ -12,6 +14,7 @@ namespace {
 
 using Tarnix::Testing::RunFrames;
 using Tarnix::Testing::RunSeconds;
+using ::testing::ElementsAre;
 
 // Column by column, so that tile 12 is the centre and 0, 4, 20 and 24 are the corners.
 std::vector<int> Numbers() {
@@ -44,7 +47,8 @@ using CardTest = RoundTest;
 TEST_F(CardTest, TheModelKeepsTheGridAndTheDealtDaubs) {
   BingoCardModel card(Numbers(), 0, 5, 5, Dealt(SpecialTileType::FreeDaub, {12}));
   int raised = 0;
-  card.TileCorrectlyDaubed += Closure([&](const Ref<IBingoTileData>&) { ++raised; });
+  const Subscription heard =
+      card.TileCorrectlyDaubed.Subscribe(Closure([&](const Ref<IBingoTileData>&) { ++raised; }));
   EXPECT_EQ(card.GetCorrectlyDaubedTileIndices(), std::vector<int>{12});
   EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), 0);
 
@@ -129,6 +133,21 @@ TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
     }
   }
   EXPECT_EQ(prevented, 1);
+
+  // A right daub is the tile's: its card and the round hear it from the tile, once each.
+  std::vector<std::string> heard;
+  const Subscription onTheCard = card->TileCorrectlyDaubed.Subscribe(
+      Closure([&](const Ref<IBingoCardController>& daubed, const Ref<IBingoTileData>& tile) {
+        heard.push_back(Format("card {0}: {1}", daubed->CardIndex(), tile->Number()));
+      }));
+  const Subscription inTheRound = game->GetCardCollection()->TileCorrectlyDaubed.Subscribe(
+      Closure([&](const Ref<IBingoCardController>& daubed, const Ref<IBingoTileData>& tile) {
+        heard.push_back(Format("round, card {0}: {1}", daubed->CardIndex(), tile->Number()));
+      }));
+  EXPECT_TRUE(card->DaubTile(first));
+  EXPECT_FALSE(card->DaubTile(first));
+  EXPECT_THAT(heard,
+              ElementsAre(Format("card 0: {0}", first), Format("round, card 0: {0}", first)));
 
   PlayAttentively(game);
   ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return card->IsBingoed(); }, 300));

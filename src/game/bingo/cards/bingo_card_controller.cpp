@@ -94,8 +94,9 @@ BingoCardController::BingoCardController(
       winPatternIds, specialTiles, *_gameType, this);
   _winPatternModel =
       WinPatternModelFactory::MakeWinPatternModel(winPatternIds, specialTiles, *_gameType, this);
-  _modelEvents += _cardModel->TileCorrectlyDaubed.Subscribe(
-      BindWeak(this, &BingoCardController::HandleModelTileCorrectlyDaubed));
+  std::vector<Ref<IBingoTileData>> tiles;
+  for (int i = 0; i < _cardModel->TileCount(); ++i) tiles.push_back(_cardModel->GetTileAtIndex(i));
+  TileCorrectlyDaubed = CardDaubs(this, tiles);
   _modelEvents += _cardModel->CardBingoed.Subscribe(
       BindWeak(this, &BingoCardController::HandleModelBingoCalled));
 }
@@ -314,10 +315,6 @@ int BingoCardController::CurrentProgress() const {
 
 int BingoCardController::MaxProgress() const {
   return _cardProgressModel->GetMaxProgress();
-}
-
-void BingoCardController::HandleModelTileCorrectlyDaubed(const Ref<IBingoTileData>& tile) {
-  TileCorrectlyDaubed(this, tile);
 }
 
 void BingoCardController::HandleModelBingoCalled() {

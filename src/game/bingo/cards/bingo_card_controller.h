@@ -9,6 +9,7 @@
 #include "core/forward.h"
 #include "core/rules/criteria.h"
 #include "game/bingo/cards/special_tile.h"
+#include "game/bingo/cards/tile_daubs.h"
 
 namespace Tarnix::Game::Bingo {
 
@@ -74,7 +75,8 @@ class IBingoCardController : public ITileCoordinateModel {
   Multicast<void()> CardUnlocked;
   Multicast<void()> AutoDaubStarted;
   Multicast<void()> GameStarted;
-  BingoCardControllerTileEvent TileCorrectlyDaubed;
+  /// Its tiles' own.
+  CardDaubs TileCorrectlyDaubed;
   BingoCardControllerTileEvent InvalidDaubPrevented;
 
   virtual int CardIndex() const = 0;
@@ -205,7 +207,6 @@ class BingoCardController final : public IBingoCardController,
   void LockOut();
   void StopLockoutTimer();
   void UnlockTimedOutBingo(bool stopped);
-  void HandleModelTileCorrectlyDaubed(const Ref<IBingoTileData>& tile);
   void HandleModelBingoCalled();
 
   int _index;

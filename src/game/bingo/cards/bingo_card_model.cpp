@@ -53,12 +53,11 @@ BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int 
     }
   }
 
-  // Subscribing only now keeps the deal's own daubs out of the player's count.
+  // Counted only now, the deal's own daubs stay out of the player's count.
   for (const Ref<IBingoTile>& tile : _tiles) {
-    _tileDaubs += tile->TileCorrectlyDaubed.Subscribe(
-        BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed));
     if (tile->IsCorrectlyDaubed()) ++_initialCorrectlyDaubedTileCount;
   }
+  TileCorrectlyDaubed = TileDaubs({_tiles.begin(), _tiles.end()});
 }
 
 Ref<IBingoTile> BingoCardModel::GetTileAtIndex(int index) const {
@@ -182,7 +181,6 @@ void BingoCardModel::InstantBingo() {
 }
 
 void BingoCardModel::Dispose() {
-  _tileDaubs.Clear();
   for (const Ref<IBingoTile>& tile : _tiles) tile->Dispose();
 }
 

@@ -63,7 +63,6 @@ class BingoCardModel final : public Core::IDisposable,
  private:
   Ref<IBingoTile> TileAt(Core::IntVector2 coords) const;
   bool Place(const Ref<ISpecialBingoTile>& specialTile, IBingoTile& tile, int layer);
-  void HandleTileCorrectlyDaubed(const Ref<IBingoTileData>& tile) { TileCorrectlyDaubed(tile); }
 
   std::vector<Ref<IBingoTile>> _tiles;
   OrderedMap<int, Ref<IBingoTile>> _numberToTileMap;
@@ -73,7 +72,6 @@ class BingoCardModel final : public Core::IDisposable,
   int _initialCorrectlyDaubedTileCount = 0;
   int _instantBingoCount = 0;
   bool _hasBingoed = false;
-  Subscriptions _tileDaubs;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -5,6 +5,7 @@
 #include "base/subscription.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_tile.h"
+#include "game/bingo/cards/tile_daubs.h"
 
 namespace Tarnix::Game::Bingo {
 
@@ -13,7 +14,8 @@ class IAutoDaubWinPatternContext;
 /// A card as auto-daub plays it: directly, past the checks that a player's taps go through.
 class IAutoDaubCardContext : public virtual Object {
  public:
-  BingoTileEvent TileCorrectlyDaubed;
+  /// The card's tiles' own.
+  TileDaubs TileCorrectlyDaubed;
 
   virtual bool IsTileDaubed(int number) const = 0;
   virtual bool DaubTile(int number, bool correctlyDaubed) = 0;

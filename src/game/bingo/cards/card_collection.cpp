@@ -5,6 +5,8 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/game_card.h"
 #include "game/bingo/cards/i_card_collection_view_controller.h"
+#include "game/bingo/opponents/simulated_players.h"
+#include "game_data/events/bingo_called_event.h"
 #include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
@@ -52,6 +54,7 @@ CardCollection::CardCollection(
                                  gameType, dataSource, bingoedWinPatternDataSource);
     _subscriptions += card->TileCorrectlyDaubed.Subscribe(
         BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed));
+    TileCorrectlyDaubed.Add(card->TileCorrectlyDaubed);
     _subscriptions +=
         card->CardBingoed.Subscribe(BindWeak(this, &CardCollection::HandleCardBingoed));
     _cards.push_back(card);
@@ -147,14 +150,25 @@ Rewards::RewardList CardCollection::GetCardCollectionRewards() const {
   return rewards;
 }
 
+void CardCollection::SetOpponents(const Ref<ISimulatedPlayers>& opponents) {
+  _opponents = opponents;
+}
+
 void CardCollection::HandleCardBingoed(int cardIndex) {
   PlayerBingoedCard(cardIndex);
+  // The opponents have counted it among the round's bingos as they heard it: the game-event bus
+  // hears it from here, with the place that they gave it.
+  if (const Ref<ISimulatedPlayers> opponents = _opponents.Lock()) {
+    if (const std::vector<int> places = opponents->PlayerBingosCalledNumbers(); !places.empty()) {
+      Events::EventManager::Broadcast(
+          PlayerBingoCalledEvent(places.back(), opponents->NumberOfBingosLeft()));
+    }
+  }
   if (GetLockedBingoedCardCount() == CardCount()) PlayerBingoedAllCards();
 }
 
 void CardCollection::HandleTileCorrectlyDaubed(const Ref<IBingoCardController>& card,
                                                const Ref<IBingoTileData>& tile) {
-  TileCorrectlyDaubed(card, tile);
   for (const auto& [layer, specialTiles] : tile->SpecialTiles()) {
     for (const auto& specialTile : specialTiles) {
       _daubedBonusTileMap.Increment(specialTile->SpecialTileId());

@@ -11,8 +11,8 @@ namespace Tarnix::Game::Bingo {
 
 class ICardCollectionData : public virtual Object {
  public:
-  /// On any card.
-  BingoCardControllerTileEvent TileCorrectlyDaubed;
+  /// On any card: the tiles' own.
+  CardDaubs TileCorrectlyDaubed;
   Multicast<void()> ActivePageUpdated;
 
   virtual int CardCount() const = 0;

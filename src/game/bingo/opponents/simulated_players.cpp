@@ -65,8 +65,8 @@ void SimulatedPlayers::HandlePlayerBingo(int cardIndex) {
   const int place = _bingoCount - _bingosLeftCount;
   _playerBingoPlaces.push_back(place);
   _playerBingoCards.push_back(cardIndex);
+  // The game-event bus hears it from the cards, where it happened.
   PlayerBingoed(place);
-  Events::EventManager::Broadcast(PlayerBingoCalledEvent(place, _bingosLeftCount));
 }
 
 void SimulatedPlayers::DecrementBingosLeft() {

@@ -76,6 +76,7 @@ class FakeCard final : public IBingoCardController {
       const int row = i % 5;
       _tiles.push_back(New<FakeTile>(i, column * 15 + 1 + (row * 3 + index * 2) % 15));
     }
+    TileCorrectlyDaubed = CardDaubs(this, {_tiles.begin(), _tiles.end()});
   }
 
   Ref<FakeTile> Tile(int index) const { return _tiles[index]; }
@@ -106,7 +107,6 @@ class FakeCard final : public IBingoCardController {
     const auto tile = Find(number);
     if (!tile || tile->IsDaubed()) return false;
     tile->Daub(IsNumberCalled(number));
-    if (tile->IsCorrectlyDaubed()) TileCorrectlyDaubed(this, tile);
     return true;
   }
   bool UndaubTile(int number) override {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "base/subscription.h"
+#include "game/bingo/cards/bingo_tile.h"
+
+namespace Tarnix::Game::Bingo {
+
+class IBingoCardController;
+
+/// The correct daubs of a card's tiles, to subscribe to. Each tile raises its own daub, once, where
+/// it happens; a subscriber here is handed to the tiles themselves, so nothing raises it again.
+class TileDaubs {
+ public:
+  using Handler = Delegate<void(const Ref<IBingoTileData>&)>;
+
+  TileDaubs() = default;
+  explicit TileDaubs(std::vector<Ref<IBingoTileData>> tiles) : _tiles(std::move(tiles)) {}
+
+  /// Hears every correct daub from now on, until the subscription goes.
+  Subscription Subscribe(Handler handler) const;
+
+ private:
+  std::vector<Ref<IBingoTileData>> _tiles;
+};
+
+/// The same for cards, or a round's cards together, each daub heard with its card.
+class CardDaubs {
+ public:
+  using Handler = Delegate<void(const Ref<IBingoCardController>&, const Ref<IBingoTileData>&)>;
+
+  CardDaubs() = default;
+  CardDaubs(const Ref<IBingoCardController>& card, const std::vector<Ref<IBingoTileData>>& tiles);
+
+  /// Takes in the daubs of another card.
+  void Add(const CardDaubs& others);
+  Subscription Subscribe(Handler handler) const;
+
+ private:
+  struct Daubed {
+    Weak<IBingoCardController> card;  // which holds the tile
+    Ref<IBingoTileData> tile;
+  };
+  std::vector<Daubed> _tiles;
+};
+
+}  // namespace Tarnix::Game::Bingo
