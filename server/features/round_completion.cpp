@@ -215,6 +215,9 @@ struct RoundBound {
   /// The chests that the round can win, by the bet's multiplier: no more chest tiles than it
   /// reports daubed.
   int64_t chests = 0;
+  /// A card of the room bingos once, and is locked by that bingo: only a betting room that pays
+  /// each card's own patterns lets its cards bingo again, up to its lock.
+  bool cardsBingoOnce = true;
 };
 
 /// The special tile that wins a chest when it is daubed.
@@ -540,8 +543,9 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
 }
 
 /// The balls that the round calls: a fixed count for a round of few balls, to the end of its last
-/// release, else those released before the opponents' last claim ends the calling (with one release
-/// to spare); and as many more as the deal sold. A round of the whole train calls the balls that it
+/// release, else those released up to the opponents' last claim, where the calling stops (one at
+/// the start and one every release's seconds, on the deal's own times, whatever either clock
+/// says); and as many more as the deal sold. A round of the whole train calls the balls that it
 /// sold after its own (those bought before it, then the race; or those bought once the race was
 /// over), so they add to the race's count, not to the train.
 int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
@@ -560,7 +564,7 @@ int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
   const int64_t releases =
       static_cast<int64_t>(std::floor(static_cast<float>(opponents->estimatedGameEndTime) /
                                       gameType.secondsPerRelease)) +
-      2;
+      1;
   return std::min(train, releases * perRelease + sold);
 }
 
@@ -615,6 +619,21 @@ int64_t MostPayoutOfCards(const RoomMessage& room, const std::vector<int64_t>& m
   return std::max<int64_t>(std::ranges::max(best), 0);
 }
 
+/// The card's tiles that the deal daubs from the start: those under special tiles that hide their
+/// numbers.
+uint32_t DaubedAtTheStart(Call& call, const GameDataMessage& game, const GameCardMessage& card) {
+  uint32_t daubed = 0;
+  for (const auto& special : card.specialTileDistributionList) {
+    const SpecialTileMessage* tile =
+        special ? FindTile(call, game, special->specialTileId) : nullptr;
+    if (!tile || !tile->hidesNumber) continue;
+    for (const int32_t position : special->positions) {
+      if (position >= 0 && position < 32) daubed |= 1u << position;
+    }
+  }
+  return daubed;
+}
+
 /// The tiles of a card that the round can daub: those that its balls call (and the free centre),
 /// and as many more as the power-ups daub for nothing.
 struct CardDaubs {
@@ -632,32 +651,15 @@ CardDaubs DaubsOfCard(Call& call, const GameDataMessage& game, const GameCardMes
   for (int64_t i = 0; i < tiles && i < 32; ++i) {
     if (std::find(game.ballTrain.begin(), end, card.numbers[i]) != end) reach.called |= 1u << i;
   }
-  // A tile that the deal daubs from the start (the free centre) counts as daubed.
-  for (const auto& special : card.specialTileDistributionList) {
-    const SpecialTileMessage* tile =
-        special ? FindTile(call, game, special->specialTileId) : nullptr;
-    if (!tile || !tile->hidesNumber) continue;
-    for (const int32_t position : special->positions) {
-      if (position >= 0 && position < 32) reach.called |= 1u << position;
-    }
-  }
-  reach.daubs = std::min<int64_t>(tiles, std::popcount(reach.called) + effects.freeDaubs);
+  // A tile that the deal daubs from the start (the free centre) counts as daubed for the patterns,
+  // but not as a daub of the round, which counts those made while it plays; nor does a free daub
+  // land on it.
+  const uint32_t daubedAtTheStart = DaubedAtTheStart(call, game, card);
+  reach.called |= daubedAtTheStart;
+  const int64_t atTheStart = std::popcount(daubedAtTheStart);
+  reach.daubs = std::min<int64_t>(tiles - atTheStart,
+                                  std::popcount(reach.called) - atTheStart + effects.freeDaubs);
   return reach;
-}
-
-/// The card's tiles that the deal daubs from the start: those under special tiles that hide their
-/// numbers.
-uint32_t DaubedAtTheStart(Call& call, const GameDataMessage& game, const GameCardMessage& card) {
-  uint32_t daubed = 0;
-  for (const auto& special : card.specialTileDistributionList) {
-    const SpecialTileMessage* tile =
-        special ? FindTile(call, game, special->specialTileId) : nullptr;
-    if (!tile || !tile->hidesNumber) continue;
-    for (const int32_t position : special->positions) {
-      if (position >= 0 && position < 32) daubed |= 1u << position;
-    }
-  }
-  return daubed;
 }
 
 /// Adds to `daubed` the card's tiles that the train's balls from `added` up to `end` call, and
@@ -1040,6 +1042,8 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   const int cash = constants.sharedConstants->cashCurrencyId;
   const int tickets = constants.ticketsCurrencyId;
   int64_t payTable = 0;
+  bound.cardsBingoOnce =
+      masks.empty() || !EnergyBets::CanBet(gameType) || gameType.energyBetPayoutType != 2;
   if (const auto& reward = room.roomReward) {
     bound.currencies[cash] += Positive(reward->cashPerGame) +
                               bound.daubs * Positive(reward->cashPerValidDaub) +
@@ -1177,6 +1181,9 @@ constexpr char kCompletedReachedCards[] = "BingoGame.CompletedReachedCards";
 constexpr char kCompletedInstantBingos[] = "BingoGame.CompletedInstantBingos";
 constexpr char kCompletedInstantBingoTiles[] = "BingoGame.CompletedInstantBingoTiles";
 constexpr char kCompletedChoicesKept[] = "BingoGame.CompletedChoicesKept";
+/// 1 where each card of the room bingos once, 2 where it may bingo again; 0 for a round completed
+/// before the server told them apart, which is taken as the second.
+constexpr char kCompletedCardsBingoOnce[] = "BingoGame.CompletedCardsBingoOnce";
 constexpr char kCompletedTournamentKind[] = "BingoGame.CompletedTournamentKind";
 constexpr char kCompletedTournamentId[] = "BingoGame.CompletedTournamentId";
 constexpr char kCompletedTournamentMatch[] = "BingoGame.CompletedTournamentMatch";
@@ -1274,6 +1281,7 @@ void NoteCompleted(Call& call, const GameDataMessage& game, const RoundBound& bo
   call.Counter(kCompletedInstantBingos) = bound.instantBingos;
   call.Counter(kCompletedInstantBingoTiles) = bound.instantBingoTiles;
   call.Counter(kCompletedChoicesKept) = 1;
+  call.Counter(kCompletedCardsBingoOnce) = bound.cardsBingoOnce ? 1 : 2;
   call.Counter(kCompletedTournamentKind) = static_cast<int64_t>(tournament.kind);
   call.Counter(kCompletedTournamentId) = tournament.id;
   call.Counter(kCompletedTournamentMatch) = tournament.match;
@@ -1505,6 +1513,10 @@ std::vector<std::vector<int64_t>> BingosOnCards(Call& call) {
 }
 int64_t StartedAt(Call& call) {
   return call.Counter(kCompletedStartedAt);
+}
+int64_t ClaimsOfCard(Call& call, int64_t bingos) {
+  if (call.Counter(kCompletedCardsBingoOnce) == 1) return std::min<int64_t>(bingos, 1);
+  return bingos;
 }
 RoundStart::TournamentDeal Tournament(Call& call) {
   return {static_cast<RoundStart::TournamentDeal::Kind>(call.Counter(kCompletedTournamentKind)),

@@ -41,6 +41,10 @@ int64_t MostBingoScore(Call& call);
 /// cards of each choice of as many as it reaches, and the instant bingos on the cards with the
 /// most patterns. A score that grows with every card's bingos is at most its largest over these.
 std::vector<std::vector<int64_t>> BingosOnCards(Call& call);
+/// The most bingo claims that a card of the deal with that many bingos could make: one, where the
+/// room's card is locked by its first bingo (its claim counts every pattern complete by then), else
+/// one a bingo.
+int64_t ClaimsOfCard(Call& call, int64_t bingos);
 /// The server's time of the deal; 0 for the tutorial's round and for a deal kept from before the
 /// server noted it.
 int64_t StartedAt(Call& call);

@@ -144,12 +144,14 @@ void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& roun
       if (amount) most = plus(most, times(amount->amount, factorOf(amount->currencyId)));
     }
   }
-  // A card counts its bingos once for each of them that is called: the deal's own cards, each
-  // with the patterns that its balls and the round's power-ups can complete, each bingo by the
-  // multiplier of its rank. Every bingo called in the room takes the next place until the deal's
-  // count of bingos runs out, the player's own among them, so the player's n-th bingo takes the
-  // n-th place or a later one (the last, once the count has run out): the most is the heaviest
-  // bingos at the best ranks that are left for them.
+  // A card counts its bingos once for each claim of it: the deal's own cards, each with the
+  // patterns that its balls and the round's power-ups can complete, each claim by the multiplier
+  // of its rank. A card of a room that locks it at its first bingo makes one claim, which counts
+  // every pattern complete by then; only a room that lets a card bingo again gives it a claim a
+  // bingo. Every bingo called in the room takes the next place until the deal's count of bingos
+  // runs out, the player's own among them, so the player's n-th claim takes the n-th place or a
+  // later one (the last, once the count has run out): the most is the heaviest claims at the best
+  // ranks that are left for them.
   const auto bestFrom = [&](int64_t place) {
     int64_t best = 0;
     if (!factors.rankMultiplierSchedule) return best;
@@ -175,7 +177,8 @@ void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& roun
   for (const std::vector<int64_t>& choice : CompletedRound::BingosOnCards(call)) {
     std::vector<int64_t> weights;
     for (const int64_t bingos : choice) {
-      for (int64_t i = 0; i < bingos; ++i) weights.push_back(bingos);
+      const int64_t claims = CompletedRound::ClaimsOfCard(call, bingos);
+      for (int64_t i = 0; i < claims; ++i) weights.push_back(bingos);
     }
     std::ranges::sort(weights, std::greater<>());
     int64_t sum = 0;

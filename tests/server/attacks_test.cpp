@@ -135,13 +135,14 @@ class AttacksTest : public LocalServerTest {
     return deal;
   }
 
-  /// The tiles that the first `balls` of the train daub, with the free centre.
+  /// The tiles that the first `balls` of the train daub: the free centre, daubed from the start,
+  /// is none of the round's daubs.
   static int64_t DaubsOf(const GameDataMessage& deal, int balls) {
     const auto& numbers = deal.cards.front()->numbers;
     int64_t daubs = 0;
     for (size_t tile = 0; tile < numbers.size(); ++tile) {
       const auto called = deal.ballTrain.begin() + balls;
-      if (static_cast<int>(tile) == kCentre ||
+      if (static_cast<int>(tile) != kCentre &&
           std::find(deal.ballTrain.begin(), called, numbers[tile]) != called)
         ++daubs;
     }
@@ -153,8 +154,8 @@ class AttacksTest : public LocalServerTest {
 // one offer of six balls for ten gems, or a pre-game option of five, bounds the round by those.
 // The round's own balls run to the end of their last release (forty balls called three at a time
 // are forty-two), which an honest round reports. In a round of the whole train the balls sold add
-// to those called before the opponents' last claim (70 s at 3.5 s a ball, and a release to spare,
-// are 22 balls), not to the train: an offer of two balls there is 24 balls.
+// to those called up to the opponents' last claim (70 s at 3.5 s a ball are 21 balls, one at the
+// start and one every release), not to the train: an offer of two balls there is 23 balls.
 TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
   constexpr int kRaceSeconds = 70;
   // The classic rooms' offer brings two releases of one ball, where the sample data's brings none.
@@ -192,8 +193,8 @@ TEST_F(AttacksTest, MoreBallsSoldAddOnlyTheirOwnBalls) {
        63,
        3,
        30},
-      {"the whole train, none bought", kMoonlitGarden, 0, {}, kNone, 22, 2, 20},
-      {"the whole train and an offer", kMoonlitGarden, 0, {}, kOffer, 24, 2, 20},
+      {"the whole train, none bought", kMoonlitGarden, 0, {}, kNone, 21, 2, 20},
+      {"the whole train and an offer", kMoonlitGarden, 0, {}, kOffer, 23, 2, 20},
   };
   SetLevel(9);
   int variant = 0;
@@ -1054,7 +1055,7 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
     bool instant;
     int stock;
     std::vector<std::tuple<int, int, int, bool>> uses;
-    int64_t coins;  // the most: 25 + 6 x 5 (+ 100 for the first column there) + the coin tiles
+    int64_t coins;  // the most: 25 + 5 x 5 (+ 100 for the first column there) + the coin tiles
     int coinTiles;  // of 25 coins each, daubed
   } kCases[] = {
       {"a Coin Drop at the third level",
@@ -1063,16 +1064,16 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
        false,
        1,
        {{kCoinDrop, 3, 1, false}},
-       155 + 50,
+       150 + 50,
        2},
-      {"two at the second", kMoonlitGarden, {}, false, 2, {{kCoinDrop, 2, 2, false}}, 155 + 75, 3},
+      {"two at the second", kMoonlitGarden, {}, false, 2, {{kCoinDrop, 2, 2, false}}, 150 + 75, 3},
       {"one at the third level with the charge doubled",
        kSunnyHarbour,
        {kChargeMultiplier},
        false,
        1,
        {{kCoinDrop, 3, 1, false}},
-       55 + 75,
+       50 + 75,
        3},
       {"one at the third level without it",
        kSunnyHarbour,
@@ -1080,7 +1081,7 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
        false,
        1,
        {{kCoinDrop, 3, 1, false}},
-       55 + 50,
+       50 + 50,
        2},
       {"an instant purchase at the third level and a use of the meter at the second",
        kMoonlitGarden,
@@ -1088,7 +1089,7 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
        true,
        2,
        {{kCoinDrop, 3, 1, false}, {kCoinDrop, 2, 1, false}},
-       155 + 75 + 50,
+       150 + 75 + 50,
        5},
   };
   for (const auto& c : kCases) {
@@ -1104,7 +1105,7 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
     }
     DealLast(FiveBallDeal());
     const auto report = [&](int64_t coins, int coinTiles) {
-      auto round = Used(c.room, 32, coins, c.uses);
+      auto round = Used(c.room, 30, coins, c.uses);
       ReportDaubed(*round, {{kCoinTile, coinTiles}});
       return round;
     };
@@ -1114,9 +1115,9 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsLevelIsTheOneThatTheRoundsDaubsCharge) 
 }
 
 // A Free Daub's own daubs land as it fires, and the meter, which they would charge, starts again
-// from empty at once: they charge no use. The five balls' six daubs charge a Free Daub at the
-// second level and then one at the first, three free daubs (270 coins, as below, where a fourth
-// would make 275); the daubs of the first don't lift the second to the second level, nor one at
+// from empty at once: they charge no use. The five balls' five daubs charge a Free Daub at the
+// second level and then one at the first, three free daubs (265 coins, as below, where a fourth
+// would make 270); the daubs of the first don't lift the second to the second level, nor one at
 // the third and one at the second into reach.
 TEST_F(RoundPowerUpAttacksTest, AFreeDaubsOwnDaubsChargeNoUse) {
   Grant(kTickets, 100);
@@ -1125,8 +1126,8 @@ TEST_F(RoundPowerUpAttacksTest, AFreeDaubsOwnDaubsChargeNoUse) {
     SetStock(kFreeDaub, 2);
     StartRound(kMoonlitGarden);
     DealLast(FiveBallDeal());
-    EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 271, uses)));
-    EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 270, uses)));
+    EXPECT_FALSE(Apply(Used(kMoonlitGarden, 36, 266, uses)));
+    EXPECT_TRUE(Apply(Used(kMoonlitGarden, 36, 265, uses)));
   }
 }
 
@@ -1295,10 +1296,10 @@ TEST_F(RoundPowerUpAttacksTest, AFeatureThatTheGameLeavesClosedIsNotSold) {
   const auto balls = [&] {
     return Apply(New<BuyExtraBallsChangeEventMessage>(kAuroraPeaks, 1, false));
   };
-  // A Coin Drop used on the five balls' card, its coin tile daubed: 155 + 25 coins.
+  // A Coin Drop used on the five balls' card, its coin tile daubed: 150 + 25 coins.
   const auto coinDrop = [&] {
     DealLast(FiveBallDeal());
-    auto round = Used(kMoonlitGarden, 32, 180, {{kCoinDrop, 1, 1, false}});
+    auto round = Used(kMoonlitGarden, 30, 175, {{kCoinDrop, 1, 1, false}});
     ReportDaubed(*round, {{kCoinTile, 1}});
     return Apply(round);
   };
@@ -1437,10 +1438,10 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantPurchaseCountsOnlyAsThePowerUpThatItFir
   gem->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
       New<GameCurrencyAmountMessage>(kGems, 1));
   EXPECT_FALSE(Apply(gem));
-  // Three free daubs on the card: nine daubs, its first column and one more line that they
-  // complete, 25 + 9 x 5 + 2 x 100 coins.
-  EXPECT_FALSE(Apply(Used(kMoonlitGarden, 38, 271, {{kFreeDaub, 3, 1, false}})));
-  EXPECT_TRUE(Apply(Used(kMoonlitGarden, 38, 270, {{kFreeDaub, 3, 1, false}})));
+  // Three free daubs on the card: eight daubs (the free centre is none of the round's), its first
+  // column and one more line that they complete, 25 + 8 x 5 + 2 x 100 coins.
+  EXPECT_FALSE(Apply(Used(kMoonlitGarden, 36, 266, {{kFreeDaub, 3, 1, false}})));
+  EXPECT_TRUE(Apply(Used(kMoonlitGarden, 36, 265, {{kFreeDaub, 3, 1, false}})));
 }
 
 // A card's free daubs fall on one set of its tiles: they complete the patterns that lack no more
@@ -1484,8 +1485,8 @@ TEST_F(RoundPowerUpAttacksTest, ACardsFreeDaubsCompleteOnlyThePatternsThatTheyCo
           Apply(New<BuyInstantPowerUpChangeEventMessage>(kFreeDaub, 0, kMoonlitGarden, 1, price)));
     }
     DealLast(c.deal);
-    // Nine daubs with the free ones: 25 + 9 x 5 coins, and 100 for each bingo.
-    auto round = Used(kMoonlitGarden, 38, 70 + 100 * c.bingos, {{kFreeDaub, c.level, 1, false}});
+    // Eight daubs with the free ones: 25 + 8 x 5 coins, and 100 for each bingo.
+    auto round = Used(kMoonlitGarden, 36, 65 + 100 * c.bingos, {{kFreeDaub, c.level, 1, false}});
     round->numberBingos = c.bingos;
     round->cardsBingoed = 1;
     EXPECT_EQ(Apply(round), c.taken);
@@ -1557,9 +1558,10 @@ TEST_F(RoundPowerUpAttacksTest, TheSpecialTilesDaubedAreBoundEachByItsOwnType) {
   }
 }
 
-// Each use from the meter takes a daub at least, so the six daubs of five balls make six uses and
-// no more, which the quests' lifetime count of uses adds up; an instant purchase adds its own. (In
-// a room without a cool-down, which would leave time for only six.)
+// Each use from the meter takes a daub at least, so the five daubs of five balls make five uses and
+// no more (the free centre, daubed from the start, charges nothing), which the quests' lifetime
+// count of uses adds up; an instant purchase adds its own. (In a room without a cool-down, which
+// would leave time for fewer.)
 TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
   for (const GameModelInfo* model : Catalog::Instance().gameModels) {
     if (model->key != "RoomList") continue;
@@ -1579,16 +1581,17 @@ TEST_F(RoundPowerUpAttacksTest, ARoundUsesNoMorePowerUpsThanItsMeterCharges) {
           Apply(New<BuyInstantPowerUpChangeEventMessage>(kCoinDrop, 0, kMoonlitGarden, 1, price)));
     }
     DealLast(FiveBallDeal());
-    const int most = instant ? 7 : 6;
+    const int most = instant ? 6 : 5;
     EXPECT_FALSE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, most + 1, false}})));
     EXPECT_TRUE(Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, most, false}})));
   }
 }
 
 // A power-up puts its tiles on tiles not yet daubed, so they are daubed only by the balls still to
-// come or a free daub: on the five balls' card, whose centre is daubed from the start, six Gem
-// Drops put down six gem tiles but only five of them can be daubed, whatever the order of the uses
-// and the balls. (In a room without a cool-down, which would leave time for fewer uses.)
+// come or a free daub: on the five balls' card, whose centre is daubed from the start, five Gem
+// Drops from the meter and one bought at once put down eight gem tiles but only five of them can
+// be daubed, whatever the order of the uses and the balls. (In a room without a cool-down, which
+// would leave time for fewer uses.)
 TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsThem) {
   for (const GameModelInfo* model : Catalog::Instance().gameModels) {
     if (model->key != "RoomList") continue;
@@ -1596,11 +1599,16 @@ TEST_F(RoundPowerUpAttacksTest, APowerUpsTilesPayOnlyWhereABallStillToComeDaubsT
       if (room->roomId == kMoonlitGarden) room->powerUpCooldownSchedule = nullptr;
   }
   Grant(kTickets, 100);
+  Grant(kGems, 100);
   const auto round = [&](int64_t gems) {
     SetStock(kGemDrop, 6);
     StartRound(kMoonlitGarden);
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kGems, 10));
+    EXPECT_TRUE(
+        Apply(New<BuyInstantPowerUpChangeEventMessage>(kGemDrop, 0, kMoonlitGarden, 1, price)));
     DealLast(FiveBallDeal());
-    auto report = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 1, 6, false}});
+    auto report = Used(kMoonlitGarden, 0, 0, {{kGemDrop, 1, 5, false}, {kGemDrop, 3, 1, false}});
     report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
         New<GameCurrencyAmountMessage>(kGems, gems));
     ReportDaubed(*report, {{kGemTile, static_cast<int>(gems)}});
@@ -1914,11 +1922,12 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingoBingosOnlyTheCardsThatItReaches) {
     ReportDaubed(*report, {{kChestTile, 1}});
     return report;
   };
-  // Six daubs a card and the tile's on one of them: 25 + 25 x 5 + 5 x 100 coins.
-  EXPECT_FALSE(Apply(round(26, 5, 25 + 26 * 5 + 500))) << "the tile's daub on a second card";
-  EXPECT_FALSE(Apply(round(25, 5, 651))) << "a coin more";
-  EXPECT_FALSE(Apply(round(28, 5, 665))) << "the tile's daub on every card";
-  EXPECT_TRUE(Apply(round(25, 5, 650)));
+  // Five daubs a card (the free centre is none of the round's) and the tile's on one of them:
+  // 25 + 21 x 5 + 5 x 100 coins.
+  EXPECT_FALSE(Apply(round(22, 5, 25 + 22 * 5 + 500))) << "the tile's daub on a second card";
+  EXPECT_FALSE(Apply(round(21, 5, 631))) << "a coin more";
+  EXPECT_FALSE(Apply(round(24, 5, 645))) << "the tile's daub on every card";
+  EXPECT_TRUE(Apply(round(21, 5, 630)));
   const auto open = [&](int chests) {
     auto event = New<OpenChestsChangeEventMessage>(chests, kMoonlitGarden);
     event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
@@ -1943,9 +1952,10 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingosDaubCompletesAPatternForTheQuests
   for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
   server->WithPlayer(server->PlayerOf("phone"),
                      [&](Call& call) { RoundStart::Open(call, deal, kMoonlitGarden); });
-  // 21 daubs (five a card and the tile's), the column and the instant bingo on the tile's card.
+  // 17 daubs (four a card, the free centre none of them, and the tile's), the column and the
+  // instant bingo on the tile's card.
   auto round =
-      Used(kMoonlitGarden, 21 * 2 + 4 * 20, 25 + 21 * 5 + 2 * 100, {{kInstantBingo, 1, 1, false}});
+      Used(kMoonlitGarden, 17 * 2 + 4 * 20, 25 + 17 * 5 + 2 * 100, {{kInstantBingo, 1, 1, false}});
   round->cardsPlayed = 4;
   round->cardsBingoed = 1;
   round->numberBingos = 2;
@@ -1969,9 +1979,9 @@ TEST_F(RoundPowerUpAttacksTest, AnInstantBingosDaubBringsABingoSoonerOnOneCard) 
   for (int i = 1; i < 4; ++i) deal.cards.push_back(CopyOf(*deal.cards.front()));
   server->WithPlayer(server->PlayerOf("phone"),
                      [&](Call& call) { RoundStart::Open(call, deal, kMoonlitGarden); });
-  // 25 daubs (six a card and the tile's), four columns and the instant bingo.
+  // 21 daubs (five a card and the tile's), four columns and the instant bingo.
   auto round =
-      Used(kMoonlitGarden, 25 * 2 + 4 * 20, 25 + 25 * 5 + 5 * 100, {{kInstantBingo, 1, 1, false}});
+      Used(kMoonlitGarden, 21 * 2 + 4 * 20, 25 + 21 * 5 + 5 * 100, {{kInstantBingo, 1, 1, false}});
   round->cardsPlayed = 4;
   round->cardsBingoed = 4;
   round->numberBingos = 5;
@@ -2004,10 +2014,10 @@ TEST_F(RoundPowerUpAttacksTest, APayTableOfEachCardsBingosPaysAnInstantBingosDau
       for (const auto& open : RoundStart::OpenDeals(call)) RoundStart::Close(call, open.number);
       RoundStart::Open(call, deal, kSugarLane, kBet);
     });
-    // 21 daubs (five a card and the tile's), the column and the instant bingo: 25 + 21 x 5 + 2 x
+    // 17 daubs (four a card and the tile's), the column and the instant bingo: 25 + 17 x 5 + 2 x
     // 180 coins.
     auto report =
-        Used(kSugarLane, 21 * 2 + 4 * 20, 25 + 21 * 5 + 2 * 180, {{kInstantBingo, 1, 1, false}});
+        Used(kSugarLane, 17 * 2 + 4 * 20, 25 + 17 * 5 + 2 * 180, {{kInstantBingo, 1, 1, false}});
     report->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
         New<GameCurrencyAmountMessage>(kTickets, tickets));
     report->cardsPlayed = 4;

@@ -338,19 +338,19 @@ TEST_F(EventsServerTest, ARoundBringsTheGlobalEventNoMorePointsThanItsScore) {
 namespace Tarnix::Testing {
 namespace {
 
-// A round's points are its deal's: five balls that make one pattern on one card pay at most 155
-// coins, 3 tickets and 32 experience, which with the one bingo is 191 points, and no more.
+// A round's points are its deal's: five balls that make one pattern on one card pay at most 150
+// coins, 3 tickets and 30 experience, which with the one bingo is 184 points, and no more.
 TEST_F(EventsServerTest, ARoundsPointsAreBoundByItsOwnDeal) {
   const int64_t end = global->eventMessage->endTime;
   now = end - 70;
-  for (const int points : {192, 191}) {
+  for (const int points : {185, 184}) {
     StartRound();
     DealLast(FiveBallDeal());
     auto round = ScoredRound(Id(global), points, end - 70);
-    round->rewardedExperience = 32;
+    round->rewardedExperience = 30;
     round->rewardedCurrencyAmountGroup->currencyAmounts = {
-        New<GameCurrencyAmountMessage>(kCoins, 155), New<GameCurrencyAmountMessage>(3, 3)};
-    EXPECT_EQ(Apply(round), points == 191) << points;
+        New<GameCurrencyAmountMessage>(kCoins, 150), New<GameCurrencyAmountMessage>(3, 3)};
+    EXPECT_EQ(Apply(round), points == 184) << points;
   }
 }
 

@@ -169,15 +169,16 @@ TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
     int64_t coins;
     int64_t tickets;
   } kCases[] = {
-      // 25 + 6 x 5 + 100 coins, 6 x 2 + 20 experience, 3 tickets for the bingoed card.
-      {"the first room", kRoom, 0, false, 32, 155, 3},
+      // 25 + 5 x 5 + 100 coins, 5 x 2 + 20 experience, 3 tickets for the bingoed card: the free
+      // centre, daubed from the start, is none of the round's daubs.
+      {"the first room", kRoom, 0, false, 30, 150, 3},
       // Sugar Lane bets: its pay table replaces the tickets, and pays nothing at no bet.
-      {"Sugar Lane without a bet", kSugarLane, 0, false, 32, 235, 0},
-      {"Sugar Lane at 20 a card", kSugarLane, 20, false, 32, 235, 40},
-      {"Sugar Lane at 50 a card, which doubles all but the table", kSugarLane, 50, false, 64, 470,
+      {"Sugar Lane without a bet", kSugarLane, 0, false, 30, 230, 0},
+      {"Sugar Lane at 20 a card", kSugarLane, 20, false, 30, 230, 40},
+      {"Sugar Lane at 50 a card, which doubles all but the table", kSugarLane, 50, false, 60, 460,
        100},
-      // 25 + 5 x 5 + 100 coins, 5 x 2 + 20 experience.
-      {"the tutorial in the first room", kRoom, 0, true, 30, 150, 3},
+      // Its four balls: 25 + 4 x 5 + 100 coins, 4 x 2 + 20 experience.
+      {"the tutorial in the first room", kRoom, 0, true, 28, 145, 3},
   };
   // The player is in the middle of the first tutorial, whose round is paid without a start.
   int tutorialId = 0;
@@ -233,7 +234,7 @@ TEST_F(RewardBoundsTest, ARoundPaysTheMostThatItsDealCanAndNothingMore) {
   // Sugar Lane, whose table pays more, it is refused even at the first room's amounts.
   server->WithPlayer(server->PlayerOf("phone"),
                      [&](Call& call) { call.Counter("FirstTutorialRoundsPaid") = 0; });
-  auto elsewhere = Completion(30, Amounts({{kCoins, 150}}));
+  auto elsewhere = Completion(28, Amounts({{kCoins, 145}}));
   elsewhere->roomId = kSugarLane;
   EXPECT_FALSE(Apply(elsewhere));
 }
@@ -280,10 +281,10 @@ TEST_F(RewardBoundsTest, EachOpenDealBoundsOnlyItsOwnCompletion) {
   for (int i = 0; i < 10; ++i) StartRound(1);
   StartRound(4);
   CallEveryBall();
-  // Four cards that daub every tile and make all twelve patterns: 25 + 100 x 5 + 48 x 100 coins,
-  // 100 x 2 + 4 x 20 experience.
+  // Four cards that daub every tile but the free centre and make all twelve patterns: 25 + 96 x 5
+  // + 48 x 100 coins, 96 x 2 + 4 x 20 experience.
   const auto fourCards = [&](int cards) {
-    auto round = Completion(280, Amounts({{kCoins, 5325}}));
+    auto round = Completion(272, Amounts({{kCoins, 5305}}));
     round->cardsPlayed = cards;
     return round;
   };
@@ -291,9 +292,9 @@ TEST_F(RewardBoundsTest, EachOpenDealBoundsOnlyItsOwnCompletion) {
   EXPECT_TRUE(Apply(fourCards(4)));
   EXPECT_FALSE(Apply(fourCards(4)));
   EXPECT_FALSE(Apply(fourCards(1)));
-  EXPECT_EQ(Balance(kCoins), coins + 5325);
-  // A one-card deal makes at most 25 + 25 x 5 + 12 x 100 coins, whichever it is.
-  EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1351}}))));
+  EXPECT_EQ(Balance(kCoins), coins + 5305);
+  // A one-card deal makes at most 25 + 24 x 5 + 12 x 100 coins, whichever it is.
+  EXPECT_FALSE(Apply(Completion(68, Amounts({{kCoins, 1346}}))));
   EXPECT_TRUE(Apply(Completion(0, Amounts({{kCoins, 25}}))));
 }
 
@@ -357,26 +358,26 @@ TEST_F(RewardBoundsTest, PowerUpsAndBallsOfTheDealRaiseItsBoundAsFarAsTheyReach)
     return completion;
   };
   open(0, 0);
-  EXPECT_FALSE(Apply(round(kGemDrop, 32, 155, 1))) << "a Gem Drop that the stock lacked";
+  EXPECT_FALSE(Apply(round(kGemDrop, 30, 150, 1))) << "a Gem Drop that the stock lacked";
   open(1, 0);
-  EXPECT_FALSE(Apply(round(kGemDrop, 32, 155, 2)));
-  EXPECT_TRUE(Apply(round(kGemDrop, 32, 155, 1)));
+  EXPECT_FALSE(Apply(round(kGemDrop, 30, 150, 2)));
+  EXPECT_TRUE(Apply(round(kGemDrop, 30, 150, 1)));
 
   // The open deal from the refused round is completed first; clear it.
   server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
     for (const auto& deal : RoundStart::OpenDeals(call)) RoundStart::Close(call, deal.number);
   });
   open(0, 1);
-  EXPECT_FALSE(Apply(round(kFreeDaub, 34, 161, 0)));
-  EXPECT_TRUE(Apply(round(kFreeDaub, 34, 160, 0)));
+  EXPECT_FALSE(Apply(round(kFreeDaub, 32, 156, 0)));
+  EXPECT_TRUE(Apply(round(kFreeDaub, 32, 155, 0)));
 
   // The first room's game type brings no balls for a purchase (the client offers none there), so
   // one bought all the same, at the level from which more balls are sold, calls none more.
   server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 3; });
   open(0, 0);
   ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)));
-  EXPECT_FALSE(Apply(Completion(70, Amounts({{kCoins, 1350}}))));
-  EXPECT_TRUE(Apply(Completion(32, Amounts({{kCoins, 155}}))));
+  EXPECT_FALSE(Apply(Completion(68, Amounts({{kCoins, 1345}}))));
+  EXPECT_TRUE(Apply(Completion(30, Amounts({{kCoins, 150}}))));
 }
 
 // The counts go into the lifetime record that quests are bounded by: a round's word on them can't
@@ -719,8 +720,9 @@ TEST_F(RewardBoundsTest, OfflinePlayIsPaidWhereTheQueueShowsTheClientRunning) {
 }
 
 TEST_F(RewardBoundsTest, ARoundIsBoundByTheRoomItWasDealtIn) {
-  // A one-card deal that calls every ball pays at most 1,350 coins in the first room; Sugar Lane's
-  // table would allow 2,310, and Aurora Peaks isn't open at level 1.
+  // A one-card deal that calls every ball pays at most 1,345 coins in the first room (its 24 daubs,
+  // the free centre none of them); Sugar Lane's table would allow 2,305, and Aurora Peaks isn't
+  // open at level 1.
   const auto asRoom = [&](int room, int64_t coins, int64_t experience) {
     auto round = Completion(experience, Amounts({{kCoins, coins}}));
     round->roomId = room;
@@ -728,12 +730,12 @@ TEST_F(RewardBoundsTest, ARoundIsBoundByTheRoomItWasDealtIn) {
   };
   StartRound();
   CallEveryBall();
-  EXPECT_FALSE(Apply(asRoom(kSugarLane, 2310, 0)));
+  EXPECT_FALSE(Apply(asRoom(kSugarLane, 2305, 0)));
   EXPECT_FALSE(Apply(asRoom(kAuroraPeaks, 100, 0)));
-  EXPECT_FALSE(Apply(asRoom(kRoom, 1351, 0)));
+  EXPECT_FALSE(Apply(asRoom(kRoom, 1346, 0)));
   const int64_t coins = Balance(kCoins);
-  EXPECT_TRUE(Apply(asRoom(kRoom, 1350, 0)));
-  EXPECT_EQ(Balance(kCoins), coins + 1350);
+  EXPECT_TRUE(Apply(asRoom(kRoom, 1345, 0)));
+  EXPECT_EQ(Balance(kCoins), coins + 1345);
 }
 
 TEST_F(RewardBoundsTest, TheFreeOpeningIsTheTutorialsOneChest) {

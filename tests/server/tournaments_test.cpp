@@ -555,12 +555,12 @@ TEST_F(TournamentServerTest, ARoundScoresNoMoreThanItsDealAllowsInEveryKind) {
 }
 
 // A score's bound is its deal's own: on five balls that make one pattern on one card, the most
-// that an honest round reports (155 coins, 3 tickets and 32 experience, and the bingo at the first
-// rank) scores 155 + 3 + 2 x 32 + 100 x 4 in a regular tournament and, without the rank, 222 in the
+// that an honest round reports (150 coins, 3 tickets and 30 experience, and the bingo at the first
+// rank) scores 150 + 3 + 2 x 30 + 100 x 4 in a regular tournament and, without the rank, 213 in the
 // brackets. One point more is refused, and so is the most that a deal of any card could once claim.
 TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
   const auto honest = [](int room) {
-    auto game = Game(room, 155, 32);
+    auto game = Game(room, 150, 30);
     game->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
         New<GameCurrencyAmountMessage>(kTickets, 3));
     return game;
@@ -568,12 +568,12 @@ TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
   ASSERT_TRUE(Apply(Entry(1, 20)));
   ASSERT_TRUE(StartRound(1, 1));
   DealLast(FiveBallDeal());
-  for (const int score : {547'600, 623}) {
+  for (const int score : {547'600, 614}) {
     auto regular = Round(1, 1, score);
     regular->completeGameMessage = honest(101);
     EXPECT_FALSE(Apply(regular)) << score;
   }
-  auto regular = Round(1, 1, 622);
+  auto regular = Round(1, 1, 613);
   regular->completeGameMessage = honest(101);
   EXPECT_TRUE(Apply(regular));
 
@@ -587,8 +587,8 @@ TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
     round->completeGameMessage = honest(102);
     return round;
   };
-  EXPECT_FALSE(Apply(flash(223)));
-  EXPECT_TRUE(Apply(flash(222)));
+  EXPECT_FALSE(Apply(flash(214)));
+  EXPECT_TRUE(Apply(flash(213)));
 
   const auto super = Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData");
   ASSERT_TRUE(super);
@@ -601,8 +601,8 @@ TEST_F(TournamentServerTest, EachKindScoresAtMostWhatItsDealCanMake) {
   };
   ASSERT_TRUE(StartOrdinaryRound(1));
   DealLast(FiveBallDeal());
-  EXPECT_FALSE(Apply(scored(223)));
-  EXPECT_TRUE(Apply(scored(222)));
+  EXPECT_FALSE(Apply(scored(214)));
+  EXPECT_TRUE(Apply(scored(213)));
 }
 
 // Every bingo called in the room takes the next place, the player's own among them, until the
@@ -640,12 +640,32 @@ TEST_F(TournamentServerTest, EachBingoOfARoundScoresAtNoBetterRankThanItsPlaceCo
   }
 }
 
+// A card of the tournament's room is locked by its first bingo, whose claim counts every pattern
+// complete by then: a card that every ball of its deal reaches completes its twelve patterns and
+// scores them in one claim, 12 x 100 x 4 at the first rank, not as twelve claims of twelve
+// (57,600). The round's own 300 coins and 40 experience are 380 more.
+TEST_F(TournamentServerTest, ACardLockedByItsFirstBingoScoresItsPatternsInOneClaim) {
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  ASSERT_TRUE(StartRound(1, 1));
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 75;
+  DealLast(deal);
+  const auto round = [&](int score) {
+    auto event = Round(1, 1, score);
+    event->completeGameMessage = Game(101);
+    return event;
+  };
+  EXPECT_FALSE(Apply(round(380 + 57'600))) << "a claim a pattern";
+  EXPECT_FALSE(Apply(round(380 + 4'800 + 1)));
+  EXPECT_TRUE(Apply(round(380 + 4'800)));
+}
+
 // An Instant Bingo at its first level puts its tile on one card, so its daub completes a pattern
 // on that card alone: four cards whose four balls leave each one tile short of its first column
 // make at most two bingos, both on the card that the tile reached, not a pattern on every card.
-// The round's own amounts are 330 coins (25, 21 daubs of 5, two bingos of 100), 122 experience
-// and 3 tickets, 577 here; its bingos, at the best rank since the deal names no count of them,
-// 2 x 2 x 100 x 4 more.
+// The round's own amounts are 310 coins (25, 17 daubs of 5, two bingos of 100), 114 experience
+// and 3 tickets, 541 here; its bingos, claimed at once on a card that the claim locks, at the best
+// rank since the deal names no count of them, 2 x 100 x 4 more.
 TEST_F(TournamentServerTest, AnInstantBingosDaubScoresOnlyOnTheCardThatItsTileReached) {
   constexpr int kInstantBingo = 7;
   server->WithPlayer(server->PlayerOf("phone"),
@@ -658,9 +678,9 @@ TEST_F(TournamentServerTest, AnInstantBingosDaubScoresOnlyOnTheCardThatItsTileRe
   DealLast(deal);
   const auto round = [&](int score) {
     auto event = Round(1, 1, score);
-    auto game = Game(101, 330, 122);
+    auto game = Game(101, 310, 114);
     game->cardsPlayed = 4;
-    game->userDaubs = 21;
+    game->userDaubs = 17;
     game->numberBingos = 2;
     game->bingoWinRankList = {1, 1};
     game->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
@@ -670,10 +690,10 @@ TEST_F(TournamentServerTest, AnInstantBingosDaubScoresOnlyOnTheCardThatItsTileRe
     event->completeGameMessage = game;
     return event;
   };
-  // A pattern on each card besides, with the instant bingo: five bingos, seven weights.
-  EXPECT_FALSE(Apply(round(577 + (2 + 2 + 1 + 1 + 1) * 400))) << "the tile's daub on every card";
-  EXPECT_FALSE(Apply(round(577 + 1600 + 1)));
-  EXPECT_TRUE(Apply(round(577 + 1600)));
+  // A pattern on each card besides, with the instant bingo: four claims, five weights.
+  EXPECT_FALSE(Apply(round(541 + (2 + 1 + 1 + 1) * 400))) << "the tile's daub on every card";
+  EXPECT_FALSE(Apply(round(541 + 800 + 1)));
+  EXPECT_TRUE(Apply(round(541 + 800)));
 }
 
 // Each deal bounds its own round, but a client that deals a match's round again and again, with
