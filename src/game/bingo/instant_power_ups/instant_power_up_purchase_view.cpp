@@ -29,6 +29,7 @@ REGISTER_TYPE(InstantPowerUpPurchaseView);
 void InstantPowerUpPurchaseView::Configure(const InstantPowerUpPurchaseConfig& config) {
   _instantDelegate = config.instantDelegate;
   _dataSource = config.dataSource;
+  _shownCost.clear();
   Refresh();
 }
 
@@ -39,9 +40,10 @@ void InstantPowerUpPurchaseView::Refresh() {
       _dataSource->IsInstantPowerUpCannotAffordContainerVisible());
   _instantPowerUpButton->SetInteractable(_dataSource->IsPowerUpButtonEnabled());
   const std::string cost = _dataSource->PowerUpCostText();
-  _instantBuyCostButtonText->SetText(cost);
-  // Once the round has stopped there is no price: a gem beside nothing would read as a lost number.
-  _costImage->SetEnabled(!cost.empty());
+  if (!cost.empty()) _shownCost = cost;
+  _instantBuyCostButtonText->SetText(_shownCost);
+  // Before any price is known a gem beside nothing would read as a lost number.
+  _costImage->SetEnabled(!_shownCost.empty());
   const std::string image = _dataSource->PowerUpCostImage();
   if (!image.empty() && image != _loadedCostImage) {
     _loadedCostImage = image;

@@ -56,6 +56,9 @@ class InstantPowerUpPurchaseView final : public Behaviour,
   Ref<SceneObject> _instantPowerUpCannotAffordContainer;
   Ref<Animator> _instantPowerUpAnimator;
   std::string _loadedCostImage;
+  // The last price shown, which stays on the dimmed button while the round pauses or has stopped
+  // and gives none: an empty gold button would read as a price lost.
+  std::string _shownCost;
 };
 
 /// Shows the panel while the meter can be filled: the round has started, no cooldown runs and the
