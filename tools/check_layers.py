@@ -335,7 +335,8 @@ def faults(root):
             continue
         own = game_folder(source)
         if own and own not in GAME_ROW_OF:
-            yield f"{name}:1: src/{own} belongs to no row of the game"
+            yield (f"{name}:1: src/{own} belongs to no row of the game: name it in GAME_ROWS, "
+                   "where what it includes puts it, and in docs/architecture.md's table of rows")
             own = None
         for number, target in includes(path):
             if "/" not in target:

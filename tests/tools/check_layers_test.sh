@@ -85,10 +85,10 @@ scripts/tool.cpp:1: scripts/ belongs to no tree of the order: put its sources in
 src/core/rules/a.cpp:1: defines what core/a.h declares, in another folder: write a header's bodies beside it
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
-src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game
+src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game: name it in GAME_ROWS, where what it includes puts it, and in docs/architecture.md's table of rows
 src/engine/b.cpp:1: engine/ may not include protocol/
 src/features/economy/cost.cpp:1: features/economy/ may not include game/bingo/, which is on a higher row of the game
-src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game
+src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game: name it in GAME_ROWS, where what it includes puts it, and in docs/architecture.md's table of rows
 src/game/bingo/cards/card.cpp:1: game/bingo/cards/ may not include game/bingo/room/, which stands above it in its row
 src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on a higher row of the game
 src/game/shell/puzzle.cpp:1: game/shell/ may not include dormant/puzzle/, which is dormant: reach it through a hook
