@@ -15,6 +15,7 @@
 #include "engine/runtime/workers.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
+#include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
@@ -23,6 +24,7 @@
 #include "protocol/protobuf_cache.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/tracking_recorder.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -333,9 +335,14 @@ TEST_F(GameContextTest, AnAccountMadeAnewUnderItsOldIdIsSaidToBeBehindTheDevice)
 }
 
 // An answer to a background login can be older than the game's state: events queued since it was
-// sent are still to reach the server. Only then is it dropped for another login.
+// sent are still to reach the server. Only then is it dropped for another login, and the engineers'
+// diagnostics hear what was queued.
 TEST_F(GameContextTest, AnAnswerOlderThanTheGameIsDroppedOnlyWhileEventsWaitForTheServer) {
   StartClient();
+  std::vector<TrackedRow> diagnostics;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogDiagnosticTracker, QzLog::QzLogDiagnosticTrackData>>(
+          QzLog::QzLogDiagnosticTracker::CAT_DIAGNOSTICS, diagnostics));
   const uint32_t server = Context().GetChangeEventVersion();
   const auto older = [&](int32_t number) {
     const auto answer = Answer({{"UserInfo", User()}, {"Numbers", Numbers({number})}});
@@ -350,12 +357,16 @@ TEST_F(GameContextTest, AnAnswerOlderThanTheGameIsDroppedOnlyWhileEventsWaitForT
   EXPECT_FALSE(numbers->HasData()) << "dropped";
   EXPECT_TRUE(LoginController::Instance()->forceTimedOutLogin);
   LoginController::Instance()->forceTimedOutLogin = false;
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0]["LogType"], "CEAddedInBetweenAPICalls");
+  EXPECT_EQ(diagnostics[0]["Value1"], Events().ChangeEventQueueDescription());
 
   Events().DiscardChangeEvents();
   Context().UpdateGameContext(*older(2), false);
   ASSERT_TRUE(numbers->HasData());
   EXPECT_THAT(numbers->Data()->data, ElementsAre(2));
   EXPECT_FALSE(LoginController::Instance()->forceTimedOutLogin);
+  EXPECT_EQ(diagnostics.size(), 1u);
 }
 
 // A refused login whose answer names no reason still ends the login, and the next one goes out.
