@@ -57,8 +57,8 @@ int64_t RoundMultiplier(const BingoEventMessage& event) {
 
 /// The most points that the round can bring. The client's score of a round is the sum of its
 /// rewarded amounts and experience, which the completion reports and its own handlers have
-/// bounded, and for each bingo the number of bingos on its card; no card of the deal can make
-/// more bingos than its room allows.
+/// bounded, and for each claim of a bingo the number of bingos on its card; no card of the deal
+/// can make more bingos, nor claim more often, than its room allows.
 int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& round,
                         const BingoEventMessage& event) {
   int64_t score = std::max<int64_t>(round.rewardedExperience, 0);
@@ -66,8 +66,9 @@ int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& r
     for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts)
       if (amount) score += std::max<int64_t>(amount->amount, 0);
   }
-  // Each bingo counts the bingos of its card: no more, over the deal's cards, than each card's
-  // most bingos squared.
+  // Each claim of a bingo counts the bingos of its card: no more, over the deal's cards, than each
+  // card's most bingos by the claims that its room lets it make (one, where its first bingo locks
+  // it).
   return (score + CompletedRound::MostBingoScore(call)) * RoundMultiplier(event);
 }
 

@@ -1463,7 +1463,7 @@ int64_t MostBingoScore(Call& call) {
   int64_t most = 0;
   for (const std::vector<int64_t>& choice : BingosOnCards(call)) {
     int64_t sum = 0;
-    for (const int64_t bingos : choice) sum += bingos * bingos;
+    for (const int64_t bingos : choice) sum += bingos * ClaimsOfCard(call, bingos);
     most = std::max(most, sum);
   }
   return most;

@@ -33,8 +33,9 @@ int64_t Cards(Call& call);
 /// The most bingos that the deal's cards can make, together: each card the room's patterns that
 /// the deal's balls and the round's power-ups can complete, over the ways that they may lie.
 int64_t MostBingos(Call& call);
-/// The most that a score counting, for each bingo, the bingos of its card can reach: the sum over
-/// the cards of the square of each one's bingos, over the ways that they may lie.
+/// The most that a score counting, for each claim of a bingo, the bingos of its card can reach:
+/// the sum over the cards of each one's bingos by its claims (`ClaimsOfCard`), over the ways that
+/// they may lie.
 int64_t MostBingoScore(Call& call);
 /// Each way that the most bingos of the deal's cards may lie on them, by card: the free daubs of
 /// a power-up that reaches only some cards (an Instant Bingo's tile at its first levels) on the

@@ -352,6 +352,19 @@ TEST_F(EventsServerTest, ARoundsPointsAreBoundByItsOwnDeal) {
         New<GameCurrencyAmountMessage>(kCoins, 150), New<GameCurrencyAmountMessage>(3, 3)};
     EXPECT_EQ(Apply(round), points == 184) << points;
   }
+  // A card that every ball reaches completes its twelve patterns in one claim, which its bingo
+  // locks: 12 points for them, not 12 x 12.
+  for (const int points : {150 + 3 + 30 + 144, 150 + 3 + 30 + 13, 150 + 3 + 30 + 12}) {
+    StartRound();
+    GameDataMessage deal = FiveBallDeal();
+    deal.finiteBallCount = 75;
+    DealLast(deal);
+    auto round = ScoredRound(Id(global), points, end - 70);
+    round->rewardedExperience = 30;
+    round->rewardedCurrencyAmountGroup->currencyAmounts = {
+        New<GameCurrencyAmountMessage>(kCoins, 150), New<GameCurrencyAmountMessage>(3, 3)};
+    EXPECT_EQ(Apply(round), points == 150 + 3 + 30 + 12) << points;
+  }
 }
 
 }  // namespace
