@@ -10,6 +10,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/random_power_up_generator.h"
 #include "protocol/messages/bingo/power_ups/power_up_quantity.gen.h"
 
 namespace Tarnix::Game::Collectibles {
@@ -23,7 +24,7 @@ CollectionReward::CollectionReward(Ref<CollectionRewardMessage> message)
   }
   const auto catalogue = PowerUps::PowerUpManager::Instance()->GetPowerUpList();
   std::vector<Ref<PowerUpQuantityMessage>> chosen;
-  const int draws = std::min(_message->rewardedPowerUpAmount, kMostRewardedPowerUps);
+  const int draws = std::min(_message->rewardedPowerUpAmount, PowerUps::kMostRandomPowerUps);
   for (int powerUpNum = 0; powerUpNum < draws; ++powerUpNum) {
     const auto powerUp = Core::ListExtensions::Random(catalogue, ComputeHash(powerUpNum));
     if (!powerUp) break;

@@ -26,10 +26,6 @@ class ICollectionReward : public virtual Object {
 /// Draws its power-ups when it is made, and writes them into its record.
 class CollectionReward final : public ICollectionReward {
  public:
-  /// The most power-ups one reward draws, whatever number the server names: each is a draw of its
-  /// own, so the number sets how long the drawing takes.
-  static constexpr int kMostRewardedPowerUps = 1000;
-
   explicit CollectionReward(Ref<CollectionRewardMessage> message);
 
   int RoomId() const override { return _message->roomId; }

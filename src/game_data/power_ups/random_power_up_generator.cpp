@@ -1,5 +1,7 @@
 #include "game_data/power_ups/random_power_up_generator.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/lists.h"
 #include "client/context/user_info.h"
@@ -56,7 +58,8 @@ PowerUpCounts RandomPowerUpGenerator::GeneratePowerUps(const std::string& hashBa
   StableSort(powerUps, PowerUpIdComparer());
 
   PowerUpCounts drawn;
-  for (int i = 0; i < rewardAmount; ++i) {
+  const int draws = std::min(rewardAmount, kMostRandomPowerUps);
+  for (int i = 0; i < draws; ++i) {
     const int hash = Core::MathUtils::ComputeHash(Format("{0}:{1}", hashBase, i), RandomSeed());
     ++drawn[PickPowerUpId(powerUps, hash % totalWeight)];
   }
@@ -66,6 +69,7 @@ PowerUpCounts RandomPowerUpGenerator::GeneratePowerUps(const std::string& hashBa
 PowerUpCounts RandomPowerUpGenerator::GenerateAndStorePowerUps(const std::string& hashBase,
                                                                int rewardAmount) {
   const PowerUpCounts drawn = GeneratePowerUps(hashBase, rewardAmount);
+  // One unit at a time, so that the stock hears of each; the draws bound how many there are.
   for (const auto& [powerUpId, count] : drawn) {
     for (int i = 0; i < count; ++i) _powerUpHandler->CollectPowerUp(powerUpId, 1);
   }

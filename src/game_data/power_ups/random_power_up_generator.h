@@ -10,6 +10,10 @@ namespace Tarnix::Game::PowerUps {
 /// Count by power-up id, in the order in which each was first drawn.
 using PowerUpCounts = OrderedMap<int, int>;
 
+/// The most random power-ups that one reward or package draws, whatever number the server names:
+/// each is a draw of its own, so the number sets how long the drawing takes.
+inline constexpr int kMostRandomPowerUps = 1000;
+
 class IPowerUpGenerator : public virtual Object {
  public:
   virtual PowerUpCounts GeneratePowerUps(const std::string& hashBase, int rewardAmount) = 0;

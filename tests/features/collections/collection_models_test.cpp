@@ -7,6 +7,7 @@
 #include "game_data/collections/collection_level.h"
 #include "game_data/collections/user_room_collection.h"
 #include "game_data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/random_power_up_generator.h"
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "tests/support/client/client_test.h"
@@ -151,7 +152,7 @@ TEST_F(CollectionRewardTest, PowerUpsAreDrawnFromSeedsTheServerCanRepeat) {
   // A number of power-ups as far as an int goes draws the most that one reward draws.
   const CollectionReward many(MessageYaml::Parse<CollectionRewardMessage>(
       "{roomId: 12, rewardedPowerUpAmount: 2147483647}"));
-  EXPECT_EQ(many.Rewards().size(), size_t{CollectionReward::kMostRewardedPowerUps});
+  EXPECT_EQ(many.Rewards().size(), size_t{PowerUps::kMostRandomPowerUps});
 
   DailyBonusCollectionRewardMap daily;
   daily.HandleDataUpdated(MessageYaml::Parse<CollectionRewardListMessage>(

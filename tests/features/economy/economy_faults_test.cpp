@@ -1,3 +1,4 @@
+#include <climits>
 #include <map>
 #include <set>
 
@@ -166,6 +167,11 @@ TEST_F(EconomyTest, ARandomDrawIgnoresTheCataloguesOrderAndStoresEachUnitApart) 
   EXPECT_EQ(units, 6);
   ASSERT_EQ(forwards->collected.size(), 6u);
   for (const auto& [id, count] : forwards->collected) EXPECT_EQ(count, 1);
+
+  // A number of draws as far as an int goes draws the most that one package or reward draws.
+  units = 0;
+  for (const auto& [id, count] : generator.GeneratePowerUps("box", INT_MAX)) units += count;
+  EXPECT_EQ(units, PowerUps::kMostRandomPowerUps);
 }
 
 TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
