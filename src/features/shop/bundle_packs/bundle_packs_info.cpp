@@ -34,7 +34,7 @@ const BundlePackDisplayInfoMessage* BundlePacksInfo::DisplayInfo() const {
 }
 
 int64_t BundlePacksInfo::TimeLeft() const {
-  return HasUserBundlePack() ? Data()->userBundlePack->endTime - Now() : 0;
+  return HasUserBundlePack() ? SaturatingAdd(Data()->userBundlePack->endTime, -Now()) : 0;
 }
 
 bool BundlePacksInfo::IsUserBundlePackPurchased() const {

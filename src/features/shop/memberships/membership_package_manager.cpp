@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/context/shared_constants.h"
@@ -104,7 +105,8 @@ int64_t MembershipPackageManager::CollectionCooldownTimeRemaining(const IMembers
     return 0;
   }
   const int64_t last = _membershipUserData->GetUserMembership(package)->LastCollectedTime();
-  if (!IsDayInterval(package)) return last + package.CollectionInterval() - now;
+  if (!IsDayInterval(package))
+    return SaturatingAdd(SaturatingAdd(last, package.CollectionInterval()), -now);
   // One day from the last collection's day, whatever the interval.
   return CollectionDate(package, last) + package.CollectionTimeOffset() + kDay - now;
 }
@@ -115,7 +117,8 @@ int64_t MembershipPackageManager::ExpirationTimeRemaining(const IMembershipPacka
   const auto user = _membershipUserData->GetUserMembership(package);
   const int64_t end = user->EndTime();
   const int64_t interval = package.CollectionInterval();
-  if (!IsDayInterval(package)) return std::max<int64_t>(0, end + interval - now);
+  if (!IsDayInterval(package))
+    return std::max<int64_t>(0, SaturatingAdd(SaturatingAdd(end, interval), -now));
   const int64_t collected = CollectionDate(package, user->LastCollectedTime());
   const int64_t dayEnd = Day(now) == now ? std::max<int64_t>(0, Day(end) - now)
                                          : std::max<int64_t>(0, Day(end) + kDay - now);

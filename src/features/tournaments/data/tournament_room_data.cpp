@@ -1,5 +1,6 @@
 #include "features/tournaments/data/tournament_room_data.h"
 
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -68,7 +69,7 @@ bool TournamentRoomData::IsExpired(int64_t now) const {
 
 int64_t TournamentRoomData::GetTimeRemaining(int64_t now) const {
   now = Current(now);
-  return IsActive(now) ? _endTime - now : 0;
+  return IsActive(now) ? SaturatingAdd(_endTime, -now) : 0;
 }
 
 Ref<Rewards::IReward> TournamentPowerUpReward::Add(const Ref<Rewards::IReward>& otherReward) const {

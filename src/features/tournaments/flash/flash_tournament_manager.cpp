@@ -1,5 +1,6 @@
 #include "features/tournaments/flash/flash_tournament_manager.h"
 
+#include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
@@ -107,7 +108,7 @@ int64_t FlashTournamentManager::EventEndTime() const {
   return _flashTournamentData->EventEndTime();
 }
 int64_t FlashTournamentManager::EventTimeLeft() const {
-  return EventEndTime() - Core::TimeUtils::Now();
+  return SaturatingAdd(EventEndTime(), -Core::TimeUtils::Now());
 }
 
 bool FlashTournamentManager::IsRoomIdAnActiveTournament(int roomId) {

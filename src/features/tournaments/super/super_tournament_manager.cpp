@@ -1,5 +1,6 @@
 #include "features/tournaments/super/super_tournament_manager.h"
 
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
@@ -68,7 +69,7 @@ std::string SuperTournamentManager::MostRecentBracketNameInnerShadowColor() cons
 }
 
 int64_t SuperTournamentManager::EventTimeLeft() const {
-  return EventEndTime() - Core::TimeUtils::Now();
+  return SaturatingAdd(EventEndTime(), -Core::TimeUtils::Now());
 }
 
 bool SuperTournamentManager::IsUserParticipating() const {

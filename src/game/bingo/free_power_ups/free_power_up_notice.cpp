@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/numbers.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
@@ -78,7 +79,7 @@ std::string FreePowerUpNoticeViewController::BackgroundURL() const {
 }
 
 int64_t FreePowerUpNoticeViewController::TimeLeft() const {
-  return AppConstants::Instance()->FreePowerUpEndTime() - Core::TimeUtils::Now();
+  return SaturatingAdd(AppConstants::Instance()->FreePowerUpEndTime(), -Core::TimeUtils::Now());
 }
 
 void FreePowerUpNoticeViewController::OnPlayTapped() {
