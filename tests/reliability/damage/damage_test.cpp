@@ -12,6 +12,7 @@
 #include <random>
 
 #include "base/log.h"
+#include "client/api/tarn_api.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
@@ -614,8 +615,10 @@ TEST_F(DamageTrial, SpoiledRepliesWhileAMonkeyPlaysCrashNothing) {
   server.alterReply = [&](ResponseMessage& reply) { spoiled += SpoilReply(reply, random, 0.02); };
   Debug::Monkey monkey(seed);
   for (int64_t frame = 0; frame < frames; ++frame) {
-    // A login in the background every half minute brings the whole game context, spoiled.
-    if (frame % 1800 == 0) Core::LoginController::Instance()->Login(false);
+    // A login in the background every half minute brings the whole game context, spoiled; only
+    // once the start has set up the client, which a restart by the monkey's quit has not yet.
+    if (frame % 1800 == 0 && Core::TarnAPILocator::HasAPI())
+      Core::LoginController::Instance()->Login(false);
     monkey.Act();
     RunFrames();
     if (Engine::Current().IsQuitRequested()) {
