@@ -118,6 +118,12 @@ void CellItem::ItemDidLoad() {
   StartRoutine(RaiseFullyLoadedAfterFixedStep());
 }
 
+void CellItem::OnCellItemLoaded() {
+  if (!_parentCell) return;
+  if (const Ref<ICellMaterialState> state = _parentCell->Owner().GetComponent<ICellMaterialState>())
+    state->CellItemArtLoaded();
+}
+
 Routine CellItem::RaiseFullyLoadedAfterFixedStep() {
   co_await NextFixedStep();
   if (_loadedItem) CellItemFullyLoaded(_loadedItem);

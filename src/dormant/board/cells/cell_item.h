@@ -30,6 +30,14 @@ class EntityBehaviour final : public Behaviour {
   Ref<Tarnix::EntityMessage> _entityMessage;
 };
 
+/// What keeps the materials of a cell's art by state, on the cell's object. New art comes with its
+/// own materials, so the item tells it before anyone hears of the load: whoever then changes the
+/// look (a pulse) changes the new art, whichever of them came first.
+class ICellMaterialState : public virtual Object {
+ public:
+  virtual void CellItemArtLoaded() = 0;
+};
+
 /// A cell's item definition and the art that shows it: it loads the item's template under its
 /// own object, puts it on the cell's layer and says when it has loaded, fully loaded or failed.
 class CellItem : public Behaviour {
@@ -77,7 +85,8 @@ class CellItem : public Behaviour {
 
  protected:
   virtual void ItemDidLoad();
-  virtual void OnCellItemLoaded() {}
+  /// Tells the cell's material state, when it has one.
+  virtual void OnCellItemLoaded();
 
  private:
   void HandleLoaded(const Ref<SceneObject>& loaded);

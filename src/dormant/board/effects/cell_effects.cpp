@@ -1,6 +1,7 @@
 #include "dormant/board/effects/cell_effects.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/surfaces/material_loader.h"
 #include "base/static.h"
@@ -69,10 +70,12 @@ void CellMaterialState::SetCurrentStateKey(std::string key) {
 
 void CellMaterialState::OnWake() {
   if (Cell* cell = FindCell()) {
-    _subscriptions += cell->CellItemRefreshed.Subscribe(
-        Bind(this, [this](Cell&) { ClearCurrentMaterialState(); }));
-    _subscriptions +=
-        cell->CellItemLoaded.Subscribe(Bind(this, [this](Cell&) { ClearCurrentMaterialState(); }));
+    _subscriptions += cell->CellItemRefreshed.Subscribe(Bind(this, [this](Cell&) {
+      // A template at hand loads within the refresh, before the refresh is announced: that art's
+      // states began afresh as it loaded, and what was done to it since (a pulse) stays.
+      if (_artLoadedFrame == Time::FrameCount() && ItemObject()) return;
+      ClearCurrentMaterialState();
+    }));
   }
   HandleAwake();
 }
@@ -117,6 +120,12 @@ void CellMaterialState::SwitchShaders(const Ref<Material>& material, bool copyTe
     renderer->SetSharedMaterial(material);
     if (copyTexture && texture) renderer->GetMaterial()->SetMainTexture(texture);
   }
+}
+
+void CellMaterialState::CellItemArtLoaded() {
+  FindCell();
+  _artLoadedFrame = Time::FrameCount();
+  ClearCurrentMaterialState();
 }
 
 void CellMaterialState::ClearCurrentMaterialState() {
@@ -346,21 +355,30 @@ CellFocusCallback& CellFocusMode::OnCellFocusModeLeft() {
 }
 
 void CellFocusMode::OnStart() {
+  // Ended before the engine first ran it, it never comes into focus.
+  if (_ended) return;
   _storedOriginalLayer = Owner().Layer();
   Core::GameObjectExtensions::SetLayerRecursively(Owner(), focusLayer().valueIndex(),
                                                   Cell::GameObjectLayerChangeExcludeSet());
+  _inFocus = true;
   _cell = Owner().GetComponent<Cell>();
   if (_cell) OnCellFocusModeEntered().Invoke(*_cell);
 }
 
 void CellFocusMode::HandleCellFocusLeft() {
-  Core::GameObjectExtensions::SetLayerRecursively(Owner(), _storedOriginalLayer,
-                                                  Cell::GameObjectLayerChangeExcludeSet());
-  if (const Ref<Cell> cell = std::exchange(_cell, nullptr)) OnCellFocusModeLeft().Invoke(*cell);
+  Leave();
   Destroy(*this);
 }
 
 void CellFocusMode::OnDestroy() {
+  Leave();
+}
+
+void CellFocusMode::Leave() {
+  _ended = true;
+  if (!std::exchange(_inFocus, false)) return;
+  Core::GameObjectExtensions::SetLayerRecursively(Owner(), _storedOriginalLayer,
+                                                  Cell::GameObjectLayerChangeExcludeSet());
   if (const Ref<Cell> cell = std::exchange(_cell, nullptr)) OnCellFocusModeLeft().Invoke(*cell);
 }
 

@@ -10,6 +10,7 @@
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/scene/layer_masks.h"
+#include "dormant/board/cells/cell_item.h"
 #include "engine/animation/animation_curve.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -28,7 +29,7 @@ class IEditableGridItem;
 
 /// Swaps the materials of the cell item's renderers between named states, and can go back to any
 /// state it has seen since the item last loaded.
-class CellMaterialState : public Behaviour {
+class CellMaterialState : public Behaviour, public ICellMaterialState {
  public:
   static constexpr char DefaultMaterialName[] = "Default";
 
@@ -43,6 +44,8 @@ class CellMaterialState : public Behaviour {
                                  bool copyTexture, const OrderedSet<std::string>* shaderSet);
   /// Back to "Default", forgetting every other state.
   void ClearCurrentMaterialState();
+  /// The cell's item has new art, and says so next: its states start again from "Default".
+  void CellItemArtLoaded() override;
 
   void OnWake() override;
   void OnDestroy() override;
@@ -63,6 +66,7 @@ class CellMaterialState : public Behaviour {
   std::shared_ptr<Core::MaterialCache> _materialCache;
   Ref<SceneObject> _cacheObject;
   Weak<Cell> _cell;
+  int64_t _artLoadedFrame = -1;
   Subscriptions _subscriptions;
 };
 
@@ -166,11 +170,11 @@ class CellEventManager : public Behaviour {
   Weak<Cell> _editableGridItem;
 };
 
-/// One stay of a cell in focus: it moves the cell onto the focus layer when it starts and back when
-/// `HandleCellFocusLeft` ends it.
 /// What hears a cell come into focus or leave it.
 using CellFocusCallback = Core::QzEvent<Cell&>;
 
+/// One stay of a cell in focus: it moves the cell onto the focus layer when it starts and back when
+/// `HandleCellFocusLeft` ends it.
 class CellFocusMode : public Behaviour {
  public:
   /// Shared with the camera's focus effect; set before a cell enters focus.
@@ -181,11 +185,16 @@ class CellFocusMode : public Behaviour {
   void HandleCellFocusLeft();
 
   void OnStart() override;
-  /// A cell taken away while in focus ends its focus as it goes.
+  /// Taken away while in focus, with its cell or alone, it ends the focus as it goes.
   void OnDestroy() override;
 
  private:
+  /// Puts the cell back on its layer and announces it, once, if it came into focus.
+  void Leave();
+
   int _storedOriginalLayer = 0;
+  bool _inFocus = false;
+  bool _ended = false;
   Ref<Cell> _cell;  // held while in focus, so that its end can be announced
 };
 

@@ -12,6 +12,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
@@ -127,6 +128,24 @@ TEST_F(CellEffectsTest, APulseChangesOnlyItsShadersRenderersAndGivesBackTheState
   EXPECT_EQ(ShaderOf(cell, "Walls"), "Custom/BRDF/BRDF Diffuse Pulse");
 }
 
+TEST_F(CellEffectsTest, APulseAddedBeforeItsMaterialStateGlowsOnTheNextArtLoadedInARefresh) {
+  const Ref<Cell> cell = Cottage();
+  // The cell passes on its item's loads, as a cell on the board does.
+  const Subscription relay = cell->Item()->CellItemLoaded.Subscribe(
+      Closure([cell = cell.Get()] { cell->CellItemLoaded(*cell); }));
+  cell->Owner().AddComponent<CellPulseEffect>();
+  const auto state = cell->Owner().AddComponent<CellMaterialState>();
+  EXPECT_EQ(state->CurrentStateKey(), "Default");
+
+  // The cottage's template is at hand by now: it loads again within the refresh.
+  const Ref<SceneObject> before = cell->Item()->LoadedItem();
+  cell->RefreshCellItem(false);
+  ASSERT_TRUE(Testing::RunUntil(
+      [&] { return cell->Item()->LoadedItem() && cell->Item()->LoadedItem() != before; }, 3));
+  EXPECT_EQ(state->CurrentStateKey(), "Pulsing");
+  EXPECT_EQ(ShaderOf(cell, "Walls"), "Custom/BRDF/BRDF Diffuse Pulse");
+}
+
 TEST_F(CellEffectsTest, ALiftRisesEasedAndSaysSoOnceAndADropPutsItDown) {
   const Ref<SceneObject> object = SceneObject::Create("Cell");
   const auto listener = Testing::Spawn<LiftListener>();
@@ -161,7 +180,7 @@ TEST_F(CellEffectsTest, ALiftRisesEasedAndSaysSoOnceAndADropPutsItDown) {
   EXPECT_EQ(listener->finished, 2);
 }
 
-TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayer) {
+TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayerForItsStayOnly) {
   const Ref<SceneObject> object = SceneObject::Create("Cell");
   const Ref<Cell> cell = object->AddComponent<Cell>();
   object->AddComponent<CellEventManager>();
@@ -191,6 +210,26 @@ TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayer)
   EXPECT_EQ(left, 1);
   EXPECT_EQ(sign->Layer(), before);
   EXPECT_FALSE(object->GetComponent<CellFocusMode>());
+
+  // Ended in the frame that it began, it never comes into focus.
+  object->SetLayer(Layers::kCells);
+  sign->SetLayer(Layers::kCells);
+  object->AddComponent<CellFocusMode>()->HandleCellFocusLeft();
+  Testing::RunFrames(2);
+  EXPECT_EQ(object->Layer(), Layers::kCells);
+  EXPECT_EQ(sign->Layer(), Layers::kCells);
+  EXPECT_EQ(focused, left);
+  EXPECT_FALSE(object->GetComponent<CellFocusMode>());
+
+  // Taken away in focus, by whatever means, it puts the cell back as it goes.
+  const auto again = object->AddComponent<CellFocusMode>();
+  Testing::RunFrames(1);
+  EXPECT_EQ(sign->Layer(), Layers::kGrid);
+  Destroy(*again);
+  Testing::RunFrames(1);
+  EXPECT_EQ(object->Layer(), Layers::kCells);
+  EXPECT_EQ(sign->Layer(), Layers::kCells);
+  EXPECT_EQ(focused, left);
 }
 
 TEST_F(CellEffectsTest, ATappedCellLeavesTheCombinedMeshesWhileItGrowsAndComesBackAfter) {
