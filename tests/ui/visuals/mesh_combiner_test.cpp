@@ -132,10 +132,33 @@ TEST_F(MeshCombinerTest, AddingAndRemovingInOneFrameStillBakesAndAPauseHoldsItBa
   EXPECT_EQ(bakes, 2);
   // The next board's arrival links both again, and each rebuilds what it held.
   Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
-  EXPECT_TRUE(main->IsLinked());
   RunFrames();
+  EXPECT_TRUE(main->IsLinked());
   EXPECT_EQ(bakes, 4);
   EXPECT_TRUE(main->Contains(renderer));
+}
+
+TEST_F(MeshCombinerTest, ABoardTornDownByTheUpdateThatLinksAgainLeavesTheManagersLinked) {
+  const Ref<SceneObject> loose = SceneObject::Create("Loose");
+  const auto renderer = loose->AddComponent<MeshRenderer>();
+  renderer->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+  main->AddBake(renderer);
+  RunFrames();
+  ASSERT_TRUE(main->Contains(renderer));
+
+  // The board hears the same update after the managers, and tears its old scene down then.
+  const Subscription board = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Closure([](const Core::GameContextData& updated) {
+        if (updated.Contains("Board")) MeshCombinerManager::BoardWillDestroy();
+      }));
+  const int before = bakes;
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", std::string()}});
+  RunFrames();
+  EXPECT_TRUE(main->IsLinked());
+  EXPECT_TRUE(ui->IsLinked());
+  EXPECT_TRUE(main->Contains(renderer));
+  EXPECT_EQ(Vertices(*main), 24);
+  EXPECT_GT(bakes, before);
 }
 
 TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {

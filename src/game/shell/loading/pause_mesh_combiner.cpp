@@ -1,5 +1,7 @@
 #include "game/shell/loading/pause_mesh_combiner.h"
 
+#include <utility>
+
 #include "game/shell/loading/feature_preloader.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 
@@ -21,18 +23,26 @@ void PauseMeshCombinerDuringFeatureLoading::OnWake() {
   for (const auto& manager : _meshCombinerManagers) {
     if (manager) manager->PauseBaking();
   }
+  _holding = true;
 }
 
 void PauseMeshCombinerDuringFeatureLoading::HandleFeaturesFinished() {
-  _finished.Reset();
-  for (const auto& manager : _meshCombinerManagers) {
-    if (manager) manager->ResumeBaking();
-  }
+  Release();
   Destroy(*this);
 }
 
 void PauseMeshCombinerDuringFeatureLoading::OnDestroy() {
+  // Taken away before the features finished (its loading screen went first), it lets the bakes go
+  // all the same rather than holding them back for good.
+  Release();
+}
+
+void PauseMeshCombinerDuringFeatureLoading::Release() {
   _finished.Reset();
+  if (!std::exchange(_holding, false)) return;
+  for (const auto& manager : _meshCombinerManagers) {
+    if (manager) manager->ResumeBaking();
+  }
 }
 
 }  // namespace Tarnix::Game

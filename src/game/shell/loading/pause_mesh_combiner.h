@@ -19,14 +19,18 @@ class PauseMeshCombinerDuringFeatureLoading final : public Behaviour {
 
   /// Without a preloader or without managers it removes itself.
   void OnWake() override;
+  /// Gone before the features finished, it resumes the managers all the same.
   void OnDestroy() override;
 
  private:
   void HandleFeaturesFinished();
+  /// Resumes the managers that it paused, once.
+  void Release();
 
   Ref<Core::Initialization::FeaturePreloadingBehaviour> _featurePreloader;
   std::vector<Ref<UI::MeshCombinerManager>> _meshCombinerManagers;
   Subscription _finished;
+  bool _holding = false;
 };
 
 }  // namespace Tarnix::Game

@@ -1,6 +1,7 @@
 #include "ui/visuals/models/mesh_combiner_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/loaders/asset_load_request.h"
 #include "assets/manager/asset_manager.h"
@@ -191,7 +192,9 @@ void MeshCombinerManager::OnWake() {
   StartRoutine(LinkAssets());
   _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, [this](const Core::GameContextData& updated) {
-        if (updated.Contains("Board")) StartRoutine(LinkAssets());
+        // Linked once the update has done its work: the board that it brings tears its old
+        // scene down in the same update, perhaps after this, and that would undo a link made now.
+        if (updated.Contains("Board")) _relinkPending = true;
       }));
   _subscriptions +=
       boardWillDestroy->Subscribe(Bind(this, &MeshCombinerManager::HandleBoardWillDestroy));
@@ -254,6 +257,7 @@ void MeshCombinerManager::UpdateMesh() {
 }
 
 void MeshCombinerManager::OnLateFrame() {
+  if (std::exchange(_relinkPending, false)) StartRoutine(LinkAssets());
   ProcessMeshUpdate();
   // Sources that only moved are baked again where they now stand.
   if (_assetLinked && !_paused && meshcombiner && meshcombiner->HasMoved()) UpdateMesh();

@@ -151,6 +151,7 @@ class MeshCombinerManager final : public Behaviour {
   bool _dirty = false;
   bool _paused = false;
   bool _assetLinked = false;
+  bool _relinkPending = false;  // a board came: link again after this frame's updates
   Subscriptions _subscriptions;
 };
 

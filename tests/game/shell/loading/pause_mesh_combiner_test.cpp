@@ -74,6 +74,20 @@ TEST_F(PauseMeshCombinerTest, NothingBakesWhileTheFeaturesLoadAndAllOfItInTheFra
   EXPECT_EQ(baked, 2);
 }
 
+TEST_F(PauseMeshCombinerTest, OneTakenAwayBeforeTheFeaturesFinishLetsTheBakesGo) {
+  const auto pause = Pause({manager});
+  const auto model = Model();
+  manager->AddBake(model);
+  RunFrames(2);
+  EXPECT_EQ(baked, 0);
+
+  // The loading screen goes before its features have finished.
+  Destroy(pause->Owner());
+  RunFrames(2);
+  EXPECT_EQ(baked, 1);
+  EXPECT_TRUE(manager->Contains(model));
+}
+
 TEST_F(PauseMeshCombinerTest, WithoutManagersItGoesAtOnce) {
   const auto pause = Pause({});
   RunFrames();
