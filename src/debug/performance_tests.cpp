@@ -40,7 +40,6 @@ using namespace Core::Initialization;
 using Ads::UI::PromotionAdMenuViewController;
 using PerformanceTracking::PerformanceTracker;
 using PerformanceTracking::TrackingKey;
-using UI::ProcessingViewController;
 
 const TestDataMode TestDataMode::NotSet{"notSet"};
 const TestDataMode TestDataMode::Unchanged{"unchanged"};
@@ -244,12 +243,11 @@ void PerformanceTestsRunner::UnregisterFromLoginControllerEventsIfNeeded() {
 }
 
 void PerformanceTestsRunner::ShowProcessing() {
-  ProcessingViewController::Present(New<ProcessingViewController>(),
-                                    UI::ViewPresentation::Immediate);
+  _spinner.Show();
 }
 
 void PerformanceTestsRunner::HideProcessing() {
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
 }
 
 void PerformanceTestsRunner::ResetPerfTrackingEnabled() {

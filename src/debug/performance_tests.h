@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "platform/performance/performance_tracker.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::PerformanceTracking {
 class PerformanceTracker;
@@ -133,8 +134,9 @@ class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
   /// The login controller's answers reach the runner as its own; the run itself doesn't ask.
   void RegisterForLoginControllerEvents();
   void UnregisterFromLoginControllerEventsIfNeeded();
-  static void ShowProcessing();
-  static void HideProcessing();
+  void ShowProcessing();
+  /// Takes down the runner's own spinner only.
+  void HideProcessing();
   /// Puts the graphics trackers back as they were before the run.
   void ResetPerfTrackingEnabled();
 
@@ -145,6 +147,7 @@ class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
   static void WriteLogMessage(const std::string& message);
 
   float _fpsTrackingSeconds;
+  UI::ProcessingSpinner _spinner;
   TestDataMode _testDataMode;
   Ref<IPerformanceTestCaseProvider> _testsProvider;
   Ref<IAPIRequest> _loginRequest;

@@ -7,6 +7,7 @@
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
 namespace {
@@ -133,6 +134,24 @@ TEST_F(GlobalEventJourney, ARefreshUnderWayWhenAMatchingBeginsStartsNoSecondRoun
   const int alone = polls(false);
   EXPECT_GT(alone, 3);
   EXPECT_EQ(withRefresh, alone + 1) << "the refresh's answer is the refresh's alone";
+}
+
+// The matching's check ends its own spinner only: one that another flow put up stays.
+TEST_F(GlobalEventJourney, AMatchingLeavesAnotherFlowsSpinnerUp) {
+  OnlyTheGlobalEvent();
+  Boot();
+  const auto manager = GlobalEventManager::Instance();
+  ASSERT_TRUE(manager->IsValidUserProgress());
+  const auto other = New<UI::ProcessingViewController>();
+  UI::ProcessingViewController::Present(other, UI::ViewPresentation::Immediate);
+  ASSERT_TRUE(RunUntil([&] { return other->Showing(); }));
+  manager->CheckMatchmaking();
+  ASSERT_TRUE(RunUntil([&] { return !manager->IsCheckingMatchmaking(); }, 30));
+  player.Wait(1);
+  EXPECT_TRUE(other->Showing());
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  UI::ProcessingViewController::Dismiss(other);
+  player.WaitUntilGone("processing_view_dialog");
 }
 
 }  // namespace

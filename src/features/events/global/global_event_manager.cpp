@@ -107,14 +107,13 @@ void GlobalEventManager::CheckMatchmaking() {
   if (_checkingMatchmaking) return;
   _checkingMatchmaking = true;
   _checkingMatchmakingStartTime = Time::Real();
-  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
-                                        UI::ViewPresentation::Immediate);
+  _spinner.Show();
   GetLeaderboardRequest();
 }
 
 void GlobalEventManager::CheckMatchmakingResponse() {
   if (IsValidUserProgress()) {
-    UI::ProcessingViewController::Dismiss();
+    _spinner.Hide();
     _checkingMatchmaking = false;
     if (_openingDialog) {
       _openingDialog = false;
@@ -124,7 +123,7 @@ void GlobalEventManager::CheckMatchmakingResponse() {
   }
   const int64_t timeout = Core::SharedConstants::Instance()->GlobalEventMatchmakerPollingTimeout();
   if (_checkingMatchmakingStartTime + static_cast<double>(timeout) < Time::Real()) {
-    UI::ProcessingViewController::Dismiss();
+    _spinner.Hide();
     _checkingMatchmaking = false;
     _openingDialog = false;
     const auto manager = LimitedTimeEventManagerLocator::GetManager();

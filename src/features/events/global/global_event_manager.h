@@ -11,6 +11,7 @@
 #include "game_data/currency/reward.h"
 #include "game_data/limited_time_events/global_event.h"
 #include "game_data/limited_time_events/limited_time_event.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix {
 class ItemQuantityListMessage;
@@ -108,6 +109,8 @@ class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManage
 
   Ref<IGlobalEventDelegate> _delegate;
   bool _checkingMatchmaking = false;
+  /// Up while the matching is checked.
+  UI::ProcessingSpinner _spinner;
   bool _openingDialog = false;
   /// On the engine's clock that only goes forward.
   double _checkingMatchmakingStartTime = 0;

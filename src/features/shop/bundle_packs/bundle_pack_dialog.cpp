@@ -304,8 +304,7 @@ void BundlePackViewController::ConfigureViewController(BundlePackItemViewControl
 void BundlePackViewController::OnBuyButtonTapped() {
   const auto product = BundlePacksManager::Instance()->Product();
   if (!product) return;
-  Tarnix::UI::ProcessingViewController::Present(New<Tarnix::UI::ProcessingViewController>(),
-                                                ViewPresentation::Immediate);
+  _spinner.Show();
   const auto pack = New<CurrencyShop::BundlePackStoreProduct>(product);
   pack->Purchase(Bind(this, &BundlePackViewController::HandlePurchaseSuccess),
                  Bind(this, &BundlePackViewController::HandlePurchaseError),
@@ -319,20 +318,20 @@ void BundlePackViewController::HandlePurchaseSuccess(const std::string&) {
   TrackResult(BundlePacksManager::Instance()->ProductId(), true);
   BundlePacksManager::Instance()->MarkUserBundlePackAsPurchased();
   _purchaseCallback();
-  Tarnix::UI::ProcessingViewController::Dismiss();
+  _spinner.Hide();
   Dismiss();
   BundlePackPurchasedViewController::Present(New<BundlePackPurchasedViewController>(),
                                              ViewPresentation::Immediate);
 }
 
 void BundlePackViewController::HandlePurchaseError(const CurrencyShop::PurchaseFailure& failure) {
-  Tarnix::UI::ProcessingViewController::Dismiss();
+  _spinner.Hide();
   ShowErrorDialog();
   TrackResult(BundlePacksManager::Instance()->ProductId(), false, failure.error);
 }
 
 void BundlePackViewController::HandlePurchaseCancelled() {
-  Tarnix::UI::ProcessingViewController::Dismiss();
+  _spinner.Hide();
   Dismiss();
   TrackResult(BundlePacksManager::Instance()->ProductId(), false, "UserCancelled");
 }

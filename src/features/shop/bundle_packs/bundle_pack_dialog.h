@@ -9,6 +9,7 @@
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/processing_dialog.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
 
@@ -163,6 +164,8 @@ class BundlePackViewController final
 
   Ref<BundlePackView> _bundlePackView;
   Delegate<void()> _purchaseCallback;
+  /// Up while the purchase is under way.
+  Tarnix::UI::ProcessingSpinner _spinner;
   bool _showErrorDialog = false;
   Ref<Tarnix::UI::ViewControllerCollection<BundlePackItemViewController>>
       _itemViewControllerCollection;

@@ -18,8 +18,6 @@
 
 namespace Tarnix::Game::Tournament {
 
-using UI::ProcessingViewController;
-
 // The name field
 
 void TournamentEnterNameView::Describe(Fields<TournamentEnterNameView>& fields) {
@@ -136,19 +134,18 @@ void TournamentEnterNameViewController::HandleSubmitName(const std::string& name
       _nameFailedCallback(Core::AppStrings::Instance()->StringForKey(kNameRequestDroppedKey));
     return;
   }
-  ProcessingViewController::Present(New<ProcessingViewController>(),
-                                    UI::ViewPresentation::Immediate);
+  _spinner.Show();
 }
 
 void TournamentEnterNameViewController::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
                                                             const Ref<ResponseMessage>&) {
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
   NameSet(TournamentManagerFactory::GetManager()->CustomUserName(), {});
 }
 
 void TournamentEnterNameViewController::OnAPIRequestError(const Ref<IAPIRequest>&,
                                                           const Ref<ResponseMessage>& response) {
-  ProcessingViewController::Dismiss();
+  _spinner.Hide();
   const auto error = response ? response->GetErrorMessage() : nullptr;
   if (_nameFailedCallback) _nameFailedCallback(error ? error->message : std::string());
 }

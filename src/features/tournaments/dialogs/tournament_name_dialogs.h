@@ -8,6 +8,7 @@
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/processing_dialog.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
@@ -92,6 +93,8 @@ class TournamentEnterNameViewController final : public UI::DialogController,
   NameFailedCallback _nameFailedCallback;
   Delegate<void()> _visitLeaderboardAction;
   Subscription _socialLogin;
+  /// Up while the name's request waits for its answer.
+  UI::ProcessingSpinner _spinner;
 };
 
 class ITournamentNameConfirmViewDataSource : public virtual Object {

@@ -237,8 +237,7 @@ bool KingOfTheHillEventManager::MatchmakeUser() {
   if (!progress || progress->BracketId() != 0) return false;
   _matchmakingRequest = New<KingOfTheHillMatchmakeUserMessage>();
   Core::RequestBuilder(_matchmakingRequest).WithObserver(this).Perform();
-  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
-                                        UI::ViewPresentation::Immediate);
+  _spinner.Show();
   // A span, on the clock that only goes forward.
   _matchmakingStartTime = Time::Real();
   _isMatchmaking = true;
@@ -256,7 +255,7 @@ void KingOfTheHillEventManager::TryEnterKingOfTheHillWorld(bool) {
   const auto progress = GetCurrentEventProgress();
   if (progress && progress->BracketId() != 0) {
     _isMatchmaking = false;
-    UI::ProcessingViewController::Dismiss();
+    _spinner.Hide();
     const auto events = LimitedTimeEventManagerLocator::GetManager();
     events->OnEventNoticeOKButtonPressed(events->ActiveEventUserIsEligibleForForFilter(this));
     if (ShouldShowKingOfTheHillSpecialWorldTutorial())
@@ -275,7 +274,7 @@ void KingOfTheHillEventManager::TryEnterKingOfTheHillWorld(bool) {
 
 void KingOfTheHillEventManager::AddConnectionDialog() {
   _isMatchmaking = false;
-  UI::ProcessingViewController::Dismiss();
+  _spinner.Hide();
   const auto events = LimitedTimeEventManagerLocator::GetManager();
   events->AddConnectionDialogForEvent(events->ActiveEventUserIsEligibleForForFilter(this));
 }

@@ -14,6 +14,7 @@
 #include "game_data/currency/reward.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/dormant/puzzle/events/king_of_the_hill.gen.h"
+#include "ui/dialogs/processing_dialog.h"
 
 // King of the Hill, a limited-time event of the puzzle game: the player is matched into a bracket,
 // is its king from finishing the event's last level until another player is, earns a point for
@@ -236,6 +237,8 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   Ref<IKingOfTheHillEventDelegate> _delegate;
   Ref<Core::CoroutineHelper> _dethronementPoll;
   bool _isMatchmaking = false;
+  /// Up while the player is matched to a bracket.
+  UI::ProcessingSpinner _spinner;
   /// On the engine's clock that only goes forward.
   double _matchmakingStartTime = 0;
   std::optional<double> _lastLeaderboardLoadTime;
