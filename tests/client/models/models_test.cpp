@@ -174,6 +174,34 @@ TEST_F(ModelTest, GainingExperienceAnnouncesOneLevelUp) {
   EXPECT_EQ(record->level, 3);
 }
 
+// A record that the server spoiled gains no level: a level below 1, or experience below none, which
+// a schedule with a spoiled first entry would put above the current level.
+TEST_F(ModelTest, NoLevelUpFromALevelBelowOneOrExperienceBelowNone) {
+  struct Case {
+    std::vector<int64_t> schedule;
+    int level;
+    int64_t experience;
+    int after;
+  };
+  for (const auto& c : std::vector<Case>{{{100, 300, 600}, 0, 650, 0},
+                                         {{100, 300, 600}, -3, 650, -3},
+                                         {{-10, 300, 600}, 1, -5, 1},
+                                         {{-10, 300, 600}, 1, 0, 2}}) {
+    SetSchedule(c.schedule);
+    const auto record = New<UserInfoMessage>();
+    record->level = c.level;
+    UserInfo::Instance()->SetData(record);
+    std::vector<int> levelUps;
+    const Subscription heard = UserLevelManager::OnUserLevelChanged().Subscribe(
+        Closure([&](int level) { levelUps.push_back(level); }));
+    const auto manager = Spawn<UserLevelManager>();
+    UserInfo::Instance()->SetExperience(c.experience);
+    EXPECT_EQ(record->level, c.after) << c.level << " at " << c.experience;
+    EXPECT_EQ(levelUps.size(), c.after != c.level ? 1u : 0u) << c.level << " at " << c.experience;
+    DestroyImmediate(manager->Owner());
+  }
+}
+
 TEST_F(ModelTest, SwitchingRotationOffRestoresTheOriginalOrientations) {
   UserInfo::Instance()->SetRotationEnabled(true);
   EXPECT_TRUE(UserInfo::Instance()->RotationEnabled());

@@ -196,6 +196,9 @@ TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {
   for (const int index : cards->GetCardIndices()) {
     EXPECT_TRUE(cards->GetCardForIndex(index)->IsLockedByBingo());
   }
+  // It says so once, however long the balls go on before the round's screens end it.
+  RunSeconds(20);
+  EXPECT_EQ(ends.bingoedAllCards, 1);
   EXPECT_EQ(ends.noBingosLeft, 0);
 }
 
