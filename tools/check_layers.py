@@ -43,6 +43,10 @@ TREE_ROW_OF = {tree: row for row, trees in enumerate(TREE_ROWS) for tree in tree
 PRECOMPILED = "cmake"
 SOURCE = (".h", ".cpp", ".inc", ".proto")
 DORMANT = {"dormant", "dormant/board", "dormant/puzzle"}
+# The one header of the dormant game that a file outside it may name: what installs it behind the
+# live game's hooks, which src/app starts.
+DORMANT_GAME = "dormant/dormant_game.h"
+DORMANT_SCHEMAS = "protocol/messages/dormant/"
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
 # The game's own rows, lowest first: a folder may include its own row and those below.
@@ -150,6 +154,28 @@ def game_fault(folder, included):
         return f"{folder}/ may not include {included}/, which is dormant: reach it through a hook"
     if GAME_ROW_OF[included] > GAME_ROW_OF[folder]:
         return f"{folder}/ may not include {included}/, which is on a higher row of the game"
+    return None
+
+
+def dormant_own(name):
+    """Whether a file of the checkout is the dormant game's own: under src/dormant/, its schemas
+    under src/protocol/messages/dormant/, its tests under tests/dormant/ and its journeys under
+    tests/journeys/dormant/."""
+    below = pathlib.PurePath(name).parts[1:]
+    return (below[:1] == ("dormant",) or below[:2] == ("journeys", "dormant")
+            or below[:3] == ("protocol", "messages", "dormant"))
+
+
+def dormant_fault(name, target):
+    """Why a file may not name a header of the dormant game, or None. Outside the dormant game's
+    own files only dormant/dormant_game.h is named, and no live schema imports a dormant one."""
+    if dormant_own(name):
+        return None
+    if target.split("/")[0] == "dormant" and target != DORMANT_GAME:
+        return (f"names {target} of the dormant game: outside it only {DORMANT_GAME} is named,"
+                " which installs it behind the live game's hooks")
+    if target.startswith(DORMANT_SCHEMAS) and name.startswith("src/protocol/messages/"):
+        return f"a live schema imports {target.removesuffix('.gen.h')}.proto of the dormant game"
     return None
 
 
@@ -344,6 +370,9 @@ def faults(root):
             if why := fault(folder, target.split("/")[0]):
                 yield f"{name}:{number}: {why}"
                 continue
+            if not (own and game_folder(target)) and (why := dormant_fault(str(name), target)):
+                yield f"{name}:{number}: {why}"
+                continue
             knot = (str(name), target) in knots
             faulted = False
             part, included = inner_part(source), inner_part(target)
@@ -384,6 +413,9 @@ def faults(root):
                            " it among the trees")
             elif first in ROW_OF:
                 reached = f"src/{target}"
+                if why := dormant_fault(str(name), target):
+                    faulted = True
+                    yield f"{name}:{number}: {why}"
             else:
                 continue  # a library's header
             if pair := siblings(str(name), reached):

@@ -1,6 +1,5 @@
 #include "app/app_init.h"
 
-#include "app/app_cell_board_host.h"
 #include "app/app_model_loader.h"
 #include "assets/manager/asset_registry.h"
 #include "assets/sprites/packed_sprite_codex.h"
@@ -12,19 +11,14 @@
 #include "client/i_change_event_controller.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
-#include "dormant/board/board_manager.h"
-#include "dormant/board/cells/cell.h"
-#include "dormant/board/loot/item_loot.h"
-#include "dormant/board/loot/loot_drop_rewards.h"
+#include "dormant/dormant_game.h"
 #include "features/ads/ad_tracking.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/events/bingo_event_rewards.h"
-#include "features/events/world_event/world_event_manager.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/quests/quest_actions.h"
-#include "features/quests/quest_manager.h"
 #include "features/social/facebook_manager.h"
 #include "features/tutorials/actions/game_actions_camera.h"
 #include "game/bingo/clock/simulated_time.h"
@@ -41,7 +35,6 @@
 #include "platform/tracking/touch_tracker.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/cameras/camera_behaviours.h"
-#include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::Game {
@@ -73,19 +66,6 @@ void StartClockServices() {
   // No particles while a round catches up after a pause.
   const auto rule = ParticleManager::ShouldCreateParticlesCriteria();
   rule->And(ICriterionExtensions::Not(New<Bingo::CriterionSimulatedTimeIsActive>()));
-}
-
-/// What board loot asks of the rest of the game. Nothing in the game rolls loot yet; a board that
-/// does finds these in place.
-void InstallBoardLootHooks() {
-  Rewards::InstallLootDropRewards();
-  Loot::ItemLoot::IsQuestActiveHook() = Closure([](int questId) {
-    return ::Tarnix::Quests::QuestManager::Instance()->IsActiveQuest(questId);
-  });
-  Loot::ItemLoot::IsWorldEventActiveHook() = Closure([](int worldEventId) {
-    return WorldEvent::WorldEventManagerFactory::GetWorldEventManager()->IsWorldEventActive(
-        worldEventId);
-  });
 }
 
 template <class Tracker>
@@ -155,12 +135,7 @@ void AppInit::OnWake() {
   UI::CenterCameraOnSelect::CenterCameraHook() = Closure([](SceneObject& selected) {
     New<Actions::GameActionCenterCameraOnTransform>(&selected, Vector3(0))->Execute();
   });
-  InstallBoardLootHooks();
-  InstallCellBoardHost();
-  CellBoard::InstallTapEffectsMeshMerging();
-  // The baked meshes forget the board's objects before they go.
-  _boardWillDestroy = CellBoard::BoardManager::OnBoardWillDestroy().Subscribe(
-      Closure([] { UI::MeshCombinerManager::BoardWillDestroy(); }));
+  _dormantGame = StartDormantGame();
 }
 
 void AppInit::OnStart() {

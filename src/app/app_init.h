@@ -33,7 +33,7 @@ class AppInit final : public Behaviour {
   Subscription _sharedInitFinished;
   Subscription _advancedToGame;
   Subscription _qzLogInitialized;
-  Subscription _boardWillDestroy;
+  Subscription _dormantGame;  // what the dormant game's start holds
 };
 
 }  // namespace Tarnix::Game

@@ -1,14 +1,21 @@
 #include "dormant/dormant_game.h"
 
+#include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/crafting/craft_definitions.h"
 #include "dormant/board/items/board_item_counts.h"
+#include "dormant/board/loot/item_loot.h"
+#include "dormant/board/loot/loot_drop_rewards.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/storage/board_storage_manager.h"
+#include "dormant/game_cell_board_host.h"
 #include "dormant/puzzle/energy/energy_manager.h"
 #include "engine/authoring/fields.h"
+#include "features/events/world_event/world_event_manager.h"
+#include "features/quests/quest_manager.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "game_data/dormant/dormant_game.h"
+#include "ui/visuals/models/mesh_combiner_manager.h"
 
 namespace Tarnix {
 namespace {
@@ -93,9 +100,31 @@ Tutorials::TutorialActionCellInfo::CellPivot TutorialCellPivot(const SceneObject
   return {cell->Pivot() ? cell->Pivot() : cell->GetGameObject(), cell->PivotWorldPosition()};
 }
 
+/// What board loot asks of the rest of the game. Nothing in the game rolls loot yet; a board that
+/// does finds these in place.
+void InstallBoardLootHooks() {
+  Rewards::InstallLootDropRewards();
+  Loot::ItemLoot::IsQuestActiveHook() =
+      Closure([](int questId) { return Quests::QuestManager::Instance()->IsActiveQuest(questId); });
+  Loot::ItemLoot::IsWorldEventActiveHook() = Closure([](int worldEventId) {
+    return WorldEvent::WorldEventManagerFactory::GetWorldEventManager()->IsWorldEventActive(
+        worldEventId);
+  });
+}
+
 }  // namespace
 
 REGISTER_TYPE(DormantGameInstaller);
+
+Subscription StartDormantGame() {
+  InstallBoardLootHooks();
+  InstallGameCellBoardHost();
+  InstallDormantGame();
+  CellBoard::InstallTapEffectsMeshMerging();
+  // The baked meshes forget the board's objects before they go.
+  return CellBoard::BoardManager::OnBoardWillDestroy().Subscribe(
+      Closure([] { UI::MeshCombinerManager::BoardWillDestroy(); }));
+}
 
 void InstallDormantGame() {
   Core::DormantGameLocator::Set(New<DormantGame>());

@@ -43,6 +43,16 @@ printf '#include "engine/audio/clip.h"\n' >"$tree/src/engine/text/font.cpp"
 printf '#include "engine/net/fetch.h"\n#include "engine/net/fetch.h"\n' >"$tree/src/engine/audio/clip.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.h"
+# Outside the dormant game's own folders only what installs it is named, by the start-up too, while
+# its tests and journeys name what they test; and no live schema imports a dormant one.
+mkdir -p "$tree"/src/{app,protocol/messages/core} \
+  "$tree"/tests/{dormant/board,journeys/dormant/board,journeys/lobby}
+printf '#include "dormant/dormant_game.h"\n#include "dormant/board/cell.h"\n' >"$tree/src/app/start.cpp"
+printf '#include "dormant/board/cell.h"\n' >"$tree/tests/dormant/board/cell_test.cpp"
+printf '#include "dormant/board/cell.h"\n' >"$tree/tests/journeys/dormant/board/board_test.cpp"
+printf '#include "dormant/puzzle/level.h"\n' >"$tree/tests/journeys/lobby/lobby_test.cpp"
+printf 'import "protocol/messages/dormant/board/board_item.proto";\n' \
+  >"$tree/src/protocol/messages/core/item.proto"
 # A wire schema's import is an include of its generated header, and counts with the includes of the
 # hand-written members that the generator pastes into it.
 mkdir -p "$tree"/src/protocol/messages/{core,live_ops,board,bingo,features}
@@ -83,6 +93,7 @@ diff - <(echo "$report") <<'TEXT'
 cmake/precompiled.h:2: cmake/ holds the libraries' headers alone, not base/log.h
 scripts/tool.cpp:1: scripts/ belongs to no tree of the order: put its sources in src/ or a tree beside it, and name it in BESIDE
 src/core/rules/a.cpp:1: defines what core/a.h declares, in another folder: write a header's bodies beside it
+src/app/start.cpp:2: names dormant/board/cell.h of the dormant game: outside it only dormant/dormant_game.h is named, which installs it behind the live game's hooks
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
 src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game: name it in GAME_ROWS, where what it includes puts it, and in docs/architecture.md's table of rows
@@ -94,7 +105,9 @@ src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on
 src/game/shell/puzzle.cpp:1: game/shell/ may not include dormant/puzzle/, which is dormant: reach it through a hook
 src/game_data/room.cpp:2: game_data/ may not include features/economy/, which is on a higher row of the game
 src/platform/device.cpp:1: platform/ may not include client/, which stands above it in its row
+src/protocol/messages/core/item.proto:1: a live schema imports protocol/messages/dormant/board/board_item.proto of the dormant game
 server/storage/db.cpp:1: server/ may not include tests/, which stands above it among the trees
+tests/journeys/lobby/lobby_test.cpp:1: names dormant/puzzle/level.h of the dormant game: outside it only dormant/dormant_game.h is named, which installs it behind the live game's hooks
 tests/support/fixture.h:1: includes are relative to the checkout, or to src/
 tools/gen.cpp:1: tools/ may not include server/, which stands beside it among the trees
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other

@@ -50,10 +50,10 @@
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/cell_events.gen.h"
 #include "protocol/messages/dormant/board/expansion_events.gen.h"
+#include "tests/dormant/board/board_client_test.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
-#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::CellBoard {

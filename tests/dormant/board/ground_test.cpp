@@ -14,9 +14,9 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/decoration_events.gen.h"
+#include "tests/dormant/board/board_client_test.h"
+#include "tests/dormant/board/board_test_host.h"
 #include "tests/support/client/client_test.h"
-#include "tests/support/game/board_client_test.h"
-#include "tests/support/game/board_test_host.h"
 #include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::CellBoard {

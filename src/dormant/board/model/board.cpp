@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "client/change_events/move_events.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
+#include "dormant/board/model/move_events.h"
 #include "dormant/board/space/cell_board_extensions.h"
 #include "protocol/messages/dormant/board/cell_events.gen.h"
 

@@ -12,9 +12,9 @@
 #include "protocol/messages/change_events/items/scheduled_item_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "tests/dormant/board/board_client_test.h"
+#include "tests/dormant/board/board_test_host.h"
 #include "tests/support/client/client_test.h"
-#include "tests/support/game/board_client_test.h"
-#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CraftQueue {
 namespace {

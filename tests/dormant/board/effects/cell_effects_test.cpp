@@ -15,8 +15,8 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "tests/dormant/board/board_test_host.h"
 #include "tests/support/client/client_test.h"
-#include "tests/support/game/board_test_host.h"
 #include "ui/visuals/effects/tap_effects.h"
 
 namespace Tarnix::CellBoard {

@@ -8,8 +8,8 @@
 #include "dormant/board/storage/board_storage_manager.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
+#include "tests/dormant/board/board_test_host.h"
 #include "tests/support/client/client_test.h"
-#include "tests/support/game/board_test_host.h"
 #include "tests/support/game/downloaded_art.h"
 
 namespace Tarnix::Items {

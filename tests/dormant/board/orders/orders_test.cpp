@@ -19,9 +19,9 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/order_component.gen.h"
+#include "tests/dormant/board/board_client_test.h"
+#include "tests/dormant/board/board_test_host.h"
 #include "tests/support/client/client_test.h"
-#include "tests/support/game/board_client_test.h"
-#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::OrderBoard {
 namespace {

@@ -1,9 +1,8 @@
-#include "app/app_cell_board_host.h"
+#include "dormant/game_cell_board_host.h"
 
 #include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/host/cell_board_host.h"
-#include "dormant/dormant_game.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/interactive_reward.h"
@@ -18,7 +17,7 @@
 namespace Tarnix {
 namespace {
 
-class AppCellBoardHost final : public CellBoard::ICellBoardHost {
+class GameCellBoardHost final : public CellBoard::ICellBoardHost {
  public:
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     return Items::ItemFactory::LoadById<Items::ICellBoardItem>(itemId);
@@ -123,9 +122,8 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
 
 }  // namespace
 
-void InstallCellBoardHost() {
-  CellBoard::CellBoardHostLocator::Set(New<AppCellBoardHost>());
-  InstallDormantGame();
+void InstallGameCellBoardHost() {
+  CellBoard::CellBoardHostLocator::Set(New<GameCellBoardHost>());
 }
 
 }  // namespace Tarnix

@@ -1,4 +1,4 @@
-#include "client/change_events/move_events.h"
+#include "dormant/board/model/move_events.h"
 
 #include <gtest/gtest.h>
 

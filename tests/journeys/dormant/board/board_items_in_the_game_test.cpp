@@ -1,12 +1,17 @@
-// What the running game meets of the board's items: a reward that names one, which goes into a
-// storage that no board backs. The game registers no board, so nothing is stored, counted or
-// reported, and the game goes on.
+// What the running game meets of the board's items: the hooks through which its start reaches the
+// board, and a reward that names an item, which goes into a storage that no board backs. The game
+// registers no board, so nothing is stored, counted or reported, and the game goes on.
 
 #include "client/change_events/change_event_controller.h"
+#include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/board_item_counts.h"
+#include "dormant/board/loot/item_loot.h"
+#include "dormant/board/loot/loot_drop.h"
 #include "dormant/board/storage/board_storage_manager.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
+#include "features/quests/quest_manager.h"
+#include "game_data/dormant/dormant_game.h"
 #include "game_data/items/item_factory.h"
 #include "game_data/items/item_upgrade_manager.h"
 #include "tests/support/game/journey_test.h"
@@ -17,6 +22,23 @@ namespace {
 using namespace Testing;
 
 class BoardItemsInTheGameJourney : public JourneyTest {};
+
+TEST_F(BoardItemsInTheGameJourney, TheGamesStartSetsTheBoardBehindTheLiveGamesHooks) {
+  Boot();
+  const Ref<Core::IDormantGame> dormantGame = Core::DormantGameLocator::Get();
+  const Core::IDormantGame& installed = *dormantGame;
+  EXPECT_NE(typeid(installed), typeid(Core::IDormantGame));
+  EXPECT_FALSE(As<CellBoard::NullCellBoardHost>(CellBoard::CellBoardHostLocator::Get()));
+  EXPECT_TRUE(Loot::BaseLootDrop::RewardMakerHook());
+  EXPECT_TRUE(Loot::ItemLoot::IsWorldEventActiveHook());
+  // Loot asks the game's own quests.
+  const auto& isQuestActive = Loot::ItemLoot::IsQuestActiveHook();
+  ASSERT_TRUE(isQuestActive);
+  const auto& active = ::Tarnix::Quests::QuestManager::Instance()->GetActiveQuests();
+  ASSERT_FALSE(active.empty());
+  for (const auto& [questId, quest] : active) EXPECT_TRUE(isQuestActive(questId)) << questId;
+  EXPECT_FALSE(isQuestActive(-1));
+}
 
 TEST_F(BoardItemsInTheGameJourney, AnItemRewardStoresNothingQueuesNothingAndTheGameGoesOn) {
   Boot();
