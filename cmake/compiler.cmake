@@ -73,9 +73,12 @@ list(APPEND game_flags ${sanitizer_flags} -pthread -DGLM_FORCE_CTOR_INIT
 
 find_program(CCACHE ccache)
 if(CCACHE)
+  # Checkouts share one cache, so a source that changes while it compiles (a checkout switched or
+  # rebased under a running build) must not be kept: ccache keeps nothing whose sources are newer
+  # than the compilation's start, which is why the include files' times are not sloppy here. Were
+  # they, such a result would be kept under the other content's key and served to every checkout.
   set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-    CCACHE_DEPEND=1 CCACHE_INODECACHE=1
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+    CCACHE_DEPEND=1 CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
 endif()
 
 # glimmerhall_precompile(name HEADERS ... [FLAGS ...])
