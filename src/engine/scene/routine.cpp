@@ -1,5 +1,7 @@
 #include "engine/scene/routine.h"
 
+#include <cmath>
+
 #include "base/static.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/lifecycle.h"
@@ -87,7 +89,9 @@ class RunningRoutine final : public Object {
     _frame = Time::FrameCount();
     _pass = scheduler->pass;
     const bool real = _wait.kind == Wait::Kind::RealSeconds;
-    _deadline = (real ? Time::Real() : Time::PreciseNow()) + _wait.seconds;
+    // A NaN would never be reached; such a wait ends at the next frame, like one of 0.
+    const double seconds = std::isnan(_wait.seconds) ? 0 : _wait.seconds;
+    _deadline = (real ? Time::Real() : Time::PreciseNow()) + seconds;
   }
 
   Behaviour* _owner;  // stops its routines before it goes
