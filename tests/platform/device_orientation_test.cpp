@@ -1,6 +1,7 @@
 #include "engine/graphics/screen.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "platform/device/screen_rotation.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core {
@@ -22,6 +23,30 @@ TEST_F(DeviceOrientationTest, AFlipIsReportedOnceAndTheNextOnlyAfterTheDelay) {
   EXPECT_EQ(flips, 1);
   Testing::RunSeconds(5);
   EXPECT_EQ(flips, 2);
+}
+
+// A delay from the server that no clock reaches stands for the default, so a flip back is heard.
+TEST_F(DeviceOrientationTest, AnEndlessDelayFromTheServerStillHearsTheFlipBack) {
+  for (const float delay : {INFINITY, NAN}) {
+    SCOPED_TRACE(delay);
+    ScreenRotation::Current().allowPortrait = true;
+    Screen::SetDisplay({.width = 1280, .height = 720});
+    Testing::EditSharedConstants().deviceRotationDelay = delay;
+    int flips = 0;
+    const Subscription heard =
+        DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+            Closure([&] { ++flips; }));
+    Testing::RunSeconds(1);
+    const int before = flips;
+    Screen::SetDisplay({.width = 720, .height = 1280});
+    Testing::RunSeconds(0.6);
+    EXPECT_EQ(flips, before + 1);
+    Screen::SetDisplay({.width = 1280, .height = 720});
+    Testing::RunSeconds(0.6);
+    EXPECT_EQ(flips, before + 1);  // not yet: the default delay holds
+    Testing::RunSeconds(2);
+    EXPECT_EQ(flips, before + 2);
+  }
 }
 
 // An app that allows one orientation only keeps it, whatever the shape of the screen.

@@ -1,5 +1,7 @@
 #include "platform/device/device_orientation_event_manager.h"
 
+#include <cmath>
+
 #include "core/routines/coroutine_helper.h"
 #include "platform/device/device_constants.h"
 #include "platform/device/device_utils.h"
@@ -9,6 +11,13 @@ namespace Tarnix::Core {
 namespace {
 
 constexpr float kCheckInterval = 0.5f;
+
+// The server's delay, unless it is one that would stop the checks for good.
+float RotationDelay() {
+  if (!DeviceConstants::IsAvailable()) return DeviceOrientationEventManager::kDeviceRotationDelay;
+  const float delay = DeviceConstants::Instance()->DeviceRotationDelay();
+  return std::isfinite(delay) ? delay : DeviceOrientationEventManager::kDeviceRotationDelay;
+}
 
 }  // namespace
 
@@ -26,9 +35,7 @@ Routine DeviceOrientationEventManager::OrientationCheck() {
     // Not the screen's own shape: that can differ from the game's for good, and would then count
     // as a flip at every check.
     _isPortrait = !_isPortrait;
-    extraRotationDelay = DeviceConstants::IsAvailable()
-                             ? DeviceConstants::Instance()->DeviceRotationDelay()
-                             : kDeviceRotationDelay;
+    extraRotationDelay = RotationDelay();
     CrashReporterController::Instance()->LeaveBreadcrumb("Rotating");
     DeviceOrientationChanged();
   }
