@@ -5,6 +5,7 @@
 #include "features/tutorials/tutorial_factory.h"
 #include "game_data/events/bingo_room_events.h"
 #include "input/touch/raycast_result_filter.h"
+#include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_input.h"
 #include "input/touch/touch_validators.h"
@@ -285,6 +286,37 @@ TEST_F(ActionKindsTest, AStepsGatesPutBackWhatTheFirstFoundOnlyAfterTheLast) {
   End(*whiteList);
   EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NORMAL)
       << "started twice, it would put back its own mode";
+}
+
+// With cell selection off a tutorial still picks its one object, since a disabled selection manager
+// selects what is white-listed; the pick's end takes it off the list and leaves it selected.
+TEST_F(ActionKindsTest, CellSelectionOffStillLetsTheTutorialPickItsObject) {
+  StartViews();
+  const auto selection = Core::SelectionManager::Instance();
+  const Ref<SceneObject> chosen = SceneObject::Create("Chosen");
+  const Ref<SceneObject> other = SceneObject::Create("Other");
+  selection->SelectObject(other);
+  const auto off = Make("DisableCellSelection");
+  off->OnActionStarted();
+  EXPECT_FALSE(selection->IsEnabled());
+  EXPECT_FALSE(selection->IsSelected(other)) << "the start deselects";
+  selection->SelectObject(other);
+  EXPECT_FALSE(selection->IsSelected(other)) << "selection is off";
+
+  const auto pick = Make("SelectGameObject", {"Chosen"});
+  pick->OnActionStarted();
+  EXPECT_TRUE(selection->IsSelected(chosen));
+  End(*pick);
+  EXPECT_TRUE(selection->IsSelected(chosen));
+  selection->Deselect();
+  selection->SelectObject(chosen);
+  EXPECT_FALSE(selection->IsSelected(chosen)) << "off the white list again";
+
+  End(*off);
+  EXPECT_TRUE(selection->IsEnabled());
+  selection->SelectObject(other);
+  EXPECT_TRUE(selection->IsSelected(other));
+  selection->Deselect();
 }
 
 // Centring is no animate-to move; without a board or a camera controller the camera kinds have

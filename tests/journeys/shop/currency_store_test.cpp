@@ -95,6 +95,30 @@ TEST_F(CurrencyStoreJourney, ACoinPackageCutFrom60To45GemsIsBoughtAndSurvivesARe
   ExpectServerAgrees();
 }
 
+// A purchase records one row, under its tab, with the price that it charged and its outcome.
+TEST_F(CurrencyStoreJourney, ABoughtPackageIsRecordedOnceWithWhatItCost) {
+  SetStoredBalance(Currencies::Gems, 45);
+  Boot();
+  OpenStoreFromTheLobby("Coins");
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+          QzLog::QzLogger::CAT_IAP, rows));
+  BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
+  ConfirmThePurchase();
+  QzLog::QzLogger::SetInstance(nullptr);
+  std::vector<TrackedRow> purchases;
+  std::ranges::copy_if(rows, std::back_inserter(purchases),
+                       [](const TrackedRow& row) { return row.at("Action") == "BuyClicked"; });
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_EQ(purchases[0].at("ViewName"), "CoinStoreDialogView");
+  EXPECT_EQ(purchases[0].at("Status"), "Success");
+  EXPECT_EQ(purchases[0].at("CurrencyCost"), "45");
+  EXPECT_EQ(purchases[0].at("CurrencyType"), "Gems");
+  player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("purchase_confirmation_dialog");
+}
+
 TEST_F(CurrencyStoreJourney, WithTooFewGemsTheGemsTabOpensInstead) {
   SetStoredBalance(Currencies::Gems, 44);
   Boot();
