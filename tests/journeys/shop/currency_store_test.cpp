@@ -39,7 +39,19 @@ class CurrencyStoreJourney : public JourneyTest {
 
   void TearDown() override {
     StandInStore::SetAnswer(StandInStoreAnswer::Ask);
+    if (std::exchange(_recording, false)) QzLog::QzLogger::SetInstance(nullptr);
     JourneyTest::TearDown();
+  }
+
+  /// Boots, opens the store on its coins tab and records the store's rows from then on.
+  const std::vector<TrackedRow>& RecordFromTheCoinsTab() {
+    Boot();
+    OpenStoreFromTheLobby("Coins");
+    QzLog::QzLogger::SetInstance(
+        New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+            QzLog::QzLogger::CAT_IAP, _rows));
+    _recording = true;
+    return _rows;
   }
 
   void OpenStoreFromTheLobby(const char* counter) {
@@ -66,6 +78,10 @@ class CurrencyStoreJourney : public JourneyTest {
     player.WaitFor("purchase_confirmation_dialog", 5);
     player.Wait(0.5);
   }
+
+ private:
+  std::vector<TrackedRow> _rows;
+  bool _recording = false;
 };
 
 TEST_F(CurrencyStoreJourney, ACoinPackageCutFrom60To45GemsIsBoughtAndSurvivesARestart) {
@@ -98,15 +114,9 @@ TEST_F(CurrencyStoreJourney, ACoinPackageCutFrom60To45GemsIsBoughtAndSurvivesARe
 // A purchase records one row, under its tab, with the price that it charged and its outcome.
 TEST_F(CurrencyStoreJourney, ABoughtPackageIsRecordedOnceWithWhatItCost) {
   SetStoredBalance(Currencies::Gems, 45);
-  Boot();
-  OpenStoreFromTheLobby("Coins");
-  std::vector<TrackedRow> rows;
-  QzLog::QzLogger::SetInstance(
-      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
-          QzLog::QzLogger::CAT_IAP, rows));
+  const std::vector<TrackedRow>& rows = RecordFromTheCoinsTab();
   BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
   ConfirmThePurchase();
-  QzLog::QzLogger::SetInstance(nullptr);
   std::vector<TrackedRow> purchases;
   std::ranges::copy_if(rows, std::back_inserter(purchases),
                        [](const TrackedRow& row) { return row.at("Action") == "BuyClicked"; });
@@ -140,12 +150,7 @@ TEST_F(CurrencyStoreJourney, WithTooFewGemsTheGemsTabOpensInstead) {
 TEST_F(CurrencyStoreJourney,
        AFailedPurchaseIsRecordedUnderTheTabItBeganOnAndEndsOnlyItsOwnSpinner) {
   SetStoredBalance(Currencies::Gems, 44);
-  Boot();
-  OpenStoreFromTheLobby("Coins");
-  std::vector<TrackedRow> rows;
-  QzLog::QzLogger::SetInstance(
-      New<TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
-          QzLog::QzLogger::CAT_IAP, rows));
+  const std::vector<TrackedRow>& rows = RecordFromTheCoinsTab();
   BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
   player.WaitFor(kGemsPage + std::string("/Slot0/Name"), 5);
   const auto purchase = std::ranges::find_if(
@@ -155,7 +160,6 @@ TEST_F(CurrencyStoreJourney,
   EXPECT_TRUE(std::ranges::any_of(rows, [](const TrackedRow& row) {
     return row.at("ViewName") == "GemStoreDialogView";
   })) << "the gems tab's page was seen after it";
-  QzLog::QzLogger::SetInstance(nullptr);
 }
 
 TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheReplyIsLost) {
