@@ -60,6 +60,8 @@ TEST(BitsAndGrids, MasksWrapAndGridsTurn) {
   EXPECT_EQ(GetRotatedIndexBy180(1, 5, 5), 23);
   EXPECT_EQ(GetRotatedIndexBy270(1, 5, 5), 15);
   EXPECT_THROW(GetRowMirroredIndex(0, 4, 5), InvalidOperationError);
+  // A card's side is the server's: one of 0 turns nothing rather than dividing by it.
+  for (const int variation : {1, 4, 7}) EXPECT_EQ(GetIndexForSquareVariation(3, 0, variation), 3);
 }
 
 TEST(Rotations, AreComparedByTheAngleBetweenThem) {

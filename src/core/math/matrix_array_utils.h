@@ -44,11 +44,11 @@ constexpr int GetRotatedIndexBy270(int index, int numColumns, int numRows) {
 
 /// The eight ways a square grid of side `n` can lie: as it is (0), turned a quarter at a time
 /// (1 to 3), then mirrored (4 to 7). A tile's index is column * n + row. Any other variation leaves
-/// the grid as it is.
+/// the grid as it is, and so does a grid without a side, whose size the server may have left at 0.
 constexpr int kSquareVariations = 8;
 
 constexpr int GetIndexForSquareVariation(int index, int n, int variation) {
-  if (variation <= 0 || variation >= kSquareVariations) return index;
+  if (n < 1 || variation <= 0 || variation >= kSquareVariations) return index;
   const int x = index / n;
   const int y = index % n;
   const auto at = [n](int column, int row) { return column * n + row; };
