@@ -175,7 +175,8 @@ CollectibleItemViewController::Facts CollectibleItemViewController::Read() const
 
 int CollectibleItemViewController::DisplayOwnedCount() const {
   const Facts facts = Read();
-  return std::clamp(facts.owned + _animatedCount - facts.rewarded, 0, facts.owned);
+  // The counts are the server's, and an owned count below none shows none.
+  return std::clamp(facts.owned + _animatedCount - facts.rewarded, 0, std::max(facts.owned, 0));
 }
 
 bool CollectibleItemViewController::IsOwned() const {
