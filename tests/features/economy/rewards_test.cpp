@@ -73,6 +73,18 @@ TEST_F(RewardsTest, GroupsCountEqualRewardsWhereTheFirstStood) {
   EXPECT_EQ(GetSingularCurrencyAmount(*prize.GetCurrencyReward())->Amount(), 30);
 }
 
+// Quantities are the server's: counting one reward twice stays at the end of an int's range.
+TEST(RewardGroupTest, CountsOfOneRewardStopAtTheEndsOfAnIntRatherThanWrap) {
+  using List = std::vector<RewardQuantity>;
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  const RewardGroup most(List{{{2, 1}, kMax}, {{3, 0}, 1}, {{2, 1}, kMax}});
+  EXPECT_EQ(most.RewardQuantities(), (List{{{2, 1}, kMax}, {{3, 0}, 1}}));
+  EXPECT_EQ(most.CombineRewardGroup(most).RewardQuantities(), (List{{{2, 1}, kMax}, {{3, 0}, 2}}));
+  EXPECT_EQ(RewardGroup(2, 1, kMin).CombineRewardQuantity(2, 1, -1).RewardQuantities(),
+            (List{{{2, 1}, kMin}}));
+}
+
 // The server may send any id or value: the hash wraps as 32 bits rather than overflow.
 TEST(RewardTest, HashesTypeAndValueAndWrapsAtTheEdges) {
   constexpr int kMax = std::numeric_limits<int32_t>::max();

@@ -1,12 +1,27 @@
 #include "features/economy/rewards/reward_group.h"
 
+#include <cstdint>
+
 #include "base/format.h"
+#include "base/numbers.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "protocol/messages/core/reward.gen.h"
 
 namespace Tarnix::Rewards {
 
 using namespace Currency;
+
+namespace {
+
+/// Counts a reward `quantity` times more. The quantities are the server's: a count stays at the
+/// end of an int's range instead of wrapping round to the other sign.
+void CountBy(Core::CountMap<Reward>& counts, const Reward& reward, int quantity) {
+  const int64_t sum = int64_t{counts.GetCount(reward)} + quantity;
+  counts.Increment(reward, 0);  // a new one takes its place in the order before it is set
+  counts.SetCount(reward, static_cast<int>(Clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+}
+
+}  // namespace
 
 std::optional<Reward> Reward::Of(int rewardType, int value) {
   if (rewardType == RewardType::Invalid) return std::nullopt;
@@ -25,12 +40,12 @@ std::string RewardQuantity::GetKey(const Reward& reward, int quantity) {
 
 RewardGroup::RewardGroup(const std::vector<RewardQuantity>& rewardQuantities) {
   for (const auto& entry : rewardQuantities)
-    _rewardCounts.Increment(entry.GetReward(), entry.Quantity());
+    CountBy(_rewardCounts, entry.GetReward(), entry.Quantity());
 }
 
 RewardGroup::RewardGroup(int rewardTypeId, int value, int quantity) {
   if (const auto reward = Reward::Of(rewardTypeId, value))
-    _rewardCounts.Increment(*reward, quantity);
+    CountBy(_rewardCounts, *reward, quantity);
 }
 
 RewardGroup::RewardGroup(const Ref<RewardGroupMessage>& groupMessage) {
@@ -39,7 +54,7 @@ RewardGroup::RewardGroup(const Ref<RewardGroupMessage>& groupMessage) {
   for (const auto& entry : groupMessage->quantities) {
     if (!entry || !entry->rewardMessage) continue;
     if (const auto reward = Reward::Of(*entry->rewardMessage))
-      _rewardCounts.Increment(*reward, entry->quantity);
+      CountBy(_rewardCounts, *reward, entry->quantity);
   }
 }
 
@@ -64,7 +79,7 @@ RewardGroup RewardGroup::CombineRewardQuantity(int rewardTypeId, int value, int 
 RewardGroup RewardGroup::CombineRewardGroup(const RewardGroup& rewardGroup) const {
   RewardGroup sum = *this;
   for (const auto& [reward, count] : rewardGroup._rewardCounts)
-    sum._rewardCounts.Increment(reward, count);
+    CountBy(sum._rewardCounts, reward, count);
 
   if (_currencyReward) {
     sum._currencyReward = _currencyReward->AddReward(*rewardGroup.GetCurrencyReward());
