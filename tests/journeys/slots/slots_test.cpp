@@ -8,7 +8,9 @@
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/economy/slots/slots_manager.h"
+#include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -147,6 +149,23 @@ TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
   player.Tap("slots_dialog/Close");
   player.WaitUntilGone("slots_dialog");
   ExpectServerAgrees();
+}
+
+// The pay table's amounts are the server's: a row paid twice shows the whole of its sum, even past
+// the most an int holds.
+TEST_F(SlotsJourney, ARowPaidTwiceShowsItsWholeSumPastTheMostAnIntHolds) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.freeScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.freeScriptedOutcome->data = {{1, 4}};  // two rows of cherries
+  });
+  auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;
+  symbols.front()->rewardGroupMessage->currencyAmounts.front()->amount = 1'500'000'000;
+  Boot();
+  OpenSlots();
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+1500000000");
+  player.Tap("slots_dialog/Spin/Free");
+  player.WaitFor("slots_dialog/Banner/Win", 6);
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+3000000000");
 }
 
 TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {

@@ -1,6 +1,7 @@
 #include "features/economy/slots/slots_view_controller.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/format.h"
 #include "base/lists.h"
@@ -108,11 +109,15 @@ std::string SlotsViewController::GetPayoutCurrencyAmount(int symbolIndex) const 
   const SymbolList& symbols = SlotsManager::Instance()->GetSymbolList();
   if (!IsIndexOf(symbols, symbolIndex)) return {};
   const auto& symbol = symbols[symbolIndex];
-  const int amount = static_cast<int>(SymbolAmount(*symbol));
+  // The amount is the server's, shown whole as the row's own label shows it; the sum stays at the
+  // end of the range rather than wrapping round.
+  const int64_t amount = SymbolAmount(*symbol);
   const SymbolList payout = PayoutSymbols();
-  const int wins = static_cast<int>(std::ranges::count_if(
-      payout, [&](const auto& won) { return won->SymbolId() == symbol->SymbolId(); }));
-  return Format("+{0}", std::max(amount * wins, amount));
+  const int64_t wins = std::ranges::count_if(
+      payout, [&](const auto& won) { return won->SymbolId() == symbol->SymbolId(); });
+  int64_t sum = 0;
+  if (__builtin_mul_overflow(amount, wins, &sum)) sum = amount > 0 ? INT64_MAX : INT64_MIN;
+  return Format("+{0}", std::max(sum, amount));
 }
 
 void SlotsViewController::ConfigureSlotReel(const SlotsReels& reels, int,
