@@ -481,6 +481,41 @@ TEST_F(AssetManagerTest, PrimingThatADeactivationEndedGoesOnWhenTheObjectIsBack)
   EXPECT_TRUE(IsCached("near"));
 }
 
+/// Twelve bundles ship with the game, more than the primer takes up at once.
+std::map<std::string, std::string> ShippedFiles() {
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    files[Format("shipped{0}/bundle.yaml", i)] = "shipped: true";
+    files[Format("shipped{0}/thing{0}.yaml", i)] = "";
+  }
+  return files;
+}
+
+class CachePrimerTest : public AssetsTest {
+ protected:
+  CachePrimerTest() : AssetsTest(ShippedFiles()) {}
+};
+
+// Every bundle is taken up, past the first ten, and one whose shipped copy is damaged fails alone:
+// priming still ends, and the version counts as primed.
+TEST_F(CachePrimerTest, PrimingGoesPastTheFirstTenAndEndsThoughOneBundleFails) {
+  Boot();
+  RestartEngine();
+  const auto damaged = content.Output() / "streaming/Android/shipped3.unity3d";
+  std::string bytes = Files::Read(damaged).value();
+  bytes.back() ^= 1;
+  ASSERT_FALSE(Files::WriteAtomically(damaged, bytes));
+  const auto primer = Spawn<AssetBundleCachePrimer>();
+  primer->InitializeBeforeLogin();
+  StartAssets();
+  ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }, 30));
+  EXPECT_TRUE(AssetBundleCachePrimer::IsPrimingFinished());
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = Format("shipped{0}", i);
+    EXPECT_EQ(BundleCache::Holds(name, Assets().GetAssetBundleHash(name)), i != 3) << name;
+  }
+}
+
 TEST_F(AssetManagerTest, AScheduledResetEmptiesTheCacheOnceAtTheNextLaunch) {
   const auto launchKeepsTheCache = [&](int64_t scheduledReset) {
     RestartEngine();
