@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "features/tournaments/hub/tournament_round_item.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
 #include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/features/app_reward.gen.h"
+#include "protocol/messages/features/tournament_config.gen.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/tournament_fixture.h"
@@ -53,6 +56,30 @@ TEST(TournamentRankBrowserTest, FewerThanTwoBracketsLeaveTheIndexWhereItIs) {
   }
   EXPECT_EQ(FlashTournamentRankRewardsViewController::RewardIndexForRank({1}, 0), 0);
   EXPECT_EQ(FlashTournamentRankRewardsViewController::RewardIndexForRank({}, 5), 0);
+}
+
+// The brackets' ranks are the server's: any two of them, however far apart, label a page.
+using TournamentRankLabelTest = Testing::EngineTest;
+TEST_F(TournamentRankLabelTest, BracketsAtTheEndsOfAnIntLabelTheirPage) {
+  auto strings = New<AppStringsMessage>();
+  strings->data = {{"FLASH_TOURNAMENT_REWARDS:RANK_LABEL", "only {0}"},
+                   {"FLASH_TOURNAMENT_REWARDS:RANK_RANGE_LABEL", "{0} to {1}"}};
+  Core::AppStrings::Instance()->SetData(strings);
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    std::vector<int> keys;
+    const char* label;
+  };
+  for (const Case& c : {Case{{kMin, 5}, "-2147483648th to 4th"},
+                        Case{{kMin}, "-2147483648th to 1st"}, Case{{1, 2}, "only 1st"}}) {
+    auto message = New<TournamentRoomDataMessage>();
+    message->rewardSchedule = New<TournamentRewardScheduleMessage>();
+    for (const int key : c.keys) message->rewardSchedule->data[key] = New<AppRewardMessage>();
+    const auto browser = New<FlashTournamentRankRewardsViewController>(
+        c.keys.front(), New<Tournament::TournamentRoomData>(message, nullptr));
+    EXPECT_EQ(browser->RankLabelText(), c.label) << c.keys.size();
+  }
+  Core::AppStrings::Instance()->SetData(nullptr);
 }
 
 namespace Fixture = Testing::TournamentFixture;

@@ -337,7 +337,8 @@ std::string FlashTournamentRankRewardsViewController::RankLabelText() const {
   };
   const int from = keyAt(_currentRewardIndex, 1);
   const int next = keyAt(_currentRewardIndex + 1, 2);
-  if (next - 1 - from < 1)
+  // The ranks are the server's: their span is measured wide enough for any two of them.
+  if (int64_t{next} - 1 - from < 1)
     return FormatRuntime(Text("FLASH_TOURNAMENT_REWARDS:RANK_LABEL"),
                          Core::StringUtils::GetOrdinalNumber(from));
   return FormatRuntime(Text("FLASH_TOURNAMENT_REWARDS:RANK_RANGE_LABEL"),
