@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/log.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -121,7 +122,18 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
   // manager, and so before it could let the snapshot go.
   if (_view.Get() != &view) return ReleaseSnapshot();
   BindBackButton(view);
-  ShowLoaded(view);
+  ShowOnceNoFingerIsDown(view);
+}
+
+void ViewPresenter::ShowOnceNoFingerIsDown(ViewOwner& view) {
+  if (!ViewPresentationManager::AFingerIsDown()) return ShowLoaded(view);
+  _waitForTheFinger = Core::CoroutineHelper::StartCoroutine(ShowWhenTheFingerLifts(&view));
+}
+
+Routine ViewPresenter::ShowWhenTheFingerLifts(Ref<ViewOwner> view) {
+  while (ViewPresentationManager::AFingerIsDown()) co_await NextFrame();
+  // Dismissed meanwhile, it has nothing more to show.
+  if (_view == view) ShowLoaded(*view);
 }
 
 void ViewPresenter::BindBackButton(ViewOwner& view) {
@@ -157,7 +169,17 @@ bool ViewPresenter::FailForWantOfItsView() {
 }
 
 void ViewPresenter::Hide() {
-  if (const auto view = _view) HideView(*view);
+  if (const auto view = _view) HideOrDrop(*view);
+}
+
+void ViewPresenter::HideOrDrop(ViewOwner& view) {
+  const auto waiting = std::exchange(_waitForTheFinger, nullptr);
+  if (!waiting || !waiting->IsRunning()) return HideView(view);
+  // It never showed: hiding it releases it at once, and a pool would hand it out again as it is.
+  waiting->Stop();
+  view.DiscardWhenHidden();
+  view.ShowHideHelper()->DoHideView();
+  ReleaseSnapshot();
 }
 
 void ViewPresenter::HideView(ViewOwner& view) {
@@ -188,7 +210,7 @@ void ViewPresenter::DismissNow() {
   if (!view) return Dismiss();
   _viewEvents.Reset();
   LeaveQueue();
-  HideView(*view);
+  HideOrDrop(*view);
   EndOnce(Ending::Dismissed);
 }
 

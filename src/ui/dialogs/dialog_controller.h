@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/forward.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/dialog.h"
@@ -121,6 +122,12 @@ class ViewPresenter : public IViewDismissSubscriber {
 
   static void HideView(ViewOwner& view);
   void OnLoaded(ViewOwner& view);
+  /// A view that loaded while a finger is down shows once it has lifted, so that the tap goes to
+  /// what the finger pressed.
+  void ShowOnceNoFingerIsDown(ViewOwner& view);
+  Routine ShowWhenTheFingerLifts(Ref<ViewOwner> view);
+  /// Hides the view, or lets it go unseen while it waits for the finger.
+  void HideOrDrop(ViewOwner& view);
   void OnLoadFailed();
   bool FailForWantOfItsView();
   void LeaveQueue();
@@ -135,6 +142,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   Ref<ViewLoadRequest> _viewLoadRequest;
   Ref<ViewOwner> _view;
   Subscription _viewEvents;
+  Ref<Core::CoroutineHelper> _waitForTheFinger;
 };
 
 /// A presenter of one kind of view. Reused kinds are taken from their manager's pool.

@@ -27,10 +27,6 @@ void TrackPresentationAction(const IPresentationAction* action) {
                                              controller ? controller->ToString() : "");
 }
 
-bool AFingerIsDown() {
-  return std::ranges::any_of(Input::Touches(), [](const Touch& touch) { return !touch.IsOver(); });
-}
-
 std::string ListActions(const Actions& actions) {
   std::string text;
   for (int index = 0; index < Count(actions); ++index) {
@@ -223,6 +219,10 @@ Routine ViewPresentationManager::StackAfterDelay(Ref<IPresentationAction> action
   RemoveFirst(_queue, action);
   _stack.insert(_stack.begin(), action);
   ProcessNext();
+}
+
+bool ViewPresentationManager::AFingerIsDown() {
+  return std::ranges::any_of(Input::Touches(), [](const Touch& touch) { return !touch.IsOver(); });
 }
 
 std::string ViewPresentationManager::ToString() const {

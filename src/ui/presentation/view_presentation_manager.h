@@ -42,6 +42,10 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
 
   std::string ToString() const override;
 
+  /// Whether a finger (or the mouse's button) is down: a dialog that came up under it would take
+  /// the tap that it began on something else.
+  static bool AFingerIsDown();
+
   void OnEnable() override { ProcessNext(); }
   void OnDisable() override {
     StopBackgroundCoroutine();

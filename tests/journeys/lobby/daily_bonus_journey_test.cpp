@@ -171,6 +171,25 @@ TEST_P(DailyBonusVideoJourney, TheVideoFormOpensTheVideoOfferOnceItsTicketsLand)
 INSTANTIATE_TEST_SUITE_P(Sizes, DailyBonusVideoJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
+// A tap that begins on Play as the daily bonus comes up goes to Play: the offer waits for the
+// finger to lift and comes over the room's picker instead, where it is collected as in the lobby.
+TEST_F(DailyBonusJourney, ATapBegunOnPlayAsTheOfferComesGoesToPlay) {
+  offerDailyBonus = true;
+  Boot();
+  ASSERT_TRUE(player.SeesNo("daily_bonus_dialog")) << "it came before the tap could begin";
+  player.PressAt(player.PositionOf("lobby_hud_view/Room/Play"));
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog")) << "it came up under the finger";
+  player.Release();
+  player.WaitForRoom();
+  player.WaitFor("daily_bonus_dialog", 5);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.Tap("Collect");
+  player.WaitUntil("the card picker", [&] { return player.CanChooseCards(1); }, 10);
+  EXPECT_GT(Balance(Currencies::Tickets), tickets);
+  ExpectServerAgrees();
+}
+
 /// A new player sits on the offer for a while: its rays and sparkles stay alive, but only where
 /// they are, so that the screen around the dialog is not drawn again every frame.
 class DailyBonusDrawingJourney : public JourneyTest {

@@ -671,6 +671,30 @@ TEST_F(DialogPresenterTest, ABackgroundTurnWaitsForTheFingerThatIsDown) {
   EXPECT_FALSE(Presenting());
 }
 
+// A dialog that loads while a finger is down shows once it lifts, over nothing that the finger
+// pressed; one closed while it waits never shows, and ends.
+TEST_F(DialogPresenterTest, ADialogThatLoadsUnderAFingerShowsOnceItLifts) {
+  const auto notice = New<CountingDialog<1>>();
+  player.PressAt({20, 20});
+  DialogController::Present(notice, ViewPresentation::Immediate);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(notice->Name())) << "it came up under the finger";
+  player.Release();
+  player.WaitFor(notice->Name(), 1);
+  Close(notice->Name());
+
+  const auto closed = New<CountingDialog<2>>();
+  player.PressAt({20, 20});
+  DialogController::Present(closed, ViewPresentation::Immediate);
+  player.Wait(0.5);
+  closed->Close();
+  player.Release();
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo(closed->Name()));
+  EXPECT_EQ(closed->dismissals, 1);
+  ExpectIdle();
+}
+
 // A held one that leaves while it hears of a push does not make the next one miss it; a reset
 // drops everything unheard, and nothing shows until the queue starts again.
 TEST_F(DialogPresenterTest, ListenersThatLeaveMidPushAndAResetLoseNothingElse) {
