@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include "client/context/user_info.h"
 #include "features/events/global/global_event_leaderboard.h"
@@ -188,6 +189,17 @@ TEST_F(GlobalEventTest, AProgressWritesIntoItsRecordAndACopyIsApart) {
   progress.AddPoints(5);
   EXPECT_EQ(copy->points, 40);
   EXPECT_EQ(list->values[0]->points, 45) << "the wrapper writes into the model's own record";
+
+  // The server's totals may be anything an int64 holds: the sums stop at its ends.
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  record->communityPoints = kMost;
+  EXPECT_EQ(progress.CommunityPoints(), kMost);
+  record->communityPoints = std::numeric_limits<int64_t>::min();
+  progress.SetPoints(-1);
+  EXPECT_EQ(progress.CommunityPoints(), std::numeric_limits<int64_t>::min());
+  progress.SetPoints(kMost - 1);
+  progress.AddPoints(5);
+  EXPECT_EQ(progress.Points(), kMost);
 }
 
 TEST_F(GlobalEventTest, WithoutAGlobalEventNothingIsCurrentAndNoThresholdPays) {
@@ -224,6 +236,12 @@ TEST_F(GlobalEventCountsTest, LevelCountsKeepOneEventInTheirFile) {
   reread.IncrementLevelBeatenCount(8, 1);
   GlobalEventClientLevelBeatenCountManager third;
   EXPECT_EQ(third.LevelBeatenCount(8, 1), 1) << "the file now holds event 8 alone";
+
+  // A count read back from the device at the most an int holds stays there.
+  third.LevelBeatenCountMessage(8)->levelBeatenCountDictionary->data[1] =
+      std::numeric_limits<int>::max();
+  third.IncrementLevelBeatenCount(8, 1);
+  EXPECT_EQ(third.LevelBeatenCount(8, 1), std::numeric_limits<int>::max());
 }
 
 }  // namespace

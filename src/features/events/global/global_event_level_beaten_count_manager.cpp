@@ -1,5 +1,7 @@
 #include "features/events/global/global_event_level_beaten_count_manager.h"
 
+#include <limits>
+
 #include "base/log.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/assets/device_caches.gen.h"
@@ -36,7 +38,9 @@ void GlobalEventClientLevelBeatenCountManager::IncrementLevelBeatenCount(int pro
   const auto message = LevelBeatenCountMessage(promotionEventId);
   if (!message->levelBeatenCountDictionary)
     message->levelBeatenCountDictionary = New<IntToIntDictionaryMessage>();
-  ++message->levelBeatenCountDictionary->data[levelId];
+  // The count comes back from a file on the device: at the most an int holds it stays.
+  int& count = message->levelBeatenCountDictionary->data[levelId];
+  if (count < std::numeric_limits<int>::max()) ++count;
   // The whole record goes each time, so the next count that gets down catches this one up.
   if (!_messageCache.WriteToCache(message))
     Log::Warning("Could not keep global event {0}'s level counts in {1}", promotionEventId,

@@ -1,5 +1,6 @@
 #include "features/events/global/global_event_progress.h"
 
+#include "base/numbers.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
@@ -32,11 +33,12 @@ int64_t GlobalEventProgress::RewardedPoints() const {
 void GlobalEventProgress::SetRewardedPoints(int64_t points) {
   _eventProgressMessage->rewardedPoints = points;
 }
+// The points are the server's: a sum of them stays at the end of the range instead of passing it.
 void GlobalEventProgress::AddPoints(int amount) {
-  _eventProgressMessage->points += static_cast<int64_t>(amount);
+  _eventProgressMessage->points = SaturatingAdd(_eventProgressMessage->points, amount);
 }
 int64_t GlobalEventProgress::CommunityPoints() const {
-  return _eventProgressMessage->communityPoints + _eventProgressMessage->points;
+  return SaturatingAdd(_eventProgressMessage->communityPoints, _eventProgressMessage->points);
 }
 
 Ref<GlobalEventProgress> GlobalEventProgressDictionary::GetProgressByEventId(int eventId) const {
