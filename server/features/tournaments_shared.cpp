@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -32,10 +33,19 @@ std::vector<Rival> MakeRivals(uint64_t seed, int count, int highestScore) {
   };
   std::vector<Rival> rivals;
   constexpr int kNameCount = static_cast<int>(std::size(kNames));
+  // Each rival of a board has a name of its own while there are names enough: a name drawn
+  // already gives way to the next one free. The draws stay as they were, so a board's rivals keep
+  // their levels and scores.
+  std::array<bool, kNameCount> taken{};
   for (int i = 0; i < count; ++i) {
     Rival rival;
     rival.userId = 100000000 + i;
-    rival.name = Format("{0} {1}", kNames[(next() + i) % kNameCount], 10 + next() % 90);
+    int name = static_cast<int>((next() + static_cast<uint32_t>(i)) % kNameCount);
+    if (i < kNameCount) {
+      while (taken[static_cast<size_t>(name)]) name = (name + 1) % kNameCount;
+      taken[static_cast<size_t>(name)] = true;
+    }
+    rival.name = Format("{0} {1}", kNames[name], 10 + next() % 90);
     rival.level = 1 + static_cast<int>(next() % 40);
     rival.team = 1 + i % 2;
     rival.finalScore = highestScore / 10 + static_cast<int>(next() % std::max(1, highestScore));

@@ -8,6 +8,8 @@
 
 #include <numeric>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "base/format.h"
 #include "core/random/power_up_draws.h"
@@ -780,6 +782,19 @@ TEST(TournamentScores, AMatchOfTheLargestRoundsDoesNotWrap) {
   small->scores = {1, 2, 3};
   EXPECT_EQ(Tournaments::BestMatchScore({small, match}), INT32_MAX);
   EXPECT_EQ(Tournaments::TotalOf(match->scores), 3 * int64_t{INT32_MAX});
+}
+
+// A board's rivals go by names of their own, as many as there are names, whichever seed invents
+// them: two rivals called Lark on one board read as one player twice.
+TEST(TournamentRivals, NoTwoRivalsOfABoardShareAName) {
+  for (const int count : {15, 24}) {
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+      std::set<std::string> names;
+      for (const auto& rival : Tournaments::MakeRivals(seed * 2654435761u, count, 5000))
+        names.insert(rival.name.substr(0, rival.name.find(' ')));
+      EXPECT_EQ(names.size(), static_cast<size_t>(count)) << "seed " << seed;
+    }
+  }
 }
 
 TEST_F(TournamentServerTest, ALeaderboardNameIsCheckedAndARefusalDoesNotRepeatIt) {
