@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "core/math/math_utils.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -144,10 +145,11 @@ void ApplyDraw(Call& call, UserTaskChainProgressMessage& progress,
     // A chain that began before the draws were seeded was drawn by a client that drew freely, and
     // may still hold such a draw unsent: it is bounded by the spread and the groups until its run
     // ends.
-    const int delta = std::abs(found->targetDelta);
-    const bool inSpread =
-        delta == 0 ? event.target == found->target
-                   : event.target >= found->target - delta && event.target < found->target + delta;
+    const int64_t delta = std::abs(int64_t{found->targetDelta});
+    const int64_t target = found->target;
+    const bool inSpread = delta == 0
+                              ? event.target == target
+                              : event.target >= target - delta && event.target < target + delta;
     if (!inSpread) throw Refusal("The target is outside its template's spread.");
     const bool hasGroups = found->rewardGroups && !found->rewardGroups->data.empty();
     if (!entry.rewardGroup && hasGroups && event.rewardGroupId == 0)
@@ -218,8 +220,8 @@ TaskChains::Draw TaskChains::DrawOf(Call& call, const TaskTemplateMessage& found
   Core::SubtractiveGenerator random(Core::MathUtils::ComputeHash(
       Format("TaskChain:{0}:{1}:{2}", eventId, taskIndex, found.id), call.User().id));
   TaskChains::Draw draw;
-  const int delta = std::abs(found.targetDelta);
-  draw.target = delta == 0 ? found.target : found.target + random.Next(-delta, delta);
+  draw.target = Core::MathUtils::DrawAround(
+      found.target, found.targetDelta, [&](int low, int high) { return random.Next(low, high); });
   if (drawsGroup && found.rewardGroups && !found.rewardGroups->data.empty()) {
     std::vector<int> ids = found.rewardGroups->data.Keys();
     std::ranges::sort(ids);

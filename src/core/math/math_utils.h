@@ -45,6 +45,17 @@ int GetLowestCommonMultiple(int a, int b);
 int FloorToValidIncrement(int value, int increment, int startingOffset);
 int CeilToValidIncrement(int value, int increment, int startingOffset);
 
+/// `centre` plus `draw(-size, size)`, a draw whose upper end is left out, where `size` is the size
+/// of `spread`; `centre` itself for a spread of 0. Any two ints will do: the size stops at the most
+/// an int holds, and the sum at an int's ends.
+template <class Draw>
+int DrawAround(int centre, int spread, Draw&& draw) {
+  const int size = spread == INT32_MIN ? INT32_MAX : spread < 0 ? -spread : spread;
+  if (size == 0) return centre;
+  const int64_t sum = int64_t{centre} + draw(-size, size);
+  return static_cast<int>(Clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 bool IsVectorLeftSide(Vector2 fixedVector, Vector2 testVector);
 /// The same test in the horizontal plane.
 bool IsVectorLeftSideWithFixedY(Vector3 fixedVector, Vector3 testVector);

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/math/math_utils.h"
 #include "protocol/messages/core/reward.gen.h"
 #include "protocol/messages/features/app_reward.gen.h"
 
@@ -34,9 +35,9 @@ bool TaskTemplate::AllowsValue(int value) const {
 
 int TaskTemplate::PickPossibleTarget(Core::IRandomProvider& random) const {
   // A negative spread reads as its size, as the server reads it.
-  const int delta = std::abs(_message->targetDelta);
-  if (delta == 0) return _message->target;
-  return _message->target + random.GetRandomIntegerInRange(-delta, delta);
+  return Core::MathUtils::DrawAround(
+      _message->target, _message->targetDelta,
+      [&](int low, int high) { return random.GetRandomIntegerInRange(low, high); });
 }
 
 int TaskTemplate::PickRandomRewardGroupId(Core::IRandomProvider& random) const {

@@ -91,6 +91,29 @@ TEST_F(TaskChainModelTest, ATargetIsDrawnBelowTheUpperEndOfItsSpread) {
   }
 }
 
+// The templates are the server's: a target or a spread at the ends of an int draws within an int's
+// range, at the end it would pass.
+TEST_F(TaskChainModelTest, ATargetAtTheEndsOfAnIntIsDrawnWithinItsRange) {
+  templates->HandleDataUpdated(MessageYaml::Parse<TaskTemplateListMessage>(R"(
+    - {id: 1, taskType: 6, target: 2147483646, targetDelta: 3}
+    - {id: 2, taskType: 6, target: -2147483648, targetDelta: -2147483648}
+  )"));
+  struct Case {
+    int templateId;
+    int64_t low, high;
+  };
+  for (const Case& each : {Case{1, 2147483643, 2147483647}, Case{2, INT32_MIN, -1}}) {
+    std::set<int> seen;
+    for (int seed = 0; seed < 400; ++seed) {
+      Core::UniformlyDistributedSystemRandomProvider random(seed);
+      seen.insert(templates->LoadByTaskId(each.templateId)->PickPossibleTarget(random));
+    }
+    EXPECT_GE(*seen.begin(), each.low) << "template " << each.templateId;
+    EXPECT_LE(*seen.rbegin(), each.high) << "template " << each.templateId;
+    EXPECT_EQ(*seen.begin() == each.low || *seen.rbegin() == each.high, true) << each.templateId;
+  }
+}
+
 TEST_F(TaskChainModelTest, EveryRewardGroupCanBeDrawnAndNoneFromATemplateWithout) {
   std::set<int> seen;
   for (int seed = 0; seed < 200; ++seed) {
