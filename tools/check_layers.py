@@ -8,7 +8,9 @@ three or more include each other in a loop. The same holds in every folder of th
 src/ (BESIDE), whose includes are written from the checkout's root; the trees themselves stand in
 rows (TREE_ROWS). Every folder of the checkout's root that holds sources is one of them, or the
 build's precompiled headers, which include the libraries alone; and a source's own header lies in
-its folder.
+its folder. A wire schema stands for the header generated from it: its imports are that header's
+includes. Outside the dormant game's own files only dormant/dormant_game.h of it is named, and no
+live schema imports a dormant one.
 The includes that still break a rule, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
 that is gone, or no longer breaks a rule, must leave the list too."""
