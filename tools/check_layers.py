@@ -9,8 +9,8 @@ src/ (BESIDE), whose includes are written from the checkout's root; the trees th
 rows (TREE_ROWS). Every folder of the checkout's root that holds sources is one of them, or the
 build's precompiled headers, which include the libraries alone; and a source's own header lies in
 its folder. A wire schema stands for the header generated from it: its imports are that header's
-includes. Outside the dormant game's own files only dormant/dormant_game.h of it is named, and no
-live schema imports a dormant one.
+includes. Outside the dormant game's own files only dormant/dormant_game.h of it is named, no
+live schema imports a dormant one, and no live source of src/ names a dormant record.
 The includes that still break a rule, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
 that is gone, or no longer breaks a rule, must leave the list too."""
@@ -170,7 +170,9 @@ def dormant_own(name):
 
 def dormant_fault(name, target):
     """Why a file may not name a header of the dormant game, or None. Outside the dormant game's
-    own files only dormant/dormant_game.h is named, and no live schema imports a dormant one."""
+    own files only dormant/dormant_game.h is named, no live schema imports a dormant one, and no
+    live source of src/ names a dormant record (the server and the tests, which speak the wire,
+    may)."""
     if dormant_own(name):
         return None
     if target.split("/")[0] == "dormant" and target != DORMANT_GAME:
@@ -178,6 +180,9 @@ def dormant_fault(name, target):
                 " which installs it behind the live game's hooks")
     if target.startswith(DORMANT_SCHEMAS) and name.startswith("src/protocol/messages/"):
         return f"a live schema imports {target.removesuffix('.gen.h')}.proto of the dormant game"
+    if target.startswith(DORMANT_SCHEMAS) and name.startswith("src/"):
+        return (f"names {target} of the dormant game's records: the live game reaches them through"
+                " a hook that dormant/dormant_game serves")
     return None
 
 

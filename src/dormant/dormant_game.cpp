@@ -1,5 +1,6 @@
 #include "dormant/dormant_game.h"
 
+#include "client/change_events/change_event_debug_actions.h"
 #include "dormant/board/board_manager.h"
 #include "dormant/board/cells/cell.h"
 #include "dormant/board/crafting/craft_definitions.h"
@@ -15,6 +16,7 @@
 #include "features/quests/quest_manager.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "game_data/dormant/dormant_game.h"
+#include "protocol/messages/dormant/board/cell_events.gen.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 
 namespace Tarnix {
@@ -126,14 +128,25 @@ Subscription StartDormantGame() {
       Closure([] { UI::MeshCombinerManager::BoardWillDestroy(); }));
 }
 
+namespace {
+
+/// What the debug menu's "add change events" queues first: a tap on the board's first cell.
+Ref<IChangeEvent> SampleBoardEvent() {
+  return New<TapOnCellChangeEventMessage>(1);
+}
+
+}  // namespace
+
 void InstallDormantGame() {
   Core::DormantGameLocator::Set(New<DormantGame>());
+  Core::ChangeEventDebugActions::SampleBoardEventHook() = &SampleBoardEvent;
   Tutorials::TutorialActionCellInfo::CellFinderHook() = &FindTutorialCell;
   Tutorials::TutorialActionCellInfo::CellPivotHook() = &TutorialCellPivot;
 }
 
 void UninstallDormantGame() {
   Core::DormantGameLocator::Set(nullptr);
+  Core::ChangeEventDebugActions::SampleBoardEventHook() = nullptr;
   Tutorials::TutorialActionCellInfo::CellFinderHook() = nullptr;
   Tutorials::TutorialActionCellInfo::CellPivotHook() = nullptr;
 }

@@ -44,10 +44,12 @@ printf '#include "engine/net/fetch.h"\n#include "engine/net/fetch.h"\n' >"$tree/
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.cpp"
 printf '#include "engine/text/font.h"\n' >"$tree/src/engine/net/fetch.h"
 # Outside the dormant game's own folders only what installs it is named, by the start-up too, while
-# its tests and journeys name what they test; and no live schema imports a dormant one.
+# its tests and journeys name what they test; no live schema imports a dormant one, and no live
+# source names a dormant record.
 mkdir -p "$tree"/src/{app,protocol/messages/core} \
   "$tree"/tests/{dormant/board,journeys/dormant/board,journeys/lobby}
-printf '#include "dormant/dormant_game.h"\n#include "dormant/board/cell.h"\n' >"$tree/src/app/start.cpp"
+printf '#include "dormant/dormant_game.h"\n#include "dormant/board/cell.h"\n#include "protocol/messages/dormant/board/cell_events.gen.h"\n' \
+  >"$tree/src/app/start.cpp"
 printf '#include "dormant/board/cell.h"\n' >"$tree/tests/dormant/board/cell_test.cpp"
 printf '#include "dormant/board/cell.h"\n' >"$tree/tests/journeys/dormant/board/board_test.cpp"
 printf '#include "dormant/puzzle/level.h"\n' >"$tree/tests/journeys/lobby/lobby_test.cpp"
@@ -94,6 +96,7 @@ cmake/precompiled.h:2: cmake/ holds the libraries' headers alone, not base/log.h
 scripts/tool.cpp:1: scripts/ belongs to no tree of the order: put its sources in src/ or a tree beside it, and name it in BESIDE
 src/core/rules/a.cpp:1: defines what core/a.h declares, in another folder: write a header's bodies beside it
 src/app/start.cpp:2: names dormant/board/cell.h of the dormant game: outside it only dormant/dormant_game.h is named, which installs it behind the live game's hooks
+src/app/start.cpp:3: names protocol/messages/dormant/board/cell_events.gen.h of the dormant game's records: the live game reaches them through a hook that dormant/dormant_game serves
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
 src/dormant/old/thing.h:1: src/dormant/old belongs to no row of the game: name it in GAME_ROWS, where what it includes puts it, and in docs/architecture.md's table of rows

@@ -1,14 +1,23 @@
 #include "client/change_events/change_event_debug_actions.h"
 
+#include "base/static.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_sender.h"
 #include "client/change_events/change_event_store.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
-#include "protocol/messages/dormant/board/cell_events.gen.h"
 
 namespace Tarnix::Core {
+namespace {
+
+Static<Delegate<Ref<IChangeEvent>()>> sampleBoardEvent;
+
+}  // namespace
+
+Delegate<Ref<IChangeEvent>()>& ChangeEventDebugActions::SampleBoardEventHook() {
+  return *sampleBoardEvent;
+}
 
 void ChangeEventDebugActions::ForceSyncError() {
   _sender.AddChangeEvent(New<SkipQuestTaskChangeEventMessage>(-1, -1, -1));
@@ -24,7 +33,9 @@ void ChangeEventDebugActions::ForceSDVUpdate() {
 }
 
 void ChangeEventDebugActions::AddChangeEvents() {
-  _sender.AddChangeEvent(New<TapOnCellChangeEventMessage>(1));
+  if (sampleBoardEvent->IsCallable()) {
+    if (const Ref<IChangeEvent> tap = (*sampleBoardEvent)()) _sender.AddChangeEvent(tap);
+  }
   const auto stats = New<DevicePerformanceStatsChangeEventMessage>();
   stats->numberOfSamples = 5;
   stats->averageFrameRate = 24;

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "base/delegate.h"
+#include "base/object.h"
+
+namespace Tarnix {
+class IChangeEvent;
+}
+
 namespace Tarnix::Core {
 
 class ChangeEventSender;
@@ -16,7 +23,13 @@ class ChangeEventDebugActions {
   void ForceSyncError();
   void SubmitChangeEvents();
   void ForceSDVUpdate();
+  /// Queues the dormant board's sample event, when the dormant game serves one, and a sample of
+  /// the device's performance.
   void AddChangeEvents();
+
+  /// The board's sample event, a tap on its first cell: the dormant game serves it, since the live
+  /// game names none of its records.
+  static Delegate<Ref<IChangeEvent>()>& SampleBoardEventHook();
 
  private:
   ChangeEventStore& _store;

@@ -7,6 +7,7 @@
 #include "client/api/request_builder.h"
 #include "client/api/string_ciphers.h"
 #include "client/api/tarn_api.h"
+#include "client/change_events/change_event_debug_actions.h"
 #include "client/change_events/change_event_factory.h"
 #include "client/change_events/change_event_settings.h"
 #include "client/context/login_controller.h"
@@ -1282,7 +1283,12 @@ TEST_F(ChangeEventsTest, HooksSeeWrappersAndTheWireDoesNot) {
   Events().AddPostCommitHook(hooks);
   const uint32_t first = Events().NextChangeEventVersion();
   QueueEvent(nullptr);
+  // As the dormant game serves it, which a client test doesn't start.
+  ChangeEventDebugActions::SampleBoardEventHook() = [] {
+    return Ref<IChangeEvent>(New<TapOnCellChangeEventMessage>(1));
+  };
   Events().DebugAddChangeEvents();
+  ChangeEventDebugActions::SampleBoardEventHook() = nullptr;
   Flush();
 
   EXPECT_THAT(hooks->versions, ElementsAre(first, first + 1));
