@@ -48,10 +48,13 @@ struct SharedState {
   std::mt19937_64 random;
 };
 
-/// What the database holds of one player, kept in memory from that player's first call on. Only a
-/// call that holds the player's lock reads or changes it, so it needs no lock of its own.
+/// What the database holds of one player, kept in memory while the player is among those in use
+/// (`GameServer`). Only a call that holds the player's lock reads or changes it, so it needs no
+/// lock of its own.
 struct PlayerMemory {
   bool loaded = false;
+  /// When a call last took it, by its stripe's count of calls.
+  uint64_t lastUse = 0;
   std::map<std::string, Bytes, std::less<>> records;
   std::map<std::string, int64_t, std::less<>> counters;
 };

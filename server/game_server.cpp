@@ -1,5 +1,6 @@
 #include "server/game_server.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "base/lists.h"
@@ -26,6 +27,7 @@ constexpr char kBootstrapVersion[] = "bootstrap";
 constexpr int kUnauthorized = 401;
 constexpr int kNotFound = 404;
 constexpr int kOutOfStep = 409;
+constexpr int kTooManyRequests = 429;
 
 /// The path and query of a target that may be a whole address.
 std::string_view WithoutOrigin(std::string_view target) {
@@ -166,7 +168,7 @@ WebReply GameServer::Handle(const WebRequest& request) {
   if (!request.isPost) return {405, "Calls are sent with POST."};
   if (request.body.size() > kMaxBodyBytes) return {413, "The request is too large."};
   try {
-    return ServeApi(query, request.body);
+    return ServeApi(query, request.body, request.peer);
   } catch (const std::exception& error) {
     Log::Exception(error, "serving a call");
     return {500, "The server failed; see its log."};
@@ -185,7 +187,8 @@ WebReply GameServer::ServeContent(std::string_view path) const {
   return {200, std::move(*bytes), "application/octet-stream"};
 }
 
-WebReply GameServer::ServeApi(std::string_view query, std::string_view body) {
+WebReply GameServer::ServeApi(std::string_view query, std::string_view body,
+                              std::string_view peer) {
   const MessageType* type = MessageTypeIn(query);
   const Ref<ProtobufMessage> request = type ? type->make() : nullptr;
   if (!Is<IAPIRequest>(request)) return {400, "The messageType is not a request."};
@@ -206,6 +209,17 @@ WebReply GameServer::ServeApi(std::string_view query, std::string_view body) {
       events = DecodeEvents(*envelope);
     } catch (const DecodeError& error) {
       return {400, Format("The request is malformed: {0}", error.what())};
+    }
+  }
+
+  // A login of a device that no account knows makes one: a peer makes a few at once, and then one
+  // a minute. The game's client waits as long as it is told, and sends its login again.
+  const auto* login = dynamic_cast<const LoginMessage*>(request.Get());
+  if (login && !peer.empty() && !login->asid.empty() && !_store->PlayerOfDevice(login->asid)) {
+    if (const auto wait = _newAccounts.Take(peer, _options.clock())) {
+      Log::Warning("Refused a new account from {0}: too many new accounts from it", peer);
+      return {kTooManyRequests, "Too many new accounts from this address; try again later.",
+              "text/plain", *wait};
     }
   }
 
@@ -289,6 +303,19 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
   return response;
 }
 
+PlayerMemory* GameServer::MemoryOf(int playerId) {
+  Stripe& stripe = StripeOf(playerId);
+  PlayerMemory& memory = stripe.players[playerId];
+  memory.lastUse = ++stripe.calls;
+  if (stripe.players.size() > kPlayersPerStripe) {
+    const auto oldest = std::ranges::min_element(
+        stripe.players, {}, [](const auto& player) { return player.second.lastUse; });
+    _store->Forget(oldest->first);
+    stripe.players.erase(oldest);
+  }
+  return &memory;
+}
+
 Bytes GameServer::MakeBootstrapData(const std::filesystem::path& contentDirectory) {
   // Dated 1970, so that nothing which is timed from the creation is running when it is read.
   PlayerStore store(":memory:", 0);
@@ -321,6 +348,15 @@ int GameServer::PlayerOf(const std::string& deviceId) {
 uint32_t GameServer::ChangeEventVersion(int playerId) {
   const std::lock_guard lock(PlayerLock(playerId));
   return _store->ChangeEventVersion(playerId);
+}
+
+size_t GameServer::PlayersHeld() {
+  size_t held = 0;
+  for (Stripe& stripe : _stripes) {
+    const std::lock_guard lock(stripe.lock);
+    held += stripe.players.size();
+  }
+  return held;
 }
 
 }  // namespace Tarnix::Server

@@ -10,6 +10,7 @@
 #include "base/function_ref.h"
 #include "server/call.h"
 #include "server/game_data.h"
+#include "server/new_accounts.h"
 
 namespace Tarnix::Server {
 
@@ -30,12 +31,16 @@ struct WebRequest {
   /// The path and the query, or a whole address, as a proxy gets it.
   std::string_view target;
   std::string_view body;
+  /// The caller's address, for a call that came over a socket: new accounts are counted by it.
+  std::string_view peer;
 };
 
 struct WebReply {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain";
+  /// In how many seconds a caller that is turned away may try again.
+  std::optional<int64_t> retryAfter;
 };
 
 /// The game server and the content server, without a socket. It takes calls from any thread: one
@@ -53,6 +58,9 @@ class GameServer {
   static constexpr size_t kRecordsBeyondSize = 4096;
   /// A larger body is decoded while no other is.
   static constexpr size_t kLargeBodyBytes = 64 << 10;
+  /// The players whose records are held in memory, by stripe (`kStripes`): those of the last
+  /// calls.
+  static constexpr size_t kPlayersPerStripe = 2;
 
   /// Throws when the database or the content cannot be used.
   explicit GameServer(ServerOptions options);
@@ -71,10 +79,14 @@ class GameServer {
   /// The player of that device, made if need be.
   int PlayerOf(const std::string& deviceId);
   uint32_t ChangeEventVersion(int playerId);
+  /// How many players' records memory holds.
+  size_t PlayersHeld();
+  /// Players share a stripe of memory by their ids' remainder of this.
+  static constexpr int kStripes = 512;
 
  private:
   WebReply ServeContent(std::string_view path) const;
-  WebReply ServeApi(std::string_view query, std::string_view body);
+  WebReply ServeApi(std::string_view query, std::string_view body, std::string_view peer);
   Ref<ResponseMessage> Answer(const ProtobufMessage& request,
                               const std::vector<Ref<ProtobufMessage>>& events);
 
@@ -83,19 +95,23 @@ class GameServer {
   /// call holds one at a time.
   struct Stripe {
     std::mutex lock;
+    /// The players of the stripe last in use, at most `kPlayersPerStripe`.
     std::unordered_map<int, PlayerMemory> players;
+    uint64_t calls = 0;
   };
   Stripe& StripeOf(int playerId) { return _stripes[playerId % _stripes.size()]; }
   std::mutex& PlayerLock(int playerId) { return StripeOf(playerId).lock; }
-  /// Only under the player's lock.
-  PlayerMemory* MemoryOf(int playerId) { return &StripeOf(playerId).players[playerId]; }
+  /// Only under the player's lock. Makes room for the player, if need be, by forgetting the one of
+  /// the stripe that has waited longest since its last call, whose store then answers for it.
+  PlayerMemory* MemoryOf(int playerId);
 
   ServerOptions _options;
   std::unique_ptr<PlayerStore> _store;
   std::unique_ptr<GameData> _data;
   SharedState _shared;
   std::mutex _largeDecoding;
-  std::array<Stripe, 512> _stripes;
+  NewAccounts _newAccounts;
+  std::array<Stripe, kStripes> _stripes;
 };
 
 }  // namespace Tarnix::Server

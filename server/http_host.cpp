@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -98,7 +99,12 @@ class DeadlineStream final : public httplib::Stream {
   explicit DeadlineStream(int socket, const std::atomic<State>* state = nullptr)
       : _socket(socket), _state(state) {}
 
-  void StartRequest() { _readDeadline = Clock::now() + kRequestTime; }
+  void StartRequest() {
+    _readDeadline = Clock::now() + kRequestTime;
+    _requestBytes = 0;
+  }
+  /// What the request being read has taken of the socket so far.
+  size_t RequestBytes() const { return _requestBytes; }
   /// Whether bytes that arrived are still to be handed out, such as the next request's.
   bool HasReadAhead() const { return _next != _end; }
 
@@ -124,6 +130,7 @@ class DeadlineStream final : public httplib::Stream {
         if (!Await(_socket, POLLIN, _readDeadline, _state)) return -1;
         got = Retried([&] { return recv(_socket, into, room, 0); });
       }
+      if (got > 0) _requestBytes += static_cast<size_t>(got);
       if (got <= 0 || direct) return got;
       _next = 0;
       _end = static_cast<size_t>(got);
@@ -205,7 +212,15 @@ class DeadlineStream final : public httplib::Stream {
   std::unique_ptr<char[]> _buffer = std::make_unique_for_overwrite<char[]>(kReadAhead);
   size_t _next = 0;
   size_t _end = 0;
+  size_t _requestBytes = 0;
 };
+
+/// Gives the system back what a large request took, once it is gone. Its body and what decoding it
+/// made are freed, but the allocator would keep the pages for the thread that served it, each of
+/// the threads as much: a few hundred malformed bodies of 4 MB held gigabytes.
+void ReleaseFreedMemory(const DeadlineStream& stream) {
+  if (stream.RequestBytes() > GameServer::kLargeBodyBytes) malloc_trim(0);
+}
 
 /// Tells a cut connection to try again, and closes it without losing that answer to a reset.
 void AnswerUnavailable(int socket) {
@@ -317,7 +332,9 @@ class GuardedServer final : public httplib::Server {
       stream.StartRequest();
       const bool last = served + 1 == kRequestsPerConnection;
       const bool answered = process_request(stream, last, closed, SkipRouteMatch);
-      if (!stream.Flush() || !answered) break;
+      const bool sent = stream.Flush();
+      ReleaseFreedMemory(stream);
+      if (!sent || !answered) break;
     }
     tServed.reset();
     if (entry->state == State::Cut) AnswerUnavailable(socket);
@@ -336,8 +353,10 @@ HttpHost::HttpHost(GameServer& server, int port) : _http(std::make_unique<Guarde
                                        httplib::Response& response) {
     // A connection cut as its request came is answered that it may try again, unserved.
     if (tServed && !peers.StartServing(*tServed)) return;
-    const WebReply reply = server.Handle({request.method == "POST", request.target, request.body});
+    const WebReply reply = server.Handle(
+        {request.method == "POST", request.target, request.body, request.remote_addr});
     response.status = reply.status;
+    if (reply.retryAfter) response.set_header("Retry-After", std::to_string(*reply.retryAfter));
     response.set_content(reply.body, reply.contentType);
   };
   _http->new_task_queue = [this] {

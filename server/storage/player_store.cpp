@@ -16,6 +16,9 @@ namespace Tarnix::Server {
 namespace {
 
 constexpr int kSessionsPerPlayer = 16;
+/// Far more than the server holds in use (docs/server.md), so that only players whom it never
+/// forgets, such as a session's that was refused before its call, ever fill it.
+constexpr size_t kPlayersRemembered = 16384;
 
 // Each row keeps the check of its bytes (`row_check` of its table and columns, in order), and each
 // read takes a value through `checked`, so that a row that changed at rest is refused, not served.
@@ -303,6 +306,7 @@ std::string PlayerStore::OpenSession(int playerId) {
   FoldJournal();
   // Some of the sessions that memory holds for the player are now closed: all are forgotten, and
   // one still open is read again as it comes.
+  MakeRoom();
   std::vector<std::string>& known = _sessionsOf[playerId];
   for (const std::string& closed : known) _sessions.erase(closed);
   known = {digest};
@@ -318,6 +322,7 @@ std::optional<int> PlayerStore::PlayerOfSession(std::string_view token) {
       "SELECT checked(checked, 'sessions', digest, player) FROM sessions WHERE digest = ?",
       {digest});
   if (player) {
+    MakeRoom();
     _sessions.emplace(digest, static_cast<int>(*player));
     _sessionsOf[static_cast<int>(*player)].push_back(digest);
   }
@@ -332,7 +337,25 @@ uint32_t PlayerStore::ChangeEventVersion(int playerId) {
       "SELECT checked(checked, 'players', id, event_version) FROM players WHERE id = ?",
       {playerId});
   if (!version) return kFirstChangeEventVersion;
+  MakeRoom();
   return _changeEventVersions[playerId] = static_cast<uint32_t>(*version);
+}
+
+void PlayerStore::Forget(int playerId) {
+  const std::lock_guard lock(_mutex);
+  if (const auto known = _sessionsOf.find(playerId); known != _sessionsOf.end()) {
+    for (const std::string& digest : known->second) _sessions.erase(digest);
+    _sessionsOf.erase(known);
+  }
+  _changeEventVersions.erase(playerId);
+}
+
+void PlayerStore::MakeRoom() {
+  if (_sessionsOf.size() < kPlayersRemembered && _changeEventVersions.size() < kPlayersRemembered)
+    return;
+  _sessions.clear();
+  _sessionsOf.clear();
+  _changeEventVersions.clear();
 }
 
 std::optional<std::vector<uint8_t>> PlayerStore::Record(int playerId, std::string_view name) {
@@ -394,7 +417,10 @@ void PlayerStore::Write(int playerId, const StoredChanges& changes) {
     _database.Run(kSetChangeEventVersion, {*changes.changeEventVersion, playerId});
   transaction.Commit();
   FoldJournal();
-  if (changes.changeEventVersion) _changeEventVersions[playerId] = *changes.changeEventVersion;
+  if (changes.changeEventVersion) {
+    MakeRoom();
+    _changeEventVersions[playerId] = *changes.changeEventVersion;
+  }
 }
 
 }  // namespace Tarnix::Server

@@ -48,6 +48,8 @@ class PlayerStore {
   std::optional<int> PlayerOfSession(std::string_view token);
 
   uint32_t ChangeEventVersion(int playerId);
+  /// Lets go of what memory holds of the player, whose next call asks the database.
+  void Forget(int playerId);
 
   std::optional<std::vector<uint8_t>> Record(int playerId, std::string_view name);
   int64_t Counter(int playerId, std::string_view name);
@@ -64,13 +66,17 @@ class PlayerStore {
   /// Held by the one server that uses a database file. Another on the same file would keep its own
   /// copies of the players in memory and write over what the first one wrote.
   static std::optional<FileLock> Claim(const std::string& path);
+  /// Under `_mutex`, before another player is remembered.
+  void MakeRoom();
   /// Under `_mutex`, after each write.
   void FoldJournal();
 
   std::optional<FileLock> _claim;
   std::mutex _mutex;
   Database _database;
-  // What the database holds, kept in memory for every call's first questions, under `_mutex`.
+  // What the database holds, kept in memory for every call's first questions, under `_mutex`: of
+  // the players in use, whom the server forgets (`Forget`) as it lets go of their records, and
+  // of `kPlayersRemembered` at most in any case.
   /// Open sessions by digest.
   std::unordered_map<std::string, int> _sessions;
   /// The same, by player.

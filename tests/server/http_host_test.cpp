@@ -12,6 +12,7 @@
 #include "base/format.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "server/game_server.h"
+#include "server/new_accounts.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Testing {
@@ -86,7 +87,10 @@ class HttpHostTest : public EngineTest {
            std::string(body.begin(), body.end());
   }
 
-  Server::GameServer game{{.contentDirectory = engine->Options().contentDirectory}};
+  /// The server's clock.
+  int64_t now = 1'700'000'000;
+  Server::GameServer game{
+      {.contentDirectory = engine->Options().contentDirectory, .clock = [this] { return now; }}};
   Server::HttpHost host{game, 0};
   bool connected = false;
 
@@ -137,6 +141,29 @@ TEST_F(HttpHostTest, EachRequestIsAnsweredByTheGameServerOrTheLibraryAsItsRouteS
     ASSERT_NE(head, reply.npos) << request;
     EXPECT_EQ(reply.substr(head + 4), body) << request;
   }
+}
+
+// One loopback peer made 195 new accounts a second, each held by the server. A peer makes a few at
+// once, as a household's devices do, and then one a minute; its known devices log in at any time.
+TEST_F(HttpHostTest, APeerMakesAFewNewAccountsAtOnceAndThenOneAMinute) {
+  using Server::NewAccounts;
+  const auto status = [&](const std::string& device) {
+    const std::string reply = Exchange(Login(device));
+    return reply.substr(0, reply.find("\r\n"));
+  };
+  for (int i = 0; i < NewAccounts::kAtOnce; ++i)
+    EXPECT_EQ(status(Format("device-{0}", i)), "HTTP/1.1 200 OK") << i;
+
+  const std::string refused = Exchange(Login("one too many"));
+  EXPECT_THAT(refused, StartsWith("HTTP/1.1 429 "));
+  EXPECT_THAT(refused, HasSubstr(Format("Retry-After: {0}\r\n", NewAccounts::kSecondsApart)));
+  EXPECT_EQ(status("device-0"), "HTTP/1.1 200 OK");
+
+  now += NewAccounts::kSecondsApart - 1;
+  EXPECT_THAT(Exchange(Login("one too many")), HasSubstr("Retry-After: 1\r\n"));
+  ++now;
+  EXPECT_EQ(status("one too many"), "HTTP/1.1 200 OK");
+  EXPECT_THAT(status("and another"), StartsWith("HTTP/1.1 429 "));
 }
 
 }  // namespace

@@ -69,5 +69,29 @@ TEST_F(MemoryAttacksTest, ManyNewStatisticsLeaveThePlayersRecordAsSmallAsTheGame
   EXPECT_LT(stats->Serialize().size(), 2048u);
 }
 
+// Every player that ever called stayed in memory, records, counters and sessions: one peer's 5,000
+// logins took the server from 24 to 242 MB.
+TEST_F(MemoryAttacksTest, OnlyThePlayersInUseAreHeldAndTheStoreAnswersForTheRest) {
+  ASSERT_TRUE(Apply(New<UpdateUserStatChangeEventMessage>(1, "BetModes", "IntroViewSeen")));
+  const int phone = server->PlayerOf("phone");
+  const size_t heldBefore = server->PlayersHeld();
+  // Players of the phone's stripe of memory, each in use after it.
+  for (size_t i = 1; i <= GameServer::kPlayersPerStripe; ++i) {
+    server->WithPlayer(phone + static_cast<int>(i) * GameServer::kStripes,
+                       [](Call& call) { ++call.Counter("Calls"); });
+  }
+  EXPECT_EQ(server->PlayersHeld(), heldBefore + GameServer::kPlayersPerStripe - 1);
+
+  // The phone's session, its events' numbering and its records come back from the store.
+  ASSERT_TRUE(Apply(New<UpdateUserStatChangeEventMessage>(1, "HasNewGameCustomization", "")));
+  const auto stats = Model<SharedUserStatDictionaryMessage>(LogIn(), "UserStats");
+  ASSERT_TRUE(stats);
+  EXPECT_THAT(stats->data.Keys(),
+              testing::UnorderedElementsAre("BetModes", "HasNewGameCustomization"));
+  EXPECT_EQ(server->ChangeEventVersion(phone), version);
+  server->WithPlayer(phone + GameServer::kStripes,
+                     [](Call& call) { EXPECT_EQ(call.Counter("Calls"), 1); });
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
