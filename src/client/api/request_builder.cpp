@@ -13,6 +13,7 @@
 #include "client/config/app_config.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "engine/runtime/workers.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
@@ -28,6 +29,12 @@ namespace {
 using ErrorType = ErrorMessage::ErrorType;
 
 constexpr char kProtobufContentType[] = "application/x-protobuf";
+/// A server that is asked too much (429) says how long to wait before it is asked again. The
+/// request goes again by itself once that wait is over, as often as this, and for waits no longer
+/// than this; past either it ends in the error that the server gave.
+constexpr int kMostWaits = 5;
+constexpr int64_t kLongestWaitSeconds = 120;
+constexpr int kTooManyRequests = 429;
 
 Static<Ref<NullAPIRequestObserver>> nullObserver;
 
@@ -89,6 +96,8 @@ class RequestBuilder::Request final : public IRequestInternal {
   Ref<ResponseMessage> HandleResponse();
   void LogConnection(const ResponseMessage& response) const;
   bool ShouldRetryOnError(const ResponseMessage& response) const;
+  /// The seconds to wait before the attempt that just ended goes again, when the server asked.
+  std::optional<int64_t> AskedToWait() const;
   void Report(const Ref<ResponseMessage>& response);
   void UpdateTimeSkewIfNecessary(const ResponseMessage& response) const;
 
@@ -99,6 +108,10 @@ class RequestBuilder::Request final : public IRequestInternal {
   int64_t _startTimeMS = 0;
   int _requestSize = 0;
   uint32_t _storeGeneration = 0;
+  /// On the engine's clock that only goes forward: when a request that the server asked to wait
+  /// goes again.
+  std::optional<double> _resendAt;
+  int _waits = 0;
 };
 
 std::string RequestBuilder::Request::Url() const {
@@ -137,11 +150,28 @@ void RequestBuilder::Request::Perform(RequestArgs requestArgs) {
 }
 
 void RequestBuilder::Request::Update() {
+  if (_resendAt) {
+    if (Time::Real() < *_resendAt) return;
+    _resendAt.reset();
+    _requestArgs.ReconnectHandler->RetryPerformRequest(this, nullptr);
+    return;
+  }
   if (_httpRequest->Poll()) return;
 
   const Ref<ResponseMessage> response = HandleResponse();
   LogConnection(*response);
+  const std::optional<int64_t> wait = AskedToWait();
   _httpRequest->Dispose();
+
+  if (wait) {
+    // Nobody hears of it: to the caller the request is still on its way, and a blocking one holds
+    // those behind it as it would during its retries.
+    ++_waits;
+    LeaveBreadcrumb("{0} goes again in {1} s, as the server asked", _message->GetSerializationKey(),
+                    *wait);
+    _resendAt = Time::Real() + static_cast<double>(*wait);
+    return;
+  }
 
   if (ShouldRetryOnError(*response)) {
     ++_message->GetRequestMessage()->numConnectionErrors;
@@ -211,6 +241,14 @@ bool RequestBuilder::Request::ShouldRetryOnError(const ResponseMessage& response
   return response.IsConnectionError() && !response.callResult->clearLocalData &&
          envelope->numConnectionErrors < _requestArgs.NumRetriesOnConnectionError &&
          !Contains(_requestArgs.RetryMethodBlacklist, envelope->method);
+}
+
+std::optional<int64_t> RequestBuilder::Request::AskedToWait() const {
+  const std::optional<int64_t> wait = _httpRequest->RetryAfter();
+  if (_httpRequest->StatusCode() != kTooManyRequests || !wait || *wait > kLongestWaitSeconds ||
+      _waits >= kMostWaits)
+    return std::nullopt;
+  return wait;
 }
 
 void RequestBuilder::Request::Report(const Ref<ResponseMessage>& response) {

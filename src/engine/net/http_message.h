@@ -72,6 +72,9 @@ struct HttpResponse {
   std::string body;
   /// Where a network error cut the exchange short, as when the transfer stood still.
   HttpStage stage = HttpStage::Receiving;
+  /// How many seconds the server asked the caller to wait before it calls again, when its reply
+  /// said (its "Retry-After", in seconds).
+  std::optional<int64_t> retryAfter;
 
   /// A server's reply, which is an error when its status says so.
   static HttpResponse Reply(int status, std::string body = {});

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -66,6 +70,8 @@ class Job {
     Set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
     Set(CURLOPT_WRITEFUNCTION, &Job::OnData);
     Set(CURLOPT_WRITEDATA, this);
+    Set(CURLOPT_HEADERFUNCTION, &Job::OnHeader);
+    Set(CURLOPT_HEADERDATA, this);
     Set(CURLOPT_XFERINFOFUNCTION, &Job::OnProgress);
     Set(CURLOPT_XFERINFODATA, this);
     Set(CURLOPT_NOPROGRESS, 0L);
@@ -113,6 +119,7 @@ class Job {
       long status = 0;
       curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &status);
       _response = HttpResponse::Reply(static_cast<int>(status), std::move(_body));
+      _response.retryAfter = _retryAfter;
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
       _response = HttpResponse::Failure(HttpError::Timeout, "The transfer stood still too long");
     } else {
@@ -133,6 +140,30 @@ class Job {
       return 0;  // which ends the transfer
     }
     self._body.append(data, size);
+    return size;
+  }
+
+  /// Each line of each reply's head, a "100 Continue" or a redirect's too: only the last reply's
+  /// count.
+  static size_t OnHeader(char* data, size_t, size_t size, void* job) {
+    Job& self = *static_cast<Job*>(job);
+    const std::string_view line(data, size);
+    constexpr std::string_view kRetryAfter = "retry-after:";
+    if (line.starts_with("HTTP/")) {
+      self._retryAfter.reset();
+    } else if (line.size() > kRetryAfter.size() &&
+               std::ranges::equal(line.substr(0, kRetryAfter.size()), kRetryAfter,
+                                  [](char a, char b) { return std::tolower(a) == b; })) {
+      // Seconds; the form that names a date is not taken.
+      std::string_view value = line.substr(kRetryAfter.size());
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      int64_t seconds = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      if (error == std::errc() && end != value.data() && seconds >= 0 &&
+          std::string_view(end, value.data() + value.size()).find_first_not_of(" \r\n") ==
+              std::string_view::npos)
+        self._retryAfter = seconds;
+    }
     return size;
   }
 
@@ -189,6 +220,7 @@ class Job {
   const size_t _maxReplyBytes;
   const int64_t _bodySize;
   bool _isTooLarge = false;
+  std::optional<int64_t> _retryAfter;
   int64_t _bytesMoved = -1;
   Clock::time_point _lastMovement;
 

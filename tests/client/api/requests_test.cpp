@@ -19,8 +19,11 @@
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
 #include "platform/tracking/qz_log.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "server/game_server.h"
+#include "server/new_accounts.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 
@@ -299,6 +302,50 @@ TEST_F(LoginTest, AFailedLoginIsRetriedFiveTimesEverMoreSlowly) {
   server.SetFault(Fault::None);
   for (int second = 0; second < 500; ++second) engine->RunFrame(1);
   EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
+}
+
+// A peer that has made its few new accounts at once is told when it may make the next (429, with
+// the seconds in "Retry-After"). A new player's login there waits as long and goes again by
+// itself: no error is shown, and the next account is the player's.
+TEST_F(LoginTest, ALoginTurnedAwayForAWhileGoesAgainOnceTheServerSaysItMay) {
+  StartOffline();
+  int errorsShown = 0;
+  LoginController::ConnectionErrorHook() =
+      Bind(&Context(), [&](const Ref<ResponseMessage>&) { ++errorsShown; });
+  server.peer = "127.0.0.1";
+  for (int i = 0; i < Server::NewAccounts::kAtOnce; ++i) {
+    const auto other = New<LoginMessage>();
+    other->asid = Format("another device {0}", i);
+    const Bytes body = other->Serialize();
+    const Server::WebReply reply = server.Game().Handle(
+        {true,
+         Format("{0}?messageType={1}", Server::GameServer::kApiPath, other->GetSerializationKey()),
+         std::string(body.begin(), body.end()), server.peer});
+    ASSERT_EQ(reply.status, 200) << i;
+  }
+
+  LoginController::Instance()->Login(true);
+  for (int second = 0; second < Server::NewAccounts::kSecondsApart + 5; ++second)
+    engine->RunFrame(1);
+  ASSERT_EQ(server.calls.size(), 2u);
+  EXPECT_NEAR(server.calls[1].realTime - server.calls[0].realTime,
+              Server::NewAccounts::kSecondsApart, 2);
+  EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
+  EXPECT_EQ(errorsShown, 0);
+}
+
+// A wait longer than the client takes, or one after it has waited its turns, is the error it is.
+TEST_F(RequestsTest, ACallTurnedAwayForLongerThanTheClientWaitsIsAnError) {
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest&) {
+    server.calls.push_back({});
+    HttpResponse refused = HttpResponse::Reply(429);
+    refused.retryAfter = server.calls.size() == 1 ? 1 : 3600;
+    return refused;
+  }));
+  SendBlocking();
+  for (int second = 0; second < 10; ++second) engine->RunFrame(1);
+  EXPECT_EQ(server.calls.size(), 2u);
+  EXPECT_THAT(outcomes.heard, ElementsAre("429 1 ProtocolError"));
 }
 
 // The session is the login's: a request made while the login was on its way, as a start that

@@ -20,6 +20,7 @@
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/http_host.h"
+#include "server/new_accounts.h"
 #include "tests/client/api/test_certificate.h"
 #include "tests/support/client/client_test.h"
 
@@ -179,9 +180,10 @@ class TransportTest : public SocketTest, public ::testing::WithParamInterface<st
   TransportTest() { setenv("no_proxy", "127.0.0.1", 1); }
 
   /// A login, sent to its end.
-  Ref<IHttpRequest> Post(const std::string& origin, const std::string& path = "/unity_api.php") {
+  Ref<IHttpRequest> Post(const std::string& origin, const std::string& path = "/unity_api.php",
+                         const std::string& device = "device") {
     const auto login = New<LoginMessage>();
-    login->asid = "device";
+    login->asid = device;
     const Bytes bytes = login->Serialize();
     const Ref<IHttpRequest> exchange =
         Make(origin + path + "?messageType=" + login->GetSerializationKey(),
@@ -222,6 +224,24 @@ TEST_P(TransportTest, CarriesACallAndReportsItsFailures) {
   EXPECT_TRUE(refused->HasError());
   if (IsDirect()) EXPECT_EQ(refused->ErrorMessage(), "ConnectFailure");
   EXPECT_EQ(refused->StatusCode(), 0) << "no reply, so no HTTP status";
+}
+
+// The server's word on when to call again reaches the request through every transport that reads
+// the reply's head.
+TEST_P(TransportTest, ReadsWhenTheServerSaysToCallAgain) {
+  using Server::NewAccounts;
+  for (int i = 0; i < NewAccounts::kAtOnce; ++i)
+    ASSERT_FALSE(Post(host->Address(), "/unity_api.php", Format("device {0}", i))->HasError());
+  const auto refused = Post(host->Address(), "/unity_api.php", "one too many");
+  EXPECT_TRUE(refused->HasError());
+  if (GetParam() == "Engine") {
+    EXPECT_EQ(refused->RetryAfter(), std::nullopt);
+  } else {
+    // A minute from the refusal, on the machine's clock, which may have ticked since the last one.
+    EXPECT_THAT(refused->RetryAfter(),
+                testing::Optional(testing::AllOf(testing::Ge(NewAccounts::kSecondsApart - 1),
+                                                 testing::Le(NewAccounts::kSecondsApart))));
+  }
 }
 
 TEST_P(TransportTest, SendsNothingToAnUntrustedCertificate) {

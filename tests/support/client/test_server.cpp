@@ -176,7 +176,7 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
 
 HttpResponse TestServer::PassOn(const HttpRequest& request) {
   Server::WebReply reply =
-      _game->Handle({request.method == HttpMethod::Post, request.url, request.body});
+      _game->Handle({request.method == HttpMethod::Post, request.url, request.body, peer});
   if (alterReply && request.method == HttpMethod::Post && reply.status == 200) {
     const auto response = ProtobufMessage::Deserialize<ResponseMessage>(
         std::span(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));
@@ -185,6 +185,7 @@ HttpResponse TestServer::PassOn(const HttpRequest& request) {
     reply.body.assign(altered.begin(), altered.end());
   }
   HttpResponse answer = HttpResponse::Reply(reply.status, std::move(reply.body));
+  answer.retryAfter = reply.retryAfter;
   if (request.method == HttpMethod::Post && answer.status == 200) _lastReply = answer;
   return answer;
 }

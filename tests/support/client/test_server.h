@@ -101,6 +101,9 @@ class TestServer {
   void SetLatency(double seconds);
   /// How far the server's clock is ahead of the device's.
   int64_t clockOffset = 0;
+  /// The address that the calls come from, as the server program hears them over a socket, so that
+  /// they meet its limits for a peer; none by default.
+  std::string peer;
   /// Models that go with the announcement of maintenance, by key.
   std::map<std::string, Ref<ProtobufMessage>> maintenanceModels;
   /// Sees every answer of the game server before it leaves, and may change it.

@@ -129,6 +129,7 @@ void HttpRequestState::HandleWebException(const HttpResponse& error, TransportSt
   // The status of the reply that the error carries. A failure that got no reply, such as a refused
   // connection, has none: it reads 0, not the 200 that the state starts with.
   _statusCode = error.status;
+  _retryAfter = error.retryAfter;
   _isCompleted = true;
 }
 

@@ -55,6 +55,7 @@ class HttpRequestState : public IHttpRequest {
   /// The status's name: "Success" when nothing failed.
   std::string ErrorMessage() const override;
   int StatusCode() const override { return _statusCode; }
+  std::optional<int64_t> RetryAfter() const override { return _retryAfter; }
   float Progress() const override { return _isCompleted ? 1 : 0; }
 
   const std::string& RequestData() const { return _request.body; }
@@ -88,6 +89,7 @@ class HttpRequestState : public IHttpRequest {
   bool _isCompleted = false;
   TransportStatus _exceptionStatus = TransportStatus::Success;
   int _statusCode = 200;
+  std::optional<int64_t> _retryAfter;
   std::optional<std::string> _byteStream{std::in_place};
 };
 

@@ -100,6 +100,10 @@ int HttpEngineWebRequest::StatusCode() const {
   return _transfer && !_timedOut ? _transfer->Response().status : 0;
 }
 
+std::optional<int64_t> HttpEngineWebRequest::RetryAfter() const {
+  return _transfer && !_timedOut ? _transfer->Response().retryAfter : std::nullopt;
+}
+
 float HttpEngineWebRequest::Progress() const {
   return _transfer ? (_transfer->UploadProgress() + _transfer->DownloadProgress()) / 2 : 0;
 }

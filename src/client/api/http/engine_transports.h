@@ -51,6 +51,7 @@ class HttpEngineWebRequest final : public IHttpRequest {
   bool HasError() const override;
   std::string ErrorMessage() const override;
   int StatusCode() const override;
+  std::optional<int64_t> RetryAfter() const override;
   float Progress() const override;
   const HttpRequestStats* RequestStats() const override { return &_requestStats; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ class IHttpRequest : public virtual Object {
   virtual std::string ErrorMessage() const = 0;
   /// 0 where the transport has none.
   virtual int StatusCode() const = 0;
+  /// The seconds that the server asked to be left before the next call, where it said and the
+  /// transport has its reply's head.
+  virtual std::optional<int64_t> RetryAfter() const { return std::nullopt; }
   virtual float Progress() const = 0;
   virtual const HttpRequestStats* RequestStats() const { return nullptr; }
 };
