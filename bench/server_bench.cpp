@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -30,9 +32,11 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "bench/pinning.h"
+#include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
 
 extern char** environ;
 
@@ -98,14 +102,21 @@ std::pair<cpu_set_t, cpu_set_t> SplitCores() {
   return {server, callers};
 }
 
-/// The real server program on a free port, with its players in memory, for as long as the
-/// benchmarks run.
+/// The real server program on a free port, with its players in memory unless a folder is named,
+/// for as long as the benchmarks run or for as long as it exists.
 class ServerProgram {
  public:
   static ServerProgram& Instance() {
     static ServerProgram server;
     return server;
   }
+
+  /// With its players kept in `dataDirectory`, and its log, which says every refusal, dropped.
+  explicit ServerProgram(const fs::path& dataDirectory) : _cores(SplitCores()) {
+    Start(dataDirectory, true);
+  }
+  ServerProgram(const ServerProgram&) = delete;
+  ServerProgram& operator=(const ServerProgram&) = delete;
 
   ~ServerProgram() {
     kill(_pid, SIGTERM);
@@ -141,9 +152,19 @@ class ServerProgram {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   int CallerCores() const { return CPU_COUNT(&_cores.second); }
+  /// Its resident memory now, in MB, as the system counts it (`VmRSS`).
+  double ResidentMB() const {
+    std::ifstream status(Format("/proc/{0}/status", _pid));
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+  }
 
  private:
-  ServerProgram() : _cores(SplitCores()) {
+  ServerProgram() : _cores(SplitCores()) { Start({}, false); }
+
+  void Start(const fs::path& dataDirectory, bool quiet) {
     const std::string program =
         (fs::read_symlink("/proc/self/exe").parent_path() / "glimmerhall-server").string();
     int pipeEnds[2];
@@ -151,7 +172,12 @@ class ServerProgram {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> arguments{program, "--port", "0"};
+    if (!dataDirectory.empty()) {
+      arguments.push_back("--data-dir");
+      arguments.push_back(dataDirectory.string());
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -199,7 +225,7 @@ class KeptCores {
 /// game's is, and opened again when the server closes it.
 class Caller {
  public:
-  /// `address` is the last byte of 127.0.0.x.
+  /// `address` is the last byte of 127.0.0.x, or the last three of 127.x.y.z.
   Caller(int port, int address) : _port(port), _address(address) {}
   ~Caller() { Close(); }
   Caller(const Caller&) = delete;
@@ -548,7 +574,187 @@ void Logins(benchmark::State& state) {
   Throughput(state, true);
 }
 
+// What a client can make the server hold: its resident memory before and after each attack, each
+// against a server of its own that keeps its players in a folder, as the game's does.
+
+/// Where the memory benchmarks keep their players: `GLIMMERHALL_BENCH_DATA`, or a folder of the
+/// system's for temporary files.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    const char* chosen = std::getenv("GLIMMERHALL_BENCH_DATA");
+    _path = (chosen ? fs::path(chosen) : fs::temp_directory_path()) /
+            Format("glimmerhall-bench-{0}", getpid());
+    fs::remove_all(_path);
+    fs::create_directories(_path);
+  }
+  ~BenchFolder() { fs::remove_all(_path); }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  const fs::path& Path() const { return _path; }
+
+ private:
+  fs::path _path;
+};
+
+/// `count` jobs shared among `threads` callers of `server`, each told its job's number.
+void Share(const ServerProgram& server, int count, int threads,
+           const std::function<void(int)>& job) {
+  std::atomic<int> next = 0;
+  std::vector<std::thread> callers;
+  for (int i = 0; i < threads; ++i) {
+    callers.emplace_back([&] {
+      server.CallFromOwnCores();
+      for (int taken; (taken = next++) < count;) job(taken);
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+}
+
+/// The server's memory after an attack of `count` calls, beside its memory after one first player.
+void MeasureMemory(benchmark::State& state, int count, double budgetMB,
+                   const std::function<void(ServerProgram&, int)>& attack) {
+  try {
+    const KeptCores kept;
+    for (auto _ : state) {
+      const BenchFolder folder;
+      ServerProgram server(folder.Path());
+      server.CallFromOwnCores();
+      Player first(server.Port(), 1);
+      const double before = server.ResidentMB();
+      const auto start = Clock::now();
+      attack(server, count);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      // What stays, once the calls are answered.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const double after = server.ResidentMB();
+      state.SetIterationTime(seconds);
+      state.counters["calls"] = count;
+      state.counters["rss_before_MB"] = before;
+      state.counters["rss_after_MB"] = after;
+      state.counters["budget_MB"] = budgetMB;
+      if (after > budgetMB) state.SkipWithError(Format("{0} MB is over the budget", after).c_str());
+    }
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+/// A loopback address of its own for each of a great many callers: 127.x.y.z, whose last byte is
+/// neither 0 nor 255.
+int AddressOf(int number) {
+  return 1 + number / 254 * 256 + number % 254;
+}
+
+// 100,000 new players, each with an address of its own (so that no peer makes more than its few
+// new accounts), log in and make a light call, and are gone.
+void PlayersComeAndGo(benchmark::State& state) {
+  MeasureMemory(state, static_cast<int>(state.range(0)), 160, [](ServerProgram& server, int count) {
+    std::atomic<int> failed = 0;
+    Share(server, count, 16, [&](int number) {
+      Caller caller(server.Port(), AddressOf(1000 + number));
+      const auto login = New<LoginMessage>();
+      login->asid = Format("passer-by-{0}", number);
+      std::string reply;
+      if (caller.Post(RequestFor(server.Port(), *login), reply) != 200) {
+        ++failed;
+        return;
+      }
+      const auto light = New<ApplyChangesMessage>();
+      light->requestMessage->st =
+          ProtobufMessage::Deserialize<ResponseMessage>(
+              std::span(reinterpret_cast<const uint8_t*>(reply.data()), reply.size()))
+              ->SessionToken();
+      if (caller.Post(RequestFor(server.Port(), *light), reply) != 200) ++failed;
+    });
+    if (failed > 0) throw Error(Format("{0} calls failed", failed.load()));
+  });
+}
+
+/// The largest call of statistics that the server reads: as many as a client sends at once, of
+/// long new keys, in a body of nearly 4 MB.
+std::string LargestStatistics(int port, const std::string& session, uint32_t after) {
+  constexpr size_t kEvents = 2000;
+  const auto request = New<ApplyChangesMessage>();
+  request->requestMessage->st = session;
+  request->requestMessage->ct = "b";
+  for (size_t i = 0; i < kEvents; ++i) {
+    const auto event = New<UpdateUserStatChangeEventMessage>(
+        static_cast<int64_t>(i), Format("{0}:{1}", after, i) + std::string(1990, 'k'), "");
+    event->changeEventMessage->version = after + 1 + static_cast<uint32_t>(i);
+    event->changeEventMessage->time = std::time(nullptr);
+    request->requestMessage->changeEvents.push_back(New<SelfDescribingProtobufMessage>(*event));
+  }
+  return RequestFor(port, *request);
+}
+
+void LargestStatisticsCalls(benchmark::State& state) {
+  MeasureMemory(state, static_cast<int>(state.range(0)), 64, [](ServerProgram& server, int count) {
+    Caller caller(server.Port(), 2);
+    const auto login = New<LoginMessage>();
+    login->asid = "statistician";
+    std::string reply;
+    if (caller.Post(RequestFor(server.Port(), *login), reply) != 200)
+      throw Error("The login failed.");
+    const std::string session =
+        ProtobufMessage::Deserialize<ResponseMessage>(
+            std::span(reinterpret_cast<const uint8_t*>(reply.data()), reply.size()))
+            ->SessionToken();
+    uint32_t version = 1;
+    for (int i = 0; i < count; ++i) {
+      const std::string request = LargestStatistics(server.Port(), session, version);
+      if (caller.Post(request, reply) != 200) throw Error("A call of statistics failed.");
+      version += 2000;
+    }
+    if (caller.Post(RequestFor(server.Port(), *login), reply) != 200)
+      throw Error("The last login failed.");
+  });
+}
+
+/// A body of 4 MB that decodes into as many empty change events as it can hold: malformed, and
+/// refused with a 400 without a token.
+std::string MalformedBody(int port) {
+  const auto request = New<ApplyChangesMessage>();
+  request->requestMessage->changeEvents.resize((4 << 20) / 3 - 64);
+  for (auto& event : request->requestMessage->changeEvents)
+    event = New<SelfDescribingProtobufMessage>();
+  return RequestFor(port, *request);
+}
+
+void MalformedBodies(benchmark::State& state) {
+  MeasureMemory(state, static_cast<int>(state.range(0)), 96, [](ServerProgram& server, int count) {
+    const std::string body = MalformedBody(server.Port());
+    std::atomic<int> accepted = 0;
+    Share(server, count, 8, [&](int number) {
+      Caller caller(server.Port(), 10 + number % 8);
+      std::string reply;
+      if (caller.Post(body, reply) != 400) ++accepted;
+    });
+    if (accepted > 0) throw Error(Format("{0} bodies were not refused", accepted.load()));
+  });
+}
+
 }  // namespace
+
+BENCHMARK(PlayersComeAndGo)
+    ->Name("Server/Memory/PlayersComeAndGo")
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(LargestStatisticsCalls)
+    ->Name("Server/Memory/LargestStatisticsCalls")
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(MalformedBodies)
+    ->Name("Server/Memory/MalformedBodies")
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK(LightCall)
     ->Name("Server/LightCall")

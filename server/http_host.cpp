@@ -18,6 +18,8 @@
 #include <tuple>
 
 #include "base/format.h"
+#include "base/slabs.h"
+#include "protocol/wire_writer.h"
 #include "server/game_server.h"
 
 namespace Tarnix::Server {
@@ -215,11 +217,14 @@ class DeadlineStream final : public httplib::Stream {
   size_t _requestBytes = 0;
 };
 
-/// Gives the system back what a large request took, once it is gone. Its body and what decoding it
-/// made are freed, but the allocator would keep the pages for the thread that served it, each of
-/// the threads as much: a few hundred malformed bodies of 4 MB held gigabytes.
+/// Gives the system back what a large request took, once it is gone. Its body and the records that
+/// decoding it made are freed, but the thread that served it would keep their memory for its next
+/// large one (its slabs, and the C library's pages), each of the threads as much: a few hundred
+/// malformed bodies of 4 MB held gigabytes.
 void ReleaseFreedMemory(const DeadlineStream& stream) {
-  if (stream.RequestBytes() > GameServer::kLargeBodyBytes) malloc_trim(0);
+  if (stream.RequestBytes() <= GameServer::kLargeBodyBytes) return;
+  ReleaseKeptSlabs();
+  malloc_trim(0);
 }
 
 /// Tells a cut connection to try again, and closes it without losing that answer to a reset.
@@ -318,6 +323,9 @@ class GuardedServer final : public httplib::Server {
   }
 
   bool process_and_close_socket(socket_t socket) override {
+    // Each of the threads would keep for good as much freed memory as the game's one thread does.
+    static thread_local const bool keepsNone = (KeepNoSpareMemory(), true);
+    static_cast<void>(keepsNone);
     const Peers::Entry entry = peers.Admit(socket);
     tServed = entry;
     DeadlineStream stream(socket, &entry->state);

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <csignal>
 #include <ctime>
@@ -21,6 +22,19 @@ void WriteBootstrap(const fs::path& contentDirectory, const fs::path& path) {
   if (!file.flush()) throw IoError("Cannot write " + path.string());
 }
 
+/// The C library gives each thread that allocates at once a heap of its own, up to eight a core,
+/// and by default grows their bounds with the largest blocks freed and then keeps as much as those
+/// took: a large body, read and dropped on each of the 128 threads in turn, left its size behind
+/// on every one of them. A few shared heaps, and fixed bounds that give a large block and a freed
+/// heap's end back to the system at once, keep what the calls leave to what a few of them take.
+void KeepFewHeaps() {
+  constexpr int kHeaps = 8;
+  constexpr int kLargeBlock = 128 * 1024;
+  mallopt(M_ARENA_MAX, kHeaps);
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+}
+
 void ServeUntilStopped(const ServerOptions& options, int port) {
   // Blocked before any thread starts, so that only the wait below sees them.
   sigset_t stopSignals;
@@ -28,6 +42,7 @@ void ServeUntilStopped(const ServerOptions& options, int port) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopSignals, signal);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  KeepFewHeaps();
   GameServer server(options);
   // A mistake in the data shows now, and not at the first login.
   for (const GameModelInfo* model : Catalog::Instance().gameModels) server.Data().Model(*model);

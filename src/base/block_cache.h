@@ -31,6 +31,21 @@ class BlockCache {
     return block;
   }
 
+  /// From now on the thread keeps no freed block: each goes back to the C library as it goes, and
+  /// those that it kept go to the depot. For each of a server's many threads, which would
+  /// otherwise keep as much as a thread of the game each, and for good.
+  static void KeepNone() {
+    Open();
+    _room = 0;
+    std::scoped_lock hold(_depot.lock);
+    for (size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+      while (Block* block = _spare[sizeClass]) {
+        _spare[sizeClass] = block->next;
+        if (!PutInDepot(block, sizeClass)) ::operator delete(block);
+      }
+    }
+  }
+
   /// `size` is the one that it was allocated with, on any thread.
   static void Free(void* memory, size_t size) {
     // A block that `operator new` carved from a slab goes back to it.
@@ -72,16 +87,7 @@ class BlockCache {
 
   /// Hands what the thread keeps to the depot when its thread ends, and the rest back.
   struct Closer {
-    ~Closer() {
-      _room = 0;
-      std::scoped_lock hold(_depot.lock);
-      for (size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
-        while (Block* block = _spare[sizeClass]) {
-          _spare[sizeClass] = block->next;
-          if (!PutInDepot(block, sizeClass)) ::operator delete(block);
-        }
-      }
-    }
+    ~Closer() { KeepNone(); }
   };
 
   // The address sanitizer has to see every block come and go.
@@ -165,3 +171,12 @@ class BlockCache {
 inline constinit BlockCache::Depot BlockCache::_depot;
 
 }  // namespace Tarnix::Detail
+
+namespace Tarnix {
+
+/// The thread keeps no freed memory of its own for its next objects (`Detail::BlockCache`).
+inline void KeepNoFreedBlocks() {
+  Detail::BlockCache::KeepNone();
+}
+
+}  // namespace Tarnix

@@ -131,11 +131,7 @@ struct SlabsCloser {
   ~SlabsCloser() {
     Slabs::Retire();
     Slabs::_closed = true;
-    while (Slab* slab = kept) {
-      kept = slab->nextSpare;
-      --keptCount;
-      ToDepot(slab);
-    }
+    ReleaseKeptSlabs();
   }
 };
 
@@ -197,3 +193,16 @@ void Slabs::Unpoison(void* memory, size_t size) noexcept {
 }
 
 }  // namespace Tarnix::Detail
+
+namespace Tarnix {
+
+void ReleaseKeptSlabs() noexcept {
+  using namespace Detail;
+  while (Slab* slab = kept) {
+    kept = slab->nextSpare;
+    --keptCount;
+    ToDepot(slab);
+  }
+}
+
+}  // namespace Tarnix

@@ -109,6 +109,11 @@ class Slabs {
 
 }  // namespace Detail
 
+/// Lets go of the empty slabs that this thread keeps for its next large work: the depot takes as
+/// many as it has room for, and the memory of the rest goes back to the system. For a thread that
+/// did a large work and may do none again for long, such as each of a server's many threads.
+void ReleaseKeptSlabs() noexcept;
+
 /// While one stands, the objects that this thread makes are carved side by side from slabs
 /// (`Detail::Slabs`), when the work is `bytes` long or more, or a scope around it carves already.
 /// The decoders stand one up for a large reply, whose records are made together and mostly go

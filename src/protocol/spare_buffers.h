@@ -21,6 +21,8 @@ namespace Tarnix::Detail {
 /// What the spares of all kinds of one thread hold, in bytes, and the most they may hold.
 inline constinit thread_local size_t keptBufferBytes = 0;
 inline constexpr size_t kMostKeptBufferBytes = 2 * 1024 * 1024;
+/// Set on a thread that keeps no spares (`KeepNoSpareMemory`).
+inline constinit thread_local bool keepsNoBuffers = false;
 
 /// Keeps the buffers of the texts and lists of a thread's dropped messages for the ones that its
 /// next readings make. A login's answer holds more than a thousand strings too long to live inside
@@ -35,7 +37,7 @@ class SpareBuffers {
   /// memory that a large reply's dropping otherwise never reaches.
   static void Keep(Buffer& buffer) noexcept {
     const size_t capacity = buffer.capacity();
-    if (capacity < kShortest || capacity > kLongest) return;
+    if (capacity < kShortest || capacity > kLongest || keepsNoBuffers) return;
     // A buffer carved from a slab goes back to it, so that the slab empties as its reply goes.
     if (Slabs::Holds(buffer.data())) return;
     Pool* pool = _pool;

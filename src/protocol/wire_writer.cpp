@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/block_cache.h"
 #include "base/format.h"
+#include "protocol/spare_buffers.h"
 #include "protocol/type_model.h"
 
 namespace Tarnix {
@@ -47,6 +49,14 @@ void Keep(std::unique_ptr<uint8_t[]>& buffer, size_t capacity) {
 }
 
 }  // namespace
+
+void KeepNoSpareMemory() {
+  KeepNoFreedBlocks();
+  Detail::keepsNoBuffers = true;
+  delete[] std::exchange(keptBuffer, nullptr);
+  keptCapacity = 0;
+  keepingClosed = true;
+}
 
 uint8_t* PutLongVarint(uint8_t* out, uint64_t value) {
   for (; value >= 0x80; value >>= 7) {

@@ -13,6 +13,12 @@
 
 namespace Tarnix {
 
+/// The calling thread keeps none of the memory that its messages free for the ones that it makes
+/// next: their objects' blocks, their texts' and lists' buffers, and a writer's buffer each go back
+/// to the C library. A thread of the game keeps a few megabytes of each for its next login's
+/// answer; so would each of a server's many threads, for good.
+void KeepNoSpareMemory();
+
 // The Put functions write where there is known to be room, and return the end of what they wrote.
 
 uint8_t* PutLongVarint(uint8_t* out, uint64_t value);
