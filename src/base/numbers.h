@@ -40,6 +40,12 @@ constexpr int64_t SaturatingAdd(int64_t a, int64_t b) {
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+/// `value`, or the end of an int's range that it lies beyond: a sum or product of the server's
+/// counts, worked out wide, comes back as an int.
+constexpr int32_t SaturateToInt(int64_t value) {
+  return static_cast<int32_t>(Clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 /// For floats, vectors and colours.
 template <class T>
 constexpr T LerpUnclamped(const T& from, const std::type_identity_t<T>& to, float t) {

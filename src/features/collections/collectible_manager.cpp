@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "features/collections/collection_levels_intro_dialog.h"
@@ -141,21 +142,24 @@ int CollectibleManager::CopiesAt(int roomId, const ICollectionLevel& level,
   return _userCollectionDataProvider->GetCollectibleIdOwnedCount(roomId, collectibleId);
 }
 
-int CollectibleManager::OwnedAt(int roomId, const ICollectionLevel& level) const {
+int64_t CollectibleManager::OwnedAt(int roomId, const ICollectionLevel& level) const {
   const int stored = _userCollectionDataProvider->GetCurrentLevel(roomId);
   if (level.Level() < stored) return PossibleAt(level);
   if (level.Level() > stored) return 0;
-  int initialCopies = 0;
-  for (const int id : _userCollectionDataProvider->InitialCollectibleIds())
-    initialCopies += _userCollectionDataProvider->GetCollectibleIdOwnedCount(roomId, id);
-  return std::max(0,
-                  _userCollectionDataProvider->GetCollectiblesOwnedCount(roomId) - initialCopies);
+  // The copies of the card's own collectibles, the ones it starts with left out. They are the
+  // server's counts, added up wide, so that no sum of them passes for a full card.
+  int64_t owned = 0;
+  for (int id = 1; id <= _userCollectionDataProvider->MaxCollectibleId(); ++id) {
+    if (!IsInitialId(id))
+      owned += _userCollectionDataProvider->GetCollectibleIdOwnedCount(roomId, id);
+  }
+  return std::max<int64_t>(0, owned);
 }
 
-int CollectibleManager::PossibleAt(const ICollectionLevel& level) const {
+int64_t CollectibleManager::PossibleAt(const ICollectionLevel& level) const {
   const int initialCount =
       static_cast<int>(_userCollectionDataProvider->InitialCollectibleIds().size());
-  return (_userCollectionDataProvider->MaxCollectibleId() - initialCount) *
+  return (int64_t{_userCollectionDataProvider->MaxCollectibleId()} - initialCount) *
          level.CollectiblesRequired();
 }
 
@@ -202,11 +206,11 @@ int CollectibleManager::GetCompletableCollectionLevelsCount(
 }
 
 int CollectibleManager::GetOwnedCollectiblesCount(int roomId, int level) const {
-  return OwnedAt(roomId, *ResolveLevel(roomId, level));
+  return SaturateToInt(OwnedAt(roomId, *ResolveLevel(roomId, level)));
 }
 
 int CollectibleManager::GetPossibleCollectiblesCount(int roomId, int level) const {
-  return PossibleAt(*ResolveLevel(roomId, level));
+  return SaturateToInt(PossibleAt(*ResolveLevel(roomId, level)));
 }
 
 OrderedMap<int, int> CollectibleManager::GetCollectibleIdsNotOwnedCounts(int roomId,
@@ -214,17 +218,18 @@ OrderedMap<int, int> CollectibleManager::GetCollectibleIdsNotOwnedCounts(int roo
   const auto resolved = ResolveLevel(roomId, level);
   OrderedMap<int, int> missing;
   for (int id = 1; id <= _userCollectionDataProvider->MaxCollectibleId(); ++id) {
-    const int count = resolved->CollectiblesRequired() - CopiesAt(roomId, *resolved, id);
-    if (count > 0) missing[id] = count;
+    const int64_t count =
+        int64_t{resolved->CollectiblesRequired()} - CopiesAt(roomId, *resolved, id);
+    if (count > 0) missing[id] = SaturateToInt(count);
   }
   return missing;
 }
 
 int CollectibleManager::GetCollectiblesNotOwnedCount(int roomId, int level) const {
-  int total = 0;
+  int64_t total = 0;
   const int resolved = ResolveLevel(roomId, level)->Level();
   for (const auto& [id, count] : GetCollectibleIdsNotOwnedCounts(roomId, resolved)) total += count;
-  return total;
+  return SaturateToInt(total);
 }
 
 bool CollectibleManager::IsCollectionComplete(int roomId, int level) const {

@@ -73,8 +73,8 @@ class CollectibleManager final : public ICollectibleManager,
   Ref<ICollectionLevel> ResolveLevel(int roomId, int level) const;
   bool IsInitialId(int collectibleId) const;
   int CopiesAt(int roomId, const ICollectionLevel& level, int collectibleId) const;
-  int OwnedAt(int roomId, const ICollectionLevel& level) const;
-  int PossibleAt(const ICollectionLevel& level) const;
+  int64_t OwnedAt(int roomId, const ICollectionLevel& level) const;
+  int64_t PossibleAt(const ICollectionLevel& level) const;
   bool IsCompleteAt(int roomId, const ICollectionLevel& level) const;
   uint32_t FullyOwnedMask(int roomId, const ICollectionLevel& level) const;
   void HandleCollectionWinPatternsUpdated(const Bingo::WinPatternMap& winPatterns);

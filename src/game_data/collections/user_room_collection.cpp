@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "game_data/collections/collection_level.h"
 #include "protocol/messages/bingo/round/collectibles.gen.h"
@@ -20,9 +21,10 @@ int LevelBasedUserRoomCollection::CurrentLevel() const {
 
 int LevelBasedUserRoomCollection::NumCollectiblesOwned() const {
   if (!_message->collectibleCounts) return 0;
-  int total = 0;
+  // The server's counts, added up wide: the total stays in an int.
+  int64_t total = 0;
   for (const auto& [collectibleId, count] : _message->collectibleCounts->data) total += count;
-  return total;
+  return SaturateToInt(total);
 }
 
 int LevelBasedUserRoomCollection::GetCollectibleIdOwnedCount(int collectibleId) const {
@@ -32,7 +34,8 @@ int LevelBasedUserRoomCollection::GetCollectibleIdOwnedCount(int collectibleId) 
 
 bool LevelBasedUserRoomCollection::IncrementCollectibleIdOwnedCount(int collectibleId) {
   if (!_message->collectibleCounts) return false;
-  ++_message->collectibleCounts->data[collectibleId];
+  int& count = _message->collectibleCounts->data[collectibleId];
+  count = SaturateToInt(int64_t{count} + 1);
   return true;
 }
 

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/manager/asset_manager.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
@@ -198,6 +200,29 @@ TEST_F(CollectionsTest, TheCentreIsFullWhenTheLowestLevelNeedsSeveralCopies) {
   Collect({7});
   EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
   EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 1, 7));
+}
+
+// The levels and the copies are the server's: counts at the most an int holds add up to no less.
+TEST_F(CollectionsTest, CountsAtTheMostAnIntHoldsAddUpToNoLess) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
+      .values[0]
+      ->collectiblesRequired = kMost;
+  server.EditStored<UserRoomCollectionListMessage>(
+      "UserRoomCollectibles", [&](UserRoomCollectionListMessage& stored) {
+        auto room = New<UserRoomCollectionMessage>();
+        room->roomId = kRoom;
+        room->currentLevel = 1;
+        room->collectibleCounts = New<IntToIntDictionaryMessage>();
+        for (int id = 1; id <= 25; ++id) room->collectibleCounts->data[id] = id < 3 ? 0 : kMost;
+        stored.values.push_back(room);
+      });
+  Start();
+  EXPECT_EQ(Manager().GetPossibleCollectiblesCount(kRoom, 0), kMost);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 0), kMost);
+  EXPECT_EQ(Manager().GetCollectiblesNotOwnedCount(kRoom, 0), kMost);
+  EXPECT_EQ(Manager().GetCollectibleIdsNotOwnedCounts(kRoom, 0).size(), 2u);
+  EXPECT_FALSE(Manager().IsCollectionComplete(kRoom, 0));
 }
 
 TEST_F(CollectionsTest, ATileThatCompletesTwoPatternsPaysBothInOrder) {

@@ -1,5 +1,6 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "game_data/collections/collection_level.h"
 #include "game_data/collections/i_collectible_manager.h"
@@ -50,9 +51,10 @@ std::string AppFriendProfileData::GetCollectionProgressText(int roomId) const {
   int owned = 0;
   // The collectibles that every card starts with aren't counted as collected.
   if (current == level->Level())
-    owned = _userCollectionMap->GetCollectiblesOwnedCount(roomId) -
-            level->CollectiblesRequired() *
-                static_cast<int>(_userCollectionMap->InitialCollectibleIds().size());
+    owned =
+        SaturateToInt(_userCollectionMap->GetCollectiblesOwnedCount(roomId) -
+                      int64_t{level->CollectiblesRequired()} *
+                          static_cast<int64_t>(_userCollectionMap->InitialCollectibleIds().size()));
   const int possible = CollectibleManager()->GetPossibleCollectiblesCount(roomId, level->Level());
   const auto strings = Core::AppStrings::Instance();
   if (owned >= possible || level->Level() < current)
