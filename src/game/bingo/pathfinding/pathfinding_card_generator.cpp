@@ -1,5 +1,6 @@
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/math/matrix_array_utils.h"
 #include "game/bingo/pathfinding/pathfinding_card_tiles.h"
@@ -7,7 +8,15 @@
 #include "game_data/rooms/room_list.h"
 
 namespace Tarnix::Game::Pathfinding {
+
 namespace {
+
+/// The round's index of a variation of the server's card: a card index too great for its
+/// variations to count in an int stays at the end of the range.
+int IndexOfVariation(int cardIndex, int variationIndex) {
+  return SaturateToInt(int64_t{cardIndex} * PathfindingCardGenerator::kNumCardVariations +
+                       variationIndex);
+}
 
 struct Sources {
   Ref<Bingo::IGameTypeProvider> gameTypes;
@@ -43,7 +52,7 @@ int PathfindingCardGenerator::GetTileIndexForCardVariation(int tileIndex, int ca
 }
 
 int PathfindingCardTileVariation::CardIndex() const {
-  return _baseTile->CardIndex() * PathfindingCardGenerator::kNumCardVariations + _variationIndex;
+  return IndexOfVariation(_baseTile->CardIndex(), _variationIndex);
 }
 
 int PathfindingCardTileVariation::TileIndex() const {
@@ -74,7 +83,7 @@ PathfindingCardVariation::PathfindingCardVariation(Ref<IPathfindingCard> baseCar
 }
 
 int PathfindingCardVariation::CardIndex() const {
-  return _baseCard->CardIndex() * PathfindingCardGenerator::kNumCardVariations + _variationIndex;
+  return IndexOfVariation(_baseCard->CardIndex(), _variationIndex);
 }
 
 int PathfindingCardVariation::Map(int tileIndex) const {

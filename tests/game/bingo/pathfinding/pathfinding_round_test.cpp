@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "game/bingo/pathfinding/character_walker.h"
@@ -276,6 +278,11 @@ TEST_F(PathfindingRoundTest, AnUnknownRoomOrGameTypeGetsTheNullCard) {
       PathfindingCardGenerator::MakeCardVariation(layout, kPathfindingRoom, 3)));
   EXPECT_EQ(PathfindingCardGenerator::MakeCardVariation(layout, kPathfindingRoom, 3)->CardIndex(),
             3);
+  // The server's card index may be anything an int holds: its variations count to no less.
+  message->cardIndex = std::numeric_limits<int>::max() / 8 + 1;
+  const Ref<IPathfindingCard> far = New<PathfindingCard>(*message);
+  EXPECT_EQ(PathfindingCardGenerator::MakeCardVariation(far, kPathfindingRoom, 3)->CardIndex(),
+            std::numeric_limits<int>::max());
   const auto room = rooms->LoadByRoomId(kPathfindingRoom);
   EXPECT_TRUE(IPathfindingCardExtensions::IsValid(room->LoadCardByIndex(7)));
   EXPECT_FALSE(IPathfindingCardExtensions::IsValid(room->LoadCardByIndex(8)));
