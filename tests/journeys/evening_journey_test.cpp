@@ -323,7 +323,30 @@ TEST_F(EveningJourney, ANewPlayersFirstEveningPacesItsDialogsAndShowsEveryBalanc
     Flush();
     ExpectServerAgrees();
   }
-  ExpectEveryGainShown(_round - 1);
+  // No next round's balls roll to bring the last one's goal banners: the player waits at the
+  // picker, with whatever the round's end brought closed, and watches them come.
+  --_round;
+  player.WaitUntil(
+      "the picker after the last round",
+      [&] {
+        CloseWhatComes();
+        return player.CanChooseCards(1) && Dialogs().empty();
+      },
+      90);
+  double watched = 0;
+  player.WaitUntil(
+      "the last round's goal banners",
+      [&] {
+        CloseWhatComes();
+        watched = IsThere("achievements_banner_slider") &&
+                          player.Sees("achievements_banner_slider/Panel/Name")
+                      ? 0
+                      : watched + 0.1;
+        player.Wait(0.1);
+        return watched >= 4;
+      },
+      60);
+  ExpectEveryGainShown(_round);
   player.Screenshot("evening_last_picker");
   std::cout << "the evening took " << (Core::TimeUtils::Now() - start) / 60 << " minutes\n";
   EXPECT_GE(Core::TimeUtils::Now() - start, 30 * 60) << "a first evening of half an hour";

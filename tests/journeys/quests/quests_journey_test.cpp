@@ -378,6 +378,54 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
   ExpectServerAgrees();
 }
 
+// Two goals of one chain met by one round: the second starts as the first is met, counts the
+// experience that the round already brought and is met at once. Each shows its own banner with what
+// it pays, the first before the second.
+TEST_F(QuestsJourney, TwoGoalsOfOneChainMetInOneRoundEachShowTheirBannerAndPay) {
+  auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+  std::erase_if(quests,
+                [](const auto& quest) { return !quest || quest->chainName != "mastery_1"; });
+  ASSERT_EQ(quests.size(), 3u);
+  // Targets that one round's experience passes together: 20 a game, and more for the daubs.
+  for (const auto& [id, target] : {std::pair{301, 5}, std::pair{302, 10}}) {
+    for (auto& quest : quests) {
+      if (quest->questId != id) continue;
+      quest->tasks.front() = New<QuestTaskMessage>(*quest->tasks.front());
+      quest->tasks.front()->value = target;
+    }
+  }
+  Boot();
+  player.Wait(2);  // the goals that the trimmed list lacks are refused once, and the data reloads
+  Settle();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 1});
+  std::vector<std::pair<std::string, std::string>> seen;
+  player.WaitUntil(
+      "both goals' banners",
+      [&] {
+        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                                  "flash_tournament_hub_dialog/Close"})
+          if (player.CanTap(close)) player.Tap(close);
+        if (player.Sees("achievements_banner_slider/Panel/Name")) {
+          const std::pair banner{player.Read("achievements_banner_slider/Panel/Name"),
+                                 player.Sees("achievements_banner_slider/Panel/Reward/Amount")
+                                     ? player.Read("achievements_banner_slider/Panel/Reward/Amount")
+                                     : std::string()};
+          if (seen.empty() || seen.back() != banner) {
+            seen.push_back(banner);
+            player.Wait(0.4);
+            player.Screenshot("quests_chain_banner_" + std::to_string(seen.size()));
+          }
+        }
+        return seen.size() >= 2;
+      },
+      40);
+  ASSERT_TRUE(ClientComplete(301) && ClientComplete(302)) << "the round met both goals";
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                      {"Moonlit Garden Regular", "200"}, {"Moonlit Garden Favourite", "10"}}));
+  ExpectServerAgrees();
+}
+
 // A goal that follows another starts as that one is met, whose children name it: "Sister Act",
 // one round played after the warm-up, is met by the round after it.
 TEST_F(QuestsJourney, AGoalThatFollowsAnotherStartsAsThatOneIsMetAndCountsTheNextRound) {
