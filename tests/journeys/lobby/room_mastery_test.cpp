@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
+#include "game_data/rooms/room_list.h"
 #include "protocol/messages/bingo/lobby/room_mastery.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -68,6 +69,34 @@ TEST_F(RoomMasteryJourney, TheChainsTargetsAreTheRoomsLevels) {
   player.Wait(0.5);
   player.Screenshot("room_mastery_card");
   EXPECT_EQ(Mastery()->GetMasteryLevel(2), 0) << "Sunny Harbour has no experience yet";
+}
+
+// Every room of the lobby shows stars and a bar under its card, and each has a chain of mastery
+// for them to measure: a round in Lantern Festival fills its bar as one in Moonlit Garden does.
+TEST_F(RoomMasteryJourney, EveryRoomsBarIsFilledByItsOwnExperience) {
+  SetStoredLevel(2);
+  Boot();
+  for (const Ref<IRoom>& room : RoomList::Instance()->GetRoomsInWorld(1)) {
+    EXPECT_GT(Mastery()->GetProgressNeededForNextMasteryLevel(room->RoomId()), 0)
+        << room->DisplayName() << "'s stars have no chain: its bar would never move";
+  }
+  player.EnterRoom("Lantern Festival");
+  player.PlayARound({.cards = 1});
+  player.WaitUntil(
+      "the way home",
+      [&] {
+        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                                  "flash_tournament_hub_dialog/Close"})
+          if (player.CanTap(close)) player.Tap(close);
+        return player.CanTap("game_hud_root_view/Top/Home");
+      },
+      30);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.FindRoom("Lantern Festival");
+  player.Wait(1);
+  player.Screenshot("room_mastery_lantern_festival");
+  EXPECT_GT(CardsMasteryBar(), 0.0f) << "the round's experience moved no bar";
 }
 
 TEST_F(RoomMasteryJourney, ARoundsExperienceInTheRoomRaisesItsLevel) {
