@@ -166,6 +166,8 @@ TEST_F(SlotsJourney, ARowPaidTwiceShowsItsWholeSumPastTheMostAnIntHolds) {
   player.Tap("slots_dialog/Spin/Free");
   player.WaitFor("slots_dialog/Banner/Win", 6);
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+3000000000");
+  player.Wait(0.4);
+  player.Screenshot("slots_paid_twice_past_an_int");
 }
 
 TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
