@@ -318,12 +318,12 @@ TEST_F(RoomListTest, TheExtraBallsUpsellItemCostsMoreAtEachRepeatByTheRoomsStep)
   list->values.push_back(record);
   StartClient();
   DeliverModels({{"RoomList", list}});
-  const auto itemFor = [](int id) {
+  const auto itemFor = [](int id, int64_t amount = 10) {
     AppItemMessage message;
     message.baseItem = New<ItemMessage>();
     message.baseItem->itemId = id;
     message.currencyCostGroup = New<GameCurrencyAmountGroupMessage>();
-    message.currencyCostGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, 10));
+    message.currencyCostGroup->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, amount));
     return New<Items::AppItem>(message);
   };
   const auto upsell = itemFor(77);
@@ -339,6 +339,12 @@ TEST_F(RoomListTest, TheExtraBallsUpsellItemCostsMoreAtEachRepeatByTheRoomsStep)
   stats.ExtraBallsUpsellShowCount = 3;
   EXPECT_EQ(price(upsell), 20);
   EXPECT_EQ(price(other), 10);
+
+  // A price at the top of the range stays there whatever the repeats add.
+  record->buyMoreBallsFavorCostIncrement = std::numeric_limits<int32_t>::max();
+  DeliverModels({{"RoomList", list}});
+  EXPECT_EQ(price(itemFor(77, std::numeric_limits<int64_t>::max() - 1)),
+            std::numeric_limits<int64_t>::max());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_sound_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/extra_balls/extra_balls_counts.h"
 #include "game/bingo/opponents/simulated_players.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/player_bingoed.h"
@@ -311,6 +312,18 @@ TEST_F(RoundTest, BoughtBallsAreCalledBeforeTheRest) {
   game->BoughtExtraBalls(3);
   EXPECT_EQ(train->FiniteBallCount(), 7);
   EXPECT_EQ(train->ExtraBallCount(), 5);
+  // However many a purchase brings, the counts stay at the most they can hold, and so does the
+  // number that a room's settings make one purchase bring.
+  const Ref<IRoom> room = RoomList::Instance()->LoadById(1);
+  for (const auto& gameType : GameTypeList::Instance()->Data()->gameTypeMessages) {
+    if (gameType->gameTypeId != room->GameTypeId()) continue;
+    gameType->extraBallsReleaseCount = 2;
+    gameType->ballsPerRelease = std::numeric_limits<int>::max();
+  }
+  EXPECT_EQ(ExtraBallsCounts::ForPurchase(room), std::numeric_limits<int>::max());
+  game->BoughtExtraBalls(std::numeric_limits<int>::max());
+  EXPECT_EQ(train->FiniteBallCount(), std::numeric_limits<int>::max());
+  EXPECT_EQ(train->ExtraBallCount(), std::numeric_limits<int>::max());
 }
 
 // The caller speaks through whichever controller the locator gives, and silences each call before

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "features/cosmetics/room_customization.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/balls/ball_caller_sound_controller.h"
@@ -57,8 +58,11 @@ void BallTrain::StopCallingBalls() {
 }
 
 void BallTrain::AddBalls(int numberOfBalls, bool isExtraBalls) {
-  _finiteBallCount = numberOfBalls + std::max(_finiteBallCount, 0);
-  if (isExtraBalls) _extraBallCount = numberOfBalls + std::max(_extraBallCount, 0);
+  // Counts that the server's settings make too large stay at the most an int can hold.
+  _finiteBallCount = SaturateToInt(int64_t{numberOfBalls} + std::max(_finiteBallCount, 0));
+  if (isExtraBalls) {
+    _extraBallCount = SaturateToInt(int64_t{numberOfBalls} + std::max(_extraBallCount, 0));
+  }
   _caller->SetFiniteBallCount(_finiteBallCount);
 }
 

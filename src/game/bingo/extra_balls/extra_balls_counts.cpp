@@ -1,5 +1,6 @@
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 
+#include "base/numbers.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/game_type_overrides.h"
 #include "game_data/rooms/room.h"
@@ -11,7 +12,7 @@ int ExtraBallsCounts::ForPurchase(const Ref<IRoom>& room) {
   if (!gameType) return 0;
   const int overridden = room->GameTypeOverrides().ExtraBallsReleaseCount();
   const int releases = overridden >= 1 ? overridden : gameType->ExtraBallsReleaseCount();
-  return releases * gameType->BallsPerRelease();
+  return SaturateToInt(int64_t{releases} * gameType->BallsPerRelease());
 }
 
 int ExtraBallsCounts::ForExtraBallsCurrency(const Ref<IRoom>& room) {
