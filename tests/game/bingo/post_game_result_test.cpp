@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
@@ -228,6 +230,16 @@ TEST_F(PostGameResultTest, LifetimeCountersWaitForDataAndFollowTheRoundsEvents) 
   for (const int balls : {12, 20, 21})
     EventManager::Broadcast(Events::BingoAtBallsCalledEvent(balls));
   EXPECT_EQ(achievements->GetBingosAtLeastAtBallsCalled(20), 2);
+
+  // A record at the top of the range stays there as play adds to it, and so do its sums.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  achievements->Data()->cardsPlayed = kMost;
+  achievements->AddToCardsPlayed(3);
+  EXPECT_EQ(achievements->CardsPlayed(), kMost);
+  achievements->WinRanks().data[1] = kMost;
+  EventManager::Broadcast(Events::BingoWinCalledRankEvent(1));
+  EXPECT_EQ(achievements->WinRanks().data.GetOr(1), kMost);
+  EXPECT_EQ(achievements->GetBingosAtLeastAtRank(3), kMost);
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
+
+/// The counters come from the server's record: one near the top of the range stays there as the
+/// player's play adds to it, rather than turning negative.
+void AddSaturating(int& counter, int64_t amount) {
+  counter = SaturateToInt(counter + amount);
+}
 
 IntToIntDictionaryMessage& Ensure(Ref<IntToIntDictionaryMessage>& record) {
   if (!record) record = New<IntToIntDictionaryMessage>();
@@ -17,13 +24,13 @@ int SumOfKeysUpTo(const Ref<IntToIntDictionaryMessage>& record, int limit) {
   if (!record) return 0;
   int sum = 0;
   for (const auto& [key, count] : record->data) {
-    if (key <= limit) sum += count;
+    if (key <= limit) AddSaturating(sum, count);
   }
   return sum;
 }
 
 void AddTo(IntToIntDictionaryMessage& record, int key, int amount) {
-  record.data[key] = record.data.GetOr(key) + amount;
+  AddSaturating(record.data[key], amount);
 }
 
 }  // namespace
@@ -104,16 +111,16 @@ IntToIntDictionaryMessage& BingoUserAchievements::BingoAtBallsCalled() {
 }
 
 void BingoUserAchievements::AddToCardsBingoed(int count) {
-  if (HasData()) Data()->cardsBingoed += std::max(count, 0);
+  if (HasData()) AddSaturating(Data()->cardsBingoed, std::max(count, 0));
 }
 void BingoUserAchievements::AddToUserDaubs(int count) {
-  if (HasData()) Data()->userDaubs += std::max(count, 0);
+  if (HasData()) AddSaturating(Data()->userDaubs, std::max(count, 0));
 }
 void BingoUserAchievements::AddToCardsPlayed(int count) {
-  if (HasData()) Data()->cardsPlayed += std::max(count, 0);
+  if (HasData()) AddSaturating(Data()->cardsPlayed, std::max(count, 0));
 }
 void BingoUserAchievements::IncrementTournamentsPlayed() {
-  if (HasData()) ++Data()->tournamentsPlayedCount;
+  if (HasData()) AddSaturating(Data()->tournamentsPlayedCount, 1);
 }
 
 void BingoUserAchievements::OnEventReceived(const Events::BingoWinCalledRankEvent& event) {
@@ -131,12 +138,12 @@ void BingoUserAchievements::OnEventReceived(const Events::WinPatternGainedEvent&
 
 void BingoUserAchievements::OnEventReceived(const Events::PowerUpUseByTypeEvent& event) {
   if (!HasData()) return;
-  Data()->boostsUsed += std::max(event.Count(), 0);
+  AddSaturating(Data()->boostsUsed, std::max(event.Count(), 0));
   // The first use decides the entry's `free`; later uses at that level add to it either way.
   auto& uses = PowerUpsUsedMap().values;
   for (const auto& use : uses) {
     if (use->powerUpId == event.PowerUpId() && use->level == event.Level()) {
-      use->useCount += event.Count();
+      AddSaturating(use->useCount, event.Count());
       return;
     }
   }
@@ -149,7 +156,7 @@ void BingoUserAchievements::OnEventReceived(const Tarnix::Events::BonusDaubByTyp
 }
 
 void BingoUserAchievements::OnEventReceived(const Events::ChestOpenedEvent& event) {
-  if (HasData()) Data()->openedChestsCount += std::max(event.Count(), 0);
+  if (HasData()) AddSaturating(Data()->openedChestsCount, std::max(event.Count(), 0));
 }
 
 void BingoUserAchievements::OnEventReceived(const Events::CashPerGameEvent& event) {

@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/animator_extensions.h"
 #include "core/scene/game_object_extensions.h"
@@ -37,7 +38,10 @@ void WaitingTipList::HandleDataUpdated(const Ref<WaitingTipListMessage>& data) {
   for (const auto& tip : data->waitingTips) {
     if (!tip) continue;
     _list.emplace_back(*tip);
-    _cachedCumulativeWeight += std::max(tip->weight, 0);
+    // Weights that add up past an int stop at its end: the last tips are drawn less often, but
+    // the draw still finds one.
+    _cachedCumulativeWeight =
+        SaturateToInt(int64_t{_cachedCumulativeWeight} + std::max(tip->weight, 0));
   }
 }
 

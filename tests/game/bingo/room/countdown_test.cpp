@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -120,6 +121,17 @@ TEST_F(CountdownTest, TipsAreDrawnByTheirWeightsAndOneOfWeightZeroNever) {
     ++drawn[WaitingTipList::Instance()->GetRandomWaitingTip()->LocalizationKey];
   EXPECT_EQ(drawn["TIP:C"], 0);
   EXPECT_NEAR(static_cast<double>(drawn["TIP:B"]) / drawn["TIP:A"], 3.0, 0.45);
+
+  // Weights whose sum passes the largest int still draw a tip.
+  const auto heavy = New<WaitingTipListMessage>();
+  for (const char* key : {"TIP:D", "TIP:E"}) {
+    auto tip = New<WaitingTipMessage>();
+    tip->localizationKey = key;
+    tip->weight = std::numeric_limits<int>::max();
+    heavy->waitingTips.push_back(tip);
+  }
+  DeliverModels({{"WaitingTipList", heavy}});
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(WaitingTipList::Instance()->GetRandomWaitingTip());
 }
 
 // Each boost of the catalogue has a tip of its own, under its own picture, so that what it does
