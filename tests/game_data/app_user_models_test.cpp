@@ -88,6 +88,9 @@ TEST_F(AppUserModelsTest, AStatTellsTheServerOnlyOfAChangeAndOnlyForTheFlagsAndS
   Stats().SetLastUsedBetModeMultiplier(2);
   EXPECT_EQ(Queued(), before) << "nothing changed that the server keeps from here";
   EXPECT_EQ(Stats().NumRandomPowerUpGenerated(), 3);
+  // The server counts random power-ups in 64 bits, and its draws are named by the whole count.
+  Stats().SetNumRandomPowerUpGenerated(int64_t{1} << 33);
+  EXPECT_EQ(Stats().NumRandomPowerUpGenerated(), int64_t{1} << 33);
   EXPECT_EQ(Stats().LastUsedBetModeMultiplier(), 2);
 
   Stats().SetBetModesIntroViewSeen(true);

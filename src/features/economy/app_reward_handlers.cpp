@@ -1,5 +1,6 @@
 #include "features/economy/app_reward_handlers.h"
 
+#include "base/numbers.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game_data/power_ups/random_power_up_generator.h"
@@ -39,8 +40,8 @@ DescriptorList RandomPowerUpRewardHandler::GrantReward(const RewardQuantity& rew
       GetHashProvider(rewardQuantity)->BaseHash(), rewardQuantity.Quantity());
 
   const auto stats = Game::AppUserStats::Instance();
-  stats->SetNumRandomPowerUpGenerated(stats->NumRandomPowerUpGenerated() +
-                                      rewardQuantity.Quantity());
+  stats->SetNumRandomPowerUpGenerated(
+      SaturatingAdd(stats->NumRandomPowerUpGenerated(), rewardQuantity.Quantity()));
 
   std::vector<RewardQuantity> powerUps;
   for (const auto& [powerUpId, count] : drawn)

@@ -20,12 +20,11 @@ constexpr char kCollectionsMultipleLevelsIntroViewSeenSubkey[] =
 
 }  // namespace
 
-int AppUserStats::NumRandomPowerUpGenerated() const {
-  return static_cast<int>(
-      ValueForKeyAndSubkey(kUserStatsPowerUpsKey, kUserStatsNumRandomPowerUpGeneratedSubKey));
+int64_t AppUserStats::NumRandomPowerUpGenerated() const {
+  return ValueForKeyAndSubkey(kUserStatsPowerUpsKey, kUserStatsNumRandomPowerUpGeneratedSubKey);
 }
 
-void AppUserStats::SetNumRandomPowerUpGenerated(int count) {
+void AppUserStats::SetNumRandomPowerUpGenerated(int64_t count) {
   SetValueForKeyAndSubkey(count, kUserStatsPowerUpsKey, kUserStatsNumRandomPowerUpGeneratedSubKey);
 }
 

@@ -11,8 +11,9 @@ namespace Tarnix::Game {
 class AppUserStats final : public UserStat::UserStats<AppUserStats> {
  public:
   // The server learns of these three from the requests and events that change them.
-  int NumRandomPowerUpGenerated() const;
-  void SetNumRandomPowerUpGenerated(int count);
+  /// In 64 bits, as the server keeps it: the random power-ups' draws are named by it.
+  int64_t NumRandomPowerUpGenerated() const;
+  void SetNumRandomPowerUpGenerated(int64_t count);
   int64_t NumPowerUpPackagesBought() const;
   void SetNumPowerUpPackagesBought(int64_t count);
   int LastUsedBetModeMultiplier() const;

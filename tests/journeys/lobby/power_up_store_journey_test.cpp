@@ -125,7 +125,7 @@ TEST_F(RandomPowerUpsJourney, ARewardsRandomPowerUpsAreTheServersDraw) {
   Boot();
   for (const int value : {0, 9, 2}) {
     const auto stats = AppUserStats::Instance();
-    const int before = stats->NumRandomPowerUpGenerated();
+    const int64_t before = stats->NumRandomPowerUpGenerated();
     PowerUps::RandomPowerUpGenerator server(
         Core::UserInfo::Instance()->Id(),
         New<PowerUps::WeightlessPowerUpHandler>(
