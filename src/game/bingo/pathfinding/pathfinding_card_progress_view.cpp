@@ -181,8 +181,12 @@ void PathfindingCardProgressViewController::PresentProgressionItems(
   _progressItemControllerCollection->Refresh();
 }
 
+// One item per unit of progress, and each unit is a tile of the card: a win condition that the
+// server's record makes larger still shows no more items than the card has tiles.
 int PathfindingCardProgressViewController::PoolCount() {
-  return _dataSource ? std::max(_dataSource->MaxProgress(), 0) : 0;
+  if (!_dataSource) return 0;
+  const int most = _cardController ? _cardController->TileCount() : 0;
+  return std::clamp(_dataSource->MaxProgress(), 0, std::max(most, 0));
 }
 
 Ref<PathfindingCardProgressItemViewController>

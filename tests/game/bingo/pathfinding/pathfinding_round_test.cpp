@@ -157,6 +157,21 @@ TEST_F(PathfindingRoundTest, TheTrayHasAnItemPerArrivalNamedAfterTheTargetsAndLi
   tray->DismissProgress();
 }
 
+TEST_F(PathfindingRoundTest, ATrayShowsNoMoreItemsThanItsCardHasTiles) {
+  const auto list = rooms->Data();
+  for (const auto& room : list->values) {
+    for (const auto& card : room->pathfindingCards)
+      card->winConditionTargetCount = std::numeric_limits<int>::max();
+  }
+  DeliverModels({{PathfindingRoomDataList::kGameContextKey, list}});
+  const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
+  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  const auto tray = New<PathfindingCardProgressViewController>(nullptr);
+  tray->Configure(card);
+  EXPECT_EQ(tray->PoolCount(), card->TileCount());
+  tray->DismissProgress();
+}
+
 TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
   const auto pathfinding = MakeGame(Bingo::Testing::MakeDeal({.cards = 2}), kPathfindingRoom);
   ASSERT_FALSE(PathfindingRegistry::GetCharacterTiles(0).empty());
