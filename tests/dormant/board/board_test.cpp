@@ -1,5 +1,6 @@
 #include "dormant/board/model/board.h"
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "dormant/board/grid/grid.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/simple_cell_board_item.h"
+#include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/model/cell_board_utils.h"
 #include "dormant/board/model/cell_message_extensions.h"
 #include "dormant/board/model/expansion_list.h"
@@ -1178,8 +1180,17 @@ TEST_F(BoardTest, AWaypointsCriteriaReadTheBoardsRectangleAndTheCellsOverIt) {
     Vector3 at;
     bool onBoard;
   } kCases[] = {
-      {{2.5f, 0, 1}, true}, {{5.5f, 0, 1}, false}, {{5.4f, 0, 3.4f}, true}, {{3, 0, 3.5f}, false},
-      {{3, 0, 2.5f}, true}, {{-0.5f, 0, 0}, true}, {{-0.6f, 0, 0}, false},  {{6, 0, 0}, false},
+      {{2.5f, 0, 1}, true},
+      {{5.5f, 0, 1}, false},
+      {{5.4f, 0, 3.4f}, true},
+      {{3, 0, 3.5f}, false},
+      {{3, 0, 2.5f}, true},
+      {{-0.5f, 0, 0}, true},
+      {{-0.6f, 0, 0}, false},
+      {{6, 0, 0}, false},
+      // A spot far past the range of an int, as a spoiled record could put it, is off the board.
+      {{3e9f, 0, 1}, false},
+      {{2, 0, -3e9f}, false},
   };
   for (const auto& [at, expected] : kCases) {
     SCOPED_TRACE(testing::Message() << at.x << "," << at.z);
@@ -1279,6 +1290,11 @@ TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {
   both[8] = 0;  // the caller's own: the next answer is whole again
   EXPECT_EQ(CellBoardUtils().GetOnAndOffBoardItemCounts().GetOr(8), 5);
   EXPECT_EQ(CellBoardUtils().GetOnBoardItemCounts().GetOr(8), 3);
+
+  // A stored count at the top of the range stays there with the board's three added.
+  BoardStorageAccess::UserItems()()->data.GetOr(8)->count = std::numeric_limits<int>::max();
+  EXPECT_EQ(CellBoardUtils().GetOnAndOffBoardItemCounts().GetOr(8),
+            std::numeric_limits<int>::max());
 }
 
 TEST_F(BoardTest, ABuildingCarriesOnlyWhatMayAttachWhileBuiltAndTakesTheRestOnceDone) {

@@ -1,5 +1,7 @@
 #include "dormant/board/items/scheduled_item_grants.h"
 
+#include "base/numbers.h"
+
 namespace Tarnix::Items {
 
 REGISTER_TYPE(ItemGrantSchedules);
@@ -52,7 +54,7 @@ void UserScheduledItemGrantList::AddItemGrant(const std::string& scheduleKey, in
   if (!threshold) threshold = New<UserScheduledItemGrantPerThresholdMessage>();
   for (const Ref<ItemQuantityMessage>& entry : threshold->itemQuantities) {
     if (entry->itemId == itemId) {
-      entry->quantity += quantity;
+      entry->quantity = SaturateToInt(int64_t{entry->quantity} + quantity);
       return;
     }
   }

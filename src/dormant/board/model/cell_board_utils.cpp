@@ -1,5 +1,6 @@
 #include "dormant/board/model/cell_board_utils.h"
 
+#include "base/numbers.h"
 #include "dormant/board/model/board.h"
 #include "dormant/board/model/board_storage_access.h"
 #include "dormant/board/model/cell_message_extensions.h"
@@ -33,7 +34,9 @@ OrderedMap<int, int> CellBoardUtils::GetOffBoardItemCounts() const {
 
 OrderedMap<int, int> CellBoardUtils::GetOnAndOffBoardItemCounts() const {
   OrderedMap<int, int> counts = GetOnBoardItemCounts();
-  for (const auto& [itemId, count] : GetOffBoardItemCounts()) counts[itemId] += count;
+  // A stored count from the server near the top of the range stays there with the board's added.
+  for (const auto& [itemId, count] : GetOffBoardItemCounts())
+    counts[itemId] = SaturateToInt(int64_t{counts.GetOr(itemId)} + count);
   return counts;
 }
 

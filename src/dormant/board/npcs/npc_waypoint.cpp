@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "core/collections/list_extensions.h"
@@ -181,11 +182,12 @@ void NPCWaypointEventManager::OnWake() {
 
 bool CriterionWaypointOnBoard::IsCriterionMet(const NPCWaypoint& waypoint) const {
   const Vector3 position = waypoint.Owner().Position();
-  // Halves to even, as the board rounds.
-  const int x = static_cast<int>(std::nearbyint(position.x));
-  const int z = static_cast<int>(std::nearbyint(position.z));
+  // Halves to even, as the board rounds; a spot past the range of an int stays at its end.
+  const int64_t x = RoundToInt(position.x);
+  const int64_t z = RoundToInt(position.z);
   const Core::IntRect rect = SharedBoard::Instance()->BoundingRect();
-  return x >= rect.x && x < rect.x + rect.width && z >= rect.y && z < rect.y + rect.height;
+  return x >= rect.x && x < int64_t{rect.x} + rect.width && z >= rect.y &&
+         z < int64_t{rect.y} + rect.height;
 }
 
 }  // namespace Tarnix::CellBoard::NPCs

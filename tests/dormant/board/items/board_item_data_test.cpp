@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/items/item_instantiator.h"
 #include "dormant/board/items/scheduled_item_grants.h"
@@ -79,6 +81,10 @@ TEST_F(BoardItemDataTest, AThresholdIsGrantedWhenEveryRealItemOfItIsGrantedInFul
   EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("rooms", 1).GetOr(7), 4);
   record->AddItemGrant("halls", 3, 8, 2);
   EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("halls", 3).GetOr(8), 2);
+  // Grants that add up past an int stay at its end.
+  record->AddItemGrant("halls", 3, 8, std::numeric_limits<int>::max());
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("halls", 3).GetOr(8),
+            std::numeric_limits<int>::max());
   Deliver();
   EXPECT_FALSE(record->HasThresholdBeenGranted("rooms", 1));
 }
