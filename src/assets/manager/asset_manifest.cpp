@@ -51,7 +51,7 @@ AssetMetaInfo AssetMetaInfoExtensions::CreateLegacyAssetMetaInfo(
 std::string AssetMetaInfoExtensions::GetAssetBundleLocation(const std::string& bundleLocation) {
   if (!bundleLocation.starts_with(kStreamingAssetPathPrefix)) return bundleLocation;
   return Replace(bundleLocation, kStreamingAssetPathPrefix,
-                 Format("{0}/{1}", Resources::StreamingAssetsPath(), ContentLayout::kPlatform));
+                 Format("{0}/{1}", Resources::StreamingAssetsPath(), BundleLocationEditor));
 }
 
 void AssetManifest::Initialize(Ref<BundleManifest> serverDependencyManifest,

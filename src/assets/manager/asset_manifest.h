@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ordered_map.h"
 #include "engine/authoring/read_context.h"
 #include "engine/content/bundle_cache.h"
+#include "engine/content/content_layout.h"
 #include "engine/forward.h"
 #include "protocol/messages/core/assets/asset_manifest.gen.h"
 
@@ -24,6 +26,12 @@ struct AssetMetaInfo {
 namespace AssetMetaInfoExtensions {
 
 inline constexpr char kStreamingAssetPathPrefix[] = "StreamingAssets:";
+// The folder under the shipped bundles' path that holds each platform's bundles. A device reads
+// that path as it is, the others as a "file://" address; this desktop build takes the address and
+// the device's folder, as a build for the editor does.
+inline constexpr std::string_view BundleLocationAndroid = "Android";
+inline constexpr std::string_view BundleLocationIOS = "iPhone OS";
+inline constexpr std::string_view BundleLocationEditor = ContentLayout::kPlatform;
 
 AssetMetaInfo CreateLegacyAssetMetaInfo(const AssetMetaInfoMessage& message);
 /// Makes a "file://" address of a shipped bundle's location, and leaves any other as it is.

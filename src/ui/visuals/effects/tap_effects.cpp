@@ -26,18 +26,26 @@ void TapGrow::Describe(Fields<TapGrow>& fields) {
 }
 
 void TapGrow::StartGrow() {
-  Animate(true, growTime);
+  Animate(true);
 }
 
 void TapGrow::StartShrink() {
-  Animate(false, shrinkTime);
+  Animate(false);
 }
 
-void TapGrow::Animate(bool grows, float seconds) {
+void TapGrow::Animate(bool grows) {
   _animation.Stop();
   CellMeshMergingHook()(Owner(), false);
   if (!IsActiveAndEnabled()) return Finish(grows);
-  _animation = StartRoutine(Smooth(grows, seconds));
+  _animation = StartRoutine(grows ? SmoothGrow() : SmoothShrink());
+}
+
+Routine TapGrow::SmoothGrow() {
+  return Smooth(true, growTime);
+}
+
+Routine TapGrow::SmoothShrink() {
+  return Smooth(false, shrinkTime);
 }
 
 Routine TapGrow::Smooth(bool grows, float seconds) {

@@ -30,7 +30,9 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   float shrinkTime = 0.125f;
 
  private:
-  void Animate(bool grows, float seconds);
+  void Animate(bool grows);
+  Routine SmoothGrow();
+  Routine SmoothShrink();
   Routine Smooth(bool grows, float seconds);
   void Finish(bool grows);
 
