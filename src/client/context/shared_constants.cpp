@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/context/game_context_controller.h"
-#include "engine/authoring/fields.h"
 #include "platform/device/device_utils.h"
 #include "platform/tracking/qz_log.h"
 
@@ -14,8 +13,6 @@ const DeviceConstants::Served kServesTheDevice{
     [] { return Ref<IDeviceConstants>(SharedConstants::Instance()); }};
 
 }  // namespace
-
-REGISTER_TYPE(AppleTrackingTransparencyPresenter);
 
 Ref<SharedConstantsMessage> SharedConstants::RecordIn(const GameContextData& updated) {
   const auto* message = std::get_if<Ref<ProtobufMessage>>(updated.Find(kGameContextKey));

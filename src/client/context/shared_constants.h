@@ -2,7 +2,6 @@
 
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
-#include "engine/scene/component.h"
 #include "platform/device/device_constants.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/shared_constants_source.h"
@@ -348,10 +347,6 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   bool _isFontsDowngradeRequired = false;
   Subscription _gameContextUpdated;
 };
-
-/// Stands in a scene where the tracking-permission prompt is asked on platforms that have one;
-/// this platform has none, so it does nothing.
-class AppleTrackingTransparencyPresenter final : public Behaviour {};
 
 namespace TrackingPreferencesMessageExtensions {
 
