@@ -1,6 +1,7 @@
 #include "game/bingo/views/looks_preview/game_customization_preview.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "game_data/app_constants.h"
@@ -110,6 +111,27 @@ TEST_F(PreviewDataTest, ARoomWithoutPatternsShowsAStandardOneAndAnEvenCardHasNoF
     EXPECT_EQ(data->IsDaubed(tile), inPattern) << tile;
   }
   EXPECT_EQ(data->CardNumber(40), "0") << "a tile the card lacks";
+}
+
+// A game type whose ball count is as great as an int goes still deals the preview its card at
+// once: each column's numbers are drawn from its range without the range being laid out.
+TEST_F(PreviewDataTest, ABallCountAsGreatAsAnIntGoesDealsTheCardAtOnce) {
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages)
+    type->ballCount = std::numeric_limits<int32_t>::max();
+  StartClient();
+  const auto data = MakePreview();
+  ASSERT_EQ(data->CardNumbers().size(), 25u);
+  const int64_t perColumn = std::numeric_limits<int32_t>::max() / 5;
+  for (int column = 0; column < 5; ++column) {
+    std::set<int> seen;
+    for (int row = 0; row < 5; ++row) {
+      const int number = data->CardNumbers()[column * 5 + row];
+      EXPECT_GE(number, column * perColumn + 1);
+      EXPECT_LE(number, (column + 1) * perColumn);
+      EXPECT_TRUE(seen.insert(number).second);
+    }
+  }
+  for (const auto& ball : data->Balls()) EXPECT_GE(ball->Number(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "game/bingo/views/looks_preview/game_customization_preview.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -191,17 +193,23 @@ void GameCustomizationPreviewViewController::GenerateFakeData() {
   const int width = gameType ? gameType->CardWidth() : 0;
   const int height = gameType ? gameType->CardHeight() : 0;
   if (width <= 0 || height <= 0) return;
-  const int perColumn = gameType->BallCount() / width;
+  const int perColumn = std::max(gameType->BallCount() / width, 0);
 
-  // Each column's numbers come from its own range, with no repeats.
+  // Each column's numbers come from its own range, with no repeats: a shuffle of the range that
+  // stops after the column's tiles, keeping only the places it moved, so that the work is the
+  // card's and not the range's, whose size the server's ball count sets.
   for (int column = 0; column < height; ++column) {
-    std::vector<int> pool;
-    for (int number = column * perColumn + 1; number <= (column + 1) * perColumn; ++number)
-      pool.push_back(number);
-    for (int draw = 0; draw < width && !pool.empty(); ++draw) {
-      const int at = Random::Range(0, Count(pool));
-      _cardNumbers.push_back(pool[at]);
-      pool.erase(pool.begin() + at);
+    const int64_t first = int64_t{column} * perColumn + 1;
+    std::unordered_map<int, int> moved;  // a place of the range and the offset that stands there
+    const auto at = [&](int place) {
+      const auto found = moved.find(place);
+      return found == moved.end() ? place : found->second;
+    };
+    for (int draw = 0; draw < width && draw < perColumn; ++draw) {
+      const int pick = Random::Range(draw, perColumn);
+      const int offset = at(pick);
+      moved[pick] = at(draw);
+      _cardNumbers.push_back(SaturateToInt(first + offset));
     }
   }
 
@@ -225,7 +233,8 @@ void GameCustomizationPreviewViewController::GenerateFakeData() {
     });
     const int number = inColumn != _daubedTiles.end()
                            ? _cardNumbers[*inColumn]
-                           : Random::Range(column * perColumn + 1, (column + 1) * perColumn + 1);
+                           : SaturateToInt(int64_t{column} * perColumn + 1 +
+                                           Random::Range(0, std::max(perColumn, 1)));
     _ballData.push_back(New<Bingo::Ball>(number, column, gameType, ballSkin));
   }
 }
