@@ -148,6 +148,30 @@ TEST_F(SpritesTest, WebPicturesAreCachedUntilAMemoryWarningAndFilesAreRefused) {
   EXPECT_TRUE(load()->IsRunning());
 }
 
+// A download that fails leaves the image hidden and says why; one slower than the server's
+// tracking limit says so once and still arrives.
+TEST_F(SpritesTest, FailedAndSlowWebPicturesAreReported) {
+  Answer("gone", HttpResponse::Reply(404));
+  AsyncLoadSpriteFromURL(image, "https://news/gone.png", record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+  EXPECT_FALSE(image->IsEnabled());
+  EXPECT_THAT(reports, ElementsAre("https://news/gone.png|loadFromUrl|textureFail"));
+
+  const std::filesystem::path file = DataFolder() / "picture.png";
+  Bitmap(3, 2).SavePng(file);
+  const HttpResponse picture = HttpResponse::Reply(200, Files::Read(file).value());
+  EditSharedConstants().loadAssetTrackingTimeout = 1;
+  Answer("slow", picture);
+  server.SetLatency(0.2);
+  reports.clear();
+  AsyncLoadSpriteFromURL(image, "https://news/slow.png", record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  RunFrames(3);
+  EXPECT_TRUE(image->IsEnabled());
+  EXPECT_THAT(results, ElementsAre(false, true));
+  EXPECT_THAT(reports, ElementsAre("https://news/slow.png|loadFromUrlTimeout"));
+}
+
 TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
   EXPECT_TRUE(Is<NullCoroutineHelper>(AsyncLoadSprite(image, "icons/packed.png", record)));
   EXPECT_EQ(image->GetSprite()->Name(), "packed");
