@@ -138,6 +138,31 @@ TEST_F(GroundTest, AnUnfinishedExpansionCountsAsLoadedAndShortListsReadZero) {
   EXPECT_EQ(setUp.expansionId, 3);
 }
 
+// A block whose sides the server writes as no length, less than none, or as great as an int goes
+// lays no tile past its list: the board is complete at once, with the listed tile in its place.
+TEST_F(GroundTest, ABlockOfAnySizeTheServerWritesLoadsOnlyTheTilesItLists) {
+  PoolTiles(1, 2);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(3, 0, 0, -360, -240, {1}), Block(0, 0, 0, -360, -240, {1}),
+           Block(0, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, {1})});
+  Testing::RunFrames(3);
+  const auto tiles = Tiles(*ground);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles.front()->TileID(), 1);
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+
+  GroundBlockMessage setUp;
+  setUp.width = -360;
+  setUp.height = 240;
+  GroundBlockMessageExtensions::Setup(setUp, 3, 7);
+  EXPECT_TRUE(setUp.groundTiles.empty());
+  EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*Block(0, 0, 0, INT32_MAX, INT32_MAX, {1, 2}),
+                                                    1 << 20, 1 << 20),
+            0);
+}
+
 // In the ground edit mode a tap replaces the tile with the chosen one, paid from storage: the old
 // tile's item goes into storage, the model and the server hear of the new one, and a tap with
 // the same tile chosen is refused.

@@ -1,8 +1,10 @@
 #include "dormant/board/ground/board_ground.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/host/cell_board_host.h"
@@ -23,8 +25,18 @@ namespace Extensions = GroundBlockMessageExtensions;
 
 namespace {
 
-int Rounded(float value) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(value)));
+// A tile's place on the board: the block's place plus the tile's step within it, held in an int
+// whatever the server's position.
+int GridPlace(int step, float blockPosition) {
+  return SaturateToInt(SaturatingAdd(step, RoundToInt(blockPosition)));
+}
+
+// The tiles a record covers: none for a side of no length or less, and worked out wide, so a
+// block as great as the server can write neither wraps round nor comes back negative.
+int TileCount(const GroundBlockMessage& block) {
+  const int64_t tx = std::max(0, GroundBlockMessageExtensions::GetNumTilesX(block));
+  const int64_t tz = std::max(0, GroundBlockMessageExtensions::GetNumTilesZ(block));
+  return SaturateToInt(tx * tz);
 }
 
 }  // namespace
@@ -61,8 +73,8 @@ Vector3 GroundBlockMessageExtensions::GetPosition(const GroundBlockMessage& mess
 }
 
 int GroundBlockMessageExtensions::getIndexForTile(const GroundBlockMessage& message, int x, int z) {
-  const int index = z + x * GetNumTilesZ(message);
-  return index < std::ssize(message.groundTiles) ? index : -1;
+  const int64_t index = z + int64_t{x} * GetNumTilesZ(message);
+  return index >= 0 && index < std::ssize(message.groundTiles) ? static_cast<int>(index) : -1;
 }
 
 int GroundBlockMessageExtensions::GetTileId(const GroundBlockMessage& message, int x, int z) {
@@ -92,8 +104,7 @@ void GroundBlockMessageExtensions::Setup(GroundBlockMessage& message, int expans
   }
   message.groundTiles.clear();
   if (defaultGroundTileId >= 1) {
-    message.groundTiles.assign(static_cast<size_t>(GetNumTilesX(message) * GetNumTilesZ(message)),
-                               defaultGroundTileId);
+    message.groundTiles.assign(static_cast<size_t>(TileCount(message)), defaultGroundTileId);
   }
 }
 
@@ -144,8 +155,7 @@ void BoardGround::ReloadData() {
   const Ref<GroundMessage> ground = SharedBoard::Instance()->Ground();
   if (!ground) return;
   for (const Ref<GroundBlockMessage>& block : ground->groundBlocks) {
-    if (block)
-      _numTilesToLoad += Extensions::GetNumTilesX(*block) * Extensions::GetNumTilesZ(*block);
+    if (block) _numTilesToLoad = SaturateToInt(SaturatingAdd(_numTilesToLoad, TileCount(*block)));
   }
   for (const Ref<GroundBlockMessage>& block : std::vector(ground->groundBlocks)) {
     if (block) InstantiateGroundBlock(block);
@@ -153,10 +163,10 @@ void BoardGround::ReloadData() {
 }
 
 void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBlock) {
-  const int tx = Extensions::GetNumTilesX(*groundBlock);
   const int tz = Extensions::GetNumTilesZ(*groundBlock);
+  const int tileCount = TileCount(*groundBlock);
   if (!CanInstantiateGroundBlock(*groundBlock)) {
-    _numLoadedTiles += tx * tz;
+    _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, tileCount));
     return;
   }
   const int expansionId = groundBlock->expansionId;
@@ -172,30 +182,41 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
   blockObject->SetLocalPosition(position);
   _expansionBlocks[expansionId] = blockObject;
 
-  const Ref<BoardGround> self = this;
-  for (int i = 0; i < tx; ++i) {
-    for (int j = 0; j < tz; ++j) {
-      const int tileId = Extensions::GetTileId(*groundBlock, i, j);
-      const auto arrived =
-          Closure([self, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
-            if (!self) return;
-            if (tile) {
-              tile->SetLocalPosition({static_cast<float>(j), 0, static_cast<float>(i)});
-              const Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
-              if (!block) {
-                Destroy(*tile);
-              } else {
-                block->GridX = i + Rounded(position.z);
-                block->GridZ = j + Rounded(position.x);
-                tile->SetName(
-                    Format("Ground w:{0} h:{1} exp:{2}", block->GridX, block->GridZ, expansionId));
-                block->InitWithListenerAndExpansionId(tileId, self, self, expansionId);
-              }
-            }
-            self->TileLoaded();
-          });
-      InstantiateItemArt(blockObject, tileId, arrived);
+  // Tiles past the end of the record's list read 0 and have no art: they count as loaded at once,
+  // so that the loop runs over the tiles the record lists, never over a size the server names.
+  const int listed = std::min<int>(
+      tileCount, static_cast<int>(std::min<size_t>(groundBlock->groundTiles.size(), INT32_MAX)));
+  if (listed < tileCount) {
+    _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, tileCount - listed));
+    if (listed == 0) {
+      ProgressUpdatedEvent(*this);
+      if (_numLoadedTiles == _numTilesToLoad) ProgressCompleteEvent(*this);
     }
+  }
+  const Ref<BoardGround> self = this;
+  for (int index = 0; index < listed; ++index) {
+    const int i = index / tz;
+    const int j = index % tz;
+    const int tileId = Extensions::GetTileId(*groundBlock, i, j);
+    const auto arrived =
+        Closure([self, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
+          if (!self) return;
+          if (tile) {
+            tile->SetLocalPosition({static_cast<float>(j), 0, static_cast<float>(i)});
+            const Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
+            if (!block) {
+              Destroy(*tile);
+            } else {
+              block->GridX = GridPlace(i, position.z);
+              block->GridZ = GridPlace(j, position.x);
+              tile->SetName(
+                  Format("Ground w:{0} h:{1} exp:{2}", block->GridX, block->GridZ, expansionId));
+              block->InitWithListenerAndExpansionId(tileId, self, self, expansionId);
+            }
+          }
+          self->TileLoaded();
+        });
+    InstantiateItemArt(blockObject, tileId, arrived);
   }
 }
 
