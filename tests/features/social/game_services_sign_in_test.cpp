@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/storage/settings.h"
+#include "features/social/sign_on/social_identity_manager.h"
 #include "features/social/sign_on/social_platform_utils.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "platform/social/game_services.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
+#include "server/call.h"
+#include "server/features/social.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -214,6 +218,29 @@ TEST_F(GameServicesSignIn, AnIdTheGameWasToldToForgetNeverLinks) {
   EXPECT_EQ(failures, (std::vector<bool>{false}));
   EXPECT_EQ(linking, 0);
   player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+// A player whose service id is linked and who leaves the service outside the game is signed out
+// of the server as well, at once under an older sign-on version, and the id is forgotten.
+TEST_F(GameServicesSignIn, LeavingALinkedServiceSignsOutOfTheServer) {
+  StartService();
+  server.Game().WithPlayer(server.PlayerId(), [this](Server::Call& call) {
+    Server::LinkSocialId(call, kGooglePlay, services->playerId);
+  });
+  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kGooglePlay),
+                      services->playerId);
+  services->signedIn = true;
+  ASSERT_TRUE(utils->Authenticated());
+  int signedOut = 0;
+  events += SocialPlatformUtils::OnSocialPlatformSignOutSuccess().Subscribe(
+      Closure([&signedOut] { ++signedOut; }));
+
+  services->signedIn = false;
+  utils->AuthenticationStatusChanged();
+  ASSERT_TRUE(RunUntil([&] { return signedOut > 0; }, 20));
+  EXPECT_EQ(signedOut, 1);
+  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kGooglePlay), "");
+  EXPECT_FALSE(utils->Authenticated());
 }
 
 }  // namespace
