@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -76,8 +77,9 @@ const ICraftQueueManager::SlotTimes& CraftQueueManager::GetTimeRemainingForSlots
       if (const auto craft = CraftOf(state.Get()))
         total += Crafting::CraftMessageExtensions::GetMaturity(craft->BaseCraft());
     }
-    _cachedTimeRemainingPerSlot[i] =
-        std::max<int64_t>(userCraftQueue->StartTime() - now + total, 0);
+    // The start is the server's: one at either end of time reads as over, or as not yet near.
+    _cachedTimeRemainingPerSlot[i] = std::max<int64_t>(
+        SaturatingAdd(SaturatingAdd(userCraftQueue->StartTime(), -now), total), 0);
   }
   return _cachedTimeRemainingPerSlot;
 }

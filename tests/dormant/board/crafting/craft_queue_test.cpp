@@ -1,5 +1,6 @@
 #include "dormant/board/crafting/craft_queue.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,20 @@ TEST_F(CraftQueueTest, SlotsEndOneAfterAnotherFromTheQueuesStart) {
   user.unlocked = 2;
   EXPECT_FALSE(Manager().CanEnqueueCraft(&queue, &user, 1, now));
   EXPECT_FALSE(Manager().CanEnqueueCraft(&queue, &user, 9, now));
+}
+
+// A queue the server says started at the beginning of time is long over; one that starts at its
+// end has every slot still to run, each after the one before.
+TEST_F(CraftQueueTest, AQueueStartedAtEitherEndOfTimeReadsOverOrStillToRun) {
+  Fill(std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(Manager().NumSlotsWithCompletedCrafts(&user, now), 3);
+  EXPECT_EQ(Manager().TimeRemainingUntilSlotFinishes(&user, 2, now), 0);
+
+  user.start = std::numeric_limits<int64_t>::max();
+  const auto times = Manager().GetTimeRemainingForSlots(&user, now);
+  EXPECT_GT(times.GetOr(0, -1), 0);
+  EXPECT_GE(times.GetOr(2, -1), times.GetOr(0, -1));
+  EXPECT_EQ(Manager().NumSlotsWithCompletedCrafts(&user, now), 0);
 }
 
 TEST_F(CraftQueueTest, AnEnqueueStartsTheQueueOnlyWhenNothingRunsBeforeIt) {
