@@ -87,6 +87,29 @@ TEST_F(AnimateMaterialPropertyTest,
   EXPECT_FALSE(data.GetMaterialForImage(*target->AddComponent<Image>()));
 }
 
+// Each record names its object and what it drew with; an object destroyed since reads as empty in
+// its record, which keeps the look from before.
+TEST_F(AnimateMaterialPropertyTest, RecordsPairEachObjectWithItsLookAndOutliveIt) {
+  AnimationData data(&Shader::Default());
+  data.AddMaterialForRenderer(sprite, spriteLook);
+  data.AddMaterialForImage(image, imageLook);
+  data.AddColorForText(text, Color(0.1f, 0.2f, 0.3f, 0.4f));
+
+  const RendererMaterialPair& drawn = data.originalRendererMaterials.GetOr(sprite);
+  EXPECT_EQ(drawn.renderer.Lock(), sprite);
+  EXPECT_EQ(drawn.material, spriteLook);
+  const ImageMaterialPair shown = data.originalImageMaterials.GetOr(image);
+  EXPECT_EQ(shown.image.Lock(), image);
+  EXPECT_EQ(shown.material, imageLook);
+  const TextColorPair written = data.originalTextColors.GetOr(text);
+  EXPECT_EQ(written.color, Color(0.1f, 0.2f, 0.3f, 0.4f));
+
+  DestroyImmediate(sprite->Owner());
+  const RendererMaterialPair gone = data.originalRendererMaterials.GetOr(sprite);
+  EXPECT_FALSE(gone.renderer);
+  EXPECT_EQ(gone.material, spriteLook);
+}
+
 // What an object left animating when it went is held no longer than the run's other state: the
 // test's end finds nothing of it alive.
 TEST_F(AnimateMaterialPropertyTest, AnObjectThatGoesWhileAnimatingLeavesNothingBehind) {

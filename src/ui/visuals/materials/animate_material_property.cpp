@@ -74,27 +74,27 @@ bool AnimationData::CheckIfHasText(const Object& text) const {
 }
 
 Ref<Material> AnimationData::GetMaterialForRenderer(const Renderer& renderer) const {
-  return originalRendererMaterials.GetOr(const_cast<Renderer*>(&renderer));
+  return originalRendererMaterials.GetOr(const_cast<Renderer*>(&renderer)).material;
 }
 
 Ref<Material> AnimationData::GetMaterialForImage(const Image& image) const {
-  return originalImageMaterials.GetOr(const_cast<Image*>(&image));
+  return originalImageMaterials.GetOr(const_cast<Image*>(&image)).material;
 }
 
 Color AnimationData::GetColorForText(const Object& text) const {
-  return originalTextColors.GetOr(const_cast<Object*>(&text), kWhite);
+  return originalTextColors.GetOr(const_cast<Object*>(&text)).color;
 }
 
 void AnimationData::AddMaterialForRenderer(const Ref<Renderer>& renderer, Ref<Material> material) {
-  originalRendererMaterials[renderer] = std::move(material);
+  originalRendererMaterials[renderer] = {renderer, std::move(material)};
 }
 
 void AnimationData::AddMaterialForImage(const Ref<Image>& image, Ref<Material> material) {
-  originalImageMaterials[image] = std::move(material);
+  originalImageMaterials[image] = {image, std::move(material)};
 }
 
 void AnimationData::AddColorForText(const Ref<Object>& text, Color color) {
-  originalTextColors[text] = color;
+  originalTextColors[text] = {text, color};
 }
 
 // The registry.
@@ -176,7 +176,8 @@ void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO) {
 
 void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view propertyName,
                                            float value) {
-  for (const auto& [renderer, material] : data.originalRendererMaterials) {
+  for (const auto& [key, pair] : data.originalRendererMaterials) {
+    const Ref<Renderer> renderer = pair.renderer.Lock();
     if (renderer && renderer->SharedMaterial())
       renderer->SharedMaterial()->SetFloat(propertyName, value);
   }
@@ -184,7 +185,8 @@ void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view
 
 void SetPropertyOnImagesInAnimationData(AnimationData& data, std::string_view propertyName,
                                         float value) {
-  for (const auto& [image, material] : data.originalImageMaterials) {
+  for (const auto& [key, pair] : data.originalImageMaterials) {
+    const Ref<Image> image = pair.image.Lock();
     if (image && image->GetMaterial()) image->GetMaterial()->SetFloat(propertyName, value);
   }
 }
@@ -193,7 +195,9 @@ void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view pro
                                        float value) {
   // Texts follow a brightness by their colour, since their shader is their own.
   if (propertyName != kBrightness) return;
-  for (const auto& [text, color] : data.originalTextColors) {
+  for (const auto& [key, pair] : data.originalTextColors) {
+    const Ref<Object> text = pair.text.Lock();
+    const Color color = pair.color;
     if (text) SetColorOfText(*text, {color.r * value, color.g * value, color.b * value, color.a});
   }
 }
@@ -208,15 +212,16 @@ void SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO, std::string_vi
 }
 
 void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData) {
-  for (const auto& [renderer, material] : animationData.originalRendererMaterials) {
+  for (const auto& [key, pair] : animationData.originalRendererMaterials) {
     // Setting the recorded material back drops the renderer's own copy.
-    if (renderer) renderer->SetSharedMaterial(material);
+    if (const Ref<Renderer> renderer = pair.renderer.Lock())
+      renderer->SetSharedMaterial(pair.material);
   }
-  for (const auto& [image, material] : animationData.originalImageMaterials) {
-    if (image) image->SetMaterial(material);
+  for (const auto& [key, pair] : animationData.originalImageMaterials) {
+    if (const Ref<Image> image = pair.image.Lock()) image->SetMaterial(pair.material);
   }
-  for (const auto& [text, color] : animationData.originalTextColors) {
-    if (text) SetColorOfText(*text, color);
+  for (const auto& [key, pair] : animationData.originalTextColors) {
+    if (const Ref<Object> text = pair.text.Lock()) SetColorOfText(*text, pair.color);
   }
 }
 

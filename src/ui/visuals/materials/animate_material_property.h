@@ -12,6 +12,25 @@
 // from before can be put back afterwards.
 namespace Tarnix::UI {
 
+/// A renderer and the shared material it drew with before.
+struct RendererMaterialPair {
+  Weak<Renderer> renderer;
+  Ref<Material> material;
+};
+
+/// An image and the material it drew with before. The material is held, since the image lets go
+/// of it when it takes the animation's copy.
+struct ImageMaterialPair {
+  Weak<Image> image;
+  Ref<Material> material;
+};
+
+/// A text and its colour from before.
+struct TextColorPair {
+  Weak<Object> text;
+  Color color = kWhite;
+};
+
 /// What one animated object drew before it was switched to the animation shader.
 class AnimationData final : public Object {
  public:
@@ -32,10 +51,11 @@ class AnimationData final : public Object {
   void AddColorForText(const Ref<Object>& text, Color color);
 
   const Tarnix::Shader* const Shader;
-  // Objects destroyed since read as empty and are skipped.
-  OrderedMap<Ref<Renderer>, Ref<Material>> originalRendererMaterials;
-  OrderedMap<Ref<Image>, Ref<Material>> originalImageMaterials;
-  OrderedMap<Ref<Object>, Color> originalTextColors;
+  // Keyed by each object's identity, which outlives it; objects destroyed since read as empty in
+  // their pair and are skipped.
+  OrderedMap<Ref<Renderer>, RendererMaterialPair> originalRendererMaterials;
+  OrderedMap<Ref<Image>, ImageMaterialPair> originalImageMaterials;
+  OrderedMap<Ref<Object>, TextColorPair> originalTextColors;
 };
 
 /// The animated objects of the whole run, one record each.
