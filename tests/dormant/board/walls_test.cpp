@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,18 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   EXPECT_EQ(sold->x, 0);
   EXPECT_EQ(sold->z, 360);
   EXPECT_EQ(sold->orientation, WallOrientation::Z);
+}
+
+// A tile or a picture placed farther out than an int can count stands at the end of the range in
+// the server's places and the grids' slots, never wrapped round to the start of the board.
+TEST_F(WallsTest, PlacesPastAnIntsRangeStayAtItsEnd) {
+  const auto tile = SceneObject::Create("far tile")->AddComponent<WallBlock>();
+  tile->Owner().SetPosition({0, 0, 3e7f});
+  EXPECT_EQ(WallServerPlace(*tile).x, std::numeric_limits<int>::max());
+  const auto picture = SceneObject::Create("far picture")->AddComponent<WallDecoBlock>();
+  picture->Owner().SetPosition({3e9f, 0, 3e9f});
+  EXPECT_EQ(picture->GridPosition(),
+            Core::IntVector2(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
 }
 
 // A picture hung on a tile that holds another takes its place: the other one is destroyed and

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/scene/game_object_extensions.h"
@@ -25,8 +26,9 @@ namespace Tarnix::CellBoard {
 
 namespace {
 
+// Places on the walls come from the server's positions: one past an int's range stays at its end.
 int Rounded(float value) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(value)));
+  return RoundToInt(value);
 }
 
 int RoundedYaw(Quaternion rotation) {
@@ -127,8 +129,8 @@ void WallDecoBlock::AttachBehaviours(const Items::ICellBoardItem& item) {
 Core::IntVector2 WallDecoBlock::GridPosition() const {
   const Vector3 p = Owner().Position();
   const Core::IntVector2 s = Size();
-  return {std::max(0, static_cast<int>(std::floor(p.x - (s.y - 1) * 0.5f))),
-          std::max(0, static_cast<int>(std::floor(p.z - (s.x - 1) * 0.5f)))};
+  return {std::max(0, FloorToInt(p.x - (s.y - 1) * 0.5f)),
+          std::max(0, FloorToInt(p.z - (s.x - 1) * 0.5f))};
 }
 
 Core::IntVector2 WallDecoBlock::Size() const {
