@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
@@ -402,7 +403,8 @@ void OpenMysteryChestCurrencyTests::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
 void BingoGameTestsHelper::GrantCurrencyCost(const ICurrencyCost& currencyCost,
                                              int64_t leftOverCurrency) {
   for (const auto& amount : currencyCost.CurrencyAmounts()) {
-    const int64_t granted = amount->Amount() + leftOverCurrency;
+    // The price is the server's: with the spare amount it stays at the end of the range.
+    const int64_t granted = SaturatingAdd(amount->Amount(), leftOverCurrency);
     Currencies()->GainCurrency(Currency::GameCurrencyAmount(amount->CurrencyId(), granted));
     QueueDebugAmount(amount->CurrencyId(), granted, false);
   }

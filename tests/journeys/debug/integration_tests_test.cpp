@@ -1,5 +1,6 @@
 #include "debug/integration_tests.h"
 
+#include <limits>
 #include <ranges>
 
 #include "client/context/user_info.h"
@@ -162,6 +163,19 @@ TEST_F(IntegrationTestsJourney, AStartLeavesWhatWasGrantedBeyondItsCost) {
   EXPECT_EQ(failed.reason,
             "User does not have expected leftover currency after having enough to start game. "
             "Expected amount: 5");
+}
+
+// A price at the end of the range, with a spare amount on top, grants the most there is rather than
+// a debt.
+TEST_F(IntegrationTestsJourney, AGrantBeyondTheRangeStaysAtItsEnd) {
+  BootAsTestingUser();
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  const int tickets = AppConstants::Instance()->TicketsCurrencyId();
+  Bingo::BingoGameTestsHelper::ClearUserCurrency();
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  Bingo::BingoGameTestsHelper::GrantCurrencyCost(
+      Currency::GameCurrencyCost(tickets, kMost - 2, true), 5);
+  EXPECT_EQ(currencies->GetUserCurrency(tickets)->Amount(), kMost);
 }
 
 // A key granted exactly opens a chest and is gone.
