@@ -261,7 +261,7 @@ void CompleteBingoGameIntegrationTests::TestCompleteGame(int roomId, int rewarde
   Core::QueueEvent(New<CompleteBingoGameChangeEventMessage>(report));
   Flush();
   const Ref<Core::UserInfo> user = Core::UserInfo::Instance();
-  user->SetExperience(user->Experience() + rewardedExp);
+  user->SetExperience(SaturatingAdd(user->Experience(), rewardedExp));
   Currencies()->GainCurrency(*Currency::GameCurrencyReward::CreateGameCurrencyReward(*reward));
 }
 

@@ -176,6 +176,12 @@ TEST_F(IntegrationTestsJourney, AGrantBeyondTheRangeStaysAtItsEnd) {
   Bingo::BingoGameTestsHelper::GrantCurrencyCost(
       Currency::GameCurrencyCost(tickets, kMost - 2, true), 5);
   EXPECT_EQ(currencies->GetUserCurrency(tickets)->Amount(), kMost);
+
+  // So does the experience that a reported round adds to the server's record.
+  const Ref<Core::UserInfo> user = Core::UserInfo::Instance();
+  user->SetExperience(kMost - 10);
+  Bingo::CompleteBingoGameIntegrationTests::TestCompleteGame(1, 50, 10, 1, 1, 1, 10);
+  EXPECT_EQ(user->Experience(), kMost);
 }
 
 // A key granted exactly opens a chest and is gone.
