@@ -138,11 +138,16 @@ void ListenToTheServer(Subscriptions& subscriptions, SceneObject& test) {
       }));
 }
 
+/// How long the grants may take to reach the server before the test counts them as refused.
+constexpr float kEventsConfirmSeconds = 5;
+
 /// The grants must reach the server before the request that spends them, which travels apart from
-/// the change events.
-Routine AfterTheEventsAreConfirmed(Delegate<void()> then) {
+/// the change events. A server that refuses them for good fails the test instead of keeping it
+/// waiting.
+Routine AfterTheEventsAreConfirmed(Delegate<void()> then, Delegate<void()> refused) {
   const auto events = Core::ChangeEventControllerLocator::Get();
-  while (events->HasPendingChangeEvents()) {
+  for (float waited = 0; events->HasPendingChangeEvents(); waited += 0.1f) {
+    if (waited >= kEventsConfirmSeconds) co_return refused();
     events->FlushChangeEvents(true);
     co_await WaitSeconds(0.1);
   }
@@ -314,7 +319,8 @@ void StartBingoGameCurrencyTests::StartTest() {
                                       [this] {
                                         StartBingoGameIntegrationTests::TestStartGame(
                                             roomId, cardCount, 0, this, false);
-                                      })),
+                                      }),
+                                 Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); })),
       this);
 }
 
@@ -358,7 +364,9 @@ void OpenMysteryChestCurrencyTests::StartTest() {
   const GameCurrencyCost cost(AppConstants::Instance()->KeysCurrencyId(), 1, true);
   BingoGameTestsHelper::GrantCurrencyCost(cost, leftoverCurrency);
   Core::CoroutineHelper::StartCoroutineWithBehaviour(
-      AfterTheEventsAreConfirmed(Bind(this, [this] { OpenTheChests(); })), this);
+      AfterTheEventsAreConfirmed(Bind(this, [this] { OpenTheChests(); }),
+                                 Bind(this, [this] { OnAPIRequestError(nullptr, nullptr); })),
+      this);
 }
 
 void OpenMysteryChestCurrencyTests::OpenTheChests() {

@@ -184,6 +184,22 @@ TEST_F(IntegrationTestsJourney, AGrantBeyondTheRangeStaysAtItsEnd) {
   EXPECT_EQ(user->Experience(), kMost);
 }
 
+// With the server refusing them the grants never land: the currency tests fail as a request error
+// instead of waiting on them for ever.
+TEST_F(IntegrationTestsJourney, ACurrencyTestFailsWhenTheServerRefusesItsGrants) {
+  BootAsTestingUser();
+  server.SetFault(Fault::Refuse);
+  const auto start = MakeTest<Bingo::StartBingoGameCurrencyTests>();
+  start->StartTest();
+  const auto chest = MakeTest<Bingo::OpenMysteryChestCurrencyTests>();
+  chest->StartTest();
+  for (const Ref<Component>& test : {Ref<Component>(start), Ref<Component>(chest)}) {
+    const Verdict::Result result = WaitForVerdict(test);
+    EXPECT_EQ(result.outcome, Verdict::Outcome::Failed);
+    EXPECT_EQ(result.reason, "API request error on bingo game start currency check.");
+  }
+}
+
 // A key granted exactly opens a chest and is gone.
 TEST_F(IntegrationTestsJourney, AChestOpenedWithTheOneKeyGrantedLeavesNothing) {
   BootAsTestingUser();
