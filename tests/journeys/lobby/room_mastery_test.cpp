@@ -1,5 +1,7 @@
 #include "game_data/rooms/room_mastery.h"
 
+#include <string_view>
+
 #include "base/format.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
@@ -34,6 +36,24 @@ class RoomMasteryJourney : public JourneyTest {
   }
 
   /// How far the lobby's card shows the room from its mastery level to the next.
+  /// One card's round in the room, and home to the lobby: the round's own dialogs, as a level-up,
+  /// come before the way home.
+  void PlayARoundIn(std::string_view room) {
+    player.EnterRoom(room);
+    player.PlayARound({.cards = 1});
+    player.WaitUntil(
+        "the way home",
+        [&] {
+          for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                                    "flash_tournament_hub_dialog/Close"})
+            if (player.CanTap(close)) player.Tap(close);
+          return player.CanTap("game_hud_root_view/Top/Home");
+        },
+        30);
+    player.Tap("game_hud_root_view/Top/Home");
+    player.WaitForLobby();
+  }
+
   float CardsMasteryBar() {
     player.WaitFor(kBar);
     return player.Find(kBar)->GetComponent<Slider>()->Value();
@@ -80,19 +100,7 @@ TEST_F(RoomMasteryJourney, EveryRoomsBarIsFilledByItsOwnExperience) {
     EXPECT_GT(Mastery()->GetProgressNeededForNextMasteryLevel(room->RoomId()), 0)
         << room->DisplayName() << "'s stars have no chain: its bar would never move";
   }
-  player.EnterRoom("Lantern Festival");
-  player.PlayARound({.cards = 1});
-  player.WaitUntil(
-      "the way home",
-      [&] {
-        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
-                                  "flash_tournament_hub_dialog/Close"})
-          if (player.CanTap(close)) player.Tap(close);
-        return player.CanTap("game_hud_root_view/Top/Home");
-      },
-      30);
-  player.Tap("game_hud_root_view/Top/Home");
-  player.WaitForLobby();
+  PlayARoundIn("Lantern Festival");
   player.FindRoom("Lantern Festival");
   player.Wait(1);
   player.Screenshot("room_mastery_lantern_festival");
@@ -107,20 +115,7 @@ TEST_F(RoomMasteryJourney, ARoundsExperienceInTheRoomRaisesItsLevel) {
   EXPECT_EQ(CardsStars(), "**.+");
 
   // A round pays 20 experience a game and more for each daub: past 500.
-  player.EnterRoom("Moonlit Garden");
-  player.PlayARound({.cards = 1});
-  // The round's own dialogs, as a level-up, come before the way home.
-  player.WaitUntil(
-      "the way home",
-      [&] {
-        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
-                                  "flash_tournament_hub_dialog/Close"})
-          if (player.CanTap(close)) player.Tap(close);
-        return player.CanTap("game_hud_root_view/Top/Home");
-      },
-      30);
-  player.Tap("game_hud_root_view/Top/Home");
-  player.WaitForLobby();
+  PlayARoundIn("Moonlit Garden");
   const int total = Mastery()->GetTotalProgress(kGarden);
   EXPECT_GE(total, 500);
   EXPECT_EQ(Mastery()->GetMasteryLevel(kGarden), 3);
