@@ -91,8 +91,10 @@ Ref<Core::IDisposable> QuestUIManager::Initialize() {
     // A quest without a progress record hasn't started: its intro is not overdue.
     const auto progress =
         Core::QuestProgressDictionary::Instance()->GetProgressForQuest(quest->Id());
-    const int64_t startTime = progress ? progress->startTime : Core::TimeUtils::Now();
-    if (Core::TimeUtils::Now() - startTime < cutoff)
+    const int64_t now = Core::TimeUtils::Now();
+    const int64_t startTime = progress ? progress->startTime : now;
+    // Younger than the cut-off, asked so that no stored start time can overflow the age.
+    if (startTime > now - cutoff)
       ShowIntroView(quest);
     else
       quest->SetSeenComplete(true);

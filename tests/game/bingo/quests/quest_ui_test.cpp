@@ -102,13 +102,13 @@ TEST_F(QuestUITest, TheIntroTheCompletionDialogOrTheBannerAndTheBannersPlace) {
   const auto constants = New<AppConstantsMessage>();
   constants->questIntroPopupTimeCutoff = 600;
   Game::AppConstants::Instance()->SetData(constants);
-  const auto withIntro = [](int questId) {
-    auto quest = PlayCards(questId, 4);
+  const auto withIntro = [](int questId, int target = 4) {
+    auto quest = PlayCards(questId, target);
     quest->introView = New<IntroViewMessage>();
     quest->introView->mandatory = true;
     return quest;
   };
-  Rebuild({withIntro(1), withIntro(2), PlayCards(3, 4), PlayCards(4, 4)});
+  Rebuild({withIntro(1), withIntro(2), PlayCards(3, 4), PlayCards(4, 4), withIntro(5, 10)});
   const auto started = [](int questId, int64_t ago) {
     Core::QuestProgressDictionary::Instance()->StartQuest(questId);
     Core::QuestProgressDictionary::Instance()->GetProgressForQuest(questId)->startTime =
@@ -116,9 +116,14 @@ TEST_F(QuestUITest, TheIntroTheCompletionDialogOrTheBannerAndTheBannersPlace) {
   };
   started(1, 599);
   started(2, 600);
+  // A start time at the far end of the past, from a damaged record, is simply old.
+  Core::QuestProgressDictionary::Instance()->StartQuest(5);
+  Core::QuestProgressDictionary::Instance()->GetProgressForQuest(5)->startTime =
+      std::numeric_limits<int64_t>::min();
   disposer = ui->Initialize();
   EXPECT_EQ(Queued("QuestIntroViewController").size(), 1u) << "only the young quest's intro";
   EXPECT_TRUE(manager->LoadQuestById(2)->SeenComplete()) << "the old quest's intro is passed over";
+  EXPECT_TRUE(manager->LoadQuestById(5)->SeenComplete());
   EXPECT_FALSE(manager->LoadQuestById(1)->SeenComplete());
 
   Events::EventManager::Broadcast(CardsPlayedEvent(4, 1));
