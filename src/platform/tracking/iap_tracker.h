@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/delegate.h"
+#include "base/numbers.h"
 #include "platform/tracking/qz_log.h"
 
 namespace Tarnix::QzLog {
@@ -32,6 +33,11 @@ struct QzLogIAPTrackData final : QzLogTrackData {
 /// The player's way through stores and offers: a page view starts a funnel, purchases continue it.
 class QzLogIAPTracker final : public CategoryTracker<QzLogIAPTrackData, WrongRow::Throw> {
  public:
+  // Names of a channel kept between runs; nothing keeps one yet.
+  static constexpr char IAP_TRACKER_META_INFO[] = "QzIAPTrackerMetaInfo";
+  static constexpr char IAP_CHANNEL_KEY[] = "LastChannel";
+  static constexpr char IAP_CHANNEL_CONTEXT_KEY[] = "LastChannelContext";
+
   /// The player's balance of favor points, which every row carries, or none before the player's
   /// record has arrived. The client's user model serves it, from a constant at namespace scope in
   /// its own file; the last one served wins.
@@ -47,6 +53,20 @@ class QzLogIAPTracker final : public CategoryTracker<QzLogIAPTrackData, WrongRow
 
   static void TrackPurchase(std::string_view viewName, int costAmount,
                             std::string_view costCurrencyName, bool success, int itemId = 0);
+  /// A purchase by a currency cost of the game's data: its one amount, at the end of an int's
+  /// range when it lies beyond, and the name of that amount's currency. The cost's own extensions
+  /// read it, so that this layer needn't know the game's currencies.
+  template <class Cost>
+    requires requires(const Cost& cost) {
+      GetSingularCurrencyAmount(cost)->Amount();
+      GetSingularCurrencyName(cost);
+    }
+  static void TrackPurchase(std::string_view viewName, const Cost& cost, bool success,
+                            int itemId = 0) {
+    const auto amount = GetSingularCurrencyAmount(cost);
+    TrackPurchase(viewName, SaturateToInt(amount ? amount->Amount() : 0),
+                  GetSingularCurrencyName(cost), success, itemId);
+  }
 
   /// A step of a purchase in the app store; `success` is unset until the store has answered.
   static void TrackFavorPurchase(std::string_view viewName, std::string_view productId,

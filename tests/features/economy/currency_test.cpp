@@ -11,8 +11,10 @@
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
+#include "platform/tracking/iap_tracker.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Currency {
@@ -358,6 +360,28 @@ TEST_F(CurrencyTest, ACounterFollowsTheManagerInstalledSinceItsRegistration) {
   Testing::RunFrames();
   EXPECT_EQ(amount->Text(), ToText(first->GetUserCurrency(kCoins)->Amount(), "n0"));
   reloaded->Dispose();
+}
+
+// A store step by cost reports the cost's one amount, at the end of an int's range when it lies
+// beyond; a cost of several currencies has no one amount to report.
+TEST_F(CurrencyTest, APurchaseByCostReportsItsOneAmountAtMostTheLargestInt) {
+  std::vector<Testing::TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(
+      New<Testing::TrackingRecorder<QzLog::QzLogIAPTracker, QzLog::QzLogIAPTrackData>>(
+          QzLog::QzLogger::CAT_IAP, rows));
+  QzLog::QzLogIAPTracker::TrackPurchase("Store", GameCurrencyCost(Group({{kGems, 1LL << 32}})),
+                                        true);
+  QzLog::QzLogIAPTracker::TrackPurchase("Store", GameCurrencyCost(Group({{kGems, -(1LL << 32)}})),
+                                        false, 7);
+  QzLog::QzLogIAPTracker::TrackPurchase("Store", GameCurrencyCost(Group({{kCoins, 5}, {kGems, 1}})),
+                                        true);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["CurrencyCost"], "2147483647");
+  EXPECT_EQ(rows[0]["Status"], "Success");
+  EXPECT_EQ(rows[1]["CurrencyCost"], "-2147483648");
+  EXPECT_EQ(rows[1]["ItemId"], "7");
+  EXPECT_EQ(rows[2]["CurrencyCost"], "0");
+  EXPECT_EQ(rows[2]["CurrencyType"], "");
 }
 
 }  // namespace

@@ -373,10 +373,7 @@ bool TournamentHubViewController::StartTournament(int matchNumber) {
   } else {
     StoreLocator::Get()->OpenCurrencyStoreForCostNotAfforded(*cost);
   }
-  const auto amount = Currency::GetSingularCurrencyAmount(*cost);
-  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking,
-                                        static_cast<int>(amount ? amount->Amount() : 0),
-                                        Currency::GetSingularCurrencyName(*cost), false, 0);
+  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, *cost, false);
   return false;
 }
 

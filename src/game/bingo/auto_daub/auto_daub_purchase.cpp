@@ -47,10 +47,8 @@ bool CanAffordAll(const Ref<ICurrencyCost>& cost) {
 }
 
 void TrackPurchase(const ICurrencyCost& cost, bool success) {
-  const auto amount = Currency::GetSingularCurrencyAmount(cost);
-  QzLog::QzLogIAPTracker::TrackPurchase(AutoDaubViewController::kViewNameForTracking,
-                                        static_cast<int>(amount ? amount->Amount() : 0),
-                                        Currency::GetSingularCurrencyName(cost), success, 0);
+  QzLog::QzLogIAPTracker::TrackPurchase(AutoDaubViewController::kViewNameForTracking, cost,
+                                        success);
 }
 
 }  // namespace

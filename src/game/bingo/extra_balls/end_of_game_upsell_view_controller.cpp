@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
@@ -35,7 +36,7 @@ std::string CurrencyNameOf(const Currency::ICurrencyCost& cost) {
 
 int FirstAmountOf(const Currency::ICurrencyCost& cost) {
   const auto amounts = cost.CurrencyAmounts();
-  return amounts.empty() ? 0 : static_cast<int>(amounts.front()->Amount());
+  return amounts.empty() ? 0 : SaturateToInt(amounts.front()->Amount());
 }
 
 }  // namespace

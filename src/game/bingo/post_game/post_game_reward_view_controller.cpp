@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -538,8 +539,8 @@ void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> success
         CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
             Core::SharedConstants::Instance()->FavorCurrencyId()),
         ViewPresentation::Immediate);
-    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price),
-                                          currencyName, false, 0);
+    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, SaturateToInt(price), currencyName,
+                                          false, 0);
     return;
   }
 
@@ -548,7 +549,7 @@ void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> success
   _mysteryGemCollectibleItems = std::move(opened.CollectibleRewards);
   std::ranges::copy(opened.WinPatternCompletionRewards,
                     std::back_inserter(_mysteryCollectibleBingoRewards));
-  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price), currencyName,
+  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, SaturateToInt(price), currencyName,
                                         true, 0);
   successCallback();
 

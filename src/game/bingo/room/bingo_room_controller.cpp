@@ -54,10 +54,7 @@ int UserLevel() {
 }
 
 void TrackCardPurchase(const ICurrencyCost& cost, bool success) {
-  const auto amount = Currency::GetSingularCurrencyAmount(cost);
-  QzLog::QzLogIAPTracker::TrackPurchase(BingoRoomController::kViewNameForTracking,
-                                        static_cast<int>(amount->Amount()),
-                                        Currency::GetSingularCurrencyName(cost), success, 0);
+  QzLog::QzLogIAPTracker::TrackPurchase(BingoRoomController::kViewNameForTracking, cost, success);
 }
 
 }  // namespace
