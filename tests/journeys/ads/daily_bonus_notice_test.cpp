@@ -5,6 +5,7 @@
 #include "engine/scene/rect_transform.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "server/call.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -118,6 +119,28 @@ TEST_F(DailyBonusNoticeJourney, ACalendarShorterThanTheDaysShowsTheMissingOnesEm
   EXPECT_EQ(player.Read(Cell(2, "Previous")), "Day2");
   EXPECT_EQ(player.Read(Cell(3, "Current")), "Day3");
   EXPECT_EQ(player.Read(Cell(7, "Next")), "Day7");
+}
+
+// A calendar as long as the server says, but where its amounts stop short of a count beyond
+// reason, no longer than a month: each day is a view.
+TEST_F(DailyBonusNoticeJourney, ACountOfDaysBeyondTheAmountsShowsAMonthAtMost) {
+  offerNotices = false;
+  Boot();
+  EditSharedConstants().maxDailyBonusCount = 5000;
+  auto notice = New<DailyBonusNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->dailyBonusCount = 2;
+  notice->dailyBonusArray = {10, 20, 30};
+  const auto controller =
+      Game::DisplayNotice::NoticeViewControllers::Make(DailyBonusNoticeViewController::kName);
+  ASSERT_TRUE(controller);
+  controller->SetNoticeMessage(notice);
+  controller->Present(UI::ViewPresentation::Background);
+  player.WaitFor("DailyBonusDialog/Panel/Body/Today/Amount", 5);
+  player.Wait(0.5);
+  EXPECT_EQ(Sight::Named(Format("{0}Day2/Current", kDays)).size(), 1u);
+  EXPECT_FALSE(Sight::Named(Format("{0}Day31", kDays)).empty());
+  EXPECT_TRUE(Sight::Named(Format("{0}Day32", kDays)).empty());
 }
 
 }  // namespace

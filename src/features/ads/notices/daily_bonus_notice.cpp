@@ -149,7 +149,12 @@ void DailyBonusNoticeViewController::OnDismissed() {
 }
 
 int DailyBonusNoticeViewController::PoolCount() {
-  return _view ? std::max(0, Core::SharedConstants::Instance()->MaxDailyBonusCount()) : 0;
+  if (!_view) return 0;
+  // As many days as the server's calendar has, but no more than its amounts, or a month where they
+  // fall short: each day is a view of its own, and a count from the server mustn't make millions.
+  const int days = std::max(0, Core::SharedConstants::Instance()->MaxDailyBonusCount());
+  const int listed = _notice ? Count(_notice->dailyBonusArray) : 0;
+  return std::min(days, std::max(listed, kMostDaysBeyondTheAmounts));
 }
 
 int DailyBonusNoticeViewController::AmountOfDay(int index) const {

@@ -110,6 +110,8 @@ class DailyBonusNoticeViewController final
   void Present(UI::ViewPresentation type) override;
   void OnViewShowBegin(SceneObject& view) override;
 
+  /// The days of a calendar whose amounts stop short of the server's count.
+  static constexpr int kMostDaysBeyondTheAmounts = 31;
   int PoolCount() override;
   Ref<DailyBonusDayCellViewController> MakeViewController(int index) override;
   void ConfigureViewController(DailyBonusDayCellViewController& cell, int index) override;
