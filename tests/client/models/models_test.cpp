@@ -252,6 +252,46 @@ TEST_F(ModelTest, ConstantsFallBackOnTheirDefaults) {
   EXPECT_EQ(constants->SocialPlatformAuthenticateTimeOut(), 1);
 }
 
+// The server names a priority for some tracking categories; any other reads as not set (800).
+TEST_F(ModelTest, TrackingPrioritiesAreTheServersOrNotSet) {
+  namespace Priorities = TrackingPreferencesMessageExtensions;
+  TrackingPreferenceMessage preferences;
+  EXPECT_FALSE(Priorities::HasRootPriority(preferences));
+  EXPECT_EQ(Priorities::GetRootPriority(preferences), 800);
+
+  for (const auto& [category, priority] : {std::pair{"root", 300}, {"com.tarnix.prod.ads", 0}}) {
+    preferences.data[category] = New<TrackingPreferenceDetailsMessage>();
+    preferences.data[category]->priority = priority;
+  }
+  EXPECT_TRUE(Priorities::HasRootPriority(preferences));
+  EXPECT_EQ(Priorities::GetRootPriority(preferences), 300);
+  EXPECT_TRUE(Priorities::HasPriorityForCategory(preferences, "com.tarnix.prod.ads"));
+  EXPECT_EQ(Priorities::GetPriorityForCategory(preferences, "com.tarnix.prod.ads"), 0);
+  EXPECT_FALSE(Priorities::HasPriorityForCategory(preferences, "com.tarnix.prod.shop"));
+  EXPECT_EQ(Priorities::GetPriorityForCategory(preferences, "com.tarnix.prod.shop"), 800);
+}
+
+// Time-outs and delays that the server leaves at 0 or below take the client's own; the unloads it
+// doesn't list read as one list, the same at every read.
+TEST_F(ModelTest, ServedTimingsOfNoneTakeTheClientsOwn) {
+  const auto constants = SharedConstants::Instance();
+  EditSharedConstants().xpromoGameLaunchCheckDelay = -2;
+  EditSharedConstants().globalEventMatchmakerPollingTimeout = 0;
+  EditSharedConstants().offlineCacheExpirationTime = 0;
+  EXPECT_EQ(constants->XpromoGameLaunchCheckDelay(), 1.0f);
+  EXPECT_EQ(constants->GlobalEventMatchmakerPollingTimeout(), 30);
+  EXPECT_EQ(constants->OfflineCacheExpirationTime(), INT64_MAX);
+  EXPECT_EQ(constants->LoadAssetTrackingTimeout(), 150000);
+  EXPECT_EQ(constants->trackUserApplicationQuitMovesLeft(), 0) << "as sent, once there is data";
+  EXPECT_EQ(&constants->AssetBundlesToUnload(), &constants->AssetBundlesToUnload());
+  EXPECT_TRUE(constants->AssetBundlesToUnload().empty());
+
+  EditSharedConstants().xpromoGameLaunchCheckDelay = 0.25f;
+  EditSharedConstants().globalEventMatchmakerPollingTimeout = 90;
+  EXPECT_EQ(constants->XpromoGameLaunchCheckDelay(), 0.25f);
+  EXPECT_EQ(constants->GlobalEventMatchmakerPollingTimeout(), 90);
+}
+
 TEST_F(ModelTest, ListedLanguagesNeedOtherFontsUnlessSomeAreAdded) {
   EditSharedConstants().fontsDowngradeLanguages = {DeviceUtils::Instance()->LanguageCode()};
   AnnounceSharedConstants();

@@ -1,6 +1,7 @@
 #include "app/shared_init.h"
 #include "assets/cache/clean_client_asset_bundle_cache.h"
 #include "base/build_config.h"
+#include "client/context/apple_tracking_transparency_presenter.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
@@ -49,6 +50,10 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   EXPECT_FALSE(SceneObject::Find("/LoginScreen"));
   EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
   EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
+  // The start-up scene keeps the place where a system that asks leave to track would ask it.
+  const Ref<SceneObject> tracking = SceneObject::Find("/TrackingTransparency");
+  ASSERT_TRUE(tracking);
+  EXPECT_TRUE(tracking->GetComponent<Core::AppleTrackingTransparencyPresenter>());
   // The game's own settings ask no server to start a debugging session.
   ASSERT_FALSE(server.calls.empty());
   for (const auto& call : server.calls)
