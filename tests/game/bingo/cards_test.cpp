@@ -96,6 +96,19 @@ TEST_F(CardTest, ABombFillsTheNearestRingFirst) {
   }
 }
 
+TEST_F(CardTest, ABombOnAGridFarWiderThanItsCardStopsAtTheTilesEdge) {
+  // A game type whose grid is far larger than the dealt card: the search ends with the tiles, and
+  // a neighbour beyond an int's worth of tiles is off the card.
+  for (const auto& [width, height] : {std::pair{INT_MAX, 5}, {5, INT_MAX}, {INT_MAX, INT_MAX}}) {
+    BingoCardModel card(Numbers(), 0, width, height);
+    card.AddSpecialTilesAroundTile(*card.GetTileAtIndex(12), SpecialTileType::FreeDaub, 30);
+    EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), 24) << width << "x" << height;
+    EXPECT_FALSE(card.IsDaubCorrect(Numbers()[12]));
+    EXPECT_EQ(BingoTileDataExtensions::IsValid(card.GetTileWithCoordinates({1, 1})), height == 5);
+    card.Dispose();
+  }
+}
+
 TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
   const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
   game->StartGame(true);

@@ -1,5 +1,7 @@
 #include "game/bingo/cards/bingo_card_model.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "base/format.h"
 #include "core/collections/list_extensions.h"
@@ -93,7 +95,16 @@ Ref<IBingoTile> BingoCardModel::TileAt(IntVector2 coords) const {
   if (coords.x < 0 || coords.y < 0 || coords.x >= _cardWidth || coords.y >= _cardHeight) {
     return NullBingoTile::Instance();
   }
-  return GetTileAtIndex(coords.x * _cardHeight + coords.y);
+  // Counted wide: a game type's grid may be larger than an int's worth of tiles.
+  const int64_t index = int64_t{coords.x} * _cardHeight + coords.y;
+  return index < TileCount() ? GetTileAtIndex(static_cast<int>(index)) : NullBingoTile::Instance();
+}
+
+int BingoCardModel::FilledExtent() const {
+  // The columns and rows that hold tiles, which may be fewer than the game type's grid says.
+  const int height = std::clamp(_cardHeight, 1, std::max(TileCount(), 1));
+  const int columns = (TileCount() + height - 1) / height;
+  return std::max({std::min(_cardWidth, columns), std::min(_cardHeight, TileCount()), 1});
 }
 
 bool BingoCardModel::DaubTile(int number, bool correctlyDaubed) {
@@ -131,6 +142,9 @@ void BingoCardModel::AddSpecialTilesAroundTile(const IBingoTileData& tile, int s
   const IntVector2 center = GetTileCoordinates(tile.Index());
   const Ref<ISpecialTileManager> manager = SpecialTileManagerFactory::GetManager();
   std::vector<Ref<IBingoTile>> candidates;
+  // The rings stop at the tiles' edge, not at the game type's: a grid the server declares far
+  // wider than the dealt card would have the search walk empty rings without end.
+  const int lastRing = FilledExtent();
   for (int e = 1;; ++e) {
     for (const IntVector2 coords : GetCoordinatesForExpandedRing(center, e)) {
       Ref<IBingoTile> candidate = TileAt(coords);
@@ -144,7 +158,7 @@ void BingoCardModel::AddSpecialTilesAroundTile(const IBingoTileData& tile, int s
       Place(manager->MakeSpecialBingoTile(specialTileType, 0), *chosen, 0);
       --count;
     }
-    if ((e >= _cardWidth && e >= _cardHeight) || count <= 0) return;
+    if ((e >= _cardWidth && e >= _cardHeight) || e >= lastRing || count <= 0) return;
   }
 }
 
