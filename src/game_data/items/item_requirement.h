@@ -22,7 +22,9 @@ class ItemRequirement final : public Object {
   /// Takes as many as are still needed, and returns the rest. It never takes any back: not from
   /// a requirement filled past its need, nor for a count below zero.
   int Fulfill(int count) {
-    const int taken = std::max(0, std::min(count, GetRequiredCount() - GetFulfilledCount()));
+    // Counted wide: the need and what has been given are the server's, and may lie far apart.
+    const int64_t missing = int64_t{GetRequiredCount()} - GetFulfilledCount();
+    const int taken = static_cast<int>(std::clamp<int64_t>(missing, 0, std::max(count, 0)));
     _data->fulfilledCount += taken;
     return count - taken;
   }

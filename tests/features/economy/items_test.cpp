@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/openable_object_util.h"
 #include "features/economy/payouts/payout_pool.h"
@@ -105,7 +107,9 @@ TEST_F(ItemsTest, ARequirementTakesWhatItStillNeedsAndGivesTheRestBack) {
   };
   for (const Case& c : {Case{5, 3, 4, 2, 5}, Case{5, 0, 2, 0, 2}, Case{5, 5, 3, 3, 5},
                         // One filled past its need, or a count below zero, takes nothing back.
-                        Case{3, 5, 2, 2, 5}, Case{5, 3, -2, -2, 3}}) {
+                        Case{3, 5, 2, 2, 5}, Case{5, 3, -2, -2, 3},
+                        // A need and a count from the server whose difference an int can't hold.
+                        Case{INT_MAX, -1, 4, 0, 3}, Case{INT_MIN, INT_MAX, 4, 4, INT_MAX}}) {
     const auto record = New<ItemRequirementMessage>();
     record->itemId = 9;
     record->requiredCount = c.required;
