@@ -38,9 +38,10 @@ int64_t LevelScheduleManager::GetExperienceForLevel(int level) const {
 float LevelScheduleManager::GetExperiencePercentage(int level, int64_t experience) const {
   if (level <= 0 || level >= MaxLevel()) return 1;
 
-  const int64_t start = GetExperienceForLevel(level);
-  const int64_t length = Schedule()[level - 1] - start;
-  return length == 0 ? 1 : static_cast<float>(experience - start) / static_cast<float>(length);
+  // In floating point: the thresholds are the server's, and their differences may pass an int64.
+  const double start = static_cast<double>(GetExperienceForLevel(level));
+  const double length = static_cast<double>(Schedule()[level - 1]) - start;
+  return length == 0 ? 1 : static_cast<float>((static_cast<double>(experience) - start) / length);
 }
 
 QzEvent<int>& UserLevelManager::OnUserLevelChanged() {

@@ -152,6 +152,12 @@ TEST_F(ModelTest, ScheduleAnswersLevelQuestions) {
   EXPECT_EQ(levels->GetExperiencePercentage(2, 200), 0.5f);
   EXPECT_EQ(levels->GetExperiencePercentage(2, 50), -0.25f);
   EXPECT_EQ(levels->GetExperiencePercentage(3, 0), 1);
+
+  // Thresholds and experience at the ends of the range: a share, not an overflow.
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  SetSchedule({-kMost, kMost, kMost});
+  EXPECT_EQ(levels->GetExperiencePercentage(2, 0), 0.5f);
+  EXPECT_EQ(levels->GetExperiencePercentage(2, -kMost), 0);
 }
 
 TEST_F(ModelTest, GainingExperienceAnnouncesOneLevelUp) {
