@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
@@ -323,7 +324,9 @@ Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const RoomMess
   for (int i = 0; i < shadowCards; ++i)
     shadowBalls.push_back(BingoBall(*DealCard(call), balls, masks));
   const int ballsPerRelease = std::max(gameType.ballsPerRelease, 1);
-  const float secondsPerRelease = std::max(gameType.secondsPerRelease, 0.5f);
+  // A pace that makes no number is the quickest one.
+  const float secondsPerRelease =
+      std::isnan(gameType.secondsPerRelease) ? 0.5f : std::max(gameType.secondsPerRelease, 0.5f);
   const int shadowBall = learner ? std::ranges::max(shadowBalls) : std::ranges::min(shadowBalls);
   const float lastRelease =
       static_cast<float>((static_cast<int>(balls.size()) - 1) / ballsPerRelease) *
@@ -344,8 +347,9 @@ Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const RoomMess
   for (int i = 1; i < opponents->bingoCount; ++i)
     opponents->bingoTimes.push_back(end * earlier(call.Random()));
   std::ranges::sort(opponents->bingoTimes, std::greater<>());
+  // A pace too slow for an int's seconds ends at the end of the range.
   opponents->estimatedGameEndTime =
-      static_cast<int32_t>(std::ceil(opponents->bingoTimes.front() + 3 * secondsPerRelease));
+      CeilToInt(opponents->bingoTimes.front() + 3.0 * secondsPerRelease);
   return opponents;
 }
 

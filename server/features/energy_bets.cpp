@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "server/features/rooms.h"
 
 namespace Tarnix::Server::EnergyBets {
@@ -52,9 +53,9 @@ int64_t Payout(const RoomMessage& room, int count, int betPerCard) {
   const int key = OpenTierKey(room, count, betPerCard);
   if (key == 0) return 0;
   const auto& payout = *room.roomReward->energyBetPayouts->data.Find(key);
-  // In single precision, as the client works it out.
-  return static_cast<int64_t>(
-      std::trunc(payout->betPayoutMultiplier * static_cast<float>(betPerCard)));
+  // In single precision, as the client works it out, and as it does, a multiplier that makes no
+  // number pays nothing and one past an int64's range pays its end.
+  return TruncateToInt64(payout->betPayoutMultiplier * static_cast<float>(betPerCard));
 }
 
 int64_t RewardMultiplier(const RoomMessage& room, int betPerCard) {

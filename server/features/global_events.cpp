@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/reward.gen.h"
@@ -114,7 +115,7 @@ double Elapsed(Call& call, const BingoEventMessage& event) {
 /// What the rest of the community has gathered so far: it grows through the run.
 int64_t CommunityPoints(Call& call, const BingoEventMessage& event) {
   const int64_t total = Settings(call)["communityPointsPerRun"].as<int64_t>(0);
-  return static_cast<int64_t>(static_cast<double>(total) * Elapsed(call, event));
+  return TruncateToInt64(static_cast<double>(total) * Elapsed(call, event));
 }
 
 /// The record of the running event, made when the player first meets it. Brackets and teams are
@@ -154,7 +155,7 @@ Ref<GlobalEventLeaderboardMessage> Leaderboard(Call& call, const BingoEventMessa
     user->userInfo->userId = id--;
     user->userInfo->name = text;
     user->userInfo->level = 5 + share % 40;
-    user->points = static_cast<int64_t>(static_cast<double>(pace) * share / 100.0 * elapsed);
+    user->points = TruncateToInt64(static_cast<double>(pace) * share / 100.0 * elapsed);
     board->userList->values.push_back(user);
   }
   auto self = New<GlobalEventLeaderboardUserMessage>();

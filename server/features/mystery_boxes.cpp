@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "core/random/seeded_hash.h"
+#include "core/random/weighted_selection.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
@@ -73,14 +74,17 @@ Ref<MysteryBoxPayoutMessage> NextPayout(Call& call, const Box& box, bool isFree)
     return payout == pool.end() ? nullptr : *payout;
   }
 
+  // The client's weighted draw: the weights summed as it sums them, and the roll within the sum.
+  using Core::WeightedSelection::AddWeight;
   int total = 0;
-  for (const auto& payout : pool) total += std::max(0, payout->weight);
+  for (const auto& payout : pool) total = AddWeight(total, payout->weight);
   if (total <= 0) return nullptr;
 
-  int roll = Core::MathUtils::ComputeHash(NextPlayHash(call, box), call.User().id) % total;
+  const int roll = Core::MathUtils::ComputeHash(NextPlayHash(call, box), call.User().id) % total;
+  int reached = 0;
   for (const auto& payout : pool) {
-    roll -= std::max(0, payout->weight);
-    if (roll < 0) return payout;
+    reached = AddWeight(reached, payout->weight);
+    if (roll < reached) return payout;
   }
   return nullptr;
 }

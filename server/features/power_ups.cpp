@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
@@ -153,13 +154,17 @@ PowerUpStock::Counts PowerUpStock::Draw(Call& call, const std::string& hashBase,
   for (const auto& powerUp : call.Get(kPowerUps).values) {
     weightById[powerUp->powerUpId] = odds == Odds::Equal ? 1 : powerUp->purchaseWeight;
   }
-  int total = 0;
-  for (const auto& [powerUpId, weight] : weightById) total += weight;
+  // The client's rule: the weights summed wide, and no more draws than it makes.
+  int64_t weights = 0;
+  for (const auto& [powerUpId, weight] : weightById) weights += weight;
+  const int total = Core::PowerUpDraws::DrawableTotal(weights);
   if (total <= 0) return {};
 
   Counts drawn;
-  for (int i = 0; i < count; ++i) {
-    int roll = Core::MathUtils::ComputeHash(Format("{0}:{1}", hashBase, i), call.User().id) % total;
+  const int draws = Core::PowerUpDraws::DrawCount(count);
+  for (int i = 0; i < draws; ++i) {
+    int64_t roll =
+        Core::MathUtils::ComputeHash(Format("{0}:{1}", hashBase, i), call.User().id) % total;
     for (const auto& [powerUpId, weight] : weightById) {
       roll -= weight;
       if (roll >= 0) continue;
@@ -172,7 +177,7 @@ PowerUpStock::Counts PowerUpStock::Draw(Call& call, const std::string& hashBase,
 
 void PowerUpStock::GrantRandom(Call& call, const std::string& hashBase, int count) {
   Grant(call, Draw(call, hashBase, count, Odds::Equal));
-  RandomPowerUpsSoFar(call) += count;
+  RandomPowerUpsSoFar(call) = SaturatingAdd(RandomPowerUpsSoFar(call), count);
 }
 
 }  // namespace Tarnix::Server

@@ -23,7 +23,8 @@ void Spend(Call& call, int powerUpId, int count);
 int Held(Call& call, int powerUpId);
 
 enum class Odds { PurchaseWeights, Equal };
-/// Repeats the client's draw from that hash text. It grants nothing.
+/// Repeats the client's draw from that hash text, which stops at `Core::PowerUpDraws::kMostDraws`.
+/// It grants nothing.
 Counts Draw(Call& call, const std::string& hashBase, int count, Odds odds);
 /// Draws and grants a reward of random power-ups, and counts it in the player's statistics.
 void GrantRandom(Call& call, const std::string& hashBase, int count);

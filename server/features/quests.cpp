@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -269,9 +270,8 @@ int64_t CardsInPlayNeeded(Call& call, int questId, const QuestTaskMessage& task,
   const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
   switch (task.taskType) {
     case kTotalCardsPlayed:
-      return value > lifetime.cardsPlayed
-                 ? static_cast<int64_t>(std::ceil(value - lifetime.cardsPlayed))
-                 : 0;
+      return value > lifetime.cardsPlayed ? TruncateToInt64(std::ceil(value - lifetime.cardsPlayed))
+                                          : 0;
     case kCrossPromo:
       return value > 0 && lifetime.cardsPlayed <= call.Counter(StartCounter(questId, "cards")) ? 1
                                                                                                : 0;
@@ -430,18 +430,21 @@ void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
 const EventHandler<QuestTaskChangeEventMessage> kProgressTask{ProgressTask};
 
 /// The client's price at that progress: the share of the target still to go, by the steps of
-/// `delta` if it has any, in whole favour points.
+/// `delta` if it has any, in whole favour points. As the client does, the progress and the target
+/// are whole numbers that saturate, far apart they are subtracted wide, and the price saturates.
 int SkipPrice(const QuestProgressMessage& progress, const QuestTaskMessage& task, double current) {
   if (task.skipCost < 1) return 0;
-  const int done = static_cast<int>(current);
-  const int target = static_cast<int>(Target(progress, task));
+  const int done = TruncateToInt(current);
+  const int target = TruncateToInt(Target(progress, task));
   if (done >= target) return 0;
-  const int remaining = target - done;
-  const double cost = task.delta >= 1
-                          ? std::min(static_cast<double>(task.skipCost) * remaining / task.delta,
-                                     static_cast<double>(task.skipCost))
-                          : static_cast<double>(remaining) / target * task.skipCost;
-  return static_cast<int>(std::ceil(cost));
+  const int64_t remaining = int64_t{target} - done;
+  const double skipCost = task.skipCost;
+  double cost = 0;
+  if (task.delta >= 1)
+    cost = std::min(skipCost * static_cast<double>(remaining) / task.delta, skipCost);
+  else if (target > 0)
+    cost = static_cast<double>(remaining) / target * skipCost;
+  return CeilToInt(cost);
 }
 
 /// The client prices a skip by its own count, which may be ahead of what it has reported: at

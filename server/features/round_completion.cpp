@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -370,7 +371,10 @@ int64_t UsesWithinCoolDowns(const DealFacts& facts, const GameTypeMessage& gameT
   const double seconds =
       static_cast<double>(releases) * gameType.secondsPerRelease +
       static_cast<double>(facts.stretches) * (2.0 * gameType.secondsPerRelease + kSlackSeconds);
-  return facts.stretches + static_cast<int64_t>(std::floor(seconds / facts.coolDownSeconds));
+  // Times of the game type's that make no number, or more uses than any round holds, bound none.
+  const double uses = std::floor(seconds / facts.coolDownSeconds);
+  if (!(uses < static_cast<double>(kUnbound))) return kUnbound;
+  return SaturatingAdd(facts.stretches, static_cast<int64_t>(uses));
 }
 
 /// The reported uses, each counted only as far as the player could have made it. A pre-game
@@ -419,8 +423,8 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
     if (behaviour->cardCount > 0) {
       reached = std::min<int64_t>(behaviour->cardCount, cards);
     } else if (behaviour->cardMultiplier > 0) {
-      reached = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(behaviour->cardMultiplier *
-                                                                    static_cast<float>(cards))));
+      reached = std::max<int64_t>(
+          1, TruncateToInt64(std::ceil(behaviour->cardMultiplier * static_cast<float>(cards))));
     }
     reached = std::min(reached, cards);
     const std::string& kind = behaviour->behaviour;
@@ -561,10 +565,12 @@ int64_t BallsCalled(const DealFacts& facts, const GameTypeMessage& gameType) {
   const auto& opponents = game.simulatedPlayersInformation;
   if (!opponents || opponents->estimatedGameEndTime <= 0 || gameType.secondsPerRelease <= 0)
     return train;
-  const int64_t releases =
-      static_cast<int64_t>(std::floor(static_cast<float>(opponents->estimatedGameEndTime) /
-                                      gameType.secondsPerRelease)) +
-      1;
+  // A pace that makes no number, or more releases than the train holds balls, bounds nothing
+  // short of the train.
+  const double before =
+      std::floor(static_cast<float>(opponents->estimatedGameEndTime) / gameType.secondsPerRelease);
+  if (!(before < static_cast<double>(train))) return train;
+  const int64_t releases = static_cast<int64_t>(before) + 1;
   return std::min(train, releases * perRelease + sold);
 }
 

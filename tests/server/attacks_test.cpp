@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -42,6 +44,7 @@
 #include "server/catalog.h"
 #include "server/core.h"
 #include "server/features/chests.h"
+#include "server/features/energy_bets.h"
 #include "server/features/events.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
@@ -1195,6 +1198,69 @@ TEST_F(RoundPowerUpAttacksTest, TwoUsesComeNoCloserThanTheMetersCoolDown) {
       if (room->roomId == kMoonlitGarden) room->powerUpCooldownSchedule->data[4] = 20;
   }
   EXPECT_TRUE(Apply(round(18))) << "played on fewer cards";
+}
+
+// A game type's pace and a power-up's share of the cards are the server's own content: a pace too
+// quick or too slow for any round's count of balls, uses or seconds, or one that makes no number,
+// still deals the round and bounds its report without a conversion out of range, and so does a
+// share of the cards past any count; an honest round is taken all the same.
+TEST_F(RoundPowerUpAttacksTest, APaceOrAShareOfAnySizeDealsAndBoundsTheRound) {
+  GameDataMessage deal = FiveBallDeal();
+  deal.finiteBallCount = 0;
+  deal.simulatedPlayersInformation = New<SimulatedPlayersInformationMessage>();
+  deal.simulatedPlayersInformation->estimatedGameEndTime = 70;
+  const auto play = [&] {
+    Grant(kTickets, 100);
+    SetStock(kCoinDrop, 1);
+    StartRound(kMoonlitGarden);
+    DealLast(deal);
+    return Apply(Used(kMoonlitGarden, 0, 0, {{kCoinDrop, 1, 1, false}}));
+  };
+  auto& gameTypes = static_cast<GameTypeListMessage&>(server->Data().Model(kGameTypes));
+  float ownPace = 0;
+  for (const auto& gameType : gameTypes.gameTypeMessages)
+    if (gameType->gameTypeId == 1) ownPace = gameType->secondsPerRelease;
+  for (const float pace : {1e-30f, std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    SCOPED_TRACE(pace);
+    for (auto& gameType : gameTypes.gameTypeMessages)
+      if (gameType->gameTypeId == 1) gameType->secondsPerRelease = pace;
+    EXPECT_TRUE(play());
+  }
+  for (auto& gameType : gameTypes.gameTypeMessages)
+    if (gameType->gameTypeId == 1) gameType->secondsPerRelease = ownPace;
+  for (auto& powerUp : static_cast<PowerUpListMessage&>(server->Data().Model(kPowerUps)).values) {
+    if (powerUp->powerUpId != kCoinDrop) continue;
+    for (auto& [level, behaviour] : powerUp->powerUpBehavioursPerLevel->data) {
+      behaviour->cardCount = 0;
+      behaviour->cardMultiplier = std::numeric_limits<float>::max();
+    }
+  }
+  EXPECT_TRUE(play()) << "a share of the cards past any count";
+}
+
+// A pay table's multiplier that makes no number pays nothing, and one whose payout passes every
+// balance pays the end of the range, as the client works the payout out.
+TEST_F(AttacksTest, APayTablesMultiplierOfAnySizePaysAWholeNumber) {
+  constexpr int kSugarLane = 3;  // a pay table of three tiers, the first open from any bet
+  auto& rooms = static_cast<RoomListMessage&>(server->Data().Model(kRooms));
+  for (auto& room : rooms.values) {
+    if (room->roomId != kSugarLane) continue;
+    auto& first = room->roomReward->energyBetPayouts->data[1];
+    const struct {
+      float multiplier;
+      int64_t paid;
+    } kCases[] = {{2, 20},
+                  {std::numeric_limits<float>::max(), std::numeric_limits<int64_t>::max()},
+                  {std::numeric_limits<float>::infinity(), std::numeric_limits<int64_t>::max()},
+                  {-std::numeric_limits<float>::infinity(), std::numeric_limits<int64_t>::min()},
+                  {std::nanf(""), 0}};
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.multiplier);
+      first->betPayoutMultiplier = c.multiplier;
+      EXPECT_EQ(EnergyBets::Payout(*room, 1, 10), c.paid);
+    }
+  }
 }
 
 // An offer of more balls opens a stretch of play, with a use of its own at its start, only when it

@@ -13,6 +13,7 @@
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "server/catalog.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"
@@ -175,6 +176,29 @@ TEST_F(QuestsServerTest, ASkipCostsWhatTheClientChargedWithinWhatItCouldHaveCoun
   EXPECT_EQ(Balance(kGems), gems);
   EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 5)}));
   EXPECT_EQ(Favor(), 15) << "A task is skipped once.";
+}
+
+// A record past an int's range, such as a player's experience, prices a skip as the client does:
+// the progress is as far as an int goes, which the target is well within, so the least price is
+// nothing and the full price is still taken.
+TEST_F(QuestsServerTest, ASkipIsPricedWhateverTheRecordReaches) {
+  constexpr int kRisingStar = 105;  // earn 300 experience
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "Quests") continue;
+    for (const auto& quest : static_cast<QuestListMessage&>(server->Data().Model(*model)).values) {
+      if (quest->questId != kRisingStar) continue;
+      quest->parentIds.clear();
+      quest->tasks.front()->skipCost = 10;
+    }
+  }
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) {
+    call.User().favorAmount = 20;
+    call.User().experience = int64_t{1} << 40;
+  });
+  ASSERT_TRUE(ApplyAll({Start(kRisingStar)}));
+  EXPECT_FALSE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kRisingStar, 0, 11)}));
+  EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kRisingStar, 0, 10)}));
+  EXPECT_EQ(Favor(), 10);
 }
 
 TEST_F(QuestsServerTest, EveryBingoOfACardCountsForABingoTask) {

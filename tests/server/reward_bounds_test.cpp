@@ -572,6 +572,28 @@ TEST_F(RewardBoundsTest, APowerUpPackagesDrawIsSeededByItsOwnPurchase) {
   EXPECT_EQ(Balance(kCoins), coins - 1000);
 }
 
+// A draw of random power-ups, for a reward, a package, a gift or a prize, stops where the client's
+// stops, whatever count the content names, and a catalogue whose weights add up past an int draws
+// nothing, as the client's draw of it does.
+TEST_F(RewardBoundsTest, ARandomDrawStopsWhereTheClientsDoes) {
+  using Odds = PowerUpStock::Odds;
+  const auto drawn = [&](int count, Odds odds) {
+    int64_t units = 0;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& [powerUpId, drawnOfIt] : PowerUpStock::Draw(call, "reward", count, odds))
+        units += drawnOfIt;
+    });
+    return units;
+  };
+  EXPECT_EQ(drawn(7, Odds::Equal), 7);
+  EXPECT_EQ(drawn(50'000, Odds::Equal), Core::PowerUpDraws::kMostDraws);
+  EXPECT_EQ(drawn(-3, Odds::Equal), 0);
+  for (auto& powerUp : static_cast<PowerUpListMessage&>(server->Data().Model(kPowerUps)).values)
+    powerUp->purchaseWeight = INT32_MAX;
+  EXPECT_EQ(drawn(7, Odds::PurchaseWeights), 0);
+  EXPECT_EQ(drawn(7, Odds::Equal), 7);
+}
+
 TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
   const auto claim = [&](int64_t tickets) {
     auto event = New<ClaimDailyBonusChangeEventMessage>();

@@ -17,26 +17,27 @@ class IWeightedObject : public virtual Object {
 
 namespace WeightedSelection {
 
+/// A running sum of weights, as every weighted draw of the game's and the server's works it out:
+/// a negative weight counts as 0, and the sum adds up in 32 bits with wrap-around, so a list
+/// whose sum passes the largest int reads as empty instead of overflowing.
+constexpr int AddWeight(int sum, int weight) {
+  return static_cast<int>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(std::max(0, weight)));
+}
+
 /// Picks one of a list of `Ref`s or pointers by their `Weight()`, drawing from the provider; a
 /// negative weight counts as 0. Gives an empty one, without drawing, when nothing has weight. It
 /// needs no running engine when the provider doesn't.
 template <class List>
 auto SelectRandomElementWith(const List& weightedObjects, IRandomProvider& randomProvider)
     -> std::remove_cvref_t<decltype(*std::begin(weightedObjects))> {
-  // The weights add up in 32 bits with wrap-around, so a list whose sum passes the largest int
-  // reads as empty instead of overflowing.
-  const auto add = [](int sum, int weight) {
-    return static_cast<int>(static_cast<uint32_t>(sum) +
-                            static_cast<uint32_t>(std::max(0, weight)));
-  };
   int total = 0;
-  for (const auto& object : weightedObjects) total = add(total, object->Weight());
+  for (const auto& object : weightedObjects) total = AddWeight(total, object->Weight());
   if (total < 1) return {};
 
   const int roll = randomProvider.GetRandomIntegerInRange(0, total);
   int reached = 0;
   for (const auto& object : weightedObjects) {
-    reached = add(reached, object->Weight());
+    reached = AddWeight(reached, object->Weight());
     if (roll < reached) return object;
   }
   return {};

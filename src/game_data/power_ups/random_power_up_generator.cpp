@@ -33,15 +33,15 @@ int RandomPowerUpGenerator::RandomSeed() {
 
 int RandomPowerUpGenerator::TotalWeight() const {
   if (!_powerUpHandler) return 0;
-  int total = 0;
+  int64_t total = 0;
   for (const auto& powerUp : _powerUpHandler->GetPowerUpList())
     total += _powerUpHandler->GetWeightForPowerUp(*powerUp);
-  return total;
+  return Core::PowerUpDraws::DrawableTotal(total);
 }
 
 int RandomPowerUpGenerator::PickPowerUpId(const std::vector<Ref<IPowerUp>>& powerUps,
                                           int roll) const {
-  int reached = 0;
+  int64_t reached = 0;
   for (const auto& powerUp : powerUps) {
     reached += _powerUpHandler->GetWeightForPowerUp(*powerUp);
     if (roll < reached) return powerUp->PowerUpId();
@@ -58,7 +58,7 @@ PowerUpCounts RandomPowerUpGenerator::GeneratePowerUps(const std::string& hashBa
   StableSort(powerUps, PowerUpIdComparer());
 
   PowerUpCounts drawn;
-  const int draws = std::min(rewardAmount, kMostRandomPowerUps);
+  const int draws = Core::PowerUpDraws::DrawCount(rewardAmount);
   for (int i = 0; i < draws; ++i) {
     const int hash = Core::MathUtils::ComputeHash(Format("{0}:{1}", hashBase, i), RandomSeed());
     ++drawn[PickPowerUpId(powerUps, hash % totalWeight)];

@@ -2,6 +2,7 @@
 
 #include "base/ordered_map.h"
 #include "client/forward.h"
+#include "core/random/power_up_draws.h"
 #include "core/random/seeded_hash.h"
 #include "game_data/power_ups/power_up.h"
 
@@ -10,9 +11,9 @@ namespace Tarnix::Game::PowerUps {
 /// Count by power-up id, in the order in which each was first drawn.
 using PowerUpCounts = OrderedMap<int, int>;
 
-/// The most random power-ups that one reward or package draws, whatever number the server names:
-/// each is a draw of its own, so the number sets how long the drawing takes.
-inline constexpr int kMostRandomPowerUps = 1000;
+/// The most random power-ups that one reward or package draws, whatever number the server names;
+/// the server stops at the same number.
+inline constexpr int kMostRandomPowerUps = Core::PowerUpDraws::kMostDraws;
 
 class IPowerUpGenerator : public virtual Object {
  public:

@@ -120,6 +120,10 @@ TEST_F(EconomyTest, RandomPowerUpsOfNoWeightDrawNothing) {
   PowerUps::RandomPowerUpGenerator weightless(7, New<FixedWeights>(0));
   EXPECT_FALSE(weightless.CanGeneratePowerUp());
   EXPECT_TRUE(weightless.GeneratePowerUps("box", 3).empty());
+  // Nor do weights that add up past an int, as the server's draw of the same catalogue doesn't.
+  PowerUps::RandomPowerUpGenerator overweight(7, New<FixedWeights>(INT_MAX));
+  EXPECT_FALSE(overweight.CanGeneratePowerUp());
+  EXPECT_TRUE(overweight.GeneratePowerUps("box", 3).empty());
   PowerUps::RandomPowerUpGenerator weighted(7, New<FixedWeights>(1));
   int drawn = 0;
   for (const auto& [id, count] : weighted.GeneratePowerUps("box", 3)) drawn += count;
