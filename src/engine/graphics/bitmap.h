@@ -15,7 +15,14 @@ struct Bitmap {
   Bitmap() = default;
   Bitmap(int width, int height, Color32 fill = {0, 0, 0, 0});
 
-  /// Reads a PNG or JPEG file's bytes; nothing when they are neither or are damaged.
+  /// The largest picture that `Decode` reads: no side longer than `kMostSide` and no more than
+  /// `kMostPixels` in all (64 MB of colour). A picture's header names its size, and a downloaded or
+  /// cached one may name any, so a larger one is refused before anything is set aside for it.
+  static constexpr int kMostSide = 8192;
+  static constexpr int64_t kMostPixels = int64_t{4096} * 4096;
+
+  /// Reads a PNG or JPEG file's bytes; nothing, with a warning, when they are neither, are
+  /// damaged, or name a size of none or larger than the most above.
   static std::optional<Bitmap> Decode(std::string_view encoded);
 
   /// Throws when the file can't be written.
