@@ -109,6 +109,32 @@ TEST_F(SpritesTest, APictureStillOnItsWayGivesWayToTheOneAskedForAfterIt) {
   EXPECT_THAT(results, ElementsAre(true, true, false, false, false));
 }
 
+// A load whose handle is stopped never lands: it stays noted while its image lasts, so that a
+// picture found at once there afterwards shows the image that it hid, and its note goes with the
+// image, so that a new object given the image's identity is taken for no target of it. The same
+// holds for a button's pictures.
+TEST_F(SpritesTest, AStoppedLoadIsForgottenWithItsTarget) {
+  AsyncLoadSprite(image, "coin");  // arrives inside the call, as every load, sweeping the notes
+  const size_t noted = LoadsNoted();
+  AsyncLoadSprite(image, "wave", record)->Stop();
+  EXPECT_FALSE(image->IsEnabled());
+  AsyncLoadSprite(image, "icons/packed.png", record);
+  EXPECT_TRUE(image->IsEnabled()) << "the stopped load had hidden it";
+
+  const auto doomed = Spawn<Image>();
+  const auto doomedButton = Spawn<Image>()->Owner().AddComponent<Button>();
+  AsyncLoadSprite(doomed, "wave", record)->Stop();
+  AsyncLoadSprites(doomedButton, "wave", "wave", "", record)->Stop();
+  EXPECT_EQ(LoadsNoted(), noted + 3);
+  Destroy(doomed->Owner());
+  Destroy(doomedButton->Owner());
+  RunFrames(2);
+  AsyncLoadSprite(image, "wave", record);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(LoadsNoted(), noted) << "the gone targets' notes went with the next load";
+  EXPECT_THAT(results, ElementsAre(true, true)) << "the stopped loads call nothing back";
+}
+
 // A button asked for again keeps the second set of pictures when the first arrives later, and so
 // does its image when a picture on its way there is replaced by the button's background.
 TEST_F(SpritesTest, AButtonsPicturesStillOnTheirWayGiveWayToThoseAskedForAfterThem) {

@@ -1,5 +1,6 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -42,8 +43,15 @@ struct State {
   SpriteCache cachedURLSprites;
   Ref<Material> defaultSpriteMaterial = New<Material>(Shader::Find("Sprites/Default"));
   /// The number of the load on its way to each target, by the target's identity: a load that lands
-  /// after another was asked for, on a reused row say, must not put the older picture back.
-  std::unordered_map<const void*, uint64_t> awaitedLoads;
+  /// after another was asked for, on a reused row say, must not put the older picture back. A load
+  /// that never lands (its handle stopped, its routine ended with the scene) stays noted while its
+  /// target lasts, since it hid the target; the target is held weakly, so that its identity goes to
+  /// no other object while noted here, and a gone target's note goes at the next load.
+  struct AwaitedLoad {
+    uint64_t number = 0;
+    Weak<Object> target;
+  };
+  std::unordered_map<const void*, AwaitedLoad> awaitedLoads;
   uint64_t loadsAsked = 0;
 };
 
@@ -192,9 +200,10 @@ void ApplyToRenderer(SpriteRenderer& renderer, const SpriteData& data) {
 }
 
 /// Notes a load onto the target as the last one asked for there, and returns its number.
-uint64_t AwaitLoad(const void* target) {
+uint64_t AwaitLoad(const Ref<Object>& target) {
+  std::erase_if(state->awaitedLoads, [](const auto& awaited) { return !awaited.second.target; });
   const uint64_t number = ++state->loadsAsked;
-  state->awaitedLoads[target] = number;
+  state->awaitedLoads[target.Identity()] = {number, target};
   return number;
 }
 
@@ -202,7 +211,7 @@ uint64_t AwaitLoad(const void* target) {
 /// awaits nothing more.
 bool TakeAwaitedLoad(const void* target, uint64_t number) {
   const auto awaited = state->awaitedLoads.find(target);
-  if (awaited == state->awaitedLoads.end() || awaited->second != number) return false;
+  if (awaited == state->awaitedLoads.end() || awaited->second.number != number) return false;
   state->awaitedLoads.erase(awaited);
   return true;
 }
@@ -224,7 +233,7 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
   }
 
   target->SetEnabled(false);
-  const uint64_t number = AwaitLoad(target.Identity());
+  const uint64_t number = AwaitLoad(target);
   const auto onLoaded = [target, apply, callback, number](const Ref<SpriteData>& data) {
     if (!TakeAwaitedLoad(target.Identity(), number) || !data) return callback(false);
     apply(*target, *data);
@@ -239,6 +248,10 @@ Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
 
 bool ForgetLoadOnto(const Detail::Cell* target) {
   return state->awaitedLoads.erase(target) > 0;
+}
+
+size_t LoadsNoted() {
+  return state->awaitedLoads.size();
 }
 
 namespace {
@@ -262,7 +275,7 @@ Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
     if (replacesALoad) image->SetEnabled(true);
     co_return;
   }
-  const uint64_t number = AwaitLoad(image.Identity());
+  const uint64_t number = AwaitLoad(image);
   const auto onLoaded = [image, number, replacesALoad](const Ref<SpriteData>& data) {
     if (!TakeAwaitedLoad(image.Identity(), number) || !data) return;
     ReplaceOnImage(*image, *data);
@@ -274,7 +287,7 @@ Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
 /// The pressed and disabled pictures of a button asked for again meanwhile are left to that ask.
 Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::string pressedName,
                           std::string disabledName, Callback callback) {
-  const uint64_t number = AwaitLoad(button.Identity());
+  const uint64_t number = AwaitLoad(button);
   co_await LoadButtonBackground(button->GetComponent<Image>(), background);
 
   const Ref<PictureLoad> pressed = LoadStateSprite(pressedName, background.shouldCache);

@@ -45,6 +45,9 @@ Ref<ICoroutineHelper> AsyncLoadSprites(const Ref<Selectable>& button,
 /// else had been asked for: for a loader of another kind that puts its own picture there now.
 /// Returns whether there was one; it had hidden the target until it landed.
 bool ForgetLoadOnto(const Detail::Cell* target);
+/// How many loads are noted as on their way to a target, stopped ones whose target is still there
+/// included.
+size_t LoadsNoted();
 /// A social network's profile picture, or else the default one.
 Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::string& fbUserID,
                                         const std::string& defaultProfileImage,
