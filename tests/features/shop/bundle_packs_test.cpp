@@ -185,6 +185,7 @@ TEST_F(BundlePacksTest, AnOfferPastTheEndOfTimeRunsUntilThen) {
   manager->RefreshUserBundlePack();
   EXPECT_TRUE(manager->ShouldShowBundlePack());
   EXPECT_GT(Info()->TimeLeft(), INT64_MAX / 2);
+  EXPECT_EQ(manager->TimeLeft(), INT32_MAX) << "the countdown's seconds stay at their end";
   EXPECT_FALSE(Info()->IsUserReadyForNextBundle()) << "no other pack takes its place";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
@@ -60,7 +61,8 @@ bool BundlePackStrategy::ShouldShowTimer() {
 }
 
 int32_t BundlePackStrategy::TimeLeft() {
-  return static_cast<int32_t>(BundlePacksInfo::Instance()->TimeLeft());
+  // The countdown's seconds: an offer that runs longer than an int counts stays at its end.
+  return SaturateToInt(BundlePacksInfo::Instance()->TimeLeft());
 }
 
 std::string BundlePackStrategy::LabelInPlaceOfTimer() {
