@@ -40,6 +40,14 @@ constexpr int64_t SaturatingAdd(int64_t a, int64_t b) {
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+/// `a - b`, or the end of the range that the difference would pass: the time since a moment that a
+/// record sets anywhere in the range.
+constexpr int64_t SaturatingSubtract(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 /// `value`, or the end of an int's range that it lies beyond: a sum or product of the server's
 /// counts, worked out wide, comes back as an int.
 constexpr int32_t SaturateToInt(int64_t value) {

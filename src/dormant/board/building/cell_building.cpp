@@ -1,5 +1,6 @@
 #include "dormant/board/building/cell_building.h"
 
+#include "base/numbers.h"
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/cells/cell.h"
@@ -33,19 +34,21 @@ int64_t CellBuildingModel::MatureTime() const {
   return _cellMessage->BaseCell().startTime;
 }
 
+// The record's times may lie anywhere in the range: what is left and what has passed stay at its
+// ends rather than wrap round to the other.
 int64_t CellBuildingModel::TimeLeft() const {
-  return MatureTime() - Core::TimeUtils::Now();
+  return SaturatingSubtract(MatureTime(), Core::TimeUtils::Now());
 }
 
 int64_t CellBuildingModel::TimeElapsed() const {
-  return Core::TimeUtils::Now() - MatureTime() + Maturity();
+  return SaturatingAdd(SaturatingSubtract(Core::TimeUtils::Now(), MatureTime()), Maturity());
 }
 
 int CellBuildingModel::FertilizeCost() const {
   const int baseCost = _cellboardItem->BuildFertilizeCost();
   if (baseCost < 1) return baseCost;
   return CellBoardHostLocator::Get()->ProratedFertilizeCost(static_cast<int>(Maturity()), baseCost,
-                                                            static_cast<int>(TimeLeft()), 1);
+                                                            SaturateToInt(TimeLeft()), 1);
 }
 
 int CellBuildingModel::FertilizeCurrencyMissing() const {

@@ -1,5 +1,6 @@
 #include "dormant/board/crafting/craft_definitions.h"
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/storage/board_storage_manager.h"
@@ -43,7 +44,7 @@ int CraftMessageExtensions::GetMaturity(const CraftMessage& craft) {
 
 int CraftMessageExtensions::GetFertilizeCost(const CraftMessage& craft, int64_t timeRemaining) {
   const int prorated = Host()->ProratedFertilizeCost(GetMaturity(craft), craft.fertilizeCost,
-                                                     static_cast<int>(timeRemaining), 1);
+                                                     SaturateToInt(timeRemaining), 1);
   return Hooks::CraftHooks::fertilizeCostHooks()->Apply({craft.fertilizeCost, timeRemaining},
                                                         prorated);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -120,11 +121,12 @@ int CraftModel::CraftMaturity() {
 
 int CraftModel::CraftTimeElapsed() {
   if (Cell().startTime == 0) return 0;
-  return static_cast<int>(Core::TimeUtils::Now() - Cell().startTime);
+  // The record's start may lie anywhere: an age beyond an int's range stays at its end.
+  return SaturateToInt(SaturatingSubtract(Core::TimeUtils::Now(), Cell().startTime));
 }
 
 int CraftModel::CraftTimeRemaining() {
-  return std::max(0, CraftMaturity() - CraftTimeElapsed());
+  return SaturateToInt(std::max<int64_t>(0, int64_t{CraftMaturity()} - CraftTimeElapsed()));
 }
 
 int CraftModel::FertilizeCost() {

@@ -88,12 +88,13 @@ int64_t ExpansionModel::MatureTime() const {
   return _userExpansion ? _userExpansion->matureTime : std::numeric_limits<int64_t>::max();
 }
 
+// The player's record sets the mature time anywhere in the range: the times stay at its ends.
 int64_t ExpansionModel::TimeLeft() const {
-  return MatureTime() - Core::TimeUtils::Now();
+  return SaturatingSubtract(MatureTime(), Core::TimeUtils::Now());
 }
 
 int64_t ExpansionModel::TimeElapsed() const {
-  return Core::TimeUtils::Now() - ExpansionStartTime();
+  return SaturatingSubtract(Core::TimeUtils::Now(), ExpansionStartTime());
 }
 
 bool ExpansionModel::ExpansionUnlocked() const {
@@ -123,7 +124,7 @@ int ExpansionModel::FertilizeCost() const {
   const int baseCost = _expansionMessage->BaseExpansion().fertilizeCost;
   if (baseCost < 1) return baseCost;
   return CellBoard::CellBoardHostLocator::Get()->ProratedFertilizeCost(
-      Maturity(), baseCost, static_cast<int>(TimeLeft()), 1);
+      Maturity(), baseCost, SaturateToInt(TimeLeft()), 1);
 }
 
 bool ExpansionModel::CanFertilizeExpansion() const {

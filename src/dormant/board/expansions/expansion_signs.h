@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/multicast.h"
+#include "base/numbers.h"
 #include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
@@ -66,7 +67,7 @@ class ExpansionModel : public virtual Object {
   int Maturity() const;
   /// The largest time there is while the user hasn't started it.
   int64_t MatureTime() const;
-  int64_t ExpansionStartTime() const { return MatureTime() - Maturity(); }
+  int64_t ExpansionStartTime() const { return SaturatingSubtract(MatureTime(), Maturity()); }
   int64_t TimeLeft() const;
   int64_t TimeElapsed() const;
   bool ExpansionUnlocked() const;

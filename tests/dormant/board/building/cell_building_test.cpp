@@ -94,6 +94,20 @@ class CellBuildingTest : public Testing::BoardClientTest<BuildingHost> {
   Subscription finalized;
 };
 
+// A mature time at either end of the range, from a damaged record, leaves the building done or
+// still building: its times stay at the ends of the range rather than wrap round to the other.
+TEST_F(CellBuildingTest, AMatureTimeAtTheEndOfTheRangeKeepsItsSign) {
+  const auto model =
+      BuildingCell(90)->Owner().AddComponent<CellBuildingBehaviour>()->CellBuildingModel();
+  auto& record = SharedBoard::Instance()->GetCellById(7)->BaseCell();
+  record.startTime = INT64_MIN;
+  EXPECT_EQ(model->TimeLeft(), INT64_MIN);
+  EXPECT_GT(model->TimeElapsed(), INT64_MAX / 2);
+  record.startTime = INT64_MAX;
+  EXPECT_GT(model->TimeLeft(), INT64_MAX / 2);
+  EXPECT_LT(model->TimeElapsed(), INT64_MIN / 2);
+}
+
 TEST_F(CellBuildingTest, ABuildingCountsDownInItsGraphAndEndsWhenItsTimeRunsOut) {
   const Ref<Cell> cell = BuildingCell(90);
   const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();

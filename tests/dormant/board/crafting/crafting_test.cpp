@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,25 @@ TEST_F(CraftingTest, SpeedingUpFinishesTheCraftOnceForItsWholePrice) {
   EXPECT_EQ(
       CraftMessageExtensions::GetFertilizeCost(CraftList::Instance()->LoadById(1)->BaseCraft(), 15),
       2);
+}
+
+// A start time that a damaged record sets past an int's reach of now stays an age beyond it: a
+// craft begun long ago is done, one "begun" far ahead is not, and a remaining time past an int's
+// range is priced at its end, not at what is left of it once cut to 32 bits.
+TEST_F(CraftingTest, AStartTimeFarFromNowKeepsItsAgeBeyondAnIntsRange) {
+  ASSERT_TRUE(crafter->StartCraft(1));
+  const int64_t now = Core::TimeUtils::Now();
+  const auto remainingFrom = [&](int64_t startTime) {
+    Record().startTime = startTime;
+    return crafter->CraftTimeRemaining();
+  };
+  EXPECT_EQ(remainingFrom(now - (int64_t{1} << 32) + 10), 0);
+  EXPECT_EQ(remainingFrom(std::numeric_limits<int64_t>::min()), 0);
+  EXPECT_EQ(remainingFrom(now + (int64_t{1} << 32) - 10), std::numeric_limits<int>::max());
+  EXPECT_EQ(remainingFrom(std::numeric_limits<int64_t>::max()), std::numeric_limits<int>::max());
+  const CraftMessage& craft = CraftList::Instance()->LoadById(1)->BaseCraft();
+  EXPECT_EQ(CraftMessageExtensions::GetFertilizeCost(craft, (int64_t{1} << 32) + 15),
+            CraftMessageExtensions::GetFertilizeCost(craft, std::numeric_limits<int>::max()));
 }
 
 TEST_F(CraftingTest, AProductThatStandsOnTheBoardWaitsOnTheCellUntilATapCollectsIt) {
