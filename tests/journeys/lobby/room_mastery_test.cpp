@@ -98,7 +98,9 @@ TEST_F(RoomMasteryJourney, EveryRoomsBarIsFilledByItsOwnExperience) {
   Boot();
   for (const Ref<IRoom>& room : RoomList::Instance()->GetRoomsInWorld(1)) {
     EXPECT_GT(Mastery()->GetProgressNeededForNextMasteryLevel(room->RoomId()), 0)
-        << room->DisplayName() << "'s stars have no chain: its bar would never move";
+        << room->DisplayName() << "'s stars have no chain: its bar would never move (its three "
+        << "mastery quests, content/room_mastery/server/quests.yaml, name the room by its id "
+        << room->RoomId() << ")";
   }
   PlayARoundIn("Lantern Festival");
   player.FindRoom("Lantern Festival");
