@@ -9,15 +9,9 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/social_constants.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Social {
 namespace {
-
-void PresentProcessingDialog() {
-  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
-                                        UI::ViewPresentation::Immediate);
-}
 
 /// The newest of the requests by their "created_time", compared as text. A request without one
 /// equals any other, which is no strict order: a stable insertion keeps the list's own order among
@@ -70,7 +64,7 @@ Ref<FBUserProfile> FacebookManager::GetMyProfile() const {
 
 void FacebookManager::Login() {
   OnLoginStarted().Invoke();
-  PresentProcessingDialog();
+  _loginSpinner.Show();
   // A log-in that succeeds is reported too, and takes its processing dialog away.
   const Ref<FacebookManager> self(this);
   if (FacebookHelper::Instance()->IsConnected()) return HandleServerLoginSuccess();
@@ -84,7 +78,7 @@ void FacebookManager::Login() {
 
 void FacebookManager::HandleLoginFailure(const std::string& messageAppStringKey,
                                          bool userCancelled) {
-  UI::ProcessingViewController::Dismiss();
+  _loginSpinner.Hide();
   if (!userCancelled && !disableLoginFailureDialog)
     ShowMessage(kLoginFailureHeaderKey, messageAppStringKey);
   OnLoginFailure().Invoke(messageAppStringKey, userCancelled);
@@ -100,7 +94,7 @@ void FacebookManager::ShowMessage(const std::string& headerKey, const std::strin
 }
 
 void FacebookManager::HandleServerLoginSuccess() {
-  UI::ProcessingViewController::Dismiss();
+  _loginSpinner.Hide();
   if (!disableLoginSuccessDialog) ShowMessage(kLoginSuccessHeaderKey, kLoginSuccessMessageKey);
   if (!shouldFetchAppRequestsOnLogin) {
     OnLoginSuccess().Invoke();
@@ -136,7 +130,9 @@ void FacebookManager::Logout(bool silentLogout) {
   const Ref<FacebookManager> self(this);
   auto failed = [self](const std::string& message) { self->HandleLogoutFailed(message); };
   if (!silentLogout) {
-    PresentProcessingDialog();
+    // Up until the server has answered the log-out, or the sign-on has taken it down to offer the
+    // player a choice of accounts.
+    _logoutSpinner.Show();
     if (Core::SharedConstants::Instance()->SocialSignOnApiVersion() ==
         Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive) {
       helper->AttemptToLogout([helper, failed] { helper->Logout(failed, false); });
@@ -147,17 +143,17 @@ void FacebookManager::Logout(bool silentLogout) {
 }
 
 void FacebookManager::HandleLogoutFailed(const std::string&) {
-  UI::ProcessingViewController::Dismiss();
+  _logoutSpinner.Hide();
   OnLogoutFailure().Invoke(kLogoutFailureMessageKey);
 }
 
 void FacebookManager::HandleServerLogoutSuccess() {
-  UI::ProcessingViewController::Dismiss();
+  _logoutSpinner.Hide();
   OnLogoutSuccess().Invoke();
 }
 
 void FacebookManager::HandleServerLogoutFailed(const Ref<ErrorMessage>&) {
-  UI::ProcessingViewController::Dismiss();
+  _logoutSpinner.Hide();
   OnLogoutFailure().Invoke(kLogoutFailureMessageKey);
 }
 

@@ -7,6 +7,7 @@
 #include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "features/social/gateway/fb_user_profile.h"
+#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix {
 class ErrorMessage;
@@ -72,6 +73,10 @@ class FacebookManager final : public Core::ManagedSingleton<FacebookManager> {
   void HandleLogoutFailed(const std::string& message);
 
   Subscriptions _subscriptions;
+  // Each flow ends only the spinner that it put up: the log-out's ends when the server's answer
+  // to it comes back here, whichever object asked the server.
+  UI::ProcessingSpinner _loginSpinner;
+  UI::ProcessingSpinner _logoutSpinner;
 };
 
 }  // namespace Tarnix::Social

@@ -16,6 +16,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "ui/dialogs/processing_dialog.h"
 #include "ui/snapshot/snapshotter.h"
 
 namespace Tarnix::Testing {
@@ -107,6 +108,40 @@ TEST_F(SocialSignOnJourney, AnotherPhonesAccountIsNotTakenAndANewIdLinksThisOne)
   Settle();
   EXPECT_EQ(server.PlayerId(), own);
   EXPECT_EQ(Core::UserInfo::Instance()->Id(), own);
+}
+
+// The log-out's spinner is the Facebook manager's: it shows from the player's log-out until the
+// server's answer comes back through the scene's linker, and a spinner that another flow put up
+// meanwhile is left up, by the linker and the manager alike. So is the log-in's.
+TEST_F(SocialSignOnJourney, ALogInOrOutEndsOnlyItsOwnSpinner) {
+  Boot();
+  StartFacebook();
+  sdk->account = FakeSocialSdk::Person("20004", "Sam Reed");
+  int loggedIn = 0;
+  int loggedOut = 0;
+  const Subscription login =
+      FacebookManager::OnLoginSuccess().Subscribe(Closure([&loggedIn] { ++loggedIn; }));
+  const Subscription logout =
+      FacebookManager::OnLogoutSuccess().Subscribe(Closure([&loggedOut] { ++loggedOut; }));
+  FacebookManager::Instance()->Login();
+  ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+  player.WaitUntilGone("processing_view_dialog");
+  FacebookManager::Instance()->Logout(false);
+  ASSERT_TRUE(RunUntil([&] { return loggedOut == 1; }));
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("processing_view_dialog")) << "the log-out's own spinner went";
+
+  const auto other = New<UI::ProcessingViewController>();
+  UI::ProcessingViewController::Present(other, UI::ViewPresentation::Immediate);
+  ASSERT_TRUE(RunUntil([&] { return other->Showing(); }));
+  FacebookManager::Instance()->Login();
+  ASSERT_TRUE(RunUntil([&] { return loggedIn == 2; }));
+  FacebookManager::Instance()->Logout(false);
+  ASSERT_TRUE(RunUntil([&] { return loggedOut == 2; }));
+  player.Wait(1);
+  EXPECT_TRUE(other->Showing());
+  UI::ProcessingViewController::Dismiss(other);
+  player.WaitUntilGone("processing_view_dialog");
 }
 
 }  // namespace

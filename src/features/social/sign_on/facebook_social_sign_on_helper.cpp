@@ -11,7 +11,6 @@
 #include "features/social/sign_on/social_sign_on_tracking.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
-#include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Core::SocialSignOn {
 
@@ -147,8 +146,8 @@ void FBLogoutLinker::PerformLogoutRequest() {
       Social::FacebookHelper::Instance()->IsSilentLogOut());
 }
 
+/// The log-out's spinner is the Facebook manager's, which hears the answer raised here.
 void FBLogoutLinker::HandleSignOutResult(bool success, const Ref<ResponseMessage>& response) {
-  UI::ProcessingViewController::Dismiss();
   FacebookSocialSignOnHelper::Instance()->HandleSignOutResult(success, response);
   if (success)
     OnServerFBLogoutSuccess().Invoke();
