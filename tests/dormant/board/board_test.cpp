@@ -43,6 +43,7 @@
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_factory.h"
+#include "game_data/items/item_instantiator.h"
 #include "input/touch/selection_manager.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/change_event.gen.h"
@@ -1071,6 +1072,10 @@ TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
   EXPECT_EQ(item->ItemPrefabName(), "item_7");
   EXPECT_FALSE(item->LoadedItem());
   EXPECT_FALSE(item->IsLoadingItem());
+  // The art loads through the item instantiator on the cell item's object.
+  const auto instantiator = item->GetComponent<Items::ItemInstantiator>();
+  ASSERT_TRUE(instantiator);
+  EXPECT_EQ(instantiator->PrefabName(), "item_7");
 
   // The art arrives; asking again loads it rather than only dropping what was shown.
   ASSERT_TRUE(
@@ -1082,6 +1087,7 @@ TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
   EXPECT_EQ(loads, 1);
   ASSERT_TRUE(item->LoadedItem());
   EXPECT_EQ(item->LoadedItem()->Layer(), Layers::kCells);
+  EXPECT_EQ(item->LoadedItem()->Parent(), &instantiator->Owner());
 }
 
 TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
@@ -1512,6 +1518,11 @@ TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEd
     const Ref<SceneObject> block = display->ExpansionBlock();
     ASSERT_TRUE(block);
     EXPECT_EQ(block->Parent(), board.Get());
+    const auto instantiator = block->GetComponent<Items::ItemInstantiator>();
+    ASSERT_TRUE(instantiator) << "the pieces load through the block's own";
+    EXPECT_EQ(instantiator->PrefabName(),
+              wall ? Expansion::ExpansionProgressDisplay::EXPANSION_WALL_TILE_PREFAB_NAME
+                   : Expansion::ExpansionProgressDisplay::EXPANSION_GROUND_TILE_PREFAB_NAME);
     std::vector<Vector3> laid;
     std::vector<std::pair<Vector3, float>> walls;
     for (SceneObject* piece : block->Children()) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dormant/board/storage/board_storage_manager.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
+#include "game_data/items/item_instantiator.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/decoration_events.gen.h"
@@ -201,6 +203,53 @@ TEST_F(GroundTest, ATapInTheEditModeSwitchesTheTileFromStorage) {
   EXPECT_TRUE(queued);
 }
 
+// Every block loads its tiles through an instantiator of its own, by the tiles' item ids; a tap's
+// switch loads the new tile through the feature's, here one that content gave a prefix of its own,
+// and a switch handed none loads through one on the tile itself.
+TEST_F(GroundTest, TilesLoadThroughTheirBlocksInstantiatorAndASwitchThroughTheFeatures) {
+  host->Add(1);
+  host->Add(5);
+  host->Add(9);
+  PoolTiles(1, 2);
+  PoolTiles(5, 1);
+  const Ref<SceneObject> turf = SceneObject::Create("turf");
+  turf->AddComponent<GroundBlock>();
+  Core::ObjectPoolFactory::GetObjectPool()->AddObject(turf, "turf_9", 1000);
+  const auto ground = MakeGround();
+  ground->GetItemInstantiator()->prefix = "turf";
+  EXPECT_EQ(ground->GetItemInstantiator(), ground->GetItemInstantiator());
+  EXPECT_EQ(ground->Owner().GetComponents<Items::ItemInstantiator>().size(), 1u);
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 240, 120, {1, 1})});
+  Testing::RunFrames(3);
+  ASSERT_EQ(Tiles(*ground).size(), 2u);
+  const Ref<GroundBlock> tile = Tiles(*ground).at(0);
+  const Ref<Items::ItemInstantiator> own =
+      tile->Owner().Parent()->GetComponent<Items::ItemInstantiator>();
+  ASSERT_TRUE(own) << "the block's";
+  EXPECT_EQ(own->PrefabName(), "item_1");
+  const Ref<SceneObject> block = &own->Owner();
+
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(9, 1, true, false));
+  GameModes::GroundEditMode::tileId = 9;
+  ASSERT_TRUE(tile->GroundEditModeOnObjectTapEnded(nullptr));
+  Testing::RunFrames(2);
+  EXPECT_EQ(turf->GetComponent<GroundBlock>()->TileID(), 9);
+  EXPECT_EQ(turf->Parent(), block.Get());
+  EXPECT_EQ(turf->LocalPosition(), Vector3(0, 0, 0));
+
+  const Ref<GroundBlock> other = Tiles(*ground).at(1) == turf->GetComponent<GroundBlock>()
+                                     ? Tiles(*ground).at(0)
+                                     : Tiles(*ground).at(1);
+  other->SwitchTile(5, nullptr);
+  Testing::RunFrames(2);
+  std::vector<int> ids;
+  for (const Ref<GroundBlock>& each : Tiles(*ground)) ids.push_back(each->TileID());
+  std::ranges::sort(ids);
+  EXPECT_EQ(ids, (std::vector<int>{5, 9}));
+}
+
 /// Tile art of item 7 that waits for a download.
 class LateTileTest : protected Testing::DownloadedArt, public GroundTest {
  protected:
@@ -249,7 +298,7 @@ TEST_F(LateTileTest, ATileThatGoesBeforeItsReplacementArrivesLeavesNoTileBehind)
   Testing::RunFrames(3);
   const Ref<GroundBlock> tile = Tiles(*ground).at(0);
 
-  tile->SwitchTile(7);
+  tile->SwitchTile(7, nullptr);
   Testing::RunFrames(2);
   ASSERT_EQ(Tiles(*ground).size(), 1u) << "the new art waits for its bundle";
   tile->DestroyBlock();

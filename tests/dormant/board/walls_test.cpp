@@ -18,6 +18,7 @@
 #include "dormant/board/walls/wall_decorations.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/scene_object.h"
+#include "game_data/items/item_instantiator.h"
 #include "input/touch/selectable_object.h"
 #include "input/touch/selection_manager.h"
 #include "protocol/messages/core/response.gen.h"
@@ -256,6 +257,40 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   EXPECT_EQ(sold->orientation, WallOrientation::Z);
 }
 
+// The tiles load through the instantiator of the walls' view and each picture through one in its
+// wrapper, by their items' ids; a tap's switch loads the new tile through the feature's, here one
+// that content gave a prefix of its own, and the picture moves onto it.
+TEST_F(WallsTest, TilesAndPicturesLoadThroughInstantiatorsAndASwitchThroughTheFeatures) {
+  host->Add(2);
+  const Ref<SceneObject> paper = SceneObject::Create("paper");
+  paper->AddComponent<WallBlock>();
+  Core::ObjectPoolFactory::GetObjectPool()->AddObject(paper, "paper_2", 1000);
+  const auto walls = MakeWalls();
+  walls->GetItemInstantiator()->prefix = "paper";
+  EXPECT_EQ(walls->Owner().GetComponents<Items::ItemInstantiator>().size(), 1u);
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto viewInstantiator = walls->View()->GetComponent<Items::ItemInstantiator>();
+  ASSERT_TRUE(viewInstantiator);
+  EXPECT_EQ(viewInstantiator->PrefabName(), "item_" + std::to_string(kTile));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile && tile->HasDecoration());
+  const auto wrapperInstantiator = tile->GetDecoration()->GetComponent<Items::ItemInstantiator>();
+  ASSERT_TRUE(wrapperInstantiator);
+  EXPECT_EQ(wrapperInstantiator->PrefabName(), "item_" + std::to_string(kPicture));
+
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(2, 1, true, false));
+  GameModes::WallEditMode::tileId = 2;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  Testing::RunFrames(2);
+  const Ref<WallBlock> replaced = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(&replaced->Owner(), paper.Get());
+  EXPECT_EQ(replaced->TileId(), 2);
+  EXPECT_EQ(replaced->Owner().Parent(), walls->View().Get());
+  EXPECT_TRUE(replaced->HasDecoration());
+}
+
 // A tile or a picture placed farther out than an int can count stands at the end of the range in
 // the server's places and the grids' slots, never wrapped round to the start of the board.
 TEST_F(WallsTest, PlacesPastAnIntsRangeStayAtItsEnd) {
@@ -436,7 +471,7 @@ TEST_F(LateWallArtTest, ArtThatArrivesForAGoneTileIsNotLeftOnTheWall) {
   const Ref<WallBlock> switched = walls->GetWallWithCoordinates(5.0f, 0.0f, Quaternion());
   ASSERT_TRUE(pictured && switched);
   const size_t tiles = Tiles(*walls).size();
-  switched->SwitchWallTile(7);
+  switched->SwitchWallTile(7, walls->GetItemInstantiator());
   Testing::RunFrames(2);
   pictured->DestroyBlock();
   switched->DestroyBlock();

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "assets/templates/prefab_load_request.h"
-#include "assets/templates/prefab_loader.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/cells/cell.h"
@@ -13,6 +11,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
+#include "game_data/items/item_instantiator.h"
 #include "protocol/messages/dormant/board/board_item.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 
@@ -58,8 +57,7 @@ void CellItem::SetupWithCell(Cell& cell) {
   }
   _cellLayer = Layers::FromName(cell.CellItemLayer());
   Owner().SetName(cell.Owner().Name());
-  // The game's item instantiator sits above the board; the cell item loads its template the same
-  // way, under its own object.
+  _itemInstantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
   _itemPrefabName = cell.CellItemPrefabName(ItemId());
   _parentCell = &cell;
   LoadItemIfNecessary();
@@ -67,7 +65,7 @@ void CellItem::SetupWithCell(Cell& cell) {
 
 void CellItem::LoadItemIfNecessary() {
   if (!_requestedItemNameToLoad || _requestedItemNameToLoad != _itemPrefabName) {
-    if (_request) _request->Cancel();
+    if (_itemInstantiator) _itemInstantiator->StopLoading();
     _requestedItemNameToLoad = _itemPrefabName;
     _loadFailed = false;
     if (!_itemPrefabName) {
@@ -75,9 +73,11 @@ void CellItem::LoadItemIfNecessary() {
       _loadFailed = false;
       return;
     }
-    _request = Core::PrefabLoader::InstantiateOnObject(&Owner(), *_itemPrefabName,
-                                                       Bind(this, &CellItem::HandleLoaded),
-                                                       Bind(this, &CellItem::HandleLoadFailed));
+    if (!_itemInstantiator)
+      _itemInstantiator =
+          Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
+    _itemInstantiator->InstantiateItem(*_itemPrefabName, Bind(this, &CellItem::HandleLoaded),
+                                       Bind(this, &CellItem::HandleLoadFailed));
     return;
   }
   DropLoadedItem();
@@ -130,7 +130,7 @@ Routine CellItem::RaiseFullyLoadedAfterFixedStep() {
 }
 
 void CellItem::OnDestroy() {
-  if (_request) _request->Cancel();
+  if (_itemInstantiator) _itemInstantiator->StopLoading();
 }
 
 namespace {

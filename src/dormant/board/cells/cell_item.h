@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "assets/forward.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
@@ -15,6 +14,9 @@
 namespace Tarnix {
 class EntityMessage;
 }  // namespace Tarnix
+namespace Tarnix::Items {
+class ItemInstantiator;
+}  // namespace Tarnix::Items
 
 namespace Tarnix::CellBoard {
 
@@ -102,7 +104,8 @@ class CellItem : public Behaviour {
   bool _itemVisible = false;
   std::optional<std::string> _requestedItemNameToLoad;
   std::optional<std::string> _itemPrefabName;
-  Ref<Core::IPrefabLoadRequest> _request;
+  /// On this object; the art loads under it.
+  Ref<Items::ItemInstantiator> _itemInstantiator;
   bool _loadFailed = false;
 };
 

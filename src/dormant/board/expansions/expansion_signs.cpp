@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "assets/templates/prefab_loader.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -14,6 +13,7 @@
 #include "engine/animation/animator_graph.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/content/resources.h"
+#include "game_data/items/item_instantiator.h"
 #include "input/touch/selection_manager.h"
 #include "protocol/messages/dormant/board/expansion_events.gen.h"
 
@@ -250,6 +250,9 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
   SceneObject* parent = Owner().Parent() ? Owner().Parent()->Parent() : nullptr;
   _expansionBlock = SceneObject::Create("ExpansionBlock", parent);
   _expansionBlock->SetLocalPosition(Vector3(0));
+  // The construction pieces load through the block's own instantiator, under the block.
+  const Ref<Items::ItemInstantiator> instantiator =
+      _expansionBlock->AddComponent<Items::ItemInstantiator>();
   if (!expansionModel.ExpansionMessage()) return;
   const Rect area = CellBoard::ExpansionMessageExtensions::GetBoundingRect(
       expansionModel.ExpansionMessage()->BaseExpansion());
@@ -267,8 +270,7 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
   for (int i = 0; i < width; ++i) {
     for (int j = 0; j < height; ++j) {
       const Vector3 at(static_cast<float>(x0 + i), 0, static_cast<float>(y0 + j));
-      Core::PrefabLoader::InstantiateOnObject(_expansionBlock, EXPANSION_GROUND_TILE_PREFAB_NAME,
-                                              placeAt(at, 0));
+      instantiator->InstantiateItem(EXPANSION_GROUND_TILE_PREFAB_NAME, placeAt(at, 0), nullptr);
     }
   }
   if (x0 == 0 || y0 == 0) {
@@ -276,8 +278,8 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
     const bool alongZ = x0 != 0;
     const Vector3 at = alongZ ? Vector3(static_cast<float>(x0), 0, kWallOffset)
                               : Vector3(kWallOffset, 0, static_cast<float>(y0));
-    Core::PrefabLoader::InstantiateOnObject(_expansionBlock, EXPANSION_WALL_TILE_PREFAB_NAME,
-                                            placeAt(at, alongZ ? 0 : kYWallRotation));
+    instantiator->InstantiateItem(EXPANSION_WALL_TILE_PREFAB_NAME,
+                                  placeAt(at, alongZ ? 0 : kYWallRotation), nullptr);
   }
   if (showTimer) {
     _progressBarViewController = New<CellBoard::ProgressBarViewController>(

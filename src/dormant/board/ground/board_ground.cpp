@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "client/i_change_event_controller.h"
+#include "core/scene/game_object_extensions.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/model/expansion_list.h"
@@ -15,6 +16,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
+#include "game_data/items/item_instantiator.h"
 #include "input/touch/tappable_object.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "protocol/messages/dormant/board/decoration_events.gen.h"
@@ -40,18 +42,6 @@ int TileCount(const GroundBlockMessage& block) {
 }
 
 }  // namespace
-
-Ref<Core::IPrefabLoadRequest> InstantiateItemArt(const Ref<SceneObject>& parent, int itemId,
-                                                 Core::PrefabLoader::Callback callback) {
-  if (itemId < 1) {
-    if (callback) callback(nullptr);
-    return nullptr;
-  }
-  const Ref<ICellBoardHost> host = CellBoardHostLocator::Get();
-  std::string name = host->LoadItem(itemId)->PrefabName();
-  if (name.empty()) name = "item_" + std::to_string(host->BaseItemId(itemId));
-  return Core::PrefabLoader::InstantiateOnObject(parent, name, std::move(callback), Closure([] {}));
-}
 
 // The record's tiles.
 
@@ -180,6 +170,8 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
   blockObject->SetParent(_view, Keep::Local);
   const Vector3 position = Extensions::GetPosition(*groundBlock);
   blockObject->SetLocalPosition(position);
+  const Ref<Items::ItemInstantiator> instantiator =
+      blockObject->AddComponent<Items::ItemInstantiator>();
   _expansionBlocks[expansionId] = blockObject;
 
   // Tiles past the end of the record's list read 0 and have no art: they count as loaded at once,
@@ -198,6 +190,7 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
     const int i = index / tz;
     const int j = index % tz;
     const int tileId = Extensions::GetTileId(*groundBlock, i, j);
+    // The instantiator hands a tile of no item no object; it counts as loaded all the same.
     const auto arrived =
         Closure([self, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
           if (!self) return;
@@ -216,7 +209,7 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
           }
           self->TileLoaded();
         });
-    InstantiateItemArt(blockObject, tileId, arrived);
+    instantiator->InstantiateItem(tileId, arrived, nullptr);
   }
 }
 
@@ -224,6 +217,10 @@ void BoardGround::TileLoaded() {
   ++_numLoadedTiles;
   ProgressUpdatedEvent(*this);
   if (_numLoadedTiles == _numTilesToLoad) ProgressCompleteEvent(*this);
+}
+
+Ref<Items::ItemInstantiator> BoardGround::GetItemInstantiator() {
+  return Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
 }
 
 bool BoardGround::CanSwitchGroundTile(int tileId, int originalTileId) {
@@ -297,36 +294,38 @@ int GroundBlock::Z() const {
 bool GroundBlock::GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
   const int tileId = GameModes::GroundEditMode::tileId;
   if (!_dataSource || !_dataSource->CanSwitchGroundTile(tileId, _tileId)) return false;
-  SwitchTile(tileId);
+  SwitchTile(tileId, _dataSource->GetItemInstantiator());
   if (_listener) _listener->GroundTileSwitched(*this);
   return true;
 }
 
-void GroundBlock::SwitchTile(int tileId) {
+void GroundBlock::SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiator) {
+  if (!instantiator)
+    instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
   const Ref<GroundBlock> self = this;
-  InstantiateItemArt(Owner().Parent(), tileId,
-                     Closure([self, tileId](const Ref<SceneObject>& tile) {
-                       if (!tile) return;
-                       // The tile it was to replace has gone meanwhile: the art belongs nowhere.
-                       if (!self) {
-                         Destroy(*tile);
-                         return;
-                       }
-                       tile->SetParent(self->Owner().Parent(), Keep::Local);
-                       tile->SetLocalPosition(self->Owner().LocalPosition());
-                       Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
-                       if (!block) block = tile->AddComponent<GroundBlock>();
-                       block->InitWithListenerAndExpansionId(tileId, self->_listener,
-                                                             self->_dataSource, self->_expansionId);
-                       block->GridX = self->GridX;
-                       block->GridZ = self->GridZ;
-                       tile->SetName(self->Owner().Name());
-                       if (self->_listener) {
-                         self->_listener->StoredGroundBlock(*self);
-                       } else {
-                         Destroy(self->Owner());
-                       }
-                     }));
+  const auto arrived = Closure([self, tileId](const Ref<SceneObject>& tile) {
+    if (!tile) return;
+    // The tile it was to replace has gone meanwhile: the art belongs nowhere.
+    if (!self) {
+      Destroy(*tile);
+      return;
+    }
+    tile->SetParent(self->Owner().Parent(), Keep::Local);
+    tile->SetLocalPosition(self->Owner().LocalPosition());
+    Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
+    if (!block) block = tile->AddComponent<GroundBlock>();
+    block->InitWithListenerAndExpansionId(tileId, self->_listener, self->_dataSource,
+                                          self->_expansionId);
+    block->GridX = self->GridX;
+    block->GridZ = self->GridZ;
+    tile->SetName(self->Owner().Name());
+    if (self->_listener) {
+      self->_listener->StoredGroundBlock(*self);
+    } else {
+      Destroy(self->Owner());
+    }
+  });
+  instantiator->InstantiateItem(tileId, arrived, nullptr);
 }
 
 void GroundBlock::DestroyBlock() {

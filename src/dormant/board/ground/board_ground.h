@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "assets/templates/prefab_loader.h"
 #include "base/geometry.h"
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
@@ -15,9 +14,13 @@ class GroundBlockMessage;
 namespace Tarnix::Core {
 class TappableObject;
 }  // namespace Tarnix::Core
+namespace Tarnix::Items {
+class ItemInstantiator;
+}  // namespace Tarnix::Items
 
 // The floor of the board: a block of one-unit tiles for the base board and one for each finished
-// expansion, every tile an item that the ground edit mode can replace.
+// expansion, every tile an item that the ground edit mode can replace. Each block loads its tiles'
+// templates, named after their items, through an item instantiator of its own.
 namespace Tarnix::CellBoard {
 
 class GroundBlock;
@@ -30,13 +33,10 @@ class IGroundListener : public virtual Object {
 
 class IGroundDataSource : public virtual Object {
  public:
+  /// What a switched tile's new art loads through.
+  virtual Ref<Items::ItemInstantiator> GetItemInstantiator() = 0;
   virtual bool CanSwitchGroundTile(int tileId, int originalTileId) = 0;
 };
-
-/// Loads an item's art under an object, by the item's template name as a cell's art is found: the
-/// item's own, or "item_" and its id. No id below 1 has art: the callback gets no object.
-Ref<Core::IPrefabLoadRequest> InstantiateItemArt(const Ref<SceneObject>& parent, int itemId,
-                                                 Core::PrefabLoader::Callback callback);
 
 /// Reads and writes a ground block record's tiles. Index i runs along the record's x and j along
 /// its z; tile (i, j) is at list index i × (tiles along z) + j.
@@ -72,6 +72,8 @@ class BoardGround final : public BoardFeature,
   void InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBlock);
   const Ref<SceneObject>& View() const { return _view; }
 
+  /// The one on the feature's own object, added when it has none.
+  Ref<Items::ItemInstantiator> GetItemInstantiator() override;
   bool CanSwitchGroundTile(int tileId, int originalTileId) override;
   void StoredGroundBlock(GroundBlock& block) override;
   void GroundTileSwitched(GroundBlock& block) override;
@@ -102,7 +104,9 @@ class GroundBlock final : public Behaviour {
   void InitWithListenerAndExpansionId(int tileId, Ref<IGroundListener> listener,
                                       Ref<IGroundDataSource> dataSource, int expansionId);
   bool GroundEditModeOnObjectTapEnded(const Ref<Core::TappableObject>& tapObject);
-  void SwitchTile(int tileId);
+  /// Loads the new tile through `instantiator`, or through one on this tile's object when none
+  /// is given, and puts it in this tile's place.
+  void SwitchTile(int tileId, Ref<Items::ItemInstantiator> instantiator);
   void DestroyBlock();
 
   int TileID() const { return _tileId; }

@@ -8,8 +8,8 @@
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
+#include "core/scene/game_object_extensions.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
-#include "dormant/board/ground/board_ground.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
@@ -19,6 +19,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
+#include "game_data/items/item_instantiator.h"
 #include "input/touch/selectable_object.h"
 #include "input/touch/tappable_object.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
@@ -105,6 +106,7 @@ void BoardWallFeature::ReloadData() {
   _view = SceneObject::Create("Walls");
   _view->SetParent(&Owner(), Keep::Local);
   _view->SetLocalPosition({0, 0, 0});
+  const Ref<Items::ItemInstantiator> instantiator = _view->AddComponent<Items::ItemInstantiator>();
   const int width = bounds.width;
   const int height = bounds.height;
   _walls[X_INDEX].assign(static_cast<size_t>(std::max(width, 0)), nullptr);
@@ -123,8 +125,9 @@ void BoardWallFeature::ReloadData() {
     const Quaternion rotation = FromEuler({0, static_cast<float>(record->rotation), 0});
     const int itemId = record->itemId;
     const Ref<WallDecorationMessage> decoration = record->decoration;
-    InstantiateItemArt(
-        view, itemId,
+    // The instantiator hands a tile of no item no object; it counts as loaded all the same.
+    instantiator->InstantiateItem(
+        itemId,
         Closure([self, view, record, position, rotation, itemId,
                  decoration](const Ref<SceneObject>& tile) {
           if (!self || self->_view != view) return;
@@ -155,7 +158,8 @@ void BoardWallFeature::ReloadData() {
                                           }
                                           self->WallTileFinishedLoading();
                                         }));
-        }));
+        }),
+        nullptr);
   }
 }
 
@@ -171,10 +175,12 @@ void BoardWallFeature::InstantiateWallDecoItem(
   const Ref<SceneObject> wrapper =
       wallDecoPrefab ? Instantiate(*wallDecoPrefab) : SceneObject::Create("WallDeco");
   wrapper->SetParent(parent, Keep::Local);
+  // The decoration's art loads inside its wrapper.
+  const Ref<Items::ItemInstantiator> instantiator =
+      wrapper->AddComponent<Items::ItemInstantiator>();
   const Ref<BoardWallFeature> self = this;
-  InstantiateItemArt(
-      wrapper, itemId,
-      Closure([self, wrapper, itemId, creationCallback](const Ref<SceneObject>& art) {
+  instantiator->InstantiateItem(
+      itemId, Closure([self, wrapper, itemId, creationCallback](const Ref<SceneObject>& art) {
         if (!self || !wrapper) return;
         Ref<WallDecoBlock> deco = wrapper->GetComponent<WallDecoBlock>();
         if (!deco) deco = wrapper->AddComponent<WallDecoBlock>();
@@ -185,7 +191,8 @@ void BoardWallFeature::InstantiateWallDecoItem(
           if (const auto box = art->GetComponent<BoxCollider>()) box->SetEnabled(false);
         }
         if (creationCallback) creationCallback(deco);
-      }));
+      }),
+      nullptr);
 }
 
 void BoardWallFeature::EnterWallEditMode(int itemId) {
@@ -201,6 +208,10 @@ void BoardWallFeature::EnterWallEditMode(int itemId) {
     listeners.push_back(listener);
   }
   modes->EnableGameMode<GameModes::WallEditMode>(&listeners);
+}
+
+Ref<Items::ItemInstantiator> BoardWallFeature::GetItemInstantiator() {
+  return Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
 }
 
 bool BoardWallFeature::CanSwitchWallTile(int tileId, int originalTileId) {
@@ -346,15 +357,17 @@ WallOrientation WallBlock::Orientation() const {
 bool WallBlock::WallEditModeOnObjectTapEnded(const Ref<Core::TappableObject>&) {
   const int tileId = GameModes::WallEditMode::tileId;
   if (!_dataSource || !_dataSource->CanSwitchWallTile(tileId, _tileId)) return false;
-  SwitchWallTile(tileId);
+  SwitchWallTile(tileId, _dataSource->GetItemInstantiator());
   return true;
 }
 
-void WallBlock::SwitchWallTile(int tileId) {
+void WallBlock::SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instantiator) {
+  if (!instantiator)
+    instantiator = Core::ComponentExtensions::GetOrAddComponent<Items::ItemInstantiator>(*this);
   if (_wallMessage) _wallMessage->itemId = tileId;
   const Ref<WallBlock> self = this;
-  InstantiateItemArt(
-      Owner().Parent(), tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
+  instantiator->InstantiateItem(
+      tileId, Closure([self, tileId](const Ref<SceneObject>& tile) {
         if (!tile) return;
         // The tile it was to replace has gone meanwhile: the art belongs nowhere.
         if (!self) {
@@ -367,7 +380,8 @@ void WallBlock::SwitchWallTile(int tileId) {
         block->InitWithData(self->_wallMessage, self->_position, self->Owner().LocalRotation(),
                             tileId, self->_listener, self->_dataSource, self->_decoDataSource);
         if (self->_listener) self->_listener->WallTileSwitched(*self, *block);
-      }));
+      }),
+      nullptr);
 }
 
 void WallBlock::DestroyBlock() {

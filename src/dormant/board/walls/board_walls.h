@@ -24,10 +24,14 @@ class WallDecorationMessage;
 namespace Tarnix::Core {
 class TappableObject;
 }  // namespace Tarnix::Core
+namespace Tarnix::Items {
+class ItemInstantiator;
+}  // namespace Tarnix::Items
 
 // The two walls along the board's back edges, the line z = 0 and the line x = 0: a row of
 // one-unit tiles each, every tile an item that the wall edit mode can replace and that can carry
-// one decoration.
+// one decoration. Tiles and decorations load their templates, named after their items, through
+// item instantiators.
 namespace Tarnix::CellBoard {
 
 class WallBlock;
@@ -43,6 +47,8 @@ class IWallListener : public virtual Object {
 
 class IWallDataSource : public virtual Object {
  public:
+  /// What a switched tile's new art loads through.
+  virtual Ref<Items::ItemInstantiator> GetItemInstantiator() = 0;
   virtual bool CanSwitchWallTile(int tileId, int originalTileId) = 0;
 };
 
@@ -102,6 +108,8 @@ class BoardWallFeature final : public BoardFeature,
   const Ref<WallDecoGrid>& DecoGrid() const { return wallDecoGrid; }
   void SetWallDecoPrefab(Ref<SceneObject> prefab) { wallDecoPrefab = std::move(prefab); }
 
+  /// The one on the feature's own object, added when it has none.
+  Ref<Items::ItemInstantiator> GetItemInstantiator() override;
   bool CanSwitchWallTile(int tileId, int originalTileId) override;
   void WallTileSwitched(WallBlock& oldBlock, WallBlock& newBlock) override;
   void WallDecoAdded(const Ref<IEditableGridItem>& deco) override;
@@ -154,7 +162,9 @@ class WallBlock final : public Behaviour {
   Vector3 UnshiftedPosition() const { return _position; }
 
   bool WallEditModeOnObjectTapEnded(const Ref<Core::TappableObject>& tapObject);
-  void SwitchWallTile(int tileId);
+  /// Loads the new tile through `instantiator`, or through one on this tile's object when none
+  /// is given, and puts it in this tile's place.
+  void SwitchWallTile(int tileId, Ref<Items::ItemInstantiator> instantiator);
   void DestroyBlock();
 
   bool HasDecoration() const { return static_cast<bool>(decorBlock); }

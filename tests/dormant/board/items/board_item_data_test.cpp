@@ -3,11 +3,12 @@
 #include <limits>
 
 #include "dormant/board/host/cell_board_host.h"
-#include "dormant/board/items/item_instantiator.h"
+#include "dormant/board/items/item_summaries.h"
 #include "dormant/board/items/scheduled_item_grants.h"
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/model/board.h"
 #include "dormant/board/storage/board_storage_manager.h"
+#include "game_data/items/item_instantiator.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 #include "tests/dormant/board/board_test_host.h"

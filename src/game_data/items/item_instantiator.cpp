@@ -1,4 +1,6 @@
-#include "dormant/board/items/item_instantiator.h"
+#include "game_data/items/item_instantiator.h"
+
+#include "engine/authoring/fields.h"
 
 namespace Tarnix::Items {
 
