@@ -1,5 +1,6 @@
 #include "dormant/puzzle/board/puzzle_board.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,11 @@ TEST_F(PuzzleBoardTest, SlotsAreBuiltOnFirstUseAndAgainOnlyWhenTheHeightChanges)
   EXPECT_FALSE(board->SlotsInitialized());
   EXPECT_EQ(board->SlotAtPosition<ITileSlot>(-1, 0), nullptr);
   EXPECT_EQ(board->SlotAtPosition<ITileSlot>(3, 0), nullptr);
+  for (const float far : {std::numeric_limits<float>::quiet_NaN(), 1e10f, -1e10f,
+                          std::numeric_limits<float>::infinity()}) {
+    EXPECT_EQ(board->SlotAtPosition<ITileSlot>(far, 0.0f), nullptr) << far;
+    EXPECT_EQ(board->SlotAtPosition<ITileSlot>(0.0f, far), nullptr) << far;
+  }
   const auto origin = board->SlotAtPosition<FixtureSlot>(-0.5f, 0.9f);
   ASSERT_TRUE(origin);
   EXPECT_EQ(origin->X(), 0);

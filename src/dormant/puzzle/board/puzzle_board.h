@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <set>
 #include <span>
 #include <vector>
 
 #include "base/geometry.h"
+#include "base/numbers.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/dormant/puzzle/record_interfaces.h"
 #include "protocol/protobuf_message.h"
@@ -299,10 +301,12 @@ class IPuzzleBoard : public virtual Object {
   Ref<T> SlotAtPosition(int x, int y) {
     return Cast<T>(SlotAt(x, y));
   }
-  /// Both coordinates truncated toward zero.
+  /// Both coordinates truncated toward zero; a place that is no number, or beyond an int's reach,
+  /// lies off the grid.
   template <class T>
   Ref<T> SlotAtPosition(float x, float y) {
-    return SlotAtPosition<T>(static_cast<int>(x), static_cast<int>(y));
+    if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
+    return SlotAtPosition<T>(TruncateToInt(x), TruncateToInt(y));
   }
 };
 
