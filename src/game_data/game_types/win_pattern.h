@@ -14,6 +14,9 @@ namespace Tarnix::Game::Bingo {
 /// Tile `i` sets bit `i` mod 32. Tiles are numbered column after column.
 uint32_t MaskForTileIndices(std::span<const int> tileIndices);
 
+/// The most tiles that a card's patterns can tell apart, one bit of a mask each.
+inline constexpr int kMostMaskedTiles = 32;
+
 /// The tiles that win together.
 class WinPattern {
  public:

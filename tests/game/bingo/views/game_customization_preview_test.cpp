@@ -134,5 +134,18 @@ TEST_F(PreviewDataTest, ABallCountAsGreatAsAnIntGoesDealsTheCardAtOnce) {
   for (const auto& ball : data->Balls()) EXPECT_GE(ball->Number(), 1);
 }
 
+// A game type whose grid is far larger than any card deals the preview no card, at once, where
+// its sizes alone set how many tiles the deal drew.
+TEST_F(PreviewDataTest, AGridTooLargeForACardDealsNoCard) {
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    type->cardHeight = std::numeric_limits<int32_t>::max();
+    type->ballCount = std::numeric_limits<int32_t>::max();
+  }
+  StartClient();
+  const auto data = MakePreview();
+  EXPECT_TRUE(data->CardNumbers().empty());
+  EXPECT_EQ(data->CardNumber(0), "0");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::GameCustomization

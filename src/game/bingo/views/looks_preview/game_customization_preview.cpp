@@ -192,7 +192,9 @@ void GameCustomizationPreviewViewController::GenerateFakeData() {
   const Ref<Bingo::GameType> gameType = IRoomExtensions::GetGameType(_room);
   const int width = gameType ? gameType->CardWidth() : 0;
   const int height = gameType ? gameType->CardHeight() : 0;
-  if (width <= 0 || height <= 0) return;
+  // A grid of more tiles than a pattern can name is no card to show; the server's sizes alone
+  // would otherwise set how long the deal below runs.
+  if (width <= 0 || height <= 0 || int64_t{width} * height > Bingo::kMostMaskedTiles) return;
   const int perColumn = std::max(gameType->BallCount() / width, 0);
 
   // Each column's numbers come from its own range, with no repeats: a shuffle of the range that
@@ -244,7 +246,7 @@ bool GameCustomizationPreviewViewController::IsFreeTile(int index) const {
   if (!gameType) return false;
   const int width = gameType->CardWidth();
   const int height = gameType->CardHeight();
-  if (width <= 0 || height <= 0 || (width * height) % 2 == 0) return false;
+  if (width <= 0 || height <= 0 || (int64_t{width} * height) % 2 == 0) return false;
   return index / height == width / 2 && index % height == height / 2;
 }
 
