@@ -65,6 +65,11 @@ cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
 - roomId: 9902
   winPatternIds: [1, 77]
   groupedWinPatterns: [{patternIds: [1]}, {patternIds: [77]}]
+  gameTypeId: 78
+DATA
+cat >"$tree/content/planted/server/game_types.yaml" <<'DATA'
+gameTypeMessages:
+  - {gameTypeId: 1}
 DATA
 cat >"$tree/content/planted/server/win_patterns.yaml" <<'DATA'
 bingoStandardWinPatterns:
@@ -80,6 +85,7 @@ content/planted/server/rooms.yaml:14: room 9901 lacks 25 of the 25 pictures of i
 content/planted/server/rooms.yaml:15: room 9902 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9902_1' and more
 content/planted/server/rooms.yaml:16: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
 content/planted/server/rooms.yaml:17: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
+content/planted/server/rooms.yaml:18: room 9902 is of game type 78, which no gameTypeMessages defines: its Play would lead back to the lobby
 content/planted/server/rooms.yaml:2: no template 'room_no_such_room' (lobbyPrefabName)
 content/planted/server/rooms.yaml:3: no string 'NO_SUCH:ROOM_TITLE' (titleKey)
 content/planted/server/rooms.yaml:4: no sprite 'emblem_no_such_room' (levelUpImage)

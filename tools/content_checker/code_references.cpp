@@ -1470,6 +1470,40 @@ void CheckRoomWinPatterns(const std::vector<std::pair<std::string, YAML::Node>>&
   }
 }
 
+/// The game type that each room of the server's data names, against the data's
+/// `gameTypeMessages`: a room of a type that isn't there shows in the lobby, but Play only leads
+/// back to it. An entry that leaves `gameTypeId` out takes it from the entry that it merges.
+void CheckRoomGameTypes(const std::vector<std::pair<std::string, YAML::Node>>& data,
+                        std::set<std::tuple<std::string, int, std::string>>& found) {
+  std::set<int> defined;
+  bool anyList = false;
+  for (const auto& [shown, node] : data) {
+    if (!node.IsMap()) continue;
+    const YAML::Node list = node["gameTypeMessages"];
+    if (!list || !list.IsSequence()) continue;
+    anyList = true;
+    for (const YAML::Node& type : list) {
+      if (type.IsMap() && type["gameTypeId"]) defined.insert(type["gameTypeId"].as<int>());
+    }
+  }
+  // A tree without the game types' list has nothing to check against.
+  if (!anyList) return;
+  for (const auto& [shown, node] : data) {
+    if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
+    for (const YAML::Node& room : node) {
+      if (!room.IsMap() || !room["roomId"]) continue;
+      const YAML::Node id = room["gameTypeId"]                 ? room["gameTypeId"]
+                            : room["<<"] && room["<<"].IsMap() ? room["<<"]["gameTypeId"]
+                                                               : YAML::Node();
+      if (!id || !id.IsScalar() || defined.contains(id.as<int>())) continue;
+      found.emplace(shown, id.Mark().line + 1,
+                    fmt::format("room {} is of game type {}, which no gameTypeMessages defines: "
+                                "its Play would lead back to the lobby",
+                                room["roomId"].as<int>(), id.Scalar()));
+    }
+  }
+}
+
 std::vector<std::string> FindMissingDataReferences(const fs::path& root,
                                                    const KnownContent& known) {
   std::set<std::tuple<std::string, int, std::string>> found;
@@ -1488,6 +1522,7 @@ std::vector<std::string> FindMissingDataReferences(const fs::path& root,
   }
   CheckCollectiblePictures(data, known, found);
   CheckRoomWinPatterns(data, found);
+  CheckRoomGameTypes(data, found);
   std::vector<std::string> problems;
   for (const auto& [shown, line, what] : found)
     problems.push_back(fmt::format("{}:{}: {}", shown, line, what));
