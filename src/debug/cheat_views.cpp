@@ -1,9 +1,8 @@
 #include "debug/cheat_views.h"
 
-#include <cstdlib>
-
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -127,8 +126,10 @@ void DebugCurrencyView::HandleGiveAllTheThingsPressed() {
 }
 
 void DebugCurrencyView::SetCurrencyAmount(int currencyId, int64_t inputAmount) {
-  const int64_t difference = inputAmount - UserAmount(currencyId);
-  const int64_t size = std::llabs(difference);
+  // The balance is the server's and may lie anywhere in the range: the difference stays at the end
+  // that it would pass, so that its size is always a number of the range.
+  const int64_t difference = SaturatingSubtract(inputAmount, UserAmount(currencyId));
+  const int64_t size = difference < 0 ? SaturatingSubtract(0, difference) : difference;
   if (difference < 0) {
     Currencies()->SpendAllCurrency(Currency::GameCurrencyCost(currencyId, size, true));
   } else {

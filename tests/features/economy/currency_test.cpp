@@ -2,6 +2,7 @@
 #include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
+#include "debug/cheat_views.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/currency/currency_display_values.h"
@@ -12,6 +13,7 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
 #include "platform/tracking/iap_tracker.h"
+#include "protocol/messages/change_events/debug_events.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/tracking_recorder.h"
@@ -382,6 +384,22 @@ TEST_F(CurrencyTest, APurchaseByCostReportsItsOneAmountAtMostTheLargestInt) {
   EXPECT_EQ(rows[1]["ItemId"], "7");
   EXPECT_EQ(rows[2]["CurrencyCost"], "0");
   EXPECT_EQ(rows[2]["CurrencyType"], "");
+}
+
+// A debug amount set against a balance at the far end of the range, from a spoiled record, is told
+// to the server as the most that a gain can be, never as a cost of less than nothing.
+TEST_F(CurrencyTest, ADebugAmountAgainstABalanceAtTheEndOfTheRangeIsToldAsAGain) {
+  StartClient();
+  ASSERT_EQ(Balance(kKeys), 5);
+  Manager().GainCurrency(GameCurrencyReward(kKeys, INT64_MAX));
+  ASSERT_EQ(Balance(kKeys), INT64_MIN + 4) << "a gain past the largest amount wraps round";
+  Core::DebugCurrencyView::SetCurrencyAmount(kKeys, 4);
+  const auto queued = Events().ChangeEvents().ToArray();
+  ASSERT_FALSE(queued.empty());
+  const auto told = As<DebugCurrencyChangeEventMessage>(queued.back());
+  ASSERT_TRUE(told && told->currencyAmount && told->currencyAmount->currencyAmounts.size() == 1);
+  EXPECT_FALSE(told->isCost);
+  EXPECT_EQ(told->currencyAmount->currencyAmounts[0]->amount, INT64_MAX);
 }
 
 }  // namespace
