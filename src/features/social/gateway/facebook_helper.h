@@ -362,8 +362,9 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   OrderedMap<Detail::Cell*, uint64_t> _picturesAwaited;
   uint64_t _picturesAsked = 0;
   uint64_t AwaitPictureFor(Detail::Cell* target);
-  /// Whether the picture is still the one awaited there; it no longer is, either way.
-  bool TakeAwaitedPicture(Detail::Cell* target, uint64_t number);
+  /// Whether the picture is still the one awaited there, and the target still there to take it;
+  /// it is no longer awaited, either way.
+  bool TakeAwaitedPicture(Detail::Cell* target, uint64_t number, bool stillThere);
   // The targets whose earlier load, of the sprite loader, a picture asked for here took the place
   // of: that load had hidden them, so the picture that lands shows them.
   OrderedSet<Detail::Cell*> _picturesToShow;

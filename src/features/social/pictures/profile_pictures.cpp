@@ -263,11 +263,13 @@ uint64_t FacebookHelper::AwaitPictureFor(Detail::Cell* target) {
   return _picturesAsked;
 }
 
-bool FacebookHelper::TakeAwaitedPicture(Detail::Cell* target, uint64_t number) {
+bool FacebookHelper::TakeAwaitedPicture(Detail::Cell* target, uint64_t number, bool stillThere) {
   const uint64_t* awaited = _picturesAwaited.Find(target);
   if (!awaited || *awaited != number) return false;
   _picturesAwaited.Remove(target);
-  return true;
+  // A target gone meanwhile has nothing to show, and the next object at its place owes it nothing.
+  if (!stillThere) _picturesToShow.Remove(target);
+  return stillThere;
 }
 
 void FacebookHelper::ShowIfItsLoadWasHidden(Detail::Cell* target, Behaviour* shown) {
@@ -284,7 +286,7 @@ Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profile
   }
   if (const auto sprite = _cachedProfileImages.GetOr(url)) {
     // A picture shows as it is, whatever the image drew with before it.
-    if (TakeAwaitedPicture(target, asked) && profileImage) {
+    if (TakeAwaitedPicture(target, asked, static_cast<bool>(profileImage))) {
       profileImage->SetSprite(sprite);
       profileImage->SetMaterial(nullptr);
       ShowIfItsLoadWasHidden(target, profileImage.Get());
@@ -292,7 +294,7 @@ Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profile
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
-  if (TakeAwaitedPicture(target, asked) && profileImage) {
+  if (TakeAwaitedPicture(target, asked, static_cast<bool>(profileImage))) {
     profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
     ShowIfItsLoadWasHidden(target, profileImage.Get());
   }
@@ -306,7 +308,7 @@ Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRendere
     co_await Wait(StartRoutine(DownloadImage(url)));
   }
   if (const auto sprite = _cachedProfileImages.GetOr(url)) {
-    if (TakeAwaitedPicture(target, asked) && profileSprite) {
+    if (TakeAwaitedPicture(target, asked, static_cast<bool>(profileSprite))) {
       profileSprite->SetSprite(sprite);
       profileSprite->SetMaterial(New<Material>(Shader::Find("Sprites/Default")));
       ShowIfItsLoadWasHidden(target, profileSprite.Get());
@@ -314,7 +316,7 @@ Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRendere
     co_return;
   }
   co_await LoadDefaultSpriteForFbuid(defaultImage);
-  if (TakeAwaitedPicture(target, asked) && profileSprite) {
+  if (TakeAwaitedPicture(target, asked, static_cast<bool>(profileSprite))) {
     profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
     ShowIfItsLoadWasHidden(target, profileSprite.Get());
   }
@@ -326,7 +328,7 @@ Routine FacebookHelper::DownloadProfileImageForFbuid(std::string fbuid, std::str
   if (fbuid.empty()) {
     const uint64_t asked = AwaitPictureFor(profileImage.Identity());
     co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
-    if (TakeAwaitedPicture(profileImage.Identity(), asked) && profileImage) {
+    if (TakeAwaitedPicture(profileImage.Identity(), asked, static_cast<bool>(profileImage))) {
       profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
       ShowIfItsLoadWasHidden(profileImage.Identity(), profileImage.Get());
     }
@@ -344,7 +346,7 @@ Routine FacebookHelper::DownloadProfileSpriteForFbuid(std::string fbuid, std::st
     if (defaultImage.empty()) co_return;
     const uint64_t asked = AwaitPictureFor(profileSprite.Identity());
     co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
-    if (TakeAwaitedPicture(profileSprite.Identity(), asked) && profileSprite) {
+    if (TakeAwaitedPicture(profileSprite.Identity(), asked, static_cast<bool>(profileSprite))) {
       profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
       ShowIfItsLoadWasHidden(profileSprite.Identity(), profileSprite.Get());
     }
