@@ -1,3 +1,4 @@
+#include <climits>
 #include <functional>
 #include <utility>
 
@@ -164,7 +165,12 @@ TEST_F(WorldEventTest, PricesTheMissingShareOfTheSegment) {
   };
   // The item's own favor cost is 0 here: without a scheduled price the segment is free.
   for (const auto& [schedule, count, price] : std::vector<Case>{
-           {{40, 60, 100}, 30, 80}, {{15}, 8, 3}, {{40, 60, 100}, 50, 0}, {{40, 60}, 30, 0}}) {
+           {{40, 60, 100}, 30, 80},
+           {{15}, 8, 3},
+           {{40, 60, 100}, 50, 0},
+           {{40, 60}, 30, 0},
+           // A count from the server far below the first threshold: the most an int holds.
+           {{40, 60, 100}, INT_MIN, INT_MAX}}) {
     manager->SetActiveWorldEvent(Definition(schedule));
     manager->GetUserWorldEvent()->SetUserCount(count);
     EXPECT_EQ(manager->GetFavorCostToBuyResourceNeededToNextThreshold(), price) << count;

@@ -133,7 +133,7 @@ std::optional<int> WorldEventManager::GetNextThreshold() const {
 }
 
 int WorldEventManager::GetNumberOfResourceNeededToThreshold(int threshold) const {
-  return std::max(threshold - UserCount(), 0);
+  return SaturateToInt(std::max<int64_t>(int64_t{threshold} - UserCount(), 0));
 }
 
 int WorldEventManager::GetFavorCostToBuyResourceNeededToNextThreshold() const {
@@ -147,17 +147,18 @@ int WorldEventManager::GetFavorCostToBuyResourceNeededToNextThreshold() const {
   for (size_t i = 0; i < thresholds.size(); ++i) {
     const int threshold = thresholds[i];
     if (count < threshold) {
-      const int segment = threshold - previous;
-      const int segmentPrice =
+      // Counted wide: the thresholds, the count and the prices are the server's.
+      const int64_t segment = int64_t{threshold} - previous;
+      const int64_t segmentPrice =
           i < schedule.size()
               ? schedule[i]
-              : Items::ItemFactory::LoadById<Items::ICellBoardItem>(definition->ItemId())
-                        ->FavorCost() *
+              : int64_t{Items::ItemFactory::LoadById<Items::ICellBoardItem>(definition->ItemId())
+                            ->FavorCost()} *
                     segment;
       // Thresholds that don't rise would make an empty segment: its whole price is due.
-      if (segment <= 0) return segmentPrice;
-      const float price = static_cast<float>(threshold - count) * static_cast<float>(segmentPrice) /
-                          static_cast<float>(segment);
+      if (segment <= 0) return SaturateToInt(segmentPrice);
+      const double price = static_cast<double>(int64_t{threshold} - count) *
+                           static_cast<double>(segmentPrice) / static_cast<double>(segment);
       return CeilToInt(price);
     }
     previous = threshold;
