@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 #include "core/math/bit_manipulation_utils.h"
@@ -48,6 +49,9 @@ TEST(MathUtils, EachThresholdIsWorthAnEqualShare) {
        {std::pair(5, 0.25f), {10, 0.5f}, {20, 0.75f}, {99, 1.0f}}) {
     EXPECT_EQ(MathUtils::GetProgressThroughThresholds(current, thresholds), progress);
   }
+  // Thresholds from the server further apart than an int holds.
+  const int far[] = {-INT_MAX, INT_MAX};
+  EXPECT_EQ(MathUtils::GetProgressThroughThresholds(0, far), 0.75f);
 }
 
 TEST(BitsAndGrids, MasksWrapAndGridsTurn) {

@@ -68,8 +68,9 @@ float GetProgressThroughThresholds(int current, std::span<const int> thresholds)
   int previous = 0;
   for (const int threshold : thresholds) {
     if (threshold >= current) {
-      const auto length = static_cast<float>(threshold - previous);
-      return progress + share * (static_cast<float>(current - previous) / length);
+      // Counted wide: thresholds far apart must not wrap round into a negative length.
+      const auto length = static_cast<float>(int64_t{threshold} - previous);
+      return progress + share * (static_cast<float>(int64_t{current} - previous) / length);
     }
     progress += share;
     previous = threshold;
