@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
 
 #include "client/context/user_info.h"
@@ -24,6 +25,11 @@ TEST(RankGuessTest, InterpolatesBetweenStepsAndHoldsOutsideThem) {
     int total, rank;
   } kCases[] = {{1500, 300}, {1750, 200}, {500, 500}, {2500, 100}, {1000, 500}, {2000, 100}};
   for (const auto& c : kCases) EXPECT_EQ(guess.GetValueForKey(c.total), c.rank) << c.total;
+
+  // Steps from the server further apart than an int holds.
+  const TournamentRankGuessScheduleManager wide(
+      New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{INT_MIN, 500}, {INT_MAX, 100}}));
+  EXPECT_EQ(wide.GetValueForKey(0), 300);
 
   EXPECT_EQ(TournamentRankGuessScheduleManager(nullptr).GetValueForKey(1234), 1);
   const TournamentRankGuessScheduleManager single(

@@ -105,7 +105,9 @@ int TournamentRankGuessScheduleManager::GetValueForKey(int key) const {
     lower = {step, value};
   }
   if (lower.first == upper.first) return std::max(lower.second, 1);
-  float t = static_cast<float>(key - lower.first) / static_cast<float>(upper.first - lower.first);
+  // Counted wide: the steps are the server's, and may lie further apart than an int holds.
+  float t = static_cast<float>(int64_t{key} - lower.first) /
+            static_cast<float>(int64_t{upper.first} - lower.first);
   t = std::clamp(t, 0.0f, 1.0f);
   return TruncateToInt(lower.second + static_cast<float>(int64_t{upper.second} - lower.second) * t);
 }
