@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <climits>
+#include <limits>
 #include <thread>
 
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/storage/player_prefs_x.h"
+#include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/content/resources.h"
 #include "engine/net/http.h"
@@ -578,6 +581,23 @@ TEST_F(PerformanceTest, HalfAnHourAwayStartsANewSession) {
   EXPECT_EQ(SessionTrackerManager::SessionId(), 1);
   EXPECT_EQ(sessionAfter(1799), 1);
   EXPECT_EQ(sessionAfter(1800), 2);
+}
+
+// The last disk-space row's time is kept on the device: one that a damaged file sets at the far end
+// of the past is long ago, so the next row is due, where the time since it wrapped round to a time
+// still to come and no row was ever due again.
+TEST_F(PerformanceTest, ADiskSpaceRowIsDueAfterItsIntervalAndAfterAKeptTimeLongAgo) {
+  const auto tracker = StartTracker();
+  EditSharedConstants().diskSpaceTrackingInterval = 60;
+  const auto keptAt = [&](int64_t time) {
+    Core::PlayerPrefsX::SetLong("diskSpaceTrackerTimestamp", time);
+    return tracker->ShouldTrackDiskSpace();
+  };
+  const int64_t now = Core::TimeUtils::Now();
+  EXPECT_FALSE(keptAt(now - 59));
+  EXPECT_TRUE(keptAt(now - 60));
+  EXPECT_TRUE(keptAt(std::numeric_limits<int64_t>::min()));
+  EXPECT_FALSE(keptAt(std::numeric_limits<int64_t>::max()));
 }
 
 }  // namespace

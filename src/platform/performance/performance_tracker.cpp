@@ -263,8 +263,10 @@ bool PerformanceTracker::CanTrackData() const {
 
 bool PerformanceTracker::ShouldTrackDiskSpace() const {
   const int interval = _context->DiskSpaceTrackingInterval();
+  // Asked of the kept time itself, which a damaged file may set anywhere: the time since it could
+  // wrap round.
   return interval >= 1 &&
-         TimeUtils::Now() - PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) >= interval;
+         PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) <= TimeUtils::Now() - interval;
 }
 
 bool PerformanceTracker::ShouldTrackHardwareConfig() const {
