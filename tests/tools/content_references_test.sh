@@ -66,6 +66,19 @@ cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
   winPatternIds: [1, 77]
   groupedWinPatterns: [{patternIds: [1]}, {patternIds: [77]}]
   gameTypeId: 78
+# A room of a tournaments' world shows no mastery, and needs no chain.
+- {roomId: 101, worldId: 2}
+DATA
+cat >"$tree/content/planted/server/worlds.yaml" <<'DATA'
+- {id: 1}
+- {id: 2, isTournament: true}
+DATA
+# Every other planted room but 9902 has its chain of mastery.
+cat >"$tree/content/planted/server/quests.yaml" <<'DATA'
+- {questId: 1, tasks: [{taskType: 290, value: 100, criteria: [{exactTarget: "1"}]}]}
+- {questId: 2, tasks: [{taskType: 290, value: 100, criteria: [{exactTarget: "2"}]}]}
+- {questId: 3, tasks: [{taskType: 281, value: 100, criteria: [{exactTarget: "9902"}]}]}
+- {questId: 4, tasks: [{taskType: 290, value: 100, criteria: [{exactTarget: "9901"}]}]}
 DATA
 cat >"$tree/content/planted/server/game_types.yaml" <<'DATA'
 gameTypeMessages:
@@ -82,6 +95,7 @@ echo 'collectionIconFormat: collectible_{1}_{0}' >"$tree/content/planted/server/
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
 expect "the server's data" '^content/planted/' "$report" <<'TEXT'
 content/planted/server/rooms.yaml:14: room 9901 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9901_1' and more
+content/planted/server/rooms.yaml:15: room 9902 has no chain of mastery quests (a quests.yaml quest whose room mastery task, of type 290, names it by exactTarget): its stars and bar in the lobby would never move
 content/planted/server/rooms.yaml:15: room 9902 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9902_1' and more
 content/planted/server/rooms.yaml:16: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
 content/planted/server/rooms.yaml:17: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it

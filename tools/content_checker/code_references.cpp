@@ -15,10 +15,12 @@
 #include <unordered_map>
 
 #include "base/format.h"
+#include "base/strings.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/asset_library.h"
 #include "engine/content/content_layout.h"
 #include "engine/storage/files.h"
+#include "game/bingo/quests/app_quest_task_type.h"
 
 namespace Tarnix::ContentChecker {
 
@@ -1504,6 +1506,65 @@ void CheckRoomGameTypes(const std::vector<std::pair<std::string, YAML::Node>>& d
   }
 }
 
+/// The chain of mastery quests of each room that the lobby shows its stars and bar for, every room
+/// outside a tournaments' world: a quest whose room mastery task names the room as its target.
+/// A room without one shows stars and a bar that never move.
+void CheckRoomMasteryChains(const std::vector<std::pair<std::string, YAML::Node>>& data,
+                            std::set<std::tuple<std::string, int, std::string>>& found) {
+  std::set<int> tournamentWorlds;
+  std::set<int> mastered;
+  bool anyChain = false;
+  for (const auto& [shown, node] : data) {
+    const fs::path file = fs::path(shown).filename();
+    if (!node.IsSequence()) continue;
+    if (file == "worlds.yaml") {
+      for (const YAML::Node& world : node) {
+        if (world.IsMap() && world["id"] && world["isTournament"] &&
+            world["isTournament"].as<bool>())
+          tournamentWorlds.insert(world["id"].as<int>());
+      }
+    }
+    if (file != "quests.yaml") continue;
+    for (const YAML::Node& quest : node) {
+      if (!quest.IsMap() || !quest["tasks"] || !quest["tasks"].IsSequence()) continue;
+      for (const YAML::Node& task : quest["tasks"]) {
+        if (!task.IsMap() || !task["taskType"] ||
+            task["taskType"].as<int>() != AppQuestTaskType::QuestTaskBingoRoomMastery.GetIntValue())
+          continue;
+        anyChain = true;
+        const YAML::Node criteria = task["criteria"];
+        if (!criteria || !criteria.IsSequence() || criteria.size() == 0 || !criteria[0].IsMap() ||
+            !criteria[0]["exactTarget"])
+          continue;
+        if (const std::optional<int32_t> room = ParseInt(criteria[0]["exactTarget"].Scalar()))
+          mastered.insert(*room);
+      }
+    }
+  }
+  // A tree without any mastery quest has nothing to check against.
+  if (!anyChain) return;
+  const auto field = [](const YAML::Node& room, const char* key) {
+    return room[key]                          ? room[key]
+           : room["<<"] && room["<<"].IsMap() ? room["<<"][key]
+                                              : YAML::Node();
+  };
+  for (const auto& [shown, node] : data) {
+    if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
+    for (const YAML::Node& room : node) {
+      if (!room.IsMap() || !room["roomId"]) continue;
+      const int roomId = room["roomId"].as<int>();
+      const YAML::Node world = field(room, "worldId");
+      if (world && world.IsScalar() && tournamentWorlds.contains(world.as<int>())) continue;
+      if (mastered.contains(roomId)) continue;
+      found.emplace(shown, room["roomId"].Mark().line + 1,
+                    fmt::format("room {} has no chain of mastery quests (a quests.yaml quest "
+                                "whose room mastery task, of type {}, names it by exactTarget): "
+                                "its stars and bar in the lobby would never move",
+                                roomId, AppQuestTaskType::QuestTaskBingoRoomMastery.GetIntValue()));
+    }
+  }
+}
+
 std::vector<std::string> FindMissingDataReferences(const fs::path& root,
                                                    const KnownContent& known) {
   std::set<std::tuple<std::string, int, std::string>> found;
@@ -1523,6 +1584,7 @@ std::vector<std::string> FindMissingDataReferences(const fs::path& root,
   CheckCollectiblePictures(data, known, found);
   CheckRoomWinPatterns(data, found);
   CheckRoomGameTypes(data, found);
+  CheckRoomMasteryChains(data, found);
   std::vector<std::string> problems;
   for (const auto& [shown, line, what] : found)
     problems.push_back(fmt::format("{}:{}: {}", shown, line, what));
