@@ -224,6 +224,47 @@ TEST_F(ChangeEventsTest, AQueuedEventIsKeptAtOnceAndASendDoesntWaitForABusyWrite
   EXPECT_EQ(Ticks(), 1);
 }
 
+/// With the device copy of the queue switched off from the next start.
+class DeviceCopyOffTest : public ChangeEventsTest {
+ protected:
+  void LoadModels(GameContextController&) override {
+    ChangeEventControllerConfigurator::Instance()->settings->disableCECache = copyOff;
+  }
+
+  /// The files of the queue in the data folder: the queue, its copy, the account's.
+  std::vector<std::string> QueueFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(Events().CachePath()).parent_path()))
+      if (entry.path().filename().string().starts_with("changeEvents"))
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  bool copyOff = false;
+};
+
+// Switched off, the queue is written nowhere, as it is queued or sent, so an unsent event is lost
+// with a crash; but a queue kept before it was switched off is still restored
+// and sent, and its files go.
+TEST_F(DeviceCopyOffTest, NothingIsKeptButAQueueKeptBeforeIsRestoredAndRemoved) {
+  QueueEvent(Tick());
+  ASSERT_FALSE(QueueFiles().empty());
+  CrashEngine();
+  copyOff = true;
+  StartClient();
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+  EXPECT_THAT(QueueFiles(), ::testing::IsEmpty());
+
+  QueueEvent(Tick());
+  EXPECT_THAT(QueueFiles(), ::testing::IsEmpty());
+  CrashEngine();
+  StartClient();
+  Flush();
+  EXPECT_EQ(Ticks(), 1) << "the unsent event was kept nowhere";
+  EXPECT_THAT(QueueFiles(), ::testing::IsEmpty());
+}
+
 // The models are kept after the events that made them, so a crash between the two writes leaves
 // models behind their events, never ahead: the start then waits for the login, which takes the
 // events and brings the models that show them.
