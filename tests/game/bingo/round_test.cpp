@@ -203,6 +203,45 @@ TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {
   EXPECT_EQ(ends.noBingosLeft, 0);
 }
 
+// The last ball of the dealt order, whose daub bingos the one card (auto-daubed, so its claim
+// comes inside the call) and takes the pool's last bingo, is told in one order: the order ran out,
+// before the ball is daubed; then the claim empties the pool, which ends it for the opponents,
+// places the player's bingo, and last says that every card has won. So the race for bingo, which
+// takes the player's win over a loss offered in the same frame, and the extra balls' state, which
+// takes it over the order's end, both see the win before the frame ends.
+TEST_F(RoundTest, TheLastBallsBingoIsToldAfterTheOrderEndsAndBeforeEveryCardHasWon) {
+  size_t ballsToBingo = 0;
+  {
+    const auto probe = MakeGame(MakeDeal({.bingoCount = 50, .bingoTimes = {}}), 1, 1);
+    Ends ends;
+    ends.Watch(probe);
+    probe->StartGame(true);
+    ASSERT_TRUE(RunUntil([&] { return ends.bingoedAllCards > 0; }, 300));
+    ballsToBingo = probe->GetBallTrain()->GetAllCalledBallNumbers().size();
+    probe->StopGame();
+  }
+  const auto game = MakeGame(
+      MakeDeal({.bingoCount = 1, .bingoTimes = {}, .ballCount = static_cast<int>(ballsToBingo)}), 1,
+      1);
+  std::vector<std::string> told;
+  const auto tell = [&told](std::string what) {
+    return Closure([&told, what](const Ref<IBingoGame>&) { told.push_back(what); });
+  };
+  game->RanOutOfBallsToCall += tell("ran out");
+  game->NoBingosLeft += tell("no bingos left");
+  game->BingoedAllCards += tell("every card won");
+  game->Opponents()->NumberOfBingosLeftChanged +=
+      Closure([&told](int left) { told.push_back("left " + std::to_string(left)); });
+  game->Opponents()->PlayerBingoed +=
+      Closure([&told](int place) { told.push_back("player's place " + std::to_string(place)); });
+  game->StartGame(true);
+  ASSERT_TRUE(RunUntil([&] { return told.size() >= 5; }, 300));
+  RunFrames(3);
+  EXPECT_THAT(told, ::testing::ElementsAre("ran out", "left 0", "no bingos left",
+                                           "player's place 1", "every card won"));
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), ballsToBingo);
+}
+
 TEST_F(RoundTest, AFiniteRoundEndsWithItsLastBallAndItsOpponentsNeverCall) {
   const auto game = MakeGame(
       MakeDeal({.bingoCount = 1, .bingoTimes = {1}, .finiteBallCount = 10, .ballCount = 10}));
