@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "base/log.h"
 #include "client/api/tarn_api.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
@@ -128,25 +129,33 @@ void QuestManager::CleanUpQuestMaps() {
   _mutuallyExclusiveGroupIdMapping.reset();
   _craftIdToQuestIdLockingMapping.reset();
   _allParentsMapping.Clear();
-  // Stopping can't change the maps, but copy them all the same: a quest may call back.
-  for (const auto& quest : _completedQuests.Values()) quest->Stop();
+  // Stopping can't change the maps, but copy them all the same: a quest may call back. One whose
+  // stop throws, in a listener of its tasks say, leaves the others to stop.
+  for (const auto& quest : _completedQuests.Values())
+    Log::Guard("stopping a completed quest", [&] { quest->Stop(); });
   _completedQuests.Clear();
-  for (const auto& quest : _activeQuests.Values()) quest->Stop();
+  for (const auto& quest : _activeQuests.Values())
+    Log::Guard("stopping an active quest", [&] { quest->Stop(); });
   _activeQuests.Clear();
   _questChainManager->CleanUp();
 }
 
 void QuestManager::ResetQuestMaps() {
   CleanUpQuestMaps();
+  // A quest whose start throws, in a listener of its start say, stays in the maps as far as it got,
+  // so that the next reset or the end stops it, and leaves the rest of the quests to sort and start
+  // and the listeners of the reset to hear it.
   for (const auto& quest : _questMap.Values()) {
-    if (quest->IsComplete()) {
-      _completedQuests[quest->Id()] = quest;
-    } else if (quest->CanStart()) {
-      _activeQuests[quest->Id()] = quest;
-      quest->Start();
-    }
-    for (const auto& task : quest->Tasks()) task->SyncProgress();
-    _questChainManager->AddQuest(quest);
+    Log::Guard("sorting and starting a quest", [&] {
+      if (quest->IsComplete()) {
+        _completedQuests[quest->Id()] = quest;
+      } else if (quest->CanStart()) {
+        _activeQuests[quest->Id()] = quest;
+        quest->Start();
+      }
+      for (const auto& task : quest->Tasks()) task->SyncProgress();
+      _questChainManager->AddQuest(quest);
+    });
   }
   OnQuestMapReset().Invoke();
   QuestMapReset().Invoke();

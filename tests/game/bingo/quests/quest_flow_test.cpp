@@ -25,6 +25,7 @@
 #include "game_data/events/game_events.h"
 #include "game_data/events/round_events.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Quests {
 namespace {
@@ -128,6 +129,38 @@ TEST_F(QuestFlowTest, ABootRunAgainStopsTheQuestsThatItForgets) {
   Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2"}))
       << "the forgotten quest's task still counts";
+}
+
+// A listener of a quest's start that throws leaves the rest of the map to start and the reset to
+// be heard, and the quest it threw over stays in the maps, counting, until the next reset stops
+// it; so does a listener of a task's stop that throws, for the other quests' stops.
+TEST_F(QuestFlowTest, AListenerThatThrowsLeavesTheRestOfTheMapToStartAndStop) {
+  Testing::ExpectLoggedError("the start of quest 2");
+  Testing::ExpectLoggedError("the stop of a task");
+  const Subscription started = Quests::QuestManager::OnQuestStarted().Subscribe(
+      Closure([](const Ref<Quests::IQuest>& quest) {
+        if (quest->Id() == 2) throw Error("the start of quest 2");
+      }));
+  int resets = 0;
+  const Subscription reset =
+      Quests::QuestManager::OnQuestMapReset().Subscribe(Closure([&resets] { ++resets; }));
+  Rebuild({MakeQuest(1, 285, 10), MakeQuest(2, 285, 10), MakeQuest(3, 285, 10)});
+  EXPECT_EQ(resets, 1);
+  for (const int questId : {1, 2, 3}) EXPECT_TRUE(manager->IsActiveQuest(questId)) << questId;
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  EXPECT_EQ(journal->lines.size(), 3u) << "each quest's task counts";
+
+  bool thrown = false;
+  const Subscription stopped = Quests::QuestManager::OnQuestTaskStopped().Subscribe(
+      Closure([&thrown](const Ref<Quests::IQuestTask>&) {
+        if (!std::exchange(thrown, true)) throw Error("the stop of a task");
+      }));
+  Rebuild({MakeQuest(4, 285, 10)});
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 4/0=2"}))
+      << "every quest of the last map has stopped";
 }
 
 // Nor does a completion that the last boot left waiting go on in the new one, where the server's
