@@ -422,11 +422,17 @@ TEST_F(DeviceTest, PingsGoOnlyToWebAddressesButTheFollowUpAlwaysRuns) {
   RunFrames();
   EXPECT_EQ(followUps, 2);
   EXPECT_THAT(requested, ElementsAre("https://example.org/ping"));
+  // The ended routines go at the next call: a helper that lasts the whole run holds only those
+  // still under way, here the first ping, which has no answer yet, and the new ping and action.
+  helper->SendTracking("https://example.org/ping", followUp);
+  EXPECT_EQ(helper->RoutinesHeld(), 3u);
+  RunFrames(2);
+  EXPECT_EQ(followUps, 3);
 
   helper->SendTracking("", followUp);
   helper->Dispose();
   RunFrames(3);
-  EXPECT_EQ(followUps, 2);
+  EXPECT_EQ(followUps, 3);
 }
 
 TEST_F(DeviceTest, ADisposedHelperLetsGoOfAPingThatWasNeverAnswered) {

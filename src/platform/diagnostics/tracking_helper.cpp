@@ -32,6 +32,8 @@ Routine WaitFrames(int count) {
 }  // namespace
 
 void TrackingHelper::SendTracking(const std::string& url, Delegate<void()> postTrackingAction) {
+  // Only what is still under way need be stopped at the disposal: the ended ones go.
+  std::erase_if(_routines, [](const auto& routine) { return !routine || !routine->IsRunning(); });
   if (Core::StringExtensions::CheckValidURL(url)) {
     _routines.push_back(CoroutineHelper::StartCoroutine(Ping(url)));
   } else {

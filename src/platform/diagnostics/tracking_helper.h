@@ -20,6 +20,9 @@ class TrackingHelper final : public Core::ManagedSingleton<TrackingHelper> {
 
   void Dispose() override;
 
+  /// The routines of pings and actions still under way that it holds, to stop at its disposal.
+  size_t RoutinesHeld() const { return _routines.size(); }
+
  private:
   std::vector<Ref<Core::ICoroutineHelper>> _routines;
 };
