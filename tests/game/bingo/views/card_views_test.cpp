@@ -28,6 +28,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -245,6 +246,29 @@ TEST_F(CardViewsTest, ACalledNumberFlashesWithThreeCardsUntilItIsDaubedRightOrTh
     EndRound();
     player.Wait(0.5);
   }
+}
+
+// The badge of a card that daubs itself flashes over the card's letters as the round starts, and
+// hides no tile: the first balls are called while it shows.
+TEST_F(CardViewsTest, TheAutoBadgeOfAnAutomaticCardHidesNoNumber) {
+  Deal(4, 4);
+  const Ref<FakeCard> card = cards->cards[1];
+  card->autoDaub = true;
+  card->GameStarted();
+  player.Wait(0.35);
+  player.Screenshot("round_auto_badge");
+  const auto badge = player.Find("Card (1)/Overlays/gamecard_autodaub/Content/Badge");
+  ASSERT_TRUE(badge);
+  ASSERT_TRUE(badge->IsActiveInHierarchy()) << "the badge shows as the round starts";
+  const auto area = Sight::OwnArea(*badge);
+  ASSERT_TRUE(area);
+  for (int tile = 0; tile < 25; ++tile) {
+    const auto number = Sight::OwnArea(*player.Find(Format("Card (1)/Tiles/Tile{0}", tile)));
+    ASSERT_TRUE(number);
+    EXPECT_FALSE(area->Overlaps(*number)) << "the badge covers tile " << tile;
+  }
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo("Card (1)/Overlays/gamecard_autodaub/Content")) << "it goes by itself";
 }
 
 TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
