@@ -619,20 +619,34 @@ class QuestsLobbyJourney : public QuestsJourney, public ::testing::WithParamInte
   QuestsLobbyJourney() : QuestsJourney(DrawnJourneyOptions(GetParam())) {}
 };
 
-// A goal met in the lobby shows its banner above Play, which keeps its taps, at every size.
-TEST_P(QuestsLobbyJourney, AGoalsBannerInTheLobbyStandsClearOfPlay) {
+// A goal met in the lobby shows its banner above Play, which keeps its taps, and above the room's
+// name, at every size, from the moment it comes to the moment it has faded.
+TEST_P(QuestsLobbyJourney, AGoalsBannerInTheLobbyStandsClearOfPlayAndTheRoomsName) {
   server.EditStored<AppUserInfoMessage>(
       "UserInfo", [](auto& user) { user.baseUserInfoMessage->favorAmount = 20; });
   Boot();
   ASSERT_TRUE(QuestManager::Instance()->SkipQuestTask(kWarmUp, 0));
   WaitForTheGoalsBanner();
-  player.Wait(0.6);
-  player.Screenshot(Format("quests_lobby_banner_{0}x{1}", GetParam().x, GetParam().y));
-  const auto banner = Sight::OwnArea(*player.Find("achievements_banner_slider/Panel"));
   const auto play = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Play"));
-  ASSERT_TRUE(banner && play);
-  EXPECT_FALSE(banner->Overlaps(*play));
-  EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
+  const auto name = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Name"));
+  ASSERT_TRUE(play && name);
+  bool shot = false;
+  int looks = 0;
+  for (Ref<SceneObject> panel; (panel = player.Find("achievements_banner_slider/Panel"));
+       player.Wait(0.05)) {
+    const auto banner = Sight::OwnArea(*panel);
+    ASSERT_TRUE(banner);
+    ++looks;
+    EXPECT_FALSE(banner->Overlaps(*play)) << "look " << looks;
+    EXPECT_FALSE(banner->Overlaps(*name)) << "look " << looks;
+    if (!shot && looks * 0.05 >= 0.6) {
+      player.Screenshot(Format("quests_lobby_banner_{0}x{1}", GetParam().x, GetParam().y));
+      EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
+      shot = true;
+    }
+    ASSERT_LT(looks, 400) << "the banner goes by itself";
+  }
+  EXPECT_TRUE(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QuestsLobbyJourney,

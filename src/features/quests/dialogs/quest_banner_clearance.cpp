@@ -40,7 +40,6 @@ void QuestBannerKeepsClear::OnDisable() {
 
 void QuestBannerRisesClear::Describe(Fields<QuestBannerRisesClear>& fields) {
   fields.Required("panel", &QuestBannerRisesClear::_panel);
-  fields.Optional("foot", &QuestBannerRisesClear::_foot);
   fields.Optional("gap", &QuestBannerRisesClear::_gap);
 }
 
@@ -51,16 +50,17 @@ void QuestBannerRisesClear::OnLateFrame() {
   // World units for one of the view's own.
   const float unit = area.width / own.Size().x;
   if (unit <= 0) return;
+  // Where the panel stands now without the lift, its show or hide animation's slide included:
+  // lifted, it stays clear all the way, and fades in and out where it stands.
   const Rect panel = UI::RectTransformExtensions::GetWorldRect(*_panel);
-  // Where the panel's foot stands with no lift, whatever its show animation does to it meanwhile.
-  const float rest = area.y - _lift * unit + _foot * unit;
-  float foot = rest;
+  const float unlifted = panel.y - _lift * unit;
+  float foot = unlifted;
   for (const auto& other : QuestBannerKeepsClear::Showing()) {
     const Rect clear = UI::RectTransformExtensions::GetWorldRect(*other);
     if (clear.x < panel.XMax() && clear.XMax() > panel.x)
       foot = std::max(foot, clear.YMax() + _gap * unit);
   }
-  const float lift = (foot - rest) / unit;
+  const float lift = (foot - unlifted) / unit;
   if (std::abs(lift - _lift) < 0.5f) return;
   own.SetAnchoredPosition(own.AnchoredPosition() + Vector2(0, lift - _lift));
   _lift = lift;

@@ -18,8 +18,8 @@ class QuestBannerKeepsClear final : public Behaviour {
   void OnDisable() override;
 };
 
-/// On the banner's view, which fills the screen: lifts it until its panel, `foot` units above the
-/// bottom when nothing is in the way, stands `gap` above every marked control beneath it.
+/// On the banner's view, which fills the screen: lifts it until its panel stands `gap` above every
+/// marked control beneath it, wherever its animation has it.
 class QuestBannerRisesClear final : public Behaviour {
  public:
   static void Describe(Fields<QuestBannerRisesClear>& fields);
@@ -28,7 +28,6 @@ class QuestBannerRisesClear final : public Behaviour {
 
  private:
   Ref<RectTransform> _panel;
-  float _foot = 0;
   float _gap = 8;
   float _lift = 0;  // in the view's own units, as it is now
 };
