@@ -242,6 +242,13 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
     EXPECT_LE(area->YMax(), GetParam().y - 8.0f);
     EXPECT_GE(area->height, 48.0f) << "a finger high";
   }
+  // The developers' frame-rate strip, which this build shows, lies over none of them.
+  const auto strip = player.Find("PerformanceOverlay/Figures");
+  ASSERT_TRUE(strip);
+  const auto figures = Sight::OwnArea(*strip);
+  ASSERT_TRUE(figures);
+  for (const auto& button : Sight::Named("bingo_button_view"))
+    EXPECT_FALSE(figures->Overlaps(*Sight::OwnArea(*button))) << "the strip over a card's button";
 }
 
 // With two cards to a page, four cards make two pages and the tabs of the pages stand at the
