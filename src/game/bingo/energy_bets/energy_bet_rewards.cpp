@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/collections/count_map.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -34,17 +35,8 @@ EnergyBetBingoGameRewardDataSource::EnergyBetBingoGameRewardDataSource(
 
 Ref<Rewards::IReward> EnergyBetBingoGameRewardDataSource::Multiplied(
     const Ref<Rewards::IReward>& reward) const {
-  if (!reward) return reward;
   // Read on every call: the room's table may have been replaced by the server.
-  const int multiplier = _room->GetEnergyBetGameRewardMultiplierForKey(_energyBetPerCard);
-  if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
-    return New<Rewards::ExperienceReward>(experience->Count() * multiplier);
-  }
-  if (const auto currency = As<Rewards::CurrencyReward>(reward)) {
-    return New<Rewards::CurrencyReward>(currency->CurrencyId(),
-                                        currency->Amount() * static_cast<int64_t>(multiplier));
-  }
-  return reward;
+  return MultipliedReward(reward, _room->GetEnergyBetGameRewardMultiplierForKey(_energyBetPerCard));
 }
 
 Ref<Rewards::IReward> EnergyBetBingoGameRewardDataSource::GetExperienceReward(
@@ -81,13 +73,13 @@ OrderedMap<int, int> EnergyBetBingoGameRewardDataSource::GetEnergyBetPayoutCount
 }
 
 int EnergyBetBingoGameRewardDataSource::GetChestCount() const {
-  return _bingoGameRewardDataSource->GetChestCount() *
-         _payoutDataSource->GetGameRewardMultiplier(_energyBetPerCard);
+  return SaturateToInt(int64_t{_bingoGameRewardDataSource->GetChestCount()} *
+                       _payoutDataSource->GetGameRewardMultiplier(_energyBetPerCard));
 }
 
 int EnergyBetBingoGameRewardDataSource::GetExtraChestCount() const {
-  return _bingoGameRewardDataSource->GetExtraChestCount() *
-         _payoutDataSource->GetGameRewardMultiplier(_energyBetPerCard);
+  return SaturateToInt(int64_t{_bingoGameRewardDataSource->GetExtraChestCount()} *
+                       _payoutDataSource->GetGameRewardMultiplier(_energyBetPerCard));
 }
 
 int EnergyBetBingoGameRewardDataSource::GetEventChestMultiplier() const {

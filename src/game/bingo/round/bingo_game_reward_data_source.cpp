@@ -1,5 +1,8 @@
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 
+#include <limits>
+
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/card_collection.h"
@@ -15,7 +18,28 @@ Ref<Rewards::IReward> CurrencyOrNothing(int currencyId, int64_t amount) {
   return New<Rewards::CurrencyReward>(currencyId, amount);
 }
 
+/// `a * b`, or the end of the range that the product would pass.
+int64_t SaturatingProduct(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min()
+                            : std::numeric_limits<int64_t>::max();
+}
+
 }  // namespace
+
+Ref<Rewards::IReward> MultipliedReward(const Ref<Rewards::IReward>& reward, int multiplier) {
+  if (!reward) return reward;
+  if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
+    return New<Rewards::ExperienceReward>(
+        SaturateToInt(SaturatingProduct(experience->Count(), multiplier)));
+  }
+  if (const auto currency = As<Rewards::CurrencyReward>(reward)) {
+    return New<Rewards::CurrencyReward>(currency->CurrencyId(),
+                                        SaturatingProduct(currency->Amount(), multiplier));
+  }
+  return reward;
+}
 
 Ref<Rewards::IReward> BingoGameRewardDataSource::GetExperienceReward(
     const CardCollection& cardCollection) const {
@@ -23,7 +47,7 @@ Ref<Rewards::IReward> BingoGameRewardDataSource::GetExperienceReward(
       int64_t{cardCollection.NumberOfCorrectlyDaubedTiles()} * _room->ExperiencePerValidDaub() +
       int64_t{cardCollection.CardCount()} * _room->ExperiencePerGame();
   if (experience < 1) return Rewards::NullReward::Instance();
-  return New<Rewards::ExperienceReward>(static_cast<int>(experience));
+  return New<Rewards::ExperienceReward>(SaturateToInt(experience));
 }
 
 Ref<Rewards::IReward> BingoGameRewardDataSource::GetCashReward(

@@ -28,6 +28,10 @@ class IBingoGameRewardDataSource : public virtual Object {
   virtual int GetGameRewardMultiplier() const = 0;
 };
 
+/// The reward `multiplier` times over: its experience or currency amounts at the end of their range
+/// where the product would pass it, and any other reward as it is. The betting rules scale with it.
+Ref<Rewards::IReward> MultipliedReward(const Ref<Rewards::IReward>& reward, int multiplier);
+
 /// The rule of a room without bets, which the betting rules build on.
 class BingoGameRewardDataSource final : public IBingoGameRewardDataSource {
  public:

@@ -1,6 +1,7 @@
 #include "game/bingo/setup/bet_modes.h"
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "base/strings.h"
 #include "client/context/user_info.h"
@@ -263,15 +264,7 @@ BetModesBingoGameRewardDataSource::BetModesBingoGameRewardDataSource(Ref<IRoom> 
 
 Ref<Rewards::IReward> BetModesBingoGameRewardDataSource::Multiplied(
     const Ref<Rewards::IReward>& reward) const {
-  if (!reward) return reward;
-  if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
-    return New<Rewards::ExperienceReward>(experience->Count() * _betModeMultiplier);
-  }
-  if (const auto currency = As<Rewards::CurrencyReward>(reward)) {
-    return New<Rewards::CurrencyReward>(
-        currency->CurrencyId(), currency->Amount() * static_cast<int64_t>(_betModeMultiplier));
-  }
-  return reward;
+  return Bingo::MultipliedReward(reward, _betModeMultiplier);
 }
 
 Ref<Rewards::IReward> BetModesBingoGameRewardDataSource::GetExperienceReward(
@@ -299,11 +292,12 @@ Rewards::RewardList BetModesBingoGameRewardDataSource::GetCardCollectionRewards(
 }
 
 int BetModesBingoGameRewardDataSource::GetChestCount() const {
-  return _bingoGameRewardDataSource->GetChestCount() * _betModeMultiplier;
+  return SaturateToInt(int64_t{_bingoGameRewardDataSource->GetChestCount()} * _betModeMultiplier);
 }
 
 int BetModesBingoGameRewardDataSource::GetExtraChestCount() const {
-  return _bingoGameRewardDataSource->GetExtraChestCount() * _betModeMultiplier;
+  return SaturateToInt(int64_t{_bingoGameRewardDataSource->GetExtraChestCount()} *
+                       _betModeMultiplier);
 }
 
 int BetModesBingoGameRewardDataSource::GetEventChestMultiplier() const {

@@ -1,3 +1,6 @@
+#include <climits>
+#include <cstdint>
+
 #include "client/api/request_builder.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
@@ -17,6 +20,7 @@
 #include "game_data/game_types/win_pattern.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/world.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_stats.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
@@ -169,6 +173,30 @@ TEST_F(SetupTest, ABetModeMultipliesTheRoundsCurrencyAndLaysOutTheRewardScreenFr
   EXPECT_TRUE(layout->ShowCardsBingoedAsNumberBingos());
   EXPECT_EQ(layout->RewardAmountText(), "");
   EXPECT_EQ(layout->RewardImageName(), "");
+}
+
+// A multiplier from the server and the amounts it scales are each the server's: their product
+// stays at the end of its range, where it wrapped round into a debt.
+TEST_F(SetupTest, AMultipliedRewardStaysAtTheEndOfItsRange) {
+  const auto experience = As<Rewards::ExperienceReward>(
+      MultipliedReward(New<Rewards::ExperienceReward>(INT_MAX / 2 + 1), 2));
+  ASSERT_TRUE(experience);
+  EXPECT_EQ(experience->Count(), INT_MAX);
+  const auto coins = As<Rewards::CurrencyReward>(
+      MultipliedReward(New<Rewards::CurrencyReward>(kCoins, INT64_MAX / 3), INT_MAX));
+  ASSERT_TRUE(coins);
+  EXPECT_EQ(coins->Amount(), INT64_MAX);
+  const auto owed = As<Rewards::CurrencyReward>(
+      MultipliedReward(New<Rewards::CurrencyReward>(kCoins, INT64_MAX / 3), INT_MIN));
+  ASSERT_TRUE(owed);
+  EXPECT_EQ(owed->Amount(), INT64_MIN);
+
+  StartClient();
+  BingoGameStats::CurrentInstance().ChestCount = INT_MAX / 2 + 1;
+  const BetModes::BetModesBingoGameRewardDataSource rewards(
+      RoomList::Instance()->LoadById(kBetModeRoom), 3);
+  EXPECT_EQ(rewards.GetChestCount(), INT_MAX);
+  BingoGameStats::CurrentInstance().ChestCount = 0;
 }
 
 TEST_F(SetupTest, TheStartingMultiplierIsTheLastUsedThenTheDefaultThenTheHighest) {
