@@ -2,6 +2,9 @@
 
 #include "features/shop/products/store_product_manager.h"
 #include "game_data/currency/currency_manager.h"
+#include "game_data/items/app_items.h"
+#include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/shop/app_item_list.gen.h"
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
 #include "tests/support/engine/engine_test.h"
@@ -165,6 +168,19 @@ TEST(FavorPackageDiscountMapTest, EachRewardShowsItsCheapestDiscountedTwin) {
   EXPECT_EQ(map.GetElementBeforeDiscount(b), a);
   EXPECT_EQ(map.GetElementAfterDiscount(a), b);
   EXPECT_EQ(map.GetElementAfterDiscount(d), d);
+}
+
+// A price from the server beyond an int's range reads as the most an int holds, where the cut to
+// an int made it a few gems and the dearest package the cheapest.
+TEST_F(CurrencyPackageTest, APriceBeyondAnIntsRangeReadsAsTheMostAnIntHolds) {
+  StartClient();
+  const auto message = MessageYaml::Parse<AppItemMessage>(R"(
+  {baseItem: {itemId: 900}, currencyCostGroup: {currencyAmounts: [{currencyId: 2, amount: 4294967301}]}}
+  )");
+  const auto vault = New<CurrencyPackage>(New<Game::Items::AppItem>(*message), kGems);
+  EXPECT_EQ(vault->Price(), INT32_MAX);
+  EXPECT_EQ(vault->PriceBeforeDiscount(), INT32_MAX);
+  EXPECT_EQ(vault->PriceString(), "4,294,967,301") << "the label shows it whole";
 }
 
 }  // namespace

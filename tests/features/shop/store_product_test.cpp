@@ -72,6 +72,18 @@ TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
   EXPECT_EQ(plain.Price(), 0);
 }
 
+// A price or a reward past an int's reach, in the store's text or the server's record, reads as the
+// most an int holds, where the cut to an int made the dearest package cheap or free.
+TEST_F(StoreProductTest, APriceOrARewardPastAnIntsReachReadsAsTheMostAnIntHolds) {
+  const auto message = New<StoreProductMessage>();
+  message->currencyRewardGroupMessage = New<GameCurrencyAmountGroupMessage>(2, 4294967301, true);
+  for (const char* price : {"1e20", "21474837"}) {
+    const FavorPackage package(StoreProductFactory::MakeStoreProduct(*message, {.price = price}));
+    EXPECT_EQ(package.Price(), INT32_MAX) << price;
+    EXPECT_EQ(package.RewardAmountBeforeSale(), INT32_MAX);
+  }
+}
+
 TEST_F(StoreProductTest, TheKindsThatNoScreenBuysShowWhatTheirProductGives) {
   MessageYaml::MergeText(R"(
     products:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "features/shop/memberships/membership_package_manager.h"
 #include "features/social/gateway/facebook_helper.h"
@@ -12,7 +13,8 @@
 namespace Tarnix::CurrencyShop {
 
 int StorePackage::Price() const {
-  return static_cast<int>(std::lrint(ParseDouble(_storeProduct->Price()).value_or(0) * 100));
+  // The store's text may hold any number: one past an int's reach of hundredths stays at its end.
+  return RoundToInt(ParseDouble(_storeProduct->Price()).value_or(0) * 100);
 }
 
 void StorePackage::Purchase(PurchaseSuccessCallback successCallback,
@@ -30,7 +32,7 @@ void StorePackage::Purchase(PurchaseSuccessCallback successCallback,
 
 int FavorPackage::AmountOf(const Ref<Currency::ICurrencyReward>& reward) const {
   if (!IsValid(reward)) return Product().Amount();
-  return static_cast<int>(GetSingularCurrencyAmount(*reward)->Amount());
+  return SaturateToInt(GetSingularCurrencyAmount(*reward)->Amount());
 }
 
 MembershipStoreProduct::MembershipStoreProduct(Ref<IStoreProduct> storeProduct)

@@ -27,8 +27,9 @@ Ref<ICurrencyAmount> SingularAmount(const Ref<ICurrencyReward>& reward) {
   return reward ? GetSingularCurrencyAmount(*reward) : NullCurrencyAmount::Instance();
 }
 
+/// An amount of the server's beyond an int's range stays at its end.
 int AmountOf(const Ref<ICurrencyAmount>& amount) {
-  return static_cast<int>(amount->Amount());
+  return SaturateToInt(amount->Amount());
 }
 
 /// Cheapest first; of equal price, the one that gives less.
@@ -76,12 +77,13 @@ int CurrencyPackage::PriceBeforeDiscount() const {
   return AmountOf(CostAmount());
 }
 
+// The labels show the amounts whole.
 std::string CurrencyPackage::PriceString() const {
-  return ToText(Price(), "n0");
+  return ToText(DiscountedCostAmount()->Amount(), "n0");
 }
 
 std::string CurrencyPackage::PriceStringBeforeDiscount() const {
-  return ToText(PriceBeforeDiscount(), "n0");
+  return ToText(CostAmount()->Amount(), "n0");
 }
 
 std::string CurrencyPackage::PriceImage() const {
