@@ -4,8 +4,10 @@
 #include <map>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/subtractive_generator.h"
+#include "core/random/weighted_selection.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/core.h"
 #include "server/features/player.h"
@@ -79,22 +81,26 @@ class Card {
   /// The collectible that a chest's collectible payout picks now, as the client picks it: from
   /// the copies still missing at the level, by a draw seeded with the room and how many are
   /// missing, keyed by the player's id. 0 when nothing is missing.
+  /// The counts and their sum are the client's: each count saturates, and the sum adds up as its
+  /// weighted draw adds it, so a content's requirement past an int's range picks as it does.
   int Pick(int level) const {
+    using Core::WeightedSelection::AddWeight;
     std::vector<std::pair<int, int>> missing;
     int total = 0;
     for (int id = 1; id <= kMaxCollectibleId; ++id) {
-      const int count = Required(level) - Copies(level, id);
+      const int64_t count = int64_t{Required(level)} - Copies(level, id);
       if (count <= 0) continue;
-      missing.emplace_back(id, count);
-      total += count;
+      missing.emplace_back(id, SaturateToInt(count));
+      total = AddWeight(total, missing.back().second);
     }
     if (total < 1) return 0;
     const int seed =
         Core::MathUtils::ComputeHash(Format("{0}:{1}", _roomId, total), _call.User().id);
-    int roll = Core::SubtractiveGenerator(seed).Next(0, total);
+    const int roll = Core::SubtractiveGenerator(seed).Next(0, total);
+    int reached = 0;
     for (const auto& [id, count] : missing) {
-      if (roll < count) return id;
-      roll -= count;
+      reached = AddWeight(reached, count);
+      if (roll < reached) return id;
     }
     return 0;
   }
@@ -268,11 +274,12 @@ int Collections::CurrentLevel(Call& call, int roomId) {
 }
 
 int Collections::MissingCollectibles(Call& call, int roomId, int level) {
+  // Worked out wide and saturated, as the client counts them.
   const Card card(call, roomId);
-  int missing = 0;
+  int64_t missing = 0;
   for (int id = 1; id <= kMaxCollectibleId; ++id)
-    missing += std::max(0, card.Required(level) - card.Copies(level, id));
-  return missing;
+    missing += std::max<int64_t>(0, int64_t{card.Required(level)} - card.Copies(level, id));
+  return SaturateToInt(missing);
 }
 
 int64_t Collections::MostCollectiblesOwned(Call& call, int roomId) {

@@ -11,6 +11,7 @@
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
@@ -23,6 +24,7 @@
 #include "protocol/messages/features/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "server/catalog.h"
 #include "server/core.h"
 #include "server/features/chests.h"
 #include "server/features/power_ups.h"
@@ -551,6 +553,39 @@ TEST_F(RewardBoundsTest, AChestsCollectibleIsTheOneThatItsDrawPicks) {
     refused += static_cast<int>(picked - card.begin());
   }
   EXPECT_GT(refused, 0);
+}
+
+// Levels that require more copies than an int holds: what is missing adds up as the client adds
+// it, each count and the sum worked out wide, so the chest's collectible entry can still pay, as
+// the client's draw finds, and a chest can't be claimed for the coins of the entry after it. The
+// draw's weights then add up past an int, which the client's draw reads as no collectible, so the
+// opening that names none is taken, and each that names one is refused.
+TEST_F(RewardBoundsTest, AChestsCollectibleIsDrawnAsTheClientDrawsItWhateverTheLevelsRequire) {
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key != "CollectionLevelList") continue;
+    for (auto& level :
+         static_cast<CollectionLevelListMessage&>(server->Data().Model(*model)).values)
+      level->collectiblesRequired = INT32_MAX;
+  }
+  auto pool = CollectiblePool();
+  pool->values.front()->weight = 1'000'000;
+  pool->values.push_back(New<MysteryChestPayoutMessage>());
+  pool->values.back()->weight = 1;
+  pool->values.back()->rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  pool->values.back()->rewardMessage->rewardedCurrencyGroupMessage = Amounts({{kCoins, 50}});
+  StartRound();
+  WinChests(kRoom, 1, pool);
+  const auto opening = [](std::vector<int> ids, Ref<GameCurrencyAmountGroupMessage> coins) {
+    auto event = New<OpenChestsChangeEventMessage>(1, kRoom);
+    event->currencyCostGroupMessage = Amounts({{kKeys, 1}});
+    event->payoutRewards.push_back(New<MysteryChestPayoutRewardMessage>());
+    event->payoutRewards.back()->rewardedCollectibleIds = std::move(ids);
+    event->payoutRewards.back()->rewardedCurrencyGroupMessage = std::move(coins);
+    return event;
+  };
+  EXPECT_FALSE(Apply(opening({}, Amounts({{kCoins, 50}})))) << "the coins of the entry after it";
+  for (int id = 1; id <= 25; ++id) EXPECT_FALSE(Apply(opening({id}, nullptr))) << id;
+  EXPECT_TRUE(Apply(opening({}, nullptr)));
 }
 
 TEST_F(RewardBoundsTest, APowerUpPackagesDrawIsSeededByItsOwnPurchase) {

@@ -89,12 +89,14 @@ Ref<IAppRewardDescriptor> MysteryChestPayoutRewardCollectible::MakeRewardDescrip
   const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
   const int level = collectibles->GetLevelAtLastGameBegin(roomId);
 
+  // The sum that seeds the draw adds up as the draw itself adds the weights, which the server
+  // repeats.
   std::vector<Ref<WeightedCollectibleId>> missing;
   int total = 0;
   for (const auto& [collectibleId, count] :
        collectibles->GetCollectibleIdsNotOwnedCounts(roomId, level)) {
     missing.push_back(New<WeightedCollectibleId>(collectibleId, count));
-    total += count;
+    total = Core::WeightedSelection::AddWeight(total, count);
   }
 
   const int seed = Core::MathUtils::ComputeHash(Format("{0}:{1}", roomId, total), _userId);
