@@ -1,3 +1,4 @@
+#include <climits>
 #include <limits>
 
 #include "client/change_events/change_event_controller.h"
@@ -153,6 +154,18 @@ TEST_F(PostGameResultTest, ARoundIsReportedOnceAndTheServerEndsWhereTheClientDid
   EXPECT_EQ(Coins(), coinsAfter);
   EXPECT_EQ(BingoUserAchievements::Instance()->CardsPlayed(), cardsAfter);
   EXPECT_EQ(ServerCoins(), coinsAfter);
+}
+
+TEST_F(PostGameResultTest, ARoundsExperienceAddsUpToTheEndOfItsRange) {
+  StartClient();
+  OpenRound();
+  const auto result = FinishedRound();
+  result->rewards = {New<Rewards::ExperienceReward>(INT_MAX), New<Rewards::ExperienceReward>(2)};
+  PostGameStateMachineBehaviour::HandleGameResult(result, kRoom, 0, TournamentId(), -1, false, 0,
+                                                  nullptr);
+  const auto events = Queued<CompleteBingoGameChangeEventMessage>();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.front()->rewardedExperience, INT_MAX) << "not wrapped round into a debt";
 }
 
 TEST_F(PostGameResultTest, TheServerPaysOnlyARoundThatItDealt) {

@@ -1,5 +1,6 @@
 #include "game/bingo/post_game/post_game_state.h"
 
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -49,9 +50,11 @@ struct RewardTotals {
 RewardTotals SumRewards(const BingoGameResult& result) {
   const int cashCurrencyId = Core::SharedConstants::Instance()->CashCurrencyId();
   RewardTotals totals;
+  // The experience rewards are the server's amounts: their sum stays at the end of the range.
+  int64_t experienceTotal = 0;
   for (const auto& reward : result.rewards) {
     if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
-      totals.experience += experience->Count();
+      experienceTotal += experience->Count();
     } else if (const auto currency = As<CurrencyReward>(reward)) {
       totals.rewardedAmount.push_back(currency);
       // Only the low 32 bits count, as the server's sum does.
@@ -59,6 +62,7 @@ RewardTotals SumRewards(const BingoGameResult& result) {
         totals.cashTotal += static_cast<int32_t>(currency->Amount());
     }
   }
+  totals.experience = SaturateToInt(experienceTotal);
   return totals;
 }
 
