@@ -48,6 +48,15 @@ constexpr int64_t SaturatingSubtract(int64_t a, int64_t b) {
   return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+/// `a * b`, or the end of the range that the product would pass: a server's price or reward times
+/// a multiplier stays the most there is, never wraps round to a debt or a bargain.
+constexpr int64_t SaturatingMultiply(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) == (b < 0) ? std::numeric_limits<int64_t>::max()
+                            : std::numeric_limits<int64_t>::min();
+}
+
 /// `value`, or the end of an int's range that it lies beyond: a sum or product of the server's
 /// counts, worked out wide, comes back as an int.
 constexpr int32_t SaturateToInt(int64_t value) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
-#include "base/wrapping.h"
 #include "game_data/currency/currency_amount_group.h"
 
 namespace Tarnix::Currency {
@@ -45,7 +45,7 @@ Ref<ICurrencyCost> GameCurrencyCost::MultiplyCost(int64_t multiplyAmount) const 
   const auto product = Clone();
   for (auto& amount : product->_currencyAmounts) {
     amount = New<GameCurrencyAmount>(amount->CurrencyId(),
-                                     WrappingMultiply(amount->Amount(), multiplyAmount));
+                                     SaturatingMultiply(amount->Amount(), multiplyAmount));
   }
   return product;
 }

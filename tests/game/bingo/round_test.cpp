@@ -4,11 +4,13 @@
 
 #include "core/events/event_manager.h"
 #include "features/cosmetics/game_customization.h"
+#include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_sound_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 #include "game/bingo/opponents/simulated_players.h"
+#include "game/bingo/setup/bet_modes.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/player_bingoed.h"
 #include "game_data/user/app_user_info.h"
@@ -527,6 +529,25 @@ TEST_F(RoundTest, TheCatchUpReplaysTheRoundUntilItsEndIsDecided) {
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), called);
   game->StopGame();
   EXPECT_EQ(game->Result()->autoDaubPurchaseCardCount, 6);
+}
+
+// The room's experience for each card, summed wide, was cut to an int and came out a debt; a bet
+// mode's multiple of it overflowed.
+TEST_F(RoundTest, ARoundsExperienceAndABetModesMultipleOfItStayAtTheEndOfTheRange) {
+  for (const auto& room : RoomList::Instance()->Data()->values) {
+    if (room->roomId == 1) room->roomReward->experiencePerGame = std::numeric_limits<int>::max();
+  }
+  const auto game = MakeGame(MakeDeal({.cards = 2}));
+  const auto cards = Cast<CardCollection>(game->GetCardCollection());
+  const auto room = RoomList::Instance()->LoadById(1);
+  const auto plain =
+      As<Rewards::ExperienceReward>(BingoGameRewardDataSource(room).GetExperienceReward(*cards));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->Count(), std::numeric_limits<int>::max());
+  const auto tripled = As<Rewards::ExperienceReward>(
+      BetModes::BetModesBingoGameRewardDataSource(room, 3).GetExperienceReward(*cards));
+  ASSERT_TRUE(tripled);
+  EXPECT_EQ(tripled->Count(), std::numeric_limits<int>::max());
 }
 
 // No balls a release gives no spacing between calls, rather than a division by nothing.

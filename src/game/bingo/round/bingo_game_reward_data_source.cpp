@@ -1,7 +1,5 @@
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 
-#include <limits>
-
 #include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -18,25 +16,17 @@ Ref<Rewards::IReward> CurrencyOrNothing(int currencyId, int64_t amount) {
   return New<Rewards::CurrencyReward>(currencyId, amount);
 }
 
-/// `a * b`, or the end of the range that the product would pass.
-int64_t SaturatingProduct(int64_t a, int64_t b) {
-  int64_t product = 0;
-  if (!__builtin_mul_overflow(a, b, &product)) return product;
-  return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min()
-                            : std::numeric_limits<int64_t>::max();
-}
-
 }  // namespace
 
 Ref<Rewards::IReward> MultipliedReward(const Ref<Rewards::IReward>& reward, int multiplier) {
   if (!reward) return reward;
   if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
     return New<Rewards::ExperienceReward>(
-        SaturateToInt(SaturatingProduct(experience->Count(), multiplier)));
+        SaturateToInt(SaturatingMultiply(experience->Count(), multiplier)));
   }
   if (const auto currency = As<Rewards::CurrencyReward>(reward)) {
     return New<Rewards::CurrencyReward>(currency->CurrencyId(),
-                                        SaturatingProduct(currency->Amount(), multiplier));
+                                        SaturatingMultiply(currency->Amount(), multiplier));
   }
   return reward;
 }

@@ -140,7 +140,7 @@ Ref<Currency::ICurrencyCost> BetModesManager::GetCardCostForCardCount(const Ref<
   }
   const auto amount = Currency::GetSingularCurrencyAmount(*tablePrice);
   return New<Currency::GameCurrencyCost>(amount->CurrencyId(),
-                                         amount->Amount() * static_cast<int64_t>(multiplier), true);
+                                         SaturatingMultiply(amount->Amount(), multiplier), true);
 }
 
 void BetModesManager::HandleGameStartedWithMultiplier(int multiplier) {

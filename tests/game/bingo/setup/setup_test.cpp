@@ -199,6 +199,21 @@ TEST_F(SetupTest, AMultipliedRewardStaysAtTheEndOfItsRange) {
   BingoGameStats::CurrentInstance().ChestCount = 0;
 }
 
+// A price from the server times the multiplier overflowed, undefined, and could wrap to a price
+// the player could pay.
+TEST_F(SetupTest, ABetModesPriceStaysAtTheEndOfTheRange) {
+  SetModes({1, 2, 3});
+  constexpr int64_t kHuge = std::numeric_limits<int64_t>::max() / 2 + 1;
+  StoredRoom(kBetModeRoom).cardCostMessages[1]->currencyCostGroup->currencyAmounts = {
+      Amount(kCoins, kHuge)};
+  StartClient();
+  const auto room = RoomList::Instance()->LoadById(kBetModeRoom);
+  EXPECT_EQ(AmountsOf(*betModes->GetCardCostForCardCount(room, 2, 3)),
+            (std::map<int, int64_t>{{kCoins, std::numeric_limits<int64_t>::max()}}));
+  EXPECT_EQ(AmountsOf(*Currency::GameCurrencyCost(kCoins, -kHuge, true).MultiplyCost(3)),
+            (std::map<int, int64_t>{{kCoins, std::numeric_limits<int64_t>::min()}}));
+}
+
 TEST_F(SetupTest, TheStartingMultiplierIsTheLastUsedThenTheDefaultThenTheHighest) {
   SetModes({1, 2});
   server.GameModel<BetModesDataMessage>("BetModesData").defaultMultiplier = 1;
