@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "base/format.h"
 #include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
@@ -232,6 +234,11 @@ TEST_F(CurrencyTest, LegacyKindsLiveInTheUserRecordOrMapToTheCatalogue) {
   const int64_t gems = Balance(kGems);
   EXPECT_TRUE(flexible.SpendCurrency(5, FAVORPOINTS));
   EXPECT_EQ(Balance(kGems), gems - 5);
+
+  // A 64-bit balance past an int's reach reads as the most an int holds, and lacks nothing.
+  Manager().GainCurrency(GameCurrencyReward(Group({{kGems, int64_t{1} << 32}})));
+  EXPECT_EQ(flexible.CurrencyAmount(FAVORPOINTS), INT_MAX);
+  EXPECT_LT(flexible.CurrencyMissing(100, FAVORPOINTS), 0);
 }
 
 TEST_F(CurrencyTest, TheServersWalletRefusesWhatCannotBePaid) {

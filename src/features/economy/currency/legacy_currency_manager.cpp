@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/numbers.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
@@ -105,7 +106,8 @@ bool LegacyToFlexibleCurrencyManager::CheckIfUserCanAfford(int cost,
 
 int LegacyToFlexibleCurrencyManager::CurrencyMissing(int cost, CurrencyType currencyType) const {
   const auto balance = Flexible()->GetUserCurrency(CurrencyIdForCurrencyType(currencyType));
-  return static_cast<int>(cost - balance->Amount());
+  // The balance is a 64-bit one: what an int can't hold stays at the end of its range.
+  return SaturateToInt(SaturatingAdd(cost, -std::max(balance->Amount(), -INT64_MAX)));
 }
 
 bool LegacyToFlexibleCurrencyManager::SpendCurrency(int cost, CurrencyType currencyType) {
@@ -119,7 +121,7 @@ void LegacyToFlexibleCurrencyManager::AddCurrency(int value, CurrencyType curren
 
 int LegacyToFlexibleCurrencyManager::CurrencyAmount(CurrencyType currencyType) const {
   if (currencyType != CurrencyType::CASH && currencyType != CurrencyType::FAVORPOINTS) return 0;
-  return static_cast<int>(
+  return SaturateToInt(
       Flexible()->GetUserCurrency(CurrencyIdForCurrencyType(currencyType))->Amount());
 }
 
