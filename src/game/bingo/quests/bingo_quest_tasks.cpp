@@ -1,6 +1,8 @@
 #include "game/bingo/quests/bingo_quest_tasks.h"
 
+#include "base/numbers.h"
 #include "base/strings.h"
+#include "base/wrapping.h"
 #include "features/collections/collectible_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -26,14 +28,18 @@ void ForEachNumberedCriterion(const QuestTaskMessage& message, Visit visit) {
   }
 }
 
+/// The lifetime figures come from the server's record, each up to the end of an int's range: their
+/// sum stays there rather than turning negative.
 template <class Matcher, class Read>
 int SumOverMatchers(const std::optional<Tarnix::Quests::MatcherList>& criteria, Read read) {
-  int sum = 0;
+  int64_t sum = 0;
   if (!criteria) return 0;
   for (const auto& matcher : *criteria) {
-    if (const auto* typed = dynamic_cast<const Matcher*>(matcher.Get())) sum += read(*typed);
+    if (const auto* typed = dynamic_cast<const Matcher*>(matcher.Get())) {
+      sum = SaturatingAdd(sum, read(*typed));
+    }
   }
-  return sum;
+  return SaturateToInt(sum);
 }
 
 }  // namespace
@@ -201,7 +207,8 @@ bool RoomMasteryQuestTask::UpdateProgress() {
 bool RoomMasteryQuestTask::HandleReceivedEvent(
     const Events::RoomMasteryGainedEvent& eventReceived) {
   if (eventReceived.MasteryGained() < 1) return false;
-  SetProgress(eventReceived.PreviousMastery() + eventReceived.MasteryGained());
+  // The room's total, which the mastery keeps in the same way, past the end of an int's range.
+  SetProgress(WrappingAdd(eventReceived.PreviousMastery(), eventReceived.MasteryGained()));
   return true;
 }
 

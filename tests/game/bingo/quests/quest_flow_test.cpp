@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wrapping.h"
 #include "client/api/tarn_api.h"
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
@@ -19,10 +20,12 @@
 #include "features/quests/quest_task_factory.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/quests/user_fb_connect_quest_task.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/events/game_events.h"
+#include "game_data/events/progress_events.h"
 #include "game_data/events/round_events.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
 #include "tests/support/base/expected_log.h"
@@ -457,6 +460,35 @@ TEST_F(QuestFlowTest, EachRoundTaskCountsWhatItsCriteriaLetThrough) {
     journal->lines.clear();
     Rebuild({});
   }
+}
+
+// The lifetime figures and a room's mastery come from the server's record, each anywhere in an
+// int's range: a task that sums two near the top holds at the top, and one that adds a round's
+// mastery to a total at the top takes the total the mastery keeps.
+TEST_F(QuestFlowTest, ALifetimeSumOrMasteryAtTheTopOfTheRangeNeitherOverflows) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  auto achievements = New<BingoUserAchievementsMessage>();
+  achievements->winPatternGainedList = New<IntToIntDictionaryMessage>();
+  achievements->winPatternGainedList->data[1] = kTop;
+  achievements->winPatternGainedList->data[2] = kTop;
+  Game::Bingo::BingoUserAchievements::Instance()->SetData(achievements);
+  auto patterns = MakeQuest(1, 284, 1000);
+  auto mastery = MakeQuest(2, 290, 1000);
+  for (const char* id : {"1", "2"}) {
+    auto criterion = New<QuestCriterionMessage>();
+    criterion->exactTarget = id;
+    patterns->tasks.front()->criteria.push_back(criterion);
+  }
+  auto room = New<QuestCriterionMessage>();
+  room->exactTarget = "7";
+  mastery->tasks.front()->criteria.push_back(room);
+  Rebuild({patterns, mastery});
+  EXPECT_EQ(manager->LoadQuestById(1)->Tasks().front()->GetProgress(), kTop);
+
+  Events::EventManager::Broadcast(Game::Events::RoomMasteryGainedEvent(kTop, 5, 7));
+  EXPECT_EQ(manager->LoadQuestById(2)->Tasks().front()->GetProgress(), WrappingAdd(kTop, 5));
+  Game::Bingo::BingoUserAchievements::Instance()->SetData(nullptr);
+  Rebuild({});
 }
 
 // A task that reads its progress from the lifetime figures compares it with the server's kept
