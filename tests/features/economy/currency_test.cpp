@@ -11,6 +11,7 @@
 #include "features/economy/currency/currency_inventory_label.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/rewards/core_rewards.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_reward.h"
@@ -239,6 +240,7 @@ TEST_F(CurrencyTest, LegacyKindsLiveInTheUserRecordOrMapToTheCatalogue) {
   Manager().GainCurrency(GameCurrencyReward(Group({{kGems, int64_t{1} << 32}})));
   EXPECT_EQ(flexible.CurrencyAmount(FAVORPOINTS), INT_MAX);
   EXPECT_LT(flexible.CurrencyMissing(100, FAVORPOINTS), 0);
+  EXPECT_EQ(Rewards::CurrencyReward(kGems, int64_t{1} << 33).Count(), INT32_MAX);
 }
 
 TEST_F(CurrencyTest, TheServersWalletRefusesWhatCannotBePaid) {

@@ -82,6 +82,10 @@ TEST_F(StoreProductTest, APriceOrARewardPastAnIntsReachReadsAsTheMostAnIntHolds)
     EXPECT_EQ(package.Price(), INT32_MAX) << price;
     EXPECT_EQ(package.RewardAmountBeforeSale(), INT32_MAX);
   }
+  message->discount = 50;
+  const MembershipStoreProduct membership(
+      StoreProductFactory::MakeStoreProduct(*message, {.price = "21474836"}));
+  EXPECT_EQ(membership.PriceBeforeDiscount(), INT32_MAX) << "twice a price near the most there is";
 }
 
 TEST_F(StoreProductTest, TheKindsThatNoScreenBuysShowWhatTheirProductGives) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "base/numbers.h"
 #include "base/wrapping.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/currency/reward.h"
@@ -45,7 +46,8 @@ class CurrencyReward : public IReward {
 
   void Apply() override;
   Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
-  int Count() const override { return static_cast<int>(Amount()); }
+  /// An amount past an int's reach counts as the most an int holds.
+  int Count() const override { return SaturateToInt(Amount()); }
   std::string DisplayText() const override;
   std::string DisplaySpriteName() const override;
   std::string DisplayValueKey() const override;

@@ -53,7 +53,7 @@ std::string MembershipStoreProduct::Image() const {
 int MembershipStoreProduct::PriceBeforeDiscount() const {
   if (Discount() < 1 || Discount() >= 100) return Price();
   const float factor = 100.0f / static_cast<float>(100 - Discount());
-  return static_cast<int>(std::lrint(static_cast<float>(Price()) * factor));
+  return RoundToInt(static_cast<float>(Price()) * factor);
 }
 
 Rewards::DescriptorList QAFavorPackage::RewardDescriptors() const {
