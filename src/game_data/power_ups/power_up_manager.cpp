@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/numbers.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "game_data/user/app_user_items.h"
@@ -156,9 +157,10 @@ Ref<PowerUpAmount> PowerUpManager::GetUserPowerUpAmount(int powerUpId) {
 }
 
 int PowerUpManager::GetTotalUserPowerUpAmount() {
-  int total = 0;
+  // Each stock may stand at the most an int holds: the sum is taken wide and stays at the end.
+  int64_t total = 0;
   for (const auto& owned : GetUserPowerUpListDisplay()) total += owned->amount;
-  return total;
+  return SaturateToInt(total);
 }
 
 bool PowerUpManager::ConsumePowerUp(int powerUpId) {

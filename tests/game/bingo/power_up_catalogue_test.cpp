@@ -133,6 +133,14 @@ TEST_F(PowerUpCatalogueTest, ARewardOfAnyQuantityIsGrantedAtOnceAndTheStockStops
   EXPECT_EQ(manager->GetUserPowerUpAmount(id)->amount, std::numeric_limits<int>::max());
   New<Rewards::PowerUpReward>(id, 0)->Apply();
   EXPECT_EQ(notices, 2);
+  // The total of the stocks, one of them at the most, overflowed an int.
+  New<Rewards::PowerUpReward>(manager->GetPowerUpList().back()->PowerUpId(), 1)->Apply();
+  EXPECT_EQ(manager->GetTotalUserPowerUpAmount(), std::numeric_limits<int>::max());
+
+  // Two entries' quantities summed in an int overflowed.
+  const auto both = New<Rewards::PowerUpReward>(Rewards::PowerUpQuantityList{
+      {id, std::numeric_limits<int>::max()}, {id, std::numeric_limits<int>::max()}});
+  EXPECT_EQ(both->Count(), std::numeric_limits<int>::max());
 }
 
 TEST_F(PowerUpCatalogueTest, PackagesNeedOnePriceAndAreRefusedFirstForWhatThePlayerLacks) {

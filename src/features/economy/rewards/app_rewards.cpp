@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/type_name.h"
 #include "client/models/app_strings.h"
 #include "game_data/power_ups/power_up_manager.h"
@@ -72,9 +73,10 @@ Ref<IReward> PowerUpReward::Add(const Ref<IReward>& otherReward) const {
 }
 
 int PowerUpReward::Count() const {
-  int count = 0;
-  for (const auto& powerUp : _powerUps) count += powerUp.Quantity();
-  return count;
+  // Quantities are the server's: summed wide, the total stays at the end of an int's range.
+  int64_t count = 0;
+  for (const auto& powerUp : _powerUps) count = SaturatingAdd(count, powerUp.Quantity());
+  return SaturateToInt(count);
 }
 
 std::string PowerUpReward::DisplayText() const {

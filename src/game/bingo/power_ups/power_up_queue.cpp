@@ -1,5 +1,6 @@
 #include "game/bingo/power_ups/power_up_queue.h"
 
+#include "base/numbers.h"
 #include "core/random/random_providers.h"
 
 namespace Tarnix::Game::PowerUps {
@@ -21,9 +22,9 @@ Ref<IBingoPowerUp> PowerUpQueue::ActivePowerUp() const {
 int PowerUpQueue::AvailablePowerUpAmount() const {
   if (_userValidPowerUpAmounts.empty()) return 0;
   if (!_cachedAvailablePowerUpAmount) {
-    int total = 0;
+    int64_t total = 0;  // each stock may stand at the most an int holds
     for (const auto& entry : _userValidPowerUpAmounts) total += entry->amount;
-    _cachedAvailablePowerUpAmount = total;
+    _cachedAvailablePowerUpAmount = SaturateToInt(total);
   }
   return *_cachedAvailablePowerUpAmount;
 }
