@@ -124,14 +124,15 @@ TEST_F(CurrencyTest, RewardsAddIntoNewRewardsAndOnlyACostSetsRequireAll) {
   EXPECT_EQ(group->currencyAmounts[0]->amount, 80);
 }
 
-// Past the largest amount a gain and a product wrap around, as the server's figures do, rather
-// than leave the result to the compiler.
-TEST_F(CurrencyTest, GainsAndProductsPastTheLargestAmountWrapAround) {
+// Past the largest amount a gain wraps around, as the server's figures do, rather than leave the
+// result to the compiler; a price multiplied stays at the end of the range, never a bargain.
+TEST_F(CurrencyTest, GainsPastTheLargestAmountWrapAroundAndProductsStayAtTheEnd) {
   GameCurrencyAmount balance(1, INT64_MAX);
   EXPECT_TRUE(balance.Gain(GameCurrencyAmount(1, 2)));
   EXPECT_EQ(balance.Amount(), INT64_MIN + 1);
   const GameCurrencyCost cost(Group({{1, INT64_MAX}, {2, INT64_MIN}}));
-  EXPECT_EQ(LinesOf(cost.MultiplyCost(2)->CurrencyAmounts()), (Lines{{1, -2}, {2, 0}}));
+  EXPECT_EQ(LinesOf(cost.MultiplyCost(2)->CurrencyAmounts()),
+            (Lines{{1, INT64_MAX}, {2, INT64_MIN}}));
   static_assert(WrappingMultiply(INT64_MAX, int64_t{2}) == -2);
   static_assert(WrappingAdd(INT32_MAX, 1) == INT32_MIN);
 }
