@@ -91,6 +91,35 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
   ExpectServerAgrees();
 }
 
+// A player who taps the gems twice, as the offer goes, buys once, and the round daubs what was
+// bought; one who taps just before the count runs out is still heard.
+TEST_F(AutoDaubJourney, ADoubleTapOnTheGemsBuysOnceAndTheRoundDaubsWhatItBought) {
+  PickFourCards();
+  player.Tap("auto_daub_dialog/Panel/Offers/Buy");
+  if (player.CanTap("auto_daub_dialog/Panel/Offers/Buy"))
+    player.Tap("auto_daub_dialog/Panel/Offers/Buy");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
+  EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 3);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.WaitFor("Card (0)", 30);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  EXPECT_EQ(LastStart()->autoDaubCardCount, 3);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoDaubJourney, ATapInTheCountsLastSecondBuys) {
+  PickFourCards();
+  player.WaitUntil(
+      "the last second",
+      [&] { return player.Read("auto_daub_dialog/Panel/Skip/Label") == "No thanks (1)"; }, 15);
+  player.Tap("auto_daub_dialog/Panel/Offers/Buy");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
+  EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 3);
+  ExpectServerAgrees();
+}
+
 TEST_F(AutoDaubJourney, FewerCardsCostLessAndSkippingCostsNothing) {
   PickFourCards();
   player.Tap("auto_daub_dialog/Panel/Choice/Stepper/Minus");
@@ -101,6 +130,7 @@ TEST_F(AutoDaubJourney, FewerCardsCostLessAndSkippingCostsNothing) {
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Offers/Buy/Price"), "2");
   player.Tap("auto_daub_dialog/Panel/Skip");
   player.WaitFor("waiting_countdown_dialog");
+  EXPECT_FALSE(player.SeesText("The auto-daub offer passed unanswered")) << "the player answered";
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
   EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 0);

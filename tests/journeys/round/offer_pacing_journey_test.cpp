@@ -73,6 +73,12 @@ TEST_F(OfferPacingJourney, TheAutoDaubOfferPassesByItselfAndDaubsNothing) {
   WaitForTheOffer("auto_daub_dialog");
   player.Screenshot("auto_daub_counting_down");
   player.WaitUntilGone("auto_daub_dialog", 15);
+  // A player who meant to take it, and tapped a moment late, is told that it passed.
+  player.WaitFor("waiting_countdown_dialog");
+  player.Wait(0.5);
+  player.Screenshot("auto_daub_lapsed");
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Tip/Caption"), "No auto-daub");
+  EXPECT_TRUE(player.SeesText("The auto-daub offer passed unanswered"));
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_EQ(LastStart()->autoDaubCardCount, 0);

@@ -148,6 +148,11 @@ void AutoDaubViewController::OnSkipAutoDaub() {
   Dismiss();
 }
 
+void AutoDaubViewController::OnOfferLapsed() {
+  if (const auto delegate = _delegate.Lock()) delegate->PassUnanswered();
+  Dismiss();
+}
+
 void AutoDaubViewController::OnBackButtonSelected() {
   if (const auto delegate = _delegate.Lock()) delegate->GoBack();
   Dismiss();
@@ -228,7 +233,7 @@ void AutoDaubView::Configure(const AutoDaubConfig& config) {
   _delegate = config.autoDaubDelegate;
   Refresh();
   // Unanswered, the offer passes by itself.
-  _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnSkipAutoDaub));
+  _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnOfferLapsed));
 }
 
 void AutoDaubView::Refresh() {
@@ -271,7 +276,7 @@ void AutoDaubView::OnValueChanged(float value) {
   RefreshCounts();
   // A player choosing a count is answering: the count starts again.
   if (_timeout->Running())
-    _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnSkipAutoDaub));
+    _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnOfferLapsed));
 }
 
 void AutoDaubView::OnSelectAutoDaub() {
@@ -286,6 +291,10 @@ void AutoDaubView::OnSkipAutoDaub() {
   _timeout->Stop();
   if (_delegate) _delegate->OnSkipAutoDaub();
 }
+void AutoDaubView::OnOfferLapsed() {
+  _timeout->Stop();
+  if (_delegate) _delegate->OnOfferLapsed();
+}
 void AutoDaubView::OnBackButtonSelected() {
   _timeout->Stop();
   if (_delegate) _delegate->OnBackButtonSelected();
@@ -298,6 +307,7 @@ void AutoDaubPurchaseStateMachineBehaviour::HandleStateEntered() {
     SetAutoDaubCount(0, false);
     return;
   }
+  GetAnimatorWrapper().SetBool(Graph::kAutoDaubOfferLapsed, false);
   PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
   _viewController =
       New<AutoDaubViewController>(GetAnimatorWrapper().GetInteger(Graph::kCardCount), this, this);
@@ -330,6 +340,11 @@ void AutoDaubPurchaseStateMachineBehaviour::HandleUserCantAffordAutoDaubCount(in
 
 void AutoDaubPurchaseStateMachineBehaviour::GoBack() {
   GetAnimatorWrapper().SetTrigger("Back");
+}
+
+void AutoDaubPurchaseStateMachineBehaviour::PassUnanswered() {
+  GetAnimatorWrapper().SetBool(Graph::kAutoDaubOfferLapsed, true);
+  SetAutoDaubCount(0, false);
 }
 
 bool AutoDaubPurchaseStateMachineBehaviour::RewardedVideoEnabled() const {

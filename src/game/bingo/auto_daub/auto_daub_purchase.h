@@ -28,6 +28,8 @@ class IAutoDaubControllerDelegate : public virtual Object {
   virtual void SetAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
   virtual void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
   virtual void GoBack() = 0;
+  /// Nobody answered: no card is auto-daubed, and the round's countdown tells the player so.
+  virtual void PassUnanswered() = 0;
 };
 
 /// What the auto-daub dialog's controller asks of the room's state.
@@ -62,6 +64,8 @@ class IAutoDaubDelegate : public virtual Object {
   virtual void OnSelectRewardedVideoAutoDaub() = 0;
   virtual void OnSkipAutoDaub() = 0;
   virtual void OnBackButtonSelected() = 0;
+  /// The offer's count ran out with no answer.
+  virtual void OnOfferLapsed() = 0;
 };
 
 class AutoDaubView;
@@ -94,6 +98,7 @@ class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView
   void OnSelectRewardedVideoAutoDaub() override;
   void OnSkipAutoDaub() override;
   void OnBackButtonSelected() override;
+  void OnOfferLapsed() override;
 
   /// Pays with the favor currency, or with a token when the cost names the token currency.
   void HandleAutoDaubSelected(const Ref<Currency::ICurrencyCost>& autoDaubCost);
@@ -135,6 +140,8 @@ class AutoDaubView final : public Behaviour,
   void OnSelectRewardedVideoAutoDaub();
   void OnSkipAutoDaub();
   void OnBackButtonSelected();
+  /// Its count has run out.
+  void OnOfferLapsed();
   /// The dialog has gone: its count stops with it.
   void StopTimeout() { _timeout->Stop(); }
   /// On its way out the offer takes no answer, its count's either: its state may have gone.
@@ -174,6 +181,7 @@ class AutoDaubPurchaseStateMachineBehaviour final : public AppStateMachineBehavi
   void SetAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
   void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
   void GoBack() override;
+  void PassUnanswered() override;
 
   bool RewardedVideoEnabled() const override;
   Ref<Currency::ICurrencyCost> GetAutoDaubCost(int count) const override;

@@ -18,6 +18,7 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/room/waiting_countdown.h"
+#include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game/bingo/setup/start_round_requests.h"
@@ -34,6 +35,7 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 
@@ -42,6 +44,18 @@ namespace {
 
 namespace Graph = BingoRoomGraph;
 using Currency::ICurrencyCost;
+
+/// The countdown's word for an auto-daub offer that passed by itself.
+WaitingTip AutoDaubLapsedTip() {
+  WaitingTipMessage message;
+  message.localizationKey = "AUTO_DAUB_DIALOG:LAPSED";
+  message.animationDurationPerImage = 2;
+  auto state = New<TipStateMessage>();
+  state->imageName = "currency_auto_daub";
+  state->tipImageLocalizationKey = "AUTO_DAUB_DIALOG:LAPSED:CAPTION";
+  message.tipStates.push_back(state);
+  return WaitingTip(message);
+}
 
 /// What the player chose, read once on entry.
 struct RoundChoices {
@@ -167,6 +181,12 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         New<WaitingCountdown>(static_cast<float>(waitTime), room->CharacterImageName(),
                               IRoomExtensions::GetCurrentVoicePrefix(room));
     _waitingCountdown = waitingCountdown;
+    // An auto-daub offer that passed by itself, unanswered, is said to have passed: the player may
+    // have meant to take it, and every card is theirs to daub.
+    if (graph.GetBool(Graph::kAutoDaubOfferLapsed)) {
+      graph.SetBool(Graph::kAutoDaubOfferLapsed, false);
+      waitingCountdown->ShowTip(AutoDaubLapsedTip());
+    }
     waitingCountdown->PauseAtTime(kGameDataNotReceivedPauseTime);
     waitingCountdown->StartCountingDown();
     _countdownEvents += waitingCountdown->FinishedCountdown.Subscribe(

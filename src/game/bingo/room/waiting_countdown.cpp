@@ -15,6 +15,10 @@ WaitingCountdown::WaitingCountdown(float waitTime, const std::string& characterI
   _viewController = New<WaitingCountdownViewController>(this, characterImageName, voicePrefix);
 }
 
+void WaitingCountdown::ShowTip(const WaitingTip& tip) {
+  _viewController->ShowTip(tip);
+}
+
 void WaitingCountdown::StartCountingDown() {
   _endWaitTime = ScaledRealtimeManager::Time() + _waitTime;
   _pauseStartTime.reset();

@@ -10,6 +10,7 @@
 namespace Tarnix::Game::Bingo {
 
 class WaitingCountdownViewController;
+struct WaitingTip;
 
 /// The countdown before a round, on the round clock. It can be told to stop below some time until
 /// it is resumed.
@@ -49,6 +50,9 @@ class WaitingCountdown final : public IWaitingCountdown {
   void ClearStoredTimeToPauseAt() override { _storedTimeToPauseAt.reset(); }
   void Resume() override;
   void Dispose() override;
+
+  /// Before the count starts: this tip in place of one drawn from the list.
+  void ShowTip(const WaitingTip& tip);
 
   bool IsPaused() const { return _pauseStartTime.has_value(); }
   float WaitTime() const { return _waitTime; }

@@ -70,6 +70,8 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
   void OnViewShowBegin(SceneObject& view) override;
 
   const std::optional<WaitingTip>& Tip() const { return _waitingTip; }
+  /// Before the view is made: this tip in place of the one drawn.
+  void ShowTip(const WaitingTip& tip) { _waitingTip = tip; }
 
  private:
   void OnViewCreated(UI::ReusableView& view) override;
