@@ -84,9 +84,13 @@ int ItemUpgradeManager::PreviousLevelItemLevel(int itemId) const {
 
 Ref<ICellBoardItem> ItemUpgradeManager::BaseItem(int itemId) const {
   Ref<ICellBoardItem> item = ItemFactory::LoadById<ICellBoardItem>(itemId);
-  for (const ItemUpgradeInfo* info = _itemToBaseMap.Find(itemId); info;
-       info = _itemToBaseMap.Find(item->ItemId())) {
+  // No chain is longer than the map. A catalogue that names one id twice can link an item below
+  // itself, and the walk down would then never end.
+  size_t steps = 0;
+  for (const ItemUpgradeInfo* info = _itemToBaseMap.Find(itemId);
+       info && steps <= _itemToBaseMap.size(); info = _itemToBaseMap.Find(item->ItemId())) {
     item = info->baseItem;
+    ++steps;
   }
   return item;
 }

@@ -284,6 +284,14 @@ TEST_F(BoardItemsTest, UpgradeChainsFollowTheFirstItemToNameARequirement) {
   }
   EXPECT_EQ(upgrades->NextLevelItemId(99), 5);
 
+  // An id named twice links 5 below 7 and 7 below 5, and an item may name itself: every walk
+  // along a chain still ends.
+  Catalogue({Record(5), Record(7, 5), Record(5, 7), Record(8, 8)});
+  EXPECT_NE(upgrades->BaseItemId(7), 0);
+  EXPECT_NE(upgrades->TopLevelItemId(5), 0);
+  EXPECT_EQ(upgrades->TopLevelItemId(8), 8);
+  Catalogue({Record(1), Record(2, 1), Record(3, 2), Record(4, 2), Record(5, 99)});
+
   // A quest that asks for an item takes its higher levels when it says so, never its lower ones.
   struct Gained final : Core::IItemMatchable {
     explicit Gained(int id) : id(id) {}
