@@ -231,6 +231,10 @@ TEST_F(CurrencyTest, LegacyKindsLiveInTheUserRecordOrMapToTheCatalogue) {
   EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 60);
   legacy->AddCurrency(-70, CASH);
   EXPECT_EQ(legacy->CurrencyMissing(5, CASH), 5);
+  // A record spoiled to the foot of the range lacks more than an int holds, never nothing.
+  Core::UserInfo::Instance()->SetCash(INT_MIN);
+  EXPECT_EQ(legacy->CurrencyMissing(1, CASH), INT_MAX);
+  Core::UserInfo::Instance()->SetCash(0);
 
   LegacyToFlexibleCurrencyManager flexible;
   const int64_t gems = Balance(kGems);

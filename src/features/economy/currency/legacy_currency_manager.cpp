@@ -42,7 +42,9 @@ bool LegacyCurrencyManager::CheckIfUserCanAfford(int cost, CurrencyType currency
 }
 
 int LegacyCurrencyManager::CurrencyMissing(int cost, CurrencyType currencyType) const {
-  return cost - CurrencyAmount(currencyType);
+  // The balance is the server's, anywhere in an int's range: a debt lacks more than an int holds
+  // then, and says so at the end of the range rather than as plenty.
+  return SaturateToInt(int64_t{cost} - CurrencyAmount(currencyType));
 }
 
 bool LegacyCurrencyManager::SpendCurrency(int cost, CurrencyType currencyType) {
