@@ -89,6 +89,9 @@ class NullBallTrain final : public IBallCallerViewDataSource {
  public:
   static Ref<IBallCallerViewDataSource> Instance();
 
+  /// Raised by nothing: a view that waits on it, like one on the others, hears nothing.
+  Multicast<void()> ExtraBallsCalled;
+
   int FiniteBallCount() const override { return 0; }
   bool IsCallingFiniteBalls() const override { return false; }
   bool IsCallingExtraBalls() const override { return false; }
