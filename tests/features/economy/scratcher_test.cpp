@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "features/economy/mystery_boxes/app_mystery_box.h"
@@ -105,6 +106,8 @@ TEST(AppMysteryBoxPayouts, ShowPowerUpsOverCurrenciesAndKeepTheRewardsTheyMake) 
            Case{1500, 3, 3, "3"},
            Case{1500, 0, 1500, "1,500"},
            Case{0, 0, 0, "0"},
+           // Past an int's reach: the most an int holds, not the low bits.
+           Case{(int64_t{1} << 32) + 5, 0, INT_MAX, "2,147,483,647"},
        }) {
     SCOPED_TRACE(testing::Message() << coins << " coins, " << powerUps << " power-ups");
     const auto payout = GamePayout(coins, powerUps);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <limits>
 
 #include "features/economy/rewards/app_rewards.h"
@@ -178,6 +179,14 @@ TEST_F(PowerUpCatalogueTest, PackagesNeedOnePriceAndAreRefusedFirstForWhatThePla
     EXPECT_EQ(package->PriceBeforeDiscount(), prices[i].before) << package->Name();
     EXPECT_EQ(package->Discount(), prices[i].discount) << package->Name();
   }
+
+  // A price past an int's reach shows as the most an int holds, not as its low bits.
+  const auto vast = New<PowerUpPackage>(
+      MessageYaml::Parse<PowerUpPackageMessage>(
+          "{itemId: 123, cost: {currencyAmounts: [{currencyId: 1, amount: 4294967301}]}}"),
+      nullptr);
+  EXPECT_EQ(vast->Price(), INT_MAX);
+  EXPECT_EQ(vast->PriceBeforeDiscount(), INT_MAX);
 
   // Short of coins is said first, even of a package that nothing could be drawn for.
   const Ref<PowerUpPackage> dear = Cast<PowerUpPackage>(store[3]);

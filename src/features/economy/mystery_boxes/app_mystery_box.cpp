@@ -1,6 +1,7 @@
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
@@ -49,7 +50,7 @@ std::string AppMysteryBoxPayout::RewardDisplayImage() const {
 
 int AppMysteryBoxPayout::RewardDisplayAmount() const {
   if (_message->powerupRewardQuantity > 0) return _message->powerupRewardQuantity;
-  return static_cast<int>(Currency::GetSingularCurrencyAmount(*GetCurrencyReward())->Amount());
+  return SaturateToInt(Currency::GetSingularCurrencyAmount(*GetCurrencyReward())->Amount());
 }
 
 std::string AppMysteryBoxPayout::RewardDisplayText() const {

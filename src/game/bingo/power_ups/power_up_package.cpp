@@ -50,12 +50,14 @@ PowerUpPackage::PowerUpPackage(Ref<PowerUpPackageMessage> message, Ref<IPowerUpG
   if (_message->discountedCost) _discountedCost = New<GameCurrencyCost>(_message->discountedCost);
 }
 
+// A price past an int's reach shows as the most an int holds, never as the few coins of its low
+// bits.
 int PowerUpPackage::Price() const {
-  return static_cast<int>(GetSingularCurrencyAmount(*_discountedCost)->Amount());
+  return SaturateToInt(GetSingularCurrencyAmount(*_discountedCost)->Amount());
 }
 
 int PowerUpPackage::PriceBeforeDiscount() const {
-  return static_cast<int>(GetSingularCurrencyAmount(*_currencyCost)->Amount());
+  return SaturateToInt(GetSingularCurrencyAmount(*_currencyCost)->Amount());
 }
 
 std::string PowerUpPackage::PriceString() const {
