@@ -82,10 +82,12 @@ class TextSizesJourney : public JourneyTest, public ::testing::WithParamInterfac
  protected:
   TextSizesJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
 
-  void Look(std::string_view screen) {
+  /// Only the texts under an object of that name, when it is given.
+  void Look(std::string_view screen, std::string_view within = {}) {
     player.Screenshot(Format("text_sizes_{0}_{1}x{2}", screen, GetParam().x, GetParam().y));
     for (const SeenText& text : SeenTexts()) {
       if (text.pixels >= kSmallestText - kRounding) continue;
+      if (!within.empty() && text.path.find(Format("/{0}/", within)) == std::string::npos) continue;
       const auto isListed = [&](std::string_view known) { return text.path.ends_with(known); };
       if (std::ranges::any_of(kTooNarrow, isListed)) {
         _tooNarrow.insert(*std::ranges::find_if(kTooNarrow, isListed));
@@ -159,6 +161,35 @@ TEST_P(TextSizesJourney, NorOnTheDailyBonusAndTheBoostsStore) {
   player.Wait(1);
   Look("boosts_info");
   if (GetParam() == Vector2Int(1024, 768)) EXPECT_EQ(_tooNarrow.size(), 1u);
+}
+
+// A card's button on a page of four speaks as large on each of its faces as on the one to claim:
+// won, and locked after a false claim.
+TEST_P(TextSizesJourney, NorOnTheFacesOfTheCardsButtons) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.WaitUntil(
+      "a line on a card",
+      [&] {
+        player.DaubWhatWasCalled();
+        return player.CardWithALine() >= 0;
+      },
+      120);
+  const int won = player.CardWithALine();
+  player.ClaimBingo(won);
+  for (int card = 0; card < 4; ++card) {
+    if (card == won || player.HasALine(card)) continue;
+    player.ClaimBingo(card);
+    break;
+  }
+  player.Wait(1);
+  EXPECT_EQ(player.TrueClaims(), 1);
+  EXPECT_EQ(player.FalseClaims(), 1);
+  EXPECT_TRUE(player.Sees("bingo_button_view/Won/Label"));
+  EXPECT_TRUE(player.Sees("bingo_button_view/Locked/Label"));
+  Look("round_claimed", "bingo_button_view");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesJourney,
