@@ -1,6 +1,6 @@
 #include "features/quests/task.h"
 
-#include "core/math/math_utils.h"
+#include "base/numbers.h"
 
 namespace Tarnix::Tasks {
 namespace {
@@ -9,12 +9,14 @@ Static<Ref<ITask>> nullTask;
 
 }  // namespace
 
+// Progress and targets come from the server's records: one past an int's range stays at its end,
+// and one of no number reads 0, where a throw would stop the handler of the event being counted.
 int ITask::GetProgressAsInt() const {
-  return Core::MathUtils::RoundDoubleToInt(GetProgress());
+  return TruncateToInt(RoundHalfAwayFromZero(GetProgress()));
 }
 
 int ITask::GetTargetAsInt() const {
-  return Core::MathUtils::RoundDoubleToInt(GetTarget());
+  return TruncateToInt(RoundHalfAwayFromZero(GetTarget()));
 }
 
 void CountingTask::Start() {

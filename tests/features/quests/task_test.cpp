@@ -1,5 +1,9 @@
 #include "features/quests/task.h"
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "game_data/events/game_events.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -91,6 +95,24 @@ TEST_F(TaskTest, WithoutAStoreATaskReportsEachEventButNeverCountsOrCompletes) {
   EXPECT_FALSE(IsValid(none));
   EXPECT_FALSE(IsValid(nullptr));
   EXPECT_TRUE(IsValid(task));
+}
+
+// A progress from the server's record beyond an int's range threw while the task counted an
+// event, and so did one of no number.
+TEST_F(TaskTest, TheWholeProgressRoundsHalvesOutAndStaysInAnIntsRange) {
+  const auto journal = New<Journal>();
+  const auto task = New<BigEventTask<HaveExpEvent>>(journal);
+  for (const auto& [progress, whole] : std::vector<std::pair<double, int>>{
+           {2.5, 3},
+           {2.49, 2},
+           {-2.5, -3},
+           {3e9, std::numeric_limits<int>::max()},
+           {-3e9, std::numeric_limits<int>::min()},
+           {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
+           {std::numeric_limits<double>::quiet_NaN(), 0}}) {
+    journal->SetProgress(progress);
+    EXPECT_EQ(task->GetProgressAsInt(), whole) << progress;
+  }
 }
 
 }  // namespace
