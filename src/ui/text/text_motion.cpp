@@ -13,11 +13,11 @@ void TextSimpleWaveUi::Describe(Fields<TextSimpleWaveUi>& fields) {
 }
 REGISTER_TYPE(TextSimpleWaveUi);
 
-void TextSimpleWaveUi::ModifyMesh(Geometry& geometry) {
+void TextSimpleWaveUi::ModifyVertices(std::vector<Vertex>& desiredVerts) {
   constexpr float kCrestToTrough = 100;
   const float amplitude = GetRectTransform().SizeDelta().y / 2;
   const float phase = Time::Now() * Speed;
-  for (Vertex& vertex : geometry.vertices) {
+  for (Vertex& vertex : desiredVerts) {
     const float wave = PingPong(vertex.position.x / kCrestToTrough + phase, 1);
     vertex.position.y += amplitude * curveForText.Evaluate(wave);
   }
@@ -29,15 +29,15 @@ void TextSwingUi::Describe(Fields<TextSwingUi>& fields) {
 }
 REGISTER_TYPE(TextSwingUi);
 
-void TextSwingUi::ModifyMesh(Geometry& geometry) {
+void TextSwingUi::ModifyVertices(std::vector<Vertex>& desiredVerts) {
   constexpr size_t kCorners = 4;
-  for (size_t i = 0; i < geometry.vertices.size() / kCorners; ++i) {
+  for (size_t i = 0; i < desiredVerts.size() / kCorners; ++i) {
     if (i == _vertexAnim.size()) {
       _vertexAnim.push_back(
           {Random::Range(AngleRange.x, AngleRange.y), Random::Range(SpeedRange.x, SpeedRange.y)});
     }
     VertexAnim& swing = _vertexAnim[i];
-    const std::span<Vertex> glyph = std::span(geometry.vertices).subspan(i * kCorners, kCorners);
+    const std::span<Vertex> glyph = std::span(desiredVerts).subspan(i * kCorners, kCorners);
     const Vector3 pivot = (glyph[0].position + glyph[1].position) / 2.0f;
     const Quaternion turn = AngleAxis(swing.angle, {0, 0, 1});
     for (Vertex& vertex : glyph) vertex.position = pivot + turn * (vertex.position - pivot);

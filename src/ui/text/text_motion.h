@@ -14,7 +14,10 @@ class TextSimpleWaveUi final : public MeshEffect {
  public:
   static void Describe(Fields<TextSimpleWaveUi>& fields);
 
-  void ModifyMesh(Geometry& geometry) override;
+  void ModifyMesh(Geometry& geometry) override { ModifyVertices(geometry.vertices); }
+  /// Four corners to a character, in the text's order: top-left, top-right, bottom-right,
+  /// bottom-left. Only the positions move.
+  void ModifyVertices(std::vector<Vertex>& desiredVerts);
   void OnFixedStep() override { SetVerticesDirty(); }
 
   AnimationCurve curveForText = AnimationCurve::Linear();
@@ -26,7 +29,9 @@ class TextSwingUi final : public MeshEffect {
  public:
   static void Describe(Fields<TextSwingUi>& fields);
 
-  void ModifyMesh(Geometry& geometry) override;
+  void ModifyMesh(Geometry& geometry) override { ModifyVertices(geometry.vertices); }
+  /// As the wave's.
+  void ModifyVertices(std::vector<Vertex>& desiredVerts);
   void OnFixedStep() override { SetVerticesDirty(); }
 
   Vector2 AngleRange{2, 3};  // degrees
