@@ -2,6 +2,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/scene_object.h"
@@ -69,8 +70,9 @@ void SummaryScoreParts::Describe(Fields<SummaryScoreParts>& fields) {
 void SummaryScoreParts::PrepareScoreCount(int64_t from, int64_t to) const {
   _userScoreTweenTarget->textFormatter =
       Closure([](double value) { return Format("{0:n0}", static_cast<int64_t>(value)); });
-  _userScoreTweenTarget->SetSource(static_cast<int>(from));
-  _userScoreTweenTarget->SetTarget(static_cast<int>(to));
+  // The count runs in ints: scores of the server's past their reach stay at their end.
+  _userScoreTweenTarget->SetSource(SaturateToInt(from));
+  _userScoreTweenTarget->SetTarget(SaturateToInt(to));
 }
 
 void SummaryScoreParts::PlayScoreCount(Delegate<void()> onComplete) const {

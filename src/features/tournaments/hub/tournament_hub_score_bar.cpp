@@ -4,6 +4,7 @@
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/text/string_utils.h"
@@ -81,8 +82,9 @@ void TournamentHubScoreBarView::PlayNewHighScoreAnimation() {
 }
 
 void TournamentHubScoreBarView::PlayScoreAnimation(int64_t startScore, int64_t endScore) {
-  _scoreNumberTween->SetSource(static_cast<int>(startScore));
-  _scoreNumberTween->SetTarget(static_cast<int>(endScore));
+  // The count runs in ints: scores of the server's past their reach stay at their end.
+  _scoreNumberTween->SetSource(SaturateToInt(startScore));
+  _scoreNumberTween->SetTarget(SaturateToInt(endScore));
   _scoreNumberTween->textFormatter =
       Closure([](double value) { return ToText(static_cast<int64_t>(value), "n0"); });
   // From its start: the bar is kept for the next hub, where a finished count would end at once.
@@ -90,8 +92,8 @@ void TournamentHubScoreBarView::PlayScoreAnimation(int64_t startScore, int64_t e
 }
 
 void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t endRank) {
-  _rankNumberTween->SetSource(static_cast<int>(startRank));
-  _rankNumberTween->SetTarget(static_cast<int>(endRank));
+  _rankNumberTween->SetSource(SaturateToInt(startRank));
+  _rankNumberTween->SetTarget(SaturateToInt(endRank));
   _rankNumberTween->textFormatter =
       Closure([](double value) { return ToText(static_cast<int64_t>(value), "n0"); });
   _rankTweenController->PlayOneShot();

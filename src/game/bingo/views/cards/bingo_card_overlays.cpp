@@ -4,6 +4,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/errors.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
@@ -178,7 +179,7 @@ Routine BingoLockoutView::CountDown(Ref<IBingoCardController> card) {
   // The card may start its clock just after it tells of the lock, so read on while it is locked.
   while (card->IsLocked()) {
     const int64_t left = std::max<int64_t>(card->InvalidBingoDelayRemaining(), 0);
-    _timeLabel->SetText(Core::TimeUtils::TimerFromSeconds(static_cast<int>(left)));
+    _timeLabel->SetText(Core::TimeUtils::TimerFromSeconds(SaturateToInt(left)));
     co_await WaitSeconds(0.25);
   }
 }
