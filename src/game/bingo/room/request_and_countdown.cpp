@@ -123,6 +123,9 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     RoundChoices choices;
     choices.autoDaubCardCount = std::max(graph.GetInteger(Graph::kAutoDaubCount), 0);
     choices.chargedAutoDaubCurrency = graph.GetBool(Graph::kAutoDaubCurrencyCharged);
+    // Read once: a round that never gets its countdown leaves nothing for a later one to say.
+    const bool offerLapsed = graph.GetBool(Graph::kAutoDaubOfferLapsed);
+    graph.SetBool(Graph::kAutoDaubOfferLapsed, false);
     const int modifier = graph.GetInteger(Graph::kCostModifier);
     choices.cardCount = graph.GetInteger(Graph::kCardCount);
 
@@ -183,10 +186,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _waitingCountdown = waitingCountdown;
     // An auto-daub offer that passed by itself, unanswered, is said to have passed: the player may
     // have meant to take it, and every card is theirs to daub.
-    if (graph.GetBool(Graph::kAutoDaubOfferLapsed)) {
-      graph.SetBool(Graph::kAutoDaubOfferLapsed, false);
-      waitingCountdown->ShowTip(AutoDaubLapsedTip());
-    }
+    if (offerLapsed) waitingCountdown->ShowTip(AutoDaubLapsedTip());
     waitingCountdown->PauseAtTime(kGameDataNotReceivedPauseTime);
     waitingCountdown->StartCountingDown();
     _countdownEvents += waitingCountdown->FinishedCountdown.Subscribe(
