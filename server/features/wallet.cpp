@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "base/format.h"
 
@@ -33,11 +34,15 @@ int64_t& BalanceOf(Call& call, int currencyId) {
   throw Refusal(Format("There is no currency {0}.", currencyId));
 }
 
-std::map<int, int64_t> Sums(const Ref<GameCurrencyAmountGroupMessage>& group) {
+/// None when a currency's amounts add up past the range: a client may report any amounts, and
+/// such a sum equals no price.
+std::optional<std::map<int, int64_t>> Sums(const Ref<GameCurrencyAmountGroupMessage>& group) {
   std::map<int, int64_t> sums;
   if (!group) return sums;
   for (const auto& entry : group->currencyAmounts) {
-    if (entry->amount != 0) sums[entry->currencyId] += entry->amount;
+    if (!entry || entry->amount == 0) continue;
+    int64_t& sum = sums[entry->currencyId];
+    if (__builtin_add_overflow(sum, entry->amount, &sum)) return std::nullopt;
   }
   return sums;
 }
@@ -119,7 +124,9 @@ void Wallet::Grant(Call& call, const Ref<RewardGroupMessage>& rewards) {
 
 bool Wallet::SameAmounts(const Ref<GameCurrencyAmountGroupMessage>& a,
                          const Ref<GameCurrencyAmountGroupMessage>& b) {
-  return Sums(a) == Sums(b);
+  const auto first = Sums(a);
+  const auto second = Sums(b);
+  return first && second && *first == *second;
 }
 
 }  // namespace Tarnix::Server

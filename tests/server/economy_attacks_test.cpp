@@ -68,6 +68,19 @@ class EconomyAttacksTest : public LocalServerTest {
   }
 };
 
+// Two amounts of one currency that a client reports added up past the range, undefined.
+TEST_F(EconomyAttacksTest, AmountsThatAddUpPastTheRangeMatchNoPrice) {
+  const auto group = [](std::vector<int64_t> amounts) {
+    auto message = New<GameCurrencyAmountGroupMessage>();
+    for (const int64_t amount : amounts)
+      message->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, amount));
+    return message;
+  };
+  EXPECT_TRUE(Wallet::SameAmounts(group({2, 3}), group({5})));
+  EXPECT_FALSE(Wallet::SameAmounts(group({INT64_MAX, INT64_MAX}), group({-2})));
+  EXPECT_FALSE(Wallet::SameAmounts(group({INT64_MAX, 1}), group({INT64_MAX, 1})));
+}
+
 TEST_F(EconomyAttacksTest, ASpendingQuestChargesEveryCoinOfItsProgress) {
   FinishStarterChainBeforeSpending();
   Grant(kCoins, 1000);
