@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "game_data/power_ups/power_up.h"
@@ -39,6 +40,15 @@ TEST(PowerUpQueueTest, NothingUsableGivesTheNullPowerUpAndNoCount) {
   queue.SetDisabledPowerUps({});
   EXPECT_EQ(queue.ActivePowerUp(), NullBingoPowerUp::Instance());
   EXPECT_EQ(queue.AvailablePowerUpAmount(), 0);
+}
+
+// The server's amounts far past a round's use still count as plenty, where their sum wrapped round
+// to a negative count that shows no power-up held.
+TEST(PowerUpQueueTest, AmountsThatAddUpPastAnIntCountAsTheMost) {
+  const auto holdings = New<Holdings>();
+  holdings->amounts = {{1, INT32_MAX}, {2, INT32_MAX}};
+  PowerUpQueue queue(holdings);
+  EXPECT_EQ(queue.AvailablePowerUpAmount(), INT32_MAX);
 }
 
 TEST(PowerUpQueueTest, EachKindIsAsLikelyAsTheNextAndADisabledOneNeverComes) {
