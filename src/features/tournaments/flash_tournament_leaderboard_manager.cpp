@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "engine/runtime/time.h"
@@ -100,9 +101,13 @@ int BracketLeaderboardCache::GetWinningTeamId(int bracketId) {
 }
 
 int BracketLeaderboardCache::GetTotalScoreForTeam(int bracketId, int teamId) {
-  int total = 0;
-  for (const auto& row : GetLeaderboardData(bracketId, teamId)) total += row->Score();
-  return total;
+  // The scores are the server's, each anywhere in an int's range: their total stays at the end of
+  // the range rather than wrapping round to the other side.
+  int64_t total = 0;
+  for (const auto& row : GetLeaderboardData(bracketId, teamId)) {
+    total = SaturatingAdd(total, row->Score());
+  }
+  return SaturateToInt(total);
 }
 
 Ref<IUserFlashTournamentLeaderboardData> BracketLeaderboardCache::GetUserLeaderboardData(

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <numeric>
+#include <tuple>
 
 #include "client/context/user_info.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
@@ -185,6 +186,29 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
   EXPECT_EQ(team[0]->Rank(), 1);
   EXPECT_EQ(team[1]->Rank(), 2);
   EXPECT_FALSE(own->UpdateMatchData(std::vector<int>{1, 2}, 1));
+
+  // Scores from the server anywhere in an int's range: a team of two at the top totals the top,
+  // and still leads a rival of 900, where the total wrapped round below it.
+  auto spoiled = New<SuperTournamentLeaderboardMessage>();
+  spoiled->bracketId = 8;
+  for (const auto [userId, teamId, score] :
+       {std::tuple{5, 1, INT_MAX}, {801, 1, INT_MAX}, {800, 2, 900}}) {
+    auto row = New<UserSuperTournamentLeaderboardMessage>();
+    row->userId = userId;
+    row->bracketId = 8;
+    row->teamId = teamId;
+    row->progress = New<UserSuperTournamentProgressMessage>();
+    row->progress->score = score;
+    if (userId == 5) {
+      spoiled->userLeaderboardInfo = row;
+    } else {
+      spoiled->leaderboardInfo.push_back(row);
+    }
+  }
+  boards->SetData(spoiled);
+  boards->HandleDataUpdated(spoiled);
+  EXPECT_EQ(boards->GetTotalScoreForTeam(8, 1), INT_MAX);
+  EXPECT_EQ(boards->GetWinningTeamId(8), 1);
 }
 
 TEST(BracketBoardLocatorTest, TheFlashAndTheSuperBoardEachKeepTheirOwnPlace) {
