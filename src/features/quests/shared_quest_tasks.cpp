@@ -170,7 +170,8 @@ bool HaveItemQuestTask::UpdateProgress() {
       const auto probe = New<Probe>(itemId);
       const bool wanted = std::ranges::any_of(
           *_criteria, [&](const auto& matcher) { return matcher->Matches(*probe); });
-      if (wanted) count += held;
+      // The board's counts are the server's: their sum stays at the end of an int's range.
+      if (wanted) count = SaturateToInt(int64_t{count} + held);
     }
   }
   if (count == TruncateToInt(GetProgress())) return false;

@@ -1,5 +1,6 @@
 #include "dormant/board/model/board.h"
 
+#include <climits>
 #include <limits>
 #include <map>
 #include <optional>
@@ -925,6 +926,20 @@ TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
   EXPECT_FALSE(storage->UnstoreItem(21, 14));
   EXPECT_TRUE(storage->UnstoreItem(21, 13));
   EXPECT_FALSE(storage->UserItems()->data.Contains(21));
+
+  // Counts near the top of the range, as a spoiled record holds them, stay at the top when more
+  // comes in and when the counts of one type add up, where they wrapped round to room to spare.
+  const auto more = host->Add(23, {1, 1});
+  more->category = 3;
+  more->subCategory = 7;
+  ASSERT_TRUE(storage->StoreBoardItem(21, INT_MAX, false, true));
+  ASSERT_TRUE(storage->StoreBoardItem(21, 5, false, true));
+  ASSERT_TRUE(storage->StoreBoardItem(23, INT_MAX, false, true));
+  EXPECT_EQ(storage->GetNumberInStorage(21), INT_MAX);
+  EXPECT_EQ(storage->GetCurrentSpaceUsedForType(2), INT_MAX);
+  EXPECT_EQ(storage->GetAvailableSpaceForType(2), 0);
+  ASSERT_TRUE(storage->UnstoreItem(21, INT_MAX));
+  ASSERT_TRUE(storage->UnstoreItem(23, INT_MAX));
 
   // A storage building that names no capacity holds without limit.
   building->storageCapacity = 0;

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "dormant/board/cells/board_cell_events.h"
@@ -160,7 +161,10 @@ int BoardStorageManager::GetCapacityForItem(int itemId) const {
 int BoardStorageManager::GetCurrentTotalItemCountForType(int storageType) const {
   int total = 0;
   for (const auto& [itemId, item] : UserItems()->data) {
-    if (item && GetStorageTypeForItem(itemId) == storageType) total += item->count;
+    // The counts are the server's: their sum stays at the end of an int's range.
+    if (item && GetStorageTypeForItem(itemId) == storageType) {
+      total = SaturateToInt(int64_t{total} + item->count);
+    }
   }
   return total;
 }
@@ -233,7 +237,7 @@ bool BoardStorageManager::StoreBoardItem(int itemId, int quantity, bool checkSto
   }
   if (item->IsLootExp()) {
     const auto user = Core::UserInfo::Instance();
-    user->SetExperience(user->Experience() + quantity);
+    user->SetExperience(SaturatingAdd(user->Experience(), quantity));
     return true;
   }
   if (item->IsLootFavor()) {
@@ -243,7 +247,7 @@ bool BoardStorageManager::StoreBoardItem(int itemId, int quantity, bool checkSto
 
   const Ref<UserItemDictionaryMessage> stored = UserItems();
   if (const auto* entry = stored->data.Find(itemId); entry && *entry) {
-    (*entry)->count += quantity;
+    (*entry)->count = SaturateToInt(int64_t{(*entry)->count} + quantity);
   } else {
     auto created = New<UserItemMessage>();
     created->itemId = itemId;

@@ -1,5 +1,6 @@
 #include "dormant/board/storage/storage_cell.h"
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
@@ -34,7 +35,9 @@ int StorageModel::UpgradeCapacity() const {
 
 int StorageModel::CurrentStorageCount() const {
   int count = 0;
-  for (const StorageSourceItem& item : _storageItems) count += GetNumberInStorage(item.itemId);
+  for (const StorageSourceItem& item : _storageItems) {
+    count = SaturateToInt(int64_t{count} + GetNumberInStorage(item.itemId));
+  }
   return count;
 }
 
