@@ -1,5 +1,7 @@
 #include "features/economy/currency/currency_cap.h"
 
+#include <cstdint>
+
 #include "client/context/game_context_controller.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
@@ -90,6 +92,9 @@ TEST_F(CurrencyCapTest, TheHooksLetAGainFitWholeOrClipItToTheCap) {
            Case{balance + 10, 11, 0, 10},   // one too many
            Case{balance - 20, 5, 0, 0},     // already over a lowered cap
            Case{0, 1000, 1000, 1000},       // no cap at all
+           // A spoiled cap at the foot of the range is one the balance is far over, where the
+           // room under it wrapped round to plenty.
+           Case{INT64_MIN, 5, 0, 0},
        }) {
     Deliver(Caps({{kCoins, row.cap}}));
     const GameCurrencyAmount target(kCoins, balance);

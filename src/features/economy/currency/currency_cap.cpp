@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/events/event_manager.h"
 #include "game_data/currency/currency_manager.h"
@@ -27,7 +28,8 @@ std::optional<int64_t> RoomUnderCap(const ICurrencyAmount& target) {
   if (cap == 0) return std::nullopt;
   const int64_t balance =
       CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(target.CurrencyId())->Amount();
-  return cap - balance;
+  // Both are the server's, anywhere in the range: the room stays at its end rather than wrap.
+  return SaturatingSubtract(cap, balance);
 }
 
 }  // namespace
