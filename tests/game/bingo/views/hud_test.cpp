@@ -806,6 +806,22 @@ TEST_F(HudTest, EachCardSlotsStackHoldsABackForEveryCardThatWillStandThere) {
   EXPECT_TRUE(stacks().empty());
 }
 
+// A stack hidden and shown again plays its backs' slide again, and its last back landed twice:
+// the round counted the stack twice and could start before the other stacks were in.
+TEST_F(HudTest, AStackThatIsShownAgainReportsItsCardsInOnce) {
+  const Ref<SceneObject> slot = SceneObject::Find("RoundParent");
+  int reported = 0;
+  const auto stack = New<SlideInBingoCardsViewController>(slot, 2, nullptr);
+  stack->SlideInBingoCardsAnimationDone += Closure([&] { ++reported; });
+  stack->Present();
+  player.WaitUntil("the stack is in", [&] { return reported == 1; });
+  slot->SetActive(false);
+  slot->SetActive(true);
+  player.Wait(1);
+  EXPECT_EQ(reported, 1);
+  stack->Dispose();
+}
+
 TEST_F(HudTest, ABackInItsPoolTellsTheCardThatLetItGoNothing) {
   const Ref<SceneObject> slot = SceneObject::Find("RoundParent");
   int landed = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "assets/forward.h"
 #include "assets/pools/object_pool.h"
@@ -102,7 +103,10 @@ class SlideInBingoCardsViewController final
 
  private:
   void OnViewLoaded(const Ref<SceneObject>& view);
-  void OnBingoCardSlideInFinished() { SlideInBingoCardsAnimationDone(); }
+  /// The backs slide again whenever they are shown again; the stack is in once.
+  void OnBingoCardSlideInFinished() {
+    if (!std::exchange(_reported, true)) SlideInBingoCardsAnimationDone();
+  }
 
   Ref<SceneObject> _parentContainer;
   Ref<SlideInBingoCardsView> _bingoCardsView;
@@ -111,6 +115,7 @@ class SlideInBingoCardsViewController final
   Ref<IRoom> _room;
   Ref<UI::ViewControllerCollection<SlideInBingoCardItemViewController>> _collection;
   Ref<SceneObject> _bingoCardItemViewParentContainer;
+  bool _reported = false;
 };
 
 class SlideInBingoCardItemViewController final : public UI::IViewControllerCollectionElement,
