@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/events/event_manager.h"
 #include "dormant/board/items/cell_board_item_manager.h"
@@ -37,16 +38,19 @@ int ConstructablePart::QuantityOwned() const {
   return CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(_partId);
 }
 
+// The counts, the progress and the prices are the server's, each anywhere in an int's range: what
+// they add up to, or multiply to, stays at the end of the range rather than wrap round.
 int ConstructablePart::QuantityTowardProgress() const {
-  return QuantityOwned() + _progress;
+  return SaturateToInt(int64_t{QuantityOwned()} + _progress);
 }
 
 int ConstructablePart::QuantityMissing() const {
-  return std::max(0, _quantity - QuantityTowardProgress());
+  return std::max(0, SaturateToInt(int64_t{_quantity} - QuantityTowardProgress()));
 }
 
 int ConstructablePart::BuyNowFavorCost() const {
-  return ItemFactory::LoadById<ICellBoardItem>(_partId)->FavorCost() * QuantityMissing();
+  return SaturateToInt(int64_t{ItemFactory::LoadById<ICellBoardItem>(_partId)->FavorCost()} *
+                       QuantityMissing());
 }
 
 std::vector<Ref<IItem>> ConstructablePart::PurchaseItemList() const {

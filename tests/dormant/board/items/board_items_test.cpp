@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "base/format.h"
 #include "client/context/user_info.h"
 #include "core/events/event_manager.h"
@@ -329,6 +331,9 @@ TEST_F(BoardItemsTest, PartsCountProgressTowardWhatIsMissingButSpendTheirWholeQu
   const auto done = factory->MakeConstructablePartWithProgress(40, 5, 6);
   EXPECT_TRUE(done->HasEnoughQuantity());
   EXPECT_EQ(done->BuyNowFavorCost(), 0);
+  // A quantity near the top of the range, as a spoiled catalogue holds it, costs the most an int
+  // holds, where the price wrapped round to a negative one.
+  EXPECT_EQ(factory->MakeConstructablePartWithProgress(40, INT_MAX, 0)->BuyNowFavorCost(), INT_MAX);
 
   // Records keep a part of no quantity; appending them doesn't.
   auto none = New<ItemPartMessage>();
