@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/ordered_map.h"
 #include "base/static.h"
 #include "base/wrapping.h"
@@ -216,7 +217,8 @@ int32_t RewardedVideoAdsUserViews::SecondsUntilNextVideo() {
       return static_cast<int64_t>(time) > int64_t{now} - rule->seconds;
     });
     if (first == times.end() || times.end() - first < rule->videos) continue;
-    wait = std::max(wait, rule->seconds + *first - now);
+    // A record's times and a rule's length are the server's: their sum may pass an int's end.
+    wait = std::max(wait, SaturateToInt(int64_t{rule->seconds} + *first - now));
   }
   return wait;
 }

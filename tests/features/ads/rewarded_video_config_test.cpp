@@ -108,6 +108,14 @@ TEST_F(RewardedVideoConfigTest, TheLimiterWaitsForTheBusiestFullWindow) {
     EXPECT_GE(wait, each.wait > 0 ? each.wait - 1 : 0) << each.viewsAgo.size() << " views";
   }
 
+  // A rule as long as an int holds, and a view that the record dates at its end, wait to that end.
+  constexpr int32_t kLast = std::numeric_limits<int32_t>::max();
+  SetLimiter({{1, kLast}});
+  views->Data()->seenVideoTimestamps = {Now()};
+  EXPECT_GE(views->SecondsUntilNextVideo(), kLast - 1);
+  views->Data()->seenVideoTimestamps = {kLast};
+  EXPECT_EQ(views->SecondsUntilNextVideo(), kLast);
+
   // Views older than the longest rule go from the record at the next question.
   SetLimiter({{1, 60}, {2, 600}});
   EXPECT_EQ(config->MaxInterval(), 600);
