@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -618,6 +619,15 @@ TEST_F(FlashScreensTest, TheSuperSummaryCountsFromNothingWhenTheBoardLagsTheRoun
   player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
   EXPECT_EQ(player.Read("Stats/Score/Value"), "0");
   EXPECT_EQ(player.Read("Stats/Games/Value"), "0");
+}
+
+// Figures that a spoiled board carries, at the ends of an int's range: the counters start from
+// nothing, never from the far end that the difference wrapped round to.
+TEST_F(FlashScreensTest, TheSuperSummaryOfSpoiledFiguresStartsFromNothing) {
+  StartViews();
+  ASSERT_TRUE(SummaryPanel(New<RoundSummary>(INT_MAX, INT_MIN, -5), true));
+  EXPECT_EQ(player.Read("Stats/Games/Value"), "0");
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "2,147,483,647");
 }
 
 /// The game in a bingo room, as the room's post-game summary and a notice met in a room see it.

@@ -4,6 +4,7 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
@@ -401,8 +402,10 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
   if (_dataSource->ShowTweenEffect()) {
     // The counters start from before the round. A board that hasn't yet counted the round holds
     // less than the round brought: they start from nothing then, never below it.
-    const int gamesBefore = std::max(0, games - 1);
-    const int scoreBefore = std::max(0, score - _dataSource->ScoreDelta());
+    // The figures are the board's, anywhere in an int's range: the difference is taken wide.
+    const int gamesBefore = SaturateToInt(std::max<int64_t>(0, int64_t{games} - 1));
+    const int scoreBefore =
+        SaturateToInt(std::max<int64_t>(0, int64_t{score} - _dataSource->ScoreDelta()));
     _userGamePlayedTweenTarget->SetSource(gamesBefore);
     _userGamePlayedTweenTarget->SetTarget(games);
     PrepareScoreCount(scoreBefore, score);
