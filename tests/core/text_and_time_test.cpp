@@ -122,6 +122,19 @@ TEST(TimeUtils, CheckpointsCarryABegunPeriodOverUntilFull) {
   EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(INT32_MAX, -INT32_MAX, 86400).quotient, 49710);
 }
 
+// A stored checkpoint and the rules that advance it come from the server's record.
+TEST(TimeUtils, CheckpointsFarApartStopAtTheIntsEnd) {
+  using TimeUtils::Checkpoint;
+  EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(INT32_MAX, -INT32_MAX, 1).quotient, INT32_MAX);
+  EXPECT_EQ(TimeUtils::TimePeriodsBetweenTimes(-INT32_MAX, INT32_MAX, 1).quotient, -INT32_MAX - 1);
+  EXPECT_EQ(TimeUtils::CalculateNewCheckpoint({1, 5}, 1, 2, 0, INT32_MAX),
+            (Checkpoint{INT32_MAX, INT32_MAX}));
+  EXPECT_EQ(TimeUtils::CalculateNewCheckpoint({1, 5}, 1, -2, 0, INT32_MAX),
+            (Checkpoint{INT32_MAX, INT32_MIN}));
+  EXPECT_EQ(TimeUtils::CalculateNewCheckpoint({1, 5}, 1, 1000, 50, 100000),
+            (Checkpoint{100000, 50}));
+}
+
 TEST(TimeUtils, CountsCalendarDays) {
   EXPECT_EQ(TimeUtils::UTCDateTimestamp(86399), 0);
   EXPECT_EQ(TimeUtils::DaysBetweenDates({2026, 3, 1, 0, 1}, {2026, 2, 28, 23, 59}), -1);

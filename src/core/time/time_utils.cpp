@@ -76,7 +76,9 @@ Checkpoint CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod, int
   }
 
   const auto [periods, secondsOver] = TimePeriodsBetweenTimes(now, lastTime, timePeriod);
-  int value = lastValue + increment * periods;
+  // Wide, then held to an int: a checkpoint long past with a short period and a large increment
+  // would otherwise run past the int's end.
+  int value = SaturateToInt(int64_t{lastValue} + int64_t{increment} * periods);
   if (isLimited) value = std::min(value, maxValue);
   const bool isFull = isLimited && timePeriod >= 1 && value == maxValue;
   return {isFull ? now : now - secondsOver, value};
@@ -85,7 +87,9 @@ Checkpoint CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod, int
 DivisionResult TimePeriodsBetweenTimes(int time1, int time2, int timePeriod) {
   if (timePeriod == 0) throw DivideByZeroError("A time period cannot be 0.");
   const int64_t seconds = int64_t{time1} - time2;  // two far-apart times must not overflow
-  return {static_cast<int>(seconds / timePeriod), static_cast<int>(seconds % timePeriod)};
+  // The remainder is smaller than the period; the count of one-second periods between two far-apart
+  // times is not, and stops at the int's end.
+  return {SaturateToInt(seconds / timePeriod), static_cast<int>(seconds % timePeriod)};
 }
 
 }  // namespace TimeUtils
