@@ -1,5 +1,6 @@
 #include "game_data/rooms/room_mastery.h"
 
+#include <climits>
 #include <vector>
 
 #include "core/events/event_manager.h"
@@ -64,6 +65,26 @@ TEST_F(RoomMasteryTest, TheChainsTargetsAreTheLevelsThresholds) {
     EXPECT_EQ(manager->GetProgressInCurrentMasteryLevel(kRoom), c.inLevel) << c.total;
   }
   EXPECT_EQ(manager->GetMaxMasteryLevel(kRoom), 3);
+}
+
+/// A chain whose targets a spoiled reply set at the ends of an int's range.
+class FarApartSchedule final : public IRoomMasterySchedule {
+ public:
+  const Core::IntToIntSchedule& GetRoomMasterySchedule(int) override { return _chain; }
+
+ private:
+  Core::IntToIntSchedule _chain{{1, INT_MIN}, {2, INT_MAX}};
+};
+
+// Targets and totals anywhere in the range: the distance to the next level and the progress into
+// this one stay at the end of the range, where they wrapped round below nothing.
+TEST_F(RoomMasteryTest, TargetsAndTotalsFarApartGiveDistancesAtTheEndOfTheRange) {
+  const auto spoiled = RoomMasteryManager::Create(New<FarApartSchedule>(), totals);
+  SetTotal(0);
+  ASSERT_EQ(spoiled->GetMasteryLevel(kRoom), 1);
+  EXPECT_EQ(spoiled->GetProgressNeededForNextMasteryLevel(kRoom), INT_MAX);
+  EXPECT_EQ(spoiled->GetProgressInCurrentMasteryLevel(kRoom), INT_MAX);
+  spoiled->Dispose();
 }
 
 TEST_F(RoomMasteryTest, ARoomWithoutMasteryQuestsHasNoLevelAndKeepsItsTotal) {

@@ -1,7 +1,9 @@
 #include "game_data/rooms/room_mastery.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "base/wrapping.h"
 
@@ -80,13 +82,18 @@ int RoomMasteryManager::GetMaxMasteryLevel(int roomId) {
 int RoomMasteryManager::GetProgressNeededForNextMasteryLevel(int roomId) {
   const Core::IntToIntSchedule& schedule = _roomMasterySchedule->GetRoomMasterySchedule(roomId);
   const int level = GetMasteryLevel(roomId);
-  return schedule.GetCurrentValue(level + 1, 0) - schedule.GetCurrentValue(level, 0);
+  // The thresholds are the server's, anywhere in an int's range: the distance between two is taken
+  // wide, and the level past the last one is none.
+  if (level == INT_MAX) return 0;
+  return SaturateToInt(int64_t{schedule.GetCurrentValue(level + 1, 0)} -
+                       schedule.GetCurrentValue(level, 0));
 }
 
 int RoomMasteryManager::GetProgressInCurrentMasteryLevel(int roomId) {
   const Core::IntToIntSchedule& schedule = _roomMasterySchedule->GetRoomMasterySchedule(roomId);
   const int level = GetMasteryLevel(roomId);
-  const int progress = std::max(0, GetTotalProgress(roomId) - schedule.GetCurrentValue(level, 0));
+  const int progress = SaturateToInt(
+      std::max<int64_t>(0, int64_t{GetTotalProgress(roomId)} - schedule.GetCurrentValue(level, 0)));
   // Past the last level the progress has no ceiling.
   if (level >= GetMaxMasteryLevel(roomId)) return progress;
   return std::min(progress, GetProgressNeededForNextMasteryLevel(roomId));
