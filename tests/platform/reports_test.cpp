@@ -6,6 +6,7 @@
 #include "client/notifications/push_notification_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
+#include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/tracking/failure_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace Testing;
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 class Reminder final : public ILocalNotification {
  public:
@@ -92,6 +94,22 @@ TEST_F(DeviceReportsTest, PausingSchedulesNotificationsAndResumingCancelsThem) {
   UserInfo::Instance()->SetAllLocalNotificationEnabled(false);
   engine->SetPaused(true);
   EXPECT_TRUE(PendingIds().empty());
+}
+
+// A count of reminders that a damaged file set at the end of an int's range took the next id past
+// it, and the cancel then loop over no ids or billions of them.
+TEST_F(DeviceReportsTest, ADamagedCountOfRemindersGivesWayToThoseRecorded) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  StartNotificationManager();
+  for (const int damaged : {INT32_MAX, -7}) {
+    Settings::SetInt("androidNotificationCount", damaged);
+    engine->SetPaused(true);
+    EXPECT_THAT(PendingIds(), UnorderedElementsAre(0, 1, 2)) << damaged;
+    Settings::SetInt("androidNotificationCount", damaged);
+    engine->SetPaused(false);
+    EXPECT_TRUE(PendingIds().empty()) << damaged;
+  }
 }
 
 TEST_F(DeviceReportsTest, ALongNameIsReportedCutAlikeWhenScheduledAndWhenCancelled) {

@@ -1,5 +1,8 @@
 #include "client/notifications/device_notifications.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/static.h"
 #include "base/utf8.h"
 #include "client/i_change_event_controller.h"
@@ -20,6 +23,21 @@ constexpr char kNamesKey[] = "androidScheduledNotificationNames";
 constexpr int kMaxNameLength = 255;
 
 Static<Ref<DeviceNotifications>> instance;
+
+/// How many reminders are scheduled, which is also the next id. Each schedule records one time and
+/// one name beside the count, so a count that a damaged file set past them, or below none, gives
+/// way to what is recorded: it would otherwise set how long the cancel loops, and the next id
+/// past the end of an int.
+int ScheduledCount(size_t recorded) {
+  const int stored = Settings::GetInt(kCountKey);
+  const int most = static_cast<int>(std::min<size_t>(recorded, INT32_MAX - 1));
+  return stored >= 0 && stored <= most ? stored : most;
+}
+
+size_t Recorded() {
+  return std::max(PlayerPrefsX::GetIntArray(kTimesKey).size(),
+                  PlayerPrefsX::GetStringArray(kNamesKey).size());
+}
 
 void ReportCanceled() {
   const std::vector<int> times = PlayerPrefsX::GetIntArray(kTimesKey);
@@ -50,7 +68,7 @@ void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::st
                                                       const std::string& header, int category,
                                                       const std::string& summaryText,
                                                       const std::string& name) {
-  const int id = Settings::GetInt(kCountKey);
+  const int id = ScheduledCount(Recorded());
   DeviceBridgeLocator::GetBridge().ScheduleNotification(
       {.id = id,
        .delaySeconds = seconds,
@@ -69,7 +87,7 @@ void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::st
 }
 
 void DeviceNotificationsAndroid::CancelAllLocalNotifications(bool trackingEnabled) {
-  const int count = Settings::GetInt(kCountKey);
+  const int count = ScheduledCount(Recorded());
   if (count > 0 && trackingEnabled) ReportCanceled();
   for (int id = 0; id < count; ++id) DeviceBridgeLocator::GetBridge().CancelNotification(id);
 
