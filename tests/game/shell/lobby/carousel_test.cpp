@@ -2,6 +2,7 @@
 
 #include "core/curves/bezier_curve.h"
 #include "engine/content/resources.h"
+#include "engine/input/input.h"
 #include "game/shell/lobby/app_arrows_view.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/carousel/clue_scroll_view.h"
@@ -85,6 +86,30 @@ TEST_F(CarouselTest, LaysTheStartingEntryAtThePivotAndPagesOnToTheNext) {
   EXPECT_EQ(carousel->RangeEnd(), 6);
   EXPECT_EQ(centred, std::vector<int>{4});
   EXPECT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Idle);
+}
+
+TEST_F(CarouselTest, TheEditorsPreviewLaysOutAfreshAndPagesByKey) {
+  carousel->Configure(10, 3);
+  carousel->Owner().Child(0).SetPosition({0, 9, 0});
+  carousel->HandleEditorUpdate();
+  EXPECT_EQ(carousel->Owner().Child(0).Position(), carousel->CalculateCurvePosition(0.5f));
+  EXPECT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Idle);
+
+  Input::PostKeyDown(KeyCode::S);
+  RunFrames(1);
+  carousel->HandleEditorUpdate();
+  EXPECT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Paging);
+  Input::PostKeyUp(KeyCode::S);
+  RunSeconds(2);
+  EXPECT_EQ(centred, std::vector<int>{4});
+
+  Input::PostKeyDown(KeyCode::A);
+  RunFrames(1);
+  carousel->HandleEditorUpdate();
+  Input::PostKeyUp(KeyCode::A);
+  RunSeconds(2);
+  // Laid out afresh from the starting entry first, then a page back from it.
+  EXPECT_EQ(centred.back(), 2);
 }
 
 TEST_F(CarouselTest, TwoQuickPagesSettleTwoFurtherAndCentreOnce) {

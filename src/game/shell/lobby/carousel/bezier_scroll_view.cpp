@@ -9,6 +9,7 @@
 #include "core/math/math_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/renderer.h"
+#include "engine/input/input.h"
 #include "engine/runtime/time.h"
 #include "game/shell/lobby/lobby_scroll_locator.h"
 #include "input/touch/swipe_handler.h"
@@ -255,6 +256,12 @@ float BezierScrollView::MinSnapOffsetFromCenter() const {
 
 float BezierScrollView::UpdateSnapping() {
   return UpdateElementsOverFixedOffset(MinSnapOffsetFromCenter());
+}
+
+void BezierScrollView::HandleEditorUpdate() {
+  DirtyData();
+  if (Input::KeyWentDown(KeyCode::A)) PrevPage();
+  if (Input::KeyWentDown(KeyCode::S)) NextPage();
 }
 
 // Through the object's whole transform, not only its position: the lobby scales the carousel down

@@ -64,6 +64,9 @@ class BezierScrollView final : public Behaviour,
   float MinSnapOffsetFromCenter() const;
   float UpdateSnapping();
   Vector3 CalculateCurvePosition(float t) const;
+  /// For a tool that shows the carousel while its template is edited, not the running game: lays
+  /// the elements out afresh, and A and S turn a page back and forward.
+  void HandleEditorUpdate();
   void DirtyData();
   void SetCurve(Ref<Core::BaseCurve> curve) { _curve = std::move(curve); }
 
