@@ -63,7 +63,8 @@ void CountdownLabel::StopCountdown() {
 }
 
 int CountdownLabel::UpdateTimerLabel(int64_t targetTime) {
-  const auto remaining = static_cast<int>(Clamp(targetTime - Core::TimeUtils::Now(), 0, INT32_MAX));
+  const auto remaining =
+      static_cast<int>(Clamp(SaturatingSubtract(targetTime, Core::TimeUtils::Now()), 0, INT32_MAX));
   if (!_label) _label = GetComponent<FontController>();
   _label->SetText(TimeFormatter(remaining));
   return remaining;

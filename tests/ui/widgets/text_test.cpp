@@ -1,6 +1,8 @@
+#include <limits>
 #include <vector>
 
 #include "base/lists.h"
+#include "core/time/time_utils.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/layout/fitters.h"
@@ -153,6 +155,24 @@ TEST_F(TextTest, ACountdownThatIsAlreadyOverCallsBackOnEveryEnableAndStays) {
   countdown->SetEnabled(false);
   RunFrames(1);
   EXPECT_FALSE(countdown) << "by default a label that is hidden goes";
+}
+
+// A countdown given the most seconds a caller can pass, either way, ends at once or shows the most
+// that its label holds, also once the clock has moved on from where it was set up.
+TEST_F(TextTest, ACountdownAtEitherEndOfTimeKeepsToItsRange) {
+  const int64_t skew = Core::TimeUtils::TimeSkew();
+  for (const int64_t seconds :
+       {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    const Ref<FontController> label = MakeLabel();
+    const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+    countdown->DestroyAfterUse = false;
+    countdown->SetEnabled(false);
+    countdown->SetupCountdown(seconds, nullptr, nullptr);
+    Core::TimeUtils::SetTimeSkew(skew + (seconds < 0 ? 100 : -100));
+    countdown->SetEnabled(true);
+    Core::TimeUtils::SetTimeSkew(skew);
+    EXPECT_EQ(label->Text(), seconds < 0 ? "00:00:00" : "596523:14:07") << seconds;
+  }
 }
 
 TEST_F(TextTest, SlowCountStillArrives) {

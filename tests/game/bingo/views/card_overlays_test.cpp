@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "engine/scene/scene.h"
@@ -10,6 +12,7 @@
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -273,6 +276,23 @@ TEST_F(CardOverlaysTest, ARoundsCountdownStandsStillWhileTheGameIsAway) {
   EXPECT_FALSE(done);  // 85 s have gone by, 55 of them in play
   player.Wait(10);
   EXPECT_TRUE(done);
+  Destroy(*label);
+}
+
+// A countdown to the end of time stays there when a pause is made up for.
+TEST_F(CardOverlaysTest, ACountdownToTheEndOfTimeStaysThereAfterAPause) {
+  const Ref<SceneObject> label = ShowView("label");
+  const auto countdown = label->AddComponent<BingoCountdownLabel>();
+  countdown->DestroyAfterUse = false;
+  bool done = false;
+  countdown->SetupCountdown(std::numeric_limits<int64_t>::max(), nullptr,
+                            Closure([&] { done = true; }));
+  engine->SetPaused(true);
+  engine->RunFrame(30);
+  engine->SetPaused(false);
+  player.Wait(2);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(label->GetComponent<UI::FontController>()->Text(), "596523:14:07");
   Destroy(*label);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -394,7 +395,7 @@ void BingoCountdownLabel::HandleApplicationPause(bool paused) {
   // A return from a pause that began before this label was there has nothing to make up for.
   const std::optional<int64_t> pausedAt = std::exchange(_pausedTime, std::nullopt);
   if (_targetTime == 0 || !pausedAt) return;
-  _targetTime += Core::TimeUtils::Now() - *pausedAt;
+  _targetTime = SaturatingAdd(_targetTime, Core::TimeUtils::Now() - *pausedAt);
   RestartCountdown();
 }
 
