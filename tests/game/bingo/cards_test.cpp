@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "base/errors.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/cards/bingo_card_model.h"
@@ -322,6 +324,20 @@ TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
   EXPECT_EQ(result->daubedBonusTileList.GetOr(SpecialTileType::FreeDaub), 2);
   EXPECT_EQ(result->mysteryChestManager->UnopenedChests(), 1);
   EXPECT_EQ(result->numberOfDaubs, 4);
+}
+
+// Chests and extra chests counted to an int's end open no more than an int holds, where their sum
+// went past it.
+TEST_F(CardTest, ChestsCountedToTheEndOfAnIntStayThere) {
+  const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  RunSeconds(3 + 3.5 + 0.1);
+  BingoGameStats::CurrentInstance().ChestCount = std::numeric_limits<int>::max();
+  BingoGameStats::CurrentInstance().ExtraChestsCount = std::numeric_limits<int>::max();
+  game->StopGame();
+  const auto chests = game->Result()->mysteryChestManager;
+  EXPECT_EQ(chests->UnopenedChests(), std::numeric_limits<int>::max());
+  EXPECT_EQ(chests->InitialExtraChests(), std::numeric_limits<int>::max());
 }
 
 // A deal may dress its special tiles its own way; the overrides must be in before its cards are

@@ -313,9 +313,10 @@ void BingoGame::UpdateGameResult() {
   const int multiplier = rewards->GetEventChestMultiplier();
   const Ref<AppConstants> constants = AppConstants::Instance();
   const auto manager = New<MysteryChest::MysteryChestManager>(
-      chests + extra, extra, _config.room->RoomId(), _config.gameData->MysteryChestPayouts(),
-      constants->KeysCurrencyId(), Core::SharedConstants::Instance()->FavorCurrencyId(),
-      constants->FavorPerMysteryChestKey(), nullptr, nullptr, multiplier);
+      SaturateToInt(int64_t{chests} + extra), extra, _config.room->RoomId(),
+      _config.gameData->MysteryChestPayouts(), constants->KeysCurrencyId(),
+      Core::SharedConstants::Instance()->FavorCurrencyId(), constants->FavorPerMysteryChestKey(),
+      nullptr, nullptr, multiplier);
   manager->SeedDrawsWithDeal(_config.gameData->BallTrain());
   manager->AddPayoutPoolModifier(New<Collectibles::CollectibleMysteryChestPayoutPoolModifier>(
       _config.room->RoomId(), _config.gameData->MysteryChestCollectibleWeightOverrides()));
