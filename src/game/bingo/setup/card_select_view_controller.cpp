@@ -1,5 +1,7 @@
 #include "game/bingo/setup/card_select_view_controller.h"
 
+#include <climits>
+
 #include "base/format.h"
 #include "base/log.h"
 #include "client/context/user_info.h"
@@ -267,11 +269,16 @@ bool CardSelectViewController::GetCardUnlocked(int index) const {
 int CardSelectViewController::GetCardUnlockLevel(int index) const {
   if (!_cardCapSchedule) return 0;
   const int count = GetCardCount(index);
-  // Without a level schedule, look a little way ahead all the same.
-  const int from = Core::UserInfo::Instance()->Level() + 1;
-  const int to = std::max(Core::LevelScheduleManager::Instance()->MaxLevel(), from + 50);
-  for (int level = from; level <= to; ++level) {
-    if (_cardCapSchedule->GetCardCap(level) >= count) return level;
+  // Without a level schedule, look a little way ahead all the same. The player's level is the
+  // server's, anywhere in an int's range: the walk starts at the first level at the lowest, so it
+  // never passes more than the schedule's levels and those few.
+  const int64_t from = std::max<int64_t>(int64_t{Core::UserInfo::Instance()->Level()} + 1, 1);
+  const int64_t to = std::min<int64_t>(
+      std::max<int64_t>(Core::LevelScheduleManager::Instance()->MaxLevel(), from + 50), INT_MAX);
+  for (int64_t level = from; level <= to; ++level) {
+    if (_cardCapSchedule->GetCardCap(static_cast<int>(level)) >= count) {
+      return static_cast<int>(level);
+    }
   }
   return 0;
 }

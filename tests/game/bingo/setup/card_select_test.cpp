@@ -1,4 +1,8 @@
+#include <climits>
+#include <utility>
+
 #include "assets/pools/object_pool.h"
+#include "client/context/user_info.h"
 #include "engine/ui/controls/button.h"
 #include "game/bingo/setup/card_select_item.h"
 #include "game/bingo/setup/card_select_view_controller.h"
@@ -28,6 +32,12 @@ class FixedCap final : public ICardCapSchedule {
 
  private:
   int _cap;
+};
+
+/// One card below level 10, four from it on.
+class CapFromLevelTen final : public ICardCapSchedule {
+ public:
+  int GetCardCap(int level) const override { return level >= 10 ? 4 : 1; }
 };
 
 /// A stepper from 1 to 5 that gives no step of its own, starting at 3.
@@ -137,6 +147,24 @@ TEST_F(CardSelectTest, CountsAboveTheCapAreLockedAndTheHintComparesTheCapWithThe
     }
     EXPECT_EQ(picker->CanUnlockMoreCards(), test.canUnlockMore);
     RestartClient();
+  }
+}
+
+// The level at which a locked count unlocks is looked for from the player's level on, which the
+// server sets anywhere in an int's range: the search starts at the first level at the lowest and
+// ends soon past the schedule's last, where a level at the top wrapped it round to the foot of the
+// range and walked two thousand million levels.
+TEST_F(CardSelectTest, TheUnlockLevelOfALockedCountIsFoundSoonFromAnyLevel) {
+  SetRows({1, 4});
+  StartClient();
+  const auto room = RoomList::Instance()->LoadById(kRoom);
+  const auto picker = New<CardSelectViewController>();
+  picker->Configure({.roomData = room,
+                     .cardCapSchedule = New<CapFromLevelTen>(),
+                     .cardCostDataSource = New<RoomCardCostDataSource>(room)});
+  for (const auto [level, unlock] : {std::pair{3, 10}, {INT_MIN, 10}, {INT_MAX, 0}}) {
+    Core::UserInfo::Instance()->SetLevel(level);
+    EXPECT_EQ(picker->GetCardUnlockLevel(1), unlock) << level;
   }
 }
 
