@@ -409,7 +409,9 @@ void PreGameExtraChestsPurchaseStateMachineBehaviour::PrepareForEntry() {
 std::vector<std::string> PreGameExtraChestsPurchaseStateMachineBehaviour::ButtonArguments(
     GameOptionType type) const {
   const int multiplier = _rewardDataSource ? _rewardDataSource->GetGameRewardMultiplier() : 1;
-  return {std::to_string(GameOptionUtils::GetPreGameExtraChestsCount(type, Room()) * multiplier)};
+  // Both are the server's: multiplied wide, the button shows what the chests come to.
+  return {std::to_string(int64_t{GameOptionUtils::GetPreGameExtraChestsCount(type, Room())} *
+                         multiplier)};
 }
 
 REGISTER_STATE_BEHAVIOUR(PreGameExtraChestsPurchaseStateMachineBehaviour, "bingo_room");

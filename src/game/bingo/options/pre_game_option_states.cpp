@@ -2,6 +2,7 @@
 // extra balls, the extra chests and the power-up. They read the parameters that the room set from
 // the chosen options, which are 0 or false when nothing was chosen. Only the graph names them.
 
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
@@ -106,7 +107,7 @@ class PreGameExtraChestsStateMachineBehaviour final : public AppStateMachineBeha
     const int count = graph.GetInteger(Graph::kPreGameExtraChestsCount);
     if (count > 0) {
       auto& stats = BingoGameStats::CurrentInstance();
-      stats.ExtraChestsCount += count;
+      stats.ExtraChestsCount = SaturateToInt(int64_t{stats.ExtraChestsCount} + count);
       stats.ExtraChestsAreFree = graph.GetBool(Graph::kPreGameExtraChestsAreFree);
     }
     graph.SetTrigger(Graph::kPreGameExtraChestsApplied);

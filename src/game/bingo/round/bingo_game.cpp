@@ -312,6 +312,7 @@ void BingoGame::UpdateGameResult() {
   const int chests = rewards->GetChestCount();
   const int multiplier = rewards->GetEventChestMultiplier();
   const Ref<AppConstants> constants = AppConstants::Instance();
+  // The bought chests are the room's count from the server, so the sum stops at the int's end.
   const auto manager = New<MysteryChest::MysteryChestManager>(
       SaturateToInt(int64_t{chests} + extra), extra, _config.room->RoomId(),
       _config.gameData->MysteryChestPayouts(), constants->KeysCurrencyId(),
