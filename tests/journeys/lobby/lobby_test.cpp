@@ -97,6 +97,26 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
 
 // A player who taps a room the moment the lobby shows waits on the loading screen only until the
 // round's templates are in, and then plays.
+// A drag across a dialog over the lobby (a list scrolled, a card rubbed) belongs to the dialog: the
+// rooms behind it stay where they were.
+TEST_F(LobbyJourney, ADragAcrossADialogOverTheLobbyLeavesTheRoomsWhereTheyWere) {
+  Boot();
+  const int centred = CentredId();
+  const std::string name = player.CentredRoom();
+  player.Tap("Goals");
+  player.WaitFor("achievements_dialog");
+  player.Wait(0.5);
+  SwipeRight();
+  Settle();
+  SwipeRight();
+  Settle();
+  player.Tap("achievements_dialog/Panel/Close");
+  player.WaitUntilGone("achievements_dialog");
+  Settle();
+  EXPECT_EQ(CentredId(), centred) << "the rooms paged behind the dialog";
+  EXPECT_EQ(player.CentredRoom(), name) << "the carousel shows the room that Play plays";
+}
+
 TEST_F(LobbyJourney, ARoomTappedTheMomentTheLobbyShowsOpens) {
   auto& quests = server.GameModel<QuestListMessage>("Quests").values;
   std::erase_if(quests, [](const auto& quest) { return !quest || quest->chainName != "starter"; });

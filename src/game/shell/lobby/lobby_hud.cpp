@@ -13,6 +13,8 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
+#include "engine/input/event_system.h"
+#include "engine/input/pointer_event.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
@@ -58,6 +60,7 @@
 #include "ui/views/root_view.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game {
@@ -132,6 +135,18 @@ bool SwipeBeganIn(const Component& area, const Core::SwipeData& swipe) {
     if (each->Owner().Tag() == "UICamera") camera = each;
   }
   return RectangleContainsScreenPoint(area.GetRectTransform(), swipe.StartPosition, camera.Get());
+}
+
+/// Whether the swipe began on the lobby itself, its bar or its rooms, rather than on a view over
+/// it: a list scrolled, or a card rubbed, on a dialog over the lobby is that dialog's.
+bool SwipeBeganOnTheLobby(SceneObject& hud, const Core::SwipeData& swipe) {
+  const Ref<EventSystem> events = EventSystem::Current();
+  if (!events) return true;
+  std::vector<RaycastResult> hits;
+  events->RaycastAll(PointerEventData(swipe.StartPosition), hits);
+  if (hits.empty() || !hits.front().object) return true;
+  SceneObject& hit = *hits.front().object;
+  return hit.IsWithin(hud) || !hit.GetComponentInParent<UI::ViewOwner>();
 }
 
 }  // namespace
@@ -339,6 +354,9 @@ void LobbyHUDView::HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData) {
   if (!swipeData) return;
   // A drag along the tray of events scrolls the tray, not the rooms.
   if (_limitedTimeEventsTrayView && SwipeBeganIn(*_limitedTimeEventsTrayView, *swipeData)) return;
+  if (const auto view = GetComponentInParent<UI::ViewOwner>();
+      !SwipeBeganOnTheLobby(view ? view->Owner() : Owner(), *swipeData))
+    return;
   if (swipeData->IsLeft()) {
     Forward<&ILobbyHUDViewDelegate::OnRightButtonPressed>();
   } else if (swipeData->IsRight()) {
