@@ -490,14 +490,15 @@ TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
 }
 
 // The times that a round's countdown is drawn between, spoiled to no number or beyond any
-// countdown: the round waits the least and is dealt.
+// countdown either way: the round waits the least and is dealt.
 TEST_F(DamageTrial, SpoiledCountdownTimesStillDealTheRound) {
   auto& constants = server.GameModel<AppConstantsMessage>("AppConstants");
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   const std::pair<float, float> spoiled[] = {{kInfinity, kInfinity},
                                              {-kInfinity, kInfinity},
                                              {std::numeric_limits<float>::quiet_NaN(), 10},
-                                             {1e30f, 1e30f}};
+                                             {1e30f, 1e30f},
+                                             {-1e30f, -1e30f}};
   for (const auto& [least, most] : spoiled) {
     SCOPED_TRACE(Format("{0} to {1}", least, most));
     constants.minimumCountdownTime = least;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "engine/animation/graph_placement.h"
@@ -175,11 +176,11 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     const auto constants = AppConstants::Instance();
     const float draw =
         Random::Range(constants->MinimumCountdownTime(), constants->MaximumCountdownTime());
-    // Times that are no number, or more than a countdown could ever last, wait the least.
-    const int waitTime =
-        std::isfinite(draw) && draw < kLongestComputedWaitTime
-            ? std::max(kMinimumComputedWaitTime, static_cast<int>(std::trunc(draw)))
-            : kMinimumComputedWaitTime;
+    // Times that are no number, or more than a countdown could ever last, wait the least; so do
+    // those less than none, however far below it.
+    const int waitTime = std::isfinite(draw) && draw < kLongestComputedWaitTime
+                             ? std::max(kMinimumComputedWaitTime, TruncateToInt(draw))
+                             : kMinimumComputedWaitTime;
     auto waitingCountdown =
         New<WaitingCountdown>(static_cast<float>(waitTime), room->CharacterImageName(),
                               IRoomExtensions::GetCurrentVoicePrefix(room));
