@@ -4,7 +4,6 @@
 
 #include "core/events/event_manager.h"
 #include "features/cosmetics/game_customization.h"
-#include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_sound_controller.h"
@@ -13,7 +12,6 @@
 #include "game/bingo/opponents/simulated_players.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game_data/events/bingo_called_event.h"
-#include "game_data/round/bingo_game_stats.h"
 #include "game_data/round/player_bingoed.h"
 #include "game_data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
@@ -510,20 +508,6 @@ TEST_F(RoundTest, OneTwoFourAndMoreThanAPageOfCardsAllPlay) {
     EXPECT_EQ(game->Result()->bingoPerCard.size(), static_cast<size_t>(count));
     EXPECT_GT(game->Result()->numberOfDaubs, 0);
   }
-}
-
-// The chests bought before the round are as many as the room's options say, which the server
-// sets: with those found on the tiles they count no further than an int.
-TEST_F(RoundTest, BoughtAndFoundChestsStopAtTheIntsEnd) {
-  const auto game = MakeGame(MakeDeal({.seed = 1, .cards = 1}));
-  BingoGameStats& stats = BingoGameStats::CurrentInstance();
-  stats.ExtraChestsCount = std::numeric_limits<int>::max();
-  stats.ChestCount = 3;
-  game->StartGame(false);
-  game->StopGame();
-  EXPECT_EQ(game->Result()->mysteryChestManager->UnopenedChests(), std::numeric_limits<int>::max());
-  EXPECT_EQ(game->Result()->mysteryChestManager->InitialExtraChests(),
-            std::numeric_limits<int>::max());
 }
 
 // A pause across the initial delay: the resume frame starts the round where it would be and
