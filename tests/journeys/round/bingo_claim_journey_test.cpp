@@ -42,6 +42,23 @@ TEST_F(BingoClaimJourney, ATrueClaimWinsTheCardAndIsPaid) {
   ExpectServerAgrees();
 }
 
+// A room whose patterns hold no line, Sunny Harbour's four corners: the player claims a card once
+// its corners are daubed, never for a line, which there would be a false claim that locks the card.
+TEST_F(BingoClaimJourney, ARoomOfItsOwnPatternIsClaimedByThemAndNeverByALine) {
+  Boot();
+  player.SetGameSpeed(3);
+  player.claimsTheRoomsPatterns = true;
+  player.EnterRoom("Sunny Harbour");
+  for (int round = 0; round < 4 && player.TrueClaims() == 0 && !HasFailure(); ++round) {
+    player.StartRound({.cards = 4});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    EXPECT_EQ(player.FalseClaims(), 0) << "a claim of round " << round << " was locked";
+    player.CollectRewards();
+  }
+  EXPECT_GT(player.TrueClaims(), 0) << "no four corners in four rounds of four cards";
+}
+
 TEST_F(BingoClaimJourney, AFalseClaimLocksTheCardAndCostsNothing) {
   Boot();
   player.EnterRoom("Moonlit Garden");

@@ -48,9 +48,10 @@ struct RoundChoice {
 ///     EXPECT_GT(player.TrueClaims(), 0);
 ///
 /// A round is played as an attentive person plays it: every called number daubed on every card in
-/// view, a card claimed as soon as its daubs make a line. The player looks at the cards only when
-/// the train gets a new ball, since looking at the whole screen in every frame of a round costs far
-/// more than the round itself.
+/// view, a card claimed as soon as its daubs make a line, or, with `claimsTheRoomsPatterns`, as
+/// soon as they complete one of the room's patterns (those that its Patterns panel shows). The
+/// player looks at the cards only when the train gets a new ball, since looking at the whole screen
+/// in every frame of a round costs far more than the round itself.
 class GamePlayer : public Player {
  public:
   // Screens. Each wait lasts until nothing covers the screen any more.
@@ -122,9 +123,13 @@ class GamePlayer : public Player {
   /// round's choice, once a look: a journey that lets the game open what it opens by itself (a
   /// new room's news, an event's notice) closes it here. Without it such a dialog holds the wait.
   std::function<void()> meanwhile;
+  /// Whether a card is claimed once it completes one of the room's own patterns (in a room without
+  /// patterns of its own, such as a path room, a line), not once it makes a line. A round in a room
+  /// whose patterns hold no line needs it, or every claim there is false.
+  bool claimsTheRoomsPatterns = false;
 
-  /// Taps the called numbers that no card in view has daubed yet, and claims each line as soon as
-  /// it is made while `PlayItOut(true)` runs; true when it tapped any.
+  /// Taps the called numbers that no card in view has daubed yet, and claims each card as soon as
+  /// it can claim while `PlayItOut(true)` runs; true when it tapped any.
   bool DaubWhatWasCalled();
   /// Whether the tile shows a daub.
   bool IsDaubed(int card, int tile) const;
@@ -132,6 +137,9 @@ class GamePlayer : public Player {
   bool HasALine(int card) const;
   /// The first such card, or -1.
   int CardWithALine() const;
+  /// Whether the player claims that card now: it has a line, or, with `claimsTheRoomsPatterns`,
+  /// its daubs complete one of the room's patterns instead, as the last `WaitForTheRace` read them.
+  bool CanClaim(int card) const;
   /// Taps the BINGO! button of that card, and waits for it to show it won or is locked.
   void ClaimBingo(int card);
   /// The numbers on the balls of the train.
@@ -192,6 +200,9 @@ class GamePlayer : public Player {
 
   /// The numbers of each card's tiles, 0 where a tile shows none.
   std::vector<std::vector<int>> _numbers;
+  /// The tiles of each pattern that wins in the room, as `CanClaim` looks for them.
+  std::vector<std::vector<int>> _patterns;
+  bool Completes(int card, const std::vector<std::vector<int>>& patterns) const;
   std::set<std::pair<int, int>> _tapped;  // card, number
   std::set<int> _claimed;
   int _trueClaims = 0;

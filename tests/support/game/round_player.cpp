@@ -10,6 +10,8 @@
 #include "engine/ui/image.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/game_types/win_pattern.h"
+#include "game_data/rooms/room.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/game_player.h"
@@ -88,6 +90,26 @@ const std::vector<std::vector<int>>& Lines() {
   return lines;
 }
 
+/// The tiles of each standard pattern of the room being played, as its Patterns panel shows them;
+/// the lines where it has none.
+std::vector<std::vector<int>> PatternsOfTheRoom() {
+  const auto controller = ApplicationController::Instance()
+                              ? As<Game::Bingo::IBingoRoomStateDataSource>(
+                                    ApplicationController::Instance()->GetBingoRoomController())
+                              : nullptr;
+  const Ref<Game::IRoom> room = controller ? controller->Room() : nullptr;
+  std::vector<std::vector<int>> patterns;
+  if (room && Game::Bingo::WinPatternList::Instance()) {
+    for (const auto& pattern :
+         Game::Bingo::WinPatternList::Instance()
+             ->LoadByIdList(room->WinPatternIds(), Game::Bingo::WinPatternType::StandardBingo)
+             .WinPatterns()) {
+      if (!pattern.TileIndices().empty()) patterns.push_back(pattern.TileIndices());
+    }
+  }
+  return patterns.empty() ? Lines() : patterns;
+}
+
 }  // namespace
 
 std::string GamePlayer::RoomState() {
@@ -159,6 +181,7 @@ void GamePlayer::WaitForTheRace() {
   Wait(1);
 
   _numbers.clear();
+  _patterns = claimsTheRoomsPatterns ? PatternsOfTheRoom() : Lines();
   _tapped.clear();
   _claimed.clear();
   _trueClaims = _falseClaims = 0;
@@ -201,24 +224,33 @@ bool GamePlayer::DaubWhatWasCalled() {
       if (RoomState() != kRace) return tapped;  // over while the player daubed
       Tap(TilePath(card, tile));
       tapped = true;
-      // The last opponents are never far behind: claim a line as soon as it is there.
-      if (_claiming && HasALine(card)) ClaimBingo(card);
+      // The last opponents are never far behind: claim as soon as a pattern is there.
+      if (_claiming && CanClaim(card)) ClaimBingo(card);
     }
   }
   return tapped;
 }
 
-bool GamePlayer::HasALine(int card) const {
+bool GamePlayer::Completes(int card, const std::vector<std::vector<int>>& patterns) const {
   if (_claimed.contains(card)) return false;
-  // Each tile is looked at once, however many lines it is on: looking walks the whole scene.
+  // Each tile is looked at once, however many patterns it is on: looking walks the whole scene.
   std::array<std::optional<bool>, kTiles> daubed;
   const auto isDaubed = [&](int tile) {
     std::optional<bool>& known = daubed.at(tile);
     if (!known) known = IsDaubed(card, tile);
     return *known;
   };
-  return std::ranges::any_of(
-      Lines(), [&](const std::vector<int>& line) { return std::ranges::all_of(line, isDaubed); });
+  return std::ranges::any_of(patterns, [&](const std::vector<int>& pattern) {
+    return std::ranges::all_of(pattern, isDaubed);
+  });
+}
+
+bool GamePlayer::HasALine(int card) const {
+  return Completes(card, Lines());
+}
+
+bool GamePlayer::CanClaim(int card) const {
+  return Completes(card, _patterns);
 }
 
 int GamePlayer::CardWithALine() const {
