@@ -149,6 +149,37 @@ TEST_F(PostGameJourney, ARoundIsReportedOnceAndTheServerKeepsWhatTheClientShows)
   ExpectServerAgrees();
 }
 
+// What the opened chests add to the round's rewards rises as "+amount" above each reward's
+// picture, never over it, and goes.
+TEST_F(PostGameJourney, WhatTheChestsAddRisesClearOfTheRewardsPictures) {
+  SetStoredLevel(9);
+  ToTheChestsWon(false);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.5);
+  player.Tap("Chests/KeyOffer/Open");
+  int looks = 0;
+  bool shot = false;
+  for (double waited = 0; waited < 6; waited += 0.05, player.Wait(0.05)) {
+    const Sight sight;
+    for (const auto& text : Sight::Named("post_bingo_reward_floating_text/Body/Text")) {
+      const auto risen = sight.SeenArea(*text);
+      if (!risen) continue;
+      ++looks;
+      if (!shot) {
+        player.Screenshot("post_game_chest_adds");
+        shot = true;
+      }
+      for (const auto& picture : Sight::Named("post_bingo_reward_view/Icon")) {
+        const auto area = Sight::OwnArea(*picture);
+        ASSERT_TRUE(area);
+        EXPECT_FALSE(risen->Overlaps(*area)) << "a chest's +amount over a reward's picture";
+      }
+    }
+  }
+  EXPECT_GT(looks, 0) << "the chests added to the rewards";
+}
+
 // One key for three chests: the chest it opens holds a collectible, which shows beside the offer
 // for the two still locked, and neither covers the other.
 TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) {
