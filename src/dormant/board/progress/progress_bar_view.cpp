@@ -41,7 +41,9 @@ ProgressBarViewController::ProgressBarViewController(Ref<SceneObject> objectInPr
 float ProgressBarViewController::GetProgress() const {
   // No time to count is a bar already full, rather than a division by nothing.
   if (TotalTime <= 0) return 1;
-  return float(TotalTime - TimeLeft) / float(TotalTime);
+  // The times are the server's: their difference is taken where it can't pass an int64's end.
+  return static_cast<float>((static_cast<double>(TotalTime) - static_cast<double>(TimeLeft)) /
+                            static_cast<double>(TotalTime));
 }
 
 void ProgressBarViewController::ShowView() {

@@ -5,6 +5,7 @@
 
 #include "base/geometry.h"
 #include "base/multicast.h"
+#include "base/numbers.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -47,7 +48,7 @@ class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
 
   int64_t TotalTime = 0;
   int64_t TimeLeft = 0;
-  int64_t ProgressTime() const { return TotalTime - TimeLeft; }
+  int64_t ProgressTime() const { return SaturatingSubtract(TotalTime, TimeLeft); }
   /// Full when there is no time to count.
   float GetProgress() const;
   std::optional<Vector3> Scale;

@@ -2,6 +2,8 @@
 // built: it fills as the time runs down, hides while the board isn't the active mode, and calls
 // back when the time is up.
 
+#include <limits>
+
 #include "dormant/board/progress/progress_bar_view.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -65,6 +67,17 @@ TEST_F(ProgressBarJourney, ABarFollowsItsObjectFillsAsTimeRunsDownAndEnds) {
   RunSeconds(3.5);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(view->Owner().IsActiveSelf());
+}
+
+// Times from the server at either end of an int64 give a progress past full, not one that wrapped.
+TEST_F(ProgressBarJourney, TimesAtTheEndsOfAnInt64KeepTheirProgressInRange) {
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  const auto bar = New<ProgressBarViewController>(nullptr, -kMost, kMost, Vector3(0), nullptr);
+  EXPECT_EQ(bar->ProgressTime(), kMost);
+  EXPECT_FLOAT_EQ(bar->GetProgress(), 2);
+  bar->Reset(kMost, kMost);
+  EXPECT_EQ(bar->ProgressTime(), 0);
+  EXPECT_FLOAT_EQ(bar->GetProgress(), 0);
 }
 
 // A bar's view goes back to the view manager when the bar is dismissed, and the next bar may get
