@@ -240,6 +240,23 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
 
 // Decorative animations placed by content: the slower listener is written first, so the order of
 // telling is the handler's own. The one of mode NONE is told last and keeps its animation running.
+// The buckets that a scene sets stand in order of their rates, the top one among them, once each;
+// steps that would pass an int's end stop there.
+TEST_F(PerformanceTest, TheSamplersBucketsStandInOrderOnceEachWhateverTheSceneSets) {
+  const auto sampler = Spawn<FPSServerTracker>();
+  const auto buckets = [&](int lowest, int highest, int step) {
+    Author(*sampler, "minFrameRateSampleBucket", lowest);
+    Author(*sampler, "maxFrameRateSampleBucket", highest);
+    Author(*sampler, "frameRateSampleBucketStep", step);
+    sampler->StartTracking();
+    while (sampler->SamplesTaken() < 1) engine->RunFrame(0.1);
+    return sampler->FlushData()->fpsBuckets;
+  };
+  EXPECT_THAT(buckets(15, 47, 5), ElementsAre(20, 25, 30, 35, 40, 45, 1000));
+  EXPECT_THAT(buckets(990, 1010, 5), ElementsAre(995, 1000, 1005, 1010));
+  EXPECT_THAT(buckets(15, INT_MAX, 1 << 30), ElementsAre(1000, 15 + (1 << 30)));
+}
+
 TEST_F(PerformanceTest, AnimationsGiveWayInOrderOfPriorityAndComeBackAtTheMiddleTier) {
   BuiltContent content;
   ASSERT_EQ(content.Build({{"test/decorations.yaml", R"(

@@ -1,5 +1,7 @@
 #include "platform/performance/fps_tracker.h"
 
+#include <algorithm>
+
 #include "base/static.h"
 #include "engine/runtime/time.h"
 #include "protocol/messages/change_events/performance_samples.gen.h"
@@ -93,11 +95,17 @@ Multicast<void(float)>& FPSServerTracker::OnSampleTaken() {
 void FPSServerTracker::InitFrameSamples() {
   _buckets.clear();
   const int step = std::max(_frameRateSampleBucketStep, 1);
-  for (int rate = _minFrameRateSampleBucket + step; rate <= _maxFrameRateSampleBucket;
+  // Counted in 64 bits, so that a step past an int's end stops the buckets there rather than
+  // wrapping round to the lowest rates again.
+  for (int64_t rate = int64_t{_minFrameRateSampleBucket} + step; rate <= _maxFrameRateSampleBucket;
        rate += step) {
-    _buckets.push_back({.highestRate = rate});
+    _buckets.push_back({.highestRate = static_cast<int>(rate)});
   }
-  _buckets.push_back({.highestRate = kMaxFrameRateSample});
+  // The top bucket takes its place among the others by its rate, and is there once.
+  const auto top =
+      std::ranges::lower_bound(_buckets, kMaxFrameRateSample, {}, &Bucket::highestRate);
+  if (top == _buckets.end() || top->highestRate != kMaxFrameRateSample)
+    _buckets.insert(top, {.highestRate = kMaxFrameRateSample});
 }
 
 void FPSServerTracker::ResetTracking() {
