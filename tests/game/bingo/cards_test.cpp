@@ -186,6 +186,29 @@ TEST_F(CardTest, DisposingALockedCardNeverUnlocksIt) {
   EXPECT_EQ(unlocked, 0);
 }
 
+TEST_F(CardTest, ALockoutAsLongAsTheServerCanSayStaysAheadOfTheClock) {
+  // The server's delay is added to the start of the lockout: the end of time stays the end of time,
+  // and a delay far below nothing leaves nothing to wait.
+  for (const int64_t delay :
+       {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+    AppConstants::Instance()->Data()->invalidBingoDelay = delay;
+    const auto game = MakeGame(MakeDeal({}));
+    game->StartGame(true);
+    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    card->Bingo();
+    RunSeconds(1.5);
+    if (delay > 0) {
+      EXPECT_TRUE(card->IsLocked());
+      EXPECT_GT(card->InvalidBingoDelayRemaining(), std::numeric_limits<int64_t>::max() / 2);
+    } else {
+      EXPECT_FALSE(card->IsLocked());
+      EXPECT_LT(card->InvalidBingoDelayRemaining(), 0);
+    }
+    game->StopGame();
+    game->Dispose();
+  }
+}
+
 // Room 1 offers rows, columns and both diagonals; tile 12 is on four of them.
 TEST_F(CardTest, AMultiBingoCardCountsItsPatternsUpToItsThreshold) {
   const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});

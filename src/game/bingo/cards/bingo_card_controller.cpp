@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
@@ -245,7 +246,9 @@ int64_t BingoCardController::InvalidBingoDelay() const {
 }
 
 int64_t BingoCardController::InvalidBingoDelayRemaining() const {
-  return InvalidBingoDelay() + _invalidDelayStart - Core::TimeUtils::Now();
+  // The delay is the server's: a lockout that would end past the end of time ends there.
+  return SaturatingSubtract(SaturatingAdd(_invalidDelayStart, InvalidBingoDelay()),
+                            Core::TimeUtils::Now());
 }
 
 bool BingoCardController::ShowLocalBingoButton() const {
