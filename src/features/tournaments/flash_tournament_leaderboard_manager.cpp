@@ -1,7 +1,6 @@
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "base/numbers.h"
 #include "base/static.h"
@@ -12,6 +11,7 @@
 #include "features/social/facebook_manager.h"
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
+#include "game_data/tournaments/tournament_match_user_data.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -69,7 +69,7 @@ template class BracketLeaderboardRow<UserFlashTournamentLeaderboardMessage>;
 template class BracketLeaderboardRow<UserSuperTournamentLeaderboardMessage>;
 
 int UserFlashTournamentLeaderboardData::Score() const {
-  return std::accumulate(_message->scores.begin(), _message->scores.end(), 0);
+  return SumOfRounds(_message->scores);
 }
 
 std::vector<int> UserFlashTournamentLeaderboardData::RoundScores() const {
@@ -83,7 +83,7 @@ std::optional<int> UserFlashTournamentLeaderboardData::GetRoundScore(int round) 
 
 bool UserFlashTournamentLeaderboardData::UpdateMatchData(const std::vector<int>& scores,
                                                          int totalCardsPlayed) {
-  if (std::accumulate(scores.begin(), scores.end(), 0) < Score()) return false;
+  if (SumOfRounds(scores) < Score()) return false;
   _message->scores.assign(scores.begin(), scores.end());
   _message->cardsPlayed = totalCardsPlayed;
   return true;

@@ -1,6 +1,6 @@
 #include "game_data/tournaments/tournament_match_user_data.h"
 
-#include <numeric>
+#include "base/numbers.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -17,6 +17,12 @@ void WriteEntry(std::vector<int32_t>& list, int index, int value) {
 }
 
 }  // namespace
+
+int SumOfRounds(std::span<const int32_t> entries) {
+  int64_t sum = 0;
+  for (const int32_t entry : entries) sum += entry;  // a span of ints can't carry 2^32 of them
+  return SaturateToInt(sum);
+}
 
 int TournamentRoundUserData::Score() const {
   return EntryOf(_message->scores, _index);
@@ -63,13 +69,11 @@ Ref<TournamentRoundUserData> TournamentMatchUserData::AddRound() {
 }
 
 int TournamentMatchUserData::GetScore() const {
-  const auto scores = Scores();
-  return std::accumulate(scores.begin(), scores.end(), 0);
+  return SumOfRounds(Scores());
 }
 
 int TournamentMatchUserData::GetCardsPlayed() const {
-  const auto cards = CardsPlayed();
-  return std::accumulate(cards.begin(), cards.end(), 0);
+  return SumOfRounds(CardsPlayed());
 }
 
 }  // namespace Tarnix::Game::Tournament

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "base/object.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 
 namespace Tarnix::Game::Tournament {
+
+/// The sum of a record's round entries, as the server sent them: a total beyond an int's range
+/// stays at the end of it instead of wrapping round to a small or negative score.
+int SumOfRounds(std::span<const int32_t> entries);
 
 /// One round of a match: a view of one entry of its match's score and card lists, which it reads
 /// and writes in place.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/super/super_tournament_data.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_reward.h"
 #include "tests/support/game/tournament_fixture.h"
@@ -35,6 +39,27 @@ TEST(TournamentMatchTest, RoundsAreViewsOfTheMatchesListsAndAddAtTheEnd) {
   third->SetCardsPlayed(3);
   EXPECT_EQ(message->scores, (std::vector<int32_t>{100, 300, 500}));
   EXPECT_EQ(message->cardsPlayed, (std::vector<int32_t>{2, 4, 3}));
+}
+
+TEST(TournamentMatchTest, ScoresTheServerSentPastAnIntsRangeTotalAtItsEnd) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  for (const auto& [scores, total] : {std::pair{std::vector<int32_t>{kMax, kMax}, kMax},
+                                      {std::vector<int32_t>{kMin, -1}, kMin},
+                                      {std::vector<int32_t>{kMax, kMin, 1}, 0}}) {
+    const TournamentMatchUserData match(Match(scores, std::vector<int32_t>(scores.size(), kMax)));
+    EXPECT_EQ(match.GetScore(), total);
+    EXPECT_EQ(match.GetCardsPlayed(), kMax);
+
+    auto row = New<UserFlashTournamentLeaderboardMessage>();
+    row->scores = scores;
+    const UserFlashTournamentLeaderboardData flash(row);
+    EXPECT_EQ(flash.Score(), total);
+  }
+  UserSuperTournamentProgress progress(nullptr);
+  progress.UpdateProgress(kMax);
+  progress.UpdateProgress(kMax);
+  EXPECT_EQ(progress.Score(), kMax);
 }
 
 TEST(TournamentRewardItemsTest, ALostTeamsMissingPrizeLeavesThePlayersOwnWhole) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "base/numbers.h"
 #include "base/static.h"
@@ -16,12 +15,13 @@
 #include "game_data/app_constants.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/tournament_match_user_data.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
 
 int Sum(const std::vector<int32_t>& scores) {
-  return std::accumulate(scores.begin(), scores.end(), 0);
+  return SumOfRounds(scores);
 }
 
 bool IsPlayerId(int userId) {
@@ -208,7 +208,7 @@ void TournamentLeaderboardManager::UpdatePlayerRank(int tournamentId,
   const auto board = BoardOf(tournamentId);
   if (!board) return;
   _previousRankCache[tournamentId] = board->playerGlobalInfo ? board->playerGlobalInfo->rank : 0;
-  const int total = std::accumulate(scores.begin(), scores.end(), 0);
+  const int total = Sum(scores);
   if (board->playerGlobalInfo && Sum(board->playerGlobalInfo->scores) >= total) return;
 
   const auto& global = board->globalLeaderboard;

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/numbers.h"
 #include "features/tournaments/flash/bracket_data_map.h"
 #include "features/tournaments/flash/bracket_room_data.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -44,7 +45,7 @@ class UserSuperTournamentProgress final : public IUserSuperTournamentProgress {
   int Score() const override { return _score; }
   int GamesPlayed() const override { return _gamesPlayed; }
   void UpdateProgress(int score) override {
-    _score += score;
+    _score = SaturateToInt(int64_t{_score} + score);  // the total starts at the server's
     ++_gamesPlayed;
   }
 
