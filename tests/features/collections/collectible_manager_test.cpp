@@ -10,6 +10,7 @@
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/event_bus.h"
@@ -19,9 +20,11 @@
 #include "game_data/user/app_user_info.h"
 #include "game_data/user/app_user_stats.h"
 #include "message_yaml/message_yaml.h"
+#include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "server/features/chests.h"
 #include "server/features/collections.h"
 #include "server/features/round.h"
@@ -257,6 +260,41 @@ TEST_F(CollectionsTest, TheLastPatternCompletesTheCollectionAndItsLevelPaysTheDa
   ASSERT_EQ(Manager().GetEarnedCompletionRewards().size(), 1u);
   // Without multiple levels the room stays at the lowest.
   EXPECT_EQ(Manager().GetCurrentCollectionLevel(kRoom)->Level(), 1);
+
+  // Daily bonuses that the level pays count as the server counts them: a negative one as none,
+  // and their sum held at an int's end.
+  const auto table = New<CollectionLevelRewardListMessage>();
+  for (const auto& reward : models.completionRewards->Data()->values)
+    table->values.push_back(reward->Clone());
+  std::vector<Ref<CollectionLevelRewardMessage>> earned;
+  for (const auto& reward : table->values) {
+    if (reward->roomId == kRoom && reward->level == 1) earned.push_back(reward);
+  }
+  ASSERT_EQ(earned.size(), 1u);
+  const auto bonusOf = [](const Ref<CollectionLevelRewardMessage>& reward) -> int& {
+    for (const auto& entry : reward->rewardGroupMessage->quantities) {
+      if (entry->rewardMessage->rewardType == static_cast<int>(Rewards::AppRewardType::DailyBonus))
+        return entry->quantity;
+    }
+    throw std::logic_error("no daily bonus");
+  };
+  const auto second = earned[0]->Clone();
+  second->rewardSequenceNumber += 1;
+  table->values.push_back(second);
+  const auto third = earned[0]->Clone();
+  third->rewardSequenceNumber += 2;
+  table->values.push_back(third);
+  bonusOf(earned[0]) = std::numeric_limits<int>::max();
+  bonusOf(second) = std::numeric_limits<int>::max();
+  bonusOf(third) = -5;
+  models.completionRewards->SetData(table);
+  models.completionRewards->HandleDataUpdated(table);
+  ASSERT_EQ(Manager().GetEarnedCompletionRewards().size(), 3u);
+  EXPECT_EQ(DailyBonus::DailyBonusModel().CollectionBonusAmount(), std::numeric_limits<int>::max());
+  bonusOf(earned[0]) = 4;
+  bonusOf(second) = 3;
+  models.completionRewards->HandleDataUpdated(table);
+  EXPECT_EQ(DailyBonus::DailyBonusModel().CollectionBonusAmount(), 7);
 }
 
 TEST_F(CollectionsTest, ACompleteCardOpensTheNextLevelWithTheFirstCopyOfIt) {

@@ -1,5 +1,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -54,15 +56,17 @@ int DailyBonusModel::LevelBonusAmount() const {
 }
 
 int DailyBonusModel::CollectionBonusAmount() const {
-  int amount = 0;
+  // Counted as the server counts the increase: a negative bonus adds none, and the sum is held at
+  // an int's end.
+  int64_t amount = 0;
   const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
   for (const auto& earned : collections->GetEarnedCompletionRewards()) {
     for (const auto& entry : earned->GetRewardGroup().RewardQuantities()) {
       if (entry.GetReward().GetRewardType() == Rewards::AppRewardType::DailyBonus)
-        amount += entry.Quantity();
+        amount += std::max(entry.Quantity(), 0);
     }
   }
-  return amount;
+  return SaturateToInt(amount);
 }
 
 bool DailyBonusModel::ClaimBonus() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
+#include "base/numbers.h"
 #include "client/context/game_context_model.h"
 #include "protocol/messages/bingo/lobby/schedules.gen.h"
 
@@ -38,7 +39,9 @@ class DailyBonusModel final : public IDailyBonusModel {
 
   int LevelBonusAmount() const override;
   int CollectionBonusAmount() const override;
-  int RewardAmount() const override { return LevelBonusAmount() + CollectionBonusAmount(); }
+  int RewardAmount() const override {
+    return SaturateToInt(int64_t{LevelBonusAmount()} + CollectionBonusAmount());
+  }
   bool IsWelcomeBonus() const override;
   bool ClaimBonus() override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_level.h"
@@ -597,8 +598,9 @@ int LobbyHUDViewController::UserLevel() const {
 }
 
 int LobbyHUDViewController::MoreTicketAmount() const {
-  return DailyBonus::DailyBonusManager::Instance()->GetValueForLevel(UserLevel()) +
-         DailyBonus::DailyBonusModel().CollectionBonusAmount();
+  return SaturateToInt(
+      int64_t{DailyBonus::DailyBonusManager::Instance()->GetValueForLevel(UserLevel())} +
+      DailyBonus::DailyBonusModel().CollectionBonusAmount());
 }
 
 int64_t LobbyHUDViewController::MoreTicketRemainingTime() const {
