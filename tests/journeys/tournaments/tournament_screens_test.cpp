@@ -27,6 +27,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
+#include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -374,6 +375,25 @@ TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInstead
   EXPECT_FALSE(failures.back().empty());
   player.WaitUntil("the processing dialog of the dropped name has gone",
                    [&] { return !player.Sees("processing_view_dialog") || failures.size() >= 2; });
+  entry->Dismiss();
+}
+
+// A refusal whose error carried no words showed an empty box under the field.
+TEST_F(TournamentScreensJourney, ARefusalWithoutAReasonAsksThePlayerToTryAgain) {
+  const auto entry = New<TournamentEnterNameViewController>(Closure([] {}), Closure([] {}));
+  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  player.Wait(0.4);
+  const auto view =
+      player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  ASSERT_TRUE(view);
+  view->SetNameText("Mabel");
+  player.Tap("tournament_enter_name_view/Panel/Body/Buttons/Submit");
+  entry->OnAPIRequestError(nullptr, New<ResponseMessage>(New<ErrorMessage>("", 1)));
+  ASSERT_TRUE(view->BadNameShown());
+  EXPECT_FALSE(view->BadNameText().empty());
+  player.WaitUntilGone("processing_view_dialog");
+  player.Screenshot("tournament_enter_name_no_reason");
   entry->Dismiss();
 }
 

@@ -147,7 +147,12 @@ void TournamentEnterNameViewController::OnAPIRequestError(const Ref<IAPIRequest>
                                                           const Ref<ResponseMessage>& response) {
   _spinner.Hide();
   const auto error = response ? response->GetErrorMessage() : nullptr;
-  if (_nameFailedCallback) _nameFailedCallback(error ? error->message : std::string());
+  // An answer that names no reason would leave an empty box under the field: the player is asked
+  // to try again instead.
+  const std::string text = error && !error->message.empty()
+                               ? error->message
+                               : Core::AppStrings::Instance()->StringForKey(kNameRequestDroppedKey);
+  if (_nameFailedCallback) _nameFailedCallback(text);
 }
 
 void TournamentEnterNameViewController::OnSocialLoginSucceeded() {
