@@ -21,6 +21,8 @@ void CountdownLabel::SetupCountdown(int64_t totalSeconds, TimeFormatDelegate for
   if (onCompleteCallback) _onCountdownCompleteCallback = std::move(onCompleteCallback);
   // A countdown past the end of time ends there, rather than having long ended.
   _targetTime = SaturatingAdd(Core::TimeUtils::Now(), totalSeconds);
+  // 0 says that there is no countdown: an end at that very second is one just before it.
+  if (_targetTime == 0) _targetTime = -1;
   if (IsEnabled()) RestartCountdown();
 }
 

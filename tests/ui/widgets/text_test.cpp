@@ -173,6 +173,16 @@ TEST_F(TextTest, ACountdownAtEitherEndOfTimeKeepsToItsRange) {
     Core::TimeUtils::SetTimeSkew(skew);
     EXPECT_EQ(label->Text(), seconds < 0 ? "00:00:00" : "596523:14:07") << seconds;
   }
+
+  // An end at the clock's very start, as a time left from an end of 0 gives, has come and gone
+  // like any other; 0 isn't taken for no countdown at all.
+  const Ref<FontController> label = MakeLabel("ready");
+  const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+  countdown->DestroyAfterUse = false;
+  int ends = 0;
+  countdown->SetupCountdown(-Core::TimeUtils::Now(), nullptr, Closure([&] { ++ends; }));
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(label->Text(), "00:00:00");
 }
 
 TEST_F(TextTest, SlowCountStillArrives) {
