@@ -81,6 +81,13 @@ TEST(TournamentRewardItemsTest, ALostTeamsMissingPrizeLeavesThePlayersOwnWhole) 
   EXPECT_EQ(both->CurrencyReward()->CurrencyAmounts()[0]->Amount(), 1200);
 }
 
+TEST(TournamentRewardItemsTest, TwoPrizesOfTheMostPowerUpsTheServerCanSendCombineToThatMost) {
+  const UserTournamentRewardItems most(nullptr, std::numeric_limits<int>::max(),
+                                       Currency::NullCurrencyReward::Instance());
+  EXPECT_EQ(UserTournamentRewardItems::CreateCombinedRewards(most, most)->PowerUpRewardQuantity(),
+            std::numeric_limits<int>::max());
+}
+
 TEST(UserTournamentRoomMapTest, ARecordIsMadeOnceAndLivesInTheModelsMessage) {
   auto data = New<UserTournamentDataMessage>();
   data->customUserName = "Star Caller";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/random/power_up_draws.h"
@@ -61,7 +62,8 @@ Ref<UserTournamentRewardItems> UserTournamentRewardItems::CreateCombinedRewards(
     sum = first->AddReward(*second);
   }
   return Ref<UserTournamentRewardItems>(New<UserTournamentRewardItems>(
-      items1._powerUpGenerator, items1._powerUpRewardQuantity + items2._powerUpRewardQuantity,
+      items1._powerUpGenerator,
+      SaturateToInt(int64_t{items1._powerUpRewardQuantity} + items2._powerUpRewardQuantity),
       sum ? sum : Currency::NullCurrencyReward::Instance()));
 }
 
