@@ -440,6 +440,42 @@ TEST_F(GridTest, WithoutASlotViewTheBoardGridDrawsNothingAndHighlightsNothing) {
   slot->Unhighlight();
 }
 
+// The board's size is the server's: one that no grid could hold builds no slots, rather than
+// holding the frame for good or taking all the memory, and an expansion that would carry a board
+// past what a grid holds grants only the slots the board has.
+TEST_F(GridTest, ABoardTooLargeForAGridBuildsNoSlots) {
+  Testing::ExpectLoggedError("more than a grid holds");
+  const Ref<SceneObject> parent = SceneObject::Create("Board");
+  parent->AddComponent<TestSlotView>();
+  for (const Core::IntRect huge :
+       {Core::IntRect(0, 0, 2048, 1024), Core::IntRect(0, 0, 1024, 2048),
+        Core::IntRect(0, 0, INT_MAX, INT_MAX), Core::IntRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)}) {
+    BoardGrid grid;
+    grid.SetParent(parent.Get());
+    grid.SetupWithBoundingRects(huge, {huge});
+    EXPECT_EQ(grid.SlotCount(), 0) << huge.width << "x" << huge.height;
+
+    Grid dense;
+    dense.SetParent(parent.Get());
+    dense.SetupWithBoundingRects(huge, {huge});
+    EXPECT_EQ(dense.NumSlotsX(), 0) << huge.width << "x" << huge.height;
+  }
+
+  BoardGrid grid;
+  grid.SetParent(parent.Get());
+  grid.SetupWithBoundingRects({0, 0, 4, 4}, {{0, 0, 2, 4}});
+  grid.ExpandWithBoundingRect({0, 0, INT_MAX, 4});
+  EXPECT_EQ(grid.SlotCount(), 16);
+  EXPECT_EQ(grid.BoardBounds(), Core::IntRect(0, 0, 4, 4));
+  EXPECT_TRUE(grid.GetSlotAtPosition({3, 3})->IsValid());
+
+  Grid dense;
+  dense.SetParent(parent.Get());
+  IGridExtensions::SetupWithBoundingRect(dense, {0, 0, 4, 2});
+  dense.ExpandWithBoundingRect({0, 0, 4, INT_MAX});
+  EXPECT_EQ(dense.NumSlotsZ(), 2);
+}
+
 TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
   const Ref<SceneObject> parent = SceneObject::Create("Wall");
   Grid grid;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/scene_object.h"
 
@@ -43,6 +44,12 @@ void BoardGrid::SetParent(SceneObject* parent) {
 
 void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
                                        const std::vector<Core::IntRect>& validRects) {
+  // A board that no grid could hold is left empty, as the board of a scene without a slot view is.
+  if (!IGridExtensions::IsWithinReach(boundingRect)) {
+    Log::Error("A board of {0} x {1} is more than a grid holds; it has no slots",
+               boundingRect.width, boundingRect.height);
+    boundingRect = Core::IntRect(boundingRect.x, boundingRect.y, 0, 0);
+  }
   _boardBounds = boundingRect;
   if (!_gridSlotView) return;
   if (!_gridSlotView->IsEmpty()) {
@@ -64,8 +71,13 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
 }
 
 void BoardGrid::MakeSlotsValid(Core::IntRect validRect) {
-  for (int x = validRect.xMin(); x < validRect.xMax(); ++x) {
-    for (int y = validRect.yMin(); y < validRect.yMax(); ++y) {
+  // Only the board has slots to grant: the walk goes no further than its bounds.
+  const int xMin = std::max(validRect.xMin(), _boardBounds.xMin());
+  const int xMax = std::min(validRect.xMax(), _boardBounds.xMax());
+  const int yMin = std::max(validRect.yMin(), _boardBounds.yMin());
+  const int yMax = std::min(validRect.yMax(), _boardBounds.yMax());
+  for (int x = xMin; x < xMax; ++x) {
+    for (int y = yMin; y < yMax; ++y) {
       if (const Ref<GridSlot>* slot = _gridSlots.Find({x, y})) (*slot)->SetIsValid(true);
     }
   }
@@ -77,7 +89,10 @@ void BoardGrid::ExpandWithBoundingRect(Core::IntRect expansionBoundingRect) {
                                 std::min(_boardBounds.yMin(), expansionBoundingRect.yMin()),
                                 std::max(_boardBounds.xMax(), expansionBoundingRect.xMax()),
                                 std::max(_boardBounds.yMax(), expansionBoundingRect.yMax()));
-  if (bounds != _boardBounds) {
+  if (bounds != _boardBounds && !IGridExtensions::IsWithinReach(bounds)) {
+    Log::Error("An expansion would carry the board to {0} x {1}, more than a grid holds",
+               bounds.width, bounds.height);
+  } else if (bounds != _boardBounds) {
     if (_gridSlotView) _gridSlotView->SetDimension(bounds.width, bounds.height);
     for (int x = bounds.xMin(); x < bounds.xMax(); ++x) {
       for (int y = bounds.yMin(); y < bounds.yMax(); ++y) {

@@ -5,6 +5,7 @@
 #include "assets/templates/prefab_load_request.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "dormant/board/grid/slot_highlight_message.h"
 
 namespace Tarnix::CellBoard {
@@ -48,6 +49,11 @@ Ref<SimpleGridSlot> Grid::MakeSlot(int x, int z) const {
 
 void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
                                   const std::vector<Core::IntRect>& validRects) {
+  if (!IGridExtensions::IsWithinReach(boundingRect)) {
+    Log::Error("A grid of {0} x {1} is more than a grid holds; it has no slots", boundingRect.width,
+               boundingRect.height);
+    boundingRect = Core::IntRect(boundingRect.x, boundingRect.y, 0, 0);
+  }
   _bounds = boundingRect;
   if (_view) {
     _onWillDestroyGrid.Invoke();
@@ -71,7 +77,14 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
 }
 
 void Grid::ExpandWithBoundingRect(Core::IntRect rect) {
-  _bounds.Encapsulate(rect);
+  Core::IntRect bounds = _bounds;
+  bounds.Encapsulate(rect);
+  if (!IGridExtensions::IsWithinReach(bounds)) {
+    Log::Error("An expansion would carry the grid to {0} x {1}, more than a grid holds",
+               bounds.width, bounds.height);
+    return;
+  }
+  _bounds = bounds;
   const int width = std::max(0, _bounds.width);
   const int height = std::max(0, _bounds.height);
   std::vector<std::vector<Ref<SimpleGridSlot>>> slots(width,

@@ -1,5 +1,7 @@
 #include "dormant/board/grid/grid_contracts.h"
 
+#include <algorithm>
+
 namespace Tarnix::CellBoard {
 
 Core::IntVector2 GridObject::Size() const {
@@ -23,6 +25,10 @@ void GridOccupancy::Remove(const Ref<IGridObject>& gridObject) {
     if (slot && slot->ObjectInSlot() == gridObject) slot->SetObjectInSlot(nullptr);
   }
   _slotsOfObject.Remove(gridObject);
+}
+
+bool IGridExtensions::IsWithinReach(Core::IntRect rect) {
+  return int64_t{std::max(rect.width, 0)} * std::max(rect.height, 0) <= kMaxSlots;
 }
 
 void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {

@@ -116,6 +116,12 @@ class GridObject final : public IGridObject {
 
 namespace IGridExtensions {
 
+/// The most slots that a grid holds: a thousand times any board of the game, and few enough that a
+/// size that a record names can neither hold the frame for good nor take the memory.
+inline constexpr int64_t kMaxSlots = int64_t{1} << 20;
+/// Whether a grid can hold a slot for every position of the rectangle; an empty one it always can.
+bool IsWithinReach(Core::IntRect rect);
+
 void SetupWithBoundingRect(IGrid& grid, Core::IntRect rect);
 /// The slots under the object that the grid has, column by column.
 std::vector<Ref<IGridSlot>> SlotsUnderObject(const IGrid& grid, const IGridObject& gridObject);
