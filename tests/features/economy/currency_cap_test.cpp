@@ -153,5 +153,18 @@ TEST_F(CurrencyCapTest, TheCombinedMapAddsItsCalculatedCapsAndTheDefaultCapsNoth
             NullUserGameCurrencyCapMap::Instance());
 }
 
+TEST_F(CurrencyCapTest, CapsNearTheEndOfTheRangeStayThereWhenRaisedOrAdded) {
+  constexpr int64_t kMost = INT64_MAX;
+  Deliver(Caps({{kCoins, kMost - 1}, {kGems, kMost}}));
+  EXPECT_TRUE(caps->AddToCurrencyCapAmount(*Reward({{kCoins, 5}})));
+  EXPECT_EQ(caps->GetCurrencyCapAmount(kCoins), kMost);
+
+  const auto calculated = New<UserGameCurrencyCapMap>();
+  calculated->SetData(Caps({}));
+  calculated->AddToCurrencyCapAmount(*Reward({{kGems, 25}}));
+  caps->SetCalculatedCapMap(calculated);
+  EXPECT_EQ(caps->GetCurrencyCapAmount(kGems), kMost);
+}
+
 }  // namespace
 }  // namespace Tarnix::Currency

@@ -46,7 +46,8 @@ bool UserGameCurrencyCap::CanAddToCapAmount(const ICurrencyAmount& addAmount) co
 
 bool UserGameCurrencyCap::AddToCapAmount(const ICurrencyAmount& addAmount) {
   if (!CanAddToCapAmount(addAmount)) return false;
-  _message->capAmount += addAmount.Amount();
+  // The cap is the server's and the raise a reward's: a sum past the end stays at it.
+  _message->capAmount = SaturatingAdd(_message->capAmount, addAmount.Amount());
   return true;
 }
 
@@ -102,8 +103,8 @@ void UserGameCurrencyCombinedCapMap::InitGameContextModel(
 }
 
 int64_t UserGameCurrencyCombinedCapMap::GetCurrencyCapAmount(int currencyId) const {
-  return GetBaseCapMap()->GetCurrencyCapAmount(currencyId) +
-         GetCalculatedCapMap()->GetCurrencyCapAmount(currencyId);
+  return SaturatingAdd(GetBaseCapMap()->GetCurrencyCapAmount(currencyId),
+                       GetCalculatedCapMap()->GetCurrencyCapAmount(currencyId));
 }
 
 bool UserGameCurrencyCombinedCapMap::AddToCurrencyCapAmount(const ICurrencyReward& addReward) {
