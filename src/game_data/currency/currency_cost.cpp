@@ -82,7 +82,11 @@ void AddHookToCurrencyAmounts(const ICurrencyCost& cost, const Ref<AmountHook>& 
 
 OrderedMap<int, int64_t> ToDictionary(const ICurrencyCost& cost) {
   OrderedMap<int, int64_t> sums;
-  for (const auto& amount : cost.CurrencyAmounts()) sums[amount->CurrencyId()] += amount->Amount();
+  // The lines are the server's, and a currency may repeat: its sum stops at the range's end.
+  for (const auto& amount : cost.CurrencyAmounts()) {
+    int64_t& sum = sums[amount->CurrencyId()];
+    sum = SaturatingAdd(sum, amount->Amount());
+  }
   return sums;
 }
 

@@ -77,6 +77,8 @@ TEST_F(CurrencyTest, CostsAddAndMultiplyIntoNewCostsWithTheirHooksBakedIn) {
   EXPECT_EQ(LinesOf(cost.MultiplyCost(3)->CurrencyAmounts()), (Lines{{1, 30}, {2, 15}}));
   EXPECT_EQ(LinesOf(cost.CurrencyAmounts()), (Lines{{1, 10}, {2, 5}}));
   EXPECT_TRUE(EqualsCost(GameCurrencyCost(Group({{1, 5}, {1, 5}})), GameCurrencyCost(1, 10, true)));
+  EXPECT_FALSE(EqualsCost(GameCurrencyCost(Group({{1, INT64_MAX}, {1, INT64_MAX}})),
+                          GameCurrencyCost(1, -2, true)));
   EXPECT_EQ(ToMessage(cost.Clone())->currencyAmounts[0]->amount, 10);
 }
 
