@@ -1,5 +1,8 @@
 #include "features/ads/mediation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/format.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
@@ -34,6 +37,15 @@ template <class Map>
 const std::string* NameIn(const Ref<Map>& map, int key) {
   if (!map) return nullptr;
   return map->data.Find(key);
+}
+
+/// The longest that a play waits on the ad service. The waits are the server's, and the processing
+/// dialog stands over the game while one runs: a spoiled one, or one that never ends, would hold
+/// the player there for good.
+constexpr double kLongestWait = 60;
+
+float BoundedWait(double seconds) {
+  return static_cast<float>(std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, kLongestWait));
 }
 
 template <class Manager>
@@ -202,9 +214,9 @@ MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManag
     Ref<IRewardedVideoAdsConfig> config)
     : _config(std::move(config)) {
   const auto constants = Core::SharedConstants::Instance();
-  _requestTimeout = static_cast<float>(constants->RewardedVideoAdsRequestTimeout());
-  _playTimeout = static_cast<float>(constants->RewardedVideoAdsPlayTimeout());
-  _abortDelay = MediationConstants::Instance()->AbortDelay();
+  _requestTimeout = BoundedWait(constants->RewardedVideoAdsRequestTimeout());
+  _playTimeout = BoundedWait(constants->RewardedVideoAdsPlayTimeout());
+  _abortDelay = BoundedWait(MediationConstants::Instance()->AbortDelay());
   if (!MediationAdsManager::Instance()->IsInitialized())
     MediationAdsManager::Instance()->Initialize();
 }

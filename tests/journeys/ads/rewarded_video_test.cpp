@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "base/format.h"
 #include "client/context/login_controller.h"
 #include "client/i_change_event_controller.h"
@@ -169,6 +171,27 @@ TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
   EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
   Flush();
   EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards);
+  EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
+              testing::ElementsAre("1#Aborted"));
+}
+
+// A wait for a late reward that the server spoiled ends all the same, within a minute.
+TEST_F(RewardedVideoJourney, AnEndlessWaitForALateRewardEndsWithinAMinute) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  player.WaitFor(kLobbyButton, 5);
+  MediationConstants::Instance()->Data()->abortDelay = std::numeric_limits<float>::infinity();
+  const auto manager = MediationRewardedVideoAdsPlaybackManager::Create(
+      RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
+  RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(manager);
+  const auto network = Core::HouseAdNetwork::Current();
+  player.WaitUntil("a video is ready", [&] { return network->IsRewardedVideoAvailable(); }, 8);
+  network->SetFill(Core::HouseAdFill::CloseEarly);
+  manager->PlayVideo(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD);
+  player.WaitFor("house_ad/Countdown", 5);
+  player.WaitUntilGone("house_ad", 8);
+  player.WaitUntilGone("processing_view_dialog", 61);
+  Flush();
   EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
               testing::ElementsAre("1#Aborted"));
 }
