@@ -51,6 +51,22 @@ TEST_F(ReplayKitTest, OnlyTheLastPermissionRequestHearsTheAnswerAndRestrictedIsA
   EXPECT_EQ(answers, (std::vector<std::string>{"mic yes", "mic no"}));
 }
 
+// A refusal of the camera that asks for the microphone instead, as a caller falls back.
+TEST_F(ReplayKitTest, AnAnswerThatAsksAgainFinishesWithItsOwnCaptures) {
+  const auto live = LiveReplayKitUtils::Instance();
+  const auto listener = LiveReplayKitUtils::LiveReplayKitUtilsListener::Instance();
+  std::vector<std::string> answers;
+  const std::string camera(64, 'c');
+  live->RequestCameraPermission([&answers, live, camera](bool, const std::string&) {
+    live->RequestMicrophonePermission(
+        [&answers](bool ok, const std::string&) { answers.push_back(ok ? "mic yes" : "mic no"); });
+    answers.push_back(camera);
+  });
+  listener->OnPermissionDenied("");
+  listener->OnPermissionAuthorized("");
+  EXPECT_EQ(answers, (std::vector<std::string>{camera, "mic yes"}));
+}
+
 TEST(ReplayKitTrackingTest, RowsComeInTheirSchemasOrderAndARowOfAnotherKindIsAnError) {
   LiveReplayKitTracker live;
   const auto row = New<LiveReplayKitTrackData>();

@@ -110,7 +110,9 @@ void LiveReplayKitUtils::RequestMicrophonePermission(PermissionCallback callback
 }
 
 void LiveReplayKitUtils::AnswerPermission(bool authorized, const std::string& message) {
-  if (_pendingPermissionCallback) _pendingPermissionCallback(authorized, message);
+  // A copy runs: a callback that asks again replaces the pending one while it runs.
+  const PermissionCallback callback = _pendingPermissionCallback;
+  if (callback) callback(authorized, message);
 }
 
 void LiveReplayKitTracker::LogLiveReplay(std::string channelName, int funnelStep,
