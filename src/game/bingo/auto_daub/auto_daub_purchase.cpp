@@ -1,11 +1,11 @@
 #include "game/bingo/auto_daub/auto_daub_purchase.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/graph_placement.h"
@@ -37,8 +37,14 @@ namespace {
 
 constexpr auto kPlacement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementAutoDaub;
 
+/// The cards that stay for the player's hand are the server's to say; fewer than none keeps none.
 int MinimumManualCards() {
-  return AppConstants::Instance()->MinimumNonAutoDaubedCards();
+  return std::max(0, AppConstants::Instance()->MinimumNonAutoDaubedCards());
+}
+
+/// The most of the round's cards that may be auto-daubed: none when all must stay.
+int MostAutoDaubed(int cardCount) {
+  return std::max(0, SaturateToInt(int64_t{cardCount} - MinimumManualCards()));
 }
 
 bool CanAffordAll(const Ref<ICurrencyCost>& cost) {
@@ -62,7 +68,7 @@ AutoDaubViewController::AutoDaubViewController(int cardCount,
       _cardCount(cardCount),
       _delegate(delegate),
       _dataSource(dataSource),
-      _requestedAutoDaubCount(cardCount - MinimumManualCards()) {
+      _requestedAutoDaubCount(MostAutoDaubed(cardCount)) {
   _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
       .placement = kPlacement, .viewName = "AutoDaubView", .channelName = "AutoDaubButton"});
 }
@@ -97,7 +103,7 @@ void AutoDaubViewController::Refresh() {
 }
 
 int AutoDaubViewController::MaxCardsAutoDaub() const {
-  return _cardCount - MinimumManualCards();
+  return MostAutoDaubed(_cardCount);
 }
 
 std::string AutoDaubViewController::CostImage() const {
@@ -272,7 +278,7 @@ void AutoDaubView::UpdateCurrencyImage() {
 
 void AutoDaubView::OnValueChanged(float value) {
   if (!_delegate) return;
-  _delegate->OnUpdateAutoDaubCount(static_cast<int>(std::lround(value)));
+  _delegate->OnUpdateAutoDaubCount(TruncateToInt(RoundHalfAwayFromZero(value)));
   RefreshCounts();
   // A player choosing a count is answering: the count starts again.
   if (_timeout->Running())

@@ -1,8 +1,7 @@
 #include "game/bingo/setup/card_select_view.h"
 
-#include <cmath>
-
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/numbers.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
@@ -147,7 +146,7 @@ void CardSelectView::OnFixedCardCountPlayButtonTapped() {
 
 void CardSelectView::OnStepperValueChanged(float value) {
   if (!_delegate) return;
-  const int stepperValue = static_cast<int>(std::lround(value));
+  const int stepperValue = TruncateToInt(RoundHalfAwayFromZero(value));
   _delegate->SetSelectedStepperValue(stepperValue);
   RefreshStepper(stepperValue);
 }
