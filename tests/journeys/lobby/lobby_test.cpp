@@ -9,6 +9,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
@@ -103,10 +104,25 @@ TEST_F(LobbyJourney, ADragAcrossADialogOverTheLobbyLeavesTheRoomsWhereTheyWere) 
   Boot();
   const int centred = CentredId();
   const std::string name = player.CentredRoom();
+  const auto carousel =
+      Lobby()->GetLobbyRoomController()->SelectionView()->GetComponent<Lobby::BezierScrollView>();
+  ASSERT_TRUE(carousel);
+  const auto places = [&] {
+    std::vector<float> ts;
+    for (const auto& data : carousel->Data()) ts.push_back(data.CurveT);
+    return ts;
+  };
+  const auto before = places();
   player.Tap("Goals");
   player.WaitFor("achievements_dialog");
   player.Wait(0.5);
-  SwipeRight();
+  // Nor do the rooms follow the finger while it is down.
+  player.PressAt({300, 300});
+  player.Wait(0.05);
+  player.MoveTo({800, 300}, 0.4);
+  player.Wait(0.2);
+  EXPECT_EQ(places(), before) << "the rooms followed a drag across the dialog";
+  player.Release();
   Settle();
   SwipeRight();
   Settle();

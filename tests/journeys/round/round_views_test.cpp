@@ -306,6 +306,43 @@ TEST_P(RoundScreensJourney, OneCardToAPageKeepsItsTabsApartAndTheCardInSight) {
   }
 }
 
+// A drag up the pager or along the cards' tabs that begins on a question over the round is the
+// question's: the wheel, which hears touches anywhere in its strip, stays on its page.
+TEST_F(RoundViewsJourney, ADragAcrossADialogOverTheRoundLeavesTheCardsOnTheirPage) {
+  SetStoredLevel(5);
+  server.WithPlayer([](Server::Call& call) {
+    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+  });
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 6});
+  player.WaitFor("Card (0)", 30);
+  player.Wait(2);
+  const auto tabs = player.FindAll("Rail/Tabs/wheel_tab");
+  ASSERT_EQ(tabs.size(), 6u);
+  const auto firstTab = Sight::OwnArea(*tabs.front());
+  const auto lastTab = Sight::OwnArea(*tabs.back());
+  ASSERT_TRUE(firstTab && lastTab);
+  const Vector2 first = firstTab->Center();
+  const Vector2 last = lastTab->Center();
+  ASSERT_TRUE(player.Sees("Card (0)"));
+  const Vector2 pager = player.PositionOf("Rail/Pager");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitFor("message_two_actions_dialog/Panel/Body/Buttons");
+  player.Wait(0.6);
+  player.Screenshot("journey_round_drag_under_a_question");
+  // Up the pager, which turns the page, then along the tabs, which brings up each card that the
+  // finger passes.
+  player.DragAt(pager - Vector2(0, 30), pager + Vector2(0, 60));
+  player.Wait(0.5);
+  player.DragAt(first, last, 0.5);
+  player.Tap("message_two_actions_dialog/Panel/Body/Buttons/Negative");  // Stay
+  player.WaitUntilGone("message_two_actions_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("Card (0)")) << "the drags under the question turned the page";
+  EXPECT_FALSE(player.Sees("Card (5)"));
+}
+
 // The most cards that a room deals, more than a page shows: the player turns to each page by its
 // cards' tabs and daubs every card by hand, the tabs of the cards out of sight standing clear of
 // the cards in sight.
