@@ -201,8 +201,8 @@ Ref<MediationInterstitialAdsManager> MediationInterstitialAdsManager::Create() {
 
 MediationInterstitialAdsManager::MediationInterstitialAdsManager() {
   const auto constants = Core::SharedConstants::Instance();
-  _requestTimeout = static_cast<float>(constants->InterstitialAdsRequestTimeout());
-  _showTimeout = static_cast<float>(constants->InterstitialAdsShowTimeout());
+  _requestTimeout = BoundedAdServiceWait(constants->InterstitialAdsRequestTimeout());
+  _showTimeout = BoundedAdServiceWait(constants->InterstitialAdsShowTimeout());
   _requestCooldown = constants->InterstitialAdsRequestCooldown();
   if (!MediationAdsManager::Instance()->IsInitialized())
     MediationAdsManager::Instance()->Initialize();

@@ -39,15 +39,6 @@ const std::string* NameIn(const Ref<Map>& map, int key) {
   return map->data.Find(key);
 }
 
-/// The longest that a play waits on the ad service. The waits are the server's, and the processing
-/// dialog stands over the game while one runs: a spoiled one, or one that never ends, would hold
-/// the player there for good.
-constexpr double kLongestWait = 60;
-
-float BoundedWait(double seconds) {
-  return static_cast<float>(std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, kLongestWait));
-}
-
 template <class Manager>
 Routine AfterSeconds(float seconds, Ref<Manager> manager, void (Manager::*action)()) {
   co_await WaitSeconds(seconds);
@@ -55,6 +46,11 @@ Routine AfterSeconds(float seconds, Ref<Manager> manager, void (Manager::*action
 }
 
 }  // namespace
+
+float BoundedAdServiceWait(double seconds) {
+  constexpr double kLongestWait = 60;
+  return static_cast<float>(std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, kLongestWait));
+}
 
 // The server's constants
 
@@ -214,9 +210,9 @@ MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManag
     Ref<IRewardedVideoAdsConfig> config)
     : _config(std::move(config)) {
   const auto constants = Core::SharedConstants::Instance();
-  _requestTimeout = BoundedWait(constants->RewardedVideoAdsRequestTimeout());
-  _playTimeout = BoundedWait(constants->RewardedVideoAdsPlayTimeout());
-  _abortDelay = BoundedWait(MediationConstants::Instance()->AbortDelay());
+  _requestTimeout = BoundedAdServiceWait(constants->RewardedVideoAdsRequestTimeout());
+  _playTimeout = BoundedAdServiceWait(constants->RewardedVideoAdsPlayTimeout());
+  _abortDelay = BoundedAdServiceWait(MediationConstants::Instance()->AbortDelay());
   if (!MediationAdsManager::Instance()->IsInitialized())
     MediationAdsManager::Instance()->Initialize();
 }

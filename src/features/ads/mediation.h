@@ -17,6 +17,11 @@
 // Rewarded videos through the ad service: one result for each request to play.
 namespace Tarnix::Game::Ads {
 
+/// A wait on the ad service, from the server, as the ads use it: between none and a minute, and
+/// none for a NaN. The processing dialog stands over the game while one runs, so a spoiled wait,
+/// or one that never ends, would hold the player there for good.
+float BoundedAdServiceWait(double seconds);
+
 /// The server's "MediationConstants": the ad service's name of each placement, how long to wait
 /// for a late reward, and whether the ads are tracked.
 class MediationConstants final
