@@ -314,6 +314,19 @@ TEST(CellRecordTest, ABuildingIsReadyOnceItsClockHasRunOutUnlessItStillNeedsItsP
   EXPECT_TRUE(CellMessageExtensions::IsFertilized(cell)) << "the other bits stay";
 }
 
+// The building's start is the server's: one at either end of the range is built at once or never,
+// and its time left doesn't wrap round to the other end.
+TEST(CellRecordTest, ABuildingStartedAtAnEndOfTimeKeepsItsSideOfTheClock) {
+  const Ref<ICellMessage> made = CellMessageFactory::MakeCellMessage(2);
+  CellMessage& cell = made->BaseCell();
+  cell.startTime = std::numeric_limits<int64_t>::min();
+  EXPECT_EQ(CellMessageExtensions::BuildingTimeLeft(cell), std::numeric_limits<int64_t>::min());
+  EXPECT_FALSE(CellMessageExtensions::IsBeingBuilt(cell));
+  cell.startTime = std::numeric_limits<int64_t>::max();
+  EXPECT_GT(CellMessageExtensions::BuildingTimeLeft(cell), std::numeric_limits<int64_t>::max() / 2);
+  EXPECT_TRUE(CellMessageExtensions::IsBeingBuilt(cell));
+}
+
 TEST(CellChangeEventTest, AWrapperIsItsRecordOnTheWireAndNamesTheActionForLoot) {
   const auto move = New<MoveCellChangeEventMessage>(7, 240, 120);
   move->GetChangeEventMessage()->version = 12;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/numbers.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/cells/cell.h"
@@ -41,7 +42,7 @@ int CellItem::StorageType() const {
 }
 
 int64_t CellItem::RemainingTime() const {
-  return _itemInfo->LimitedEndTime() - Core::TimeUtils::Now();
+  return SaturatingSubtract(_itemInfo->LimitedEndTime(), Core::TimeUtils::Now());
 }
 
 Vector3 CellItem::ArtOffset() const {

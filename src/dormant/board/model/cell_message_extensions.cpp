@@ -76,7 +76,7 @@ bool IsLocked(const CellMessage& cell) {
 }
 
 int64_t BuildingTimeLeft(const CellMessage& cell) {
-  return cell.startTime - Core::TimeUtils::Now();
+  return SaturatingSubtract(cell.startTime, Core::TimeUtils::Now());
 }
 
 bool IsBeingBuilt(const CellMessage& cell) {
