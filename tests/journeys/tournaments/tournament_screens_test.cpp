@@ -8,6 +8,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
+#include "client/models/app_strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -378,8 +379,9 @@ TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInstead
   entry->Dismiss();
 }
 
-// A refusal whose error carried no words showed an empty box under the field.
-TEST_F(TournamentScreensJourney, ARefusalWithoutAReasonAsksThePlayerToTryAgain) {
+// An error without the server's words for the player showed an empty box under the field, or the
+// transport's or the code's own text.
+TEST_F(TournamentScreensJourney, AFailureWithoutTheServersWordsAsksThePlayerToTryAgain) {
   const auto entry = New<TournamentEnterNameViewController>(Closure([] {}), Closure([] {}));
   TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
   player.WaitFor("tournament_enter_name_view");
@@ -387,12 +389,32 @@ TEST_F(TournamentScreensJourney, ARefusalWithoutAReasonAsksThePlayerToTryAgain) 
   const auto view =
       player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
   ASSERT_TRUE(view);
-  view->SetNameText("Mabel");
+  const auto failure = [](std::string text, int code, ErrorMessage::ErrorType type) {
+    const auto error = New<ErrorMessage>(std::move(text), code);
+    error->errorType = type;
+    return New<ResponseMessage>(error);
+  };
+  using enum ErrorMessage::ErrorType;
+  const Ref<ResponseMessage> failures[] = {
+      failure("", 400, CallResultError),
+      failure("Couldn't connect to server", 0, HTTPError),
+      failure("Empty Response from Server.", 500, UnknownResponse),
+      failure("map::at", 500, CallResultError),
+      New<ResponseMessage>(),  // a result that names no error
+  };
+  // A name that the server refuses in its own words, which stay; the view's callback is kept for
+  // the failures that follow.
+  view->SetNameText("M");
   player.Tap("tournament_enter_name_view/Panel/Body/Buttons/Submit");
-  entry->OnAPIRequestError(nullptr, New<ResponseMessage>(New<ErrorMessage>("", 1)));
-  ASSERT_TRUE(view->BadNameShown());
-  EXPECT_FALSE(view->BadNameText().empty());
+  player.WaitUntil("the refusal", [&] { return view->BadNameShown(); });
   player.WaitUntilGone("processing_view_dialog");
+  EXPECT_THAT(view->BadNameText(), ::testing::HasSubstr("3 to 16"));
+  const std::string tryAgain = Core::AppStrings::Instance()->StringForKey(
+      TournamentEnterNameViewController::kNameRequestDroppedKey);
+  for (const auto& response : failures) {
+    entry->OnAPIRequestError(nullptr, response);
+    EXPECT_EQ(view->BadNameText(), tryAgain) << response->GetErrorMessage()->message;
+  }
   player.Screenshot("tournament_enter_name_no_reason");
   entry->Dismiss();
 }

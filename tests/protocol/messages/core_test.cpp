@@ -150,6 +150,35 @@ TEST(ResponseMessage, AnAnswerWithoutAResultIsAnUnknownFailure) {
   EXPECT_EQ(response->SessionToken(), "");
 }
 
+// Only a refusal's words are the server's for the player: the rest are the transport's or the
+// code's, or none at all.
+TEST(ErrorMessage, OnlyTheServersRefusalSpeaksToThePlayer) {
+  using enum ErrorMessage::ErrorType;
+  const struct {
+    const char* text;
+    int code;
+    ErrorMessage::ErrorType type;
+    bool speaks;
+  } cases[] = {
+      {"That name is taken.", 400, CallResultError, true},
+      {"Wait a little.", 429, CallResultError, true},
+      {"", 400, CallResultError, false},
+      {"map::at", 500, CallResultError, false},
+      {"Couldn't connect to server", 0, HTTPError, false},
+      {"Not Found", 404, HTTPError, false},
+      {"Empty Response from Server.", 500, UnknownResponse, false},
+      {"Down for maintenance", ErrorMessage::kMaintenanceCode, CallResultError, false},
+  };
+  for (const auto& [text, code, type, speaks] : cases) {
+    auto error = New<ErrorMessage>(text, code);
+    error->errorType = type;
+    EXPECT_EQ(ErrorMessage::TextForPlayer(error, "again"), speaks ? text : "again") << text;
+  }
+  EXPECT_EQ(ErrorMessage::TextForPlayer(nullptr, "again"), "again");
+  EXPECT_EQ(ErrorMessage::TextForPlayer(Decode<ResponseMessage>("")->GetErrorMessage(), "again"),
+            "again");
+}
+
 TEST(GameContextMessage, DecodingRecordsWhatCameAndFreezes) {
   auto context = Decode<GameContextMessage>("0A 01 37 12 01 38 6A 01 39");
   EXPECT_EQ(context->DeserializedProperties().size(), 2u);

@@ -146,12 +146,11 @@ void TournamentEnterNameViewController::OnAPIRequestSuccess(const Ref<IAPIReques
 void TournamentEnterNameViewController::OnAPIRequestError(const Ref<IAPIRequest>&,
                                                           const Ref<ResponseMessage>& response) {
   _spinner.Hide();
-  const auto error = response ? response->GetErrorMessage() : nullptr;
-  // An answer that names no reason would leave an empty box under the field: the player is asked
-  // to try again instead.
-  const std::string text = error && !error->message.empty()
-                               ? error->message
-                               : Core::AppStrings::Instance()->StringForKey(kNameRequestDroppedKey);
+  // Where the server gave no reason of its own, the player is asked to try again rather than
+  // shown an empty box or the transport's words.
+  const std::string text = ErrorMessage::TextForPlayer(
+      response ? response->GetErrorMessage() : nullptr,
+      Core::AppStrings::Instance()->StringForKey(kNameRequestDroppedKey));
   if (_nameFailedCallback) _nameFailedCallback(text);
 }
 

@@ -65,7 +65,8 @@ class TournamentEnterNameViewController final : public UI::DialogController,
                                                 public Core::IAPIRequestObserver {
  public:
   static constexpr char kPrefabName[] = "tournament_enter_name_view";
-  /// Shown under the field when a name was sent too soon after the last one.
+  /// Shown under the field when a name was sent too soon after the last one, or failed without
+  /// the server's words for the player.
   static constexpr char kNameRequestDroppedKey[] = "TOURNAMENT_ENTER_NAME:TRY_AGAIN";
   TournamentEnterNameViewController(Delegate<void()> nameSetAction,
                                     Delegate<void()> visitLeaderboardAction);

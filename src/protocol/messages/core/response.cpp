@@ -43,4 +43,12 @@ bool ErrorMessage::IsConnectionError() const {
   return errorType == ErrorType::UnknownResponse || errorType == ErrorType::HTTPError;
 }
 
+std::string ErrorMessage::TextForPlayer(const Ref<ErrorMessage>& error, std::string otherwise) {
+  constexpr int32_t kFirstRefusal = 400;
+  constexpr int32_t kFirstFault = 500;
+  const bool refused = error && error->errorType == ErrorType::CallResultError &&
+                       error->code >= kFirstRefusal && error->code < kFirstFault;
+  return refused && !error->message.empty() ? error->message : otherwise;
+}
+
 }  // namespace Tarnix

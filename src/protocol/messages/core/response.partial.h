@@ -32,6 +32,12 @@ class ErrorMessage {
   /// No usable answer came, as opposed to the server refusing the call.
   bool IsConnectionError() const;
   bool IsMaintenanceError() const { return code == kMaintenanceCode; }
+
+  /// The words of the server's refusal, which are written for the player, or `otherwise` where the
+  /// error has none for them: a failure that never reached the server, the server's own fault, a
+  /// result that named no error, or a refusal without words. The text of such errors is the
+  /// transport's or the code's, and tells the player nothing.
+  static std::string TextForPlayer(const Ref<ErrorMessage>& error, std::string otherwise);
 };
 
 }  // namespace Tarnix
