@@ -72,6 +72,48 @@ TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
   EXPECT_EQ(plain.Price(), 0);
 }
 
+/// Only the two amounts of a shop tile.
+class Amounts final : public ICurrencyShopItem {
+ public:
+  Amounts(int after, int before) : _after(after), _before(before) {}
+  std::string Name() const override { return ""; }
+  StoreProductType ProductType() const override { return {}; }
+  int Price() const override { return 0; }
+  std::string PriceString() const override { return ""; }
+  std::string PriceCurrencyName() const override { return ""; }
+  int RewardAmount() const override { return _after; }
+  int RewardAmountBeforeSale() const override { return _before; }
+  Currency::CurrencyType RewardType() const override { return {}; }
+  void Purchase(PurchaseSuccessCallback, PurchaseErrorCallback, PurchaseCancelCallback) override {}
+
+ private:
+  int _after;
+  int _before;
+};
+
+// A sale many times the earlier reward says the most an int holds, where the cut to an int showed
+// it as no sale at all.
+TEST(SalePercent, ASalePastAnIntsReachSaysTheMostAnIntHolds) {
+  const struct {
+    int after;
+    int before;
+    int percent;
+  } cases[] = {
+      {120, 100, 20},
+      {3, 2, 50},
+      {100, 100, 0},
+      {5, 0, 0},
+      {0, 100, -100},
+      {INT32_MAX, 1, INT32_MAX},
+      {INT32_MIN, 1, INT32_MIN},
+      {INT32_MIN, -1, INT32_MAX},
+      {INT32_MAX, -1, INT32_MIN},
+  };
+  for (const auto& [after, before, percent] : cases) {
+    EXPECT_EQ(SalePercent(Amounts(after, before)), percent) << after << " for " << before;
+  }
+}
+
 // A price or a reward past an int's reach, in the store's text or the server's record, reads as the
 // most an int holds, where the cut to an int made the dearest package cheap or free.
 TEST_F(StoreProductTest, APriceOrARewardPastAnIntsReachReadsAsTheMostAnIntHolds) {

@@ -66,8 +66,10 @@ TEST(BoardMessages, ServerPositionsSwapAxesAndRoundHalvesToEven) {
   EXPECT_EQ(std::bit_cast<uint32_t>(SERVER_TO_CLIENT_SCALE_RATIO), 0x3C088889u);
   EXPECT_EQ(ServerToClientVector(240, 5, 120), Vector3(1, 5, 2));
 
-  // The ratio is a little above 1/120, so 300 lands just past 2.5.
-  const std::pair<int32_t, int32_t> cases[] = {{60, 0}, {-60, 0}, {180, 2}, {300, 3}};
+  // The ratio is a little above 1/120, so 300 lands just past 2.5; the ends of the server's range
+  // land well within an int's.
+  const std::pair<int32_t, int32_t> cases[] = {
+      {60, 0}, {-60, 0}, {180, 2}, {300, 3}, {INT32_MAX, 17895698}, {INT32_MIN, -17895698}};
   const auto wall = New<WallMessage>();
   wall->x = 120;
   for (const auto& [serverZ, clientX] : cases) {

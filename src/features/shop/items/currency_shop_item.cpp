@@ -1,6 +1,6 @@
 #include "features/shop/items/currency_shop_item.h"
 
-#include <cmath>
+#include "base/numbers.h"
 
 namespace Tarnix::CurrencyShop {
 inline namespace ICurrencyShopItemExtensions {
@@ -13,7 +13,9 @@ int SalePercent(const ICurrencyShopItem& item) {
   if (item.RewardAmountBeforeSale() == 0) return 0;
   const float ratio =
       static_cast<float>(item.RewardAmount()) / static_cast<float>(item.RewardAmountBeforeSale());
-  return static_cast<int>(std::lrint((ratio - 1) * 100));
+  // A sale that the server makes many times the size of the earlier reward says the most an int
+  // holds, where the cut to an int wrapped it round.
+  return RoundToInt((ratio - 1) * 100);
 }
 
 std::string PriceTier(const ICurrencyShopItem& item) {

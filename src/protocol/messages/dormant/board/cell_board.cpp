@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "base/numbers.h"
 #include "protocol/messages/dormant/board/board_space.h"
 #include "protocol/messages/dormant/board/cell_board.gen.h"
 
@@ -11,11 +10,11 @@ Vector3 WallMessage::Position() const {
 }
 
 int32_t WallMessage::RoundedClientX() const {
-  return static_cast<int32_t>(std::lrint(ClientX()));
+  return RoundToInt(ClientX());
 }
 
 int32_t WallMessage::RoundedClientZ() const {
-  return static_cast<int32_t>(std::lrint(ClientZ()));
+  return RoundToInt(ClientZ());
 }
 
 }  // namespace Tarnix
