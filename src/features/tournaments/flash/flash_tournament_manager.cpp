@@ -146,7 +146,8 @@ bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, i
 void FlashTournamentManager::MovePlayerOnLeaderboard(
     const TournamentId&, const std::vector<Ref<TournamentMatchUserData>>& matches) {
   int totalCards = 0;
-  for (const auto& match : matches) totalCards += match->GetCardsPlayed();
+  for (const auto& match : matches)
+    totalCards = SaturateToInt(int64_t{totalCards} + match->GetCardsPlayed());
   FlashTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
       _flashTournamentData->BracketId(), matches.back()->Scores(), totalCards);
 }
