@@ -36,7 +36,7 @@ int64_t LimiterWait(const RewardedVideoAdsConfigMessage& config, const std::vect
     const auto first =
         std::ranges::find_if(times, [&](int32_t time) { return time > now - rule->seconds; });
     if (first == times.end() || times.end() - first < rule->videos) continue;
-    wait = std::max(wait, rule->seconds + *first - now);
+    wait = std::max(wait, int64_t{rule->seconds} + *first - now);
   }
   return wait;
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 
 #include "base/format.h"
 #include "core/random/power_up_draws.h"
@@ -23,6 +24,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/catalog.h"
 #include "server/core.h"
@@ -774,6 +776,23 @@ TEST_F(RewardBoundsTest, OfflinePlayIsPaidWhereTheQueueShowsTheClientRunning) {
   StartOfflineAt(now);
   EXPECT_FALSE(ClaimDailyBonusAt(first + kDay + 40));
   EXPECT_FALSE(SpinAt(first + 5 * 3600 + 20));
+}
+
+// A rule whose span reaches past an int's end still makes the next video wait: its end is summed
+// wide, where it wrapped to a wait below zero and paid at once.
+TEST_F(RewardBoundsTest, AVideoWaitsOutALimiterRuleOfTheLongestSpan) {
+  RewardedVideoAdsConfigMessage* config = nullptr;
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->file == "rewarded_video_ads_config.yaml")
+      config = &static_cast<RewardedVideoAdsConfigMessage&>(server->Data().Model(*model));
+  }
+  ASSERT_NE(config, nullptr);
+  auto rule = New<RewardedVideoAdsLimiterMessage>();
+  rule->videos = 1;
+  rule->seconds = std::numeric_limits<int32_t>::max();
+  config->limiter = {rule};
+  EXPECT_TRUE(WatchAt(1, now));
+  EXPECT_FALSE(WatchAt(1, now + 60));
 }
 
 TEST_F(RewardBoundsTest, ARoundIsBoundByTheRoomItWasDealtIn) {
