@@ -176,6 +176,39 @@ TEST_F(SocialListControllerTest, TheFriendsListOfAPlayerNotConnectedEndsAtOnce) 
   model->Dispose();
 }
 
+// An answer whose caller lets go of the fetch, as a list that reloads or closes does, runs to its
+// end with what it was given.
+TEST_F(SocialListControllerTest, AFetchLetGoOfByItsOwnAnswerFinishesThatAnswer) {
+  const auto request = New<SocialCollectionViewModelFriends::FriendsPlayingGameRequest>();
+  auto* const fetch = request.Get();
+  std::vector<std::string> heard;
+  const std::string caller(64, 'c');
+  request->Request(
+      [&heard, fetch, caller](const auto&) {
+        fetch->Reset();
+        heard.push_back(caller);
+      },
+      [&heard, fetch, caller](const std::string&) {
+        fetch->Reset();
+        heard.push_back(caller);
+      },
+      nullptr);
+  request->OnAPIRequestSuccess(nullptr, nullptr);
+  EXPECT_EQ(heard, std::vector<std::string>{caller});
+  request->Request(
+      nullptr,
+      [&heard, fetch, caller](const std::string&) {
+        fetch->Reset();
+        heard.push_back(caller);
+      },
+      nullptr);
+  request->OnAPIRequestError(nullptr, nullptr);
+  EXPECT_EQ(heard.size(), 2u);
+  request->Reset();
+  while (sdk->HasPendingAnswers()) sdk->Poll();
+  RunFrames(2);
+}
+
 // A recipient row given to a friend without a social id shows the default face, even while the
 // picture of the friend it showed before is still on its way.
 TEST_F(SocialListControllerTest,

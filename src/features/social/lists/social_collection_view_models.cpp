@@ -87,6 +87,17 @@ std::string FriendsUploadJson(const Profiles& friends) {
 
 // --- the friends who play ---
 
+namespace {
+
+/// Calls a copy of the callback, if there is one: the caller may let go of the fetch, and so of
+/// the callback, from inside it.
+template <class Callback, class... Args>
+void CallCopy(const Callback& callback, const Args&... args) {
+  if (const Callback copy = callback) copy(args...);
+}
+
+}  // namespace
+
 void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Request(
     Succeeded succeeded, Failed failed, PermissionFailed permissionFailed) {
   _requestSucceeded = std::move(succeeded);
@@ -95,7 +106,7 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Request(
   const auto& known =
       Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame();
   if (!known.empty()) {
-    if (_requestSucceeded) _requestSucceeded(known);
+    CallCopy(_requestSucceeded, known);
     return;
   }
   const Ref<FriendsPlayingGameRequest> self(this);
@@ -105,11 +116,9 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Request(
         // unheard, but the server still learns whom the player knows.
         SendFriendsUpload(Profiles(friends.begin(), friends.end()), self);
       },
-      [self](const std::string& message) {
-        if (self->_requestFailed) self->_requestFailed(message);
-      },
+      [self](const std::string& message) { CallCopy(self->_requestFailed, message); },
       [self](const std::string& permission, const std::string& message) {
-        if (self->_permissionFailed) self->_permissionFailed(permission, message);
+        CallCopy(self->_permissionFailed, permission, message);
       });
 }
 
@@ -121,9 +130,8 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Reset() {
 
 void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::OnAPIRequestSuccess(
     const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  if (_requestSucceeded)
-    _requestSucceeded(
-        Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame());
+  CallCopy(_requestSucceeded,
+           Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame());
 }
 
 void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::OnAPIRequestError(
@@ -131,7 +139,7 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::OnAPIRequestEr
   if (!_requestFailed) return;
   const auto result = response ? response->callResult : nullptr;
   const auto error = result ? result->error : nullptr;
-  _requestFailed(error ? error->message : std::string());
+  CallCopy(_requestFailed, error ? error->message : std::string());
 }
 
 SocialCollectionViewModelFriends::SocialCollectionViewModelFriends(
