@@ -457,6 +457,9 @@ std::vector<Vector3> BoardManager::GetPositionsOccupiedByCellModel(const Cell& c
 }
 
 std::optional<Vector3> BoardManager::GetNearestFreePositionFromCell(const Cell& cell) {
+  // A board that no grid could hold has no slots, so none is free; the rings would walk it for
+  // ever.
+  if (!IGridExtensions::IsWithinReach(Model().BoundingRect())) return std::nullopt;
   const Rect board = Model().BoundingRect().floatRect();
   for (int d = 1;; ++d) {
     if (ContainsBothCorners(cell.GetBoundingRect(d), board)) return std::nullopt;
@@ -469,6 +472,7 @@ std::optional<Vector3> BoardManager::GetNearestFreePositionFromPoint(Vector3 poi
   const GridObject gridObject(GetBoardPoint(point), 0, Core::IntVector2::One());
   if (IGridExtensions::IsObjectPlacementValid(Grid(), gridObject)) return point;
   const Core::IntRect board = Model().BoundingRect();
+  if (!IGridExtensions::IsWithinReach(board)) return std::nullopt;
   for (int d = 0; d < board.width && d < board.height; ++d) {
     const auto ring =
         IGridAdjacencyExtensions::GetSlotsAdjacentToObject(Grid(), gridObject, d, true);

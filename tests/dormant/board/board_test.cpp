@@ -1115,6 +1115,23 @@ TEST_F(BoardTest, NeighboursShareAnEdgeAndFreeSlotsLieAround) {
   EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)), Vector3(2, 0, 0));
 }
 
+// Sizes are the server's: an item larger than any grid stands on no slot and has none around it,
+// and a board larger than any grid has no free place to find; neither walks its size.
+TEST_F(BoardTest, AnItemOrABoardLargerThanAnyGridHoldsNoSlots) {
+  Testing::ExpectLoggedError("more than a grid holds");
+  host->Add(1, {INT_MAX, INT_MAX});
+  host->Add(2, {1, 1});
+  Deliver(BoardOf(6, 4, {Record(1, 1, 0, 0), Record(2, 2, 360, 360)}));
+  EXPECT_TRUE(manager->GetPositionsOccupiedByCell(*CellOf(1)).empty());
+  EXPECT_TRUE(CellOf(1)->GetFreeAdjacentPositions().empty());
+  EXPECT_FALSE(manager->GetNearestFreePositionFromCell(*CellOf(1)));
+  EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)), Vector3(1, 0, 0));
+
+  Deliver(BoardOf(4096, 4096, {Record(2, 2, 0, 0)}));
+  EXPECT_FALSE(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)));
+  EXPECT_FALSE(manager->GetNearestFreePositionFromCell(*CellOf(2)));
+}
+
 TEST_F(BoardTest, ACellWhoseFarSideMeetsTheBoardsFarEdgeIsOutside) {
   host->Add(2, {2, 2});
   // Scene (7, 7) and (2, 8) on a board of 10 by 10.

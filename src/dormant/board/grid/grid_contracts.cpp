@@ -31,6 +31,16 @@ bool IGridExtensions::IsWithinReach(Core::IntRect rect) {
   return int64_t{std::max(rect.width, 0)} * std::max(rect.height, 0) <= kMaxSlots;
 }
 
+namespace {
+
+/// An object's size is its item's, which the server sets: one larger than any grid stands on none.
+bool FitsAGrid(const IGridObject& gridObject) {
+  const Core::IntVector2 size = gridObject.Size();
+  return IGridExtensions::IsWithinReach(Core::IntRect(0, 0, size.x, size.y));
+}
+
+}  // namespace
+
 void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {
   grid.SetupWithBoundingRects(rect, {rect});
 }
@@ -38,6 +48,7 @@ void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {
 std::vector<Ref<IGridSlot>> IGridExtensions::SlotsUnderObject(const IGrid& grid,
                                                               const IGridObject& gridObject) {
   std::vector<Ref<IGridSlot>> slots;
+  if (!FitsAGrid(gridObject)) return slots;
   const Core::IntVector2 position = gridObject.GridPosition();
   const Core::IntVector2 size = gridObject.Size();
   for (int i = 0; i < size.x; ++i) {
@@ -51,10 +62,11 @@ std::vector<Ref<IGridSlot>> IGridExtensions::SlotsUnderObject(const IGrid& grid,
 }
 
 bool IGridExtensions::IsObjectPlacementValid(const IGrid& grid, const IGridObject& gridObject) {
+  if (!FitsAGrid(gridObject)) return false;
   const std::vector<Ref<IGridSlot>> slots = grid.GetSlotsOccupiedByObject(gridObject);
   const Core::IntVector2 size = gridObject.Size();
   // Fewer slots than it covers: part of it lies off the grid.
-  if (static_cast<int>(slots.size()) != size.x * size.y) return false;
+  if (std::ssize(slots) != int64_t{size.x} * size.y) return false;
   for (const Ref<IGridSlot>& slot : slots) {
     if (!slot->IsValid()) return false;
     if (const Ref<IGridObject> standing = slot->ObjectInSlot();
@@ -78,6 +90,7 @@ void IGridAdjacencyExtensions::AddSlotRelativeToObject(const IGrid& grid,
 
 std::vector<Ref<IGridSlot>> IGridAdjacencyExtensions::GetSlotsAdjacentToObject(
     const IGrid& grid, const IGridObject& gridObject, int layerOffset, bool includeCorners) {
+  if (!FitsAGrid(gridObject)) return {};
   const Core::IntVector2 size = gridObject.Size();
   const int ringX = size.x + 2 * layerOffset + 1;
   const int ringY = size.y + 2 * layerOffset + 1;
