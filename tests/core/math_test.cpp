@@ -157,6 +157,11 @@ TEST(IntegerTypes, PercentagesCountHundredths) {
   EXPECT_EQ(percent.DisplayValue(), "025.50");
   EXPECT_EQ(percent.RoundedValue(), 26);
   EXPECT_EQ(percent + 0.129, IntPercent(2562));
+  // A number that no int holds stops at the end of the range; NaN adds nothing.
+  EXPECT_EQ(IntPercent() + 1e30, IntPercent(std::numeric_limits<int>::max()));
+  EXPECT_EQ(IntPercent() + -1e30f, IntPercent(std::numeric_limits<int>::min()));
+  EXPECT_EQ(percent + std::numeric_limits<double>::quiet_NaN(), percent);
+  EXPECT_EQ(IntPercent(3) * std::numeric_limits<float>::infinity(), IntPercent(2147483645));
 }
 
 TEST(RectExtensions, TellsHowToMoveARectangleInside) {

@@ -35,14 +35,15 @@ class IntPercent {
   constexpr IntPercent operator*(IntPercent other) const {
     return IntPercent(WrappingMultiply(_amount, other._amount));
   }
-  constexpr IntPercent operator+(std::floating_point auto other) const { return *this + Of(other); }
-  constexpr IntPercent operator*(std::floating_point auto other) const { return *this * Of(other); }
-  friend constexpr IntPercent operator+(float a, IntPercent b) { return b + a; }
-  friend constexpr IntPercent operator*(float a, IntPercent b) { return b * a; }
+  IntPercent operator+(std::floating_point auto other) const { return *this + Of(other); }
+  IntPercent operator*(std::floating_point auto other) const { return *this * Of(other); }
+  friend IntPercent operator+(float a, IntPercent b) { return b + a; }
+  friend IntPercent operator*(float a, IntPercent b) { return b * a; }
 
  private:
-  static constexpr IntPercent Of(std::floating_point auto percentage) {
-    return IntPercent(static_cast<int>(percentage * 100));
+  // A number past an int's reach stands at its end, and NaN counts as none.
+  static IntPercent Of(std::floating_point auto percentage) {
+    return IntPercent(TruncateToInt(percentage * 100));
   }
 
   int _amount;
