@@ -630,8 +630,12 @@ TEST_F(AssetManagerTest, TheBuiltInLoaderSharesOneLoadPerNameAndTypeUntilItGoesI
   EXPECT_EQ(loader.LoadAsset("coin", WantedType::Of<Sprite>()), async) << "whichever came first";
   EXPECT_FALSE(async->IsFinished());
   EXPECT_TRUE(Await(async)->Asset<Sprite>());
-  EXPECT_EQ(loader.LoadAssetAsync("coin", WantedType::Of<Sprite>())->Asset<Sprite>(),
-            async->Asset<Sprite>());
+  // Once done, the load is kept as a finished request over what it loaded.
+  const auto settled = loader.LoadAssetAsync("coin", WantedType::Of<Sprite>());
+  EXPECT_NE(settled, async);
+  EXPECT_TRUE(Is<FinishedLoadRequest>(settled));
+  EXPECT_EQ(settled->Asset<Sprite>(), async->Asset<Sprite>());
+  EXPECT_EQ(loader.LoadAsset("coin", WantedType::Of<Sprite>()), settled);
 
   // Another type of the same name is an entry of its own.
   const auto texture = loader.LoadAsset("coin", WantedType::Of<Texture>());

@@ -19,6 +19,12 @@ void CachedAssets::Store(std::string name, const Ref<Object>& object) {
   _entries[{std::move(name), typeid(loaded)}] = {New<FinishedLoadRequest>(object), Time::Now()};
 }
 
+void CachedAssets::Settle(std::string name, const WantedType& type,
+                          Ref<AssetLoadRequest> finished) {
+  if (auto found = _entries.find({std::move(name), type.type}); found != _entries.end())
+    found->second.request = std::move(finished);
+}
+
 bool CachedAssets::Remove(std::string name, const WantedType& type) {
   return _entries.erase({std::move(name), type.type}) > 0;
 }

@@ -40,6 +40,8 @@ class CachedAssets {
   /// Keeps a loaded object under its own class.
   void Store(std::string name, const Ref<Object>& object);
 
+  /// Puts a finished load in place of the request kept under that name and type.
+  void Settle(std::string name, const WantedType& type, Ref<AssetLoadRequest> finished);
   bool Remove(std::string name, const WantedType& type);
   void RemoveIdleSince(float time);
   void Clear() { _entries.clear(); }

@@ -11,17 +11,28 @@ constexpr char kLoadAllError[] = "Should not try to load all assets in resources
 
 }  // namespace
 
+// A load that the engine has finished is kept from then on as a finished request over its
+// object, so that later callers hold no running load.
+Ref<AssetLoadRequest> ResourcesLoader::Settled(const std::string& assetName, const WantedType& type,
+                                               Ref<AssetLoadRequest> request) {
+  if (!Is<ResourcesAsyncLoadRequest>(request) || !request->IsFinished()) return request;
+  auto finished = New<ResourcesLoadRequest>(request->LoadedObject());
+  _cachedAssets.Settle(assetName, type, finished);
+  return finished;
+}
+
 Ref<AssetLoadRequest> ResourcesLoader::LoadAsset(const std::string& assetName,
                                                  const WantedType& type) {
-  return _cachedAssets.GetOrLoad(
-      assetName, type, [&] { return New<ResourcesLoadRequest>(Resources::Load(assetName, type)); });
+  return Settled(assetName, type, _cachedAssets.GetOrLoad(assetName, type, [&] {
+    return New<ResourcesLoadRequest>(Resources::Load(assetName, type));
+  }));
 }
 
 Ref<AssetLoadRequest> ResourcesLoader::LoadAssetAsync(const std::string& assetName,
                                                       const WantedType& type) {
-  return _cachedAssets.GetOrLoad(assetName, type, [&] {
+  return Settled(assetName, type, _cachedAssets.GetOrLoad(assetName, type, [&] {
     return New<ResourcesAsyncLoadRequest>(Resources::LoadAsync(assetName, type));
-  });
+  }));
 }
 
 void ResourcesLoader::LoadAllAssets() {

@@ -30,6 +30,8 @@ class ResourcesLoader final : public IAssetLoader {
   void UpdateLastAccessTime() override {}
 
  private:
+  Ref<AssetLoadRequest> Settled(const std::string& assetName, const WantedType& type,
+                                Ref<AssetLoadRequest> request);
   std::string _name;
   CachedAssets _cachedAssets;
 };
