@@ -29,6 +29,12 @@ constexpr const char* kOffers[] = {"auto_daub_dialog", "game_options_view",
 /// brings up on the way. It counts what a player would count: the offers before each round, the
 /// dialogs after it, and every change of a balance beside what was on the screen as it came.
 class EveningJourney : public JourneyTest {
+ public:
+  /// Each frame, notes the goal banner of the evening being played, if one is.
+  static void WatchTheBanners() {
+    if (watching) watching->NoteTheBanner();
+  }
+
  protected:
   EveningJourney() {
     offerEvents = true;
@@ -118,21 +124,34 @@ class EveningJourney : public JourneyTest {
 
   /// Notes the numbers that the dialogs and banners on the screen show, as "+1,200" or "200".
   void NoteTheNumbersShown() {
+    NoteTheBanner();
     const Sight sight;
-    if (IsThere("achievements_banner_slider/Panel/Name") &&
-        player.Sees("achievements_banner_slider/Panel/Name")) {
-      const std::string seen = Format("round {0}, {1}: {2}", _round, Screen(),
-                                      player.Read("achievements_banner_slider/Panel/Name"));
-      if (_banners.empty() || _banners.back() != seen) _banners.push_back(seen);
+    for (const char* shower : {"safe_area_dialog_container", "post_bingo_reward_dialog"}) {
+      for (const auto& found : Sight::Named(shower)) NoteTheNumbers(sight, *found);
     }
-    for (const char* shower :
-         {"safe_area_dialog_container", "post_bingo_reward_dialog", "achievements_banner_slider"}) {
-      for (const auto& found : Sight::Named(shower)) {
-        for (std::string text : sight.Texts(found.Get())) {
-          text = Replace(Replace(text, ",", ""), "+", "");
-          if (const auto number = ParseInt64(text)) _shown.insert(*number);
-        }
-      }
+  }
+
+  /// Notes the goal banner on the screen, its name and its numbers. A banner stays under two
+  /// seconds and comes as often while the player swipes the rooms or taps Play as while it waits,
+  /// so every frame looks (`kWatchTheBanners`), not only the player's pauses.
+  void NoteTheBanner() {
+    if (!IsThere("achievements_banner_slider/Panel/Name") ||
+        !player.Sees("achievements_banner_slider/Panel/Name"))
+      return;
+    const std::string name = player.Read("achievements_banner_slider/Panel/Name");
+    if (_bannerNames.empty() || _bannerNames.back() != name) {
+      _bannerNames.push_back(name);
+      _banners.push_back(Format("round {0}, {1}: {2}", _round, Screen(), name));
+    }
+    const Sight sight;
+    for (const auto& found : Sight::Named("achievements_banner_slider"))
+      NoteTheNumbers(sight, *found);
+  }
+
+  void NoteTheNumbers(const Sight& sight, SceneObject& shower) {
+    for (std::string text : sight.Texts(&shower)) {
+      text = Replace(Replace(text, ",", ""), "+", "");
+      if (const auto number = ParseInt64(text)) _shown.insert(*number);
     }
   }
 
@@ -185,6 +204,14 @@ class EveningJourney : public JourneyTest {
         60);
   }
 
+  void TearDown() override {
+    watching = nullptr;
+    JourneyTest::TearDown();
+  }
+
+  /// The evening whose banners every frame notes, if one is being played.
+  static inline EveningJourney* watching = nullptr;
+
   static constexpr NamedCurrency kWatched[] = {Coins, Gems, Tickets, Keys, ScratchCards};
   std::map<std::string, int64_t> _balances;
   std::vector<Change> _changes;
@@ -192,13 +219,17 @@ class EveningJourney : public JourneyTest {
   std::set<int64_t> _shown;
   std::set<int64_t> _shownBefore;  // in the round before
   std::vector<std::string> _banners;
+  std::vector<std::string> _bannerNames;  // each as it came, once while it stays
   Subscription _walletWatch;
   int _round = 0;
   int _unansweredPicks = 0;
 };
 
+const FrameStep kWatchTheBanners{FramePhase::Draw, &EveningJourney::WatchTheBanners};
+
 TEST_F(EveningJourney, ANewPlayersFirstEveningPacesItsDialogsAndShowsEveryBalanceChange) {
   Launch();
+  watching = this;
   WaitForAQuietLobby();
   Settle();
   WatchTheWallet();
