@@ -48,8 +48,8 @@ struct RoundChoice {
 ///     EXPECT_GT(player.TrueClaims(), 0);
 ///
 /// A round is played as an attentive person plays it: every called number daubed on every card in
-/// view, a card claimed as soon as its daubs make a line, or, with `claimsTheRoomsPatterns`, as
-/// soon as they complete one of the room's patterns (those that its Patterns panel shows). The
+/// view, a card claimed as soon as its daubs complete one of the room's patterns (those that its
+/// Patterns panel shows), or, with `claimsTheRoomsPatterns` off, as soon as they make a line. The
 /// player looks at the cards only when the train gets a new ball, since looking at the whole screen
 /// in every frame of a round costs far more than the round itself.
 class GamePlayer : public Player {
@@ -124,9 +124,9 @@ class GamePlayer : public Player {
   /// new room's news, an event's notice) closes it here. Without it such a dialog holds the wait.
   std::function<void()> meanwhile;
   /// Whether a card is claimed once it completes one of the room's own patterns (in a room without
-  /// patterns of its own, such as a path room, a line), not once it makes a line. A round in a room
-  /// whose patterns hold no line needs it, or every claim there is false.
-  bool claimsTheRoomsPatterns = false;
+  /// patterns of its own, such as a path room, a line), not once it makes a line. Off, a round in a
+  /// room whose patterns hold no line makes only false claims, which the room locks.
+  bool claimsTheRoomsPatterns = true;
 
   /// Taps the called numbers that no card in view has daubed yet, and claims each card as soon as
   /// it can claim while `PlayItOut(true)` runs; true when it tapped any.
@@ -137,8 +137,8 @@ class GamePlayer : public Player {
   bool HasALine(int card) const;
   /// The first such card, or -1.
   int CardWithALine() const;
-  /// Whether the player claims that card now: it has a line, or, with `claimsTheRoomsPatterns`,
-  /// its daubs complete one of the room's patterns instead, as the last `WaitForTheRace` read them.
+  /// Whether the player claims that card now: its daubs complete one of the room's patterns, as the
+  /// last `WaitForTheRace` read them, or, with `claimsTheRoomsPatterns` off, it has a line.
   bool CanClaim(int card) const;
   /// Taps the BINGO! button of that card, and waits for it to show it won or is locked.
   void ClaimBingo(int card);
