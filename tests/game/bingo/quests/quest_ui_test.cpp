@@ -138,6 +138,11 @@ TEST_F(QuestUITest, TheIntroTheCompletionDialogOrTheBannerAndTheBannersPlace) {
   for (const size_t place : Queued("QuestCompleteViewController")) {
     EXPECT_GT(banners.front(), place) << "a banner went before a completion dialog";
   }
+  // A round's race begins while the banners wait their turn behind the dialogs: each still shows,
+  // since for a goal without a dialog it is the only word of what it paid.
+  ui->ClearCompleteSliderViewQueue();
+  EXPECT_EQ(Queued("QuestCompleteSliderViewController").size(), 2u)
+      << "a paid goal's banner was dropped as the race began";
 }
 
 TEST_F(QuestUITest, TheListShowsJustCompletedThenTimedThenStartedThenIdleThenCompleted) {
