@@ -1,3 +1,6 @@
+#include <climits>
+#include <limits>
+
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -250,6 +253,36 @@ TEST_F(WinPatternTest, TheLastBallsAreToldAsTheEndFirstAndRevealsRunAheadOfTheCa
   EXPECT_EQ(revealed->RevealNBalls(3), (std::vector<int>{9, 10, 11}));
   EXPECT_FALSE(revealed->HasBallBeenCalledOrRevealed(99));
   EXPECT_EQ(revealed->GetIndexForBallNumber(99), 0);
+}
+
+TEST_F(WinPatternTest, SpoiledNumbersInTheDealOrTheGameTypeCallWhatTheOrderHolds) {
+  // Numbers at the ends of the range still find a column and are called in their turn.
+  const std::vector<int> extremes{INT_MIN, INT_MAX, 1};
+  const auto model = New<BallTrainModel>(extremes, AGameType(), nullptr);
+  EXPECT_EQ(model->CallNBalls(5), extremes);
+  EXPECT_LT(model->GetBallAtIndex(0)->ColumnIndex(), 0);
+  EXPECT_GT(model->GetBallAtIndex(1)->ColumnIndex(), 0);
+
+  // A negative batch against a full budget calls nothing and stops; a spoiled pace releases
+  // nothing, and a budget as large as there is still calls no more than the order.
+  const auto order = AnOrder(10);
+  const auto backwards = New<BallCallerController>(INT_MIN, 1.0f, order, 60);
+  backwards->SetFiniteBallCount(INT_MAX);
+  backwards->StartCallingBalls(0, false);
+  backwards->UpdateTime(5);
+  EXPECT_EQ(Called(*order), 0);
+
+  const auto spoiledPace =
+      New<BallCallerController>(2, std::numeric_limits<float>::quiet_NaN(), order, 60);
+  spoiledPace->StartCallingBalls(0, false);
+  spoiledPace->UpdateTime(5);
+  EXPECT_EQ(Called(*order), 0);
+
+  const auto everything = New<BallCallerController>(INT_MAX, 1e-30f, order, 60);
+  everything->SetFiniteBallCount(INT_MAX);
+  everything->StartCallingBalls(0, false);
+  everything->UpdateTime(60);
+  EXPECT_EQ(Called(*order), 10);
 }
 
 }  // namespace

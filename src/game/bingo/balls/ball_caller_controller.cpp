@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "base/numbers.h"
 #include "game/bingo/balls/ball_train_model.h"
@@ -43,7 +45,8 @@ void BallCallerController::UpdateTime(float newTime) {
 }
 
 int BallCallerController::ReleasesDueAt(float time) const {
-  if (_secondsPerRelease <= 0) return 0;
+  // Written so that a spoiled pace (NaN) releases nothing, as a pace of 0 does.
+  if (!(_secondsPerRelease > 0)) return 0;
   float elapsed = std::max(time - _startTime, 0.0f);
   if (!_callingFiniteNumberOfBalls) elapsed = std::min(elapsed, _estimatedGameEndTime);
   // The pace is the server's: one too small for the time gone calls the most there are.
@@ -57,7 +60,9 @@ bool BallCallerController::ReleaseBatch() {
       _callingFiniteNumberOfBalls = false;
       return false;
     }
-    _numberOfBallsToCall = std::max(0, _numberOfBallsToCall - _ballsPerRelease);
+    // Both are the server's: the difference is taken wide so that no batch size wraps it.
+    _numberOfBallsToCall = static_cast<int>(std::clamp<int64_t>(
+        int64_t{_numberOfBallsToCall} - _ballsPerRelease, 0, std::numeric_limits<int>::max()));
     FiniteNumberOfBallsToCallChanged(_numberOfBallsToCall);
     if (_numberOfBallsToCall < 1) Events::EventManager::Broadcast(Events::NoMoreFiniteBallsEvent{});
   }

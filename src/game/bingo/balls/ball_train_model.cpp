@@ -1,6 +1,7 @@
 #include "game/bingo/balls/ball_train_model.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game_data/game_types/game_type.h"
 
@@ -15,7 +16,10 @@ BallTrainModel::BallTrainModel(
   _ballList.reserve(ballNumbers.size());
   for (int i = 0; i < std::ssize(ballNumbers); ++i) {
     const int number = ballNumbers[i];
-    _ballList.push_back(New<Ball>(number, (number - 1) / columnWidth, gameType, customization));
+    // Taken wide: a dealt number at the bottom of the range must not wrap into a high column.
+    const auto column =
+        static_cast<int>(std::clamp<int64_t>((int64_t{number} - 1) / columnWidth, -1, INT32_MAX));
+    _ballList.push_back(New<Ball>(number, column, gameType, customization));
     _numberToIndexMapping[number] = i;
   }
 }
