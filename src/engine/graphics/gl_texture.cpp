@@ -258,8 +258,10 @@ void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
   }
 }
 
-GlTarget::GlTarget(int width, int height)
-    : _colors(width, height, TextureFormat::Rgba8), _plainFrame(MakeFramebuffer(_colors.Name())) {}
+GlTarget::GlTarget(int width, int height, int depthBits)
+    : _colors(width, height, TextureFormat::Rgba8),
+      _depthBits(depthBits),
+      _plainFrame(MakeFramebuffer(_colors.Name())) {}
 
 GlTarget::~GlTarget() {
   if (!_colors.IsOnCurrentDevice()) return;
@@ -269,15 +271,20 @@ GlTarget::~GlTarget() {
 }
 
 void GlTarget::Bind(bool withDepthAndStencil) {
-  if (withDepthAndStencil && _deepFrame == 0) {
+  // With no depth buffer, the depth and stencil tests pass everything.
+  const bool deep = withDepthAndStencil && _depthBits > 0;
+  if (deep && _deepFrame == 0) {
+    const bool withStencil = _depthBits > 16;
     _deepFrame = MakeFramebuffer(_colors.Name());
     glGenRenderbuffers(1, &_depthAndStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, _depthAndStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _colors.Width(), _colors.Height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              _depthAndStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16,
+                          _colors.Width(), _colors.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, _depthAndStencil);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, withDepthAndStencil ? _deepFrame : _plainFrame);
+  glBindFramebuffer(GL_FRAMEBUFFER, deep ? _deepFrame : _plainFrame);
   glViewport(0, 0, _colors.Width(), _colors.Height());
   _colors.MarkChanged();
 }

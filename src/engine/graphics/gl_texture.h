@@ -114,13 +114,15 @@ class GlTexture {
 /// A texture on the device that can be drawn into.
 class GlTarget {
  public:
-  GlTarget(int width, int height);
+  /// `depthBits` is 0, 16 or 24; only 24 comes with a stencil buffer.
+  GlTarget(int width, int height, int depthBits = 24);
   GlTarget(const GlTarget&) = delete;
   GlTarget& operator=(const GlTarget&) = delete;
   ~GlTarget();
 
   /// Makes this what the device draws into. Without a depth and stencil buffer a software
-  /// rasteriser can skip whatever opaque shapes hide, so there is one only on request.
+  /// rasteriser can skip whatever opaque shapes hide, so there is one only on request, and never
+  /// in a target of no depth bits.
   void Bind(bool withDepthAndStencil = false);
 
   void Clear(const Color& color);
@@ -135,6 +137,7 @@ class GlTarget {
 
  private:
   GlTexture _colors;
+  int _depthBits;
   unsigned _plainFrame = 0;
   unsigned _deepFrame = 0;
   unsigned _depthAndStencil = 0;

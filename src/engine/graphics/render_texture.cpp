@@ -19,6 +19,11 @@ void Unpremultiply(Bitmap& bitmap) {
   }
 }
 
+int SupportedDepthBits(int bits) {
+  if (bits <= 0) return 0;
+  return bits <= 16 ? 16 : 24;
+}
+
 }  // namespace
 
 int RenderTexture::MaxSide() {
@@ -27,7 +32,8 @@ int RenderTexture::MaxSide() {
   return device ? std::min(device->MaxTextureSide(), kSensible) : kSensible;
 }
 
-RenderTexture::RenderTexture(int width, int height) : Texture(width, height) {}
+RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
+    : Texture(width, height), _depthBits(SupportedDepthBits(depthBits)), _colorFormat(format) {}
 
 RenderTexture::~RenderTexture() = default;
 
@@ -49,9 +55,7 @@ void RenderTexture::Blit(Texture& source, const Material* effect) {
   list.End();
 
   // The device can't read what it is drawing into, so the result goes to a new target.
-  std::unique_ptr<GlTarget> result = &source == this || !_target
-                                         ? std::make_unique<GlTarget>(Width(), Height())
-                                         : std::move(_target);
+  std::unique_ptr<GlTarget> result = &source == this || !_target ? NewTarget() : std::move(_target);
   result->Clear({0, 0, 0, 0});
   device->Draw(list, *result, Time::Now());
   _target = std::move(result);
@@ -78,10 +82,15 @@ GlTexture& RenderTexture::Uploaded() {
 
 GlTarget& RenderTexture::Target() {
   if (!_target || !_target->Colors().IsOnCurrentDevice()) {
-    _target = std::make_unique<GlTarget>(Width(), Height());
+    _target = NewTarget();
     _target->Clear(_clearColor);
   }
   return *_target;
+}
+
+std::unique_ptr<GlTarget> RenderTexture::NewTarget() const {
+  // Every colour format offered so far is held as four bytes a texel.
+  return std::make_unique<GlTarget>(Width(), Height(), _depthBits);
 }
 
 }  // namespace Tarnix

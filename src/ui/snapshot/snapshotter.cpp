@@ -56,6 +56,8 @@ void Snapshotter::Describe(Fields<Snapshotter>& fields) {
   fields.Optional("excludedCameras", &Snapshotter::_excludedCameras);
   fields.Optional("includeInsteadOfExcludeCameras", &Snapshotter::_includeInsteadOfExcludeCameras);
   fields.Optional("resolutionMultiplier", &Snapshotter::_resolutionMultiplier);
+  fields.Optional("depthBufferPrecision", &Snapshotter::_depthBufferPrecision);
+  fields.Optional("renderTextureFormat", &Snapshotter::_renderTextureFormat);
   fields.Optional("postEffects", &Snapshotter::_postEffects);
 }
 
@@ -128,7 +130,9 @@ int Snapshotter::RenderTextureHeight() {
 void Snapshotter::SetupTexture() {
   _resized = false;
   _screenSize = Screen::Size();
-  CanvasImage()->SetTexture(New<RenderTexture>(RenderTextureWidth(), RenderTextureHeight()));
+  CanvasImage()->SetTexture(New<RenderTexture>(RenderTextureWidth(), RenderTextureHeight(),
+                                               static_cast<int>(_depthBufferPrecision),
+                                               _renderTextureFormat));
   CanvasImage()->SetEnabled(false);
 }
 

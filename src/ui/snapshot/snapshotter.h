@@ -5,12 +5,20 @@
 #include "base/multicast.h"
 #include "engine/forward.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/render_texture.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
 
 class SnapshotterCanvasRegistry;
 class ViewManager;
+
+/// The depth buffer's bits of a snapshot's texture.
+enum class DepthBufferPrecision {
+  Zero = 0,
+  Sixteen = 16,
+  TwentyFour = 24,
+};
 
 /// Freezes the scene behind dialogs: renders the cameras once into the image on its object, then
 /// pauses them. A dialog's `SnapshotRemovalBehavior` ends that.
@@ -74,6 +82,8 @@ class Snapshotter final : public Behaviour {
   std::vector<Ref<Camera>> _excludedCameras;
   bool _includeInsteadOfExcludeCameras = false;
   float _resolutionMultiplier = 1;
+  DepthBufferPrecision _depthBufferPrecision = DepthBufferPrecision::TwentyFour;
+  RenderTextureFormat _renderTextureFormat = RenderTextureFormat::ARGB32;
   std::vector<Ref<PostEffect>> _postEffects;
 
   std::vector<CameraData> _storedCameraData;
