@@ -1,6 +1,9 @@
 #include "game/shell/loading/prefab_preloader.h"
 
+#include <algorithm>
+
 #include "assets/pools/prefab_pooler.h"
+#include "base/numbers.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/animation/animator.h"
 
@@ -20,8 +23,9 @@ void PreloadedPrefabEntry::Describe(Fields<PreloadedPrefabEntry>& fields) {
 
 void PreloadedPrefabEntry::LoadFromMessage(const PreloadedPrefabEntryMessage& message) {
   name = message.prefabName;
-  // A negative count would take from the total that the other entries have to reach.
-  preloadedAmount = std::max(message.preloadedAmount, 0);
+  // A negative count would take from the total that the other entries have to reach, and each copy
+  // is a load started at once.
+  preloadedAmount = std::clamp(message.preloadedAmount, 0, kMostServerCopies);
   poolKey = message.poolKey;
   objectPoolKey = message.objectPoolKey;
 }
@@ -66,10 +70,10 @@ void PrefabPreloader::PreloadPrefabs() {
 }
 
 int PrefabPreloader::GetTotalPreloadCount() const {
-  int total = 0;
+  int64_t total = 0;
   for (const PreloadedPrefabEntry& entry : PreloadData.preloadedPrefabs)
     total += entry.preloadedAmount;
-  return total;
+  return SaturateToInt(total);
 }
 
 float PrefabPreloader::Progress() const {

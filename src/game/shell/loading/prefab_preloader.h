@@ -14,6 +14,10 @@ namespace Tarnix::Core::Initialization {
 
 /// A template, and how many copies of it a pool should hold.
 struct PreloadedPrefabEntry {
+  /// The most copies that one entry of the server's asks for: far more than a scene shows of one
+  /// template, and few enough that starting them can't stall a frame.
+  static constexpr int kMostServerCopies = 100;
+
   static void Describe(Fields<PreloadedPrefabEntry>& fields);
   void LoadFromMessage(const PreloadedPrefabEntryMessage& message);
 

@@ -122,5 +122,36 @@ PrefabPreloader:
   EXPECT_EQ(completions, 2);
 }
 
+// A count from the server starts no more copies than one pool is given to hold, however many it
+// names; and no count, the server's or the file's, carries the total past an int.
+TEST_F(PrefabPreloaderTest, NoCountSetsMoreCopiesThanAPoolHoldsNorPassesAnInt) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  const auto entry = New<PreloadedPrefabEntryMessage>();
+  entry->prefabName = "tile";
+  entry->preloadedAmount = kMost;
+  const auto info = New<PrefabPreloadInfoMessage>();
+  info->preloadedPrefabEntries = {entry, entry};
+  const auto map = New<PrefabPreloadMapMessage>();
+  map->data["warmup"] = info;
+  PrefabPreloadInfoMap::Instance()->SetData(map);
+  const auto loaded = PrefabPreloadInfoMap::Instance()->GetPreloadInfo("warmup");
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->PreloadedPrefabEntries.size(), 2u);
+  for (const auto& each : loaded->PreloadedPrefabEntries) {
+    EXPECT_EQ(each.preloadedAmount, PreloadedPrefabEntry::kMostServerCopies);
+  }
+
+  const auto subject = Instantiate(*Load(R"(
+active: false
+PrefabPreloader:
+  preloadData:
+    preloadedPrefabs:
+      - {name: tile, preloadedAmount: 2147483647}
+      - {name: tile, preloadedAmount: 2147483647}
+)",
+                                         {{"test/tile.yaml", ""}}));
+  EXPECT_EQ(subject->GetComponent<PrefabPreloader>()->GetTotalPreloadCount(), kMost);
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::Initialization
