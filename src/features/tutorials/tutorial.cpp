@@ -94,10 +94,12 @@ bool Tutorial::PlayFromStep(int stepId) {
 // slip out of a scripted moment, such as the practice round between its claim and its rewards. Its
 // gates come down as the next one enters, whose own go up only action by action, a few frames
 // apart: until they are all up the tutorial holds every touch and the back key, so that no tap
-// between two steps does the work of a button that the next step then waits for in vain.
+// between two steps does the work of a button that the next step then waits for in vain. Its
+// words go at once, though: a guide left up through the delay speaks of what is already done.
 void Tutorial::GoToNextStep() {
   LetGoOfTheFinishedStep();
   _finishedStep = CurrentStep();
+  _finishedStep->OnStepFinished();
   HoldInput();
   _currentStepIndex = NextStepIndex();
   _currentStepEntered = false;

@@ -28,6 +28,9 @@ class ITutorialAction : public virtual Object {
   virtual void NotifyOnActionEnded() = 0;
   virtual bool IsExitConditionMet() = 0;
   virtual bool IsFinishedLoading() = 0;
+  /// Its step has met every exit condition and now waits for the next step to enter, with its
+  /// gates still up: what only speaks of the step, such as the guide's words, can go now.
+  virtual void OnStepFinished() {}
 };
 
 /// The ended event of an action, which its descriptor records listen to.

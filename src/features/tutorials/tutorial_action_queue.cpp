@@ -62,6 +62,10 @@ bool TutorialActionQueue::AreAllExitConditionsMet() const {
   return true;
 }
 
+void TutorialActionQueue::HandleStepFinished() {
+  for (const Ref<ITutorialAction>& action : _processedActions) action->OnStepFinished();
+}
+
 void TutorialActionQueue::End(ITutorialAction& action) {
   if (action.RevertsOnEnded()) action.OnActionEnded();
   action.NotifyOnActionEnded();

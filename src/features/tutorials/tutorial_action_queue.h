@@ -29,6 +29,8 @@ class TutorialActionQueue final : public Object {
   /// Ends every started action, the one in flight too, and puts them back in start order ahead of
   /// those not yet started; the queue is idle again.
   void FinishProcessing();
+  /// Tells each started action that the step's exit conditions are all met.
+  void HandleStepFinished();
   bool AreAllExitConditionsMet() const;
   bool AreAllActionsFinishedLoading() const { return _currentState == State::FinishedProcessing; }
 

@@ -16,6 +16,8 @@ class ITutorialStep : public virtual Object {
   virtual void OnStepEnter() = 0;
   virtual void OnUpdate() = 0;
   virtual void OnStepExit() = 0;
+  /// Every exit condition is met; the step stays until the next one enters.
+  virtual void OnStepFinished() {}
   virtual void AddAction(Ref<ITutorialAction> action) = 0;
 };
 
@@ -32,6 +34,7 @@ class TutorialStep final : public ITutorialStep {
   void OnStepEnter() override { _actionQueue->StartProcessing(); }
   void OnUpdate() override { _actionQueue->Update(); }
   void OnStepExit() override { _actionQueue->FinishProcessing(); }
+  void OnStepFinished() override { _actionQueue->HandleStepFinished(); }
   void AddAction(Ref<ITutorialAction> action) override {
     _actionQueue->AddAction(std::move(action));
   }

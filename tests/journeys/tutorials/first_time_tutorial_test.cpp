@@ -184,8 +184,9 @@ class FirstTimeTutorialJourney : public JourneyTest {
     ASSERT_TRUE(bubble && speech);
     const std::string header = player.Read(guide + "/Speech/Header");
     for (const std::string& target : targets) {
+      // Out of sight altogether, as the figures are while the guide stands in their place.
       const Ref<SceneObject> part = player.Find(target);
-      ASSERT_TRUE(part) << target;
+      if (!part) continue;
       const auto area = Sight::OwnArea(*part);
       if (!area || !part->IsActiveInHierarchy() || !bubble->Overlaps(*area)) continue;
       constexpr float kSlack = 0.5f;
@@ -955,6 +956,64 @@ TEST_P(FirstOwnRoomScreens, TheGoalsBannerLeavesThePickersTitleInSight) {
   EXPECT_GE(banner->x, screen.x);
   EXPECT_LE(banner->XMax(), screen.XMax());
   EXPECT_LE(banner->YMax(), screen.YMax());
+}
+
+// The guide that speaks in the round's right-hand column stands in place of the room's figures
+// there ("Bingos left", "Players", "Cards"): the two never show at once, neither while the guide
+// comes and goes nor while it is up, and the claim's guide goes with the claim.
+TEST_P(FirstOwnRoomScreens, TheGuideInTheColumnAndTheFiguresItCoversNeverShowAtOnce) {
+  constexpr char kFigures[] = "bingo_info_and_bingo_left_canvas/Panel";
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  int together = 0;
+  int looks = 0;
+  int figuresShown = 0;
+  // One look a frame, until the condition holds; a frame where both show is shot, the first time.
+  const auto watch = [&](std::string_view what, FunctionRef<bool()> until) {
+    for (int frame = 0; !until(); ++frame) {
+      ASSERT_LT(frame, 3000) << "waited in vain for " << what << "\n" << player.DescribeScreen();
+      RunFrames();
+      ++looks;
+      // Seen or not: a faded panel is still there to be told apart from a shown one.
+      const auto guides = Sight::Named(std::string(kColumnGuide) + "/BubbleRight");
+      const auto panels = Sight::Named(kFigures);
+      if (panels.empty()) continue;
+      const Ref<SceneObject> guide = guides.empty() ? nullptr : guides.front();
+      const Sight sight(guide ? std::vector{guide, panels.front()} : std::vector{panels.front()},
+                        std::nullopt);
+      const auto shown = sight.SeenArea(*panels.front());
+      if (shown) ++figuresShown;
+      const auto spoken = guide ? sight.SeenArea(*guide) : std::nullopt;
+      if (!spoken || !shown || !spoken->Overlaps(*shown)) continue;
+      if (together++ == 0) player.Screenshot(Format("ftue_guide_and_figures_{0}", size));
+      ADD_FAILURE() << "the guide and the figures show at once, " << what;
+    }
+  };
+  const auto guideSays = [&](std::string_view header) {
+    return player.Sees(kColumnGuide) &&
+           player.Read(std::string(kColumnGuide) + "/Speech/Header") == header;
+  };
+  AcceptAndPickTheCard("ftue_figures_pick");
+  watch("as the first ball's guide comes",
+        [&] { return guideSays("B 11!") && player.CanTap("Card (0)/Tiles/Tile2"); });
+  const int comeBy = looks;
+  watch("with the first ball's guide up", [&] { return together > 0 || looks > comeBy + 60; });
+  player.Screenshot(Format("ftue_first_ball_guide_{0}", size));
+  player.Tap("Card (0)/Tiles/Tile2");
+  watch("as the first ball's guide goes",
+        [&] { return player.IsDaubed(0, 2) && !player.Sees(kColumnGuide); });
+  player.Screenshot(Format("ftue_figures_after_first_daub_{0}", size));
+  ++ballsCalled;
+  Daub(27, 7);
+  Daub(57, 17);
+  Daub(71, 22);
+  watch("as the claim's guide comes",
+        [&] { return guideSays("That's a line!") && player.CanTap(kBingo); });
+  player.Tap(kBingo);
+  int frames = 0;
+  watch("as the claim's guide goes", [&] { return !player.Sees(kColumnGuide) || ++frames > 3000; });
+  EXPECT_LT(frames * kFrameSeconds, 0.5) << "\"That's a line!\" stays after the claim";
+  player.Screenshot(Format("ftue_figures_after_the_claim_{0}", size));
+  EXPECT_GT(figuresShown, 60) << "the figures show between the guide's words";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FirstOwnRoomScreens,

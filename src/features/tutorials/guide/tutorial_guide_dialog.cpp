@@ -71,6 +71,7 @@ void TutorialGuideDialogViewController::OnDismissed() {
       UI::ViewPresentationManager::IsInstantiated()) {
     UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
   }
+  _viewDidHide();
 }
 
 void TutorialGuideSpeechBubbleView::Describe(Fields<TutorialGuideSpeechBubbleView>& fields) {
@@ -141,6 +142,7 @@ void TutorialActionShowGuidedDialog::LoadFromMessage(const TutorialActionMessage
   _dialogName = info.prefabName;
   _dialogInfo.LoadFromMessage(message);
   _positionInfo.LoadFromMessage(message);
+  _standsInPlaceOf = New<TutorialActionGameObjectInfo>(message, *this);
   _guideViewController = New<TutorialGuideDialogViewController>(
       info.body, info.header, info.characterImage, _positionInfo.position, _positionInfo.anchor,
       _positionInfo.direction);
@@ -155,7 +157,39 @@ void TutorialActionShowGuidedDialog::OnActionStarted() {
   _dialogInfo.ResetAutoAdvanceTimer();
   _viewDidShow = _guideViewController->ViewDidShow().Subscribe(
       BindWeak(this, &TutorialActionShowGuidedDialog::HandleViewDidShow));
+  // Hidden before the guide's first frame; started again while still hidden, it keeps what they
+  // were before the first start.
+  if (_standsInPlaceOf && !_hidden && !_standsInPlaceOf->GetObjectList().empty()) {
+    _hidden =
+        New<Tarnix::Actions::GameActionSetCanvasGroupProperties>(_standsInPlaceOf->GetObjectList());
+    _hidden->alpha = 0.0f;
+    _hidden->Execute();
+  }
+  // Heard only from this showing on: one still hiding is let go of as this one comes.
+  _viewDidHide.Reset();
   TutorialGuideDialogViewController::Present(_guideViewController, _dialogName);
+  _viewDidHide = _guideViewController->ViewDidHide().Subscribe(
+      BindWeak(this, &TutorialActionShowGuidedDialog::Uncover));
+}
+
+void TutorialActionShowGuidedDialog::Uncover() {
+  _viewDidHide.Reset();
+  if (const Ref<Tarnix::Actions::GameActionSetCanvasGroupProperties> hidden =
+          std::exchange(_hidden, nullptr)) {
+    hidden->Undo();
+  }
+}
+
+void TutorialActionShowGuidedDialog::Dismiss() {
+  if (!_guideViewController || _guideViewController->IsViewDismissed()) {
+    Uncover();
+    return;
+  }
+  _guideViewController->DismissView();
+}
+
+void TutorialActionShowGuidedDialog::OnStepFinished() {
+  Dismiss();
 }
 
 void TutorialActionShowGuidedDialog::HandleViewDidShow() {
@@ -164,9 +198,7 @@ void TutorialActionShowGuidedDialog::HandleViewDidShow() {
 }
 
 void TutorialActionShowGuidedDialog::OnActionEnded() {
-  if (_guideViewController && !_guideViewController->IsViewDismissed()) {
-    _guideViewController->DismissView();
-  }
+  Dismiss();
   _viewDidShow.Reset();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "engine/scene/component.h"
+#include "features/tutorials/actions/game_actions_ui.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "protocol/messages/live_ops/placement.gen.h"
@@ -58,8 +60,11 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   bool IsViewDismissed() const { return _isViewDismissed; }
   /// The view has finished appearing.
   Multicast<void()>& ViewDidShow() { return _viewDidShow; }
+  /// The view has finished hiding, or was let go of at once.
+  Multicast<void()>& ViewDidHide() { return _viewDidHide; }
+  /// Asked again while it hides, it lets the hide run on.
   void DismissView() {
-    _closing = true;
+    if (std::exchange(_closing, true)) return;
     Close();
   }
 
@@ -81,6 +86,7 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   bool _holdsBackgroundViews = false;
   bool _closing = false;  // asked to go, and hiding
   Multicast<void()> _viewDidShow;
+  Multicast<void()> _viewDidHide;
   Subscription _viewEvents;
 };
 
@@ -118,13 +124,17 @@ class TutorialGuideDialogView final
 
 namespace Actions {
 
-/// The guide says the message's body, under its header, where its placement puts the bubble.
+/// The guide says the message's body, under its header, where its placement puts the bubble. The
+/// objects that its message names are what the guide stands in place of: they are hidden from its
+/// first frame to its last, fading in and out included, so that the two never show at once. The
+/// guide goes as soon as its step is done, though the step's gates stay up for the next one.
 class TutorialActionShowGuidedDialog final : public TutorialAction,
                                              public ITutorialActionDialogDataSource {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override;
   void OnActionStarted() override;
   void OnActionEnded() override;
+  void OnStepFinished() override;
   bool IsExitConditionMet() override { return _dialogInfo.IsExitConditionMet(); }
   bool IsFinishedLoading() override { return IsViewShown(); }
 
@@ -133,8 +143,14 @@ class TutorialActionShowGuidedDialog final : public TutorialAction,
 
  private:
   void HandleViewDidShow();
+  void Dismiss();
+  /// What the guide stood in place of shows again.
+  void Uncover();
 
   Ref<TutorialGuideDialogViewController> _guideViewController;
+  Ref<TutorialActionGameObjectInfo> _standsInPlaceOf;
+  Ref<Tarnix::Actions::GameActionSetCanvasGroupProperties> _hidden;
+  Subscription _viewDidHide;
   std::string _dialogName;
   TutorialActionDialogInfo _dialogInfo{*this};
   TutorialActionPositionInfo _positionInfo;
