@@ -1,5 +1,6 @@
 #include "dormant/puzzle/levels/puzzle_levels.h"
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -125,6 +126,21 @@ TEST_F(PuzzleLevelsTest, AttemptsCountUntilTheFirstWinAndTheBestResultStays) {
   progress->ResetLevelProgressForLevel(4);
   EXPECT_EQ(updated, (Ids{4, 4, 4, 4, 9, 4}));
   EXPECT_EQ(progress->StarsForLevel(4), 0);
+}
+
+TEST_F(PuzzleLevelsTest, StoredResultsAtTheTopOfTheRangeNeitherWrapTheTotalNorTheAttempts) {
+  std::vector<Ref<LevelProgressMessage>> records;
+  for (const int level : {1, 2}) {
+    records.push_back(New<LevelProgressMessage>());
+    records.back()->stars = INT_MAX;
+    records.back()->attemptsToWin = INT_MAX;
+    user->levelProgress->data[level] = records.back();
+  }
+  EXPECT_EQ(progress->TotalStars(), INT_MAX);
+
+  records.front()->stars = 0;
+  progress->UpdateLevelProgressForLevel(1, 0, 0);
+  EXPECT_EQ(progress->LevelProgressForLevel(1)->LevelProgress().attemptsToWin, INT_MAX);
 }
 
 TEST_F(PuzzleLevelsTest, ARegionIsListedUnderThePageOfItsFirstLevelInArrivalOrder) {

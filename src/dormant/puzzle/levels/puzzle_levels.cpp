@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "dormant/puzzle/gates/gates.h"
@@ -273,7 +274,7 @@ int PuzzleLevelProgressDictionary::TotalStars() const {
       total += progress->LevelProgress().stars;
     }
   }
-  return static_cast<int>(total);
+  return SaturateToInt(total);
 }
 
 void PuzzleLevelProgressDictionary::UpdateLevelProgressForLevel(int levelId, int score, int stars) {
@@ -289,7 +290,8 @@ void PuzzleLevelProgressDictionary::UpdateLevelProgressForLevel(int levelId, int
     progress.highScore = std::max(progress.highScore, score);
     progress.stars = std::max(progress.stars, stars);
   } else if (progress.stars < 1) {
-    ++progress.attemptsToWin;
+    // The count is the stored record's: one that is already at the top stays there.
+    progress.attemptsToWin = SaturateToInt(int64_t{progress.attemptsToWin} + 1);
   }
   map->data[levelId] = As<ProtobufMessage>(entry);
   OnLevelProgressUpdated()(levelId);
