@@ -1,3 +1,4 @@
+#include <limits>
 #include <tuple>
 
 #include "assets/pools/object_pool.h"
@@ -217,6 +218,14 @@ TEST_F(VisualsTest, AFullScreenPhoneIsDrawnAtTheReferenceResolutionAboveTheFloor
            Case{{720, 1280}, {1080, 1920}, true, 0.5f, {720, 1280}},
            // A server that sends no reference downsizes nothing.
            Case{{1440, 2960}, {0, 0}, true, 0.5f, {1440, 2960}},
+           // A floor above the whole picture never draws it larger than the screen.
+           Case{{1440, 2960}, {1080, 1920}, false, 2.0f, {1440, 2960}},
+           Case{{1440, 2960}, {1080, 1920}, false, 1e30f, {1440, 2960}},
+           Case{{1440, 2960},
+                {1080, 1920},
+                false,
+                std::numeric_limits<float>::quiet_NaN(),
+                {1080, 2220}},
        }) {
     engine.emplace(TestEngineOptions());
     Core::ScreenRotation::Current() = {.mode = Core::ScreenRotation::Mode::Portrait,

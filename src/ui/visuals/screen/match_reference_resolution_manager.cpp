@@ -1,5 +1,6 @@
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -68,7 +69,9 @@ Vector2Int TargetResolution() {
   // A side the server left at zero is no reference: it would shrink the picture to the floor, or
   // to nothing at all with no floor.
   if (matched <= 0 || side <= matched) return full;
-  return full * std::max(matched / side, state->minDownsizePercentage);
+  // The floor is the server's: one above the whole picture would draw it larger than the screen,
+  // or past what a pixel count can hold.
+  return full * std::min(std::max(matched / side, state->minDownsizePercentage), 1.0f);
 }
 
 void SwitchOffActiveCanvases() {
