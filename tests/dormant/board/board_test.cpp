@@ -973,6 +973,12 @@ TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
   EXPECT_TRUE(host->events.empty());
 
   EXPECT_FALSE(storage->UnstoreItem(21, 14));
+  // A quantity below nothing, as a spoiled order or part names it, takes nothing and adds
+  // nothing, where the count rose by it or overflowed.
+  for (const int quantity : {-1, INT_MIN}) {
+    EXPECT_FALSE(storage->UnstoreItem(21, quantity)) << quantity;
+    EXPECT_EQ(storage->GetNumberInStorage(21), 13) << quantity;
+  }
   EXPECT_TRUE(storage->UnstoreItem(21, 13));
   EXPECT_FALSE(storage->UserItems()->data.Contains(21));
 
@@ -1056,6 +1062,8 @@ TEST_F(BoardTest, DiscardingTellsTheServerOnlyWhatIsStored) {
   ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, 1, false, false));
   StorageModel model(0, 1, 9);
   EXPECT_FALSE(model.DiscardItem(9, 2));
+  EXPECT_FALSE(model.DiscardItem(9, -3));
+  EXPECT_EQ(BoardStorageManager::Instance()->GetNumberInStorage(9), 1);
   EXPECT_TRUE(QueuedNames(Events()).empty());
   ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, 1, false, false));
   EXPECT_TRUE(model.DiscardItem(9, 2));

@@ -264,7 +264,8 @@ bool BoardStorageManager::StoreBoardItem(const ItemQuantityMessage& item) {
 }
 
 bool BoardStorageManager::UnstoreItem(int itemId, int quantity) {
-  if (!HasItem(itemId, quantity)) return false;
+  // Taking less than nothing would add to the count, and past its top.
+  if (quantity < 0 || !HasItem(itemId, quantity)) return false;
   const Ref<UserItemDictionaryMessage> stored = UserItems();
   const Ref<UserItemMessage> entry = stored->data.At(itemId);
   entry->count -= quantity;

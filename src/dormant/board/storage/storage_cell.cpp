@@ -64,7 +64,7 @@ int StorageModel::GetNumberInStorage(int itemId) const {
 }
 
 bool StorageModel::DiscardItem(int itemId, int amount) {
-  if (!CanDiscardItem(itemId, amount)) return false;
+  if (amount < 0 || !CanDiscardItem(itemId, amount)) return false;
   SendDiscardChangeEvent(itemId, amount);
   BoardStorageManager::Instance()->UnstoreItem(itemId, amount);
   return true;
