@@ -977,6 +977,9 @@ TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
   // nothing, where the count rose by it or overflowed.
   for (const int quantity : {-1, INT_MIN}) {
     EXPECT_FALSE(storage->UnstoreItem(21, quantity)) << quantity;
+    EXPECT_FALSE(storage->StoreBoardItem(21, quantity, false, true)) << quantity;
+    EXPECT_FALSE(storage->StoreBoardItem(22, quantity, false, true)) << quantity;
+    EXPECT_EQ(host->cash, 1) << quantity;
     EXPECT_EQ(storage->GetNumberInStorage(21), 13) << quantity;
   }
   EXPECT_TRUE(storage->UnstoreItem(21, 13));

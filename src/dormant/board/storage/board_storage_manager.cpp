@@ -224,7 +224,8 @@ bool BoardStorageManager::CanStoreBoardItem(const ItemQuantityMessage& item) con
 
 bool BoardStorageManager::StoreBoardItem(int itemId, int quantity, bool checkStorageCapacity,
                                          bool sendEvent) {
-  if (!CanStoreBoardItem(itemId, quantity)) return false;
+  // Storing less than nothing would take from the count, or the cash, experience or favor.
+  if (quantity < 0 || !CanStoreBoardItem(itemId, quantity)) return false;
   if (checkStorageCapacity && GetAvailableSpaceForItem(itemId) < quantity) return false;
   const auto item = LoadItem(itemId);
   if (!Items::IsValid(item)) return false;
