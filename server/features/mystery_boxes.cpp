@@ -33,8 +33,10 @@ Box& BoxOf(Call& call, int boxId) {
   return call.Edit(boxId == kScratcherId ? kScratcher : kSlots);
 }
 
-int TimesPlayed(const Box& box) {
-  return box.numFreeTimesPlayed + box.numPaidTimesPlayed;
+// Summed wide, as the client sums them: two counts near an int's end would wrap round below the
+// free trials.
+int64_t TimesPlayed(const Box& box) {
+  return int64_t{box.numFreeTimesPlayed} + box.numPaidTimesPlayed;
 }
 
 std::string NextPlayHash(Call& call, const Box& box) {
@@ -57,12 +59,16 @@ bool IsPriceOf(Call& call, const Box& box, const Ref<GameCurrencyAmountGroupMess
 }
 
 const int32_t* ScriptedPayoutId(const Box& box, bool isFree) {
+  // A play past an int's end has no scripted outcome, since no key can name it.
+  const auto find = [](const auto& script, int64_t play) -> const int32_t* {
+    return play <= INT32_MAX ? script->data.Find(static_cast<int32_t>(play)) : nullptr;
+  };
   if (box.overallScriptedOutcome && !box.overallScriptedOutcome->data.empty()) {
-    return box.overallScriptedOutcome->data.Find(TimesPlayed(box) + 1);
+    return find(box.overallScriptedOutcome, TimesPlayed(box) + 1);
   }
   const auto& script = isFree ? box.freeScriptedOutcome : box.paidScriptedOutcome;
-  const int playsOfKind = isFree ? box.numFreeTimesPlayed : box.numPaidTimesPlayed;
-  return script ? script->data.Find(playsOfKind + 1) : nullptr;
+  const int64_t playsOfKind = isFree ? box.numFreeTimesPlayed : box.numPaidTimesPlayed;
+  return script ? find(script, playsOfKind + 1) : nullptr;
 }
 
 /// Empty when the play pays nothing.
@@ -123,10 +129,10 @@ void PlayBox(Call& call, const Play& event) {
   }
 
   if (event.isFree) {
-    ++box.numFreeTimesPlayed;
+    box.numFreeTimesPlayed = SaturateToInt(int64_t{box.numFreeTimesPlayed} + 1);
     box.lastFreePlay = time;
   } else {
-    ++box.numPaidTimesPlayed;
+    box.numPaidTimesPlayed = SaturateToInt(int64_t{box.numPaidTimesPlayed} + 1);
   }
 }
 const EventHandler<Play> kPlayBox{PlayBox};

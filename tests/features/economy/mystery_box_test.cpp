@@ -132,6 +132,27 @@ TEST_F(MysteryBoxTest, AScriptedPrizeThatThePoolLacksIsPaidForAndPaysNothing) {
   EXPECT_EQ(StoredBalances(), paid);
 }
 
+// Counts of plays at an int's end, as a damaged record could hold them, neither wrap their sum
+// round to a free trial nor carry the next play's count past the end, on the client or the server.
+TEST_F(MysteryBoxTest, PlaysCountedToAnIntsEndStayThereAndLeaveNoTrialFree) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.numFreeTimesPlayed = INT32_MAX;
+    box.numPaidTimesPlayed = INT32_MAX;
+    box.numFreeTrials = 5;
+    box.supportsPeriodicFreePlay = false;
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 999}, {INT32_MIN, 999}};
+  });
+  StartClient();
+  EXPECT_FALSE(Slots()->IsFreePlayAvailable());
+  const PlayMysteryBoxResult result = Slots()->PlayMysteryBox();
+  ASSERT_TRUE(result.success);
+  Flush();
+  EXPECT_EQ(StoredBox()->numPaidTimesPlayed, INT32_MAX) << "the server took the play";
+  EXPECT_EQ(StoredBox()->numFreeTimesPlayed, INT32_MAX);
+  EXPECT_FALSE(Slots()->IsFreePlayAvailable());
+}
+
 // A scratch card of power-ups is reported as the game's own play, once: its price, and the
 // power-ups that it gave, which are the ones that the server, drawing them from the same play,
 // gives too.

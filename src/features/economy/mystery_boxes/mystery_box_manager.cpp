@@ -58,9 +58,10 @@ bool MysteryBoxManager::SupportsPeriodicFreePlay() const {
   return _dataProvider->MysteryBoxData().SupportsPeriodicFreePlay();
 }
 
-int MysteryBoxManager::NumTimesPlayed() const {
+// Summed wide: two counts near an int's end would wrap round below the free trials.
+int64_t MysteryBoxManager::NumTimesPlayed() const {
   const IMysteryBoxUserData& plays = _userDataProvider->MysteryBoxUserData();
-  return plays.NumFreeTimesPlayed() + plays.NumPaidTimesPlayed();
+  return int64_t{plays.NumFreeTimesPlayed()} + plays.NumPaidTimesPlayed();
 }
 
 int64_t MysteryBoxManager::TimeToNextFreePlay() const {
@@ -134,10 +135,10 @@ PlayMysteryBoxResult MysteryBoxManager::PlayMysteryBox(const LogData& additional
 void MysteryBoxManager::CountPlay(bool isFree) {
   IMysteryBoxUserData& plays = _userDataProvider->MysteryBoxUserData();
   if (isFree) {
-    plays.SetNumFreeTimesPlayed(plays.NumFreeTimesPlayed() + 1);
+    plays.SetNumFreeTimesPlayed(SaturateToInt(int64_t{plays.NumFreeTimesPlayed()} + 1));
     plays.SetLastFreePlay(Core::TimeUtils::Now());
   } else {
-    plays.SetNumPaidTimesPlayed(plays.NumPaidTimesPlayed() + 1);
+    plays.SetNumPaidTimesPlayed(SaturateToInt(int64_t{plays.NumPaidTimesPlayed()} + 1));
   }
 }
 

@@ -108,7 +108,7 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
   bool IsFreePlayAvailable() const override;
   bool IsMysteryBoxAvailable() const override;
   Payouts::PayoutList PayoutsInCurrentPool() const override;
-  int NumTimesPlayed() const;
+  int64_t NumTimesPlayed() const;
   bool CanPlayMysteryBox() const;
 
   PlayMysteryBoxResult PlayMysteryBox(const LogData& additionalLogData = {}) override;

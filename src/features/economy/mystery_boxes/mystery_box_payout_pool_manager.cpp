@@ -1,5 +1,7 @@
 #include "features/economy/mystery_boxes/mystery_box_payout_pool_manager.h"
 
+#include "base/numbers.h"
+
 namespace Tarnix::MysteryBox::Internal {
 
 using namespace Payouts;
@@ -20,9 +22,9 @@ MysteryBoxScriptedOutcome::MysteryBoxScriptedOutcome(const IMysteryBoxData& data
       _paidScriptedOutcome(data.PaidScriptedOutcome()),
       _overallScriptedOutcome(data.OverallScriptedOutcome()) {}
 
-int MysteryBoxScriptedOutcome::GetTimesPlayed(int freeTimesPlayed, int paidTimesPlayed,
-                                              PayoutPoolType payoutPoolType) const {
-  if (!_overallScriptedOutcome.empty()) return freeTimesPlayed + paidTimesPlayed;
+int64_t MysteryBoxScriptedOutcome::GetTimesPlayed(int freeTimesPlayed, int paidTimesPlayed,
+                                                  PayoutPoolType payoutPoolType) const {
+  if (!_overallScriptedOutcome.empty()) return int64_t{freeTimesPlayed} + paidTimesPlayed;
   return IsFree(payoutPoolType) ? freeTimesPlayed : paidTimesPlayed;
 }
 
@@ -34,14 +36,16 @@ const ScriptedOutcomeMap& MysteryBoxScriptedOutcome::GetScriptedOutcomeMap(
 
 bool MysteryBoxScriptedOutcome::HasScriptedOutcome(int freeTimesPlayed, int paidTimesPlayed,
                                                    PayoutPoolType payoutPoolType) const {
-  const int play = GetTimesPlayed(freeTimesPlayed, paidTimesPlayed, payoutPoolType) + 1;
-  return GetScriptedOutcomeMap(payoutPoolType).Contains(play);
+  // A play past an int's end has no scripted outcome, since no key can name it.
+  const int64_t play = GetTimesPlayed(freeTimesPlayed, paidTimesPlayed, payoutPoolType) + 1;
+  return play <= INT32_MAX &&
+         GetScriptedOutcomeMap(payoutPoolType).Contains(static_cast<int>(play));
 }
 
 int MysteryBoxScriptedOutcome::GetScriptedOutcome(int freeTimesPlayed, int paidTimesPlayed,
                                                   PayoutPoolType payoutPoolType) const {
-  const int play = GetTimesPlayed(freeTimesPlayed, paidTimesPlayed, payoutPoolType) + 1;
-  return GetScriptedOutcomeMap(payoutPoolType).At(play);
+  const int64_t play = GetTimesPlayed(freeTimesPlayed, paidTimesPlayed, payoutPoolType) + 1;
+  return GetScriptedOutcomeMap(payoutPoolType).At(SaturateToInt(play));
 }
 
 MysteryBoxPayoutPoolManager::MysteryBoxPayoutPoolManager(

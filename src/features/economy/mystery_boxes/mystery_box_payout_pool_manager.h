@@ -13,7 +13,8 @@ class MysteryBoxScriptedOutcome {
  public:
   explicit MysteryBoxScriptedOutcome(const IMysteryBoxData& data);
 
-  int GetTimesPlayed(int freeTimesPlayed, int paidTimesPlayed, PayoutPoolType payoutPoolType) const;
+  int64_t GetTimesPlayed(int freeTimesPlayed, int paidTimesPlayed,
+                         PayoutPoolType payoutPoolType) const;
   const ScriptedOutcomeMap& GetScriptedOutcomeMap(PayoutPoolType payoutPoolType) const;
 
   // About the play that comes next.
