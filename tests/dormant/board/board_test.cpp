@@ -388,6 +388,27 @@ TEST_F(GridTest, RingsWalkFromTheBottomRowRoundAndSkipWhatIsOffTheGrid) {
   EXPECT_EQ(GridObject({0, 0}, 180, {1, 3}).Size(), Core::IntVector2(1, 3));
 }
 
+TEST_F(GridTest, ObjectsAtTheEndsOfTheNumbersReachNoSlotAndMeetNothingAcrossTheGap) {
+  // A cell's position is its record's, rounded with saturation: a spoiled one stands at a limit.
+  Grid grid;
+  IGridExtensions::SetupWithBoundingRect(grid, {0, 0, 4, 4});
+  const GridObject far({INT_MAX, INT_MAX}, 0, {2, 2});
+  const GridObject low({INT_MIN, INT_MIN}, 0, {2, 2});
+  for (const GridObject* object : {&far, &low}) {
+    EXPECT_TRUE(grid.GetSlotsOccupiedByObject(*object).empty());
+    EXPECT_FALSE(IGridExtensions::IsObjectPlacementValid(grid, *object));
+    EXPECT_TRUE(IGridAdjacencyExtensions::GetSlotsAdjacentToObject(grid, *object, 3, true).empty());
+  }
+  // The far side of the one is no edge of the other, whatever a wrapped sum would say.
+  const GridObject top({INT_MAX, 0}, 0, {1, 1});
+  const GridObject bottom({INT_MIN, 0}, 0, {1, 1});
+  EXPECT_FALSE(IGridObjectExtensions::IsAdjacentToGridObject(top, &bottom));
+  EXPECT_FALSE(IGridObjectExtensions::IsAdjacentToGridObject(bottom, &top));
+  const GridObject below({0, INT_MIN}, 0, {1, 1});
+  const GridObject above({0, INT_MAX}, 0, {1, 1});
+  EXPECT_FALSE(IGridObjectExtensions::IsAdjacentToGridObject(above, &below));
+}
+
 TEST_F(GridTest, OnlyOwnedSlotsAreValidAndExpansionsGrantMore) {
   BoardGrid grid;
   const Ref<SceneObject> parent = SceneObject::Create("Board");

@@ -111,14 +111,22 @@ std::vector<Ref<IGridSlot>> IGridAdjacencyExtensions::GetSlotsAdjacentToObject(
 bool IGridObjectExtensions::IsAdjacentToGridObject(const IGridObject& gridObject,
                                                    const IGridObject* otherGridObject) {
   if (!otherGridObject) return false;
-  const Core::IntVector2 a = gridObject.GridPosition();
-  const Core::IntVector2 aSize = gridObject.Size();
-  const Core::IntVector2 b = otherGridObject->GridPosition();
-  const Core::IntVector2 bSize = otherGridObject->Size();
-  const bool xOverlap = a.x < b.x + bSize.x && b.x < a.x + aSize.x;
-  const bool yOverlap = a.y < b.y + bSize.y && b.y < a.y + aSize.y;
-  return (xOverlap && b.y + bSize.y == a.y) || (yOverlap && b.x + bSize.x == a.x) ||
-         (yOverlap && a.x + aSize.x == b.x) || (xOverlap && a.y + aSize.y == b.y);
+  // Positions come from the board's records and may stand at the ends of the numbers, so the far
+  // sides are summed wide: a sum that wrapped would make the two ends of the board meet.
+  struct Span {
+    int64_t x, y, farX, farY;
+  };
+  const auto span = [](const IGridObject& object) {
+    const Core::IntVector2 at = object.GridPosition();
+    const Core::IntVector2 size = object.Size();
+    return Span{at.x, at.y, int64_t{at.x} + size.x, int64_t{at.y} + size.y};
+  };
+  const Span a = span(gridObject);
+  const Span b = span(*otherGridObject);
+  const bool xOverlap = a.x < b.farX && b.x < a.farX;
+  const bool yOverlap = a.y < b.farY && b.y < a.farY;
+  return (xOverlap && b.farY == a.y) || (yOverlap && b.farX == a.x) ||
+         (yOverlap && a.farX == b.x) || (xOverlap && a.farY == b.y);
 }
 
 }  // namespace Tarnix::CellBoard
