@@ -15,11 +15,13 @@ REGISTER_TYPE(TweenReelScroll);
 void TweenReelScroll::OnWake() {
   TweenBase::OnWake();
   _cachedScrollView = Core::ComponentExtensions::GetRequiredComponent<IReelScrollView>(*this);
+  HandleControllerChanged();
 }
 
+// Only a reel that found its scroll view hears the completions: one without it takes no step.
 void TweenReelScroll::HandleControllerChanged() {
   _complete.Reset();
-  if (ParentController())
+  if (ParentController() && _cachedScrollView)
     _complete = ParentController()->OnCompleteEvent.Subscribe(
         Bind(this, &TweenReelScroll::HandleOnComplete));
 }

@@ -24,7 +24,9 @@ class TweenReelScroll final : public TweenBase {
   int NumSymbols() const { return _numSymbols; }
   void SetNumSymbols(int count) { _numSymbols = count; }
   const Ref<IReelScrollView>& ScrollView() const { return _cachedScrollView; }
-  float TotalDistance() const { return _cachedScrollView->SpacingStep() * _numSymbols; }
+  float TotalDistance() const {
+    return _cachedScrollView ? _cachedScrollView->SpacingStep() * _numSymbols : 0;
+  }
 
   void UpdateTween(float clipTime) override;
   void OnWake() override;

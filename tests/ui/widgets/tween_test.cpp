@@ -1,3 +1,4 @@
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/tweens/control_tweens.h"
 #include "ui/tweens/translation_tweens.h"
@@ -206,6 +207,16 @@ TEST_F(TweenTest, ReelSpinsOnFromWhereItStopped) {
     RunSeconds(1.1);
     EXPECT_NEAR(reel->position, expected, 1e-4);
   }
+}
+
+// A reel whose object has no scroll view fails to wake, and its controller's plays and completions
+// pass it by.
+TEST_F(TweenTest, AReelWithoutAScrollViewTakesNoPartInItsControllersPlays) {
+  Testing::ExpectLoggedError("Trying to get missing component of type Tarnix.UI.IReelScrollView");
+  probe->Owner().AddComponent<TweenReelScroll>();
+  controller->PlayOneShot();
+  RunSeconds(1.1);
+  EXPECT_EQ(probe->times.back(), 1);
 }
 
 }  // namespace
