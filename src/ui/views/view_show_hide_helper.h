@@ -47,6 +47,7 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> ParentViewManager();
 
   void OnStart() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnQuit() override { _viewEventSubscriptionManager.Clear(); }
   void OnDestroy() override;
@@ -66,6 +67,7 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;
+  bool _showWaitsForTheView = false;  // asked for while the view was out of the scene
   Ref<Core::ICoroutineHelper> _viewHideCoroutine;
 };
 
