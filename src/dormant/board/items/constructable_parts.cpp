@@ -83,7 +83,7 @@ int ConstructableCurrencyPart::QuantityOwned() const {
 }
 
 int ConstructableCurrencyPart::QuantityTowardProgress() const {
-  return QuantityOwned() + _progress;
+  return SaturateToInt(int64_t{QuantityOwned()} + _progress);
 }
 
 int ConstructableCurrencyPart::BuyNowFavorCost() const {

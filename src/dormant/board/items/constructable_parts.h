@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/numbers.h"
 #include "game_data/items/item.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/currency_type.h"
@@ -65,7 +66,7 @@ class ConstructableCurrencyPart final : public ConstructablePart {
 
  private:
   /// Not clamped: the converter decides what a surplus gives.
-  int Difference() const { return _quantity - QuantityTowardProgress(); }
+  int Difference() const { return SaturateToInt(int64_t{_quantity} - QuantityTowardProgress()); }
 
   Currency::CurrencyType _currencyType;
 };

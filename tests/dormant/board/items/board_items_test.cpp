@@ -335,6 +335,13 @@ TEST_F(BoardItemsTest, PartsCountProgressTowardWhatIsMissingButSpendTheirWholeQu
   // holds, where the price wrapped round to a negative one.
   EXPECT_EQ(factory->MakeConstructablePartWithProgress(40, INT_MAX, 0)->BuyNowFavorCost(), INT_MAX);
 
+  // Cash and progress near an int's end are enough, where their sum wrapped round below zero.
+  Core::UserInfo::Instance()->SetCash(INT_MAX);
+  const auto rich = factory->MakeConstructablePartWithProgress(CurrencyType::CASH, 5, INT_MAX);
+  EXPECT_EQ(rich->QuantityTowardProgress(), INT_MAX);
+  EXPECT_TRUE(rich->HasEnoughQuantity());
+  EXPECT_TRUE(rich->PurchaseItemList().empty());
+
   // Records keep a part of no quantity; appending them doesn't.
   auto none = New<ItemPartMessage>();
   none->partId = 40;
