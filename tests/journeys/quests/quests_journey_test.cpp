@@ -656,5 +656,82 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuestsLobbyJourney,
                            return Format("{0}x{1}", info.param.x, info.param.y);
                          });
 
+/// A round of four cards, the most that one page of the cards holds, on screens of each shape.
+class QuestsRoundJourney : public QuestsJourney, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  QuestsRoundJourney() : QuestsJourney(DrawnJourneyOptions(GetParam())) {}
+};
+
+// A goal met while a round of four cards is under way shows its banner into the round, where it
+// covers no card's BINGO! button from the moment it comes to the moment it has gone, and a claim
+// tapped on the lowest of them while it stands reaches its card.
+TEST_P(QuestsRoundJourney, AGoalsBannerInARoundLeavesEveryBingoButtonInSightAndItsTap) {
+  SetStoredLevel(5);
+  server.WithPlayer([](Server::Call& call) {
+    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+  });
+  server.EditStored<AppUserInfoMessage>(
+      "UserInfo", [](auto& user) { user.baseUserInfoMessage->favorAmount = 20; });
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitUntil("the race", [] { return GamePlayer::RoomState() == "Base Layer.Race"; }, 30);
+  player.WaitUntil("a ball is called", [] { return !GamePlayer::CalledNumbers().empty(); }, 30);
+  // A goal met as the balls roll, told by its banner alone.
+  ASSERT_TRUE(QuestManager::Instance()->SkipQuestTask(kWarmUp, 0));
+  player.WaitFor("achievements_banner_slider/Panel/Name", 10);
+
+  const auto buttons = [] {
+    std::vector<Ref<SceneObject>> found = Sight::Named("bingo_button_view/Normal");
+    for (const auto& single : Sight::Named("bingo_button_single_view/Normal"))
+      found.push_back(single);
+    return found;
+  };
+  bool claimed = false;
+  int looks = 0;
+  for (Ref<SceneObject> panel; (panel = player.Find("achievements_banner_slider/Panel"));
+       player.Wait(0.05)) {
+    const auto banner = Sight::OwnArea(*panel);
+    ASSERT_TRUE(banner);
+    ++looks;
+    const auto shown = buttons();
+    ASSERT_FALSE(shown.empty());
+    for (const auto& button : shown) {
+      const auto area = Sight::OwnArea(*button);
+      ASSERT_TRUE(area);
+      EXPECT_FALSE(banner->Overlaps(*area)) << "look " << looks << ": " << button->Name();
+    }
+    if (!claimed && looks * 0.05 >= 0.6) {
+      player.Screenshot(Format("quests_round_banner_{0}x{1}", GetParam().x, GetParam().y));
+      // The screen's y axis points up: the lowest button has the least y.
+      const auto lowest = *std::ranges::min_element(
+          shown, {}, [](const Ref<SceneObject>& button) { return Sight::OwnArea(*button)->y; });
+      ASSERT_TRUE(player.Find("achievements_banner_slider/Panel")) << "the banner went too soon";
+      player.Tap(lowest);
+      claimed = true;
+    }
+    ASSERT_LT(looks, 400) << "the banner goes by itself";
+  }
+  ASSERT_TRUE(claimed);
+  // Tapped before a card could make a pattern, the claim is false, and its card says so.
+  player.WaitUntil(
+      "the card answers the claim",
+      [&] {
+        for (int card = 0; card < 4; ++card)
+          if (player.Sees(Format("Card ({0})/Overlays/gamecard_locked", card)) ||
+              player.Sees(Format("Card ({0})/Overlays/gamecard_bingoed", card)))
+            return true;
+        return false;
+      },
+      5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuestsRoundJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)),
+                         [](const auto& info) {
+                           return Format("{0}x{1}", info.param.x, info.param.y);
+                         });
+
 }  // namespace
 }  // namespace Tarnix::Quests

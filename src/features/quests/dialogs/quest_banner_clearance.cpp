@@ -6,17 +6,20 @@
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
 #include "ui/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Quests {
 namespace {
 
 Static<std::vector<Weak<QuestBannerKeepsClear>>> marked;
+Static<std::vector<Weak<QuestBannerGivesWay>>> givenWay;
 
 }  // namespace
 
 REGISTER_TYPE(QuestBannerKeepsClear);
 REGISTER_TYPE(QuestBannerRisesClear);
+REGISTER_TYPE(QuestBannerGivesWay);
 
 void QuestBannerKeepsClear::Describe(Fields<QuestBannerKeepsClear>&) {}
 
@@ -38,9 +41,27 @@ void QuestBannerKeepsClear::OnDisable() {
   std::erase_if(*marked, [this](const auto& mark) { return !mark || mark.Get() == this; });
 }
 
+void QuestBannerGivesWay::Describe(Fields<QuestBannerGivesWay>&) {}
+
+bool QuestBannerGivesWay::AnyShowing() {
+  std::erase_if(*givenWay, [](const auto& mark) { return !mark; });
+  return std::ranges::any_of(*givenWay,
+                             [](const auto& mark) { return mark->Owner().IsActiveInHierarchy(); });
+}
+
+void QuestBannerGivesWay::OnEnable() {
+  givenWay->push_back(this);
+}
+
+void QuestBannerGivesWay::OnDisable() {
+  std::erase_if(*givenWay, [this](const auto& mark) { return !mark || mark.Get() == this; });
+}
+
 void QuestBannerRisesClear::Describe(Fields<QuestBannerRisesClear>& fields) {
   fields.Required("panel", &QuestBannerRisesClear::_panel);
+  fields.Required("panelGroup", &QuestBannerRisesClear::_panelGroup);
   fields.Optional("gap", &QuestBannerRisesClear::_gap);
+  fields.Optional("topGap", &QuestBannerRisesClear::_topGap);
 }
 
 void QuestBannerRisesClear::OnLateFrame() {
@@ -55,10 +76,18 @@ void QuestBannerRisesClear::OnLateFrame() {
   const Rect panel = UI::RectTransformExtensions::GetWorldRect(*_panel);
   const float unlifted = panel.y - _lift * unit;
   float foot = unlifted;
-  for (const auto& other : QuestBannerKeepsClear::Showing()) {
-    const Rect clear = UI::RectTransformExtensions::GetWorldRect(*other);
-    if (clear.x < panel.XMax() && clear.XMax() > panel.x)
-      foot = std::max(foot, clear.YMax() + _gap * unit);
+  _givingWay = QuestBannerGivesWay::AnyShowing();
+  if (_panelGroup && _panelGroup->BlocksRaycasts() == _givingWay)
+    _panelGroup->SetBlocksRaycasts(!_givingWay);
+  if (_givingWay) {
+    // The view's own top moves with the lift: the screen's top is where it stood unlifted.
+    foot = area.YMax() - _lift * unit - _topGap * unit - panel.height;
+  } else {
+    for (const auto& other : QuestBannerKeepsClear::Showing()) {
+      const Rect clear = UI::RectTransformExtensions::GetWorldRect(*other);
+      if (clear.x < panel.XMax() && clear.XMax() > panel.x)
+        foot = std::max(foot, clear.YMax() + _gap * unit);
+    }
   }
   const float lift = (foot - unlifted) / unit;
   if (std::abs(lift - _lift) < 0.5f) return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/canvas_group.h"
 
 namespace Tarnix::Quests {
 
@@ -18,18 +19,38 @@ class QuestBannerKeepsClear final : public Behaviour {
   void OnDisable() override;
 };
 
+/// Marks a control that the banner must neither cover nor take a tap from wherever it stands, such
+/// as a card's BINGO! button: a round's cards fill the screen down to its foot, and a claim can't
+/// wait for the banner to go.
+class QuestBannerGivesWay final : public Behaviour {
+ public:
+  static void Describe(Fields<QuestBannerGivesWay>& fields);
+  /// Whether one of them is active now.
+  static bool AnyShowing();
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
 /// On the banner's view, which fills the screen: lifts it until its panel stands `gap` above every
-/// marked control beneath it, wherever its animation has it.
+/// marked control beneath it, wherever its animation has it. While a control that it gives way to
+/// shows, it stands instead at the screen's top, over the top bar, `topGap` below the edge, and
+/// lets every tap through to what lies under it: it goes by itself, so no tap on it is needed.
 class QuestBannerRisesClear final : public Behaviour {
  public:
   static void Describe(Fields<QuestBannerRisesClear>& fields);
 
   void OnLateFrame() override;
+  /// Whether it stands at the top and lets taps through now.
+  bool GivesWay() const { return _givingWay; }
 
  private:
   Ref<RectTransform> _panel;
+  Ref<CanvasGroup> _panelGroup;
   float _gap = 8;
+  float _topGap = 4;
   float _lift = 0;  // in the view's own units, as it is now
+  bool _givingWay = false;
 };
 
 }  // namespace Tarnix::Quests
