@@ -1,7 +1,5 @@
 #include "ui/views/view_show_hide_helper.h"
 
-#include <utility>
-
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
@@ -34,9 +32,7 @@ void ViewShowHideHelper::DoShowView() {
   if (const auto manager = ParentViewManager()) manager->AttachView(&Owner());
   ViewShowBegin();
   _showInternalCoroutine.Stop();
-  // A dialog's container loads in its own time, and its view comes into the scene with it.
-  _showWaitsForTheView = !IsActiveAndEnabled();
-  if (!_showWaitsForTheView) _showInternalCoroutine = StartRoutine(ShowNextFrame());
+  if (IsActiveAndEnabled()) _showInternalCoroutine = StartRoutine(ShowNextFrame());
 }
 
 Routine ViewShowHideHelper::ShowNextFrame() {
@@ -56,7 +52,6 @@ void ViewShowHideHelper::OnShowComplete() {
 
 void ViewShowHideHelper::DoHideView() {
   _showInternalCoroutine.Stop();
-  _showWaitsForTheView = false;
   ViewHideBegin();
   SetInteractable(false);
 
@@ -122,14 +117,6 @@ void ViewShowHideHelper::OnStart() {
   if (!delegate) return;
   delegate->SetOnViewDelegateShowComplete(Bind(this, &ViewShowHideHelper::OnShowComplete));
   delegate->SetOnViewDelegateHideComplete(Bind(this, &ViewShowHideHelper::OnHideComplete));
-}
-
-// The show asked for while the view waited out of the scene begins as it comes in: until then the
-// screen stood frozen behind a view that no one could see, and took every tap.
-void ViewShowHideHelper::OnEnable() {
-  if (!std::exchange(_showWaitsForTheView, false)) return;
-  if (_currentState == ViewState::ViewStateShowing)
-    _showInternalCoroutine = StartRoutine(ShowNextFrame());
 }
 
 void ViewShowHideHelper::OnDisable() {

@@ -47,7 +47,6 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> ParentViewManager();
 
   void OnStart() override;
-  void OnEnable() override;
   void OnDisable() override;
   void OnQuit() override { _viewEventSubscriptionManager.Clear(); }
   void OnDestroy() override;
@@ -67,7 +66,6 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;
-  bool _showWaitsForTheView = false;  // asked for while the view was out of the scene
   Ref<Core::ICoroutineHelper> _viewHideCoroutine;
 };
 

@@ -7,7 +7,6 @@
 #include "core/time/time_utils.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/ui/canvas_group.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
@@ -132,21 +131,6 @@ TEST_F(LobbyJourney, ADragAcrossADialogOverTheLobbyLeavesTheRoomsWhereTheyWere) 
   Settle();
   EXPECT_EQ(CentredId(), centred) << "the rooms paged behind the dialog";
   EXPECT_EQ(player.CentredRoom(), name) << "the carousel shows the room that Play plays";
-}
-
-// A dialog made afresh shows as soon as it has loaded, as one used again does: until it is seen the
-// lobby stands frozen behind it, and a tap on Play there would be lost.
-TEST_F(LobbyJourney, ADialogMadeAfreshShowsAsSoonAsItHasLoaded) {
-  Boot();
-  player.Tap("Goals");
-  int frames = 0;
-  const auto whole = [] {
-    const auto dialogs = Sight::Named("achievements_dialog");
-    const auto group = dialogs.empty() ? nullptr : dialogs.front()->GetComponent<CanvasGroup>();
-    return group && group->Alpha() >= 1;
-  };
-  for (; frames < 60 && !whole(); ++frames) player.Wait(1.0 / 60);
-  EXPECT_LE(frames, 20) << "frames from the tap until the Goals list stood whole";
 }
 
 TEST_F(LobbyJourney, ARoomTappedTheMomentTheLobbyShowsOpens) {
