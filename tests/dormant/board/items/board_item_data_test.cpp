@@ -16,7 +16,6 @@
 namespace Tarnix::Items {
 namespace {
 
-
 /// A kind of progress that has reached the thresholds it is told.
 class TestGrantsManager final : public ScheduledItemGrantsManager<TestGrantsManager> {
  public:
