@@ -39,6 +39,21 @@ class RoundViewsJourney : public JourneyTest {
     player.Screenshot("journey_round_dealt");
     player.WaitUntil("a ball is called", [] { return !GamePlayer::CalledNumbers().empty(); }, 30);
   }
+
+  /// The most cards that a room deals, more than a page shows, at the level that opens them and
+  /// past the collection levels' introduction that level brings: on to the tabs of all six.
+  std::vector<Ref<SceneObject>> PlayTheMostCards() {
+    SetStoredLevel(5);
+    server.WithPlayer([](Server::Call& call) {
+      Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+    });
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 6});
+    player.WaitFor("Card (0)", 30);
+    player.Wait(2);
+    return player.FindAll("Rail/Tabs/wheel_tab");
+  }
 };
 
 TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
@@ -309,16 +324,7 @@ TEST_P(RoundScreensJourney, OneCardToAPageKeepsItsTabsApartAndTheCardInSight) {
 // A drag up the pager or along the cards' tabs that begins on a question over the round is the
 // question's: the wheel, which hears touches anywhere in its strip, stays on its page.
 TEST_F(RoundViewsJourney, ADragAcrossADialogOverTheRoundLeavesTheCardsOnTheirPage) {
-  SetStoredLevel(5);
-  server.WithPlayer([](Server::Call& call) {
-    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
-  });
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 6});
-  player.WaitFor("Card (0)", 30);
-  player.Wait(2);
-  const auto tabs = player.FindAll("Rail/Tabs/wheel_tab");
+  const auto tabs = PlayTheMostCards();
   ASSERT_EQ(tabs.size(), 6u);
   const auto firstTab = Sight::OwnArea(*tabs.front());
   const auto lastTab = Sight::OwnArea(*tabs.back());
@@ -347,16 +353,7 @@ TEST_F(RoundViewsJourney, ADragAcrossADialogOverTheRoundLeavesTheCardsOnTheirPag
 // cards' tabs and daubs every card by hand, the tabs of the cards out of sight standing clear of
 // the cards in sight.
 TEST_P(RoundScreensJourney, TheMostCardsArePlayedByHandPageByPage) {
-  SetStoredLevel(5);
-  server.WithPlayer([](Server::Call& call) {
-    Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
-  });
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 6});
-  player.WaitFor("Card (0)", 30);
-  player.Wait(2);
-  const auto tabs = player.FindAll("Rail/Tabs/wheel_tab");
+  const auto tabs = PlayTheMostCards();
   ASSERT_EQ(tabs.size(), 6u) << "a tab for each card";
   std::set<int> daubed;
   player.WaitUntil(
