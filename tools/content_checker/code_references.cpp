@@ -1430,29 +1430,36 @@ void CheckCollectiblePictures(const std::vector<std::pair<std::string, YAML::Nod
   }
 }
 
+/// The ids that the data's lists under `listKey` give their entries in `idKey`, or none when no
+/// file of the data has such a list.
+std::optional<std::set<int>> DefinedIds(const std::vector<std::pair<std::string, YAML::Node>>& data,
+                                        const char* listKey, const char* idKey) {
+  std::optional<std::set<int>> defined;
+  for (const auto& [shown, node] : data) {
+    if (!node.IsMap()) continue;
+    const YAML::Node list = node[listKey];
+    if (!list || !list.IsSequence()) continue;
+    if (!defined) defined.emplace();
+    for (const YAML::Node& entry : list) {
+      if (entry.IsMap() && entry[idKey]) defined->insert(entry[idKey].as<int>());
+    }
+  }
+  return defined;
+}
+
 /// The win patterns that each room of the server's data names, in `winPatternIds` and its
 /// groups, against those that the data's `bingoStandardWinPatterns` defines, where a round looks
 /// its patterns up: the game drops a pattern that isn't there, and the room plays with the rest.
 void CheckRoomWinPatterns(const std::vector<std::pair<std::string, YAML::Node>>& data,
                           std::set<std::tuple<std::string, int, std::string>>& found) {
-  std::set<int> defined;
-  bool anyList = false;
-  for (const auto& [shown, node] : data) {
-    if (!node.IsMap()) continue;
-    const YAML::Node list = node["bingoStandardWinPatterns"];
-    if (!list || !list.IsSequence()) continue;
-    anyList = true;
-    for (const YAML::Node& pattern : list) {
-      if (pattern.IsMap() && pattern["winPatternId"])
-        defined.insert(pattern["winPatternId"].as<int>());
-    }
-  }
   // A tree without the patterns' list has nothing to check against.
-  if (!anyList) return;
+  const std::optional<std::set<int>> defined =
+      DefinedIds(data, "bingoStandardWinPatterns", "winPatternId");
+  if (!defined) return;
   const auto check = [&](const std::string& shown, int roomId, const YAML::Node& ids) {
     if (!ids || !ids.IsSequence()) return;
     for (const YAML::Node& id : ids) {
-      if (!id.IsScalar() || defined.contains(id.as<int>())) continue;
+      if (!id.IsScalar() || defined->contains(id.as<int>())) continue;
       found.emplace(shown, id.Mark().line + 1,
                     fmt::format("room {} names win pattern {}, which no bingoStandardWinPatterns "
                                 "defines: the room would play without it",
@@ -1477,19 +1484,9 @@ void CheckRoomWinPatterns(const std::vector<std::pair<std::string, YAML::Node>>&
 /// back to it. An entry that leaves `gameTypeId` out takes it from the entry that it merges.
 void CheckRoomGameTypes(const std::vector<std::pair<std::string, YAML::Node>>& data,
                         std::set<std::tuple<std::string, int, std::string>>& found) {
-  std::set<int> defined;
-  bool anyList = false;
-  for (const auto& [shown, node] : data) {
-    if (!node.IsMap()) continue;
-    const YAML::Node list = node["gameTypeMessages"];
-    if (!list || !list.IsSequence()) continue;
-    anyList = true;
-    for (const YAML::Node& type : list) {
-      if (type.IsMap() && type["gameTypeId"]) defined.insert(type["gameTypeId"].as<int>());
-    }
-  }
   // A tree without the game types' list has nothing to check against.
-  if (!anyList) return;
+  const std::optional<std::set<int>> defined = DefinedIds(data, "gameTypeMessages", "gameTypeId");
+  if (!defined) return;
   for (const auto& [shown, node] : data) {
     if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
     for (const YAML::Node& room : node) {
@@ -1497,7 +1494,7 @@ void CheckRoomGameTypes(const std::vector<std::pair<std::string, YAML::Node>>& d
       const YAML::Node id = room["gameTypeId"]                 ? room["gameTypeId"]
                             : room["<<"] && room["<<"].IsMap() ? room["<<"]["gameTypeId"]
                                                                : YAML::Node();
-      if (!id || !id.IsScalar() || defined.contains(id.as<int>())) continue;
+      if (!id || !id.IsScalar() || defined->contains(id.as<int>())) continue;
       found.emplace(shown, id.Mark().line + 1,
                     fmt::format("room {} is of game type {}, which no gameTypeMessages defines: "
                                 "its Play would lead back to the lobby",
