@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/change_events/change_event_controller.h"
@@ -120,7 +121,10 @@ class ScheduledItemGrantsManager : public Core::Singleton<S> {
       if (!threshold) continue;
       for (const Ref<ItemQuantityMessage>& item : threshold->itemsToGrant) {
         const int* already = granted.Find(item->itemId);
-        const int owed = already ? std::max(0, item->quantity - *already) : item->quantity;
+        // Worked out wide: a record and a schedule far apart would wrap round to nothing owed.
+        const int owed =
+            already ? SaturateToInt(std::max<int64_t>(0, int64_t{item->quantity} - *already))
+                    : item->quantity;
         if (owed > 0) {
           ProcessGrantItemQuantityForScheduleAtThreshold(item->itemId, owed, scheduleKey,
                                                          thresholdId, grantedItems);
@@ -139,7 +143,7 @@ class ScheduledItemGrantsManager : public Core::Singleton<S> {
     UserScheduledItemGrantList::Instance()->AddItemGrant(scheduleKey, thresholdId, itemId,
                                                          quantity);
     SendGrantScheduledItemChangeEvent(scheduleKey, thresholdId, itemId, quantity);
-    grantedItems[itemId] = grantedItems.GetOr(itemId, 0) + quantity;
+    grantedItems[itemId] = SaturateToInt(int64_t{grantedItems.GetOr(itemId, 0)} + quantity);
   }
 
  protected:

@@ -45,6 +45,17 @@ class BoardItemDataTest : public Testing::ClientTest {
         Core::CacheDataType::User, true);
   }
 
+  /// A board whose storage takes plain items.
+  void OpenBoard() {
+    CellBoard::SharedBoard::Instance()->InitGameContextModel(Context(), "Board",
+                                                             Core::CacheDataType::User, true);
+    CellBoard::CellBoardHostLocator::Set(New<Testing::PlainItemsHost>());
+    auto board = New<BoardMessage>();
+    board->width = board->height = 480;
+    board->userItems = New<UserItemDictionaryMessage>();
+    DeliverModels({{"Board", board}});
+  }
+
   /// Schedule "rooms": threshold 1 grants 7 x5 and nothing of id 0; threshold 2 only id 0.
   /// The player has had 3 of item 7 at threshold 1.
   void Deliver() {
@@ -107,13 +118,7 @@ TEST_F(BoardItemDataTest, AGrantThatStorageRefusesIsNeitherRecordedNorReported) 
 
 TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndReportsIt) {
   StartClient();
-  CellBoard::SharedBoard::Instance()->InitGameContextModel(Context(), "Board",
-                                                           Core::CacheDataType::User, true);
-  CellBoard::CellBoardHostLocator::Set(New<Testing::PlainItemsHost>());
-  auto board = New<BoardMessage>();
-  board->width = board->height = 480;
-  board->userItems = New<UserItemDictionaryMessage>();
-  DeliverModels({{"Board", board}});
+  OpenBoard();
   Deliver();
 
   const auto manager = TestGrantsManager::Instance();
@@ -140,6 +145,36 @@ TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndRe
 }
 
 /// Summaries that count their refreshes.
+TEST_F(BoardItemDataTest, OwedAndGrantedAmountsStayAtAnIntsEndWhateverTheRecordsSay) {
+  StartClient();
+  OpenBoard();
+  constexpr int kMost = std::numeric_limits<int>::max();
+  // The schedule promises the most of item 7 twice; the player's record says -1 were granted.
+  auto schedule = New<ItemGrantScheduleMessage>();
+  schedule->data[4] = Threshold({{7, kMost}, {7, kMost}});
+  auto schedules = New<ItemGrantSchedulesMessage>();
+  schedules->data["rooms"] = schedule;
+  auto granted = New<UserScheduledItemGrantPerThresholdMessage>();
+  granted->itemQuantities.push_back(New<ItemQuantityMessage>(7, -1));
+  auto perSchedule = New<UserScheduledItemGrantsPerScheduleMessage>();
+  perSchedule->data[4] = granted;
+  auto record = New<UserScheduledItemGrantsMessage>();
+  record->data["rooms"] = perSchedule;
+  DeliverModels({{"ItemGrantSchedules", schedules}, {"UserScheduledItemGrant", record}});
+
+  const auto manager = TestGrantsManager::Instance();
+  std::vector<std::pair<int, int>> announced;
+  const Subscription heard =
+      TestGrantsManager::OnItemsGranted().Subscribe(Closure([&](const OrderedMap<int, int>& items) {
+        for (const auto& [id, quantity] : items) announced.emplace_back(id, quantity);
+      }));
+  manager->reached = {4};
+  manager->RecalculateItemsToGrantForSchedule("rooms");
+  EXPECT_EQ(announced, (std::vector<std::pair<int, int>>{{7, kMost}}));
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(7), kMost);
+  CellBoard::CellBoardHostLocator::Set(nullptr);
+}
+
 class CountedSummaries final : public ItemSummaries<CountedSummaries> {
  public:
   void RefreshSummaries() override { ++refreshes; }
