@@ -231,6 +231,12 @@ TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {
   EXPECT_TRUE(Core::UserInfo::Instance()->UnlockedItemIds().empty());
   EXPECT_FALSE(IsValid(Items::ItemFactory::LoadById<Items::IItem>(7)));
   EXPECT_THROW(StarsReward(1).Apply(), NotImplementedError);
+
+  // Experience from the server's record near the top of its range stays there.
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  Core::UserInfo::Instance()->SetExperience(kMost - 10);
+  ExperienceReward(40).Apply();
+  EXPECT_EQ(Core::UserInfo::Instance()->Experience(), kMost);
 }
 
 TEST_F(RewardsTest, ARowOfRewardPlacesStartsAtItsOffsetWrapsRoundAndHidesWhatIsLeft) {

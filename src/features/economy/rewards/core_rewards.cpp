@@ -112,7 +112,8 @@ RewardList MakeCurrencyRewards(const GameCurrencyAmountGroupMessage& message) {
 
 void ExperienceReward::Apply() {
   const auto user = UserInfo::Instance();
-  user->SetExperience(user->Experience() + Count());
+  // The record's experience is the server's: near the end of its range it stays there.
+  user->SetExperience(SaturatingAdd(user->Experience(), Count()));
 }
 
 std::string ExperienceReward::DisplayText() const {
