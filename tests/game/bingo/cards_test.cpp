@@ -312,6 +312,12 @@ TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {
   EXPECT_EQ(none.PageCount(), 0);
   none.SwitchToNextPage();
   EXPECT_EQ(none.ActivePageId(), -1);
+
+  // As many a page as the record can say: one page, which holds every card.
+  CardCollectionPagingModel all(std::numeric_limits<int>::max(), collection);
+  EXPECT_EQ(all.PageCount(), 1);
+  all.SetActivePage(0);
+  EXPECT_EQ(all.GetCardsIndicesForActivePage(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 // The catalogue gives the bomb its strength: two free daubs for id 5.

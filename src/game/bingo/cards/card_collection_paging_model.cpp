@@ -15,7 +15,9 @@ int CardCollectionPagingModel::CardCount() const {
 
 int CardCollectionPagingModel::PageCount() const {
   if (_cardsPerPage < 1) return 0;
-  return (CardCount() + _cardsPerPage - 1) / _cardsPerPage;
+  // Rounded up without a sum, which a count a page as large as the record can say would wrap.
+  const int cards = CardCount();
+  return cards / _cardsPerPage + (cards % _cardsPerPage != 0);
 }
 
 bool CardCollectionPagingModel::IsCardIndexValid(int cardIndex) const {
