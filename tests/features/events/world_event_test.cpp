@@ -157,6 +157,29 @@ TEST_F(WorldEventTest, ReceivedRewardsAreTakenOffPerThresholdWithoutBeingUsedUp)
   EXPECT_EQ(unlock->ItemQuantity(), 1);
 }
 
+// The record's quantities and counts are the server's: what is still owed, what was received and
+// the count stop at an int's ends instead of wrapping round.
+TEST_F(WorldEventTest, QuantitiesAndCountsAtAnIntsEndsStayThere) {
+  const std::vector<int32_t> thresholds{10, 50};
+  const std::vector<Ref<WorldEventItemReward>> rewards{
+      New<WorldEventItemReward>(Reward(kItem, INT_MAX)),
+      New<WorldEventItemReward>(Reward(kOther, -1))};
+  CompletedRewardsMap received{{"7", New<WorldEventItemReward>(Reward(kItem, -1))},
+                               {"8", New<WorldEventItemReward>(Reward(kOther, INT_MAX))}};
+  const auto owed = WorldEventManager::FindRewards(60, thresholds, rewards, received);
+  ASSERT_EQ(owed.size(), 1u);
+  EXPECT_EQ(owed.Find(0)->Get()->ItemQuantity(), INT_MAX);
+
+  auto most = New<WorldEventItemReward>(Reward(kItem, INT_MAX));
+  EXPECT_TRUE(most->Add(New<WorldEventItemReward>(Reward(kItem, 1))));
+  EXPECT_EQ(most->ItemQuantity(), INT_MAX);
+
+  manager->SetActiveWorldEvent(Definition());
+  manager->GetUserWorldEvent()->SetUserCount(INT_MAX - 1);
+  EventManager::Broadcast(GainItemEvent(kItem, 5));
+  EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), INT_MAX);
+}
+
 TEST_F(WorldEventTest, PricesTheMissingShareOfTheSegment) {
   struct Case {
     std::vector<int32_t> schedule;

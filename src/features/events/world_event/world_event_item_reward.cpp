@@ -1,5 +1,6 @@
 #include "features/events/world_event/world_event_item_reward.h"
 
+#include "base/numbers.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 
 namespace Tarnix::WorldEvent {
@@ -40,7 +41,7 @@ Ref<Rewards::RewardDescriptor> WorldEventItemReward::GetReward() const {
 bool WorldEventItemReward::Add(const Ref<WorldEventItemReward>& otherReward) {
   if (!otherReward || otherReward->ItemId() != ItemId() || otherReward->IsUnlock() != IsUnlock())
     return false;
-  SetItemQuantity(ItemQuantity() + otherReward->ItemQuantity());
+  SetItemQuantity(SaturateToInt(int64_t{ItemQuantity()} + otherReward->ItemQuantity()));
   return true;
 }
 

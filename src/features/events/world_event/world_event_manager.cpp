@@ -77,7 +77,8 @@ int WorldEventManager::UserCount() const {
 void WorldEventManager::IncrementWorldEventUserCount(int increment) {
   // A host that counts must bind the player's record first; without it there is nowhere to count.
   if (!_userWorldEvent) return;
-  _userWorldEvent->SetUserCount(_userWorldEvent->UserCount() + increment);
+  // Both the record's count and the gain may come from the server.
+  _userWorldEvent->SetUserCount(SaturateToInt(int64_t{_userWorldEvent->UserCount()} + increment));
   TryGiveUserRewardsForActiveWorldEvent();
 }
 
@@ -220,12 +221,14 @@ OrderedMap<int, Ref<WorldEventItemReward>> WorldEventManager::FindRewards(
     if (!received) {
       owed[static_cast<int>(i)] = reward;
     } else if ((*received)->ItemQuantity() >= reward->ItemQuantity()) {
-      (*received)->SetItemQuantity((*received)->ItemQuantity() - reward->ItemQuantity());
+      (*received)->SetItemQuantity(
+          SaturateToInt(int64_t{(*received)->ItemQuantity()} - reward->ItemQuantity()));
     } else {
       // The part received is not used up here, so a later threshold of the same key takes it off
       // again.
       owed[static_cast<int>(i)] = New<WorldEventItemReward>(New<WorldEventItemRewardMessage>(
-          reward->ItemId(), reward->ItemQuantity() - (*received)->ItemQuantity(),
+          reward->ItemId(),
+          SaturateToInt(int64_t{reward->ItemQuantity()} - (*received)->ItemQuantity()),
           reward->IsUnlock()));
     }
   }
