@@ -1,6 +1,7 @@
 #include "dormant/board/items/cell_board_item.h"
 
 #include "base/errors.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
@@ -20,8 +21,9 @@ Core::IntVector2 CellBoardItem::Size() const {
 }
 
 int CellBoardItem::TileCount() const {
+  // Each side comes from the server; their product is worked out wide so that it can't wrap.
   const Core::IntVector2 size = Size();
-  return size.x * size.y;
+  return SaturateToInt(SaturatingMultiply(size.x, size.y));
 }
 
 int CellBoardItem::Income() const {
@@ -43,7 +45,7 @@ int CellBoardItem::CashCost() const {
   if (Currency::IsValid(cost)) {
     const auto amount =
         Currency::GetCurrencyAmount(*cost, Core::SharedConstants::Instance()->CashCurrencyId());
-    return static_cast<int>(amount->Amount());
+    return SaturateToInt(amount->Amount());
   }
   return _message->favorCost > 0 ? 0 : LegacyCurrencyCost();
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/format.h"
+#include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
@@ -192,6 +193,27 @@ TEST_F(BoardItemsTest, AnItemReadsItsFlagsPricesAndSizeFromItsRecord) {
   EXPECT_TRUE(none->IsNonSellable() && none->IsNonMovable());
   EXPECT_EQ(none->Size(), Core::IntVector2::Zero()) << "an unknown item covers no ground";
   EXPECT_EQ(none->TileCount(), 0);
+}
+
+// A record's outsize figures stay at the end of an int's range: a footprint of millions of cells
+// on each side has the most tiles there are, and a cash price past 32 bits is the most there is,
+// not what is left of it modulo 2^32.
+TEST_F(BoardItemsTest, OutsizeRecordFiguresSaturate) {
+  auto record = Record(7);
+  record->width = INT_MAX;
+  record->height = INT_MAX;
+  const auto item = BoardItem(record);
+  EXPECT_EQ(item->TileCount(), INT_MAX);
+
+  const int cash = Core::SharedConstants::Instance()->CashCurrencyId();
+  for (const auto& [amount, expected] : {std::pair<int64_t, int>{(int64_t{1} << 32) + 50, INT_MAX},
+                                         {-(int64_t{1} << 32) - 50, INT_MIN}}) {
+    auto priced = Record(8);
+    priced->costCurrencyGroup = New<GameCurrencyAmountGroupMessage>();
+    priced->costCurrencyGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(cash, amount));
+    EXPECT_EQ(BoardItem(priced)->CashCost(), expected) << amount;
+  }
 }
 
 TEST_F(BoardItemsTest, BuyingAnItemPaysOnlyThePriceThatWasChecked) {
