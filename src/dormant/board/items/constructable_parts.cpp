@@ -148,11 +148,11 @@ ConstructablePartList::ConstructablePartList(const std::vector<ItemQuantity>& qu
 }
 
 int ConstructablePartList::BuyAllCost() const {
-  int cost = 0;
+  int64_t cost = 0;
   for (const auto& part : _parts) {
-    if (part->QuantityMissing() > 0) cost += part->BuyNowFavorCost();
+    if (part->QuantityMissing() > 0) cost = SaturatingAdd(cost, part->BuyNowFavorCost());
   }
-  return cost;
+  return SaturateToInt(cost);
 }
 
 bool ConstructablePartList::NeedsParts() const {

@@ -356,6 +356,10 @@ TEST_F(BoardItemsTest, PartsCountProgressTowardWhatIsMissingButSpendTheirWholeQu
   // A quantity near the top of the range, as a spoiled catalogue holds it, costs the most an int
   // holds, where the price wrapped round to a negative one.
   EXPECT_EQ(factory->MakeConstructablePartWithProgress(40, INT_MAX, 0)->BuyNowFavorCost(), INT_MAX);
+  // And so does buying two such parts at once, where the sum of their prices wrapped.
+  const ConstructablePartList dear(std::vector<Ref<ConstructablePart>>{
+      factory->MakeConstructablePart(40, INT_MAX), factory->MakeConstructablePart(40, INT_MAX)});
+  EXPECT_EQ(dear.BuyAllCost(), INT_MAX);
 
   // Cash and progress near an int's end are enough, where their sum wrapped round below zero.
   Core::UserInfo::Instance()->SetCash(INT_MAX);
