@@ -12,6 +12,12 @@ namespace {
 
 Static<int64_t> skew;
 
+/// A time of the server's may lie anywhere in the range: in milliseconds it stays at the range's
+/// end, which the calendar then holds to its last day, rather than wrap round to another date.
+DateTime FromUnixSeconds(int64_t seconds) {
+  return DateTime::FromUnixMilliseconds(SaturatingMultiply(seconds, 1000));
+}
+
 }  // namespace
 
 int64_t Now() {
@@ -39,7 +45,7 @@ int64_t GetUnixTimeFromDate(DateTime date) {
 }
 
 DateTime LocalDateTimeFromUnixTime(int64_t startTime) {
-  const DateTime utc = DateTime::FromUnixSeconds(startTime);
+  const DateTime utc = FromUnixSeconds(startTime);
   return utc.AddSeconds(Time::UtcOffset(utc));
 }
 
@@ -59,7 +65,7 @@ int64_t LocalNextMidnightTime() {
 }
 
 int64_t UTCDateTimestamp(int64_t timestamp) {
-  return GetUnixTimeFromDate(DateTime::FromUnixSeconds(timestamp).Date());
+  return GetUnixTimeFromDate(FromUnixSeconds(timestamp).Date());
 }
 
 int DaysBetweenDates(DateTime previousDate, DateTime currentDate) {

@@ -122,6 +122,31 @@ TEST_F(MembershipsTest, OnlyAsManyOfOneKindAsTheServerAllowsMayBeBought) {
   EXPECT_EQ(Package(5)->StringForDisplayTextInfoKey("TITLE"), "{0} days of {1}");
   const FormatArg args[] = {FormatArg(30), FormatArg("gems")};
   EXPECT_EQ(Package(5)->StringForDisplayTextInfoKey("TITLE", args), "30 days of gems");
+  // The server's text names an argument that the caller doesn't have: it stands as it is.
+  EXPECT_EQ(Package(5)->StringForDisplayTextInfoKey("TITLE", std::span(args, 1)),
+            "{0} days of {1}");
+}
+
+// The times are the server's, anywhere in the range: one that ends at the end of time still runs
+// and lists a bounded number of collections to come, where its end plus an interval wrapped round
+// to the past and the list of every collection until then never ended.
+TEST_F(MembershipsTest, AMembershipToTheEndOfTimeListsABoundedNumberOfCollections) {
+  const int64_t now = kMonday;
+  Start(Format(
+      "[{{membershipId: 1, startTime: 0, endTime: 9223372036854775807, lastCollectedTime: {0}}},"
+      " {{membershipId: 6, startTime: 0, endTime: {1}, lastCollectedTime: {0}}},"
+      " {{membershipId: 2, startTime: 0, endTime: 9223372036854775807, lastCollectedTime: {2}}}]",
+      now - 10, now + 40 * 365 * kDay, now - kDay));
+  EXPECT_TRUE(_manager->IsMembershipPackageActive(*Package(1), now));
+  EXPECT_TRUE(_manager->IsMembershipReadyToCollect(*Package(2), now)) << "a daily one too";
+  EXPECT_EQ(_manager->CollectionCooldownTimeRemaining(*Package(1), now), 3590);
+  const auto times = _manager->CollectionCooldownTimeRemainingForAllMemberships(now);
+  ASSERT_EQ(times.size(), 3 * MembershipPackageManager::kMostCollectionsListed);
+  EXPECT_EQ(times[0], 3590);
+  EXPECT_EQ(times[1], 3590 + 3600);
+  // In the packages' order: the daily one is due now, so its list begins a day ahead.
+  EXPECT_EQ(times[MembershipPackageManager::kMostCollectionsListed], kDay);
+  EXPECT_EQ(times[2 * MembershipPackageManager::kMostCollectionsListed], 50);
 }
 
 TEST_F(MembershipsTest, OfTwoCollectableMembershipsOfAKindTheLaterInTheListIsGiven) {

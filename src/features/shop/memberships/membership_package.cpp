@@ -37,7 +37,8 @@ std::string MembershipPackage::StringForDisplayTextInfoKey(
     const std::string& displayKey, std::optional<std::span<const FormatArg>> args) const {
   const std::string format = _message ? Lookup(_message->displayTextInfo, displayKey) : "";
   if (format.empty() || !args) return format;
-  return FormatList(format, *args);
+  // The server writes the text: one that names an argument the caller lacks stands as it is.
+  return FormatListOrPattern(format, *args);
 }
 
 int64_t UserMembership::LastCollectedTime() const {

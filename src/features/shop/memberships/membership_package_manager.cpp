@@ -72,9 +72,12 @@ Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageForMembership
   return _membershipData->MembershipPackageForMembershipId(membershipId);
 }
 
+// The user's times are the server's, anywhere in the range: every sum and difference of them stops
+// at the end of the range rather than wrap round to the other end.
 int64_t MembershipPackageManager::CollectionDate(const IMembershipPackage& package,
                                                  int64_t time) const {
-  return IsDayInterval(package) ? Day(time - package.CollectionTimeOffset()) : time;
+  return IsDayInterval(package) ? Day(SaturatingSubtract(time, package.CollectionTimeOffset()))
+                                : time;
 }
 
 bool MembershipPackageManager::IsMembershipPackageActive(const IMembershipPackage& package,
@@ -85,17 +88,20 @@ bool MembershipPackageManager::IsMembershipPackageActive(const IMembershipPackag
   const int64_t end = user->EndTime();
   const int64_t last = user->LastCollectedTime();
   const int64_t interval = package.CollectionInterval();
-  if (!IsDayInterval(package)) return start <= now && now <= end + interval && last < end;
+  if (!IsDayInterval(package))
+    return start <= now && now <= SaturatingAdd(end, interval) && last < end;
   const int64_t collected = CollectionDate(package, last);
   return Day(start) <= Day(now) && Day(now) <= Day(end) && collected < Day(end) &&
-         end - collected - package.CollectionTimeOffset() >= interval;
+         SaturatingSubtract(SaturatingSubtract(end, collected), package.CollectionTimeOffset()) >=
+             interval;
 }
 
 bool MembershipPackageManager::IsMembershipReadyToCollect(const IMembershipPackage& package,
                                                           int64_t now) const {
   if (!IsMembershipPackageActive(package, now)) return false;
   const auto user = _membershipUserData->GetUserMembership(package);
-  return CollectionDate(package, now) - CollectionDate(package, user->LastCollectedTime()) >=
+  return SaturatingSubtract(CollectionDate(package, now),
+                            CollectionDate(package, user->LastCollectedTime())) >=
          package.CollectionInterval();
 }
 
@@ -108,7 +114,10 @@ int64_t MembershipPackageManager::CollectionCooldownTimeRemaining(const IMembers
   if (!IsDayInterval(package))
     return SaturatingAdd(SaturatingAdd(last, package.CollectionInterval()), -now);
   // One day from the last collection's day, whatever the interval.
-  return CollectionDate(package, last) + package.CollectionTimeOffset() + kDay - now;
+  return SaturatingSubtract(
+      SaturatingAdd(SaturatingAdd(CollectionDate(package, last), package.CollectionTimeOffset()),
+                    kDay),
+      now);
 }
 
 int64_t MembershipPackageManager::ExpirationTimeRemaining(const IMembershipPackage& package,
@@ -120,18 +129,23 @@ int64_t MembershipPackageManager::ExpirationTimeRemaining(const IMembershipPacka
   if (!IsDayInterval(package))
     return std::max<int64_t>(0, SaturatingAdd(SaturatingAdd(end, interval), -now));
   const int64_t collected = CollectionDate(package, user->LastCollectedTime());
-  const int64_t dayEnd = Day(now) == now ? std::max<int64_t>(0, Day(end) - now)
-                                         : std::max<int64_t>(0, Day(end) + kDay - now);
-  return std::min(
-      {dayEnd, std::max<int64_t>(0, Day(end) - collected),
-       std::max<int64_t>(0, end - collected - package.CollectionTimeOffset() - interval)});
+  const int64_t dayEnd =
+      Day(now) == now
+          ? std::max<int64_t>(0, SaturatingSubtract(Day(end), now))
+          : std::max<int64_t>(0, SaturatingSubtract(SaturatingAdd(Day(end), kDay), now));
+  const int64_t left = SaturatingSubtract(
+      SaturatingSubtract(SaturatingSubtract(end, collected), package.CollectionTimeOffset()),
+      interval);
+  return std::min({dayEnd, std::max<int64_t>(0, SaturatingSubtract(Day(end), collected)),
+                   std::max<int64_t>(0, left)});
 }
 
 int64_t MembershipPackageManager::IntervalCountForMembershipPackage(
     const IMembershipPackage& package) const {
   if (package.CollectionInterval() <= 0) return 0;
   const auto user = _membershipUserData->GetUserMembership(package);
-  return (CollectionDate(package, user->EndTime()) - CollectionDate(package, user->StartTime())) /
+  return SaturatingSubtract(CollectionDate(package, user->EndTime()),
+                            CollectionDate(package, user->StartTime())) /
          package.CollectionInterval();
 }
 
@@ -139,7 +153,8 @@ int64_t MembershipPackageManager::CurrentIntervalForMembershipPackage(
     const IMembershipPackage& package, int64_t now) const {
   if (package.CollectionInterval() <= 0) return 0;
   const auto user = _membershipUserData->GetUserMembership(package);
-  return (CollectionDate(package, now) - CollectionDate(package, user->StartTime())) /
+  return SaturatingSubtract(CollectionDate(package, now),
+                            CollectionDate(package, user->StartTime())) /
          package.CollectionInterval();
 }
 
@@ -220,9 +235,13 @@ std::vector<int64_t> MembershipPackageManager::CollectionCooldownTimeRemainingFo
     const int64_t interval = package->CollectionInterval();
     const int64_t expiry = ExpirationTimeRemaining(*package, now);
     int64_t next = CollectionCooldownTimeRemaining(*package, now);
-    if (next > 0) times.push_back(next);
+    size_t listed = 0;
+    if (next > 0) times.push_back(next), ++listed;
     if (interval <= 0) continue;
-    for (next += interval; next < expiry; next += interval) times.push_back(next);
+    for (next = SaturatingAdd(next, interval); next < expiry && listed < kMostCollectionsListed;
+         next = SaturatingAdd(next, interval)) {
+      times.push_back(next), ++listed;
+    }
   }
   return times;
 }

@@ -60,6 +60,10 @@ class MembershipPackageManager final : public IMembershipPackageManager,
                                        public Core::IAPIRequestObserver,
                                        public Core::IDisposable {
  public:
+  /// The most collections still to come that are listed for one membership: they are for notices,
+  /// and a membership that the server lets run for ever would list them for ever.
+  static constexpr size_t kMostCollectionsListed = 100;
+
   MembershipPackageManager(Ref<IMembershipData> membershipData,
                            Ref<IMembershipUserData> membershipUserData,
                            Ref<Core::ISharedConstantsDataSource> sharedConstants);
