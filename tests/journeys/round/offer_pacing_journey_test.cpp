@@ -55,6 +55,13 @@ TEST_F(OfferPacingJourney, ARoundHasOneOfferAtMostWhichPassesByItselfAndTheNextT
       << "the way past counts the seconds down";
   player.Screenshot("offer_counting_down");
   player.WaitUntilGone("pre_game_game_option_view", 15);
+  // A player who meant to take it, and tapped a moment late, is told that it passed, as for every
+  // offer that passes by itself.
+  player.WaitFor("waiting_countdown_dialog");
+  player.Wait(0.5);
+  player.Screenshot("extra_balls_lapsed");
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Tip/Caption"), "No extra balls");
+  EXPECT_TRUE(player.SeesText("The extra balls offer passed unanswered"));
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{}) << "no second offer after the first";
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
 

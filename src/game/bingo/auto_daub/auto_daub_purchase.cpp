@@ -313,7 +313,6 @@ void AutoDaubPurchaseStateMachineBehaviour::HandleStateEntered() {
     SetAutoDaubCount(0, false);
     return;
   }
-  GetAnimatorWrapper().SetBool(Graph::kAutoDaubOfferLapsed, false);
   PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
   _viewController =
       New<AutoDaubViewController>(GetAnimatorWrapper().GetInteger(Graph::kCardCount), this, this);
@@ -349,7 +348,7 @@ void AutoDaubPurchaseStateMachineBehaviour::GoBack() {
 }
 
 void AutoDaubPurchaseStateMachineBehaviour::PassUnanswered() {
-  GetAnimatorWrapper().SetBool(Graph::kAutoDaubOfferLapsed, true);
+  PreGameOfferPacing::NoteOfferLapsed(GetAnimatorWrapper(), LapsingOffer::AutoDaub);
   SetAutoDaubCount(0, false);
 }
 

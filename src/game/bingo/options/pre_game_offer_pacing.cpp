@@ -21,6 +21,19 @@ bool PreGameOfferPacing::OffersDue() {
 
 void PreGameOfferPacing::NoteOfferShown(AnimatorWrapper& graph) {
   graph.SetBool(kOfferShown, true);
+  graph.SetInteger(kOfferLapsed, static_cast<int>(LapsingOffer::None));
+}
+
+void PreGameOfferPacing::NoteOfferLapsed(AnimatorWrapper& graph, LapsingOffer offer) {
+  graph.SetInteger(kOfferLapsed, static_cast<int>(offer));
+}
+
+LapsingOffer PreGameOfferPacing::TakeLapsedOffer(AnimatorWrapper& graph) {
+  const int offer = graph.GetInteger(kOfferLapsed);
+  graph.SetInteger(kOfferLapsed, static_cast<int>(LapsingOffer::None));
+  return offer > 0 && offer <= static_cast<int>(LapsingOffer::AutoDaub)
+             ? static_cast<LapsingOffer>(offer)
+             : LapsingOffer::None;
 }
 
 void PreGameOfferPacing::CountRound(AnimatorWrapper& graph) {

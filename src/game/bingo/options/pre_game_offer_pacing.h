@@ -10,6 +10,9 @@
 // most rounds none.
 namespace Tarnix::Game::Bingo {
 
+/// The offers before a round that pass by themselves when nobody answers them.
+enum class LapsingOffer { None = 0, ExtraBalls, ExtraChests, PowerUp, AutoDaub };
+
 class PreGameOfferPacing final {
  public:
   /// After a round with an offer, this many rounds start with none.
@@ -17,12 +20,20 @@ class PreGameOfferPacing final {
   /// The graph's bools: whether an offer may show before this round, and whether one has.
   static constexpr char kOffersDue[] = "PreGameOffersDue";
   static constexpr char kOfferShown[] = "PreGameOfferShown";
+  /// The graph's int: the `LapsingOffer` that passed by itself before this round, if one did.
+  static constexpr char kOfferLapsed[] = "PreGameOfferLapsed";
 
   /// Whether an offer may show before the round being set up. The count is the device's, so that
   /// another room or a restart brings the next offer no sooner.
   static bool OffersDue();
-  /// An offer's dialog has shown before the round being set up.
+  /// An offer's dialog has shown before the round being set up: none has lapsed yet.
   static void NoteOfferShown(AnimatorWrapper& graph);
+  /// The offer's count ran out with no answer: the round's countdown will say that it passed, as
+  /// the player may have meant to take it.
+  static void NoteOfferLapsed(AnimatorWrapper& graph, LapsingOffer offer);
+  /// The offer that lapsed before this round, read once, so that a round that never gets its
+  /// countdown leaves nothing for a later one to say.
+  static LapsingOffer TakeLapsedOffer(AnimatorWrapper& graph);
   /// The round has started: after one with an offer the next rounds rest, and one without counts
   /// a round of rest off. A player who went back to the picker from an offer has started none.
   static void CountRound(AnimatorWrapper& graph);

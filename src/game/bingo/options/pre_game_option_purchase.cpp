@@ -42,6 +42,7 @@ const PreGameOptionKind kExtraBalls{
     .purchaseButtonKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:PURCHASE_BUTTON",
     .watchButtonKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:WATCH_BUTTON",
     .continueTrigger = Graph::kPreGameExtraBallsPurchaseContinue,
+    .lapsingOffer = LapsingOffer::ExtraBalls,
 };
 
 const PreGameOptionKind kExtraChests{
@@ -55,6 +56,7 @@ const PreGameOptionKind kExtraChests{
     .purchaseButtonKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:PURCHASE_BUTTON",
     .watchButtonKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:WATCH_BUTTON",
     .continueTrigger = Graph::kPreGameExtraChestsPurchaseContinue,
+    .lapsingOffer = LapsingOffer::ExtraChests,
 };
 
 const PreGameOptionKind kPowerUp{
@@ -68,6 +70,7 @@ const PreGameOptionKind kPowerUp{
     .purchaseButtonKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:PURCHASE_BUTTON",
     .watchButtonKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:WATCH_BUTTON",
     .continueTrigger = Graph::kPreGamePowerUpPurchaseContinue,
+    .lapsingOffer = LapsingOffer::PowerUp,
 };
 
 bool CanAffordAll(const Ref<ICurrencyCost>& cost) {
@@ -125,7 +128,7 @@ void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config)
   }
   _viewEvents = _viewShowHideHelper->Subscribe(this);
   // Unanswered, the offer passes by itself.
-  _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnSkipButtonPressed));
+  _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnOfferLapsed));
 }
 
 void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::string& name) {
@@ -164,6 +167,11 @@ void PreGameGameOptionView::OnPurchaseButtonPressed() {
 void PreGameGameOptionView::OnSkipButtonPressed() {
   _timeout->Stop();
   if (_delegate) _delegate->HandleSkipButtonPressed();
+}
+
+void PreGameGameOptionView::OnOfferLapsed() {
+  _timeout->Stop();
+  if (_delegate) _delegate->HandleOfferLapsed();
 }
 
 // The controller
@@ -281,6 +289,11 @@ void PreGameGameOptionViewController::HandleSkipButtonPressed() {
   Continue(nullptr);
 }
 
+void PreGameGameOptionViewController::HandleOfferLapsed() {
+  if (_delegate) _delegate->PassUnanswered();
+  Continue(nullptr);
+}
+
 void PreGameGameOptionViewController::HandleDidPlayVideo(bool played) {
   if (!played || !_rewardedVideoGameOption) return;
   // The video grants the option's token; without it there is nothing to take.
@@ -374,6 +387,10 @@ void PreGameGameOptionPurchaseStateMachineBehaviour::ContinueWithGameOption(
     GetDelegate()->SetSelectedGameOptions(selected);
   }
   GetAnimatorWrapper().SetTrigger(_kind.continueTrigger);
+}
+
+void PreGameGameOptionPurchaseStateMachineBehaviour::PassUnanswered() {
+  PreGameOfferPacing::NoteOfferLapsed(GetAnimatorWrapper(), _kind.lapsingOffer);
 }
 
 PreGameExtraBallsPurchaseStateMachineBehaviour::PreGameExtraBallsPurchaseStateMachineBehaviour()

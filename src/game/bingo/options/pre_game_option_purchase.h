@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "game/bingo/options/offer_timeout.h"
+#include "game/bingo/options/pre_game_offer_pacing.h"
 #include "game/bingo/setup/game_options.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -48,6 +49,9 @@ class IPreGameGameOptionViewControllerDelegate : public virtual Object {
  public:
   /// Without an option, the player skipped.
   virtual void ContinueWithGameOption(const Ref<IGameOption>& gameOption) = 0;
+  /// Nobody answered: the round's countdown tells the player that the offer passed. The state
+  /// then continues as a skip would.
+  virtual void PassUnanswered() = 0;
 };
 
 class IPreGameGameOptionDataSource : public virtual Object {
@@ -70,6 +74,8 @@ class IPreGameGameOptionViewDelegate : public virtual Object {
   virtual void HandleRewardedVideoButtonPressed() = 0;
   virtual void HandlePurchaseButtonPressed() = 0;
   virtual void HandleSkipButtonPressed() = 0;
+  /// The offer's count ran out with no answer.
+  virtual void HandleOfferLapsed() = 0;
 };
 
 struct PreGameGameOptionViewConfig {
@@ -93,6 +99,8 @@ class PreGameGameOptionView final : public Behaviour,
   void OnRewardedVideoButtonPressed();
   void OnPurchaseButtonPressed();
   void OnSkipButtonPressed();
+  /// Its count has run out.
+  void OnOfferLapsed();
   void OnDestroy() override;
 
  private:
@@ -144,6 +152,7 @@ class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::Reu
   void HandleRewardedVideoButtonPressed() override;
   void HandlePurchaseButtonPressed() override;
   void HandleSkipButtonPressed() override;
+  void HandleOfferLapsed() override;
   void HandleDidPlayVideo(bool played);
 
  private:
@@ -174,6 +183,8 @@ struct PreGameOptionKind {
   const char* purchaseButtonKey;
   const char* watchButtonKey;
   const char* continueTrigger;
+  /// What the round's countdown names when the offer passes unanswered.
+  LapsingOffer lapsingOffer;
 };
 
 /// One purchase state of the room's graph. It offers its kind once a round, and always leaves by
@@ -205,6 +216,7 @@ class PreGameGameOptionPurchaseStateMachineBehaviour
   }
 
   void ContinueWithGameOption(const Ref<IGameOption>& gameOption) override;
+  void PassUnanswered() override;
 
  protected:
   explicit PreGameGameOptionPurchaseStateMachineBehaviour(const PreGameOptionKind& kind)

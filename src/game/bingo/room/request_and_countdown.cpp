@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -17,6 +18,7 @@
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/options/pre_game_offer_pacing.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/room/waiting_countdown_view.h"
@@ -46,16 +48,37 @@ namespace {
 namespace Graph = BingoRoomGraph;
 using Currency::ICurrencyCost;
 
-/// The countdown's word for an auto-daub offer that passed by itself.
-WaitingTip AutoDaubLapsedTip() {
-  WaitingTipMessage message;
-  message.localizationKey = "AUTO_DAUB_DIALOG:LAPSED";
-  message.animationDurationPerImage = 2;
-  auto state = New<TipStateMessage>();
-  state->imageName = "currency_auto_daub";
-  state->tipImageLocalizationKey = "AUTO_DAUB_DIALOG:LAPSED:CAPTION";
-  message.tipStates.push_back(state);
-  return WaitingTip(message);
+/// The countdown's word for an offer before the round that passed by itself, unanswered: the
+/// player may have meant to take it. One row for each offer that lapses.
+std::optional<WaitingTip> LapsedOfferTip(LapsingOffer offer) {
+  struct Words {
+    LapsingOffer offer;
+    const char* textKey;
+    const char* captionKey;
+    const char* imageName;
+  };
+  static constexpr Words kWords[] = {
+      {LapsingOffer::ExtraBalls, "PRE_GAME_EXTRA_BALLS:LAPSED",
+       "PRE_GAME_EXTRA_BALLS:LAPSED:CAPTION", "currency_ball_boost"},
+      {LapsingOffer::ExtraChests, "PRE_GAME_EXTRA_CHESTS:LAPSED",
+       "PRE_GAME_EXTRA_CHESTS:LAPSED:CAPTION", "currency_chest_boost"},
+      {LapsingOffer::PowerUp, "PRE_GAME_POWER_UP:LAPSED", "PRE_GAME_POWER_UP:LAPSED:CAPTION",
+       "currency_power_boost"},
+      {LapsingOffer::AutoDaub, "AUTO_DAUB_DIALOG:LAPSED", "AUTO_DAUB_DIALOG:LAPSED:CAPTION",
+       "currency_auto_daub"},
+  };
+  for (const Words& words : kWords) {
+    if (words.offer != offer) continue;
+    WaitingTipMessage message;
+    message.localizationKey = words.textKey;
+    message.animationDurationPerImage = 2;
+    auto state = New<TipStateMessage>();
+    state->imageName = words.imageName;
+    state->tipImageLocalizationKey = words.captionKey;
+    message.tipStates.push_back(state);
+    return WaitingTip(message);
+  }
+  return std::nullopt;
 }
 
 /// What the player chose, read once on entry.
@@ -125,8 +148,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     choices.autoDaubCardCount = std::max(graph.GetInteger(Graph::kAutoDaubCount), 0);
     choices.chargedAutoDaubCurrency = graph.GetBool(Graph::kAutoDaubCurrencyCharged);
     // Read once: a round that never gets its countdown leaves nothing for a later one to say.
-    const bool offerLapsed = graph.GetBool(Graph::kAutoDaubOfferLapsed);
-    graph.SetBool(Graph::kAutoDaubOfferLapsed, false);
+    const LapsingOffer lapsedOffer = PreGameOfferPacing::TakeLapsedOffer(graph);
     const int modifier = graph.GetInteger(Graph::kCostModifier);
     choices.cardCount = graph.GetInteger(Graph::kCardCount);
 
@@ -185,9 +207,8 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         New<WaitingCountdown>(static_cast<float>(waitTime), room->CharacterImageName(),
                               IRoomExtensions::GetCurrentVoicePrefix(room));
     _waitingCountdown = waitingCountdown;
-    // An auto-daub offer that passed by itself, unanswered, is said to have passed: the player may
-    // have meant to take it, and every card is theirs to daub.
-    if (offerLapsed) waitingCountdown->ShowTip(AutoDaubLapsedTip());
+    // An offer that passed by itself, unanswered, is said to have passed.
+    if (const auto tip = LapsedOfferTip(lapsedOffer)) waitingCountdown->ShowTip(*tip);
     waitingCountdown->PauseAtTime(kGameDataNotReceivedPauseTime);
     waitingCountdown->StartCountingDown();
     _countdownEvents += waitingCountdown->FinishedCountdown.Subscribe(
