@@ -1019,6 +1019,18 @@ TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
   EXPECT_EQ(storage->GetAvailableSpaceForType(2), 0);
   ASSERT_TRUE(storage->UnstoreItem(21, INT_MAX));
   ASSERT_TRUE(storage->UnstoreItem(23, INT_MAX));
+  // Counts far below nothing, as a spoiled record holds them, leave the room left at the top of
+  // the range, where it ran past it.
+  for (const int itemId : {21, 23}) {
+    auto spoiled = New<UserItemMessage>();
+    spoiled->itemId = itemId;
+    spoiled->count = INT_MIN;
+    storage->UserItems()->data[itemId] = spoiled;
+  }
+  EXPECT_EQ(storage->GetCurrentSpaceUsedForType(2), INT_MIN);
+  EXPECT_EQ(storage->GetAvailableSpaceForType(2), INT_MAX);
+  storage->UserItems()->data.Remove(21);
+  storage->UserItems()->data.Remove(23);
 
   // A storage building that names no capacity holds without limit.
   building->storageCapacity = 0;

@@ -184,7 +184,10 @@ int BoardStorageManager::GetCurrentSpaceUsedByItem(int itemId) const {
 }
 
 int BoardStorageManager::GetAvailableSpaceForType(int storageType) const {
-  return std::max(GetCapacityForType(storageType) - GetCurrentSpaceUsedForType(storageType), 0);
+  // A spoiled record's counts can add up to far below nothing, and the room left past the top.
+  const int64_t left =
+      int64_t{GetCapacityForType(storageType)} - GetCurrentSpaceUsedForType(storageType);
+  return std::max(SaturateToInt(left), 0);
 }
 
 int BoardStorageManager::GetAvailableSpaceForItem(int itemId) const {
