@@ -92,13 +92,14 @@ TEST(BoardMessages, CraftsOrderByLevelThenId) {
   EXPECT_EQ(craft(INT32_MIN, 0)->CompareTo(*craft(INT32_MAX, 0)), -1);
 }
 
-TEST(BoardMessages, TotalWeightWrapsAndIsSummedOnce) {
+// Weights that add up past 32 bits give their whole sum, where it wrapped round to 1.
+TEST(BoardMessages, TotalWeightIsTheWholeSumAndIsSummedOnce) {
   const auto type = ProtobufMessage::Deserialize<DecorationNodeTypeMessage>(
       FromHex("0A 06 10 FF FF FF FF 0F 0A 02 10 02"));
-  EXPECT_EQ(type->TotalWeight(), 1u);
+  EXPECT_EQ(type->TotalWeight(), 4294967297u);
 
   type->DecorationNodeTypeEntries().pop_back();
-  EXPECT_EQ(type->TotalWeight(), 1u);
+  EXPECT_EQ(type->TotalWeight(), 4294967297u);
 }
 
 Ref<TileSlotMessage> Slot(int32_t x, int32_t y, std::optional<int32_t> tileType = {}) {

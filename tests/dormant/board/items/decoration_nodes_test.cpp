@@ -1,5 +1,6 @@
 #include "dormant/board/items/decoration_nodes.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,24 @@ TEST_F(DecorationNodesTest, WeightedDrawsRepeatWithTheirSeed) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list->GetRandomNodeIdForNodeType("chair", 99), first);
   EXPECT_FALSE(list->GetRandomNodeIdForNodeType("table", 99));
   EXPECT_FALSE(list->GetRandomNodeIdForNodeType("", 99));
+
+  // Two halves of the 32-bit range draw one of them, and each with some seed, where their sum
+  // wrapped to nothing and the type drew no node at all.
+  auto halves = New<DecorationNodeTypeMessage>();
+  for (const int id : {3, 4}) {
+    auto entry = New<DecorationNodeTypeEntryMessage>();
+    entry->nodeId = id;
+    entry->weight = 1u << 31;
+    halves->DecorationNodeTypeEntries().push_back(entry);
+  }
+  types->data["lamp"] = halves;
+  std::set<int> drawn;
+  for (uint64_t seed = 0; seed < 20; ++seed) {
+    const auto id = list->GetRandomNodeIdForNodeType("lamp", seed);
+    ASSERT_TRUE(id) << seed;
+    drawn.insert(*id);
+  }
+  EXPECT_EQ(drawn, (std::set<int>{3, 4}));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 namespace Tarnix {
 
-uint32_t DecorationNodeTypeMessage::TotalWeight() const {
+uint64_t DecorationNodeTypeMessage::TotalWeight() const {
   if (!_totalWeight) {
-    uint32_t total = 0;
+    uint64_t total = 0;
     for (const Ref<DecorationNodeTypeEntryMessage>& entry : _decorationNodeTypeEntries) {
       total += entry->weight;
     }

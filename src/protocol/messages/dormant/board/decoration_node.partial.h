@@ -15,11 +15,13 @@ class DecorationNodeTypeMessage {
     return _decorationNodeTypeEntries;
   }
 
-  /// The wrapping sum of the weights as they stood at the first call.
-  uint32_t TotalWeight() const;
+  /// The sum of the weights as they stood at the first call. It is kept in 64 bits: the server's
+  /// weights can add up past 32, where a wrapped total would give some entries no chance, or the
+  /// type none at all.
+  uint64_t TotalWeight() const;
 
  private:
-  mutable std::optional<uint32_t> _totalWeight;
+  mutable std::optional<uint64_t> _totalWeight;
 };
 
 }  // namespace Tarnix
