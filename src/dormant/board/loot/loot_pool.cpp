@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "core/collections/registry.h"
 #include "core/random/seeded_hash.h"
@@ -42,7 +43,8 @@ Ref<ILootDrop> LootPool::SelectReward(const std::string& hashString, int64_t now
                      return a->LootDropId() < b->LootDropId();
                    });
 
-  int remainder = Core::MathUtils::ComputeHash(hashString, UserId()) % total;
+  // Wide, since the server's weights, each up to the top of an int, are taken off it one by one.
+  int64_t remainder = Core::MathUtils::ComputeHash(hashString, UserId()) % total;
   for (const Ref<ILootDrop>& drop : drops) {
     if (remainder < drop->Weight()) return drop;
     remainder -= drop->Weight();
@@ -57,8 +59,9 @@ int LootPool::GetValidDrops(std::vector<Ref<ILootDrop>>& list, int64_t now) cons
 
   std::vector<Ref<ILootDrop>> forced;
   std::vector<Ref<ILootDrop>> normal;
-  int forcedTotal = 0;
-  int normalTotal = 0;
+  // The server's weights, added up wide: the total stays in an int.
+  int64_t forcedTotal = 0;
+  int64_t normalTotal = 0;
   for (const int32_t id : _message->lootDropIds) {
     const Ref<ILootDrop> drop = dropList->LoadByLootDropId(id);
     if (!drop || !drop->IsValid(now)) continue;
@@ -72,10 +75,10 @@ int LootPool::GetValidDrops(std::vector<Ref<ILootDrop>>& list, int64_t now) cons
   }
   if (!forced.empty()) {
     list = std::move(forced);
-    return forcedTotal;
+    return SaturateToInt(forcedTotal);
   }
   list = std::move(normal);
-  return normalTotal;
+  return SaturateToInt(normalTotal);
 }
 
 const std::string& LootEntry::EntryKey() const {
@@ -107,7 +110,9 @@ int UserLootTracking::NumRolled() const {
 }
 
 void UserLootTracking::TrackLootRolled(int lootDropId) {
-  _message->numRolled = lootDropId == _message->dropId ? 0 : _message->numRolled + 1;
+  // The count is the server's, and stays at the top of the range.
+  _message->numRolled =
+      lootDropId == _message->dropId ? 0 : SaturateToInt(int64_t{_message->numRolled} + 1);
 }
 
 Ref<ILootEntry> LootEntryList::LoadByEntryKey(const std::string& entryKey) const {

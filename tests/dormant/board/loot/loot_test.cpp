@@ -277,6 +277,26 @@ TEST_F(LootTest, DrawsWalkTheDropsByIdAndTheHashPicksByWeight) {
   EXPECT_TRUE(sawEach[0] && sawEach[1]);
 }
 
+// Weights at the ends of an int's range, as a spoiled table holds them, still draw a drop of the
+// pool, where their sum and the walk past them overflowed.
+TEST_F(LootTest, WeightsAtTheEndsOfTheRangeStillDraw) {
+  Deliver(
+      {Drop(1, INT_MAX), Drop(2, INT_MAX), Drop(3, INT_MIN), Drop(4, INT_MAX), Drop(5, INT_MAX)},
+      {Pool("p", {1, 2}), Pool("q", {3, 4, 5})}, {Entry("e", {"p"}), Entry("f", {"q"})});
+  for (const std::string prefix : {"a", "b", "c"}) {
+    EXPECT_EQ(Roll("e", prefix).size(), 1u) << prefix;
+    EXPECT_EQ(Roll("f", prefix), std::vector<int>{5}) << prefix;
+  }
+
+  // Misses counted to the top of the range stay there at the next miss, where they wrapped.
+  Deliver({Drop(7, 1, 3), Drop(8, 1, 3)}, {Pool("p", {7, 8})}, {Entry("e", {"p"})}, {},
+          {New<UserLootTrackingMessage>(7, INT_MAX), New<UserLootTrackingMessage>(8, INT_MAX)});
+  const std::vector<int> drawn = Roll("e", "top");
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(Misses(drawn[0]), 0);
+  EXPECT_EQ(Misses(drawn[0] == 7 ? 8 : 7), INT_MAX);
+}
+
 TEST_F(LootTest, PoolKeysRollInByteOrderAndCountMissingPools) {
   // Sorted: "missing", "x", "y". Pools x and y hold one drop of weight 1 each, so each rolls
   // once, under its own index; the missing pool keeps its index but gives nothing.
