@@ -22,17 +22,24 @@ REGISTER_TYPE(SyncErrorHandler);
 void SyncErrorHandler::OnStart() {
   _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, &SyncErrorHandler::GameContextUpadated));
-  _subscriptions +=
-      TarnAPILocator::GetAPI()->SyncError().Subscribe(Bind(this, &SyncErrorHandler::OnSyncError));
+  const auto api = TarnAPILocator::GetAPI();
+  _subscriptions += api->SyncError().Subscribe(Bind(this, &SyncErrorHandler::OnSyncError));
+  _subscriptions += api->APIRequestSuccess().Subscribe(Bind(this, &SyncErrorHandler::HearAnswer));
+  _subscriptions += api->APIRequestError().Subscribe(Bind(this, &SyncErrorHandler::HearAnswer));
   _subscriptions += SharedInitEvents::OnAdvancedToGame().Subscribe(
       Bind(this, &SyncErrorHandler::HandleOnAdvancedToGame));
 }
 
-void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>& request,
+                                   const Ref<ResponseMessage>& response) {
   const Ref<ErrorMessage> error = response->GetErrorMessage();
   if (error) LeaveBreadcrumb("Sync Error:{0}", error->message);
 
-  if (reloadSceneOnSyncError && response->callResult->clearLocalData) return RefreshScene();
+  if (reloadSceneOnSyncError && response->callResult->clearLocalData) {
+    RefreshScene();
+    if (_sceneToReload) _reloadingFor = request;
+    return;
+  }
   if (kDebugBuild && error)
     UI::MessageViewController::Present({.header = "Sync Error!", .message = error->message});
 }
@@ -48,6 +55,18 @@ void SyncErrorHandler::RefreshScene() {
 
 void SyncErrorHandler::GameContextUpadated(const GameContextData&) {
   // The same answer brings the fresh state: go back to the scene that was running.
+  ReturnToTheScene();
+}
+
+void SyncErrorHandler::HearAnswer(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>&) {
+  // An answer that brought no game context, or one that couldn't be read, has been taken in all
+  // the same. This object goes with the scene that is unloading, so the way back can't wait for
+  // a later answer: the game goes on with the state it has.
+  if (request && request == _reloadingFor) ReturnToTheScene();
+}
+
+void SyncErrorHandler::ReturnToTheScene() {
+  _reloadingFor = nullptr;
   if (auto scene = std::exchange(_sceneToReload, std::nullopt))
     SceneLoader::Instance()->FinishLoading(std::move(*scene));
 }

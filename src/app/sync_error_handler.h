@@ -25,8 +25,12 @@ class SyncErrorHandler final : public Behaviour {
   void OnSyncError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
   void RefreshScene();
   void GameContextUpadated(const GameContextData& updatedKeys);
+  void HearAnswer(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void ReturnToTheScene();
 
   std::optional<std::string> _sceneToReload;
+  /// The call whose answer threw the state out, until the scene is asked back.
+  Ref<IAPIRequest> _reloadingFor;
   bool _inGameScene = false;
   Subscriptions _subscriptions;
 };

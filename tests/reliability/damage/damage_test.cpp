@@ -17,9 +17,11 @@
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "debug/monkey/monkey.h"
+#include "engine/animation/animator.h"
 #include "engine/runtime/engine.h"
 #include "engine/storage/files.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/shell/navigation/application_controller.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/change_event.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
@@ -631,9 +633,25 @@ TEST_F(DamageTrial, SpoiledRepliesWhileAMonkeyPlaysCrashNothing) {
   monkey.Stop();
   const int64_t errors = Log::ErrorCount();
   server.alterReply = nullptr;
-  Log::Info(Format("{0} fields spoiled in {1} frames from seed {2}; {3} errors logged", spoiled,
-                   frames, seed, errors));
+  Log::Info(Format("{0} fields spoiled in {1} frames from seed {2}; {3} errors logged; {4}",
+                   spoiled, frames, seed, errors, monkey.DescribePlaces(4)));
   EXPECT_GT(spoiled, 0);
+
+  // Whatever a spoiled answer left, once the server speaks sense the game finds a screen of its
+  // own, with no restart: no answer may leave it waiting for good.
+  const auto onAScreen = [] {
+    const auto application = As<ApplicationController>(ApplicationController::Instance());
+    if (!application) return false;
+    const AnimatorStateInfo state = application->GetAnimator().CurrentStateInfo();
+    return state.IsName("Lobby") || state.IsName("WorldMap") || state.IsName("BingoRoom");
+  };
+  player.WaitUntil(
+      "a screen or the connection error",
+      [&] { return onAScreen() || player.SeesConnectionError(); }, 120);
+  if (player.SeesConnectionError()) {
+    player.Retry();
+    player.WaitUntil("a screen", onAScreen, 120);
+  }
 
   Restart();
   ExpectServerAgrees();

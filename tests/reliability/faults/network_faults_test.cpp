@@ -7,6 +7,7 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/refusal_watch.h"
 #include "tests/support/game/journey_test.h"
 
@@ -90,6 +91,21 @@ TEST_F(NetworkFaultTrial, ASyncErrorInTheLobbyReloadsItQuietly) {
   refusals.Allow();  // an event that no player could send
   Core::ChangeEventControllerLocator::Get()->DebugForceSyncError();
   player.Wait(3);
+  player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
+// An answer that throws the state out and brings no game context, as a spoiled or cut one may:
+// the loading scene still hands back to the game, which takes the state it has.
+TEST_F(NetworkFaultTrial, ASyncErrorWhoseAnswerBringsNoGameContextStillReloads) {
+  Boot();
+  refusals.Allow();  // an event that no player could send
+  server.alterReply = [](ResponseMessage& reply) {
+    if (reply.callResult->clearLocalData) reply.gameContext.reset();
+  };
+  Core::ChangeEventControllerLocator::Get()->DebugForceSyncError();
+  player.Wait(3);
+  server.alterReply = nullptr;
   player.WaitForLobby();
   ExpectServerAgrees();
 }
