@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
@@ -77,14 +78,16 @@ int64_t InterstitialAdsConfig::TimeRemaining() {
 void InterstitialAdsConfig::UpdateInterstitialLastSeenTimestamp(int64_t seenTime) {
   Core::QueueEvent(New<InterstitialAdsSeenChangeEventMessage>(seenTime));
   const auto user = User();
-  user->SetInterstitialAdsNextAvailableTimestamp(seenTime + TimePeriod());
+  // The seen time may come from a setting an earlier version kept, and the count from the
+  // server's record: neither carries the other round to the far end of its range.
+  user->SetInterstitialAdsNextAvailableTimestamp(SaturatingAdd(seenTime, TimePeriod()));
   if (DayCap() <= 0) return;
   const int64_t day = Core::TimeUtils::UTCDateTimestamp(seenTime);
   int32_t count = user->InterstitialAdsViewCountToday();
   if (day != user->InterstitialAdsLastSeenDayTimestamp()) {
     user->SetInterstitialAdsLastSeenDayTimestamp(day);
     count = 1;
-  } else if (++count >= DayCap()) {
+  } else if (count = SaturateToInt(int64_t{count} + 1); count >= DayCap()) {
     user->SetInterstitialAdsNextAvailableTimestamp(day + kDay);
     user->SetInterstitialAdsLastSeenDayTimestamp(day + kDay);
     count = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "client/context/user_info.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
@@ -55,6 +57,13 @@ TEST_F(InterstitialPacingTest, TheDayCapHoldsTheNextOneUntilTheNextUTCDay) {
   EXPECT_EQ(SeenAt(day + 5 * kDay), (Seen{day + 5 * kDay, day + 5 * kDay, 1}))
       << "a new day starts at 1 whatever the cap";
   EXPECT_EQ(SeenAt(day + 5 * kDay + 1), (Seen{day + 6 * kDay, day + 6 * kDay, 0}));
+
+  // The record's count may be anything: the most there is reaches the cap, where one more wrapped
+  // round to the least and let interstitials through without end.
+  Testing::EditSharedConstants().interstitialAdsDayCap = 3;
+  User()->SetInterstitialAdsLastSeenDayTimestamp(day + 9 * kDay);
+  User()->SetInterstitialAdsViewCountToday(std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(SeenAt(day + 9 * kDay + 1), (Seen{day + 10 * kDay, day + 10 * kDay, 0}));
 }
 
 // A flow that never ended (the app was killed over the ad) holds interstitials back from the next
@@ -82,6 +91,13 @@ TEST_F(InterstitialPacingTest, AnUnfinishedFlowSuppressesAndALegacyTimeIsApplied
   InterstitialAdsConfig::ResetInterstitialAdsSeenTimestamp();
   InterstitialAdsConfig::PostLoginSetup();
   EXPECT_EQ(User()->InterstitialAdsNextAvailableTimestamp(), 0) << "applied once";
+
+  // A kept time far in the future holds interstitials back until then, where adding the period
+  // wrapped it round to a negative time, which turns them off for good.
+  Core::PlayerPrefsX::SetLong(InterstitialAdsConfig::kLegacyLastSeenKey,
+                              std::numeric_limits<int64_t>::max() - 10);
+  InterstitialAdsConfig::PostLoginSetup();
+  EXPECT_EQ(User()->InterstitialAdsNextAvailableTimestamp(), std::numeric_limits<int64_t>::max());
 }
 
 }  // namespace
