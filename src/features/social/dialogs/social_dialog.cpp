@@ -30,6 +30,8 @@ void SocialView::OnWake() {
 }
 
 void SocialView::OnDestroy() {
+  // The helper keeps what it tells: a view gone while its owner stays must hear no more.
+  _viewEvents.Reset();
   _viewShowHideHelper = nullptr;
 }
 
