@@ -23,6 +23,7 @@
 #include "game/bingo/round/bingo_game_result.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/rooms/room_list.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/round/collectibles.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
@@ -72,7 +73,8 @@ class PostGameDialogTest : public ViewTest {
 
   /// Chests that always hold 100 coins, or one of the room's missing collectibles.
   /// As many as the server counts for the last round.
-  Ref<MysteryChestManager> Chests(int count, bool collectibles = false, int64_t coins = 100) {
+  Ref<MysteryChestManager> Chests(int count, bool collectibles = false, int64_t coins = 100,
+                                  int extras = 0) {
     server.WithPlayer([&](Server::Call& call) { Server::CompletedRound::KeepChests(call, count); });
     auto message = New<MysteryChestPayoutMessage>();
     message->weight = 1;
@@ -85,7 +87,7 @@ class PostGameDialogTest : public ViewTest {
           New<GameCurrencyAmountMessage>(kCoins, coins)};
     }
     MysteryChest::ChestPayouts pool = {New<MysteryChest::MysteryChestPayout>(*message)};
-    return New<MysteryChestManager>(count, 0, 1, pool, kKeys, kGems, 10, nullptr, nullptr, 1);
+    return New<MysteryChestManager>(count, extras, 1, pool, kKeys, kGems, 10, nullptr, nullptr, 1);
   }
 
   Ref<BingoGameResult> Round(int bingos, int chests, bool collectibles = false) {
@@ -578,6 +580,32 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   EXPECT_LT(BingoCalledCaptionOffCentre(), -10) << "the words sit under the figure";
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
+}
+
+// The extra chests' badge shrinks away as they join the others; the next round's badge, in the same
+// view, shows again rather than stand where the last one ended.
+TEST_F(PostGameDialogTest, EachRoundsExtraChestsBadgeShowsInTheReusedView) {
+  StartViews("round_views");
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(
+      Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(Format("round {0}", round));
+    BingoGameStats::CurrentInstance().ExtraChestsCount = 1;
+    const auto result = Round(0, 2);
+    result->mysteryChestManager = Chests(2, false, 100, 1);
+    Show(result);
+    player.Tap("Buttons/Continue");
+    player.WaitFor("Chests/Extra/Amount");
+    EXPECT_EQ(player.Read("Chests/Extra/Amount"), "+1");
+    EXPECT_EQ(player.Read("Chests/Earned"), "x1") << "before the extra chest joins";
+    if (round == 2) player.Screenshot("post_game_extra_chest_in_the_next_round");
+    player.WaitUntil("the extra chest to join the others",
+                     [&] { return player.SeesNo("Chests/Extra/Amount"); });
+    EXPECT_EQ(player.Read("Chests/Earned"), "x2");
+    player.Tap("Buttons/Skip");
+    player.WaitUntilGone(kDialog);
+  }
+  BingoGameStats::CurrentInstance().ExtraChestsCount = 0;
 }
 
 // Keys that come while the gems are offered (a video, the keys store): the gems open the chests

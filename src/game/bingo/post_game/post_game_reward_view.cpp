@@ -162,6 +162,9 @@ void PostGameRewardView::Configure(const PostGameRewardViewConfiguration& config
   _extraChestsContainer->SetActive(data.HasExtraMysteryChests());
   _extraChestsRewardedVideoContainer->SetActive(data.HasFreeExtraMysteryChests());
   _extraChestsLabel->SetText(data.ExtraMysteryChestsEarnedText());
+  // The dialog is reused: the last round's badge ended shrunk away, and a play from there would
+  // end at once, so each round's begins at its start.
+  _extraChestsTweenController->ResetController();
 
   const std::string bingoCalled = data.BingoCalledText();
   _bingoCalledNumberText->SetText(bingoCalled);
