@@ -1,5 +1,9 @@
 #pragma once
 
+#include <exception>
+#include <utility>
+
+#include "base/log.h"
 #include "base/multicast.h"
 #include "engine/scene/scene_object.h"
 
@@ -10,6 +14,16 @@ namespace InfiniteScrollViewEvents {
 using ScrollDeltaChange = Multicast<void(float delta)>;
 using ScrollVisibleRange = Multicast<void(int start, int end)>;
 using ScrollElementChange = Multicast<void(int index, const Ref<SceneObject>& element)>;
+
+/// Tells a carousel's listeners of a move. One that throws is logged and the others still hear:
+/// the carousel's own step goes on, so that a listener that fails on what it is shown fails once,
+/// not in every frame of a move that could then never end.
+template <class Event, class... Args>
+void Tell(const Event& event, Args&&... args) {
+  event.RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a carousel's listener"); },
+      std::forward<Args>(args)...);
+}
 }  // namespace InfiniteScrollViewEvents
 
 /// How a carousel is moving.

@@ -1,5 +1,7 @@
+#include <limits>
 #include <vector>
 
+#include "base/errors.h"
 #include "core/curves/bezier_curve.h"
 #include "engine/content/resources.h"
 #include "engine/input/input.h"
@@ -136,6 +138,54 @@ TEST_F(CarouselTest, AStepOfMoreThanAWholeCurveShiftsOnceForEachCrossing) {
     EXPECT_GE(data.CurveT, 0);
     EXPECT_LT(data.CurveT, 1);
   }
+}
+
+// A step of whole turns moves each element on by one entry per element each turn, so it lands as
+// its rest after the turns that bring every entry back would, however long it is: in single
+// precision, a step of 2^24 or more loses nothing to a turn. A step of no number moves nothing.
+TEST_F(CarouselTest, AStepOfAnyLengthEndsWhereItsRestWould) {
+  const auto layoutAfter = [&](float step) {
+    carousel->Configure(7, 3);
+    carousel->UpdateElementPositions(step);
+    return Layout();
+  };
+  // Seven entries: 2^24 and the float nearest 10^30 are each a turn past a multiple of 7, and 2^25
+  // is two, which a turn at a time never got below.
+  const std::pair<float, float> steps[] = {{16777216.0f, 1},
+                                           {33554432.0f, 2},
+                                           {-33554432.0f, -2},
+                                           {1e30f, 1},
+                                           {std::numeric_limits<float>::quiet_NaN(), 0},
+                                           {std::numeric_limits<float>::infinity(), 0}};
+  for (const auto& [step, rest] : steps) {
+    SCOPED_TRACE(step);
+    const auto expected = layoutAfter(rest);
+    const auto actual = layoutAfter(step);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+      EXPECT_NEAR(actual[i].first, expected[i].first, 1e-3);
+      EXPECT_EQ(actual[i].second, expected[i].second);
+    }
+  }
+}
+
+// A listener that fails on an element it is shown, as a room whose record is gone does, fails
+// once: the page still ends and the carousel rests, where it went on failing in every frame.
+TEST_F(CarouselTest, AListenerThatThrowsFailsOnceAndThePageStillEnds) {
+  AllowLoggedError("An empty reference was used.");
+  carousel->Configure(10, 3);
+  int throws = 0;
+  carousel->OnElementShown += Closure([&](int, const Ref<SceneObject>&) {
+    ++throws;
+    throw NullReferenceError("An empty reference was used.");
+  });
+  carousel->NextPage();
+  RunSeconds(2);
+  EXPECT_EQ(throws, 1);
+  ExpectLayout(Layout(), {2, 3, 4, 5, 6});
+  EXPECT_EQ(shown, std::vector<int>{6});
+  EXPECT_EQ(centred, std::vector<int>{4});
+  EXPECT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Idle);
 }
 
 TEST_F(CarouselTest, TooFewEntriesAreAsManyAsTheElements) {

@@ -15,6 +15,7 @@
 #include "input/touch/swipe_handler.h"
 
 namespace Tarnix::Game::Lobby {
+using InfiniteScrollViewEvents::Tell;
 
 void BezierScrollData::ReconfigureIndex(int newElementIndex) {
   ElementIndex = newElementIndex;
@@ -129,7 +130,7 @@ void BezierScrollView::DirtyData() {
     data.DesiredCurveT = x;
     data.ReconfigureIndex(index);
     data.ApplyNewPosition();
-    OnElementInstantiated(index, element);
+    Tell(OnElementInstantiated, index, element);
     index = WrapIndex(index + 1);
   }
   _rangeStart = WrapIndex(_startingElementIndex - wrapped);
@@ -172,7 +173,7 @@ void BezierScrollView::InternalUpdate() {
   _targetCurveAmount = 0;
   _internalState = ScrollState::Idle;
   const BezierScrollData closest = ClosestChildToPivot();
-  if (closest._element) OnElementCentered(closest.ElementIndex, closest._element);
+  if (closest._element) Tell(OnElementCentered, closest.ElementIndex, closest._element);
 }
 
 void BezierScrollView::HandleSwipeUpdated(const Ref<Core::SwipeData>& data) {
@@ -184,7 +185,14 @@ void BezierScrollView::HandleSwipeUpdated(const Ref<Core::SwipeData>& data) {
 }
 
 void BezierScrollView::UpdateElementPositions(float delta) {
-  OnScrollDeltaChanged(delta);
+  // Each whole turn of the curve moves every element on by one entry per element, so a step of as
+  // many turns as there are entries comes back to where it began. Only the rest of the step is
+  // walked, which bounds the turns below by the entries rather than by the step: in single
+  // precision a step of 2^24 or more loses nothing to a turn, and would never end. A step of no
+  // number moves nothing.
+  if (!std::isfinite(delta)) delta = 0;
+  delta = std::fmod(delta, static_cast<float>(std::max(_totalElements, 1)));
+  Tell(OnScrollDeltaChanged, delta);
   std::vector<BezierScrollData*> pastEnd;
   std::vector<BezierScrollData*> beforeStart;
   std::vector<BezierScrollData*> inside;
@@ -219,23 +227,23 @@ void BezierScrollView::UpdateElementPositions(float delta) {
 }
 
 void BezierScrollView::ShiftBackToFront(BezierScrollData& data) {
-  OnElementHidden(data.ElementIndex, data._element);
+  Tell(OnElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(_rangeStart + 1);
   _rangeEnd = WrapIndex(_rangeEnd + 1);
   if (data.DesiredCurveT < -1) data.DesiredCurveT += 1;
   data.ReconfigureIndex(_rangeEnd);
-  OnElementShown(data.ElementIndex, data._element);
-  OnElementRangeChanged(_rangeStart, _rangeEnd);
+  Tell(OnElementShown, data.ElementIndex, data._element);
+  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 void BezierScrollView::ShiftFrontToBack(BezierScrollData& data) {
-  OnElementHidden(data.ElementIndex, data._element);
+  Tell(OnElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(_rangeStart - 1);
   _rangeEnd = WrapIndex(_rangeEnd - 1);
   if (data.DesiredCurveT > 2) data.DesiredCurveT -= 1;
   data.ReconfigureIndex(_rangeStart);
-  OnElementShown(data.ElementIndex, data._element);
-  OnElementRangeChanged(_rangeStart, _rangeEnd);
+  Tell(OnElementShown, data.ElementIndex, data._element);
+  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 BezierScrollData BezierScrollView::ClosestChildToPivot() const {

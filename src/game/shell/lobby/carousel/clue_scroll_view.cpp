@@ -9,6 +9,9 @@
 #include "input/touch/swipe_handler.h"
 
 namespace Tarnix::Game::Lobby {
+
+using InfiniteScrollViewEvents::Tell;
+
 namespace {
 
 constexpr Vector3 kForward{0, 0, 1};
@@ -114,7 +117,7 @@ void ClueScrollView::Layout() {
     data._element = child;
     data.Angle = angle;
     data.ReconfigureIndex(index);
-    OnElementInstantiated(index, child);
+    Tell(OnElementInstantiated, index, child);
     previousAngle = angle;
   }
   _rangeStart = WrapIndex(_startingElementIndex - backward);
@@ -157,7 +160,7 @@ void ClueScrollView::OnFrame() {
   _targetCurveAmount = 0;
   _internalState = ScrollState::Idle;
   const PivotScrollData closest = ClosestToFront();
-  if (closest._element) OnElementCentered(closest.ElementIndex, closest._element);
+  if (closest._element) Tell(OnElementCentered, closest.ElementIndex, closest._element);
 }
 
 float ClueScrollView::StepOverFixedOffset(float target) {
@@ -175,7 +178,7 @@ float ClueScrollView::StepDrag(float target) {
 }
 
 void ClueScrollView::Rotate(float degrees) {
-  OnScrollDeltaChanged(degrees);
+  Tell(OnScrollDeltaChanged, degrees);
   Owner().SetLocalRotation(Owner().LocalRotation() * AboutY(degrees));
   for (PivotScrollData& data : _data) {
     const float angle = AngleOf(*data._element);
@@ -191,21 +194,21 @@ void ClueScrollView::Rotate(float degrees) {
 }
 
 void ClueScrollView::ShiftForward(PivotScrollData& data) {
-  OnElementHidden(data.ElementIndex, data._element);
+  Tell(OnElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(_rangeStart + 1);
   _rangeEnd = WrapIndex(_rangeEnd + 1);
   data.ReconfigureIndex(_rangeEnd);
-  OnElementShown(data.ElementIndex, data._element);
-  OnElementRangeChanged(_rangeStart, _rangeEnd);
+  Tell(OnElementShown, data.ElementIndex, data._element);
+  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 void ClueScrollView::ShiftBack(PivotScrollData& data) {
-  OnElementHidden(data.ElementIndex, data._element);
+  Tell(OnElementHidden, data.ElementIndex, data._element);
   _rangeStart = WrapIndex(_rangeStart - 1);
   _rangeEnd = WrapIndex(_rangeEnd - 1);
   data.ReconfigureIndex(_rangeStart);
-  OnElementShown(data.ElementIndex, data._element);
-  OnElementRangeChanged(_rangeStart, _rangeEnd);
+  Tell(OnElementShown, data.ElementIndex, data._element);
+  Tell(OnElementRangeChanged, _rangeStart, _rangeEnd);
 }
 
 PivotScrollData ClueScrollView::ClosestToFront() const {
