@@ -113,6 +113,7 @@ void SocialRequestView::OnWake() {
 }
 
 void SocialRequestView::OnDestroy() {
+  _viewEvents.Reset();
   _viewShowHideHelper = nullptr;
 }
 

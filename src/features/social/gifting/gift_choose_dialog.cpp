@@ -133,6 +133,7 @@ void SocialGiftChooseView::OnWake() {
 }
 
 void SocialGiftChooseView::OnDestroy() {
+  _viewEvents.Reset();
   _viewShowHideHelper = nullptr;
 }
 

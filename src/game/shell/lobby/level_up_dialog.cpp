@@ -48,7 +48,9 @@ void LevelUpView::OnWake() {
   }
 }
 
-void LevelUpView::OnDestroy() {}
+void LevelUpView::OnDestroy() {
+  _viewEvents.Reset();
+}
 
 void LevelUpView::LoadInto(const Ref<Image>& image, const std::string& spriteName) {
   if (!image || spriteName.empty()) return;

@@ -183,6 +183,7 @@ void FriendProfileView::OnWake() {
 }
 
 void FriendProfileView::OnDestroy() {
+  _viewEvents.Reset();
   _viewShowHideHelper = nullptr;
 }
 
