@@ -346,6 +346,12 @@ void LobbyHUDView::OnViewDismiss(SceneObject&) {
   _dataSource = nullptr;
 }
 
+void LobbyHUDView::OnDestroy() {
+  // The helper belongs to the owner found above, which may stay after this view has gone.
+  _viewEvents.Reset();
+  _showHideHelper = nullptr;
+}
+
 template <auto Method>
 void LobbyHUDView::Forward() {
   if (_delegate) ((*_delegate).*Method)();

@@ -190,6 +190,7 @@ class LobbyHUDView final : public Behaviour,
 
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
+  void OnDestroy() override;
 
   void HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData);
   void ExpandAdTray();
