@@ -77,11 +77,20 @@ void OrderManagerDeliverySystem::SetupCallbacks() {
   manager->AddDeliverOrderHook(BindWeak(this, &OrderManagerDeliverySystem::DeliverOrderHook));
 }
 
+namespace {
+
+/// A delivery that would mature past the end of time never matures.
+int64_t MaturityEnd(OrderDeliveryComponent& delivery, OrderMaturityComponent& maturity) {
+  return SaturatingAdd(delivery.orderDeliveryStartedTime(), maturity.maturityDuration());
+}
+
+}  // namespace
+
 bool OrderManagerDeliverySystem::CanCompleteOrderCheck(const Ref<IOrder>& order, int64_t time) {
   const auto delivery = order ? order->GetComponent<OrderDeliveryComponent>() : nullptr;
   const auto maturity = order ? order->GetComponent<OrderMaturityComponent>() : nullptr;
   if (!delivery || !maturity || delivery->orderDeliveryStartedTime() <= 0) return false;
-  return time >= delivery->orderDeliveryStartedTime() + maturity->maturityDuration();
+  return time >= MaturityEnd(*delivery, *maturity);
 }
 
 void OrderManagerDeliverySystem::DeliverOrderHook(Ref<IOrder> order, int64_t time) {
@@ -94,7 +103,7 @@ bool OrderManagerDeliverySystem::CanFertilizeMaturityOnOrder(const Ref<IOrder>& 
   const auto delivery = order ? order->GetComponent<OrderDeliveryComponent>() : nullptr;
   const auto maturity = order ? order->GetComponent<OrderMaturityComponent>() : nullptr;
   if (!delivery || !maturity || delivery->orderDeliveryStartedTime() <= 0) return false;
-  if (delivery->orderDeliveryStartedTime() + maturity->maturityDuration() < time) return false;
+  if (MaturityEnd(*delivery, *maturity) < time) return false;
   return OrderRules::CanAffordFavor(GetMaturityFertilizeCost(order, time));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/numbers.h"
 #include "core/lifecycle/disposable.h"
 #include "dormant/board/orders/entity_component_system.h"
 #include "dormant/board/orders/order_records.h"
@@ -284,7 +285,8 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     const auto record = order ? order->BaseOrder() : nullptr;
     if (!record) return 0;
     const int64_t now = time.value_or(OrderRules::Now());
-    const auto secondsLeft = static_cast<int32_t>(CooldownEnd(*record) - now);
+    // As many seconds as an int holds at most, rather than what is left of the count's low bits.
+    const int secondsLeft = SaturateToInt(SaturatingSubtract(CooldownEnd(*record), now));
     return OrderRules::ProratedFertilizeCost(record->cooldownDurationSeconds,
                                              GetBaseFertilizeCostToSpeedUpCooldown(), secondsLeft);
   }
@@ -343,7 +345,8 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
     OrderRules::SpendFavor(cost);
     for (const auto& item : order->BaseOrder()->ItemRequirements()) {
       if (!item) continue;
-      const int missing = std::max(0, item->quantity - OrderRules::NumberInStorage(item->itemId));
+      const int missing = SaturateToInt(std::max<int64_t>(
+          0, int64_t{item->quantity} - OrderRules::NumberInStorage(item->itemId)));
       if (missing > 0) OrderRules::Store(item->itemId, missing);
     }
     if (callback) callback(cost);
@@ -363,8 +366,9 @@ class OrderManager : public OrderEntityComponentSystem::QzSystemManager<S>, publ
   }
 
  private:
+  /// A cooldown that would end past the end of time never ends.
   static int64_t CooldownEnd(const OrderMessage& record) {
-    return record.assignedTime + record.cooldownDurationSeconds;
+    return SaturatingAdd(record.assignedTime, record.cooldownDurationSeconds);
   }
 
   std::vector<CanCompleteOrderCheck> _canCompleteOrderChecks;

@@ -195,6 +195,31 @@ TEST_F(OrdersTest, ADiscardPaysNothingMarksTheNextAndMaturityCanBeCutForNothing)
   EXPECT_EQ(Stored(kCake), 2);
 }
 
+// The record's times and quantities are the server's: far from the clock and from the storage they
+// stop at the ends of their ranges, rather than wrap round to an order that is due, cheap or owed.
+TEST_F(OrdersTest, FarTimesAndQuantitiesOfARecordStopAtTheEndsOfTheirRanges) {
+  const int64_t now = Core::TimeUtils::Now();
+  const auto never = MakeEntity<TestOrder>(OrderRecord("never", 60, INT64_MAX));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(kFlour, 3, false, false));
+  EXPECT_FALSE(manager->CanDeliverOrder(never, now)) << "a cooldown past the end of time";
+
+  // 2^32 + 6 s left: as many seconds as an int holds, not 6.
+  const auto far = MakeEntity<TestOrder>(OrderRecord("far", 6, now + (int64_t{1} << 32)));
+  EXPECT_EQ(manager->GetFavorCostToSpeedUpCooldownOnOrder(far, now), INT32_MAX);
+
+  // A delivery that the record says began at the end of time never matures.
+  const auto delivered = MakeEntity<TestOrder>(OrderRecord("delivered", 0));
+  delivered->GetComponent<OrderMaturityComponent>()->SetMaturityDuration(30);
+  delivered->GetComponent<OrderDeliveryComponent>()->SetOrderDeliveryStartedTime(INT64_MAX);
+  EXPECT_FALSE(manager->CanCompleteOrder(delivered, now));
+
+  // Less than none of the flour asked for: none is bought.
+  const auto owed = MakeEntity<TestOrder>(OrderRecord("owed", 0));
+  owed->BaseOrder()->ItemRequirements()[0]->quantity = INT32_MIN;
+  ASSERT_TRUE(manager->BuyMissingItemsForOrder(owed));
+  EXPECT_EQ(Stored(kFlour), 3);
+}
+
 TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold) {
   auto buffered = New<UserBufferedOrdersMessage>();
   buffered->BufferedOrders() = {OrderRecord("a", 1), OrderRecord("b", 2), OrderRecord("a", 3),
