@@ -56,6 +56,7 @@
 #include "protocol/messages/dormant/board/expansion_events.gen.h"
 #include "tests/dormant/board/board_client_test.h"
 #include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/game/downloaded_art.h"
@@ -1617,6 +1618,9 @@ TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEd
       {0, 3, 2, 2, {{0, 0, 3}, {0, 0, 4}, {1, 0, 3}, {1, 0, 4}}, {{Vector3(-0.5f, 0, 3), 90}}},
       {4, 0, 2, 1, {{4, 0, 0}, {5, 0, 0}}, {{Vector3(4, 0, -0.5f), 0}}},
       {4, 3, 2, 2, {{4, 0, 3}, {4, 0, 4}, {5, 0, 3}, {5, 0, 4}}, std::nullopt},
+      // Larger than any grid holds, as a spoiled record names it: no tiles, where a million of
+      // them were asked for.
+      {4, 3, 1025, 1025, {}, std::nullopt},
   };
   // The display sits on a sign, on its plot's wrapper, on the board: the pieces go on the board.
   const Ref<SceneObject> board = SceneObject::Create("Board");
@@ -1627,6 +1631,7 @@ TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEd
   for (const auto& [x, y, width, height, tiles, wall] : kCases) {
     SCOPED_TRACE(testing::Message() << x << "," << y);
     DefineExpansions({ExpansionAt(9, x, y, width, height)});
+    if (width * height > 1 << 20) Testing::ExpectLoggedError("more than a grid holds");
     for (size_t i = 0; i < tiles.size(); ++i) {
       ASSERT_TRUE(pool->AddObject(
           SceneObject::Create("tile"),
@@ -1645,9 +1650,11 @@ TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEd
     EXPECT_EQ(block->Parent(), board.Get());
     const auto instantiator = block->GetComponent<Items::ItemInstantiator>();
     ASSERT_TRUE(instantiator) << "the pieces load through the block's own";
-    EXPECT_EQ(instantiator->PrefabName(),
-              wall ? Expansion::ExpansionProgressDisplay::EXPANSION_WALL_TILE_PREFAB_NAME
-                   : Expansion::ExpansionProgressDisplay::EXPANSION_GROUND_TILE_PREFAB_NAME);
+    if (!tiles.empty() || wall) {
+      EXPECT_EQ(instantiator->PrefabName(),
+                wall ? Expansion::ExpansionProgressDisplay::EXPANSION_WALL_TILE_PREFAB_NAME
+                     : Expansion::ExpansionProgressDisplay::EXPANSION_GROUND_TILE_PREFAB_NAME);
+    }
     std::vector<Vector3> laid;
     std::vector<std::pair<Vector3, float>> walls;
     for (SceneObject* piece : block->Children()) {

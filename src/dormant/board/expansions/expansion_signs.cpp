@@ -2,10 +2,12 @@
 
 #include <limits>
 
+#include "base/log.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/grid/grid_contracts.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/progress/progress_bar_view.h"
@@ -267,11 +269,18 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
       piece->SetLocalEulerAngles(Vector3(0, yaw, 0));
     });
   };
-  for (int i = 0; i < width; ++i) {
-    for (int j = 0; j < height; ++j) {
-      const Vector3 at(static_cast<float>(x0 + i), 0, static_cast<float>(y0 + j));
-      instantiator->InstantiateItem(EXPANSION_GROUND_TILE_PREFAB_NAME, placeAt(at, 0), nullptr);
+  // The plot's size is the server's: one larger than any grid holds gets no tiles, where laying
+  // them would hold the frame for good.
+  if (CellBoard::IGridExtensions::IsWithinReach(Core::IntRect(x0, y0, width, height))) {
+    for (int i = 0; i < width; ++i) {
+      for (int j = 0; j < height; ++j) {
+        const Vector3 at(static_cast<float>(x0 + i), 0, static_cast<float>(y0 + j));
+        instantiator->InstantiateItem(EXPANSION_GROUND_TILE_PREFAB_NAME, placeAt(at, 0), nullptr);
+      }
     }
+  } else {
+    Log::Error("A plot of {0} x {1} is more than a grid holds; it is laid with no tiles", width,
+               height);
   }
   if (x0 == 0 || y0 == 0) {
     // The piece of wall along the board's edge that the area touches.
