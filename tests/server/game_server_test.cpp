@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
+#include "protocol/message_type.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -234,6 +237,48 @@ TEST_F(GameServerTest, AnEventWithoutItsDataIsMalformedAndChangesNothing) {
     EXPECT_EQ(reply.status, 400) << type->Name() << ": " << reply.body;
   }
   EXPECT_GT(events, 100);
+  EXPECT_EQ(Coins(), 10);
+  EXPECT_EQ(server->ChangeEventVersion(server->PlayerOf("phone")), 1u);
+}
+
+// A value that the enum's type doesn't declare, as a spoiled or newer client may send, in a request
+// or in a change event that it carries: refused as malformed, as any input that can't be read is,
+// and nothing changes.
+TEST_F(GameServerTest, AnEnumValueThatItsTypeDoesNotDeclareIsMalformed) {
+  const auto withUndeclared = [](Bytes bytes, const MetaFieldInfo& field) {
+    for (uint64_t value : {uint64_t(field.number) << 3, uint64_t{9999}}) {
+      for (; value >= 0x80; value >>= 7) bytes.push_back(static_cast<uint8_t>(value | 0x80));
+      bytes.push_back(static_cast<uint8_t>(value));
+    }
+    return bytes;
+  };
+  int events = 0;
+  int requests = 0;
+  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+    const auto field = std::ranges::find(type->fields, ValueKind::Enum, &MetaFieldInfo::kind);
+    if (field == type->fields.end()) continue;
+    const Ref<ProtobufMessage> message = type->make();
+    WebReply reply;
+    if (const auto event = As<IChangeEvent>(message); event && event->GetChangeEventMessage()) {
+      ++events;
+      event->GetChangeEventMessage()->version = 2;
+      const auto entry = New<SelfDescribingProtobufMessage>();
+      entry->messageType = message->GetSerializationKey();
+      entry->messageData = withUndeclared(message->Serialize(), *field);
+      reply = Post(New<ApplyChangesMessage>(), {entry});
+    } else if (const auto request = As<IAPIRequest>(message);
+               request && request->GetRequestMessage()) {
+      ++requests;
+      request->GetRequestMessage()->st = token;
+      const Bytes bytes = withUndeclared(message->Serialize(), *field);
+      reply = Post(message->GetSerializationKey(), std::string(bytes.begin(), bytes.end()));
+    } else {
+      continue;
+    }
+    EXPECT_EQ(reply.status, 400) << type->Name() << ": " << reply.body;
+  }
+  // No request of the game holds an enum of its own; those that do within are read the same way.
+  EXPECT_GE(events + requests, 5);
   EXPECT_EQ(Coins(), 10);
   EXPECT_EQ(server->ChangeEventVersion(server->PlayerOf("phone")), 1u);
 }

@@ -181,8 +181,13 @@ HttpResponse TestServer::PassOn(const HttpRequest& request) {
     const auto response = ProtobufMessage::Deserialize<ResponseMessage>(
         std::span(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));
     alterReply(*response);
-    const Bytes altered = response->Serialize();
-    reply.body.assign(altered.begin(), altered.end());
+    // A value that the wire can't carry, such as an enum's that its type doesn't declare, can't
+    // be sent: the server's own answer goes instead, as it does for a wrapped model.
+    try {
+      const Bytes altered = response->Serialize();
+      reply.body.assign(altered.begin(), altered.end());
+    } catch (const EncodeError&) {
+    }
   }
   HttpResponse answer = HttpResponse::Reply(reply.status, std::move(reply.body));
   answer.retryAfter = reply.retryAfter;
