@@ -29,7 +29,7 @@ Ref<GameCurrencyAmountGroupMessage> OfferPrice(const RoomMessage& room, int prom
   for (const auto& amount : room.buyMoreBallsCurrencyCostGroup->currencyAmounts) {
     const auto raised = New<GameCurrencyAmountMessage>();
     raised->currencyId = amount->currencyId;
-    raised->amount = amount->amount + rise;
+    raised->amount = RepeatedPrice(amount->amount, rise);
     price->currencyAmounts.push_back(raised);
   }
   return price;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
@@ -35,6 +36,11 @@ const EventHandler<VisitTournamentGroupChangeEventMessage> kVisitGroup{VisitGrou
 const GameModel<RoomListMessage> kRooms{"RoomList", "rooms.yaml"};
 const GameModel<GameTypeListMessage> kGameTypes{"GameTypeList", "game_types.yaml"};
 const GameModel<WinPatternListMessage> kWinPatterns{"WinPatternList", "win_patterns.yaml"};
+
+int64_t RepeatedPrice(int64_t price, int64_t rise) {
+  const int64_t raised = SaturatingAdd(price, rise);
+  return rise < 0 ? std::max(raised, std::min<int64_t>(price, 0)) : raised;
+}
 
 const RoomMessage& FindRoom(Call& call, int roomId) {
   for (const auto& room : call.Get(kRooms).values) {

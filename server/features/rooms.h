@@ -19,6 +19,10 @@ extern const GameModel<WinPatternListMessage> kWinPatterns;
 const RoomMessage& FindRoom(Call& call, int roomId);
 const GameTypeMessage& FindGameType(Call& call, int gameTypeId);
 
+/// A room's price raised by `rise` for its repeats in a round, as the client prices them: a rise
+/// below nothing makes it cheaper, down to nothing and no further.
+int64_t RepeatedPrice(int64_t price, int64_t rise);
+
 /// The tiles of each of the room's standard patterns, a bit a tile of the card.
 std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room);
 

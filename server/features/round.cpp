@@ -55,7 +55,7 @@ void BuyInstantPowerUp(Call& call, const BuyInstantPowerUpChangeEventMessage& ev
   const int64_t earlier = std::max<int64_t>(event.instantPowerUpUsedCount, bought);
   const int64_t raise = earlier * room.instantBoostFavorCostIncrement;
   for (const auto& amount : room.instantBoostStartingCurrencyCostGroup->currencyAmounts) {
-    if (amount) Wallet::Charge(call, amount->currencyId, amount->amount + raise);
+    if (amount) Wallet::Charge(call, amount->currencyId, RepeatedPrice(amount->amount, raise));
   }
   bought = earlier + 1;
   RoundStart::NoteInstantPowerUp(call, event.powerUpId);

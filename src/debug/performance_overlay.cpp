@@ -6,6 +6,7 @@
 
 #include "assets/loaders/resources_loader.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "core/scene/game_object_extensions.h"
 #include "debug/debug_menu.h"
@@ -23,7 +24,8 @@ int ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
   double pages = 0, resident = 0;
   if (!(statm >> pages >> resident)) return 0;
-  return static_cast<int>(resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024));
+  // The kernel's figure, whatever it is, stays within an int's range.
+  return TruncateToInt(resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024));
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ TEST(MathUtils, WrapsAndRounds) {
   EXPECT_EQ(CeilToValidIncrement(27, 10, 5), 35);
   EXPECT_EQ(GetCommonFactor(4, -6), -2);
   EXPECT_EQ(GetLowestCommonMultiple(4, 6), 12);
+  EXPECT_EQ(GetLowestCommonMultiple(65536, 65537), 2147483647) << "past an int, at its end";
+  EXPECT_EQ(GetLowestCommonMultiple(-65536, 65537), -2147483647 - 1);
   EXPECT_FALSE(NearlyEqual(0, 0.000001f, 0.5f));
 
   Testing::ExpectLoggedError("increment is 0");

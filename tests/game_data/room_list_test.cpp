@@ -340,6 +340,14 @@ TEST_F(RoomListTest, TheExtraBallsUpsellItemCostsMoreAtEachRepeatByTheRoomsStep)
   EXPECT_EQ(price(upsell), 20);
   EXPECT_EQ(price(other), 10);
 
+  // A step below nothing makes each repeat cheaper, down to nothing and no further.
+  record->buyMoreBallsFavorCostIncrement = -4;
+  DeliverModels({{"RoomList", list}});
+  stats.ExtraBallsUpsellShowCount = 2;
+  EXPECT_EQ(price(upsell), 6);
+  stats.ExtraBallsUpsellShowCount = 5;
+  EXPECT_EQ(price(upsell), 0);
+
   // A price at the top of the range stays there whatever the repeats add.
   record->buyMoreBallsFavorCostIncrement = std::numeric_limits<int32_t>::max();
   DeliverModels({{"RoomList", list}});

@@ -132,6 +132,24 @@ TEST_F(DeviceReportsTest, ALongNameIsReportedCutAlikeWhenScheduledAndWhenCancell
   EXPECT_THAT(canceled[0]->notifications->data.Keys(), ElementsAre(kept));
 }
 
+// A reminder the most seconds away that an int holds falls past 2038: it is reported at the end of
+// an int's seconds, scheduled and cancelled alike, where it wrapped to before 1970.
+TEST_F(DeviceReportsTest, AReminderPast2038IsReportedAtTheEndOfAnIntsSeconds) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  StartNotificationManager(
+      New<Reminders>(std::vector<Ref<ILocalNotification>>{New<Reminder>("far", INT32_MAX)}));
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  Flush();
+  const auto scheduled = server.ReceivedEvents<LocalNotificationsScheduledChangeEventMessage>();
+  const auto canceled = server.ReceivedEvents<LocalNotificationsCanceledChangeEventMessage>();
+  ASSERT_EQ(scheduled.size(), 1u);
+  ASSERT_EQ(canceled.size(), 1u);
+  EXPECT_EQ(scheduled[0]->notifications->data.GetOr("far"), INT32_MAX);
+  EXPECT_EQ(canceled[0]->notifications->data.GetOr("far"), INT32_MAX);
+}
+
 TEST_F(DeviceReportsTest, AWrittenCodePointThatNamesNoCharacterLeavesItsReminderAsWritten) {
   StartClient();
   UserInfo::Instance()->SetAllLocalNotificationEnabled(true);

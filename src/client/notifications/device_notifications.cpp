@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "base/utf8.h"
 #include "client/i_change_event_controller.h"
@@ -79,7 +80,8 @@ void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::st
 
   std::vector<int> times = PlayerPrefsX::GetIntArray(kTimesKey);
   std::vector<std::string> names = PlayerPrefsX::GetStringArray(kNamesKey);
-  times.push_back(static_cast<int>(TimeUtils::Now() + seconds));
+  // Kept and reported as an int of seconds since 1970: a time past 2038 stops at its end.
+  times.push_back(SaturateToInt(SaturatingAdd(TimeUtils::Now(), seconds)));
   names.emplace_back(ReportedName(name.empty() ? message : name));
   Settings::SetInt(kCountKey, id + 1);
   PlayerPrefsX::SetIntArray(kTimesKey, times);

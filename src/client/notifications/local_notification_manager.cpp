@@ -1,6 +1,7 @@
 #include "client/notifications/local_notification_manager.h"
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
 #include "client/notifications/device_notifications.h"
@@ -35,8 +36,9 @@ CreateLocalNotificationsScheduledChangeEventMessage(
   event->notifications = New<StringToIntDictionaryMessage>();
   const int64_t now = TimeUtils::Now();
   for (const Ref<ILocalNotification>& each : notifications) {
+    // An int of seconds since 1970, as the device's record keeps it: past 2038 it stops at its end.
     event->notifications->data.TryAdd(DeviceNotifications::ReportedName(each->Name()),
-                                      static_cast<int>(now + each->TimeRemaining()));
+                                      SaturateToInt(SaturatingAdd(now, each->TimeRemaining())));
   }
   return event;
 }

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "base/numbers.h"
 
 namespace Tarnix::Core::MathUtils {
 namespace {
@@ -100,7 +101,8 @@ int GetLowestCommonMultiple(int a, int b) {
     Log::Error("Trying to get LCM when one of the inputs is 0!!!!!!!");
     return 0;
   }
-  return static_cast<int>(int64_t{a} / GetCommonFactor(a, b) * b);
+  // The product of two ints fits in 64 bits; one past an int's range stops at its end.
+  return SaturateToInt(int64_t{a} / GetCommonFactor(a, b) * b);
 }
 
 int FloorToValidIncrement(int value, int increment, int startingOffset) {

@@ -39,6 +39,7 @@ std::string GetKey(int primaryKey, int secondaryKey);
 
 /// The greatest common divisor. It can be negative when an input is.
 int GetCommonFactor(int a, int b);
+/// The lowest common multiple, which stops at an int's ends; 0, with an error, when an input is.
 int GetLowestCommonMultiple(int a, int b);
 
 /// The nearest `startingOffset + k * increment` at or below (at or above) `value`.

@@ -13,6 +13,7 @@
 
 #include "base/crc32.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
@@ -277,10 +278,12 @@ DiskSpace DesktopBridge::GetDiskSpace() {
 }
 
 MemoryStatus DesktopBridge::GetMemoryStatus() {
-  const int64_t available = SystemNumber("/proc/meminfo", "MemAvailable") * kKilo;
+  const int64_t available =
+      SaturatingMultiply(SystemNumber("/proc/meminfo", "MemAvailable"), kKilo);
   const int64_t threshold =
-      SystemNumber("/proc/meminfo", "MemTotal") * kKilo * kLowMemoryPercent / 100;
-  return {.privateDirtyKilobytes = static_cast<int>(SystemNumber("/proc/self/status", "RssAnon")),
+      SaturatingMultiply(SystemNumber("/proc/meminfo", "MemTotal"), kKilo * kLowMemoryPercent) /
+      100;
+  return {.privateDirtyKilobytes = SaturateToInt(SystemNumber("/proc/self/status", "RssAnon")),
           .availableBytes = available,
           .thresholdBytes = threshold,
           .isLowMemory = available < threshold};

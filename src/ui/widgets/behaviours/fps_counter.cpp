@@ -6,6 +6,7 @@
 
 #include "base/build_config.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/text_graphic.h"
 
@@ -23,7 +24,8 @@ int PrivateMegabytes() {
   int64_t resident = 0;
   int64_t shared = 0;
   std::ifstream("/proc/self/statm") >> total >> resident >> shared;
-  return static_cast<int>((resident - shared) * sysconf(_SC_PAGESIZE) / (1024 * 1024));
+  return SaturateToInt(SaturatingMultiply(resident - shared, sysconf(_SC_PAGESIZE)) /
+                       (1024 * 1024));
 }
 
 }  // namespace
