@@ -60,6 +60,12 @@ TEST(TournamentMatchTest, ScoresTheServerSentPastAnIntsRangeTotalAtItsEnd) {
   progress.UpdateProgress(kMax);
   progress.UpdateProgress(kMax);
   EXPECT_EQ(progress.Score(), kMax);
+  // The server's count of games stays at its top rather than turning negative.
+  auto served = New<UserSuperTournamentProgressMessage>();
+  served->gamesPlayed = kMax;
+  UserSuperTournamentProgress counted(served);
+  counted.UpdateProgress(10);
+  EXPECT_EQ(counted.GamesPlayed(), kMax);
 }
 
 TEST(TournamentRewardItemsTest, ALostTeamsMissingPrizeLeavesThePlayersOwnWhole) {

@@ -46,7 +46,7 @@ class UserSuperTournamentProgress final : public IUserSuperTournamentProgress {
   int GamesPlayed() const override { return _gamesPlayed; }
   void UpdateProgress(int score) override {
     _score = SaturateToInt(int64_t{_score} + score);  // the total starts at the server's
-    ++_gamesPlayed;
+    _gamesPlayed = SaturateToInt(int64_t{_gamesPlayed} + 1);
   }
 
  private:
