@@ -53,7 +53,7 @@ bool FlashTournamentHubViewControllerData::ShowReplayRewardedVideo() const {
   const int max = constants->MaxReplayFlashTournamentPromptedPerTournament();
   const auto user = UserTournamentRoomData();
   const int matchNumber = user ? user->CurrentMatchNumber() : 0;
-  if (max >= 1 && matchNumber - 1 > max) return false;
+  if (max >= 1 && int64_t{matchNumber} - 1 > max) return false;
   return IsVideoAvailable(
       Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament);
 }

@@ -185,8 +185,10 @@ void FlashTournamentHubScoreBarView::Refresh() {
   _otherTeamScoreLabel->SetText(_dataSource->OtherTeamScoreText());
   if (const auto load = std::exchange(_rewardSpriteLoad, nullptr)) load->Stop();
   if (!_rewardSpriteNames.empty()) {
-    const int last = static_cast<int>(_rewardSpriteNames.size()) - 1;
-    const int index = std::clamp(_dataSource->UserRank() - 1, 0, last);
+    // The server's rank, in 64 bits: the lowest one shows the first picture, not the last.
+    const int64_t last = std::ssize(_rewardSpriteNames) - 1;
+    const auto index =
+        static_cast<size_t>(std::clamp<int64_t>(int64_t{_dataSource->UserRank()} - 1, 0, last));
     _rewardSpriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
         _rewardImage, _rewardSpriteNames[index], nullptr, true, true);
   }
