@@ -151,6 +151,18 @@ TEST_F(ClockTest, TheSkewMovesTheGamesClockAndItsMidnight) {
   EXPECT_EQ(TimeUtils::LocalNextMidnightTime(), midnight);
 }
 
+TEST_F(ClockTest, AFarSkewHoldsTheGamesClockAtTheEndOfTime) {
+  // A device clock on either side of 1970, and a server's correction that would carry it past the
+  // end of the range.
+  for (const auto [device, skew] :
+       {std::pair<int64_t, int64_t>(100, INT64_MAX), {-100, INT64_MIN}}) {
+    SCOPED_TRACE(device);
+    Time::UseSteppedClock(DateTime::FromUnixSeconds(device));
+    TimeUtils::SetTimeSkew(skew);
+    EXPECT_EQ(TimeUtils::Now(), skew);
+  }
+}
+
 TEST(QzStopwatch, TheOffsetCountsInTheReadingsOnly) {
   QzStopwatch watch(250);
   EXPECT_EQ(watch.ToString(), "250");

@@ -271,7 +271,8 @@ void RequestBuilder::Request::UpdateTimeSkewIfNecessary(const ResponseMessage& r
 
   // The server read its clock about halfway through the exchange.
   const double midpoint = RoundHalfToEven((TimeUtils::UnixTime() + _startTimeMS / 1000) * 0.5);
-  TimeUtils::SetTimeSkew(model->GetUserInfo()->serverTime - TruncateToInt64(midpoint));
+  TimeUtils::SetTimeSkew(
+      SaturatingSubtract(model->GetUserInfo()->serverTime, TruncateToInt64(midpoint)));
 }
 
 RequestBuilder::RequestBuilder(Ref<IAPIRequest> message) : _request(New<Request>(message)) {

@@ -21,7 +21,8 @@ DateTime FromUnixSeconds(int64_t seconds) {
 }  // namespace
 
 int64_t Now() {
-  return UnixTime() + *skew;
+  // However far the server's correction, the clock stops at the end of time rather than wrap round.
+  return SaturatingAdd(UnixTime(), *skew);
 }
 
 int64_t UnixTime() {
