@@ -60,6 +60,20 @@ PatchDescriptor DescriptorFor(const PatchingMessage& patches, const std::string&
           indices(patches.removedIndicesKeys, patches.removedIndicesValues)};
 }
 
+/// A player's model that comes without the player's record, as a cut or spoiled answer may bring
+/// it, would leave every reader of the player throwing until the next answer: the one that the
+/// game has stays in its place, and the answer's other models are taken as they come.
+void KeepTheWholePlayer(GameContextController::Models& incoming, const Ref<ProtobufMessage>& held) {
+  const std::string key = UserInfo::kGameContextKey;
+  if (!incoming.Contains(key)) return;
+  const auto arriving = As<IUserInfoMessage>(incoming.GetOr(key));
+  if (arriving && arriving->GetUserInfo()) return;
+  const auto kept = As<IUserInfoMessage>(held);
+  if (!kept || !kept->GetUserInfo()) return;
+  Log::Warning("The answer's {0} holds no player's record; the game keeps the one it has", key);
+  incoming.At(key) = held;
+}
+
 }  // namespace
 
 class GameContextController::Unsubscriber final : public IDisposable {
@@ -185,6 +199,7 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
   Models incoming = response.deserializedModelMessages;
   if (incoming.empty())
     incoming = DeserializeProtobufMessages(response.modelKeys, response.modelValues);
+  KeepTheWholePlayer(incoming, GetCachedMessage(UserInfo::kGameContextKey));
   const auto header = ProtobufMessage::Deserialize<GameContextMessage>(*response.gameContext);
   const auto headerPatch =
       response.patchGameContext

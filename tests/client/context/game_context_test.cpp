@@ -253,6 +253,29 @@ TEST_F(GameContextTest, AModelThatRefusesTheAnswerLeavesTheOthersAndTheLoginToGo
   EXPECT_GT(laterUpdates, 0) << "the update's handlers after the one that threw";
 }
 
+// An answer whose player model comes without the player's record, as a cut or spoiled one may:
+// the player stays as the game has them, where every reader of the player threw, and the answer's
+// other models are taken.
+TEST_F(GameContextTest, APlayerModelWithoutItsRecordLeavesThePlayerAsTheGameHasThem) {
+  StartClient();
+  ASSERT_TRUE(LogIn());
+  const int level = UserInfo::Instance()->Level();
+  server.alterReply = [](ResponseMessage& reply) {
+    for (size_t i = 0; i < reply.modelKeys.size(); ++i) {
+      if (reply.modelKeys[i] == UserInfo::kGameContextKey)
+        reply.modelValues[i] = Wrap(*New<AppUserInfoMessage>());
+    }
+    reply.modelKeys.push_back("Settled");
+    reply.modelValues.push_back(Wrap(*Numbers({7})));
+  };
+  ASSERT_TRUE(LogIn());
+  ASSERT_TRUE(UserInfo::IsAvailable());
+  EXPECT_EQ(UserInfo::Instance()->Level(), level);
+  const auto settled = As<IntArrayMessage>(Context().GetCachedMessage("Settled"));
+  ASSERT_TRUE(settled);
+  EXPECT_THAT(settled->data, ElementsAre(7));
+}
+
 // Only the server sends a model again, and only when the login asks for its kind: a file that was
 // kept and can't be read, optional or not, or a required one that is missing, has the login ask for
 // all of it.
