@@ -84,6 +84,7 @@ class QuestView final : public Behaviour, public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<QuestView>& fields);
   void OnWake() override;
+  void OnDestroy() override { _viewEvents.Reset(); }
   void Configure(const Ref<IQuestViewDelegate>& delegate) { _delegate = delegate; }
   void OnViewShowBegin(SceneObject& view) override;
   void OnCloseClicked();
