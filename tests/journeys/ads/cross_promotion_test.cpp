@@ -87,6 +87,30 @@ TEST_F(CrossPromotionJourney, AfterLoginTheSisterGameShowsAndItsButtonOpensItsPa
   EXPECT_TRUE(bridge->started.empty());
 }
 
+// A creative whose size the reply spoiled (no height to speak of) can't place its buttons: the
+// whole creative opens the game and the close button sits in the corner, as for a creative of the
+// other orientation, rather than buttons scaled out of sight and out of reach.
+TEST_F(CrossPromotionJourney, ACreativeOfNoSizeOpensFromAnywhereAndClosesFromTheCorner) {
+  offerPromotion = true;
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.dialog = New<PromotionAdDialogMessage>();
+  samples.dialog->ads.push_back(samples.newsIcon->ads.front()->dialogAd);
+  samples.dialog->ads.front()->height = 1e-30f;
+  Boot();
+  player.WaitFor("FullScreenAdDialog/Panel/CloseLandscape", 5);
+  player.Wait(0.5);
+  player.Screenshot("cross_promotion_creative_of_no_size");
+  EXPECT_TRUE(player.SeesNo(Format("{0}/Go", kCreative)));
+  EXPECT_TRUE(player.SeesNo(Format("{0}/Close", kCreative)));
+  // The picture's own "Play" art, where the creative's button would have stood.
+  const auto creative = Sight::OwnArea(*player.Find(kCreative));
+  ASSERT_TRUE(creative);
+  player.TapAt({creative->x + creative->width * 0.2f, creative->y + creative->height * 0.2f});
+  player.WaitUntilGone("FullScreenAdDialog");
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+}
+
 // The "New!" badge hangs below the news icon: a tap on its lower edge, well below the icon, opens
 // the news as a tap on the icon does.
 TEST_F(CrossPromotionJourney, ATapOnTheNewsBadgesLowerEdgeOpensTheNews) {

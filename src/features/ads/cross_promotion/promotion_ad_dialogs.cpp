@@ -1,6 +1,8 @@
 #include "features/ads/cross_promotion/promotion_ad_dialogs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "assets/downloads/download_manager.h"
 #include "assets/manager/asset_manager.h"
@@ -32,6 +34,12 @@ constexpr bool kIgnorePromotionCreativeSettingsForWrongOrientation = false;
 
 bool IsWebAddress(const std::string& address) {
   return address.starts_with("http://") || address.starts_with("https://");
+}
+
+/// A rectangle of the creative's own pixels that is not empty and stays within its size.
+bool LiesInside(const CreativeRect& rect, Vector2 size) {
+  return rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+         rect.x + rect.width <= size.x && rect.y + rect.height <= size.y;
 }
 
 Routine LoadPicture(std::string address, Delegate<void(const Ref<Sprite>&)> callback) {
@@ -248,14 +256,21 @@ void FullScreenPromotionAdsView::Configure(const FullScreenPromotionAdsViewConfi
     if (size.y > 0) _backgroundAspectRatioFitter->SetAspectRatio(size.x / size.y);
   }
 
-  const bool ignore = _dataSource->IgnoreCreativeSettings();
+  if (_buttonSetUpTask) _buttonSetUpTask->Stop();
+  _buttonSetUpTask = nullptr;
+  if (_dataSource->IgnoreCreativeSettings()) return ShowButtons(true);
+  ShowButtons(false);
+  _buttonSetUpTask = Core::CoroutineHelper::StartCoroutine(LayOutButtons());
+}
+
+void FullScreenPromotionAdsView::ShowButtons(bool wholeCreative) {
   const bool portrait = _dataSource->IsPortrait();
   Ref<SceneObject> goButton = _goToAdButton;
   Ref<SceneObject> closeButton = _closeButton;
   for (const auto& each : {_closeButton, _goToAdButton, _closeButtonPortrait, _closeButtonLandscape,
                            _goToAdButtonFullScreen})
     each->SetActive(false);
-  if (ignore) {
+  if (wholeCreative) {
     goButton = _goToAdButtonFullScreen;
     closeButton = portrait ? _closeButtonPortrait : _closeButtonLandscape;
   }
@@ -265,29 +280,33 @@ void FullScreenPromotionAdsView::Configure(const FullScreenPromotionAdsViewConfi
     selectable->SetInteractable(true);
   if (const auto image = closeButton->GetComponent<Image>())
     image->SetSprite(_dataSource->CloseButtonSprite());
-
-  if (ignore) {
-    if (const auto image = _closeButtonPortrait->GetComponent<Image>()) {
-      image->SetDrawMode(Image::DrawMode::Simple);
-      image->SetPreserveAspect(true);
-    }
-    return;
+  if (!wholeCreative) return;
+  if (const auto image = _closeButtonPortrait->GetComponent<Image>()) {
+    image->SetDrawMode(Image::DrawMode::Simple);
+    image->SetPreserveAspect(true);
   }
-  if (_buttonSetUpTask) _buttonSetUpTask->Stop();
-  _buttonSetUpTask = Core::CoroutineHelper::StartCoroutine(LayOutButtons(goButton, closeButton));
 }
 
-Routine FullScreenPromotionAdsView::LayOutButtons(Ref<SceneObject> goButton,
-                                                  Ref<SceneObject> closeButton) {
+Routine FullScreenPromotionAdsView::LayOutButtons() {
   // Once the picture's new shape has been laid out.
   co_await NextFrame();
   co_await NextFrame();
   if (!_dataSource || !_backgroundImage) co_return;
-  const float creativeHeight = _dataSource->Size().y;
-  if (creativeHeight <= 0) co_return;
-  const float ratio = _backgroundImage->Owner().GetRectTransform()->Size().y / creativeHeight;
-  ConfigureButton(*goButton, _dataSource->Button(), ratio);
-  ConfigureButton(*closeButton, _dataSource->CloseButton(), ratio);
+  // The creative's size and its buttons are the server's. Buttons that don't both lie inside the
+  // creative (one of no height, or of none that is a number, has no inside) would be scaled out
+  // of sight and out of reach: the whole creative is the way in then, with the close button in
+  // its corner, as for a creative of the other orientation.
+  const Vector2 size = _dataSource->Size();
+  const CreativeRect go = _dataSource->Button();
+  const CreativeRect close = _dataSource->CloseButton();
+  const float ratio = size.y > 0 ? _backgroundImage->Owner().GetRectTransform()->Size().y / size.y
+                                 : std::numeric_limits<float>::quiet_NaN();
+  if (!std::isfinite(ratio) || !LiesInside(go, size) || !LiesInside(close, size)) {
+    ShowButtons(true);
+    co_return;
+  }
+  ConfigureButton(*_goToAdButton, go, ratio);
+  ConfigureButton(*_closeButton, close, ratio);
 }
 
 void FullScreenPromotionAdsView::ConfigureButton(SceneObject& button, const CreativeRect& rectangle,

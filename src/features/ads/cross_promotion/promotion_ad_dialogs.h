@@ -140,7 +140,9 @@ class FullScreenPromotionAdsView final
   void OnDestroy() override { CleanUp(); }
 
  private:
-  Routine LayOutButtons(Ref<SceneObject> goButton, Ref<SceneObject> closeButton);
+  /// The creative's own buttons, or the whole creative and a close button in the corner.
+  void ShowButtons(bool wholeCreative);
+  Routine LayOutButtons();
 
   Ref<Image> _backgroundImage;
   Ref<SceneObject> _closeButton;
