@@ -143,7 +143,8 @@ void Shown(Call& call, const ShownPackChangeEventMessage& event) {
     counts.push_back(New<UserBundlePackOfferCountMessage>(pack->bundleId));
     count = counts.end() - 1;
   }
-  ++(*count)->offerCount;
+  // A stored count at the top stays there, as the client's does.
+  (*count)->offerCount = SaturateToInt(int64_t{(*count)->offerCount} + 1);
 }
 const EventHandler<ShownPackChangeEventMessage> kShown{Shown};
 

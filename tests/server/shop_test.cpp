@@ -173,6 +173,30 @@ TEST_F(ShopServerTest, APackThatWaitsForOtherOffersIsShownOnceTheyWereMade) {
   EXPECT_TRUE(Apply(Shown(kChainPack, now)));
 }
 
+// A stored count of a pack's offers at the top of an int stays there at the next offer, where it
+// wrapped round to the lowest and closed the packs that wait for enough offers of it.
+TEST_F(ShopServerTest, AnOfferCountAtTheTopStaysThere) {
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  const auto* info = *std::ranges::find_if(Catalog::Instance().userModels, [](const auto* model) {
+    return model->key == "UserBundlePackOfferCountList";
+  });
+  const auto& offerCounts =
+      static_cast<const UserModel<UserBundlePackOfferCountListMessage>&>(*info);
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    auto& values = call.Edit(offerCounts).values;
+    values.push_back(New<UserBundlePackOfferCountMessage>(kChainPack));
+    values.back()->offerCount = INT32_MAX;
+  });
+  ASSERT_TRUE(Buy(kStarterProduct));
+  now += 3601;
+  ASSERT_TRUE(Apply(Shown(kChainPack, now)));
+  const auto counts =
+      Model<UserBundlePackOfferCountListMessage>(LogIn(), "UserBundlePackOfferCountList");
+  ASSERT_TRUE(counts);
+  ASSERT_EQ(counts->values.size(), 2u);
+  EXPECT_EQ(counts->values[1]->offerCount, INT32_MAX);
+}
+
 // The client judges the wait since the last purchase by the purchase time it holds: a purchase
 // whose answer it hadn't had when it picked the pack, or that the store dated long before a late
 // completion, must not make its report a lie.

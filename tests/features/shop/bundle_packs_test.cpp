@@ -279,6 +279,30 @@ TEST_F(BundlePacksTest, WithoutDataThereIsNoPackAndOfferCountsWarn) {
   EXPECT_EQ(UserBundlePackOfferCountManager::Instance()->OfferCountFor(3), 0);
 }
 
+// The server's count of a pack's offers may already stand at the top of an int: one more offer
+// leaves it there, where it wrapped round to the lowest count and closed every pack that waits for
+// enough offers of it.
+class OfferCountsTest : public BundlePacksTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    UserBundlePackOfferCountManager::Instance()->InitGameContextModel(
+        context, "UserBundlePackOfferCountList", Core::CacheDataType::User, true);
+  }
+};
+
+TEST_F(OfferCountsTest, AnOfferCountAtTheTopStaysThere) {
+  StartClient();
+  auto list = New<UserBundlePackOfferCountListMessage>();
+  list->values.push_back(New<UserBundlePackOfferCountMessage>(1));
+  list->values.back()->offerCount = INT32_MAX;
+  DeliverModels({{"UserBundlePackOfferCountList", list}});
+  const auto counts = UserBundlePackOfferCountManager::Instance();
+  counts->IncrementOfferCountFor(1);
+  EXPECT_EQ(counts->OfferCountFor(1), INT32_MAX);
+  counts->IncrementOfferCountFor(2);
+  EXPECT_EQ(counts->OfferCountFor(2), 1);
+}
+
 TEST_F(BundlePacksTest, TheReminderComesAfterTheNoPaymentCooldownOrAtTheEndOfThePack) {
   StartClient();
   Give({{.id = 1}}, 1, 5000);

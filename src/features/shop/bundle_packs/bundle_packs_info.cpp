@@ -209,7 +209,9 @@ void UserBundlePackOfferCountManager::IncrementOfferCountFor(int32_t bundleId) {
     Log::Warning("IncrementOfferCountFor - {0} will not do anything because no data!", bundleId);
     return;
   }
-  ++RecordFor(bundleId)->offerCount;
+  // The server's count may already stand at the top: it stays there rather than wrap round.
+  auto& count = RecordFor(bundleId)->offerCount;
+  count = SaturateToInt(int64_t{count} + 1);
 }
 
 void UserBundlePackOfferCountManager::HandleDataUpdated(
