@@ -90,7 +90,10 @@ class EveningJourney : public JourneyTest {
         "a quiet lobby",
         [&] {
           CloseWhatComes();
-          quiet = player.IsInLobby() && Dialogs().empty() ? quiet + 0.1 : 0;
+          // A goal's banner still up holds the dialogs queued behind it.
+          const bool banner = IsThere("achievements_banner_slider/Panel/Name") &&
+                              player.Sees("achievements_banner_slider/Panel/Name");
+          quiet = player.IsInLobby() && Dialogs().empty() && !banner ? quiet + 0.1 : 0;
           player.Wait(0.1);
           return quiet >= 2;
         },

@@ -47,10 +47,15 @@ TEST_F(LooksIntroJourney, ANewPlayerGetsBothIntroLooksWhenTheIntroductionCloses)
   player.Screenshot("looks_intro");
   EXPECT_FALSE(Owns(kStarBall)) << "nothing is given before the dialog goes";
   EXPECT_TRUE(player.SeesNo("game_customization_individual_intro_reward_dialog"));
+  EXPECT_TRUE(player.SeesNo("lobby_hud_view/Top/Looks/New"));
   player.Tap("game_customization_intro_dialog/Collect");
   player.WaitUntilGone("game_customization_intro_dialog");
   EXPECT_TRUE(Owns(kStarBall));
   EXPECT_TRUE(Owns(kHeartDaub));
+  // The looks are the player's: the lobby's avatar says so with its badge of something new.
+  player.Wait(0.5);
+  player.Screenshot("looks_given");
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Top/Looks/New")) << player.DescribeScreen();
   Flush();
   EXPECT_TRUE(ServerOwns(kStarBall) && ServerOwns(kHeartDaub));
   ExpectServerAgrees();

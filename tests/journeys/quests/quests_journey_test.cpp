@@ -4,7 +4,11 @@
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "base/strings.h"
 #include "client/context/user_info.h"
+#include "core/rules/display_value.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "features/economy/currency/currency_inventory_label.h"
@@ -618,6 +622,128 @@ class QuestsLobbyJourney : public QuestsJourney, public ::testing::WithParamInte
  protected:
   QuestsLobbyJourney() : QuestsJourney(DrawnJourneyOptions(GetParam())) {}
 };
+
+// A new player's first rounds, played as a player quick to go on plays them: every goal that the
+// rounds meet shows its banner long enough to be read before the next round's balls roll, and no
+// counter shows a goal's pay before the goal itself is shown. Every frame looks.
+class GoalsShownJourney : public QuestsJourney {
+ public:
+  static void Watch() {
+    if (watching) watching->Look();
+  }
+
+ protected:
+  static constexpr NamedCurrency kCounted[] = {
+      Testing::Currencies::Coins, Testing::Currencies::Gems, Testing::Currencies::Tickets, Keys};
+  /// The least time a banner stays in sight: enough to read a goal's name and pay.
+  static constexpr float kReadable = 2.5f;
+
+  void TearDown() override {
+    watching = nullptr;
+    QuestsJourney::TearDown();
+  }
+
+  void Look() {
+    const bool up = player.Sees("achievements_banner_slider/Panel/Name");
+    const std::string name = up ? player.Read("achievements_banner_slider/Panel/Name") : "";
+    if (name != _banner) {
+      _banner = name;
+      _since = Time::Now();
+    }
+    if (!name.empty()) _inSight[name] = std::max(_inSight[name], Time::Now() - _since);
+    // What a counter may show: the balance less the pay of every goal met but not yet shown.
+    for (const NamedCurrency& currency : kCounted) {
+      int64_t unshown = 0;
+      std::vector<std::string> goals;
+      for (const auto& [id, quest] : QuestManager::Instance()->GetCompletedQuests()) {
+        if (!quest || quest->SeenComplete() || !quest->GetData() ||
+            !quest->GetData()->rewardCurrencyGroup)
+          continue;
+        for (const auto& amount : quest->GetData()->rewardCurrencyGroup->currencyAmounts) {
+          if (!amount || amount->currencyId != currency.id) continue;
+          unshown += amount->amount;
+          goals.push_back(quest->GetData()->title);
+        }
+      }
+      const int64_t shown = Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(currency.id);
+      if (shown > Balance(currency) - unshown && _ahead.size() < 5)
+        _ahead.push_back(Format("{0} read {1} of {2}, with the pay of {3} not yet shown",
+                                currency.name, shown, Balance(currency), Join(goals, ", ")));
+    }
+    // The chests' offer of keys: its counter never reads fewer keys than opening takes.
+    if (player.Sees("KeyOffer/Open") && player.Sees("KeyOffer/Cost")) {
+      const int64_t takes = std::atoll(player.Read("KeyOffer/Cost").c_str());
+      const int64_t shown = Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(Keys.id);
+      if (shown < takes && _ahead.size() < 5)
+        _ahead.push_back(
+            Format("the chests take {0} keys, and the counter reads {1}", takes, shown));
+    }
+  }
+
+  void CloseWhatComes() {
+    for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                              "flash_tournament_hub_dialog/Close"})
+      if (player.CanTap(close)) player.Tap(close);
+  }
+
+  static inline GoalsShownJourney* watching = nullptr;
+  std::string _banner;
+  float _since = 0;
+  std::map<std::string, float> _inSight;
+  std::vector<std::string> _ahead;
+};
+
+const FrameStep kWatchTheGoals{FramePhase::Draw, &GoalsShownJourney::Watch};
+
+TEST_F(GoalsShownJourney, EveryGoalANewPlayerMeetsShowsLongEnoughAndNoCounterRunsAheadOfIt) {
+  Boot();
+  player.Wait(1);
+  Settle();
+  std::set<int> metBefore;
+  for (const auto& [id, quest] : QuestManager::Instance()->GetCompletedQuests())
+    metBefore.insert(id);
+  watching = this;
+  player.meanwhile = [&] { CloseWhatComes(); };
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  for (int round = 1; round <= 3; ++round) {
+    player.WaitForTheRace();
+    player.PlayItOut();
+    player.CollectRewards();
+    // As soon as the picker takes a choice, the next round.
+    player.WaitUntil(
+        "the picker",
+        [&] {
+          CloseWhatComes();
+          return player.CanChooseCards(2);
+        },
+        60);
+    player.StartRound({.cards = 2});
+  }
+  player.WaitUntil(
+      "the race",
+      [&] {
+        CloseWhatComes();
+        return GamePlayer::RoomState() == "Base Layer.Race";
+      },
+      90);
+  watching = nullptr;
+
+  std::vector<std::string> met;
+  for (const auto& [id, quest] : QuestManager::Instance()->GetCompletedQuests()) {
+    if (metBefore.contains(id) || !quest || QuestUIManager::HasMandatoryIntroView(quest.Get()))
+      continue;
+    met.push_back(quest->GetData()->title);
+  }
+  EXPECT_GE(met.size(), 4u) << "a new player's first rounds meet several goals";
+  for (const auto& title : met) {
+    EXPECT_TRUE(_inSight.contains(title)) << title << "'s banner never showed";
+    if (_inSight.contains(title))
+      EXPECT_GE(_inSight[title], kReadable) << title << "'s banner was hurried off";
+  }
+  EXPECT_EQ(_ahead, std::vector<std::string>{});
+  ExpectServerAgrees();
+}
 
 // A goal met in the lobby shows its banner above Play, which keeps its taps, and above the room's
 // name, at every size, from the moment it comes to the moment it has faded.

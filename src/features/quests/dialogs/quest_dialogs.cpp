@@ -577,24 +577,11 @@ void QuestCompleteSliderViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.Owner().GetComponentInChildren<QuestCompleteSliderView>();
   if (!CameWith(_view)) return;
   _view->Configure({this, this});
-  ApplyPace();
 }
 
 void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {
   _begun = true;
-  ApplyPace();
   if (_quest) QuestUIManager::Instance()->MarkQuestCompleteSeen(_quest);
-}
-
-void QuestCompleteSliderViewController::AnotherFollows() {
-  _anotherFollows = true;
-  ApplyPace();
-}
-
-void QuestCompleteSliderViewController::ApplyPace() {
-  // The view is reused: a banner that had another behind it leaves it set for the next one.
-  const auto animator = _view ? _view->GetComponent<Animator>() : nullptr;
-  if (animator) animator->SetBool(kAnotherFollowsParameter, _anotherFollows);
 }
 
 void QuestCompleteSliderViewController::OnDismissed() {

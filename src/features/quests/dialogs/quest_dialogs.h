@@ -406,26 +406,19 @@ class QuestCompleteSliderViewController final : public UI::DialogPresenter<UI::R
   std::string RewardImageName() override;
   void OnCloseButtonClicked() override { Hide(); }
   void OnViewShowBegin(SceneObject& view) override;
-  /// Another goal's banner waits behind this one: this one stays only long enough to be read.
-  void AnotherFollows();
   /// Whether it has begun to show, and whether it has been dismissed.
   bool HasBegun() const { return _begun; }
   bool HasGone() const { return _gone; }
 
  private:
-  static constexpr char kAnotherFollowsParameter[] = "AnotherFollows";
-
   void OnViewCreated(UI::ReusableView& view) override;
   void OnDismissed() override;
-  /// Tells the banner's animator how long to stay.
-  void ApplyPace();
   /// The banner lets the back key through to what is beneath.
   void BindBackButton(UI::ViewOwner&) override {}
 
   Ref<QuestCompleteSliderView> _view;
   Ref<IQuest> _quest;
   Delegate<void()> _onDismissed;
-  bool _anotherFollows = false;
   bool _begun = false;
   bool _gone = false;
 };

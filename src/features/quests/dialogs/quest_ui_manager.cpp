@@ -1,15 +1,18 @@
 #include "features/quests/dialogs/quest_ui_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/static.h"
 #include "client/models/quest_progress_dictionary.h"
+#include "core/rules/display_value.h"
 #include "core/time/time_utils.h"
 #include "features/quests/dialogs/quest_dialogs.h"
 #include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/shared_quest_tasks.h"
 #include "game_data/app_constants.h"
+#include "game_data/currency/reward.h"
 #include "ui/presentation/view_type_priority.h"
 
 namespace Tarnix::Quests {
@@ -75,6 +78,8 @@ void QuestUIManager::MarkQuestSeen(const Ref<IQuest>& quest) {
 
 void QuestUIManager::MarkQuestCompleteSeen(const Ref<IQuest>& quest) {
   if (!quest) return;
+  ++_completionsShown;
+  ReleasePay(*quest);
   quest->SetSeenComplete(true);
   OnQuestNewlyCompleted().Invoke(quest);
 }
@@ -111,7 +116,9 @@ void QuestUIManager::ClearCompletedQuests() {
 }
 
 void QuestUIManager::ClearCompleteSliderViewQueue() {
-  _completeSliderQuestList.clear();
+  // Those never shown pay into the counters all the same.
+  for (const auto& quest : std::exchange(_completeSliderQuestList, {}))
+    if (quest) ReleasePay(*quest);
 }
 
 void QuestUIManager::Dispose() {
@@ -119,6 +126,47 @@ void QuestUIManager::Dispose() {
   _questCacheTracker->StopListentingForQuestCompletion();
   _completeSliderQuestList.clear();
   _bannersUnderWay.clear();
+  while (!_heldBack.empty()) ReleasePay(*_heldBack.back().first);
+}
+
+void QuestUIManager::HoldBackPay(const Ref<IQuest>& quest) {
+  if (HoldsBackPayOf(*quest)) return;
+  Rewards::RewardList pay;
+  // The experience bar and the level go on as they are: what a banner names is the currencies.
+  for (const auto& reward : quest->Rewards())
+    if (reward && reward->DisplayValueKey() != Core::DisplayValueRegistry::kExpKey)
+      pay.push_back(reward);
+  if (pay.empty()) return;
+  for (const auto& reward : pay) Rewards::RemoveFromDisplayValue(*reward);
+  _heldBack.emplace_back(quest, std::move(pay));
+}
+
+void QuestUIManager::ReleasePay(const IQuest& quest) {
+  const auto held = std::ranges::find_if(
+      _heldBack, [&](const auto& entry) { return entry.first.Get() == &quest; });
+  if (held == _heldBack.end()) return;
+  const Rewards::RewardList pay = std::move(held->second);
+  _heldBack.erase(held);
+  for (const auto& reward : pay) Rewards::AddToDisplayValue(*reward);
+}
+
+void QuestUIManager::ShowPayNeeded(int currencyId, int64_t amount) {
+  const std::string key = Core::DisplayValueRegistryExtensions::GetKeyForCurrencyId(currencyId);
+  const auto paysIn = [&](const auto& entry) {
+    return std::ranges::any_of(entry.second, [&](const Ref<Rewards::IReward>& reward) {
+      return reward->DisplayValueKey() == key;
+    });
+  };
+  while (Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(currencyId) < amount) {
+    const auto held = std::ranges::find_if(_heldBack, paysIn);
+    if (held == _heldBack.end()) return;
+    ReleasePay(*held->first);
+  }
+}
+
+bool QuestUIManager::HoldsBackPayOf(const IQuest& quest) const {
+  return std::ranges::any_of(_heldBack,
+                             [&](const auto& entry) { return entry.first.Get() == &quest; });
 }
 
 void QuestUIManager::AddListeners() {
@@ -152,6 +200,7 @@ void QuestUIManager::OnQuestListUpdated() {
 
 bool QuestUIManager::ShowQuestCompleted(const Ref<IQuest>& quest) {
   if (!quest || !CanShowQuestCompleted(*quest)) return false;
+  HoldBackPay(quest);
   if (HasMandatoryIntroView(quest.Get())) {
     ShowCompleteView(quest);
     return true;
@@ -166,20 +215,19 @@ void QuestUIManager::ShowCompleteSliderView() {
   if (_completeSliderQuestList.empty()) return;
   const Ref<IQuest> quest = _completeSliderQuestList.back();
   _completeSliderQuestList.pop_back();
-  // Each banner's dismissal brings the next one waiting.
+  // Each banner's dismissal brings the next one waiting. Each stays its whole time, however many
+  // wait behind it: one hurried off is one that a player looking elsewhere misses.
   const auto banner = New<QuestCompleteSliderViewController>(
       quest, BindWeak(this, &QuestUIManager::ShowCompleteSliderView));
-  // The banners shown one after another at a round's end all have to fit in before the next
-  // round's balls roll: one that has another behind it stays only long enough to be read.
   std::erase_if(_bannersUnderWay,
                 [](const auto& earlier) { return !earlier || earlier->HasGone(); });
-  for (const auto& earlier : _bannersUnderWay) earlier->AnotherFollows();
   _bannersUnderWay.push_back(banner);
   UI::ViewPresenter::Present(banner, UI::ViewPresentation::Background);
 }
 
 bool QuestUIManager::IsABannerWaiting() {
   std::erase_if(_bannersUnderWay, [](const auto& banner) { return !banner || banner->HasGone(); });
+  if (!_completeSliderQuestList.empty()) return true;
   return std::ranges::any_of(_bannersUnderWay,
                              [](const auto& banner) { return !banner->HasBegun(); });
 }

@@ -7,6 +7,7 @@
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "core/lifecycle/scene_change_resettable.h"
 #include "features/quests/quest.h"
 
 namespace Tarnix::Quests {
@@ -47,9 +48,17 @@ class QuestCompleteSliderViewController;
 
 /// Decides which quest dialog to queue for which quest, keeps the seen marks up to date and counts
 /// the completions shown since the quest list was last closed (the lobby's badge).
+///
+/// A quest pays as it completes, but the counters show its pay only as its banner (or its dialog)
+/// begins to show: until then the balances on the screen read as if it had not been met, so that
+/// no counter rises with nothing on the screen to say why.
 class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
-                             public virtual IQuestUIManager {
+                             public virtual IQuestUIManager,
+                             public Core::ISceneChangeResettable {
  public:
+  QuestUIManager() { Core::SceneChangeResettableManager::Register(this); }
+  ~QuestUIManager() override { Core::SceneChangeResettableManager::Unregister(this); }
+
   /// Raised with a quest whose completion was shown, and with a null quest once the set is cleared.
   static Core::QzEvent<const Ref<IQuest>&>& OnQuestNewlyCompleted();
 
@@ -73,10 +82,20 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
   /// Quests waiting for their banner, the newest first.
   const std::vector<Ref<IQuest>>& CompleteSliderQueue() const { return _completeSliderQuestList; }
   /// Presents the banner of the oldest waiting quest; each banner's dismissal calls this again.
-  /// The banners handed over before it that are still to go learn that another follows them.
   void ShowCompleteSliderView();
-  /// Whether a banner handed to the presentation has yet to begin showing.
+  /// Whether a goal's banner has yet to begin showing: one waiting for the banner before it to go,
+  /// or one handed to the presentation that hasn't shown yet.
   bool IsABannerWaiting();
+  /// How many completions have begun to show so far, banners and dialogs: the queue's progress.
+  int CompletionsShown() const { return _completionsShown; }
+  /// Whether the counters still leave out this quest's pay.
+  bool HoldsBackPayOf(const IQuest& quest) const;
+  /// A screen that spends a currency at once, as the chests' keys, shows what the player can spend:
+  /// the pay held back in that currency goes to the counters, the oldest first, until they show at
+  /// least `amount` of it, or nothing of it is held back.
+  void ShowPayNeeded(int currencyId, int64_t amount);
+  /// Every scene load clears the counters' adjustments, and with them what was held back.
+  void ResetOnSceneChange() override { _heldBack.clear(); }
 
   static bool CanShowQuestCompleted(const IQuest& quest);
   static bool HasIntroView(const IQuest* quest);
@@ -93,11 +112,17 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
   void OnQuestListUpdated();
   void ShowIntroView(const Ref<IQuest>& quest);
   void ShowCompleteView(const Ref<IQuest>& quest);
+  /// Takes the quest's pay off the counters until its completion shows, and puts it back.
+  void HoldBackPay(const Ref<IQuest>& quest);
+  void ReleasePay(const IQuest& quest);
 
   Ref<QuestCacheTracker> _questCacheTracker = New<QuestCacheTracker>();
   std::vector<Ref<IQuest>> _completeSliderQuestList;
   /// The banners handed to the presentation, oldest first, until each has gone.
   std::vector<Weak<QuestCompleteSliderViewController>> _bannersUnderWay;
+  /// The quests whose pay the counters leave out, with that pay, until their completion shows.
+  std::vector<std::pair<Ref<IQuest>, Rewards::RewardList>> _heldBack;
+  int _completionsShown = 0;
   Subscriptions _subscriptions;
 };
 

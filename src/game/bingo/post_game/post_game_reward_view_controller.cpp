@@ -10,6 +10,7 @@
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
+#include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
@@ -149,7 +150,18 @@ void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
   _userCurrencyChanged =
       Currency::CurrencyManagerFactory::GetCurrencyManager()->OnUserCurrencyChanged().Subscribe(
           BindWeak(this, &PostGameRewardViewController::HandleUserCurrencyChanged));
+  ShowTheKeysTheChestsTake();
   _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
+}
+
+void PostGameRewardViewController::ShowTheKeysTheChestsTake() {
+  // A goal's keys show on the counters only as its banner shows, after this screen; the keys that
+  // the offer spends are on the counter beside it, so that it never reads fewer than it takes.
+  if (!CanOpenKeyMysteryChests()) return;
+  const auto amounts = _mysteryChestManager->TotalUnopenedChestsKeyCost()->CurrencyAmounts();
+  if (amounts.empty() || !amounts.front()) return;
+  ::Tarnix::Quests::QuestUIManager::Instance()->ShowPayNeeded(amounts.front()->CurrencyId(),
+                                                              amounts.front()->Amount());
 }
 
 void PostGameRewardViewController::OnViewShowEnd(SceneObject&) {
@@ -500,11 +512,15 @@ void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success)
   if (!_postGameRewardView) return;
   _postGameRewardView->RefreshRewardedVideoInfo();
   // The video's keys are the player's by now: the offer opens the chests with them.
-  if (success) _postGameRewardView->RefreshKeyOffer();
+  if (!success) return;
+  ShowTheKeysTheChestsTake();
+  _postGameRewardView->RefreshKeyOffer();
 }
 
 void PostGameRewardViewController::HandleUserCurrencyChanged(const OrderedSet<int>&) {
-  if (_postGameRewardView) _postGameRewardView->RefreshKeyOffer();
+  if (!_postGameRewardView) return;
+  ShowTheKeysTheChestsTake();
+  _postGameRewardView->RefreshKeyOffer();
 }
 
 void PostGameRewardViewController::OpenKeyMysteryChests(Delegate<void()> successCallback) {

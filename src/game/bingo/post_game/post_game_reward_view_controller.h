@@ -219,6 +219,8 @@ class PostGameRewardViewController final
   void OnDismissed() override;
   void HandleDidPlayMoreKeysVideoEvent(bool success);
   void HandleUserCurrencyChanged(const OrderedSet<int>& currencyIds);
+  /// Puts on the counters the goals' keys still held back that the chests' offer would spend.
+  void ShowTheKeysTheChestsTake();
   void CleanupAnimations();
   void AnimateRewardItem(const Ref<SceneObject>& startTransform, int index, int animatingAmount,
                          float delay);
