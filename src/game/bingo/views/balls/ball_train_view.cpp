@@ -46,9 +46,10 @@ void CustomBallView::Configure(const ICustomBallViewDataSource& dataSource) {
   Dismiss();
   std::string image = dataSource.ImageName();
   if (image.empty() && !_defaultImages.empty() && _numbersPerColumn > 0) {
-    const int column = std::clamp((dataSource.Number() - 1) / _numbersPerColumn, 0,
-                                  static_cast<int>(_defaultImages.size()) - 1);
-    image = _defaultImages[column];
+    // In 64 bits: the lowest number a reply can carry takes the first picture, not the last.
+    const int64_t column = std::clamp<int64_t>(
+        (int64_t{dataSource.Number()} - 1) / _numbersPerColumn, 0, std::ssize(_defaultImages) - 1);
+    image = _defaultImages[static_cast<size_t>(column)];
   }
   _imageHelper =
       Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, image, nullptr, true, true);
