@@ -3,6 +3,7 @@
 
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,24 @@ TEST_F(KingOfTheHillTest, AReignPaysOncePerWholeIntervalAndAtLeastOnce) {
   }
   progress->dethronementTime = 0;
   EXPECT_TRUE(manager->DethronementQuantities().empty()) << "not dethroned";
+}
+
+TEST_F(KingOfTheHillTest, PointsAlreadyAtTheTopOfTheirRangeStayThereOnAnotherCrown) {
+  Start();
+  const auto progress =
+      Feed(KingOfTheHillEventProgressDictionary::Instance(), ProgressList(4101, 0, 0))
+          ->values.front();
+  progress->points = INT_MAX;
+  const auto bracket = New<KingOfTheHillBracketMessage>();
+  bracket->id = 4101;
+  const auto brackets = New<KingOfTheHillBracketListMessage>();
+  brackets->values = {bracket};
+  Feed(KingOfTheHillBracketDictionary::Instance(), brackets);
+  delegate->lifetimePoints = INT_MAX;
+
+  manager->HandleCompleteLastLevel();
+  EXPECT_EQ(manager->GetCurrentEventProgress()->Points(), INT_MAX);
+  EXPECT_EQ(delegate->lifetimePoints, INT_MAX);
 }
 
 TEST_F(KingOfTheHillTest, ARankEarnsTheRewardsOfTheFirstTierThatReachesIt) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
@@ -287,9 +288,11 @@ void KingOfTheHillEventManager::HandleCompleteLastLevel() {
   progress->SetEnthronementTime(Core::TimeUtils::Now());
   progress->SetDethronementTime(0);
   progress->SetDethronedByUserInfo(nullptr);
-  progress->SetPoints(progress->Points() + 1);
+  // Both counts are the server's: one already at the top of the range stays there.
+  progress->SetPoints(SaturateToInt(int64_t{progress->Points()} + 1));
   progress->UnsetDialogSeenFlag(DialogSeenFlagDethronement);
-  SetUserLifetimePoints(std::max(GetUserLifetimePoints() + 1, progress->Points()));
+  SetUserLifetimePoints(
+      std::max(SaturateToInt(int64_t{GetUserLifetimePoints()} + 1), progress->Points()));
 
   bracket->SetEnthronementTime(Core::TimeUtils::Now());
   if (const auto king = bracket->CurrentKingUserInfo(); king->UserId() != 0)
