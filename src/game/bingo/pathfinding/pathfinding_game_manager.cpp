@@ -283,7 +283,11 @@ int PathfindingGameManager::GetProgress(int targetsRequired, int charactersRequi
                                         int reachedTargets, int arrivedCharacters) {
   const int t = targetsRequired;
   const int c = charactersRequired;
-  if (t == c) return (std::min(t, reachedTargets) + std::min(t, arrivedCharacters)) / 2;
+  // Halved wide: the room's counts are the server's and may sit at either end of the range.
+  if (t == c) {
+    return static_cast<int>(
+        (int64_t{std::min(t, reachedTargets)} + std::min(t, arrivedCharacters)) / 2);
+  }
   if (t < c) return std::min(c, arrivedCharacters);
   return std::min(t, reachedTargets);
 }

@@ -1,3 +1,4 @@
+#include <climits>
 #include <random>
 
 #include "game/bingo/cards/bingo_card_model.h"
@@ -251,8 +252,11 @@ TEST_F(PathfindingModelTest, ProgressFollowsTheWinCondition) {
   struct Case {
     int t, c, r, a, progress;
   };
-  for (const Case& k : {Case{2, 2, 2, 1, 1}, Case{1, 3, 0, 2, 2}, Case{0, 0, 0, 0, 0},
-                        Case{3, 1, 5, 0, 3}, Case{2, 2, 2, 2, 2}}) {
+  for (const Case& k :
+       {Case{2, 2, 2, 1, 1}, Case{1, 3, 0, 2, 2}, Case{0, 0, 0, 0, 0}, Case{3, 1, 5, 0, 3},
+        Case{2, 2, 2, 2, 2},
+        // A room's counts at the ends of the range don't wrap the halving.
+        Case{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}, Case{INT_MIN, INT_MIN, 0, 0, INT_MIN}}) {
     EXPECT_EQ(PathfindingGameManager::GetProgress(k.t, k.c, k.r, k.a), k.progress)
         << k.t << " " << k.c << " " << k.r << " " << k.a;
   }
