@@ -13,6 +13,7 @@
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/ads/rewarded_video_config.h"
+#include "features/social/apple_sign_in_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "ui/text/countdown_label.h"
@@ -255,12 +256,21 @@ void DebugAppleSignInView::Describe(Fields<DebugAppleSignInView>& fields) {
 REGISTER_TYPE(DebugAppleSignInView);
 
 void DebugAppleSignInView::OnEnable() {
+  using Social::AppleSignInManager;
+  _signInEvents.Clear();
+  _signInEvents += AppleSignInManager::OnSignInSuccess().Subscribe(
+      BindWeak(this, &DebugAppleSignInView::OnAppleSignInSuccess));
+  _signInEvents += AppleSignInManager::OnSignInFailure().Subscribe(
+      BindWeak(this, &DebugAppleSignInView::OnAppleSignInFailure));
+  _signInEvents += AppleSignInManager::OnSignOutSuccess().Subscribe(
+      BindWeak(this, &DebugAppleSignInView::OnAppleSignOutSuccess));
   // Nothing to write: this platform's sign-in keeps no such flag.
   _toggled = _signOutOnNextMultitaskToggle->onValueChanged.Subscribe(Bind(this, [](bool) {}));
   Refresh();
 }
 
 void DebugAppleSignInView::OnDisable() {
+  _signInEvents.Clear();
   _toggled.Reset();
 }
 

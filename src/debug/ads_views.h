@@ -96,6 +96,7 @@ class DebugAppleSignInView final : public Behaviour {
 
  private:
   Ref<Toggle> _signOutOnNextMultitaskToggle;
+  Subscriptions _signInEvents;
   Subscription _toggled;
 };
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/loaders/resources_loader.h"
 #include "base/format.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
@@ -28,7 +29,9 @@
 #include "engine/storage/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/toggle.h"
 #include "engine/ui/text_graphic.h"
+#include "features/social/apple_sign_in_manager.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "tests/support/client/client_test.h"
@@ -171,6 +174,34 @@ TEST_F(DebugMenuTest, ResettingTheUserQuitsAfterTheAnswerThoughThePanelWentWithT
 }
 
 // Placements read as words, a run of capitals kept together.
+TEST_F(DebugMenuTest, TheSignInSwitchIsSetOffAgainAtEverySignInEventWhileItShows) {
+  StartClient();
+  const Ref<DebugAppleSignInView> view =
+      ResourcesUtils::Load<DebugAppleSignInView>(DebugAppleSignInView::kPrefabName);
+  ASSERT_TRUE(view);
+  const Ref<Toggle> toggle = view->Owner().FindChild("Body/SignOut/Switch")->GetComponent<Toggle>();
+  ASSERT_TRUE(toggle);
+  EXPECT_FALSE(toggle->IsOn());
+  EXPECT_FALSE(toggle->IsInteractable());
+
+  const std::vector<std::pair<const char*, std::function<void()>>> events{
+      {"sign-in", [] { Social::AppleSignInManager::OnSignInSuccess().Invoke(); }},
+      {"failure", [] { Social::AppleSignInManager::OnSignInFailure().Invoke("no", true); }},
+      {"sign-out", [] { Social::AppleSignInManager::OnSignOutSuccess().Invoke(); }},
+  };
+  for (const auto& [name, raise] : events) {
+    SCOPED_TRACE(name);
+    toggle->SetIsOn(true);
+    raise();
+    EXPECT_FALSE(toggle->IsOn());
+  }
+
+  view->Owner().SetActive(false);
+  toggle->SetIsOn(true);
+  Social::AppleSignInManager::OnSignInSuccess().Invoke();
+  EXPECT_TRUE(toggle->IsOn()) << "a hidden view hears nothing";
+}
+
 TEST(DebugAdsViewTest, PlacementNamesReadAsWords) {
   using Game::Ads::RewardedVideoAdsPlacement;
   EXPECT_EQ(DebugAdsView::PlacementDisplayName(
