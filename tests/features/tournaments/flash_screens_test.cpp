@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "assets/templates/prefab_loader.h"
@@ -11,7 +12,9 @@
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "engine/content/resources.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/image.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
@@ -749,6 +752,32 @@ TEST_F(FlashScreensTest, ATeamBarPresentedAsThePreviousOneGoesStays) {
   EXPECT_TRUE(player.Sees("teams_info_canvas"));
   second->Dispose();
   player.WaitUntilGone("teams_info_canvas");
+}
+
+// A rank the server spoiled to the lowest an int holds shows the first prize picture, as any rank
+// below the first does, not the last.
+TEST_F(FlashScreensTest, TheLowestRankShowsTheFirstPrizePicture) {
+  struct LowestRank final : IFlashTournamentHubScoreBarViewDataSource {
+    int UserRank() const override { return std::numeric_limits<int>::min(); }
+    std::string UserRankText() const override { return "-"; }
+    std::string UserTeamScoreText() const override { return "0"; }
+    std::string OtherTeamScoreText() const override { return "0"; }
+    bool IsUserTeamWinning() const override { return true; }
+  };
+  StartWithBrackets();
+  const auto place = SceneObject::Create("TeamBarPlace", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({600, 80});
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  const auto bar = New<FlashTournamentHubScoreBarViewController>(
+      place->AddComponent<UI::ViewManager>(), New<LowestRank>(),
+      New<FlashTournamentHubScoreBarViewDelegate>(kSuperBracket, SuperRoom(), board));
+  FlashTournamentHubScoreBarViewController::Present(bar);
+  player.WaitFor("teams_info_canvas");
+  const auto prize = player.Find("teams_info_canvas/Bar/Prize/Image")->GetComponent<Image>();
+  player.WaitUntil("the prize picture", [&] { return prize->GetSprite() != nullptr; });
+  player.Wait(0.5);
+  EXPECT_EQ(prize->GetSprite()->Name(), "flash_tournament_prize_trophy");
+  bar->Dispose();
 }
 
 // A hub whose show begins again takes its header down and puts a new one up at once, on the same
