@@ -15,6 +15,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
+#include "features/ads/mediation.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
@@ -778,6 +779,43 @@ TEST_F(FlashScreensTest, TheLowestRankShowsTheFirstPrizePicture) {
   player.Wait(0.5);
   EXPECT_EQ(prize->GetSprite()->Name(), "flash_tournament_prize_trophy");
   bar->Dispose();
+}
+
+// The replay video is offered up to the limit of prompts a tournament allows, counted from the
+// player's match number: the lowest number a reply can carry is within it, not past it.
+TEST_F(FlashScreensTest, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {
+  struct AlwaysAVideo final : Ads::RewardedVideoAdsPlaybackManagerBase {
+    bool SdkFailed() const override { return false; }
+    void StartAutoRequest(float) override {}
+    bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
+    void PlayVideo(Ads::RewardedVideoAdsPlacement) override {}
+    void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
+                               const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
+    }
+    void Dispose() override {}
+  };
+  StartWithBrackets();
+  const auto earlier =
+      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
+      New<AlwaysAVideo>());
+  const auto constants = AppConstants::Instance()->Data();
+  constants->replayFlashTournamentRewardedVideoEnabled = true;
+  constants->maxReplayFlashTournamentPromptedPerTournament = 2;
+  const TournamentId id = FlashRoom()->GetTournamentId();
+  const auto data = New<FlashTournamentHubViewControllerData>(id, "Comet", PlayTournamentCallback(),
+                                                              false, "Comet", "#FFFFFF", nullptr);
+  const auto record =
+      TournamentManagerFactory::GetManager()->LoadUserTournamentDataByTournamentId(id);
+  for (const auto& [match, offered] :
+       {std::pair{1, true}, {3, true}, {4, false}, {std::numeric_limits<int>::min(), true}}) {
+    record->SetCurrentMatchNumber(match);
+    EXPECT_EQ(data->ShowReplayRewardedVideo(), offered) << "match " << match;
+  }
+  constants->maxReplayFlashTournamentPromptedPerTournament = 0;
+  record->SetCurrentMatchNumber(40);
+  EXPECT_TRUE(data->ShowReplayRewardedVideo()) << "no limit";
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 // A hub whose show begins again takes its header down and puts a new one up at once, on the same
