@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -322,6 +323,15 @@ TEST(RankedData, ALineWhoseScoreFallsMovesDown) {
   // A new line of a known id does the same.
   EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(2, 60)), 3);
   EXPECT_THAT(lines(), ElementsAre(Pair(4, 1), Pair(3, 1), Pair(2, 3), Pair(5, 4), Pair(1, 5)));
+}
+
+// The ranks below the player's line are the server's: one already at the bottom of the range stays
+// there as the player passes it, and a line behind it takes the same place.
+TEST(RankedData, RanksAtTheEndOfTheRangeStayThere) {
+  std::vector<Ref<Line>> board{New<Line>(1, 100, 1), New<Line>(2, 50, INT_MAX)};
+  EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(3, 60)), INT_MAX);
+  EXPECT_EQ(board.back()->Rank(), INT_MAX) << "passed";
+  EXPECT_EQ(IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(4, 10)), INT_MAX) << "behind";
 }
 
 }  // namespace

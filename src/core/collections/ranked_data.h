@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/object.h"
 
 namespace Tarnix::Core {
@@ -45,10 +47,12 @@ int UpdateRankedEntry(std::vector<Ref<Entry>>& rankedList, std::type_identity_t<
     // Last: behind the last rank and all who share it.
     int rank = 1;
     if (!rankedList.empty()) {
+      // The ranks are the server's: one at the bottom of the range keeps those behind it there.
       const int lastRank = rankedList.back()->Rank();
-      rank = lastRank + static_cast<int>(std::count_if(
-                            rankedList.begin(), rankedList.end(),
-                            [&](const auto& line) { return line->Rank() == lastRank; }));
+      rank = SaturateToInt(int64_t{lastRank} + std::count_if(rankedList.begin(), rankedList.end(),
+                                                             [&](const auto& line) {
+                                                               return line->Rank() == lastRank;
+                                                             }));
     }
     entry->SetRank(rank);
     rankedList.push_back(entry);
@@ -59,7 +63,8 @@ int UpdateRankedEntry(std::vector<Ref<Entry>>& rankedList, std::type_identity_t<
   const int rank = rankedList[place]->Rank();
   rankedList.insert(rankedList.begin() + place, entry);
   for (size_t i = place + 1; i < rankedList.size(); ++i) {
-    if (rankedList[i]->Score() != entry->Score()) rankedList[i]->SetRank(rankedList[i]->Rank() + 1);
+    if (rankedList[i]->Score() != entry->Score())
+      rankedList[i]->SetRank(SaturateToInt(int64_t{rankedList[i]->Rank()} + 1));
   }
   entry->SetRank(rank);
   return rank;
