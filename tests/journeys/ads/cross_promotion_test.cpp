@@ -121,8 +121,12 @@ TEST_F(CrossPromotionJourney, ATapOnTheNewsBadgesLowerEdgeOpensTheNews) {
   const auto badge = Sight::OwnArea(*player.Find("News/Badge"));
   const auto icon = Sight::OwnArea(*player.Find("News/Icon"));
   ASSERT_TRUE(badge && icon);
-  const Vector2 spot(badge->x + badge->width / 2, badge->y + 2);
-  ASSERT_LT(spot.y, icon->y - 6) << "the spot lies below the icon and what it takes around it";
+  // The layout's units shrink with the screen (the badge is 30 units high), so the spot and the
+  // icon's margin of taps are measured in them rather than in pixels.
+  const float unit = badge->height / 30;
+  const Vector2 spot(badge->x + badge->width / 2, badge->y + 2 * unit);
+  ASSERT_LT(spot.y, icon->y - 6 * unit)
+      << "the spot lies below the icon and what it takes around it";
   player.TapAt(spot);
   player.WaitFor(Format("{0}/Close", kCreative), 5);
   player.Wait(0.5);
