@@ -318,7 +318,8 @@ void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& re
   if (request.matchId == 1 && record->matchesPlayed.front()->scores.empty() &&
       lastCounted != request.tournamentId + int64_t{1}) {
     lastCounted = request.tournamentId + int64_t{1};
-    ++call.Edit(kAchievements).tournamentsPlayedCount;
+    auto& played = call.Edit(kAchievements).tournamentsPlayedCount;
+    played = Saturated(int64_t{played} + 1);
   }
   call.Send(kLeaderboards);
 }

@@ -379,7 +379,7 @@ void AddSuperScore(Call& call, const CompleteBingoGameChangeEventMessage& round)
   if (!data.progress) data.progress = New<UserSuperTournamentProgressMessage>();
   data.progress->score =
       Saturated(int64_t{data.progress->score} + round.superTournamentScore->score);
-  ++data.progress->gamesPlayed;
+  data.progress->gamesPlayed = Saturated(int64_t{data.progress->gamesPlayed} + 1);
   data.hasPlayedInEvent = true;
 }
 const EventHandler<CompleteBingoGameChangeEventMessage> kSuperScore{AddSuperScore, 1};

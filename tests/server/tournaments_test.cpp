@@ -14,6 +14,7 @@
 #include "base/format.h"
 #include "core/random/power_up_draws.h"
 #include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
@@ -31,6 +32,7 @@
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
+#include "server/catalog.h"
 #include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
@@ -552,6 +554,49 @@ TEST_F(TournamentServerTest, ARoundScoresNoMoreThanItsDealAllowsInEveryKind) {
       Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData")->progress;
   ASSERT_TRUE(progress);
   EXPECT_EQ(progress->score, 380);
+}
+
+/// A stored model of the player's, as the server keeps it, for a test to set a far value in.
+template <class T>
+T& StoredModel(Call& call, std::string_view key) {
+  const auto* info = *std::ranges::find_if(Catalog::Instance().userModels,
+                                           [&](const auto* model) { return model->key == key; });
+  return call.Edit(static_cast<const UserModel<T>&>(*info));
+}
+
+// The counts of rounds and tournaments played that a record already holds at the top of an int
+// stay there at the next one, where they wrapped round to the lowest.
+TEST_F(TournamentServerTest, CountsOfPlayAtTheTopStayThere) {
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) {
+    StoredModel<BingoUserAchievementsMessage>(call, "BingoUserAchievements")
+        .tournamentsPlayedCount = INT32_MAX;
+  });
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  ASSERT_TRUE(StartRound(1, 1));
+  EXPECT_EQ(
+      Model<BingoUserAchievementsMessage>(LogIn(), "BingoUserAchievements")->tournamentsPlayedCount,
+      INT32_MAX);
+
+  const auto super = Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData");
+  ASSERT_TRUE(super);
+  const auto scored = [&] {
+    auto game = Game(1);
+    game->superTournamentScore = New<SuperTournamentScoreMessage>();
+    game->superTournamentScore->bracketId = super->bracketId;
+    game->superTournamentScore->score = 100;
+    return game;
+  };
+  ASSERT_TRUE(StartOrdinaryRound(1));
+  ASSERT_TRUE(Apply(scored()));
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) {
+    StoredModel<UserSuperTournamentDataMessage>(call, "UserSuperTournamentData")
+        .progress->gamesPlayed = INT32_MAX;
+  });
+  ASSERT_TRUE(StartOrdinaryRound(1));
+  ASSERT_TRUE(Apply(scored()));
+  EXPECT_EQ(Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData")
+                ->progress->gamesPlayed,
+            INT32_MAX);
 }
 
 // A score's bound is its deal's own: on five balls that make one pattern on one card, the most
