@@ -35,6 +35,9 @@ TEST(MathUtils, WrapsAndRounds) {
   EXPECT_THROW(RoundDoubleToLong(NAN), OverflowError);
   EXPECT_EQ(FloorToValidIncrement(2, 10, 5), -5);
   EXPECT_EQ(CeilToValidIncrement(27, 10, 5), 35);
+  // The nearest step lies past an int's end: it stops there, where it wrapped to the other.
+  EXPECT_EQ(CeilToValidIncrement(2147483646, 10, 5), 2147483647);
+  EXPECT_EQ(FloorToValidIncrement(-2147483647, 10, 5), -2147483647 - 1);
   EXPECT_EQ(GetCommonFactor(4, -6), -2);
   EXPECT_EQ(GetLowestCommonMultiple(4, 6), 12);
   EXPECT_EQ(GetLowestCommonMultiple(65536, 65537), 2147483647) << "past an int, at its end";

@@ -31,8 +31,10 @@ double CountIncrements(int value, int increment, int startingOffset) {
   return (static_cast<double>(value) - startingOffset) / increment;
 }
 
+/// The count is of whole increments between two ints, so the sum fits in 64 bits; one past an
+/// int's range, a step beyond a value near its end, stops at that end.
 int AddIncrements(int startingOffset, double count, int increment) {
-  return static_cast<int>(startingOffset + static_cast<int64_t>(count) * increment);
+  return SaturateToInt(startingOffset + static_cast<int64_t>(count) * increment);
 }
 
 }  // namespace
