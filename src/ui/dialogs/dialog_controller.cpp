@@ -82,6 +82,15 @@ bool ViewPresenter::Queued() const {
          manager->Find(probe, ViewPresentation::Background);
 }
 
+void ViewPresenter::HoldQueuedDialogs() {
+  if (!ViewPresentationManager::IsInstantiated()) return;
+  ViewPresentationManager::Instance()->HoldQueuedBackgroundViews([](const auto& action) {
+    const auto* presenter =
+        dynamic_cast<const ViewPresenter*>(action.PresentationAction().Target());
+    return presenter && presenter->ShowsADialog();
+  });
+}
+
 void ViewPresenter::ShowView() {
   if (_loading || _view) return;
   _loading = true;

@@ -68,6 +68,11 @@ class ViewPresenter : public IViewDismissSubscriber {
   bool Showing() const { return static_cast<bool>(_view); }
   /// Its action is held by the presentation queue.
   bool Queued() const;
+  /// The screen is being left for another (a tap on Play): the dialogs that its tutorial or hub
+  /// held back wait for its return (`ViewPresentationManager::HoldQueuedBackgroundViews`) rather
+  /// than come up over what the tap opened. Views that leave the screen live, such as the goals'
+  /// banners, and actions of other kinds, go on.
+  static void HoldQueuedDialogs();
   /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, it
   /// was dismissed before it showed, or its push was refused, as one of its kind was already held.
   enum class Ending { Dismissed, Failed, Abandoned, Refused };
@@ -116,6 +121,8 @@ class ViewPresenter : public IViewDismissSubscriber {
 
   /// Starts loading the template; the typed layer knows its kind and whether it is reused.
   virtual Ref<ViewLoadRequest> Load() = 0;
+  /// A dialog stands over the screen and takes its taps; a banner or a HUD piece leaves it live.
+  virtual bool ShowsADialog() const = 0;
   /// Hands the typed view to the subclass.
   virtual void Configure(ViewOwner& view) = 0;
   virtual void ShowLoaded(ViewOwner& view) = 0;
@@ -174,6 +181,7 @@ class DialogPresenter : public ViewPresenter {
       return ViewManagerExtensions::Create(manager, PrefabName(), std::move(recipient));
     }
   }
+  bool ShowsADialog() const override { return std::is_base_of_v<DialogBase, TView>; }
   void Loaded(TView& view) { OnLoaded(view); }
   void LoadFailed() { OnLoadFailed(); }
   void Configure(ViewOwner& view) override { OnViewCreated(static_cast<TView&>(view)); }

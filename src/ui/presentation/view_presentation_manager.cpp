@@ -50,6 +50,7 @@ void ViewPresentationManager::Reset() {
   _pauseBackgroundViewPresentationCount = 0;
   _stack.clear();
   _queue.clear();
+  _held.clear();
   _otherEventSubscribers.clear();
   StopAllRoutines();
 }
@@ -64,7 +65,7 @@ void ViewPresentationManager::Push(const Ref<IPresentationAction>& presentViewAc
   if (type == ViewPresentation::Background) {
     ++_queuedViewsPendingProcessing;
     InsertBackgroundAction(presentViewAction);
-    if (_queue.front() == presentViewAction) StopBackgroundCoroutine();
+    if (FirstReady() == presentViewAction) StopBackgroundCoroutine();
   } else {
     _stack.insert(_stack.begin(), presentViewAction);
     StopBackgroundCoroutine();
@@ -91,11 +92,12 @@ Ref<IPresentationAction> ViewPresentationManager::RemoveFrom(const Ref<IPresenta
   const auto found = FindEqual(actions, action);
   if (found == actions.end()) return nullptr;
 
-  if (type == ViewPresentation::Background && found == actions.begin()) {
+  if (type == ViewPresentation::Background && *found == FirstReady()) {
     StopBackgroundCoroutine();
   }
   Ref<IPresentationAction> removed = *found;
   actions.erase(found);
+  if (type == ViewPresentation::Background) RemoveFirst(_held, removed);
   UnsubscribeToOthersIfNecessary(removed);
   SendRemovingNotifications(*removed, type);
   ProcessNext();
@@ -202,7 +204,28 @@ void ViewPresentationManager::ProcessImmediateViews() {
 
 void ViewPresentationManager::ProcessBackgroundViews() {
   if (_pauseBackgroundViewPresentationCount > 0 || _backgroundDelayCoroutine.IsRunning()) return;
-  _backgroundDelayCoroutine = StartRoutine(StackAfterDelay(_queue.front()));
+  if (const Ref<IPresentationAction> next = FirstReady())
+    _backgroundDelayCoroutine = StartRoutine(StackAfterDelay(next));
+}
+
+Ref<IPresentationAction> ViewPresentationManager::FirstReady() const {
+  const auto ready =
+      std::ranges::find_if(_queue, [&](const auto& action) { return !Contains(_held, action); });
+  return ready == _queue.end() ? nullptr : *ready;
+}
+
+void ViewPresentationManager::HoldQueuedBackgroundViews(
+    FunctionRef<bool(const IPresentationAction&)> holds) {
+  if (_pauseBackgroundViewPresentationCount == 0) return;
+  for (const auto& action : _queue) {
+    if (!Contains(_held, action) && holds(*action)) _held.push_back(action);
+  }
+}
+
+void ViewPresentationManager::ReleaseHeldBackgroundViews() {
+  if (_held.empty()) return;
+  _held.clear();
+  ProcessNext();
 }
 
 Routine ViewPresentationManager::StackAfterDelay(Ref<IPresentationAction> action) {
@@ -226,8 +249,9 @@ bool ViewPresentationManager::AFingerIsDown() {
 }
 
 std::string ViewPresentationManager::ToString() const {
-  return Format("Stack:\n{0}Queue:\n{1}Block Background Views: {2}\n", ListActions(_stack),
-                ListActions(_queue), _pauseBackgroundViewPresentationCount > 0);
+  return Format("Stack:\n{0}Queue:\n{1}Block Background Views: {2}\n{3}", ListActions(_stack),
+                ListActions(_queue), _pauseBackgroundViewPresentationCount > 0,
+                _held.empty() ? "" : Format("Held for their screen: {0}\n", Count(_held)));
 }
 
 void ViewPresentationManagerExtensions::Push(const Ref<IViewPresentationManager>& manager,

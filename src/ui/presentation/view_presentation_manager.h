@@ -33,8 +33,16 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   /// Whether anything shows now or will without further word: a queue that is held back shows
   /// nothing until it is resumed, so a wait for quiet must not wait on it.
   bool HasViewsToShow() const {
-    return !_stack.empty() || (!_queue.empty() && _pauseBackgroundViewPresentationCount == 0);
+    return !_stack.empty() || (FirstReady() && _pauseBackgroundViewPresentationCount == 0);
   }
+
+  /// The screen is being left (a tap on Play). Those of the background actions that wait behind a
+  /// pause now, the screen's own held back by a tutorial or a hub that the leaving ends, for which
+  /// `holds` is true keep their places but show only once `ReleaseHeldBackgroundViews` says the
+  /// screen is back, rather than come up over what the tap opened. Those that merely wait their
+  /// turn, and those pushed meanwhile, go on as ever.
+  void HoldQueuedBackgroundViews(FunctionRef<bool(const IPresentationAction&)> holds);
+  void ReleaseHeldBackgroundViews();
 
   // Pauses are counted.
   void PauseBackgroundViewPresentation();
@@ -71,9 +79,12 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void ProcessImmediateViews();
   void ProcessBackgroundViews();
   Routine StackAfterDelay(Ref<IPresentationAction> action);
+  /// The first queued action that isn't held: the one whose delay runs, if one does.
+  Ref<IPresentationAction> FirstReady() const;
 
   Actions _stack;  // the top is first
   Actions _queue;
+  Actions _held;  // queued actions that wait for their screen's return
   std::vector<Ref<IOtherPresentationEventSubscriber>> _otherEventSubscribers;
   RoutineHandle _backgroundDelayCoroutine;
   RoutineHandle _processNextCoroutine;

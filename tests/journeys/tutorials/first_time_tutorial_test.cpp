@@ -569,6 +569,45 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
 }
 
+// A new player who takes the last word at its own and taps Play while it is up goes into the room
+// and picks their cards there undisturbed: the news and the daily bonus, held for the tutorial,
+// wait for the lobby rather than come over the card picker as the tutorial ends.
+TEST_F(FirstTimeTutorialJourney,
+       APlayTappedUnderTheLastWordOpensTheRoomAndTheNewsWaitsForTheLobby) {
+  OfferEverything();
+  AcceptAndPickTheCard("ftue_play_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_play_claim");
+  player.Tap(kBingo);
+  WaitForItsTurn(kContinue, "ftue_play_chest");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_play_open");
+  player.Tap(kOpenChest);
+  WaitForItsTurn(kContinue, "ftue_play_collectible");
+  player.Tap(kContinue);
+  WaitForItsTurn(kCollectionContinue, "ftue_play_card");
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_play_last_word");
+  player.TapAt(player.PositionOf("lobby_hud_view/Room/Play"));
+  player.WaitFor(kOneCard);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (std::chrono::steady_clock::now() < until) {
+    ASSERT_FALSE(NewsComing()) << "the news came over the card picker\n" << player.DescribeScreen();
+    ASSERT_TRUE(DialogsUp().empty()) << Join(DialogsUp(), ", ");
+    player.Wait(0.05);
+  }
+  EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorial());
+  EXPECT_TRUE(player.CanTap(kOneCard)) << player.DescribeScreen();
+  player.Screenshot("ftue_play_own_picker");
+
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.WaitFor(kNews);
+  player.Wait(0.5);
+  player.Screenshot("ftue_play_news_in_the_lobby");
+}
+
 // The monkey found it: the room's Home answered while the guide showed the card, and between the
 // claim and the reward screen, while the next step waited out its delay, nothing was gated. A
 // player who left the round then met a tutorial that waited for ever on a round or a reward screen

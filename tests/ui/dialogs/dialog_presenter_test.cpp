@@ -645,6 +645,47 @@ TEST_F(DialogPresenterTest, TheQueueOrdersBackgroundTurnsAndImmediateOnesCutInAt
   EXPECT_FALSE(Presenting());
 }
 
+// Leaving a screen holds what waits there behind a pause until the screen is back, whoever lifts
+// the pause meanwhile; what merely waits its turn, and what comes later, goes on.
+TEST_F(DialogPresenterTest, WhatWaitsBehindAPauseWhenItsScreenIsLeftWaitsForItsReturn) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  constexpr auto kQueue = ViewPresentation::Background;
+  const auto news = New<ScriptedAction>("news", 0, 0.1f, log);
+  const auto bonus = New<ScriptedAction>("bonus", 3, 0.1f, log);
+  manager->PauseBackgroundViewPresentation();
+  manager->Push(news, kQueue);
+  manager->Push(bonus, kQueue);
+  manager->HoldQueuedBackgroundViews([](const auto&) { return true; });
+  manager->ResumeBackgroundViewPresentation();
+  const auto banner = New<ScriptedAction>("banner", 9, 0.1f, log);
+  manager->Push(banner, kQueue);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "banner ") << "only what came after the leaving";
+  manager->Remove(banner);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "banner ");
+  EXPECT_TRUE(manager->IsPresenting());
+  EXPECT_FALSE(manager->HasViewsToShow()) << "a wait for quiet doesn't wait on the held ones";
+
+  manager->ReleaseHeldBackgroundViews();
+  player.Wait(0.3);
+  EXPECT_EQ(log, "banner news ");
+  manager->Remove(news);
+  player.Wait(0.3);
+  EXPECT_EQ(log, "banner news bonus ");
+  manager->Remove(bonus);
+
+  // With no pause, leaving holds nothing back.
+  const auto turn = New<ScriptedAction>("turn", 1, 0.3f, log);
+  manager->Push(turn, kQueue);
+  manager->HoldQueuedBackgroundViews([](const auto&) { return true; });
+  player.Wait(0.5);
+  EXPECT_EQ(log, "banner news bonus turn ");
+  manager->Remove(turn);
+  EXPECT_FALSE(Presenting());
+}
+
 // A background turn that comes while a finger is down waits for the finger to lift, so that no
 // dialog comes up under a tap and takes it from what the tap began on.
 TEST_F(DialogPresenterTest, ABackgroundTurnWaitsForTheFingerThatIsDown) {

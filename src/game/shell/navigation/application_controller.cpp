@@ -15,6 +15,7 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game {
@@ -167,6 +168,10 @@ void ApplicationController::GoToWorldMap() {
 }
 
 void ApplicationController::GoToBingoRoom(int roomId) {
+  // What the lobby or the map held back (the news and the daily bonus, behind a tutorial that the
+  // tap on Play ends) waits for it to come back, rather than come up over the room that the player
+  // tapped for.
+  if (!IsInRoom()) UI::ViewPresenter::HoldQueuedDialogs();
   SetCurrentRoomId(roomId);
   SetCurrentWorldId(RoomList::Instance()->LoadById(roomId)->WorldId());
   GetAnimator().SetTrigger(kGoToBingoRoomTriggerName);

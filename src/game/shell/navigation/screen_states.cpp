@@ -21,7 +21,9 @@
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"
 #include "ui/back_button/android_back_button_manager.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game {
 
@@ -48,6 +50,7 @@ class WorldMapStateMachineBehaviour final : public ApplicationState {
       GetApplicationController()->SetCurrentRoomId(0);
     GetWorldMapController()->Present();
     CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
+    UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
   }
 };
 REGISTER_STATE_BEHAVIOUR(WorldMapStateMachineBehaviour, "application");
@@ -59,7 +62,13 @@ class LobbyStateMachineBehaviour final : public ApplicationState {
     GetLobbyController()->SetCurrentWorldAndRoomId(application->GetCurrentWorldId(),
                                                    application->GetCurrentRoomId());
     CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kLobbyGameCamera);
+    // What waited here while the player was in a room takes its turn now.
+    UI::ViewPresentationManager::Instance()->ReleaseHeldBackgroundViews();
   }
+
+  // Play holds what waits here as it is tapped; this holds what came between the tap and the
+  // leaving, such as a daily bonus that fell due.
+  void HandleStateExitedOrDestroyed() override { UI::ViewPresenter::HoldQueuedDialogs(); }
 };
 REGISTER_STATE_BEHAVIOUR(LobbyStateMachineBehaviour, "application");
 
