@@ -56,7 +56,10 @@ TEST(QzLinq, EagerQueriesTakeLambdasAndMemberPointers) {
   EXPECT_THROW(QzLinq::Cast<IRandomProvider>(lines), InvalidCastError);
   EXPECT_THAT(QzLinq::SelectMany(Ints{1, 0, 2}, [](int n) { return Ints(n, n); }),
               ElementsAre(1, 2, 2));
-  EXPECT_EQ(QzLinq::Sum(Ints{INT32_MAX, 1}, std::identity()), INT32_MIN);
+  // Integers stop at the ends of their type, whatever the order.
+  EXPECT_EQ(QzLinq::Sum(Ints{INT32_MAX, 1}, std::identity()), INT32_MAX);
+  EXPECT_EQ(QzLinq::Sum(Ints{INT32_MIN, -1, 5}, std::identity()), INT32_MIN + 5);
+  EXPECT_EQ(QzLinq::Sum(std::vector<int64_t>{INT64_MAX, INT64_MAX}, std::identity()), INT64_MAX);
 }
 
 TEST(QzLinq, OnlyFirstFailsOnAnEmptySource) {
@@ -222,12 +225,15 @@ TEST(CountMap, OnlyDecrementFromOneRemovesAnEntry) {
   EXPECT_EQ(counts.Length(), 2);
   EXPECT_EQ(counts.GetTotalCount(), 1);
 
-  // Counts are 32-bit and wrap, as the sum of them does, rather than overflow.
+  // Counts are 32-bit and stop at its ends, as the sum of them does, never turning round to the
+  // other end.
   counts.SetCount('m', std::numeric_limits<int>::max());
-  EXPECT_EQ(counts.GetTotalCount(), std::numeric_limits<int>::min());
-  EXPECT_EQ(counts.Increment('m'), std::numeric_limits<int>::min());
+  EXPECT_EQ(counts.GetTotalCount(), std::numeric_limits<int>::max());
+  EXPECT_EQ(counts.Increment('m'), std::numeric_limits<int>::max());
+  EXPECT_EQ(counts.Increment('m', std::numeric_limits<int>::min()), -1);
   counts.SetCount('n', std::numeric_limits<int>::min());
-  EXPECT_EQ(counts.Decrement('n'), std::numeric_limits<int>::max());
+  EXPECT_EQ(counts.Decrement('n'), std::numeric_limits<int>::min());
+  EXPECT_EQ(counts.GetTotalCount(), std::numeric_limits<int>::min());
 }
 
 TEST(Schedule, TheLargestStepReachedIsInForce) {

@@ -153,8 +153,18 @@ TEST(IntegerTypes, CoordinatesHashAndWrapAroundIn32Bits) {
   EXPECT_EQ(IntVector2(kMin, 0) - IntVector2::Right(), IntVector2(kMax, 0));
   EXPECT_EQ(IntVector2(kMax, 1) * 2, IntVector2(-2, 2));
   EXPECT_EQ(IntVector2(kMax, 0).GetHashCode(), -2147461576);
-  EXPECT_EQ(IntRect(kMax, 0, 1, 1).xMax(), kMin);
-  EXPECT_EQ(IntPercent(kMax) + IntPercent(1), IntPercent(kMin));
+}
+
+// A rectangle's edges come from a board's record: its far edges stop at the ends of the range.
+TEST(IntegerTypes, RectangleEdgesStopAtTheEndsOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(IntRect(kMax, 0, 1, 1).xMax(), kMax);
+  EXPECT_EQ(IntRect(0, kMin, 1, -1).yMax(), kMin);
+  EXPECT_EQ(IntRect::MinMaxRect(kMin, 0, kMax, 1).width, kMax);
+  IntRect bounds(kMax - 1, 0, 1, 1);
+  bounds.Encapsulate(IntRect(kMin, 0, 1, 1));
+  EXPECT_EQ(bounds, IntRect(kMin, 0, kMax, 1));
 }
 
 TEST(IntegerTypes, PercentagesCountHundredths) {
@@ -166,7 +176,14 @@ TEST(IntegerTypes, PercentagesCountHundredths) {
   EXPECT_EQ(IntPercent() + 1e30, IntPercent(std::numeric_limits<int>::max()));
   EXPECT_EQ(IntPercent() + -1e30f, IntPercent(std::numeric_limits<int>::min()));
   EXPECT_EQ(percent + std::numeric_limits<double>::quiet_NaN(), percent);
-  EXPECT_EQ(IntPercent(3) * std::numeric_limits<float>::infinity(), IntPercent(2147483645));
+  // Sums and products of percentages stop there too, never turning a bonus into a loss.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(IntPercent(3) * std::numeric_limits<float>::infinity(), IntPercent(kMax));
+  EXPECT_EQ(IntPercent(kMax) + IntPercent(1), IntPercent(kMax));
+  EXPECT_EQ(IntPercent(kMin) + IntPercent(-1), IntPercent(kMin));
+  EXPECT_EQ(IntPercent(kMin) * IntPercent(2), IntPercent(kMin));
+  EXPECT_EQ(IntPercent(kMin) * IntPercent(-1), IntPercent(kMax));
 }
 
 TEST(RectExtensions, TellsHowToMoveARectangleInside) {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "base/multicast.h"
-#include "base/wrapping.h"
+#include "base/numbers.h"
 #include "core/rules/criteria_notifier.h"
 #include "core/rules/criterion_factory.h"
 #include "core/rules/display_value.h"
@@ -91,7 +91,7 @@ TEST(CriteriaNotifier, PassesOnItsChildrensUpdatesUntilTheyAreRemoved) {
 struct Scale final : IHook<int, int> {
   Scale(int factor, int offset) : factor(factor), offset(offset) {}
   int GetValue(const int&, int value) override {
-    return WrappingAdd(WrappingMultiply(value, factor), offset);
+    return SaturateToInt(int64_t{value} * factor + offset);
   }
   int factor, offset;
 };
@@ -106,12 +106,28 @@ TEST(HookLists, ChainSumOrIgnore) {
   EXPECT_EQ(apply(New<SummatedIntHookList<int>>()), 20);
   EXPECT_EQ(apply(New<NullHookList<int, int>>()), 5);
 
-  // Changes past the largest value wrap around, as a balance does, in either width.
-  const auto summed = New<SummatedIntHookList<int>>();
-  summed->AddHook(New<Scale>(1, std::numeric_limits<int>::max()));
-  summed->AddHook(New<Scale>(1, std::numeric_limits<int>::max()));
-  EXPECT_EQ(summed->Apply(0, 5), 3);
-  EXPECT_EQ(summed->Apply(0, std::numeric_limits<int>::min()), std::numeric_limits<int>::max() - 1);
+  // Changes that together pass the end of the range stop at it, never turning round to the other.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const auto up = New<SummatedIntHookList<int>>();
+  up->AddHook(New<Scale>(1, kMax));
+  up->AddHook(New<Scale>(1, kMax));
+  EXPECT_EQ(up->Apply(0, 5), kMax);
+  const auto down = New<SummatedIntHookList<int>>();
+  down->AddHook(New<Scale>(1, kMin));
+  down->AddHook(New<Scale>(1, kMin));
+  EXPECT_EQ(down->Apply(0, -5), kMin);
+  const auto wide = New<SummatedLongHookList<int>>();
+  struct Add final : IHook<int, int64_t> {
+    int64_t GetValue(const int&, int64_t value) override { return SaturatingAdd(value, INT64_MAX); }
+  };
+  wide->AddHook(New<Add>());
+  wide->AddHook(New<Add>());
+  EXPECT_EQ(wide->Apply(0, 5), INT64_MAX);
+  // A display value's own sums stop at the ends alike.
+  EXPECT_EQ(DisplayValueRegistryExtensions::AddInt(kMax, 1), kMax);
+  EXPECT_EQ(DisplayValueRegistryExtensions::AddInt(kMin, -1), kMin);
+  EXPECT_EQ(DisplayValueRegistryExtensions::AddLong(INT64_MIN, -1), INT64_MIN);
 }
 
 struct Facts final : IKeyValueMatchableHolder {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/ordered_map.h"
-#include "base/wrapping.h"
 
 namespace Tarnix::Core {
 
 /// Counts items, and walks as (item, count) pairs. Counts of zero or less can be stored; only
-/// `Decrement` from 1 removes an entry by itself.
+/// `Decrement` from 1 removes an entry by itself. Counts and their total stop at an int's ends.
 template <class T>
 class CountMap {
  public:
@@ -25,11 +26,11 @@ class CountMap {
   /// These two return the new count.
   int Increment(const T& item, int amount = 1) {
     int& count = _counts[item];
-    return count = WrappingAdd(count, amount);
+    return count = SaturateToInt(int64_t{count} + amount);
   }
   int Decrement(const T& item) {
     if (!_counts.Contains(item)) return 0;
-    const int count = _counts[item] = WrappingSubtract(_counts[item], 1);
+    const int count = _counts[item] = SaturateToInt(int64_t{_counts[item]} - 1);
     if (count == 0) _counts.Remove(item);
     return count;
   }
@@ -41,9 +42,9 @@ class CountMap {
   int GetCount(const T& item) const { return _counts.GetOr(item); }
 
   int GetTotalCount() const {
-    int total = 0;
-    for (const auto& [item, count] : _counts) total = WrappingAdd(total, count);
-    return total;
+    int64_t total = 0;
+    for (const auto& [item, count] : _counts) total = SaturatingAdd(total, count);
+    return SaturateToInt(total);
   }
 
   std::vector<T> GetKeys() const { return _counts.Keys(); }

@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "base/errors.h"
+#include "base/numbers.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
 #include "base/type_name.h"
-#include "base/wrapping.h"
 #include "core/collections/count_map.h"
 #include "core/collections/lazy_sequence.h"
 
@@ -367,14 +368,17 @@ ElementOf<Range> Min(Range&& enumerable, Comparison comparison) {
                           [&](auto& kept, auto& e) { return comparison(kept, e) == -1; });
 }
 
-/// Adds in the selector's own type, so integers wrap and floats stay in single precision.
+/// Adds in the selector's own type, so floats stay in single precision and integers stop at the
+/// ends of theirs.
 template <class Range, class Selector>
 auto Sum(Range&& enumerable, Selector selector) {
   using Value = Detail::ResultOf<Selector, Range>;
   Value sum{};
   for (auto&& element : enumerable) {
     if constexpr (std::is_integral_v<Value> && std::is_signed_v<Value>) {
-      sum = WrappingAdd(sum, std::invoke(selector, element));
+      sum = ::Tarnix::Clamp<int64_t>(::Tarnix::SaturatingAdd(sum, std::invoke(selector, element)),
+                                     std::numeric_limits<Value>::min(),
+                                     std::numeric_limits<Value>::max());
     } else {
       sum += std::invoke(selector, element);
     }

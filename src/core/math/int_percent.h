@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <compare>
 #include <concepts>
+#include <cstdint>
 #include <string>
 
 #include "base/format.h"
 #include "base/numbers.h"
-#include "base/wrapping.h"
 
 namespace Tarnix::Core {
 
@@ -28,12 +28,13 @@ class IntPercent {
 
   constexpr auto operator<=>(const IntPercent&) const = default;
 
-  // Both operators work on the stored amounts. A plain number counts as a percentage.
+  // Both operators work on the stored amounts, and stop at an int's ends. A plain number counts
+  // as a percentage.
   constexpr IntPercent operator+(IntPercent other) const {
-    return IntPercent(WrappingAdd(_amount, other._amount));
+    return IntPercent(SaturateToInt(int64_t{_amount} + other._amount));
   }
   constexpr IntPercent operator*(IntPercent other) const {
-    return IntPercent(WrappingMultiply(_amount, other._amount));
+    return IntPercent(SaturateToInt(int64_t{_amount} * other._amount));
   }
   IntPercent operator+(std::floating_point auto other) const { return *this + Of(other); }
   IntPercent operator*(std::floating_point auto other) const { return *this * Of(other); }

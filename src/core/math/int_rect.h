@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/geometry.h"
-#include "base/wrapping.h"
+#include "base/numbers.h"
 #include "core/math/int_vector2.h"
 
 namespace Tarnix::Core {
 
 /// A rectangle of grid cells. Its "top" is the edge with the smaller y. Writing `x` or `y` moves
-/// it; the edge setters keep the opposite edge where it is.
+/// it; the edge setters keep the opposite edge where it is. A board's record sets its edges, so an
+/// edge or a size that would pass an int's end stops there, and a far edge never comes before a
+/// near one.
 struct IntRect {
   int x = 0;
   int y = 0;
@@ -27,13 +30,13 @@ struct IntRect {
   explicit IntRect(const Rect& floatRect);
 
   static constexpr IntRect MinMaxRect(int left, int top, int right, int bottom) {
-    return {left, top, WrappingSubtract(right, left), WrappingSubtract(bottom, top)};
+    return {left, top, SaturateToInt(int64_t{right} - left), SaturateToInt(int64_t{bottom} - top)};
   }
 
   constexpr int xMin() const { return x; }
   constexpr int yMin() const { return y; }
-  constexpr int xMax() const { return WrappingAdd(x, width); }
-  constexpr int yMax() const { return WrappingAdd(y, height); }
+  constexpr int xMax() const { return SaturateToInt(int64_t{x} + width); }
+  constexpr int yMax() const { return SaturateToInt(int64_t{y} + height); }
   constexpr IntVector2 min() const { return {x, y}; }
   constexpr IntVector2 max() const { return {xMax(), yMax()}; }
   constexpr IntVector2 position() const { return {x, y}; }
@@ -42,8 +45,8 @@ struct IntRect {
 
   void SetXMin(int value) { *this = MinMaxRect(value, y, xMax(), yMax()); }
   void SetYMin(int value) { *this = MinMaxRect(x, value, xMax(), yMax()); }
-  void SetXMax(int value) { width = WrappingSubtract(value, x); }
-  void SetYMax(int value) { height = WrappingSubtract(value, y); }
+  void SetXMax(int value) { width = SaturateToInt(int64_t{value} - x); }
+  void SetYMax(int value) { height = SaturateToInt(int64_t{value} - y); }
   void SetMin(IntVector2 value) { *this = {value, max() - value}; }
   void SetMax(IntVector2 value) { *this = {min(), value - min()}; }
   void SetPosition(IntVector2 value) { *this = {value, size()}; }

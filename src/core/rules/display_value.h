@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "base/numbers.h"
 #include "base/subscription.h"
-#include "base/wrapping.h"
 #include "core/collections/registry.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/scene_change_resettable.h"
@@ -135,12 +136,12 @@ namespace DisplayValueRegistryExtensions {
 std::string GetKeyForCurrencyId(int currencyId);
 void UnregisterDisplayValueForCurrencyId(int currencyId);
 
-// Plain sums that wrap around past the largest value.
+// Plain sums that stop at the ends of their type.
 inline int AddInt(int left, int right) {
-  return WrappingAdd(left, right);
+  return SaturateToInt(int64_t{left} + right);
 }
 inline int64_t AddLong(int64_t left, int64_t right) {
-  return WrappingAdd(left, right);
+  return SaturatingAdd(left, right);
 }
 
 }  // namespace DisplayValueRegistryExtensions

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/object.h"
-#include "base/wrapping.h"
 
 // Hooks let a feature adjust a value that somebody else computes, without that owner knowing the
 // feature. `TObject` is the class that the value belongs to: `IHook<ICurrencyAmount, int64_t>`.
@@ -46,7 +47,8 @@ class HookList : public virtual Object {
 };
 
 /// Gives every hook the same base value and adds up their changes, so order doesn't matter. Integer
-/// changes wrap around past the largest value rather than overflow.
+/// changes stop at the ends of their type, so that a hook near an end never turns a balance or a
+/// price round to the other.
 template <class TObject, class TProperty>
 class SummatedHookList : public HookList<TObject, TProperty> {
  public:
@@ -61,14 +63,16 @@ class SummatedHookList : public HookList<TObject, TProperty> {
  protected:
   virtual TProperty Sum(TProperty a, TProperty b) const {
     if constexpr (std::is_integral_v<TProperty> && std::is_signed_v<TProperty>) {
-      return WrappingAdd(a, b);
+      return Clamp<int64_t>(SaturatingAdd(a, b), std::numeric_limits<TProperty>::min(),
+                            std::numeric_limits<TProperty>::max());
     } else {
       return a + b;
     }
   }
   virtual TProperty Subtract(TProperty a, TProperty b) const {
     if constexpr (std::is_integral_v<TProperty> && std::is_signed_v<TProperty>) {
-      return WrappingSubtract(a, b);
+      return Clamp<int64_t>(SaturatingSubtract(a, b), std::numeric_limits<TProperty>::min(),
+                            std::numeric_limits<TProperty>::max());
     } else {
       return a - b;
     }
