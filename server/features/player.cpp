@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/level_schedule.gen.h"
@@ -72,8 +73,9 @@ const GameModel<AppItemListMessage> kItems{"Items", "items.yaml"};
 
 void GainExperience(Call& call, int64_t amount) {
   UserInfoMessage& user = call.User();
-  if (amount < 0 || amount > INT64_MAX - user.experience) throw Refusal("That is no experience.");
-  user.experience += amount;
+  if (amount < 0) throw Refusal("That is no experience.");
+  // Near the top of its range it stays there, as the client's experience does.
+  user.experience = SaturatingAdd(user.experience, amount);
 
   const std::vector<int64_t>& levelEnds = call.Get(kLevelSchedule).MaxExp;
   const auto finished = std::ranges::upper_bound(levelEnds, user.experience) - levelEnds.begin();

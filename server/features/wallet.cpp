@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/format.h"
+#include "base/numbers.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -84,9 +85,10 @@ void Wallet::Charge(Call& call, const Ref<GameCurrencyAmountGroupMessage>& cost)
 
 void Wallet::Grant(Call& call, int currencyId, int64_t amount) {
   if (amount < 0) throw Refusal("A reward cannot be negative.");
+  // A balance that the reward would take past the largest amount stops there, as the client's
+  // does, so that the two agree after a restart.
   int64_t& balance = BalanceOf(call, currencyId);
-  if (amount > INT64_MAX - balance) throw Refusal("The reward is too large.");
-  balance += amount;
+  balance = SaturatingAdd(balance, amount);
 }
 
 void Wallet::Grant(Call& call, const Ref<GameCurrencyAmountGroupMessage>& amounts) {
@@ -111,7 +113,8 @@ void Wallet::Grant(Call& call, const Ref<RewardGroupMessage>& rewards) {
     if (same == counted.end()) {
       counted.push_back({reward.rewardType, reward.value, entry->quantity});
     } else {
-      same->quantity += entry->quantity;
+      // Equal rewards' quantities stop at an int's ends, as the client's count of them does.
+      same->quantity = SaturateToInt(int64_t{same->quantity} + entry->quantity);
     }
   }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
-#include "base/wrapping.h"
 #include "client/models/app_strings.h"
 #include "game_data/currency/currency_manager.h"
 #include "protocol/messages/core/currency.gen.h"
@@ -60,9 +60,11 @@ bool GameCurrencyAmount::CanGain(const ICurrencyAmount& gainedAmount) const {
 
 bool GameCurrencyAmount::Gain(const ICurrencyAmount& gainedAmount) {
   if (!CanGain(gainedAmount)) return false;
+  // A gain past the largest amount stops there, as the server's does: a balance never turns round
+  // into a debt.
   const int64_t stored = _message->amount;
   _message->amount =
-      WrappingAdd(stored, gainedAmount.GainHook()->GetValue(*this, gainedAmount.Amount()));
+      SaturatingAdd(stored, gainedAmount.GainHook()->GetValue(*this, gainedAmount.Amount()));
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include <climits>
 
 #include "base/format.h"
-#include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "debug/cheat_views.h"
@@ -17,6 +16,7 @@
 #include "game_data/currency/currency_reward.h"
 #include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
+#include "server/features/player.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/tracking_recorder.h"
@@ -126,17 +126,17 @@ TEST_F(CurrencyTest, RewardsAddIntoNewRewardsAndOnlyACostSetsRequireAll) {
   EXPECT_EQ(group->currencyAmounts[0]->amount, 80);
 }
 
-// Past the largest amount a gain wraps around, as the server's figures do, rather than leave the
-// result to the compiler; a price multiplied stays at the end of the range, never a bargain.
-TEST_F(CurrencyTest, GainsPastTheLargestAmountWrapAroundAndProductsStayAtTheEnd) {
-  GameCurrencyAmount balance(1, INT64_MAX);
+// A gain past the largest amount stops there, as the server's does, never turning a balance into
+// a debt; a price multiplied stays at the end of the range, never a bargain.
+TEST_F(CurrencyTest, GainsAndProductsPastTheLargestAmountStayAtTheEnd) {
+  GameCurrencyAmount balance(1, INT64_MAX - 1);
   EXPECT_TRUE(balance.Gain(GameCurrencyAmount(1, 2)));
-  EXPECT_EQ(balance.Amount(), INT64_MIN + 1);
+  EXPECT_EQ(balance.Amount(), INT64_MAX);
+  EXPECT_TRUE(balance.Gain(GameCurrencyAmount(1, INT64_MAX)));
+  EXPECT_EQ(balance.Amount(), INT64_MAX);
   const GameCurrencyCost cost(Group({{1, INT64_MAX}, {2, INT64_MIN}}));
   EXPECT_EQ(LinesOf(cost.MultiplyCost(2)->CurrencyAmounts()),
             (Lines{{1, INT64_MAX}, {2, INT64_MIN}}));
-  static_assert(WrappingMultiply(INT64_MAX, int64_t{2}) == -2);
-  static_assert(WrappingAdd(INT32_MAX, 1) == INT32_MIN);
 }
 
 TEST_F(CurrencyTest, AHookedBalanceNeverStoresLessThanNothing) {
@@ -255,10 +255,19 @@ TEST_F(CurrencyTest, TheServersWalletRefusesWhatCannotBePaid) {
   server.WithPlayer([](Call& call) {
     EXPECT_THROW(Wallet::Charge(call, kKeys, 6), Refusal);
     EXPECT_THROW(Wallet::Charge(call, kKeys, -1), Refusal);
-    EXPECT_THROW(Wallet::Grant(call, kKeys, INT64_MAX), Refusal);
     EXPECT_THROW(Wallet::Grant(call, 999, 1), Refusal);
+    EXPECT_THROW(Wallet::Grant(call, kKeys, -1), Refusal);
     Wallet::Charge(call, Group({{kKeys, 2}, {kKeys, 3}}));
     EXPECT_EQ(Wallet::Balance(call, kKeys), 0);
+    // A grant past the largest amount stops there, as the client's gain does, and so does the
+    // experience.
+    Wallet::Grant(call, kKeys, INT64_MAX - 1);
+    Wallet::Grant(call, kKeys, 5);
+    EXPECT_EQ(Wallet::Balance(call, kKeys), INT64_MAX);
+    call.User().experience = INT64_MAX - 1;
+    GainExperience(call, 5);
+    EXPECT_EQ(call.User().experience, INT64_MAX);
+    EXPECT_THROW(GainExperience(call, -1), Refusal);
   });
 }
 
@@ -405,10 +414,14 @@ TEST_F(CurrencyTest, APurchaseByCostReportsItsOneAmountAtMostTheLargestInt) {
 // A debug amount set against a balance at the far end of the range, from a spoiled record, is told
 // to the server as the most that a gain can be, never as a cost of less than nothing.
 TEST_F(CurrencyTest, ADebugAmountAgainstABalanceAtTheEndOfTheRangeIsToldAsAGain) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Balance(call, kKeys);
+    for (const auto& row : call.Edit(Server::kBalances).values) {
+      if (row->currencyId == kKeys) row->amount = INT64_MIN + 4;
+    }
+  });
   StartClient();
-  ASSERT_EQ(Balance(kKeys), 5);
-  Manager().GainCurrency(GameCurrencyReward(kKeys, INT64_MAX));
-  ASSERT_EQ(Balance(kKeys), INT64_MIN + 4) << "a gain past the largest amount wraps round";
+  ASSERT_EQ(Balance(kKeys), INT64_MIN + 4);
   Core::DebugCurrencyView::SetCurrencyAmount(kKeys, 4);
   const auto queued = Events().ChangeEvents().ToArray();
   ASSERT_FALSE(queued.empty());

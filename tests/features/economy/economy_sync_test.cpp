@@ -162,6 +162,27 @@ TEST_F(EconomySyncTest, AThousandSeededActionsLeaveTheClientAndTheServerAlike) {
 // package's item id, keyed by the player's id: neither the clock, nor other events queued between
 // two purchases, nor a restart move the draw, and each purchase queued in a row has its own count.
 // The server draws the same from its own count.
+// Balances at the top of the range stay there when a bonus pays into them, on the client as on
+// the server, so that a restart shows what the player saw.
+TEST_F(EconomySyncTest, ABalanceAtTheTopStaysThereOnBothSidesAndAcrossARestart) {
+  server.WithPlayer([](Server::Call& call) {
+    for (int id = 1; id <= 12; ++id) Server::Wallet::Grant(call, id, INT64_MAX - 1);
+  });
+  StartClient();
+  ASSERT_TRUE(DailyBonus::DailyBonusModel().ClaimBonus());
+  Flush();
+  ExpectTheServersValues("after the bonus");
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  int atTheTop = 0;
+  for (int id = 1; id <= 12; ++id) {
+    EXPECT_GE(currencies->GetUserCurrency(id)->Amount(), INT64_MAX - 1) << "currency " << id;
+    atTheTop += currencies->GetUserCurrency(id)->Amount() == INT64_MAX;
+  }
+  EXPECT_GT(atTheTop, 0) << "the bonus paid into no balance";
+  RestartClient();
+  ExpectTheServersValues("after a restart");
+}
+
 TEST_F(EconomySyncTest, APackagesDrawIsSeededByItsPlaceAmongThePlayersPurchases) {
   server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, 1, 20'000); });
   StartClient();

@@ -180,11 +180,12 @@ TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
             (Texts{"CurrencyReward 9", "CurrencyReward 6", "CashReward 17", "FavorReward 2",
                    "ItemReward 3", "ItemReward 1", "PowerUpReward 3"}));
 
-  // Sums of counts wrap round as 32-bit sums do, rather than overflowing.
+  // Sums of counts stop at an int's ends, never turning a reward round into a debt.
   constexpr int kMost = std::numeric_limits<int>::max();
-  EXPECT_EQ(CashReward(kMost).Add(New<CashReward>(1))->Count(), std::numeric_limits<int>::min());
-  EXPECT_EQ(ItemReward(4, kMost).Add(New<ItemReward>(4, 2))->Count(),
-            std::numeric_limits<int>::min() + 1);
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  EXPECT_EQ(CashReward(kMost).Add(New<CashReward>(1))->Count(), kMost);
+  EXPECT_EQ(CashReward(kLeast).Add(New<CashReward>(-1))->Count(), kLeast);
+  EXPECT_EQ(ItemReward(4, kMost).Add(New<ItemReward>(4, 2))->Count(), kMost);
   EXPECT_EQ(CashReward(1).Add(New<FavorReward>(1)), nullptr);
 }
 

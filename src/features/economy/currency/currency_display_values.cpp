@@ -1,6 +1,6 @@
 #include "features/economy/currency/currency_display_values.h"
 
-#include "base/wrapping.h"
+#include "base/numbers.h"
 #include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Core {
@@ -81,7 +81,7 @@ void DisplayValueUtils::RemoveDisplayValueForCurrencyAmounts(
   for (const auto& amount : amounts) {
     DisplayValueRegistry::AdjustDisplayValue<int64_t>(
         DisplayValueRegistryExtensions::GetKeyForCurrencyId(amount->CurrencyId()),
-        WrappingSubtract<int64_t>(0, amount->Amount()));
+        SaturatingSubtract(0, amount->Amount()));
   }
 }
 

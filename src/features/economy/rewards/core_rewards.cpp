@@ -1,5 +1,6 @@
 #include "features/economy/rewards/core_rewards.h"
 
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
@@ -226,7 +227,7 @@ void ItemReward::Apply() {
 Ref<IReward> ItemReward::Add(const Ref<IReward>& otherReward) const {
   const auto other = As<ItemReward>(otherReward);
   if (!other || other->_itemId != _itemId) return nullptr;
-  return New<ItemReward>(_itemId, WrappingAdd(_itemQuantity, other->_itemQuantity),
+  return New<ItemReward>(_itemId, SaturateToInt(int64_t{_itemQuantity} + other->_itemQuantity),
                          _applyItemReward, _checkStorageCapacity);
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/delegate.h"
 #include "base/numbers.h"
-#include "base/wrapping.h"
 #include "game_data/currency/currency_reward.h"
 #include "game_data/currency/reward.h"
 
@@ -14,8 +13,8 @@ class ICurrency;
 
 namespace Tarnix::Rewards {
 
-/// Base of a reward that is one number, and merges with another `Self` by adding, wrapping round
-/// as a 32-bit sum does.
+/// Base of a reward that is one number, and merges with another `Self` by adding; the sum stops at
+/// an int's ends.
 template <class Self>
 class CountedReward : public IReward {
  public:
@@ -25,7 +24,7 @@ class CountedReward : public IReward {
   std::string DisplayText() const override { return std::to_string(_count); }
   Ref<IReward> Add(const Ref<IReward>& otherReward) const final {
     if (!Is<Self>(otherReward)) return nullptr;
-    return New<Self>(WrappingAdd(_count, otherReward->Count()));
+    return New<Self>(SaturateToInt(int64_t{_count} + otherReward->Count()));
   }
 
  private:

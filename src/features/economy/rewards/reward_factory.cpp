@@ -1,6 +1,6 @@
 #include "features/economy/rewards/reward_factory.h"
 
-#include "base/wrapping.h"
+#include "base/numbers.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game_data/items/item_factory.h"
 #include "protocol/messages/core/item.gen.h"
@@ -19,8 +19,9 @@ void AddIfPositive(RewardList& rewards, int amountOrId) {
 /// Empty for what is no loot.
 Ref<IReward> LootReward(const RewardItemMessage& loot, int quantity) {
   using enum RewardItemMessage::ItemRewardType;
-  // Wraps like the server's 32-bit arithmetic rather than overflowing.
-  const int amount = WrappingMultiply(loot.rewardValue, quantity);
+  // Stops at an int's ends: a large value times a large quantity is the most there is, never a
+  // loss.
+  const int amount = SaturateToInt(int64_t{loot.rewardValue} * quantity);
   switch (loot.rewardType) {
     case ITEM_REWARD_TYPE_LOOT_CASH:
       return New<CashReward>(amount);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <limits>
 
 #include "base/format.h"
 #include "client/context/shared_constants.h"
@@ -104,8 +105,8 @@ class BoardItemsTest : public Testing::ClientTest {
 };
 
 // A reward that names a loot item of the board is the amount that the item stands for, times the
-// quantity, in 32 bits as the server counts; any other kind, and an item that the catalogue lacks,
-// stays an item.
+// quantity, stopping at an int's ends rather than turning round to the other; any other kind, and
+// an item that the catalogue lacks, stays an item.
 TEST_F(BoardItemsTest, ARewardOfLootIsTheAmountItStandsFor) {
   using enum RewardItemMessage_ItemRewardType;
   const auto loot = [](int itemId, RewardItemMessage_ItemRewardType type, int value) {
@@ -118,7 +119,8 @@ TEST_F(BoardItemsTest, ARewardOfLootIsTheAmountItStandsFor) {
   Catalogue({loot(1, ITEM_REWARD_TYPE_LOOT_CASH, 25), loot(2, ITEM_REWARD_TYPE_LOOT_ENERGY, 4),
              loot(3, ITEM_REWARD_TYPE_LOOT_FOOD, 6), loot(4, ITEM_REWARD_TYPE_LOOT_FAVOR, 2),
              loot(5, ITEM_REWARD_TYPE_LOOT_EXP, 10), loot(6, ITEM_REWARD_TYPE_CRATE, 9),
-             loot(7, ITEM_REWARD_TYPE_LOOT_CASH, 1 << 30), Record(8)});
+             loot(7, ITEM_REWARD_TYPE_LOOT_CASH, 1 << 30), Record(8),
+             loot(9, ITEM_REWARD_TYPE_LOOT_ENERGY, -(1 << 30))});
   const auto kind = [](const Ref<Rewards::IReward>& reward) -> std::string {
     if (As<Rewards::CashReward>(reward)) return "cash";
     if (As<Rewards::EnergyReward>(reward)) return "energy";
@@ -135,10 +137,11 @@ TEST_F(BoardItemsTest, ARewardOfLootIsTheAmountItStandsFor) {
     int count;
   };
   const Rewards::RewardFactory factory;
-  for (const Case& c : {Case{1, "cash", 75}, Case{2, "energy", 12}, Case{3, "food", 18},
-                        Case{4, "favor", 6}, Case{5, "experience", 30}, Case{6, "item 6", 3},
-                        Case{7, "cash", static_cast<int>(3u << 30)}, Case{8, "item 8", 3},
-                        Case{99, "item 99", 3}}) {
+  for (const Case& c :
+       {Case{1, "cash", 75}, Case{2, "energy", 12}, Case{3, "food", 18}, Case{4, "favor", 6},
+        Case{5, "experience", 30}, Case{6, "item 6", 3},
+        Case{7, "cash", std::numeric_limits<int>::max()}, Case{8, "item 8", 3},
+        Case{9, "energy", std::numeric_limits<int>::min()}, Case{99, "item 99", 3}}) {
     SCOPED_TRACE(c.itemId);
     const auto reward = factory.RewardForItem(c.itemId, 3, true, true);
     ASSERT_TRUE(reward);
