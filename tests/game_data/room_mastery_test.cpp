@@ -139,9 +139,14 @@ TEST_F(RoomMasteryTest, BeforeAManagerIsInstalledEveryRoomIsUnmastered) {
       2147483647);
 }
 
-TEST_F(RoomMasteryTest, TotalsWrapAroundRatherThanOverflow) {
+// A total stops at an int's ends, as the server's does, never turning round to the other.
+TEST_F(RoomMasteryTest, TotalsStopAtTheEndsOfTheRange) {
   SetTotal(2147483647);
   totals->AddUserMasteryAmount(kRoom, 1);
+  EXPECT_EQ(totals->GetUserMasteryAmount(kRoom), 2147483647);
+  SetTotal(0);
+  SetTotal(-2147483647 - 1);
+  totals->AddUserMasteryAmount(kRoom, -1);
   EXPECT_EQ(totals->GetUserMasteryAmount(kRoom), -2147483647 - 1);
 }
 

@@ -5,7 +5,6 @@
 
 #include "base/numbers.h"
 #include "base/static.h"
-#include "base/wrapping.h"
 
 namespace Tarnix::Game::RoomMastery {
 
@@ -33,8 +32,8 @@ int UserRoomMasteryMap::GetUserMasteryAmount(int roomId) const {
 }
 
 void UserRoomMasteryMap::AddUserMasteryAmount(int roomId, int amount) {
-  // A total past the largest number wraps around rather than overflowing.
-  _masteryMap[roomId] = WrappingAdd(GetUserMasteryAmount(roomId), amount);
+  // A total that would pass the largest number stays there, as the server's does.
+  _masteryMap[roomId] = SaturateToInt(int64_t{GetUserMasteryAmount(roomId)} + amount);
 }
 
 void UserRoomMasteryMap::HandleDataUpdated(const Ref<UserRoomMasteryListMessage>& data) {

@@ -2,7 +2,6 @@
 
 #include "base/numbers.h"
 #include "base/strings.h"
-#include "base/wrapping.h"
 #include "features/collections/collectible_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -207,8 +206,9 @@ bool RoomMasteryQuestTask::UpdateProgress() {
 bool RoomMasteryQuestTask::HandleReceivedEvent(
     const Events::RoomMasteryGainedEvent& eventReceived) {
   if (eventReceived.MasteryGained() < 1) return false;
-  // The room's total, which the mastery keeps in the same way, past the end of an int's range.
-  SetProgress(WrappingAdd(eventReceived.PreviousMastery(), eventReceived.MasteryGained()));
+  // The room's total, which stops at the end of an int's range as the mastery's own does.
+  SetProgress(
+      SaturateToInt(int64_t{eventReceived.PreviousMastery()} + eventReceived.MasteryGained()));
   return true;
 }
 

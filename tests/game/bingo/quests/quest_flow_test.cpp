@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/wrapping.h"
 #include "client/api/tarn_api.h"
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
@@ -486,7 +485,7 @@ TEST_F(QuestFlowTest, ALifetimeSumOrMasteryAtTheTopOfTheRangeNeitherOverflows) {
   EXPECT_EQ(manager->LoadQuestById(1)->Tasks().front()->GetProgress(), kTop);
 
   Events::EventManager::Broadcast(Game::Events::RoomMasteryGainedEvent(kTop, 5, 7));
-  EXPECT_EQ(manager->LoadQuestById(2)->Tasks().front()->GetProgress(), WrappingAdd(kTop, 5));
+  EXPECT_EQ(manager->LoadQuestById(2)->Tasks().front()->GetProgress(), kTop);
   Game::Bingo::BingoUserAchievements::Instance()->SetData(nullptr);
   Rebuild({});
 }
