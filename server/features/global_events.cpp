@@ -65,12 +65,13 @@ int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& r
   int64_t score = std::max<int64_t>(round.rewardedExperience, 0);
   if (round.rewardedCurrencyAmountGroup) {
     for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts)
-      if (amount) score += std::max<int64_t>(amount->amount, 0);
+      if (amount) score = SaturatingAdd(score, std::max<int64_t>(amount->amount, 0));
   }
   // Each claim of a bingo counts the bingos of its card: no more, over the deal's cards, than each
   // card's most bingos by the claims that its room lets it make (one, where its first bingo locks
   // it).
-  return (score + CompletedRound::MostBingoScore(call)) * RoundMultiplier(event);
+  return SaturatingMultiply(SaturatingAdd(score, CompletedRound::MostBingoScore(call)),
+                            RoundMultiplier(event));
 }
 
 /// A `Refusal` unless the client could have scored the round in the event: the round ended, by
@@ -221,7 +222,7 @@ void ScoreRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   }
 
   auto& progress = ProgressFor(call, *event);
-  progress.points += score->pointsEarned;
+  progress.points = SaturatingAdd(progress.points, score->pointsEarned);
   const Kind kind = KindOf(*event);
   if (kind != Kind::Personal && kind != Kind::Community) {
     if (score->rewardedPoints != 0) throw Refusal("This event pays no thresholds.");
@@ -229,8 +230,9 @@ void ScoreRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   }
   const int64_t claimed = score->rewardedPoints;
   if (claimed == 0) return;
-  const int64_t reached =
-      kind == Kind::Community ? progress.communityPoints + progress.points : progress.points;
+  const int64_t reached = kind == Kind::Community
+                              ? SaturatingAdd(progress.communityPoints, progress.points)
+                              : progress.points;
   if (claimed > reached || claimed <= progress.rewardedPoints)
     throw Refusal(Format("{0} points don't newly reach {1}.", reached, claimed));
   const auto& tiers = call.Get(kRewards).thresholdRewards;

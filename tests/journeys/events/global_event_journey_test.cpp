@@ -95,6 +95,28 @@ TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmo
   ExpectServerAgrees();
 }
 
+// A tier's multiplier from the event's data as great as an int holds makes the round's points the
+// most that an int holds, never a product turned round to a loss that the server would refuse;
+// the server keeps the same points, and a restart shows them.
+TEST_F(GlobalEventJourney, ARoundAtTheLargestMultiplierScoresTheMostPointsOnBothSides) {
+  OnlyTheGlobalEvent();
+  auto& rotation =
+      static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
+  rotation.values.front()->eventMessage->globalEventMessage->pointMultiplierTiers = {INT32_MAX};
+  Boot();
+  player.Wait(1.5);
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 2});
+  Flush();
+  const auto manager = GlobalEventManager::Instance();
+  EXPECT_EQ(ReportedPoints(), INT32_MAX);
+  EXPECT_EQ(manager->GetCurrentGlobalEventProgress()->Points(), INT32_MAX);
+  EXPECT_EQ(StoredPoints(), INT32_MAX);
+  Restart();
+  EXPECT_EQ(GlobalEventManager::Instance()->GetCurrentGlobalEventProgress()->Points(), INT32_MAX);
+  ExpectServerAgrees();
+}
+
 // The game shows no screen of a global event, so its points pay nothing: a prize that no screen
 // showed would move a balance unexplained. Past the points that once paid a first prize, nothing
 // has been paid on either side.

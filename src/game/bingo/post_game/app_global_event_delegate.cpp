@@ -1,6 +1,6 @@
 #include "game/bingo/post_game/app_global_event_delegate.h"
 
-#include "base/wrapping.h"
+#include "base/numbers.h"
 #include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game.h"
@@ -50,9 +50,11 @@ int AppGlobalEventDelegate::GetGlobalEventMultiplierForTier(int tier) {
 
 void AppGlobalEventDelegate::GainGlobalEventPoints() {
   const auto event = CurrentEvent();
+  // The multiplier and the points come from the event's data and the round: their product and
+  // the game's sum stop at an int's ends, never turning a score round into a loss.
   if (event && event->IsGlobalEvent() && !event->IsExpiredEvent())
-    _pointsEarnedInGame =
-        WrappingAdd(_pointsEarnedInGame, WrappingMultiply(_pointsEarnedInMatch, _pointsMultiplier));
+    _pointsEarnedInGame = SaturateToInt(SaturatingAdd(
+        _pointsEarnedInGame, SaturatingMultiply(_pointsEarnedInMatch, _pointsMultiplier)));
   ResetMatch();
 }
 
