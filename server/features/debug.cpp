@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "protocol/messages/change_events/performance_test.gen.h"
 #include "protocol/messages/core/currency.gen.h"
@@ -42,7 +43,8 @@ void RecordPerformanceRun(Call& call, const PerformanceTestMessage& run) {
   if (!call.IsTestingUser()) throw Refusal("Only a testing user posts performance runs.", 403);
   Log::Info("Performance run {0} ({1}): {2} results", run.testRunId, run.dataUsed,
             run.testCaseResults.size());
-  ++UserStat(call, "PerformanceTestRuns");
+  int64_t& runs = UserStat(call, "PerformanceTestRuns");
+  runs = SaturatingAdd(runs, 1);
 }
 
 const DebugEventHandler<DebugCurrencyChangeEventMessage> kCurrency{ChangeCurrency};

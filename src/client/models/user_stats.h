@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/numbers.h"
 #include "base/subscription.h"
-#include "base/wrapping.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/game_context_model.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
@@ -52,8 +52,8 @@ class UserStats : public Core::GameContextModel<SharedUserStatDictionaryMessage,
   }
   void AdjustValueForKeyAndSubkey(int64_t delta, const std::string& key,
                                   const std::string& subkey) {
-    // A counter at the edge of its range wraps round rather than overflowing.
-    SetValueForKeyAndSubkey(WrappingAdd(ValueForKeyAndSubkey(key, subkey), delta), key, subkey);
+    // A counter at the edge of its range stays there, as the server's own counts do.
+    SetValueForKeyAndSubkey(SaturatingAdd(ValueForKeyAndSubkey(key, subkey), delta), key, subkey);
   }
 
   void OnWake() final { HandleAwake(); }

@@ -127,6 +127,10 @@ TEST_F(ModelTest, ComponentModelHearsUpdatesAndEditsStats) {
   EXPECT_FALSE(stats->ContainsKey("PowerUps"));
   stats->SetValueForKey(std::numeric_limits<int64_t>::max(), "Generated");
   stats->AdjustValueForKey(1, "Generated");
+  EXPECT_EQ(stats->ValueForKey("Generated"), std::numeric_limits<int64_t>::max())
+      << "a counter at the top of its range stays there";
+  stats->SetValueForKey(std::numeric_limits<int64_t>::min(), "Generated");
+  stats->AdjustValueForKey(-1, "Generated");
   EXPECT_EQ(stats->ValueForKey("Generated"), std::numeric_limits<int64_t>::min());
 
   GameContextController::OnGameContextUpdated().Invoke({{"Other", 1u}});
