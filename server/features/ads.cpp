@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "base/wrapping.h"
+#include "base/numbers.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -46,9 +46,8 @@ Ref<RewardedVideoAdsRewardSequenceEntryMessage> NextEntry(
     const RewardedVideoAdsRewardSequenceMessage& sequence,
     const UserRewardedVideoAdsRewardSequenceDataMessage& progress, int64_t now) {
   if (sequence.rewards.empty()) return nullptr;
-  const bool pastCooldown =
-      progress.startTimestamp == 0 ||
-      static_cast<int64_t>(WrappingAdd(progress.startTimestamp, sequence.cooldown)) < now;
+  const bool pastCooldown = progress.startTimestamp == 0 ||
+                            SaturatingAdd(progress.startTimestamp, sequence.cooldown) < now;
   if (pastCooldown) return sequence.rewards.front();
   for (const auto& entry : sequence.rewards) {
     if (entry && entry->sequenceIndex > progress.lastSequenceIndex) return entry;

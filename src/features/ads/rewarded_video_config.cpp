@@ -6,7 +6,6 @@
 #include "base/numbers.h"
 #include "base/ordered_map.h"
 #include "base/static.h"
-#include "base/wrapping.h"
 #include "core/time/time_utils.h"
 
 namespace Tarnix::Game::Ads {
@@ -104,9 +103,9 @@ Ref<RewardedVideoAdsRewardSequenceMessage> RewardedVideoAdsConfig::SequenceForPl
 bool RewardedVideoAdsConfig::IsPastCooldown(const SequenceProgress& progress,
                                             const RewardedVideoAdsRewardSequenceMessage& sequence) {
   if (!progress || progress->startTimestamp == 0) return true;
-  // Wraps past the largest second as the server's sum does.
-  const int32_t end = WrappingAdd(progress->startTimestamp, sequence.cooldown);
-  return static_cast<int64_t>(end) < Core::TimeUtils::Now();
+  // Summed wide, as the server sums it: a cooldown that ends past the last second a record holds
+  // has not ended yet.
+  return SaturatingAdd(progress->startTimestamp, sequence.cooldown) < Core::TimeUtils::Now();
 }
 
 SequenceEntry RewardedVideoAdsConfig::NextEntryForSequence(

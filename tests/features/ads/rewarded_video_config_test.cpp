@@ -144,10 +144,11 @@ TEST_F(RewardedVideoConfigTest, ASequenceRepeatsItsLastStepUntilItsCooldownEnds)
   views->UserViewsForSequence(1)->startTimestamp = 0;
   EXPECT_EQ(Pays(1), (std::vector<int>{5})) << "a run never started begins at its first step";
 
-  // The end of a cooldown past the last second a record holds wraps to the past, as the server's.
+  // A cooldown that ends past the last second a record holds has not ended, as on the server,
+  // where its end used to wrap round to the past and start the run again.
   views->UserViewsForSequence(1)->lastSequenceIndex = 7;
   views->UserViewsForSequence(1)->startTimestamp = std::numeric_limits<int32_t>::max() - 10;
-  EXPECT_EQ(Pays(1), (std::vector<int>{5}));
+  EXPECT_EQ(Pays(1), (std::vector<int>{9}));
 }
 
 // A placement's balance, when the player's record has balances at all, lets that many videos pay.
