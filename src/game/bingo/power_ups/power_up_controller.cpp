@@ -1,5 +1,6 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/user_level.h"
@@ -72,7 +73,8 @@ void PowerUpController::HandleGameStarted(Ref<IPowerUpRound> round,
   const Ref<IRoom> room = _currentGame->Room();
   _powerUpCooldown->SetCooldown(room ? room->PowerUpCooldownSchedule().GetCurrentValue(cards, 0)
                                      : 0);
-  _chargePerDaub = chargeMultiplier * AppConstants::Instance()->PowerUpChargeAmountPerDaub();
+  _chargePerDaub = SaturateToInt(
+      SaturatingMultiply(chargeMultiplier, AppConstants::Instance()->PowerUpChargeAmountPerDaub()));
 
   ActivePowerUpUpdated();
   GameStateChanged();

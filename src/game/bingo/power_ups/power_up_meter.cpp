@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "game_data/app_constants.h"
 
 namespace Tarnix::Game::PowerUps {
@@ -35,7 +36,8 @@ float PowerUpMeter::ChargeRatio() const {
 }
 
 bool PowerUpMeter::AddCharge(int chargeAmount) {
-  _chargeAmount = std::max(0, _chargeAmount + chargeAmount);
+  // Summed wide: a served charge per daub near the top of an int stays there, never wraps to none.
+  _chargeAmount = std::max(0, SaturateToInt(int64_t{_chargeAmount} + chargeAmount));
   int level = kMaxChargeLevel;
   for (int i = 0; i < kMaxChargeLevel; ++i) {
     if (_chargeAmount < GetPowerUpMeterCapacityAtLevel(i)) {
