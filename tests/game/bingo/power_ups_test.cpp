@@ -45,6 +45,49 @@ TEST_F(PowerUpTest, TheMeterClimbsItsThreeLevels) {
             PowerUpMeter::kDefaultPowerUpMeterCapacity);
 }
 
+// The server's charge per daub, times the round's multiplier, and the charge they add up to are
+// kept within an int: a charge too great for one stays the most there is, where it wrapped round
+// to nothing and left the meter empty for the round.
+TEST_F(PowerUpTest, AChargeTooGreatForAnIntFillsTheMeter) {
+  PowerUpMeter meter({2000000000, 2100000000, 2147483647});
+  EXPECT_FALSE(meter.AddCharge(1500000000));
+  EXPECT_TRUE(meter.AddCharge(1500000000));
+  EXPECT_EQ(meter.ChargeLevel(), 3);
+  EXPECT_EQ(meter.ChargeAmount(), 2147483647);
+
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 1073741824;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  powerUps->HandleGameStarted(game, {nullptr, game->GetCardCollection()}, 2);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil(
+      [&] {
+        for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) {
+          if (card->DaubTile(number) && card->IsTileCorrectlyDaubed(number)) return true;
+        }
+        return false;
+      },
+      300));
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 3);
+}
+
+// A rest that the server's schedule makes no number lasts the default 18 s; one without end reads
+// as whole while it runs.
+TEST_F(PowerUpTest, ARestOfNoNumberTakesTheDefaultAndOneWithoutEndStaysWhole) {
+  PowerUps::PowerUpCooldown cooldown;
+  cooldown.SetCooldown(std::nanf(""));
+  cooldown.HandlePowerUpUsed();
+  EXPECT_EQ(cooldown.CooldownTimeSeconds(), PowerUps::PowerUpCooldown::kDefaultPowerUpCooldownTime);
+  EXPECT_TRUE(cooldown.IsOnCooldown());
+  EXPECT_EQ(cooldown.CooldownPercentageRemaining(), 1);
+  cooldown.SetCooldown(std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(cooldown.IsOnCooldown());
+  EXPECT_EQ(cooldown.CooldownPercentageRemaining(), 1);
+  cooldown.Reset();
+  EXPECT_EQ(cooldown.CooldownPercentageRemaining(), 0);
+}
+
 // Room 1 rests the meter for 5 s after a use.
 TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 112000;

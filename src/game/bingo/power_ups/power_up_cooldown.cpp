@@ -1,6 +1,7 @@
 #include "game/bingo/power_ups/power_up_cooldown.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/bingo/clock/simulated_time.h"
 
@@ -9,7 +10,8 @@ namespace Tarnix::Game::PowerUps {
 namespace ScaledRealtimeManager = Bingo::ScaledRealtimeManager;
 
 float PowerUpCooldown::CooldownTimeSeconds() const {
-  if (_cooldownTimeSeconds < 0) _cooldownTimeSeconds = kDefaultPowerUpCooldownTime;
+  // A served length that is no number counts as a negative one.
+  if (!(_cooldownTimeSeconds >= 0)) _cooldownTimeSeconds = kDefaultPowerUpCooldownTime;
   return _cooldownTimeSeconds;
 }
 
@@ -21,6 +23,8 @@ float PowerUpCooldown::CooldownTimeRemaining() const {
 float PowerUpCooldown::CooldownPercentageRemaining() const {
   const float length = CooldownTimeSeconds();
   if (length <= 0) return 0;
+  // A rest without end stays whole while it runs.
+  if (std::isinf(length)) return IsOnCooldown() ? 1 : 0;
   return std::clamp(CooldownTimeRemaining() / length, 0.0f, 1.0f);
 }
 

@@ -28,7 +28,7 @@ class PowerUpCooldown final : public IPowerUpCooldown {
  public:
   static constexpr float kDefaultPowerUpCooldownTime = 18;
 
-  /// A negative length, the one it starts with, stands for the default.
+  /// A negative length, the one it starts with, or one that is no number, stands for the default.
   float CooldownTimeSeconds() const;
   bool IsOnCooldown() const override { return CooldownTimeRemaining() > 0; }
   float CooldownTimeRemaining() const override;
