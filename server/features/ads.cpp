@@ -127,10 +127,15 @@ void SeeInterstitial(Call& call, const InterstitialAdsSeenChangeEventMessage& ev
   if (day != user.interstitialAdsLastSeenDayTimestamp) {
     user.interstitialAdsLastSeenDayTimestamp = day;
     user.interstitialAdsViewCountToday = 1;
-  } else if (++user.interstitialAdsViewCountToday >= constants.interstitialAdsDayCap) {
+    return;
+  }
+  // A record's count at the top has reached the cap, as the client reads it.
+  int32_t& count = user.interstitialAdsViewCountToday;
+  count = SaturateToInt(int64_t{count} + 1);
+  if (count >= constants.interstitialAdsDayCap) {
     user.interstitialAdsNextAvailableTimestamp = day + kDay;
     user.interstitialAdsLastSeenDayTimestamp = day + kDay;
-    user.interstitialAdsViewCountToday = 0;
+    count = 0;
   }
 }
 const EventHandler<InterstitialAdsSeenChangeEventMessage> kSeen{SeeInterstitial};

@@ -684,6 +684,23 @@ TEST_F(RewardBoundsTest, AClockSetForwardBringsNoFreeSpinNearer) {
   EXPECT_TRUE(SpinAt(now));
 }
 
+// A record whose count of the day's interstitials is already the most there is has reached the
+// cap, as the client reads it; one more wrapped round to the least and lifted the cap for the day.
+TEST_F(RewardBoundsTest, ADayCountAtTheTopHoldsTheCap) {
+  const int64_t day = now - ((now % kDay) + kDay) % kDay;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    call.User().interstitialAdsLastSeenDayTimestamp = day;
+    call.User().interstitialAdsViewCountToday = std::numeric_limits<int32_t>::max();
+  });
+  auto seen = New<InterstitialAdsSeenChangeEventMessage>();
+  seen->changeEventMessage->time = now;
+  ASSERT_TRUE(Apply(seen));
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    EXPECT_EQ(call.User().interstitialAdsNextAvailableTimestamp, day + kDay);
+    EXPECT_EQ(call.User().interstitialAdsViewCountToday, 0);
+  });
+}
+
 TEST_F(RewardBoundsTest, PastTimesLiftNoCap) {
   // Each kind stamped one interval apart, walking forward from days before the account was made:
   // the times are the client's, but the caps count against what the server has taken.
