@@ -167,6 +167,9 @@ TEST_F(GlobalEventTest, ThePlayersTeamCountsTheirLatestPointsAndWinsItsTies) {
   // The team follows the player's points without a rebuild; new data waits for the next one.
   Progress().SetPoints(50);
   EXPECT_EQ(board->TeamInfoForTeamId(2)->Points(), 130);
+  // The team's points and the player's, both the server's, stop at the end of the range together.
+  Progress().SetPoints(INT64_MAX - 70);
+  EXPECT_EQ(board->TeamInfoForTeamId(2)->Points(), INT64_MAX);
   board->SetData(New<GlobalEventLeaderboardMessage>());
   EXPECT_EQ(board->TeamList().size(), 3u);
   board->RankTeamList();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "features/events/global/global_event_manager.h"
@@ -52,7 +53,9 @@ GlobalEventLeaderboardTeam::GlobalEventLeaderboardTeam(
 
 int64_t GlobalEventLeaderboardTeam::Points() const {
   const auto progress = GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
-  return _teamMessage->points + (TeamId() == progress->TeamId() ? progress->Points() : 0);
+  // Both come from the server's records: their sum stops at the end of the range.
+  return SaturatingAdd(_teamMessage->points,
+                       TeamId() == progress->TeamId() ? progress->Points() : 0);
 }
 
 int GlobalEventLeaderboardTeam::TeamId() const {
