@@ -222,6 +222,8 @@ void PreGameGameOptionViewController::OnDismissed() {
   // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
   // One given up before it showed was given up by its state, which has moved on.
   if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) Continue(nullptr);
+  // Gone, the offer answers nothing more for its state.
+  _delegate = nullptr;
 }
 
 std::string PreGameGameOptionViewController::HeaderText() const {
