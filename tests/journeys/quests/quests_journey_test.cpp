@@ -745,6 +745,50 @@ TEST_F(GoalsShownJourney, EveryGoalANewPlayerMeetsShowsLongEnoughAndNoCounterRun
   ExpectServerAgrees();
 }
 
+// Goals met over the card picker of a room that offers more balls before its round: the player
+// picks at once and leaves the offer unanswered. Each banner still stays its time.
+TEST_F(GoalsShownJourney, BannersOverThePickerStayTheirTimeThroughTheOfferThatFollows) {
+  SetStoredLevel(5);
+  Boot();
+  player.Wait(1);
+  Settle();
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  watching = this;
+  player.EnterRoom("Lantern Festival");
+  player.WaitUntil("the picker", [&] { return player.CanChooseCards(4); }, 30);
+  std::vector<std::string> met;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Ref<IQuest>> active;
+    for (const auto& [id, quest] : QuestManager::Instance()->GetActiveQuests())
+      if (quest && !QuestUIManager::HasMandatoryIntroView(quest.Get())) active.push_back(quest);
+    for (const auto& quest : active) {
+      if (met.size() >= 4) break;
+      if (QuestManager::Instance()->SkipQuestTask(quest->Id(), 0))
+        met.push_back(quest->GetData()->title);
+    }
+  }
+  ASSERT_GE(met.size(), 3u);
+  player.WaitFor("achievements_banner_slider/Panel/Name", 5);
+  player.Wait(1);
+  player.ChooseCards(4);
+  bool sawOffer = false;
+  player.WaitUntil(
+      "the race",
+      [&] {
+        sawOffer |= player.Sees("pre_game_game_option_view");
+        return GamePlayer::RoomState() == "Base Layer.Race";
+      },
+      60);
+  watching = nullptr;
+  EXPECT_TRUE(sawOffer) << "the room offered more balls before its round";
+  for (const auto& title : met) {
+    EXPECT_TRUE(_inSight.contains(title)) << title << "'s banner never showed";
+    if (_inSight.contains(title))
+      EXPECT_GE(_inSight[title], kReadable) << title << "'s banner was hurried off";
+  }
+}
+
 // A goal met in the lobby shows its banner above Play, which keeps its taps, and above the room's
 // name, at every size, from the moment it comes to the moment it has faded.
 TEST_P(QuestsLobbyJourney, AGoalsBannerInTheLobbyStandsClearOfPlayAndTheRoomsName) {
