@@ -49,9 +49,9 @@ class FakeTile final : public IBingoTileData {
 /// Calls balls when told to.
 class FakeBallCaller final : public IBallCallerViewDataSource, public IBallCallerViewDelegate {
  public:
-  void Call(int number) {
+  void Call(int number, Ref<GameCustomization::IBallGameCustomization> style = nullptr) {
     _called.push_back(number);
-    const auto ball = New<Ball>(number, (number - 1) / 15, nullptr, nullptr);
+    const auto ball = New<Ball>(number, (number - 1) / 15, nullptr, std::move(style));
     _balls.push_back(ball);
     BallsCalled({ball}, static_cast<int>(_called.size()));
   }

@@ -14,6 +14,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_graphic.h"
+#include "features/cosmetics/game_customization.h"
 #include "game/bingo/cards/card_collection.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/i_card_collection_view_controller.h"
@@ -38,6 +39,7 @@
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/user/app_user_info.h"
+#include "protocol/messages/features/customization.gen.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/sight.h"
@@ -217,6 +219,32 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
               GameHUDViewController::RightSideContainerViewState::BallCalledTable);
   player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+}
+
+// A ball style that the server names but the game lacks leaves each ball with the classic style,
+// its number shown, rather than a bare ball that gathers an empty object at every call.
+TEST_F(HudTest, ABallStyleTheGameLacksShowsTheClassicBall) {
+  StartRound(4, 4);
+  const auto message = New<GameCustomizationMessage>();
+  message->displayInfos = New<StringToStringDictionaryMessage>();
+  message->displayInfos->data["prefabName"] = "no_such_ball_style";
+  const auto style = New<GameCustomization::BallGameCustomization>(message);
+  for (const int number : {7, 23, 38, 52, 64, 11, 40, 3}) {
+    caller->Call(number, style);
+    player.Wait(0.5);
+  }
+  player.Screenshot("round_hud_missing_ball_style");
+  const Ref<SceneObject> train = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
+  ASSERT_TRUE(train);
+  for (const int number : {11, 40, 3}) {
+    const std::string name = "bingo_ball_called_view_" + std::to_string(number);
+    const Ref<SceneObject> ball = train->FindChild(name);
+    ASSERT_TRUE(ball) << name;
+    const Ref<SceneObject> style = ball->FindChild("Ball");
+    ASSERT_TRUE(style) << name;
+    EXPECT_EQ(style->ChildCount(), 1) << name;
+    EXPECT_TRUE(player.Sees(name + "/Ball/bingo_ball_classic")) << name;
+  }
 }
 
 // The table marks each new call while it shows; closed, it hears none, and shown again it marks

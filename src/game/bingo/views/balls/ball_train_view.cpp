@@ -131,7 +131,7 @@ void BallViewController::Refresh() {
 std::string BallViewController::CustomBallPrefabName() const {
   const auto& ball = _ballConfig.customBallViewDataSource;
   const std::string name = ball ? ball->ContainerPrefabName() : std::string();
-  return name.empty() ? kDefaultBallStylePrefabName : name;
+  return name.empty() || name == _missingCustomBallPrefabName ? kDefaultBallStylePrefabName : name;
 }
 
 void BallViewController::PresentCustomBall() {
@@ -151,8 +151,18 @@ void BallViewController::PresentCustomBall() {
 void BallViewController::OnCustomBallLoaded(const Ref<SceneObject>& view,
                                             const std::string& prefabName) {
   _customBallViewLoadRequest = nullptr;
+  const auto custom = view ? view->GetComponent<CustomBallView>() : nullptr;
+  if (!custom) {
+    // A style the game lacks gives an empty object: it goes, and the ball shows its number in the
+    // classic style, where it rode bare and gathered one such object at every refresh.
+    if (view) Destroy(*view);
+    if (prefabName == kDefaultBallStylePrefabName) return;
+    _missingCustomBallPrefabName = prefabName;
+    if (_ballView) PresentCustomBall();
+    return;
+  }
   _currentCustomBallPrefabName = prefabName;
-  _customBallView = view->GetComponent<CustomBallView>();
+  _customBallView = custom;
   RefreshCustomBall();
 }
 

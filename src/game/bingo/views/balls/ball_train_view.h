@@ -144,6 +144,8 @@ class BallViewController final : public UI::IViewControllerCollectionElement,
   Ref<Core::IPrefabLoadRequest> _customBallViewLoadRequest;
   int _currentBallNumber = -1;
   std::string _currentCustomBallPrefabName;
+  /// A style whose template came without its view: the classic style stands in for it.
+  std::string _missingCustomBallPrefabName;
 };
 
 /// Drives the train from the round's calls and the crystal ball's reveals.
