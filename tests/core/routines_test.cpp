@@ -150,9 +150,17 @@ struct Command final : IQueueableCommand {
   void Process(Delegate<void()> done) override {
     *heard += std::to_string(order);
     if (const auto queue = spawnInto.Lock()) queue->AddItemToQueue(New<Command>(spawn));
-    CoroutineHelper::WaitOneFrame(done);
+    if (!doneAtOnce) {
+      CoroutineHelper::WaitOneFrame(done);
+      return;
+    }
+    done();
+    if (doneTwice) done();
   }
   int order;
+  /// Says that it is done before its `Process` returns, and maybe says it twice.
+  bool doneAtOnce = false;
+  bool doneTwice = false;
   /// Queued while this one runs, when there is a queue.
   Weak<PriorityQueueManager<Command>> spawnInto;
   int spawn = 0;
@@ -185,6 +193,28 @@ TEST_F(RoutinesTest, TheCommandThatRanLeavesTheQueueEvenWhenAnotherSortsBeforeIt
   RunFrames(6);
   EXPECT_EQ(*heard, "517");
   EXPECT_EQ(queue->Count(), 0);
+}
+
+// A command that is done at once, inside its own run, hands on to the next one and to it alone:
+// the queue neither runs it again (without end) nor lets a second word of it skip a command.
+TEST_F(RoutinesTest, ACommandDoneInsideItsOwnRunHandsOnOnce) {
+  const auto queue = Testing::Spawn<QueueManager<Command>>();
+  for (const int order : {1, 2, 3, 4}) {
+    const auto command = New<Command>(order);
+    command->doneAtOnce = order != 3;
+    command->doneTwice = order == 1;
+    queue->AddItemToQueue(command);
+  }
+  queue->ProcessFirst();
+  EXPECT_EQ(*heard, "123");
+  EXPECT_EQ(queue->Count(), 1);
+  RunFrames(3);
+  EXPECT_EQ(*heard, "1234");
+  EXPECT_EQ(queue->Count(), 0);
+  queue->AddItemToQueue(New<Command>(5));
+  queue->ProcessFirst();
+  RunFrames(3);
+  EXPECT_EQ(*heard, "12345");
 }
 
 // A queue that goes while a command runs drops the ones that wait, and the running one's late word

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -38,16 +39,37 @@ class QueueManager : public Behaviour {
 
  private:
   void ProcessNextPrivate() {
-    if (_queue.empty()) {
-      _queueProcessBegan = false;
+    // A command done inside its own run hands on once that run has returned, here, rather than
+    // start the next one inside it: the queue would find the same command still first and run it
+    // again, without end.
+    if (_running) {
+      _doneWhileRunning = true;
       return;
     }
-    const Ref<TQueueableItemType> command = CurrentItem();
-    command->Process(Bind(this, &QueueManager::ProcessNext));
-    RemoveFirst(_queue, command);  // not by position: it may have queued one that sorts before it
+    do {
+      _doneWhileRunning = false;
+      if (_queue.empty()) {
+        _queueProcessBegan = false;
+        return;
+      }
+      const Ref<TQueueableItemType> command = CurrentItem();
+      const uint64_t run = ++_runs;
+      // Each command's word counts once: a second would skip the command after it.
+      _running = true;
+      command->Process(Bind(this, [this, run] {
+        if (run != _runs || std::exchange(_heardDone, run) == run) return;
+        ProcessNext();
+      }));
+      _running = false;
+      RemoveFirst(_queue, command);  // not by position: it may have queued one that sorts before it
+    } while (_doneWhileRunning);
   }
 
   bool _queueProcessBegan = false;
+  bool _running = false;
+  bool _doneWhileRunning = false;
+  uint64_t _runs = 0;
+  uint64_t _heardDone = 0;
 };
 
 /// Keeps the waiting commands in the order of their `CompareTo`.
