@@ -1,5 +1,6 @@
 #include "game_data/currency/reward.h"
 
+#include "base/numbers.h"
 #include "core/rules/display_value.h"
 
 namespace Tarnix::Rewards {
@@ -13,7 +14,9 @@ void AdjustDisplayValue(const IReward& reward, int sign) {
   if (reward.HasWideDisplayValue()) {
     Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(key, int64_t{sign} * reward.Count());
   } else {
-    Core::DisplayValueRegistry::AdjustDisplayValue<int>(key, sign * reward.Count());
+    // Taken away, the lowest count there is would have no opposite in an int.
+    Core::DisplayValueRegistry::AdjustDisplayValue<int>(
+        key, SaturateToInt(int64_t{sign} * reward.Count()));
   }
 }
 

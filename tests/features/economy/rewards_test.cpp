@@ -143,6 +143,12 @@ TEST_F(RewardsTest, ARewardMovesItsOwnCounterAndTheNullOnesStandForNothing) {
     Values::UnregisterIDisplayValue<int>(key);
   }
 
+  // Taken away, the lowest count there is has no opposite in an int: it stops at the highest.
+  Values::RegisterIDisplayValue<int>(Values::kCashKey, counter(0));
+  RemoveFromDisplayValue(CashReward(INT_MIN));
+  EXPECT_EQ(Values::GetDisplayValue<int>(Values::kCashKey), INT_MAX);
+  Values::UnregisterIDisplayValue<int>(Values::kCashKey);
+
   EXPECT_FALSE(IsValid(NullReward::Instance()));
   EXPECT_FALSE(IsValid(nullptr));
   EXPECT_TRUE(IsValid(New<CashReward>(1)));

@@ -179,6 +179,8 @@ TEST_F(CatalogueTest, ACatalogueLetGoWithoutItsEndIsNotKeptByItsTimer) {
 TEST(TournamentPowerUpRewardTest, AddsOnlyItsOwnKind) {
   const auto two = New<TournamentPowerUpReward>(2);
   EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(3))->Count(), 5);
+  // The server's counts: a sum past an int stays at its end, where it wrapped to no prize.
+  EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(INT_MAX))->Count(), INT_MAX);
   // Another kind doesn't merge, so a list of prizes keeps both.
   const Ref<Rewards::IReward> gems = New<Rewards::CurrencyReward>(2, 20);
   EXPECT_FALSE(two->Add(gems));

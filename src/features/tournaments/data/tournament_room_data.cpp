@@ -76,7 +76,8 @@ Ref<Rewards::IReward> TournamentPowerUpReward::Add(const Ref<Rewards::IReward>& 
   const auto other = As<TournamentPowerUpReward>(otherReward);
   // Another kind of reward doesn't merge: an answer of the null reward would take its place.
   if (!other || other->Count() < 0) return nullptr;
-  return New<TournamentPowerUpReward>(_count + other->Count());
+  // Both counts are the server's: the sum stops at the most an int holds.
+  return New<TournamentPowerUpReward>(SaturateToInt(int64_t{_count} + other->Count()));
 }
 
 namespace ITournamentRoomDataUtils {
