@@ -309,6 +309,19 @@ TEST_F(RoundTest, APauseGivesItsReleasesAtOnceAndInSilence) {
   caller->Dispose();
 }
 
+// The ball train keeps its announcer; the list of those to hush during a catch-up doesn't.
+TEST_F(RoundTest, AnAnnouncerLetGoWithoutItsEndGoes) {
+  const auto model = New<BallTrainModel>(MakeDeal({})->ballTrain, nullptr, nullptr);
+  auto voice = New<BallCallerSoundController>(1.0f, "", "female", model, false);
+  const Weak<BallCallerSoundController> heard = voice;
+  BallCallerSoundControllerSimulatedTimeManager::Manage(voice);
+  voice = nullptr;
+  RunFrames(1);
+  EXPECT_FALSE(heard.Lock()) << "the list of announcers kept it alive";
+  PauseApp(30);
+  RunFrames(1);
+}
+
 TEST_F(RoundTest, AStoppedRoundContinuesWithBoughtBalls) {
   const auto game = MakeGame(MakeDeal({.finiteBallCount = 3}));
   game->StartGame(true);

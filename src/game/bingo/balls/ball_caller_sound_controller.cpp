@@ -14,15 +14,20 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
+/// Held weakly: an announcer is its ball train's, and one let go without its end goes all the
+/// same, and stops reading out numbers.
 struct ManagedAnnouncers {
-  std::vector<Ref<BallCallerSoundController>> controllers;
+  std::vector<Weak<BallCallerSoundController>> controllers;
   bool subscribed = false;
 };
 
 Static<ManagedAnnouncers> managed;
 
 void HandleSimulatedTimeActiveChanged(bool active) {
-  for (const auto& controller : managed->controllers) controller->IgnoreBallsCalled = active;
+  std::erase_if(managed->controllers, [](const auto& weak) { return !weak.Lock(); });
+  for (const auto& weak : managed->controllers) {
+    if (const auto controller = weak.Lock()) controller->IgnoreBallsCalled = active;
+  }
 }
 
 }  // namespace
@@ -80,13 +85,16 @@ void BallCallerSoundControllerSimulatedTimeManager::Manage(
     managed->subscribed = true;
     SimulatedTime::IsActiveChanged() += &HandleSimulatedTimeActiveChanged;
   }
-  managed->controllers.push_back(controller);
+  managed->controllers.emplace_back(controller);
   controller->IgnoreBallsCalled = SimulatedTime::IsActive();
 }
 
 void BallCallerSoundControllerSimulatedTimeManager::Unmanage(
     const Ref<BallCallerSoundController>& controller) {
-  std::erase(managed->controllers, controller);
+  std::erase_if(managed->controllers, [&](const auto& weak) {
+    const auto held = weak.Lock();
+    return !held || held == controller;
+  });
 }
 
 }  // namespace Tarnix::Game::Bingo
