@@ -98,6 +98,31 @@ TEST_F(GameOptionsJourney, PlayingWithoutAnyOptionCostsOnlyTheCards) {
   ExpectServerAgrees();
 }
 
+// Left unanswered with nothing switched on, the options pass by themselves, costing nothing, and
+// the countdown says so; with one switched on the player has answered, and the round takes it.
+TEST_F(GameOptionsJourney, OptionsLeftUnansweredPassAndTheCountdownSaysSo) {
+  PickTwoCards();
+  player.WaitUntilGone(kDialog, 15);
+  player.WaitFor("waiting_countdown_dialog");
+  player.Wait(0.5);
+  player.Screenshot("game_options_lapsed");
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Tip/Caption"), "No extras");
+  EXPECT_TRUE(player.SeesText("The extras offer passed unanswered"));
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_TRUE(Room()->SelectedGameOptions().empty());
+}
+
+TEST_F(GameOptionsJourney, AnOptionSwitchedOnAndLeftIsBoughtWithNoWordOfAPassedOffer) {
+  PickTwoCards();
+  player.Tap(kExtraBalls);
+  player.WaitUntilGone(kDialog, 15);
+  player.WaitFor("waiting_countdown_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.SeesText("passed unanswered"));
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
+  EXPECT_EQ(Room()->SelectedGameOptions().size(), 1u);
+}
+
 TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
   SetStoredBalance(Currencies::Gems, 6);
   PickTwoCards();

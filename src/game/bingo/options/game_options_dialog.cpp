@@ -1,5 +1,7 @@
 #include "game/bingo/options/game_options_dialog.h"
 
+#include <algorithm>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -163,7 +165,7 @@ void GameOptionsView::Configure(const GameOptionsViewConfig& config) {
 void GameOptionsView::OnViewShowBegin(SceneObject&) {
   if (_delegate) _delegate->PresentGameOptions(_optionsContainer);
   // Unanswered, the round starts with what is switched on, as a tap on its button would.
-  _timeout->Start(_playButtonText, Bind(this, &GameOptionsView::OnButtonPressed));
+  _timeout->Start(_playButtonText, Bind(this, &GameOptionsView::OnOfferLapsed));
 }
 
 void GameOptionsView::OnViewDismiss(SceneObject&) {
@@ -174,6 +176,11 @@ void GameOptionsView::OnViewDismiss(SceneObject&) {
 void GameOptionsView::OnButtonPressed() {
   _timeout->Stop();
   if (_delegate) _delegate->HandleButtonPressed();
+}
+
+void GameOptionsView::OnOfferLapsed() {
+  _timeout->Stop();
+  if (_delegate) _delegate->HandleOfferLapsed();
 }
 
 void GameOptionsView::StopImageLoad() {
@@ -224,6 +231,18 @@ void GameOptionsViewController::HandleButtonPressed() {
     return;
   }
   Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+}
+
+void GameOptionsViewController::HandleOfferLapsed() {
+  // With an option switched on the player has answered, and the round takes it as Play would.
+  const auto dataSource = _dataSource.Lock();
+  const bool chosen =
+      dataSource && std::ranges::any_of(dataSource->GameOptions(), [](const auto& option) {
+        return option && option->Selected();
+      });
+  if (!chosen)
+    if (const auto delegate = _delegate.Lock()) delegate->PassUnanswered();
+  HandleButtonPressed();
 }
 
 int GameOptionsViewController::PoolCount() {
@@ -288,6 +307,10 @@ void GameOptionsStateMachineBehaviour::HandleGameOptionsSelected() {
   selected.insert(selected.end(), earlier.begin(), earlier.end());
   GetDelegate()->SetSelectedGameOptions(selected);
   GetAnimatorWrapper().SetTrigger(kContinueTrigger);
+}
+
+void GameOptionsStateMachineBehaviour::PassUnanswered() {
+  PreGameOfferPacing::NoteOfferLapsed(GetAnimatorWrapper(), LapsingOffer::GameOptions);
 }
 
 REGISTER_STATE_BEHAVIOUR(GameOptionsStateMachineBehaviour, "bingo_room");

@@ -114,6 +114,9 @@ class IGameOptionsViewControllerDataSource : public virtual Object {
 class IGameOptionsViewControllerDelegate : public virtual Object {
  public:
   virtual void HandleGameOptionsSelected() = 0;
+  /// Nobody answered and nothing was switched on: the round's countdown tells the player that the
+  /// options passed.
+  virtual void PassUnanswered() = 0;
 };
 
 class IGameOptionsViewDataSource : public virtual Object {
@@ -125,6 +128,8 @@ class IGameOptionsViewDelegate : public virtual Object {
  public:
   virtual void PresentGameOptions(const Ref<SceneObject>& gameOptionsContainer) = 0;
   virtual void HandleButtonPressed() = 0;
+  /// Its count ran out with no answer: the round starts with what is switched on.
+  virtual void HandleOfferLapsed() = 0;
 };
 
 struct GameOptionsViewConfig {
@@ -146,6 +151,8 @@ class GameOptionsView final : public Behaviour,
   void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnViewDismiss(SceneObject& view) override;
   void OnButtonPressed();
+  /// Its count has run out.
+  void OnOfferLapsed();
   void OnWake() override;
   void OnDestroy() override;
 
@@ -186,6 +193,7 @@ class GameOptionsViewController final
   std::string CardCountImageName() const override;
   void PresentGameOptions(const Ref<SceneObject>& gameOptionsContainer) override;
   void HandleButtonPressed() override;
+  void HandleOfferLapsed() override;
 
   int PoolCount() override;
   Ref<GameOptionItemViewController> MakeViewController(int index) override;
@@ -216,6 +224,7 @@ class GameOptionsStateMachineBehaviour final : public AppStateMachineBehaviour,
   const GameOptionList& GameOptions() const override { return _gameOptions; }
   Ref<Currency::ICurrencyCost> GetTotalGameStartCostWithOptions() const override;
   void HandleGameOptionsSelected() override;
+  void PassUnanswered() override;
 
  private:
   void HandleStateEntered() override;

@@ -31,7 +31,7 @@ void PreGameOfferPacing::NoteOfferLapsed(AnimatorWrapper& graph, LapsingOffer of
 LapsingOffer PreGameOfferPacing::TakeLapsedOffer(AnimatorWrapper& graph) {
   const int offer = graph.GetInteger(kOfferLapsed);
   graph.SetInteger(kOfferLapsed, static_cast<int>(LapsingOffer::None));
-  return offer > 0 && offer <= static_cast<int>(LapsingOffer::AutoDaub)
+  return offer > 0 && offer <= static_cast<int>(LapsingOffer::GameOptions)
              ? static_cast<LapsingOffer>(offer)
              : LapsingOffer::None;
 }

@@ -11,7 +11,7 @@
 namespace Tarnix::Game::Bingo {
 
 /// The offers before a round that pass by themselves when nobody answers them.
-enum class LapsingOffer { None = 0, ExtraBalls, ExtraChests, PowerUp, AutoDaub };
+enum class LapsingOffer { None = 0, ExtraBalls, ExtraChests, PowerUp, AutoDaub, GameOptions };
 
 class PreGameOfferPacing final {
  public:

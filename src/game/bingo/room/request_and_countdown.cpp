@@ -66,6 +66,8 @@ std::optional<WaitingTip> LapsedOfferTip(LapsingOffer offer) {
        "currency_power_boost"},
       {LapsingOffer::AutoDaub, "AUTO_DAUB_DIALOG:LAPSED", "AUTO_DAUB_DIALOG:LAPSED:CAPTION",
        "currency_auto_daub"},
+      {LapsingOffer::GameOptions, "GAME_OPTIONS:LAPSED", "GAME_OPTIONS:LAPSED:CAPTION",
+       "currency_power_boost"},
   };
   for (const Words& words : kWords) {
     if (words.offer != offer) continue;
