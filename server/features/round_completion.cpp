@@ -134,13 +134,14 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
           static_cast<int>(std::max<int64_t>(ballsCalled[i], soonest)), 1);
   }
 
-  int32_t cash = 0;
+  // Summed wide and held within an int, as the client sums the round's cash for its record.
+  int64_t cash = 0;
   if (round.rewardedCurrencyAmountGroup) {
     for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts) {
-      if (amount->currencyId == cashCurrencyId) cash += static_cast<int32_t>(amount->amount);
+      if (amount->currencyId == cashCurrencyId) cash = SaturatingAdd(cash, amount->amount);
     }
   }
-  lifetime.maxCashPerGame = std::max(lifetime.maxCashPerGame, cash);
+  lifetime.maxCashPerGame = std::max(lifetime.maxCashPerGame, SaturateToInt(cash));
 }
 
 int64_t Positive(int64_t value) {

@@ -108,6 +108,7 @@ TEST(AppMysteryBoxPayouts, ShowPowerUpsOverCurrenciesAndKeepTheRewardsTheyMake) 
            Case{0, 0, 0, "0"},
            // Past an int's reach: the most an int holds, not the low bits.
            Case{(int64_t{1} << 32) + 5, 0, INT_MAX, "2,147,483,647"},
+           Case{int64_t{1} << 32, 0, INT_MAX, "2,147,483,647"},
        }) {
     SCOPED_TRACE(testing::Message() << coins << " coins, " << powerUps << " power-ups");
     const auto payout = GamePayout(coins, powerUps);
@@ -131,6 +132,8 @@ TEST(AppMysteryBoxPayouts, ShowPowerUpsOverCurrenciesAndKeepTheRewardsTheyMake) 
                           powerUps);
     }
     EXPECT_EQ(group.RewardQuantities(), wanted);
+    // A prize is a prize however large: its low bits may be none.
+    EXPECT_EQ(HasReward(payout), coins > 0 || powerUps > 0);
   }
 }
 

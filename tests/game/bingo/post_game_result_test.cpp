@@ -9,9 +9,12 @@
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game_result.h"
+#include "game_data/tournaments/tournament_score_multiplier_data.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/features/tournament_config.gen.h"
 #include "server/core.h"
 #include "server/features/round.h"
 #include "server/features/round_completion.h"
@@ -196,19 +199,50 @@ TEST_F(PostGameResultTest, AFlashRoundWithoutItsBracketKeepsTheIdItWasPlayedUnde
   EXPECT_EQ(Coins() >= 300, true);  // the rewards were still granted
 }
 
-TEST_F(PostGameResultTest, TheRoundScoreCountsEachBingoByItsCardAndWrapsIn32Bits) {
+TEST_F(PostGameResultTest, TheRoundScoreCountsEachBingoByItsCardAndStopsAtTheTop) {
   auto result = FinishedRound();
   std::vector<Ref<Rewards::CurrencyReward>> amounts = {New<Rewards::CurrencyReward>(kCoins, 250)};
   // 250 coins + 40 experience + two bingos on a card with two: 2 + 2.
   EXPECT_EQ(PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(*result, amounts, 40,
                                                                             nullptr),
             294);
+  // Each part, and their sum, past an int's end: the score is the most an int holds, as the
+  // server's bound of it is taken wide, never wrapped round to a negative score.
   amounts = {New<Rewards::CurrencyReward>(kCoins, int64_t{INT32_MAX}),
              New<Rewards::CurrencyReward>(kCoins, 1)};
   result->bingoWinCalledCardIndices = {5};  // a card that isn't there counts nothing
   EXPECT_EQ(
       PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(*result, amounts, 0, nullptr),
-      INT32_MIN);
+      INT32_MAX);
+  // The largest multipliers there are, on a small round.
+  const auto largest = New<TournamentScoreMultiplierDataMessage>();
+  largest->cash = largest->experience = largest->bingo = INT32_MAX;
+  largest->rankMultiplierSchedule = New<IntToIntDictionaryMessage>();
+  largest->rankMultiplierSchedule->data[1] = INT32_MAX;
+  const auto multipliers = New<Tournament::TournamentScoreMultiplierData>(largest);
+  result = FinishedRound();
+  amounts = {New<Rewards::CurrencyReward>(kCoins, 2)};
+  EXPECT_EQ(
+      PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(*result, {}, 2, multipliers),
+      INT32_MAX);
+  EXPECT_EQ(
+      PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(*result, amounts, 0, nullptr),
+      6);
+  EXPECT_EQ(PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(*result, amounts, 2,
+                                                                            multipliers),
+            INT32_MAX);
+}
+
+TEST_F(PostGameResultTest, ARoundsCashForTheRecordAddsUpToTheEndOfItsRange) {
+  StartClient();
+  OpenRound();
+  const auto result = FinishedRound();
+  result->rewards = {New<Rewards::CurrencyReward>(kCoins, int64_t{INT32_MAX}),
+                     New<Rewards::CurrencyReward>(kCoins, 2)};
+  PostGameStateMachineBehaviour::HandleGameResult(result, kRoom, 0, TournamentId(), -1, false, 0,
+                                                  nullptr);
+  EXPECT_EQ(BingoUserAchievements::Instance()->MaxCashPerGame(), INT32_MAX)
+      << "not wrapped round below the last round's cash";
 }
 
 TEST_F(PostGameResultTest, LifetimeCountersWaitForDataAndFollowTheRoundsEvents) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "game_data/currency/currency_amount.h"
 #include "game_data/currency/currency_reward.h"
 
@@ -21,11 +22,13 @@ std::mt19937& Random() {
 bool HasReward(const Ref<Payouts::IPayout>& payout) {
   if (!payout) return false;
   const auto group = payout->GetRewardGroup();
+  // The amounts are the server's, whole: a prize of 2^32 coins is one, though its low bits are 0.
   int64_t total = 0;
-  for (const auto& quantity : group.RewardQuantities()) total += quantity.Quantity();
+  for (const auto& quantity : group.RewardQuantities())
+    total = SaturatingAdd(total, quantity.Quantity());
   if (const auto currency = group.GetCurrencyReward()) {
     for (const auto& amount : currency->CurrencyAmounts())
-      total += static_cast<int32_t>(amount->Amount());
+      total = SaturatingAdd(total, amount->Amount());
   }
   return total > 0;
 }

@@ -50,19 +50,21 @@ struct RewardTotals {
 RewardTotals SumRewards(const BingoGameResult& result) {
   const int cashCurrencyId = Core::SharedConstants::Instance()->CashCurrencyId();
   RewardTotals totals;
-  // The experience rewards are the server's amounts: their sum stays at the end of the range.
+  // The experience rewards and the cash are the server's amounts: their sums stay at the end of
+  // the range, as the server's record of the most cash a round gave does.
   int64_t experienceTotal = 0;
+  int64_t cashTotal = 0;
   for (const auto& reward : result.rewards) {
     if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
       experienceTotal += experience->Count();
     } else if (const auto currency = As<CurrencyReward>(reward)) {
       totals.rewardedAmount.push_back(currency);
-      // Only the low 32 bits count, as the server's sum does.
       if (currency->CurrencyId() == cashCurrencyId)
-        totals.cashTotal += static_cast<int32_t>(currency->Amount());
+        cashTotal = SaturatingAdd(cashTotal, currency->Amount());
     }
   }
   totals.experience = SaturateToInt(experienceTotal);
+  totals.cashTotal = SaturateToInt(cashTotal);
   return totals;
 }
 
@@ -339,15 +341,22 @@ Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRew
 int PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
     const BingoGameResult& gameResult, const std::vector<Ref<CurrencyReward>>& rewardedAmount,
     int experience, const Ref<TournamentScoreMultiplierData>& multiplierData) {
-  const auto factor = [&](auto&& read) { return multiplierData ? read(*multiplierData) : 1; };
-  // The build wraps signed sums, as the server's arithmetic does.
-  int score = 0;
+  const auto factor = [&](auto&& read) -> int64_t {
+    return multiplierData ? read(*multiplierData) : 1;
+  };
+  // The amounts, experience and bingos are the server's numbers and the multipliers its data, so
+  // the score is worked out wide and stops at the end of an int's range, as the server's bound
+  // of it does, never wrapping round to a negative score.
+  int64_t score = 0;
   for (const auto& amount : rewardedAmount) {
-    score += static_cast<int32_t>(amount->Amount()) * factor([&](const auto& data) {
-               return data.GetMultiplierForCurrency(amount->CurrencyId());
-             });
+    score = SaturatingAdd(
+        score, SaturatingMultiply(amount->Amount(), factor([&](const auto& data) {
+                                    return data.GetMultiplierForCurrency(amount->CurrencyId());
+                                  })));
   }
-  score += experience * factor([](const auto& data) { return data.ExperienceMultiplier(); });
+  score = SaturatingAdd(score, SaturatingMultiply(experience, factor([](const auto& data) {
+                                                    return data.ExperienceMultiplier();
+                                                  })));
 
   const auto& cards = gameResult.bingoWinCalledCardIndices;
   const auto& ranks = gameResult.bingoWinCalledNumbers;
@@ -355,11 +364,14 @@ int PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
     const int card = cards[i];
     if (card < 0 || card >= std::ssize(gameResult.bingoPerCard)) continue;
     const int rank = i < ranks.size() ? ranks[i] : 0;
-    score += gameResult.bingoPerCard[card] *
-             factor([](const auto& data) { return data.BingoMultiplier(); }) *
-             factor([&](const auto& data) { return data.GetMultiplierForRank(rank); });
+    score = SaturatingAdd(
+        score, SaturatingMultiply(
+                   SaturatingMultiply(gameResult.bingoPerCard[card], factor([](const auto& data) {
+                                        return data.BingoMultiplier();
+                                      })),
+                   factor([&](const auto& data) { return data.GetMultiplierForRank(rank); })));
   }
-  return score;
+  return SaturateToInt(score);
 }
 
 Ref<SuperTournamentScoreMessage> PostGameStateMachineBehaviour::CalculateSuperTournamentScore(
