@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/events/event_manager.h"
+#include "engine/authoring/type_info.h"
+#include "engine/ui/controls/button.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/audio/round_audio.h"
@@ -13,6 +15,7 @@
 #include "game/bingo/setup/bet_modes.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/player_bingoed.h"
+#include "game_data/sound_definitions.h"
 #include "game_data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
@@ -320,6 +323,35 @@ TEST_F(RoundTest, AnAnnouncerLetGoWithoutItsEndGoes) {
   EXPECT_FALSE(heard.Lock()) << "the list of announcers kept it alive";
   PauseApp(30);
   RunFrames(1);
+}
+
+// A button that says a line of the server's sound definitions cuts off the take it said last.
+TEST_F(RoundTest, ASoundButtonCutsOffItsLastTakeWhenTappedAgain) {
+  const auto audio = Core::AudioController::Instance();
+  const auto saying = [&](const std::string& file) {
+    int count = 0;
+    for (const Ref<Core::AudioNode>& node :
+         audio->Owner().GetComponentsInChildren<Core::AudioNode>())
+      count += node->FileName() == file && !node->IsFinished();
+    return count;
+  };
+  SceneObject& object = *SceneObject::Create("Say bingo");
+  object.SetActive(false);
+  const auto button = object.AddComponent<Button>();
+  const auto sound = object.AddComponent<SoundDefinitionButtonClick>();
+  const TypeInfo* type = TypeInfo::Find(typeid(SoundDefinitionButtonClick));
+  *static_cast<std::string*>(type->FindField("soundDefinitionKey")->Address(*sound)) =
+      "callValidBingo";
+  *static_cast<std::string*>(type->FindField("soundDefinitionPrefix")->Address(*sound)) = "female";
+  object.SetActive(true);
+
+  button->onClick.Invoke();
+  RunFrames(2);
+  EXPECT_EQ(saying("female_bingo"), 1);
+  button->onClick.Invoke();
+  RunFrames(2);
+  EXPECT_EQ(saying("female_bingo"), 1) << "the first take still plays";
+  Destroy(object);
 }
 
 TEST_F(RoundTest, AStoppedRoundContinuesWithBoughtBalls) {
