@@ -410,6 +410,10 @@ TEST_F(RoundTest, BoughtBallsAreCalledBeforeTheRest) {
   game->BoughtExtraBalls(std::numeric_limits<int>::max());
   EXPECT_EQ(train->FiniteBallCount(), std::numeric_limits<int>::max());
   EXPECT_EQ(train->ExtraBallCount(), std::numeric_limits<int>::max());
+  // The next call comes out of the bought ones, counted without passing an int's end.
+  ASSERT_TRUE(Tarnix::Testing::RunUntil(
+      [&] { return train->FiniteBallCount() < std::numeric_limits<int>::max(); }, 60));
+  EXPECT_EQ(train->ExtraBallCount(), std::numeric_limits<int>::max() - 1);
 }
 
 // The caller speaks through whichever controller the locator gives, and silences each call before

@@ -69,7 +69,9 @@ void BallTrain::AddBalls(int numberOfBalls, bool isExtraBalls) {
 void BallTrain::HandleFiniteCountChanged(int ballsLeft) {
   // The balls called since the last report come out of the bought ones first.
   if (_extraBallCount >= 1) {
-    _extraBallCount = std::max(ballsLeft + _extraBallCount - _finiteBallCount, 0);
+    // In 64 bits: both counts may stand at the most an int holds. What is left fits in an int.
+    _extraBallCount = static_cast<int>(
+        std::max<int64_t>(int64_t{ballsLeft} + _extraBallCount - _finiteBallCount, 0));
   } else if (_extraBallCount == 0 && _finiteBallCount >= 1) {
     _extraBallCount = -1;
   }
