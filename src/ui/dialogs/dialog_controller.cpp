@@ -96,6 +96,24 @@ void ViewPresenter::ShowView() {
   _loading = true;
   _ended = false;
   LoadingTurns()[this] = ++lastTurn;
+  // The picture of the screen, taken under a finger that is down, would take the tap that the
+  // finger began on what the player saw: the turn begins once it has lifted.
+  if (ViewPresentationManager::AFingerIsDown()) {
+    _waitToBegin = Core::CoroutineHelper::StartCoroutine(BeginWhenTheFingerLifts(this));
+    return;
+  }
+  BeginShow();
+}
+
+Routine ViewPresenter::BeginWhenTheFingerLifts(Ref<ViewPresenter> self) {
+  while (ViewPresentationManager::AFingerIsDown()) co_await NextFrame();
+  // And a frame more, for what the tap set going.
+  co_await NextFrame();
+  self->_waitToBegin = nullptr;
+  if (self->_loading) self->BeginShow();
+}
+
+void ViewPresenter::BeginShow() {
   OnWillShow();
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
   // A reused view arrives, or a failure is reported, before the load returns.
@@ -201,8 +219,13 @@ void ViewPresenter::HideView(ViewOwner& view) {
 void ViewPresenter::Dismiss() {
   if (std::exchange(_loading, false)) {
     LoadingTurns().erase(this);
-    if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
-    ReleaseSnapshot();
+    if (const auto waiting = std::exchange(_waitToBegin, nullptr)) {
+      // Nothing was frozen or loaded yet.
+      waiting->Stop();
+    } else {
+      if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+      ReleaseSnapshot();
+    }
   }
   LeaveQueue();
   if (_view) return Hide();

@@ -128,6 +128,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   virtual void ShowLoaded(ViewOwner& view) = 0;
 
   static void HideView(ViewOwner& view);
+  /// Takes the picture of the screen and starts loading the view.
+  void BeginShow();
+  static Routine BeginWhenTheFingerLifts(Ref<ViewPresenter> self);
   void OnLoaded(ViewOwner& view);
   /// A view that loaded while a finger is down shows once it has lifted, so that the tap goes to
   /// what the finger pressed.
@@ -150,6 +153,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   Ref<ViewOwner> _view;
   Subscription _viewEvents;
   Ref<Core::CoroutineHelper> _waitForTheFinger;
+  Ref<Core::CoroutineHelper> _waitToBegin;  // a turn that came under a finger
 };
 
 /// A presenter of one kind of view. Reused kinds are taken from their manager's pool.

@@ -1,5 +1,7 @@
 #include "ui/views/view_show_hide_helper.h"
 
+#include <utility>
+
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
@@ -32,17 +34,31 @@ void ViewShowHideHelper::DoShowView() {
   if (const auto manager = ParentViewManager()) manager->AttachView(&Owner());
   ViewShowBegin();
   _showInternalCoroutine.Stop();
-  if (IsActiveAndEnabled()) _showInternalCoroutine = StartRoutine(ShowNextFrame());
+  // It takes no tap until its show has ended: one pressed on it as it comes in would be cut off
+  // as the show begins.
+  SetInteractable(false);
+  // A dialog's container loads in its own time, and its view comes into the scene with it.
+  _showWaitsForTheView = !IsActiveAndEnabled();
+  if (!_showWaitsForTheView) _showInternalCoroutine = StartRoutine(ShowNextFrame());
 }
 
 Routine ViewShowHideHelper::ShowNextFrame() {
   co_await NextFrame();
   SetInteractable(false);
   if (const auto delegate = ViewShowHideDelegate()) {
+    // A view that came into the scene this frame may begin before its start: it hears the end
+    // of its show all the same.
+    BindDelegate(*delegate);
     delegate->BeginViewDelegateShow();
   } else {
     OnShowComplete();
   }
+}
+
+void ViewShowHideHelper::BindDelegate(IViewShowHideDelegate& delegate) {
+  if (std::exchange(_delegateBound, true)) return;
+  delegate.SetOnViewDelegateShowComplete(Bind(this, &ViewShowHideHelper::OnShowComplete));
+  delegate.SetOnViewDelegateHideComplete(Bind(this, &ViewShowHideHelper::OnHideComplete));
 }
 
 void ViewShowHideHelper::OnShowComplete() {
@@ -52,6 +68,7 @@ void ViewShowHideHelper::OnShowComplete() {
 
 void ViewShowHideHelper::DoHideView() {
   _showInternalCoroutine.Stop();
+  _showWaitsForTheView = false;
   ViewHideBegin();
   SetInteractable(false);
 
@@ -112,11 +129,15 @@ void ViewShowHideHelper::StopHideWait() {
 void ViewShowHideHelper::OnStart() {
   // A view that was hidden before its first frame must not read as alive again.
   if (_currentState < ViewState::ViewStateHiding) _currentState = ViewState::ViewStateStarted;
+  if (const auto delegate = ViewShowHideDelegate()) BindDelegate(*delegate);
+}
 
-  const auto delegate = ViewShowHideDelegate();
-  if (!delegate) return;
-  delegate->SetOnViewDelegateShowComplete(Bind(this, &ViewShowHideHelper::OnShowComplete));
-  delegate->SetOnViewDelegateHideComplete(Bind(this, &ViewShowHideHelper::OnHideComplete));
+// The show asked for while the view waited out of the scene begins as it comes in: until then the
+// screen stood frozen behind a view that no one could see, and took every tap.
+void ViewShowHideHelper::OnEnable() {
+  if (!std::exchange(_showWaitsForTheView, false)) return;
+  if (_currentState == ViewState::ViewStateShowing)
+    _showInternalCoroutine = StartRoutine(ShowNextFrame());
 }
 
 void ViewShowHideHelper::OnDisable() {

@@ -47,6 +47,7 @@ class ViewShowHideHelper final : public Behaviour {
   Ref<ViewManager> ParentViewManager();
 
   void OnStart() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnQuit() override { _viewEventSubscriptionManager.Clear(); }
   void OnDestroy() override;
@@ -61,11 +62,15 @@ class ViewShowHideHelper final : public Behaviour {
   void ViewHideEnd();
   void SetInteractable(bool interactable);
   void StopHideWait();
+  /// Hears the end of the delegate's show and hide, once.
+  void BindDelegate(IViewShowHideDelegate& delegate);
 
   ViewEventSubscriptionManager _viewEventSubscriptionManager;
   Ref<ViewManager> _parentViewManager;
   ViewState _currentState = ViewState::ViewStateStarted;
   RoutineHandle _showInternalCoroutine;
+  bool _showWaitsForTheView = false;  // asked for while the view was out of the scene
+  bool _delegateBound = false;
   Ref<Core::ICoroutineHelper> _viewHideCoroutine;
 };
 

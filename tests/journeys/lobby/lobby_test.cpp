@@ -7,6 +7,7 @@
 #include "core/time/time_utils.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
@@ -22,6 +23,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/behaviours/non_disabling_object_pool.h"
+#include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -131,6 +133,37 @@ TEST_F(LobbyJourney, ADragAcrossADialogOverTheLobbyLeavesTheRoomsWhereTheyWere) 
   Settle();
   EXPECT_EQ(CentredId(), centred) << "the rooms paged behind the dialog";
   EXPECT_EQ(player.CentredRoom(), name) << "the carousel shows the room that Play plays";
+}
+
+// A dialog made afresh shows as soon as it has loaded, as one used again does: until it is seen the
+// lobby stands frozen behind it, and a tap on Play there would be lost.
+TEST_F(LobbyJourney, ADialogMadeAfreshShowsAsSoonAsItHasLoaded) {
+  Boot();
+  player.Tap("Goals");
+  int frames = 0;
+  const auto whole = [] {
+    const auto dialogs = Sight::Named("achievements_dialog");
+    const auto group = dialogs.empty() ? nullptr : dialogs.front()->GetComponent<CanvasGroup>();
+    return group && group->Alpha() >= 1;
+  };
+  for (; frames < 60 && !whole(); ++frames) player.Wait(1.0 / 60);
+  EXPECT_LE(frames, 20) << "frames from the tap until the Goals list stood whole";
+  // And it takes a tap once its pop has ended.
+  player.Wait(0.25);
+  EXPECT_TRUE(player.CanTap("achievements_dialog/Panel/Close"));
+}
+
+// A dialog whose turn comes while a finger is down on Play waits for the tap to end before it takes
+// its picture of the lobby: the tap opens the room it began on.
+TEST_F(LobbyJourney, APlayPressedAsADialogsTurnComesOpensTheRoom) {
+  Boot();
+  player.PressAt(player.PositionOf("lobby_hud_view/Room/Play"));
+  player.Wait(0.1);
+  UI::MessageViewController::Present({.header = "News", .message = "Its turn came."});
+  player.Wait(0.2);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "it came up under the finger";
+  player.Release();
+  player.WaitUntil("the room", [&] { return player.IsInRoom(); }, 10);
 }
 
 TEST_F(LobbyJourney, ARoomTappedTheMomentTheLobbyShowsOpens) {
