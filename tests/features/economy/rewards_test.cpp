@@ -11,6 +11,7 @@
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/core_rewards.h"
+#include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "game_data/items/item_factory.h"
 #include "message_yaml/message_yaml.h"
@@ -83,6 +84,19 @@ TEST(RewardGroupTest, CountsOfOneRewardStopAtTheEndsOfAnIntRatherThanWrap) {
   EXPECT_EQ(most.CombineRewardGroup(most).RewardQuantities(), (List{{{2, 1}, kMax}, {{3, 0}, 2}}));
   EXPECT_EQ(RewardGroup(2, 1, kMin).CombineRewardQuantity(2, 1, -1).RewardQuantities(),
             (List{{{2, 1}, kMin}}));
+}
+
+// Each descriptor's experience is the server's: their sum stops at the end of an int's range.
+TEST(RewardDescriptorTest, TheExperienceOfSeveralStopsAtTheEndOfAnInt) {
+  DescriptorList descriptors;
+  for (const int experience : {std::numeric_limits<int32_t>::max(), 2}) {
+    const auto descriptor = New<RewardDescriptor>();
+    descriptor->SetExperience(experience);
+    descriptors.push_back(descriptor);
+  }
+  EXPECT_EQ(GetRewardedExperience(descriptors), std::numeric_limits<int32_t>::max());
+  descriptors.pop_back();
+  EXPECT_EQ(GetRewardedExperience(descriptors), std::numeric_limits<int32_t>::max());
 }
 
 // The server may send any id or value: the hash wraps as 32 bits rather than overflow.

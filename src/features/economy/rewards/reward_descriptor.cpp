@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "features/economy/rewards/reward_factory.h"
 
 namespace Tarnix::Rewards {
@@ -53,9 +54,10 @@ std::vector<Ref<ItemQuantityMessage>> GetRewardedItemMessages(
 }
 
 int GetRewardedExperience(const DescriptorList& descriptorList) {
-  int experience = 0;
+  // The server's amounts: their sum stays at the end of the range rather than wrap round.
+  int64_t experience = 0;
   for (const auto& descriptor : descriptorList) experience += descriptor->Experience();
-  return experience;
+  return SaturateToInt(experience);
 }
 
 bool HasItemId(const DescriptorList& descriptorList, int itemId) {
