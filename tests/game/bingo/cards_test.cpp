@@ -9,6 +9,7 @@
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "server/features/round.h"
+#include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -355,18 +356,38 @@ TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
   EXPECT_EQ(result->numberOfDaubs, 4);
 }
 
-// Chests and extra chests counted to an int's end open no more than an int holds, where their sum
-// went past it.
-TEST_F(CardTest, ChestsCountedToTheEndOfAnIntStayThere) {
-  const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
-  game->StartGame(true);
-  RunSeconds(3 + 3.5 + 0.1);
-  BingoGameStats::CurrentInstance().ChestCount = std::numeric_limits<int>::max();
-  BingoGameStats::CurrentInstance().ExtraChestsCount = std::numeric_limits<int>::max();
-  game->StopGame();
-  const auto chests = game->Result()->mysteryChestManager;
-  EXPECT_EQ(chests->UnopenedChests(), std::numeric_limits<int>::max());
-  EXPECT_EQ(chests->InitialExtraChests(), std::numeric_limits<int>::max());
+// Opening chests draws one payout a chest, so the record's count sets the draw's length: a record
+// that says more chests than the cards carry opens the cards' two, however many keys the player
+// holds. The extra chests are the pre-game option's, added to an int's end at most.
+TEST_F(CardTest, ARoundOpensNoMoreChestsThanItsCardsCarry) {
+  const int keys = AppConstants::Instance()->KeysCurrencyId();
+  server.WithPlayer(
+      [&](Server::Call& call) { Server::Wallet::Grant(call, keys, int64_t{1} << 40); });
+  RestartClient();
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  const auto distribution = New<SpecialTileDistributionMessage>();
+  distribution->specialTileId = SpecialTileType::Chest;
+  distribution->positions = {0, 7};
+  deal->cards[0]->specialTileDistributionList.push_back(distribution);
+  struct Case {
+    int recorded;
+    int extra;
+    int unopened;
+  };
+  constexpr int kMost = std::numeric_limits<int>::max();
+  for (const Case& c : {Case{kMost, 0, 2}, Case{kMost, kMost, kMost}, Case{1, 3, 4}}) {
+    const auto game = MakeGame(deal);
+    game->StartGame(true);
+    RunSeconds(3 + 3.5 + 0.1);
+    BingoGameStats::CurrentInstance().ChestCount = c.recorded;
+    BingoGameStats::CurrentInstance().ExtraChestsCount = c.extra;
+    game->StopGame();
+    const auto chests = game->Result()->mysteryChestManager;
+    EXPECT_EQ(chests->UnopenedChests(), c.unopened) << c.recorded << " + " << c.extra;
+    EXPECT_EQ(chests->InitialExtraChests(), c.extra);
+    // The keys open as many chests as there are, and that many payouts are drawn.
+    EXPECT_EQ(chests->GetKeysMysteryChestPackage().Quantity(), c.unopened);
+  }
 }
 
 // A deal may dress its special tiles its own way; the overrides must be in before its cards are

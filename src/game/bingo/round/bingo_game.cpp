@@ -1,5 +1,6 @@
 #include "game/bingo/round/bingo_game.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -17,6 +18,7 @@
 #include "game/bingo/cards/bingo_tile.h"
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection.h"
+#include "game/bingo/cards/special_tile.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/opponents/simulated_players.h"
 #include "game/bingo/power_ups/power_up_controller.h"
@@ -64,6 +66,24 @@ class NullBingoGameImpl final : public IBingoGame {
   void ContinueGame() override {}
   void StopGame() override {}
 };
+
+/// The chests that the cards' tiles can give: one for each chest on a tile, dealt there or put
+/// down by a power-up, since a tile is collected once.
+int ChestTilesOf(const CardCollection& cards) {
+  int64_t chests = 0;
+  for (int card = 0; card < cards.CardCount(); ++card) {
+    const Ref<IBingoCardController> controller = cards.GetCardForIndex(card);
+    for (int index = 0; index < controller->TileCount(); ++index) {
+      for (const auto& [layer, specialTiles] :
+           controller->GetTileDataAtIndex(index)->SpecialTiles()) {
+        chests += std::ranges::count_if(specialTiles, [](const Ref<ISpecialBingoTile>& tile) {
+          return Is<SpecialBingoTileChest>(tile);
+        });
+      }
+    }
+  }
+  return SaturateToInt(chests);
+}
 
 }  // namespace
 
@@ -308,6 +328,12 @@ void BingoGame::UpdateGameResult() {
   }
   result.rewards = Rewards::CombineRewards(list);
 
+  // The round's record counts its chests as the tiles are collected, and opening them draws one
+  // payout each, so it holds no more than the cards carry: a record that says more would set the
+  // length of the draw. The extra chests are the pre-game option's count, and both are multiplied
+  // by the bet's multiplier, as the server counts the chests that it lets the round open.
+  auto& stats = BingoGameStats::CurrentInstance();
+  stats.ChestCount = std::clamp(stats.ChestCount, 0, ChestTilesOf(*_cardCollection));
   const int extra = rewards->GetExtraChestCount();
   const int chests = rewards->GetChestCount();
   const int multiplier = rewards->GetEventChestMultiplier();
