@@ -272,5 +272,36 @@ TEST_F(EconomyTest, KeysOpenWhatTheyCanAndGemsTheRest) {
   for (const int id : {kKeys, kGems, kCoins}) EXPECT_EQ(Stored(id), Balance(id)) << id;
 }
 
+// The server charges a gem a chest at the least, so a served price of nothing makes no chest
+// free: two chests cost two gems, and chests as many as an int holds cost more than the gems cover,
+// so opening them ends at once with nothing drawn, where a price of nothing drew a payout for each.
+TEST_F(EconomyTest, AServedPriceOfNothingStillCostsAGemAChest) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
+    Server::Wallet::Grant(call, kGems, 50);
+  });
+  StartClient();
+  MysteryChestPayoutMessage coins;
+  coins.weight = 1;
+  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  coins.rewardMessage->rewardedCurrencyGroupMessage =
+      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
+  const MysteryChest::ChestPayouts pool{New<MysteryChest::MysteryChestPayout>(coins)};
+
+  MysteryChest::MysteryChestManager all(INT_MAX, 0, 1, pool, kKeys, kGems, 0, nullptr, nullptr, 1);
+  const auto every = all.GetFavorMysteryChestPackage();
+  EXPECT_EQ(every.Quantity(), INT_MAX);
+  EXPECT_EQ(every.Cost()->CurrencyAmounts()[0]->Amount(), INT_MAX);
+  EXPECT_FALSE(all.CanOpenChestPackage(every));
+  EXPECT_TRUE(all.OpenChestPackage(every).Rewards.empty());
+  EXPECT_EQ(all.UnopenedChests(), INT_MAX);
+
+  MysteryChest::MysteryChestManager two(2, 0, 1, pool, kKeys, kGems, 0, nullptr, nullptr, 1);
+  const auto favor = two.GetFavorMysteryChestPackage();
+  ASSERT_EQ(favor.Cost()->CurrencyAmounts().size(), 1u);
+  EXPECT_EQ(favor.Cost()->CurrencyAmounts()[0]->Amount(), 2);
+  EXPECT_TRUE(two.CanOpenChestPackage(favor));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

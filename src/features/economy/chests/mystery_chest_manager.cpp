@@ -76,7 +76,9 @@ MysteryChestPackage MysteryChestManager::GetKeysMysteryChestPackage() const {
 
 MysteryChestPackage MysteryChestManager::GetFavorMysteryChestPackage() const {
   const int quantity = GetNumChestsOpenableWithFavor();
-  const int64_t price = int64_t{quantity} * _favorPerMysteryChestKey;
+  // The server charges a gem a chest at the least, whatever price it serves: a price of nothing
+  // would open every chest of the round for nothing and be refused.
+  const int64_t price = int64_t{quantity} * std::max(1, _favorPerMysteryChestKey);
   return {quantity, New<GameCurrencyCost>(_favorCurrencyId, price, true)};
 }
 
