@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/dormant/puzzle/energy_promotion.gen.h"
@@ -155,7 +156,8 @@ void Enthronement(Call& call, const KingOfTheHillEnthronementMessage&) {
   progress->enthronementTime = call.Now();
   progress->dethronementTime = 0;
   progress->dethronedByUserInfo = New<ForeignUserInfoMessage>();
-  progress->points += 1;
+  // A record already at the top of the range stays there, as the client counts it.
+  progress->points = SaturateToInt(int64_t{progress->points} + 1);
   progress->dialogSeenFlag &= ~kDialogSeenDethronement;
   if (bracket->currentKingUserInfo && bracket->currentKingUserInfo->userId != 0)
     bracket->recentKingUserInfos.insert(bracket->recentKingUserInfos.begin(),

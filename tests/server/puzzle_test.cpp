@@ -15,6 +15,7 @@
 #include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "server/call.h"
+#include "server/catalog.h"
 #include "server/core.h"
 #include "tests/server/local_server_test.h"
 
@@ -159,6 +160,18 @@ TEST_F(PuzzleServerTest, KingOfTheHillMatchesCrownsAndDethronesThePlayer) {
   EXPECT_EQ(again->points, 2);
   EXPECT_EQ(again->dialogSeenFlag, 0);
   EXPECT_EQ(again->dethronementTime, 0);
+}
+
+// A crown on a record already at the top of the range leaves it there, as the client counts it,
+// where one more wrapped the points round to the bottom.
+TEST_F(PuzzleServerTest, AKingsPointsAtTheTopStayThere) {
+  Send(New<KingOfTheHillMatchmakeUserMessage>());
+  server->WithPlayer(server->PlayerOf("phone"), [](Server::Call& call) {
+    auto& list = static_cast<KingOfTheHillEventProgressListMessage&>(
+        call.EditModel(Server::Catalog::Instance().UserModelOf("KingOfTheHillEventProgress")));
+    for (const auto& progress : list.values) progress->points = INT32_MAX;
+  });
+  EXPECT_EQ(Progress(Send(New<KingOfTheHillEnthronementMessage>()))->points, INT32_MAX);
 }
 
 }  // namespace
