@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "features/economy/scratcher/scratcher_view.h"
+#include "features/quests/quest_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -19,6 +20,7 @@
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/support/engine/sight.h"
@@ -880,6 +882,36 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundsMeterCountsTheBoostsThePlayerO
   EXPECT_EQ(player.Read(kCount), stock) << "with the line made";
 }
 
+// The practice bingo counts as the round's other figures do: "Win 3 bingos in Moonlit Garden" sees
+// it, as the goals that count its coins and experience always did, and the server agrees. It was
+// reported as a round with no cards, so that goal stayed at 0 after it while the room's experience
+// goal had its 28. It stays a round of no cards, so its line's pattern isn't counted, alike on both
+// sides.
+TEST_F(FirstTimeTutorialJourney, ThePracticeBingoCountsTowardsTheGoalsThatCountBingos) {
+  PlayTheTutorialToTheLobby();
+  Flush();
+  constexpr int kLuckyStreak = 201;   // Win 3 bingos in Moonlit Garden
+  constexpr int kPatternMaker = 205;  // Win with a row, column or diagonal 3 times
+  const auto progress = [](int questId) {
+    const auto quest = Tarnix::Quests::QuestManager::Instance()->LoadQuestById(questId);
+    return quest && !quest->Tasks().empty() ? quest->Tasks().front()->GetProgress() : -1.0;
+  };
+  const auto stored = server.Stored<SharedQuestProgressMapMessage>("QuestProgress");
+  const auto storedProgress = [&](int questId) {
+    const auto* kept = stored->data.Find(questId);
+    return kept && *kept ? (*kept)->GetProgressForTaskIndex(0) : -1.0;
+  };
+  EXPECT_EQ(progress(kLuckyStreak), 1);
+  EXPECT_EQ(storedProgress(kLuckyStreak), 1);
+  EXPECT_EQ(progress(kPatternMaker), storedProgress(kPatternMaker));
+  // Its card was the practice's: the lobby still points at Play for a card of the player's own.
+  player.WaitFor("lobby_hud_view/Room/TutorialArrow", 3);
+  const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_EQ(rounds[0]->numberBingos, 1);
+  ExpectServerAgrees();
+}
+
 // The practice round's boosts and purse are its own: once it is over, the next room's picker shows
 // the player's tickets, and the round's meter counts the player's stock, during its countdown, its
 // race and after it.
@@ -979,7 +1011,9 @@ TEST_P(FirstOwnRoomScreens, TheGoalsBannerLeavesThePickersTitleInSight) {
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitFor("card_picker_dialog/Panel/Title");
   player.WaitFor("achievements_banner_slider/Panel/Name", 10);
-  EXPECT_EQ(player.Read("achievements_banner_slider/Panel/Name"), "High Roller");
+  // The first of the goals that the practice round met: its bingo within 30 balls, its coins.
+  const std::string goal = player.Read("achievements_banner_slider/Panel/Name");
+  EXPECT_TRUE(goal == "Quick Draw" || goal == "High Roller") << goal;
   player.Wait(0.6);  // the banner and the picker have come to rest
   player.Screenshot(Format("ftue_banner_over_picker_{0}x{1}", GetParam().x, GetParam().y));
   const auto banner = Sight::OwnArea(*player.Find("achievements_banner_slider/Panel"));

@@ -169,8 +169,8 @@ class TutorialActionCallBall final : public TutorialAction {
 REGISTER_TUTORIAL_ACTION(Game, TutorialActionCallBall, "CallBall");
 
 /// Ends the tutorial's round with the ordinary reward screen and one chest that opens for nothing,
-/// and reports it as a round played on no cards. The screen's button leads back to the lobby; the
-/// step goes on once the screen shows.
+/// and reports it as a round played on no cards, with its bingo. The screen's button leads back to
+/// the lobby; the step goes on once the screen shows.
 class TutorialActionEnterPostGame final : public TutorialAction {
  public:
   void OnActionStarted() override {
@@ -214,8 +214,17 @@ class TutorialActionEnterPostGame final : public TutorialAction {
         }),
         shown, 0, false, {}, false);
 
+    // Recorded with the round's bingos, their places and the balls that they took, so that the
+    // goals that count bingos see the practice bingo as those that count its coins and experience
+    // do. It stays a round of no cards: the card was the practice's, on its own tickets, and the
+    // lobby points at Play until a card of the player's own has been played. So its daubs and its
+    // line, which count by the cards played, stay out too. Its power-up is the practice's own and
+    // its chest the free one, neither the player's.
     const auto recorded = New<BingoGameResult>();
     recorded->rewards = result->rewards;
+    recorded->numberOfBingos = result->numberOfBingos;
+    recorded->bingoWinCalledNumbers = result->bingoWinCalledNumbers;
+    recorded->bingoBallsCalledCounts = result->bingoBallsCalledCounts;
     Game::Bingo::PostGameStateMachineBehaviour::HandleGameResult(recorded, room->RoomId(), 0, {},
                                                                  -1, false, 0, nullptr);
     // The result is the server's now: a quit before the screen shows comes back past the round.
