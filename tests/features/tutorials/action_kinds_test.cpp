@@ -92,6 +92,21 @@ TEST_F(ActionKindsTest, ShowingAnInactivePanelThroughItsParentIsUndoneAtTheEnd) 
   player.Wait(0.1);
   EXPECT_FALSE(panel->IsActiveSelf());
   EXPECT_FALSE(panel->GetComponent<CanvasGroup>());
+
+  // Started twice before its end, it puts back what it found the first time.
+  show->OnActionStarted();
+  show->OnActionStarted();
+  End(*show);
+  player.Wait(0.1);
+  EXPECT_FALSE(panel->IsActiveSelf()) << "the second start would record the panel as shown";
+  EXPECT_FALSE(panel->GetComponent<CanvasGroup>()) << "nor would its group go";
+  const Ref<SceneObject> faded = SceneObject::Create("Faded");
+  faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  const auto hide = Make("HideUIElements", {"Faded"});
+  hide->OnActionStarted();
+  hide->OnActionStarted();
+  End(*hide);
+  EXPECT_FLOAT_EQ(faded->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
 }
 
 TEST_F(ActionKindsTest, NotInteractableLeavesTouchesStopped) {

@@ -33,25 +33,33 @@ class UIGroupAction : public TutorialAction {
     _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
     TutorialAction::LoadFromMessage(message);
   }
+  /// Started again before its end, it keeps the groups as the first start found them, so that its
+  /// end puts those back and not its own settings.
   void OnActionStarted() override {
-    _setCanvasGroupAction = New<GameActionSetCanvasGroupProperties>(Targets());
-    _setCanvasGroupAction->alpha = _settings.alpha;
-    _setCanvasGroupAction->interactable = _settings.interactable;
-    _setCanvasGroupAction->blocksRaycasts = _settings.blocksRaycasts;
-    _setCanvasGroupAction->ignoreParentGroups = _settings.ignoreParentGroups;
+    if (!std::exchange(_started, true) || !_setCanvasGroupAction) {
+      _setCanvasGroupAction = New<GameActionSetCanvasGroupProperties>(Targets());
+      _setCanvasGroupAction->alpha = _settings.alpha;
+      _setCanvasGroupAction->interactable = _settings.interactable;
+      _setCanvasGroupAction->blocksRaycasts = _settings.blocksRaycasts;
+      _setCanvasGroupAction->ignoreParentGroups = _settings.ignoreParentGroups;
+    }
     _setCanvasGroupAction->Execute();
   }
   void OnActionEnded() override {
+    _started = false;
     if (_setCanvasGroupAction) _setCanvasGroupAction->Undo();
   }
 
  protected:
   const std::vector<Ref<SceneObject>>& Targets() { return _gameObjectInfo->GetObjectList(); }
+  /// Whether a start has had no end yet.
+  bool Started() const { return _started; }
 
  private:
   Settings _settings;
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   Ref<GameActionSetCanvasGroupProperties> _setCanvasGroupAction;
+  bool _started = false;
 };
 
 class TutorialActionShowUIElements final : public UIGroupAction {
@@ -59,7 +67,7 @@ class TutorialActionShowUIElements final : public UIGroupAction {
   TutorialActionShowUIElements() : UIGroupAction({1.0f, true, true, true}) {}
 
   void OnActionStarted() override {
-    _gameObjectActivateStates.clear();
+    if (!Started()) _gameObjectActivateStates.clear();
     for (const Ref<SceneObject>& target : Targets()) {
       if (!target) continue;
       _gameObjectActivateStates.try_emplace(target.Get(), target->IsActiveSelf());
