@@ -447,6 +447,18 @@ TEST_F(ActionKindsTest, ASpotlightThatArrivesAfterItsStepWasLeftIsTakenAway) {
     EXPECT_EQ(manager->CurrentSpotlightCount(), 1);
     End(*action);
     EXPECT_EQ(manager->CurrentSpotlightCount(), 0);
+
+    // Started again before its end, it takes down the holes of the first start: its one end
+    // leaves none behind.
+    action->OnActionStarted();
+    EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+    action->OnActionStarted();
+    EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 60));
+    EXPECT_EQ(manager->CurrentSpotlightCount(), 1);
+    End(*action);
+    player.Wait(0.5);
+    EXPECT_EQ(manager->CurrentSpotlightCount(), 0);
+    EXPECT_TRUE(player.SeesNo(hole));
   }
   Spotlight::SpotlightManagerFactory::SetManager(nullptr);
 }

@@ -115,6 +115,8 @@ class TutorialActionAddSpotlightPrefab final : public TutorialAction {
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
+    // Started again before its end: the holes of the earlier start go, as its end would take them.
+    if (RevertsOnEnded()) OnActionEnded();
     const int start = ++_start;
     _spotlightsLoadingCount = 0;
     _spotlightObjects.clear();
@@ -200,6 +202,8 @@ class TutorialActionAddSpotlightToSpotlightContainer final : public TutorialActi
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
+    // Started again before its end: the holes of the earlier start go, as its end would take them.
+    if (_gameAction && RevertsOnEnded()) std::exchange(_gameAction, nullptr)->Undo();
     _gameAction = New<GameActionAddSpotlightToSpotlightContainer>(
         _gameObjectInfo->GetObjectList(), _spotlightPrefabName, _positionInfo.MakeTransformData());
     _gameAction->Execute();
@@ -207,7 +211,7 @@ class TutorialActionAddSpotlightToSpotlightContainer final : public TutorialActi
   bool IsFinishedLoading() override { return !_gameAction || _gameAction->IsFinishedLoading(); }
   bool IsExitConditionMet() override { return IsFinishedLoading(); }
   void OnActionEnded() override {
-    if (_gameAction) _gameAction->Undo();
+    if (const auto action = std::exchange(_gameAction, nullptr)) action->Undo();
   }
 
  private:
