@@ -669,7 +669,19 @@ class GoalsShownJourney : public QuestsJourney {
       if (shown > Balance(currency) - unshown && _ahead.size() < 5)
         _ahead.push_back(Format("{0} read {1} of {2}, with the pay of {3} not yet shown",
                                 currency.name, shown, Balance(currency), Join(goals, ", ")));
+      // The counters on the screen, the card picker's purse among them, now and then.
+      if (_looks % 10 != 0) continue;
+      try {
+        const int64_t counter = player.Counter(currency);
+        if (counter > Balance(currency) - unshown && _ahead.size() < 5)
+          _ahead.push_back(
+              Format("a {0} counter read {1} of {2}, with the pay of {3} not yet shown",
+                     currency.name, counter, Balance(currency), Join(goals, ", ")));
+      } catch (const PlayerError&) {
+        // No counter of it in sight.
+      }
     }
+    ++_looks;
     // The chests' offer of keys: its counter never reads fewer keys than opening takes.
     if (player.Sees("KeyOffer/Open") && player.Sees("KeyOffer/Cost")) {
       const int64_t takes = std::atoll(player.Read("KeyOffer/Cost").c_str());
@@ -691,6 +703,7 @@ class GoalsShownJourney : public QuestsJourney {
   float _since = 0;
   std::map<std::string, float> _inSight;
   std::vector<std::string> _ahead;
+  int _looks = 0;
 };
 
 const FrameStep kWatchTheGoals{FramePhase::Draw, &GoalsShownJourney::Watch};
@@ -748,6 +761,15 @@ TEST_F(GoalsShownJourney, EveryGoalANewPlayerMeetsShowsLongEnoughAndNoCounterRun
 // Goals met over the card picker of a room that offers more balls before its round: the player
 // picks at once and leaves the offer unanswered. Each banner still stays its time.
 TEST_F(GoalsShownJourney, BannersOverThePickerStayTheirTimeThroughTheOfferThatFollows) {
+  // Every goal pays tickets, which the picker's purse counts: it rises as each banner shows.
+  for (const auto& quest : server.GameModel<QuestListMessage>("Quests").values) {
+    if (!quest) continue;
+    auto amount = New<GameCurrencyAmountMessage>();
+    amount->currencyId = Testing::Currencies::Tickets.id;
+    amount->amount = 10;
+    quest->rewardCurrencyGroup = New<GameCurrencyAmountGroupMessage>();
+    quest->rewardCurrencyGroup->currencyAmounts = {amount};
+  }
   SetStoredLevel(5);
   Boot();
   player.Wait(1);
@@ -782,6 +804,7 @@ TEST_F(GoalsShownJourney, BannersOverThePickerStayTheirTimeThroughTheOfferThatFo
       60);
   watching = nullptr;
   EXPECT_TRUE(sawOffer) << "the room offered more balls before its round";
+  EXPECT_EQ(_ahead, std::vector<std::string>{});
   for (const auto& title : met) {
     EXPECT_TRUE(_inSight.contains(title)) << title << "'s banner never showed";
     if (_inSight.contains(title))
