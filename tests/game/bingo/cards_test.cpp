@@ -385,7 +385,7 @@ TEST_F(CardTest, ARoundOpensNoMoreChestsThanItsCardsCarry) {
     const auto chests = game->Result()->mysteryChestManager;
     EXPECT_EQ(chests->UnopenedChests(), c.unopened) << c.recorded << " + " << c.extra;
     EXPECT_EQ(chests->InitialExtraChests(), c.extra);
-    // The keys open as many chests as there are, and that many payouts are drawn.
+    // The keys open as many chests as the round has, and no more.
     EXPECT_EQ(chests->GetKeysMysteryChestPackage().Quantity(), c.unopened);
   }
 }
