@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,7 +88,8 @@ class BracketLeaderboardRow : public IUserFlashTournamentLeaderboardData {
   int UserId() const override { return _message->userId; }
   int EventId() const override { return _message->eventId; }
   int BracketId() const override { return _message->bracketId; }
-  int TeamId() const override { return _message->teamId; }
+  /// There are two teams; a row of any other is counted with the nearer.
+  int TeamId() const override { return std::clamp(_message->teamId, 1, 2); }
   int IndividualRewardScheduleId() const override { return _message->individualRewardScheduleId; }
   int RewardState() const override { return _message->rewardState; }
   int UserLevel() const override;

@@ -209,6 +209,30 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
   boards->HandleDataUpdated(spoiled);
   EXPECT_EQ(boards->GetTotalScoreForTeam(8, 1), INT_MAX);
   EXPECT_EQ(boards->GetWinningTeamId(8), 1);
+
+  // A team that is neither 1 nor 2 counts as the nearer of them, for every row as for the
+  // player's own: no row falls off both boards.
+  auto offTeams = New<SuperTournamentLeaderboardMessage>();
+  offTeams->bracketId = 9;
+  for (const auto [userId, teamId, score] : {std::tuple{5, 0, 100}, {801, -1, 50}, {800, 7, 400}}) {
+    auto row = New<UserSuperTournamentLeaderboardMessage>();
+    row->userId = userId;
+    row->bracketId = 9;
+    row->teamId = teamId;
+    row->progress = New<UserSuperTournamentProgressMessage>();
+    row->progress->score = score;
+    if (userId == 5) {
+      offTeams->userLeaderboardInfo = row;
+    } else {
+      offTeams->leaderboardInfo.push_back(row);
+    }
+  }
+  boards->SetData(offTeams);
+  boards->HandleDataUpdated(offTeams);
+  EXPECT_EQ(boards->GetUserTeamId(9), 1);
+  EXPECT_EQ(boards->GetLeaderboardData(9, 1).size(), 2u) << "the player and the teammate";
+  EXPECT_EQ(boards->GetTotalScoreForTeam(9, 2), 400);
+  EXPECT_EQ(boards->GetWinningTeamId(9), 2);
 }
 
 TEST(BracketBoardLocatorTest, TheFlashAndTheSuperBoardEachKeepTheirOwnPlace) {
