@@ -232,6 +232,11 @@ TEST_F(ActionKindsTest, GatesHoldUntilTheLastEndsAndTakeOffWhatTheyListed) {
   EXPECT_EQ(rejecting(), 1);
   End(*second);
   EXPECT_EQ(rejecting(), 0);
+  // One started twice before its one end lets touches through again at that end.
+  first->OnActionStarted();
+  first->OnActionStarted();
+  End(*first);
+  EXPECT_EQ(rejecting(), 0);
 
   Core::TappableObject::SetDisabled(true);
   const auto noTaps = Make("DisableTappableObjects");
@@ -368,6 +373,17 @@ TEST_F(ActionKindsTest, TheBoardTouchGateWaitsForItsLayerButNotForOneThatNeverCo
   EXPECT_TRUE(MainViews()->IsBottomView(layer));
   End(*gate);
   player.WaitUntil("the layer is gone", [&] { return !layer->IsActiveInHierarchy(); });
+
+  // Started twice before its one end, it leaves no layer of the first start behind.
+  gate->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return gate->IsFinishedLoading(); }, 3));
+  const Ref<SceneObject> first = MainViews()->GetChildInstance("TouchEatingView");
+  ASSERT_TRUE(first);
+  gate->OnActionStarted();
+  EXPECT_TRUE(RunUntil([&] { return gate->IsFinishedLoading(); }, 3));
+  End(*gate);
+  EXPECT_TRUE(RunUntil([&] { return !first->IsActiveInHierarchy(); }, 60))
+      << "the first start's layer would eat the board's touches for good";
 }
 
 // The overlay over the spotlights' holes holds the step until it is out, and not when it can't be.

@@ -47,13 +47,21 @@ using HeldBackButton = HeldSwitch<&BackButtonEnabled, &SetBackButtonEnabled>;
 
 class TutorialActionDisableTouchInput final : public TutorialAction {
  public:
+  /// Started again before its end, it keeps the one occurrence that it added, which its end takes.
   void OnActionStarted() override {
     const Ref<Core::TouchInput> input = Core::TouchInput::Instance();
     _nullTouchValidator = GetOrAddComponent<Core::NullTouchValidator>(input->Owner());
+    const Ref<Core::TouchValidator> validator = _nullTouchValidator;
+    if (_added &&
+        std::ranges::find(input->touchValidators, validator) != input->touchValidators.end()) {
+      return;
+    }
     input->touchValidators.push_back(_nullTouchValidator);
+    _added = true;
   }
   /// One occurrence each, so that touches stay off until the last such action has ended.
   void OnActionEnded() override {
+    _added = false;
     if (!Core::TouchInput::IsInstantiated() || !_nullTouchValidator) return;
     auto& validators = Core::TouchInput::Instance()->touchValidators;
     const Ref<Core::TouchValidator> validator = _nullTouchValidator;
@@ -64,12 +72,15 @@ class TutorialActionDisableTouchInput final : public TutorialAction {
 
  private:
   Ref<Core::NullTouchValidator> _nullTouchValidator;
+  bool _added = false;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTouchInput, "DisableTouchInput");
 
 class TutorialActionDisableBoardTouches final : public TutorialAction {
  public:
   void OnActionStarted() override {
+    // Started again before its end: the earlier layer goes, as its end would take it.
+    if (_touchEatingViewController && RevertsOnEnded()) _touchEatingViewController->Dismiss();
     _touchEatingViewController =
         New<UI::TouchEatingViewController>(UI::TouchEatingViewController::Type::BelowUI, 0);
     UI::TouchEatingViewController::Present(_touchEatingViewController);
