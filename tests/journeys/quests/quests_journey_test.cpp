@@ -644,6 +644,7 @@ class GoalsShownJourney : public QuestsJourney {
   }
 
   void Look() {
+    _sawResults |= !Sight::Named("post_bingo_reward_dialog").empty();
     const bool up = player.Sees("achievements_banner_slider/Panel/Name");
     const std::string name = up ? player.Read("achievements_banner_slider/Panel/Name") : "";
     if (name != _banner) {
@@ -658,6 +659,11 @@ class GoalsShownJourney : public QuestsJourney {
       for (const auto& [id, quest] : QuestManager::Instance()->GetCompletedQuests()) {
         if (!quest || quest->SeenComplete() || !quest->GetData() ||
             !quest->GetData()->rewardCurrencyGroup)
+          continue;
+        // Keys that the chests' offer put on its counter to spend them are explained by it: it
+        // readies them as the results come up.
+        if (currency.id == Keys.id && (_sawKeyOffer || _sawResults) &&
+            !QuestUIManager::Instance()->HoldsBackPayOf(*quest))
           continue;
         for (const auto& amount : quest->GetData()->rewardCurrencyGroup->currencyAmounts) {
           if (!amount || amount->currencyId != currency.id) continue;
@@ -684,6 +690,7 @@ class GoalsShownJourney : public QuestsJourney {
     ++_looks;
     // The chests' offer of keys: its counter never reads fewer keys than opening takes.
     if (player.Sees("KeyOffer/Open") && player.Sees("KeyOffer/Cost")) {
+      _sawKeyOffer = true;
       const int64_t takes = std::atoll(player.Read("KeyOffer/Cost").c_str());
       const int64_t shown = Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(Keys.id);
       if (shown < takes && _ahead.size() < 5)
@@ -704,6 +711,8 @@ class GoalsShownJourney : public QuestsJourney {
   std::map<std::string, float> _inSight;
   std::vector<std::string> _ahead;
   int _looks = 0;
+  bool _sawKeyOffer = false;
+  bool _sawResults = false;
 };
 
 const FrameStep kWatchTheGoals{FramePhase::Draw, &GoalsShownJourney::Watch};
@@ -756,6 +765,33 @@ TEST_F(GoalsShownJourney, EveryGoalANewPlayerMeetsShowsLongEnoughAndNoCounterRun
   }
   EXPECT_EQ(_ahead, std::vector<std::string>{});
   ExpectServerAgrees();
+}
+
+// A goal's keys wait for its banner, which comes after the results; but the chests' offer spends
+// keys at once, and its counter shows those it spends. The first goal pays all the keys there are.
+TEST_F(GoalsShownJourney, TheChestsCounterShowsTheGoalsKeysThatOpeningSpends) {
+  FirstGoalPaysKeys();
+  SetStoredBalance(Keys, 0);
+  Boot();
+  player.Wait(1);
+  Settle();
+  watching = this;
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitUntil(
+      "the chests' offer of keys",
+      [&] {
+        if (!Sight::Named("Continue").empty() && player.CanTap("Buttons/Continue"))
+          player.Tap("Buttons/Continue");
+        return _sawKeyOffer;
+      },
+      60);
+  player.Wait(0.5);
+  player.Screenshot("quests_chests_keys");
+  watching = nullptr;
+  EXPECT_EQ(_ahead, std::vector<std::string>{});
 }
 
 // Goals met over the card picker of a room that offers more balls before its round: the player
