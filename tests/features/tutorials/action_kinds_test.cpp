@@ -15,6 +15,7 @@
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_manager.h"
 
 namespace Tarnix::Tutorials {
@@ -352,6 +353,34 @@ TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {
     EXPECT_TRUE(action->IsFinishedLoading()) << type;
     EXPECT_TRUE(action->IsExitConditionMet()) << type;
   }
+}
+
+// The background dialogs held back by a tutorial come again at its end, even after a second start
+// before that end, and a dialog of the first start goes with the second's.
+TEST_F(ActionKindsTest, APauseOrADialogStartedTwiceBeforeItsEndLeavesNothingBehind) {
+  StartViews();
+  const auto manager = UI::ViewPresentationManager::Instance();
+  const auto paused = [&] {
+    return manager->ToString().find(Format("Block Background Views: {0}", true)) !=
+           std::string::npos;
+  };
+  const auto pause = Make("PauseBackgroundDialogs");
+  pause->OnActionStarted();
+  pause->OnActionStarted();
+  EXPECT_TRUE(paused());
+  End(*pause);
+  EXPECT_FALSE(paused()) << "the background dialogs would wait for good";
+
+  const auto message = ActionMessage(1, "ShowDialog");
+  message->revertsOnEnded = true;
+  const auto dialog = TutorialActionMessageExtensions::MakeAction(*message);
+  dialog->OnActionStarted();
+  ASSERT_TRUE(RunUntil([&] { return dialog->IsFinishedLoading(); }, 60));
+  dialog->OnActionStarted();
+  ASSERT_TRUE(RunUntil([&] { return dialog->IsFinishedLoading(); }, 60));
+  End(*dialog);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("tutorial_dialog/Panel/Body/Ok")) << "the first start's dialog stays";
 }
 
 // The board's touch gate holds the step until its layer is down, and lets it go on when the layer

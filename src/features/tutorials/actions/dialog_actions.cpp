@@ -53,6 +53,8 @@ void TutorialActionShowDialog::LoadFromMessage(const TutorialActionMessage& mess
 }
 
 void TutorialActionShowDialog::OnActionStarted() {
+  // Started again before its end: the earlier dialog goes, as its end would take it.
+  if (_presenter && RevertsOnEnded()) std::exchange(_presenter, nullptr)->Close();
   _viewDismissed = false;
   _viewShown = false;
   _dialogInfo.ResetAutoAdvanceTimer();
@@ -113,11 +115,14 @@ void TutorialActionShowContinueMessageView::OnActionEnded() {
   if (_viewController && !_isDialogDismissed) _viewController->Close();
 }
 
+// The pauses are counted: one started again before its end holds the one pause that its end lifts.
 void TutorialActionPauseBackgroundDialogs::OnActionStarted() {
+  if (RevertsOnEnded() && std::exchange(_paused, true)) return;
   ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
 }
 
 void TutorialActionPauseBackgroundDialogs::OnActionEnded() {
+  _paused = false;
   ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
 }
 

@@ -76,6 +76,10 @@ class TutorialActionPauseBackgroundDialogs final : public TutorialAction {
  public:
   void OnActionStarted() override;
   void OnActionEnded() override;
+
+ private:
+  /// Whether a start that its end will lift has paused them.
+  bool _paused = false;
 };
 
 /// Lets go once every named view (or, for the "any" kind, one of them) rests fully shown.
