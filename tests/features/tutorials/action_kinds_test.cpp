@@ -381,6 +381,15 @@ TEST_F(ActionKindsTest, APauseOrADialogStartedTwiceBeforeItsEndLeavesNothingBehi
   End(*dialog);
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("tutorial_dialog/Panel/Body/Ok")) << "the first start's dialog stays";
+
+  const auto intro = Make("ShowGameTypeIntroDialog");
+  intro->OnActionStarted();
+  player.WaitFor("game_type_intro_dialog");
+  intro->OnActionStarted();
+  player.Wait(1);
+  End(*intro);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("game_type_intro_dialog")) << "the first start's introduction stays";
 }
 
 // The board's touch gate holds the step until its layer is down, and lets it go on when the layer

@@ -18,6 +18,9 @@ void IntroDialogAction::LoadFromMessage(const TutorialActionMessage& message) {
 }
 
 void IntroDialogAction::OnActionStarted() {
+  // Started again before its end: the earlier dialog goes, as its end would take it. Without a
+  // revert (the room's info button) each start is a dialog of its own that the player closes.
+  if (_viewController && RevertsOnEnded()) _viewController->DismissView();
   _viewController = MakeController(ApplicationControllerLocator::Get()->GetCurrentRoomId());
   GameTypeIntroViewController::Present(_viewController);
 }
