@@ -21,6 +21,7 @@
 #include "dormant/board/cells/cell_change_events.h"
 #include "dormant/board/cells/cell_item.h"
 #include "dormant/board/cells/cell_registry.h"
+#include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/expansions/expansion_signs.h"
 #include "dormant/board/grid/board_grid.h"
@@ -698,6 +699,19 @@ TEST_F(BoardTest, ACellsFootprintPivotAndFacingFollowItsTurn) {
 // Two waits for one cell in a step each raise its collider; the height found before both comes
 // back after the last, with the white-listing that the first added. A wait that found no cell at
 // its start puts nothing back at its end.
+// The markers hidden by a tutorial show again at its end, even after a second start before it.
+TEST_F(BoardTest, MarkersHiddenTwiceBeforeTheEndShowAgainAtIt) {
+  const auto message = Tutorials::Testing::ActionMessage(1, "HideCTAs");
+  message->revertsOnEnded = true;
+  const auto hide = Tutorials::TutorialActionMessageExtensions::MakeAction(*message);
+  hide->OnActionStarted();
+  hide->OnActionStarted();
+  EXPECT_TRUE(CellBoard::CTABehaviour::CTAsDisabled());
+  hide->OnActionEnded();
+  hide->NotifyOnActionEnded();
+  EXPECT_FALSE(CellBoard::CTABehaviour::CTAsDisabled()) << "the markers would stay hidden";
+}
+
 TEST_F(BoardTest, TwoWaitsOnACellPutBackTheHeightFoundBeforeBothAfterTheLast) {
   using Tutorials::TutorialActionCellInfo;
   host->Add(3, {2, 2});

@@ -2,6 +2,7 @@
 #include "client/config/app_config.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
+#include "features/economy/rewards/interactive_reward.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "game_data/events/bingo_room_events.h"
 #include "input/touch/raycast_result_filter.h"
@@ -370,6 +371,14 @@ TEST_F(ActionKindsTest, APauseOrADialogStartedTwiceBeforeItsEndLeavesNothingBehi
   EXPECT_TRUE(paused());
   End(*pause);
   EXPECT_FALSE(paused()) << "the background dialogs would wait for good";
+
+  const auto hide = Make("HideInteractiveRewards");
+  hide->OnActionStarted();
+  hide->OnActionStarted();
+  EXPECT_TRUE(Rewards::InteractiveReward::InteractiveRewardsDisabled());
+  End(*hide);
+  EXPECT_FALSE(Rewards::InteractiveReward::InteractiveRewardsDisabled())
+      << "the pickups would stay hidden for good";
 
   const auto message = ActionMessage(1, "ShowDialog");
   message->revertsOnEnded = true;

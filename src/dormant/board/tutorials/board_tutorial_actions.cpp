@@ -176,10 +176,22 @@ class TutorialActionWaitOnCellSelected final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnCellSelected, "WaitOnCellSelected");
 
+/// The hiders are counted: one started again before its end holds the one count that its end
+/// gives back (a scene change, which sets the count to 0, lets it count again).
 class TutorialActionHideCTAs final : public TutorialAction {
  public:
-  void OnActionStarted() override { CellBoard::CTABehaviour::DisableCTAs(); }
-  void OnActionEnded() override { CellBoard::CTABehaviour::EnableCTAs(); }
+  void OnActionStarted() override {
+    using CellBoard::CTABehaviour;
+    if (RevertsOnEnded() && std::exchange(_hiding, true) && CTABehaviour::CTAsDisabled()) return;
+    CTABehaviour::DisableCTAs();
+  }
+  void OnActionEnded() override {
+    _hiding = false;
+    CellBoard::CTABehaviour::EnableCTAs();
+  }
+
+ private:
+  bool _hiding = false;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideCTAs, "HideCTAs");
 

@@ -58,10 +58,25 @@ class TutorialActionEndStepOnRoomEntered final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnRoomEntered, "EndStepOnRoomEntered");
 
+/// The hiders are counted: one started again before its end holds the one count that its end
+/// gives back (a scene change, which sets the count to 0, lets it count again).
 class TutorialActionHideInteractiveRewards final : public TutorialAction {
  public:
-  void OnActionStarted() override { Rewards::InteractiveReward::DisableInteractiveRewards(); }
-  void OnActionEnded() override { Rewards::InteractiveReward::EnableInteractiveRewards(); }
+  void OnActionStarted() override {
+    using Rewards::InteractiveReward;
+    if (RevertsOnEnded() && std::exchange(_hiding, true) &&
+        InteractiveReward::InteractiveRewardsDisabled()) {
+      return;
+    }
+    InteractiveReward::DisableInteractiveRewards();
+  }
+  void OnActionEnded() override {
+    _hiding = false;
+    Rewards::InteractiveReward::EnableInteractiveRewards();
+  }
+
+ private:
+  bool _hiding = false;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideInteractiveRewards, "HideInteractiveRewards");
 
