@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "features/tutorials/tutorial_factory.h"
+#include "game_data/events/bingo_room_events.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/client/client_test.h"
@@ -143,6 +145,31 @@ TEST_F(TutorialManagerTest, ASkipIsReportedThoughAnotherTutorialStartsBeforeIt) 
   EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
   EXPECT_TRUE(std::ranges::count(events, std::string("complete 9")) == 1)
       << "the new tutorial is still heard";
+}
+
+// A round wait that doesn't revert still hears of rounds after its step, but a room left after its
+// step no longer cancels whatever tutorial plays then.
+TEST_F(TutorialManagerTest, ARoundWaitPastItsStepCancelsNoLaterTutorial) {
+  const auto message = ActionMessage(1, "WaitForBingoGame");
+  message->revertsOnEnded = false;
+  const auto wait = TutorialActionMessageExtensions::MakeAction(*message);
+  wait->OnActionStarted();
+  wait->NotifyOnActionEnded();
+
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  Game::Bingo::BingoRoomEvents::RoomExit()(Ref<Game::IRoom>());
+  RunFrames(1);
+  EXPECT_TRUE(Manager()->IsUserInTutorialId(7)) << "the old wait would cancel it";
+  EXPECT_EQ(std::ranges::count(events, std::string("cancelled 7")), 0);
+
+  // While its step lasts, leaving the room cancels the tutorial.
+  wait->OnActionStarted();
+  Game::Bingo::BingoRoomEvents::RoomExit()(Ref<Game::IRoom>());
+  RunFrames(1);
+  EXPECT_FALSE(Manager()->IsUserInTutorialId(7));
+  EXPECT_EQ(std::ranges::count(events, std::string("cancelled 7")), 1);
 }
 
 // Cancelling, or a scene change, leaves the progress as it was; a new play is heard once.

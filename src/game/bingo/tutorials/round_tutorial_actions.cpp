@@ -11,7 +11,8 @@ namespace Tarnix::Tutorials::Actions {
 
 /// Holds the step until a round has been created. Leaving the room meanwhile cancels the tutorial
 /// that is playing. Each start waits for a round of its own, so that a replayed step doesn't pass
-/// at once on an earlier round. Without a revert it stays subscribed after its step.
+/// at once on an earlier round. Without a revert it goes on hearing of rounds after its step; but
+/// a room left after its step says nothing of the tutorial playing then, which it doesn't cancel.
 class TutorialActionWaitForBingoGame final : public TutorialAction {
  public:
   void OnActionStarted() override {
@@ -19,11 +20,15 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
     _roomEvents.Clear();
     _roomEvents += Game::Bingo::BingoRoomEvents::GameCreated().Subscribe(
         Bind(this, &TutorialActionWaitForBingoGame::HandleGameStarted));
-    _roomEvents += Game::Bingo::BingoRoomEvents::RoomExit().Subscribe(
+    _roomExit = Game::Bingo::BingoRoomEvents::RoomExit().Subscribe(
         Bind(this, &TutorialActionWaitForBingoGame::HandleRoomExited));
+    _ended = ActionEndedEvent().Subscribe(Closure([this] { _roomExit.Reset(); }));
   }
   bool IsExitConditionMet() override { return _exitConditionMet; }
-  void OnActionEnded() override { _roomEvents.Clear(); }
+  void OnActionEnded() override {
+    _roomEvents.Clear();
+    _roomExit.Reset();
+  }
 
   void HandleGameStarted() { _exitConditionMet = true; }
   void HandleRoomExited(const Ref<Game::IRoom>&) {
@@ -33,6 +38,8 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
  private:
   bool _exitConditionMet = false;
   Subscriptions _roomEvents;
+  Subscription _roomExit;
+  Subscription _ended;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitForBingoGame, "WaitForBingoGame");
 
