@@ -186,6 +186,27 @@ TEST_F(PerformanceTest, OnlyLongGapsAreStalls) {
   EXPECT_FALSE(stalls->FlushData());
 }
 
+TEST_F(PerformanceTest, DownloadsAddUpWhileCollectingAndTheByteCountStopsAtTheMostAnIntHolds) {
+  const auto downloads = Spawn<DownloadServerTracker>();
+  downloads->ProcessCompletedDownload("https://cdn/bundles/early.bundle", 40, false);
+  downloads->SetEnableTracking(true);
+  downloads->ProcessCompletedDownload("https://cdn/bundles/room.bundle", 100, false);
+  downloads->ProcessCompletedDownload("https://cdn/bundles/cards.bundle", 250, false);
+  downloads->ProcessCompletedDownload("https://cdn/bundles/broken.bundle", 0, true);
+
+  const auto sample = downloads->FlushData();
+  EXPECT_EQ(sample->bytesDownloaded, 350);
+  EXPECT_THAT(sample->filesDownloaded, ElementsAre("room.bundle", "cards.bundle"));
+  EXPECT_THAT(sample->failedDownloads, ElementsAre("broken.bundle"));
+  EXPECT_FALSE(downloads->FlushData());
+
+  // A transfer's size is what the far end sent: two near the top of an int stay at the top.
+  for (int i = 0; i < 2; ++i)
+    downloads->ProcessCompletedDownload("https://cdn/bundles/huge.bundle", INT_MAX - 1, false);
+  downloads->ProcessCompletedDownload("https://cdn/bundles/vast.bundle", int64_t{1} << 40, false);
+  EXPECT_EQ(downloads->FlushData()->bytesDownloaded, INT_MAX);
+}
+
 TEST_F(PerformanceTest, TheTierMovesOnlyAcrossAnotherThreshold) {
   PerformanceFuzzyHandler handler(60);
   for (const auto [rate, tier] : {std::pair{45, HIGH},

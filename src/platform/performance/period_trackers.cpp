@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/runtime/time.h"
@@ -77,7 +78,9 @@ void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int
     _sample->failedDownloads.push_back(FileNameOf(url));
   } else {
     _sample->filesDownloaded.push_back(FileNameOf(url));
-    _sample->bytesDownloaded += static_cast<int32_t>(byteCount);
+    // Each size is what the far end sent: the period's total stops at the most an int holds.
+    _sample->bytesDownloaded =
+        SaturateToInt(SaturatingAdd(_sample->bytesDownloaded, std::max<int64_t>(byteCount, 0)));
   }
 }
 
