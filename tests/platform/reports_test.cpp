@@ -5,6 +5,7 @@
 #include "client/notifications/local_notification_manager.h"
 #include "client/notifications/push_notification_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
 #include "engine/storage/settings.h"
 #include "platform/device/desktop_bridge.h"
@@ -247,6 +248,16 @@ TEST_F(DeviceReportsTest, APushManagerThatIsGoneHearsNoLogins) {
   EXPECT_EQ(LoginController::OnLoginSuccess().Size(), before + 1);
   DestroyImmediate(manager->Owner());
   EXPECT_EQ(LoginController::OnLoginSuccess().Size(), before);
+}
+
+// The count of prompts is the settings file's: one that a damaged file sets at the top stays there.
+TEST_F(DeviceReportsTest, ThePromptCountStartsAtOneAndStopsAtTheTopOfItsRange) {
+  PushNotificationManager::IncrementDeviceNotificationPromptAttempts();
+  EXPECT_EQ(PushNotificationManager::DeviceNotificationPromptAttempts(), 1);
+  PlayerPrefsX::SetLong("SurfacedNotificationAttempts", std::numeric_limits<int64_t>::max());
+  PushNotificationManager::IncrementDeviceNotificationPromptAttempts();
+  EXPECT_EQ(PushNotificationManager::DeviceNotificationPromptAttempts(),
+            std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(DeviceReportsTest, TemplateFailuresAreReportedOnceOverAThreshold) {

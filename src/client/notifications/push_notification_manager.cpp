@@ -1,5 +1,6 @@
 #include "client/notifications/push_notification_manager.h"
 
+#include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/context/login_controller.h"
 #include "client/notifications/device_notifications.h"
@@ -138,7 +139,8 @@ int64_t PushNotificationManager::DeviceNotificationPromptAttempts() {
 }
 
 void PushNotificationManager::IncrementDeviceNotificationPromptAttempts() {
-  PlayerPrefsX::SetLong(kPromptAttemptsKey, DeviceNotificationPromptAttempts() + 1);
+  // The count is the settings file's, which may hold any value: at the top it stays there.
+  PlayerPrefsX::SetLong(kPromptAttemptsKey, SaturatingAdd(DeviceNotificationPromptAttempts(), 1));
 }
 
 namespace PushNotificationStatus {
