@@ -123,6 +123,22 @@ TEST_F(ReplayEventTest, GainsAddUpInOneRecordAndPayOnlyWhatEachNewlyEarns) {
   EXPECT_EQ(manager->ReceivedRewards().size(), 2u);
 }
 
+TEST_F(ReplayEventTest, AGainOnAServedCountAtTheTopStaysThere) {
+  Calendar({Event(7, -100, 100)});
+  const auto replay = manager->GetCurrentReplayEvent();
+  const auto data = New<ReplayEventProgressListMessage>();
+  const auto served = New<ReplayEventProgressMessage>();
+  served->eventId = 7;
+  served->eventStartTime = replay->StartTime();
+  served->currentNumberOfReplayEventTokens = INT32_MAX;
+  data->values = {served};
+  Feed(progress, data);
+
+  manager->GainCachedReplayEventProgress(replay, 5);
+  EXPECT_EQ(manager->GetCachedReplayEventProgress(replay), INT32_MAX);
+  EXPECT_EQ(served->currentNumberOfReplayEventTokens, INT32_MAX);
+}
+
 TEST_F(ReplayEventTest, TheDevicesReplayLevelsPairTheirArraysUpToTheShortest) {
   Core::PlayerPrefsX::SetIntArray("userReplayProgressKeys", {4, 7, 9});
   Core::PlayerPrefsX::SetIntArray("userReplayProgressPassValues", {1, 2});

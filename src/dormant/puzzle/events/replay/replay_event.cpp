@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
@@ -99,8 +100,9 @@ void ReplayEventProgressDictionary::UpdateEventProgress(int64_t startTime, int e
   auto& events = _progress[startTime];
   if (const auto* found = events.Find(eventId)) {
     const auto& progress = *found;
-    progress->SetCurrentNumberOfReplayEventTokens(progress->CurrentNumberOfReplayEventTokens() +
-                                                  progressGained);
+    // The count is the server's: a gain on one at the top stays there.
+    progress->SetCurrentNumberOfReplayEventTokens(
+        SaturateToInt(int64_t{progress->CurrentNumberOfReplayEventTokens()} + progressGained));
     if (!Data()) return;
     for (const auto& message : Data()->values) {
       if (message && message->eventStartTime == startTime && message->eventId == eventId)
