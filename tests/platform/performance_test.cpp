@@ -619,6 +619,14 @@ TEST_F(PerformanceTest, HalfAnHourAwayStartsANewSession) {
   EXPECT_EQ(SessionTrackerManager::SessionId(), 1);
   EXPECT_EQ(sessionAfter(1799), 1);
   EXPECT_EQ(sessionAfter(1800), 2);
+
+  // The last id is the settings file's: at the top of an int's range, or below the first, the next
+  // session starts again at 1, never at 0, which means none, nor below it.
+  for (const int kept : {INT_MAX, -1, INT_MIN}) {
+    Settings::SetInt(SessionTrackerManager::kLastSessionIdKey, kept);
+    EXPECT_EQ(sessionAfter(1800), 1) << "after " << kept;
+    EXPECT_EQ(Settings::GetInt(SessionTrackerManager::kLastSessionIdKey), 1);
+  }
 }
 
 // The last disk-space row's time is kept on the device: one that a damaged file sets at the far end

@@ -1,5 +1,7 @@
 #include "platform/tracking/touch_tracker.h"
 
+#include <limits>
+
 #include "base/lists.h"
 #include "base/static.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -38,7 +40,10 @@ int SessionTrackerManager::TouchId() {
 }
 
 int SessionTrackerManager::GetNextSessionId() {
-  const int id = Settings::GetInt(kLastSessionIdKey) + 1;
+  // The last id is the settings file's, which may hold any value: past the top of the range, or
+  // from below the first, the ids start again at 1, since 0 means no session.
+  const int last = Settings::GetInt(kLastSessionIdKey);
+  const int id = last >= 1 && last < std::numeric_limits<int>::max() ? last + 1 : 1;
   Settings::SetInt(kLastSessionIdKey, id);
   return id;
 }
