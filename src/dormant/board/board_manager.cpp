@@ -171,6 +171,8 @@ void BoardManager::ReloadData() {
 
   // Without data this is an empty board: no cell, and nothing left to load.
   _highestCellId = 0;
+  // The reports still awaited were those of cells that the teardown took.
+  _firstLoadReports.clear();
   _totalCellsToLoad = static_cast<int>(model.Cells().size());
   _totalCellsLoaded = 0;
   std::vector<Ref<Cell>> cells;
