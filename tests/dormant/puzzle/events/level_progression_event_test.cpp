@@ -3,7 +3,9 @@
 
 #include "dormant/puzzle/events/level_progression/level_progression_event.h"
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -113,6 +115,25 @@ TEST_F(LevelProgressionEventTest, ChestsOpenInAnyOrderAndOnlyOnce) {
   EXPECT_FALSE(manager->IsLockedChestLevel(15, kEvent)) << "skipped chests count as opened";
   manager->CollectChest(15, kEvent);
   EXPECT_EQ(delegate->calls.size(), 3u);
+}
+
+TEST_F(LevelProgressionEventTest, AServedInitialLevelFarFromTheLevelHoldsNoChest) {
+  // A level's offset from the initial level is taken wide: an offset past the int's end must not
+  // come round to a reward position.
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  for (const auto& [initialLevel, levelId] :
+       {std::pair{kMax, kMin + 1}, std::pair{kMin, kMax - 7}}) {
+    progress->initialLevel = initialLevel;
+    progress->rewardPointReached = 0;
+    EXPECT_FALSE(manager->IsLockedChestLevel(levelId, kEvent)) << initialLevel;
+    manager->CollectChest(levelId, kEvent);
+    EXPECT_EQ(progress->rewardPointReached, 0) << initialLevel;
+    EXPECT_EQ(LevelProgressionEventManager::GetChestImageName(
+                  LimitedTimeEventListFactory::GetEventById(kEvent), levelId),
+              std::nullopt);
+  }
+  progress->initialLevel = kMax - 9;
+  EXPECT_TRUE(manager->IsLockedChestLevel(kMax, kEvent)) << "a chest near the int's end is found";
 }
 
 TEST_F(LevelProgressionEventTest, ChestPicturesTakeTurnsAndNeedAnEventAndAChest) {

@@ -1,6 +1,7 @@
 #include "dormant/puzzle/events/level_progression/level_progression_event.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/static.h"
 #include "client/models/app_strings.h"
@@ -13,7 +14,10 @@ namespace {
 int ChestIndex(const ILevelProgressionEvent& definition,
                const LevelProgressionEventProgress& progress, int levelId) {
   const auto positions = definition.RewardPositions();
-  const auto found = std::ranges::find(positions, levelId - progress.InitialLevel());
+  // Wide: a served initial level far from the level must not wrap round to a reward position.
+  const int64_t offset = int64_t{levelId} - progress.InitialLevel();
+  const auto found =
+      std::ranges::find_if(positions, [offset](int position) { return position == offset; });
   return found == positions.end() ? -1 : static_cast<int>(found - positions.begin());
 }
 
