@@ -1,5 +1,7 @@
 #include "dormant/puzzle/boost_sales/boost_sales.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,25 @@ TEST_F(BoostSalesTest, ASaleStartsWhenFirstAskedRunsItsLengthAndStartsAgainAfter
   manager->QueueBoostPackagePurchasedChangeEvent(package, 50, 7, true);
   EXPECT_EQ(journal->lines.back(), "bought 4 for 50 (sale)");
   EXPECT_EQ(journal->lines.size(), 3u);
+}
+
+TEST_F(BoostSalesTest, AServedEndOrLengthAtTheEndsOfTimeNeitherWrapsNorRestartsTheSale) {
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const auto manager = Manager({Package(4, 5, 3600), Package(5, 6, kMax)});
+  AtTime(1000);
+  // An end stored long before the epoch is a sale that ended: a new one starts.
+  puzzleUser->boostSaleData->data[4] = kMin;
+  EXPECT_EQ(manager->TimeLeftForLimitedTimeSale(*manager->SalePackages()[0], 7, true), 3600);
+  EXPECT_EQ(puzzleUser->boostSaleData->data[4], 4600);
+
+  // A sale as long as time itself ends at the end of time, and runs on when asked again.
+  const auto& endless = *manager->SalePackages()[1];
+  EXPECT_EQ(manager->TimeLeftForLimitedTimeSale(endless, 7, true), kMax);
+  EXPECT_EQ(puzzleUser->boostSaleData->data[5], kMax);
+  AtTime(1600);
+  EXPECT_GT(manager->TimeLeftForLimitedTimeSale(endless, 7, true), 0);
+  EXPECT_EQ(journal->lines.size(), 2u) << "one start for each package";
 }
 
 TEST_F(BoostSalesTest, ASaleForThoseWhoCantPayWaitsUntilThePlayerIsShort) {

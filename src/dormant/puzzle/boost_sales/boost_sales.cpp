@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
@@ -93,8 +94,12 @@ int64_t BoostSaleManager::TimeLeftForLimitedTimeSale(const BoostSalePackage& pac
       Puzzle::PuzzleUserInfo::Instance()->EndTimeForLimitedTimeBoostSale(package.Id);
   const bool qualifies = package.IsValidForLimitedTimeSale(false);
   if (!qualifies && end <= now) return 0;
-  if (end - now > 0) return end - now;
-  TriggerBoostLimitedTimeSalePackageSeen(package, now + package.SaleLength, levelId, inGame);
+  // The stored end and the sale's length are served: held at the ends of time, a far past end
+  // cannot come round as a long sale, nor an endless sale as one long over.
+  const int64_t left = SaturatingSubtract(end, now);
+  if (left > 0) return left;
+  TriggerBoostLimitedTimeSalePackageSeen(package, SaturatingAdd(now, package.SaleLength), levelId,
+                                         inGame);
   return package.SaleLength;
 }
 
