@@ -11,6 +11,7 @@
 #include "dormant/board/crafting/craft_cell_behaviour.h"
 #include "dormant/board/cta/cta_behaviour.h"
 #include "dormant/board/modes/game_modes.h"
+#include "features/tutorials/counted_hider_action.h"
 #include "features/tutorials/held_switch.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
@@ -176,23 +177,10 @@ class TutorialActionWaitOnCellSelected final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnCellSelected, "WaitOnCellSelected");
 
-/// The hiders are counted: one started again before its end holds the one count that its end
-/// gives back (a scene change, which sets the count to 0, lets it count again).
-class TutorialActionHideCTAs final : public TutorialAction {
- public:
-  void OnActionStarted() override {
-    using CellBoard::CTABehaviour;
-    if (RevertsOnEnded() && std::exchange(_hiding, true) && CTABehaviour::CTAsDisabled()) return;
-    CTABehaviour::DisableCTAs();
-  }
-  void OnActionEnded() override {
-    _hiding = false;
-    CellBoard::CTABehaviour::EnableCTAs();
-  }
-
- private:
-  bool _hiding = false;
-};
+class TutorialActionHideCTAs final
+    : public CountedHiderAction<&CellBoard::CTABehaviour::DisableCTAs,
+                                &CellBoard::CTABehaviour::EnableCTAs,
+                                &CellBoard::CTABehaviour::CTAsDisabled> {};
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideCTAs, "HideCTAs");
 
 }  // namespace Tarnix::Tutorials::Actions

@@ -2,6 +2,7 @@
 
 #include "base/subscription.h"
 #include "features/economy/rewards/interactive_reward.h"
+#include "features/tutorials/counted_hider_action.h"
 #include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -65,26 +66,10 @@ class TutorialActionEndStepOnRoomEntered final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnRoomEntered, "EndStepOnRoomEntered");
 
-/// The hiders are counted: one started again before its end holds the one count that its end
-/// gives back (a scene change, which sets the count to 0, lets it count again).
-class TutorialActionHideInteractiveRewards final : public TutorialAction {
- public:
-  void OnActionStarted() override {
-    using Rewards::InteractiveReward;
-    if (RevertsOnEnded() && std::exchange(_hiding, true) &&
-        InteractiveReward::InteractiveRewardsDisabled()) {
-      return;
-    }
-    InteractiveReward::DisableInteractiveRewards();
-  }
-  void OnActionEnded() override {
-    _hiding = false;
-    Rewards::InteractiveReward::EnableInteractiveRewards();
-  }
-
- private:
-  bool _hiding = false;
-};
+class TutorialActionHideInteractiveRewards final
+    : public CountedHiderAction<&Rewards::InteractiveReward::DisableInteractiveRewards,
+                                &Rewards::InteractiveReward::EnableInteractiveRewards,
+                                &Rewards::InteractiveReward::InteractiveRewardsDisabled> {};
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideInteractiveRewards, "HideInteractiveRewards");
 
 /// Picks up every reward lying on the screen, as if the player had tapped each.
