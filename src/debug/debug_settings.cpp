@@ -8,6 +8,7 @@
 #include "assets/downloads/download_manager.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
@@ -323,7 +324,8 @@ void DebugActions::AddExperience() {
   if (xpToAdd < 1 || !ServerTakesDebugChanges(_refusedNote)) return;
   QueueEvent(New<AddExperienceChangeEventMessage>(xpToAdd));
   const Ref<UserInfo> user = UserInfo::Instance();
-  user->SetExperience(user->Experience() + xpToAdd);
+  // The experience is the server's, which may stand anywhere: at the top it stays there.
+  user->SetExperience(SaturatingAdd(user->Experience(), xpToAdd));
 }
 
 void DebugActions::ResetGameCenterAchievements() {

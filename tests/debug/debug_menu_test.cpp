@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "assets/loaders/resources_loader.h"
 #include "base/format.h"
@@ -143,6 +144,14 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   actions->xpToAdd = 0;
   actions->AddExperience();
   EXPECT_EQ(UserInfo::Instance()->Experience(), experience);
+  // The experience is the server's: added to at the top of its range, it stays there.
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+  Flush();
+  ASSERT_TRUE(UserInfo::Instance()->IsTestingUser());
+  UserInfo::Instance()->SetExperience(std::numeric_limits<int64_t>::max());
+  actions->xpToAdd = 5;
+  actions->AddExperience();
+  EXPECT_EQ(UserInfo::Instance()->Experience(), std::numeric_limits<int64_t>::max());
 
   // Clearing the user's data keeps the chosen debug language; deleting the settings doesn't.
   Settings::SetString(DebugActions::kDebugLanguageKey, "fr");
