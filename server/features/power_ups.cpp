@@ -105,7 +105,8 @@ void BuyPackage(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
   PowerUpStock::Grant(
       call, PowerUpStock::Draw(call, Core::PowerUpDraws::PackageText(bought, event.itemId), size,
                                PowerUpStock::Odds::PurchaseWeights));
-  PackagesBought(call) = bought + 1;
+  // The record may hold the top of the range; the count stays there, as the client's does.
+  PackagesBought(call) = SaturatingAdd(bought, 1);
   if (event.hash != Core::PowerUpDraws::PackageText(bought, event.itemId)) {
     call.Send(kUserItems);
     SendUserStats(call);

@@ -1,3 +1,4 @@
+#include <limits>
 #include <random>
 
 #include "client/context/game_context_controller.h"
@@ -219,6 +220,31 @@ TEST_F(EconomySyncTest, APackagesDrawIsSeededByItsPlaceAmongThePlayersPurchases)
   });
   RestartClient();
   EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), bought);
+}
+
+// The count of packages bought is the server's record, which may stand at the top of its range: a
+// purchase there leaves it at the top on both sides, and the draw is the one that count seeds.
+TEST_F(EconomySyncTest, APurchaseAtTheTopOfTheCountOfPackagesLeavesItThereOnBothSides) {
+  constexpr int64_t kTop = std::numeric_limits<int64_t>::max();
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Grant(call, 1, 20'000);
+    Server::UserStat(call, "PowerUps", "NumPowerUpPackagesBought") = kTop;
+  });
+  StartClient();
+  ASSERT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), kTop);
+  const auto package = PowerUps::PowerUpPackageManager::Instance()->StorePowerUpPackages()[1];
+  std::string result;
+  package->Purchase(
+      Closure([&](const std::string& text) { result = text; }),
+      Closure([&](const CurrencyShop::PurchaseFailure& failure) { result = failure.error; }),
+      Closure([] {}));
+  ASSERT_EQ(result, "Success!!!!");
+  EXPECT_EQ(AppUserStats::Instance()->NumPowerUpPackagesBought(), kTop);
+  Flush();
+  server.WithPlayer([&](Server::Call& call) {
+    EXPECT_EQ(Server::UserStat(call, "PowerUps", "NumPowerUpPackagesBought"), kTop);
+  });
+  ExpectTheServersValues("after a purchase at the top");
 }
 
 // A crash after a purchase's event was kept and before the models were leaves the kept count of

@@ -115,7 +115,8 @@ void PowerUpPackage::Purchase(CurrencyShop::PurchaseSuccessCallback successCallb
   CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*_discountedCost);
   // The server counts the purchase as it takes it: the next one, queued behind it, draws anew.
   const auto stats = AppUserStats::Instance();
-  stats->SetNumPowerUpPackagesBought(stats->NumPowerUpPackagesBought() + 1);
+  // The count is the server's record, which may stand at the top of its range: it stays there.
+  stats->SetNumPowerUpPackagesBought(SaturatingAdd(stats->NumPowerUpPackagesBought(), 1));
 
   const auto event = New<BuyPowerUpPackageChangeEventMessage>(
       ItemId(), hash, _lastPurchasedPowerUpCounts, ToMessage(_discountedCost));
