@@ -25,6 +25,8 @@ class PresentationTurn final : public Component {
 };
 
 uint64_t lastTurn = 0;
+/// Counts the times a screen was left for another (a tap on Play).
+uint64_t leavings = 0;
 /// The turns of the presenters whose views are loading.
 std::unordered_map<const ViewPresenter*, uint64_t>& LoadingTurns() {
   static std::unordered_map<const ViewPresenter*, uint64_t> turns;
@@ -83,7 +85,14 @@ bool ViewPresenter::Queued() const {
 }
 
 void ViewPresenter::HoldQueuedDialogs() {
-  if (!ViewPresentationManager::IsInstantiated()) return;
+  ++leavings;
+  // Only those held back by a pause: those that merely wait their turn may have it in the room.
+  if (ViewPresentationManager::IsInstantiated() &&
+      ViewPresentationManager::Instance()->BackgroundIsPaused())
+    HoldEveryQueuedDialog();
+}
+
+void ViewPresenter::HoldEveryQueuedDialog() {
   ViewPresentationManager::Instance()->HoldQueuedBackgroundViews([](const auto& action) {
     const auto* presenter =
         dynamic_cast<const ViewPresenter*>(action.PresentationAction().Target());
@@ -96,6 +105,7 @@ void ViewPresenter::ShowView() {
   _loading = true;
   _ended = false;
   LoadingTurns()[this] = ++lastTurn;
+  _leavingsAtTurn = leavings;
   // The picture of the screen, taken under a finger that is down, would take the tap that the
   // finger began on what the player saw: the turn begins once it has lifted.
   if (ViewPresentationManager::AFingerIsDown()) {
@@ -115,7 +125,8 @@ Routine ViewPresenter::BeginWhenTheFingerLifts(Ref<ViewPresenter> self) {
 
 void ViewPresenter::BeginShow() {
   OnWillShow();
-  if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
+  // The screen stays live while the view loads: it is frozen as the view shows (`ShowNow`), so
+  // that no tap falls on a picture with nothing over it yet.
   // A reused view arrives, or a failure is reported, before the load returns.
   const auto request = Load();
   if (_loading) _viewLoadRequest = request;
@@ -128,6 +139,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
     PlaceInTurn(view.Owner(), turn->second);
     LoadingTurns().erase(turn);
   }
+  if (GivesBackItsTurn(view)) return;
   _view = &view;
   _viewEvents = view.SubscribeToViewEvents(this);
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
@@ -153,14 +165,57 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
 }
 
 void ViewPresenter::ShowOnceNoFingerIsDown(ViewOwner& view) {
-  if (!ViewPresentationManager::AFingerIsDown()) return ShowLoaded(view);
+  if (!ViewPresentationManager::AFingerIsDown()) return ShowNow(view);
   _waitForTheFinger = Core::CoroutineHelper::StartCoroutine(ShowWhenTheFingerLifts(&view));
 }
 
 Routine ViewPresenter::ShowWhenTheFingerLifts(Ref<ViewOwner> view) {
   while (ViewPresentationManager::AFingerIsDown()) co_await NextFrame();
+  // And a frame more, for what the tap set going.
+  co_await NextFrame();
   // Dismissed meanwhile, it has nothing more to show.
-  if (_view == view) ShowLoaded(*view);
+  if (_view != view) co_return;
+  _waitForTheFinger = nullptr;
+  if (LeftSinceItsTurn()) {
+    _view = nullptr;
+    _viewEvents.Reset();
+    GiveBackTurn(*view);
+    co_return;
+  }
+  ShowNow(*view);
+}
+
+void ViewPresenter::ShowNow(ViewOwner& view) {
+  if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
+  ShowLoaded(view);
+}
+
+bool ViewPresenter::LeftSinceItsTurn() const {
+  return _leavingsAtTurn != leavings && ShowsADialog();
+}
+
+bool ViewPresenter::GivesBackItsTurn(ViewOwner& view) {
+  if (!LeftSinceItsTurn()) return false;
+  GiveBackTurn(view);
+  return true;
+}
+
+// The screen it was to show over was left while it loaded, by a tap that the player began on what
+// they saw: the view goes unseen and the dialog waits in the queue for that screen's return.
+void ViewPresenter::GiveBackTurn(ViewOwner& view) {
+  view.DiscardWhenHidden();
+  view.ShowHideHelper()->DoHideView();
+  ReleaseSnapshot();
+  if (!ViewPresentationManager::IsInstantiated()) return EndOnce(Ending::Abandoned);
+  const auto manager = ViewPresentationManager::Instance();
+  // A new action, queued before the old one leaves the stack, which may hold the last reference to
+  // this: the one that has run shows nothing a second time.
+  const auto again = New<PresentViewAction>(Bind(this, &ViewPresenter::ShowView));
+  manager->Push(again, ViewPresentation::Background);
+  manager->HoldBackgroundView(again);
+  LeaveQueue();
+  // And so do the dialogs that were to follow it there.
+  HoldEveryQueuedDialog();
 }
 
 void ViewPresenter::BindBackButton(ViewOwner& view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -73,6 +74,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// than come up over what the tap opened. Views that leave the screen live, such as the goals'
   /// banners, and actions of other kinds, go on.
   static void HoldQueuedDialogs();
+  static void HoldEveryQueuedDialog();
   /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, it
   /// was dismissed before it showed, or its push was refused, as one of its kind was already held.
   enum class Ending { Dismissed, Failed, Abandoned, Refused };
@@ -128,8 +130,14 @@ class ViewPresenter : public IViewDismissSubscriber {
   virtual void ShowLoaded(ViewOwner& view) = 0;
 
   static void HideView(ViewOwner& view);
-  /// Takes the picture of the screen and starts loading the view.
+  /// Starts loading the view.
   void BeginShow();
+  /// Takes the picture of the screen behind and shows the view.
+  void ShowNow(ViewOwner& view);
+  /// The screen that it was to show over was left since its turn came.
+  bool LeftSinceItsTurn() const;
+  bool GivesBackItsTurn(ViewOwner& view);
+  void GiveBackTurn(ViewOwner& view);
   static Routine BeginWhenTheFingerLifts(Ref<ViewPresenter> self);
   void OnLoaded(ViewOwner& view);
   /// A view that loaded while a finger is down shows once it has lifted, so that the tap goes to
@@ -154,6 +162,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   Subscription _viewEvents;
   Ref<Core::CoroutineHelper> _waitForTheFinger;
   Ref<Core::CoroutineHelper> _waitToBegin;  // a turn that came under a finger
+  uint64_t _leavingsAtTurn = 0;
 };
 
 /// A presenter of one kind of view. Reused kinds are taken from their manager's pool.

@@ -216,10 +216,14 @@ Ref<IPresentationAction> ViewPresentationManager::FirstReady() const {
 
 void ViewPresentationManager::HoldQueuedBackgroundViews(
     FunctionRef<bool(const IPresentationAction&)> holds) {
-  if (_pauseBackgroundViewPresentationCount == 0) return;
   for (const auto& action : _queue) {
     if (!Contains(_held, action) && holds(*action)) _held.push_back(action);
   }
+}
+
+void ViewPresentationManager::HoldBackgroundView(const Ref<IPresentationAction>& action) {
+  // Just pushed, it has not begun a delay: the next turn goes to the first one not held.
+  if (Contains(_queue, action) && !Contains(_held, action)) _held.push_back(action);
 }
 
 void ViewPresentationManager::ReleaseHeldBackgroundViews() {

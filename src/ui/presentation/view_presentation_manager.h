@@ -36,13 +36,15 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
     return !_stack.empty() || (FirstReady() && _pauseBackgroundViewPresentationCount == 0);
   }
 
-  /// The screen is being left (a tap on Play). Those of the background actions that wait behind a
-  /// pause now, the screen's own held back by a tutorial or a hub that the leaving ends, for which
+  /// The screen is being left (a tap on Play). The background actions waiting now for which
   /// `holds` is true keep their places but show only once `ReleaseHeldBackgroundViews` says the
-  /// screen is back, rather than come up over what the tap opened. Those that merely wait their
-  /// turn, and those pushed meanwhile, go on as ever.
+  /// screen is back, rather than come up over what the tap opened; those pushed meanwhile go on
+  /// as ever.
   void HoldQueuedBackgroundViews(FunctionRef<bool(const IPresentationAction&)> holds);
+  bool BackgroundIsPaused() const { return _pauseBackgroundViewPresentationCount > 0; }
   void ReleaseHeldBackgroundViews();
+  /// Holds one queued action as those above, whatever the pauses.
+  void HoldBackgroundView(const Ref<IPresentationAction>& action);
 
   // Pauses are counted.
   void PauseBackgroundViewPresentation();

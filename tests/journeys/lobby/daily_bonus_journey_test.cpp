@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DailyBonusVideoJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
 // A tap that begins on Play as the daily bonus comes up goes to Play: the offer waits for the
-// finger to lift and comes over the room's picker instead, where it is collected as in the lobby.
+// finger to lift, leaves the room's picker to the player and comes back with the lobby, where it
+// is collected.
 TEST_F(DailyBonusJourney, ATapBegunOnPlayAsTheOfferComesGoesToPlay) {
   offerDailyBonus = true;
   Boot();
@@ -182,11 +183,16 @@ TEST_F(DailyBonusJourney, ATapBegunOnPlayAsTheOfferComesGoesToPlay) {
   EXPECT_TRUE(player.SeesNo("daily_bonus_dialog")) << "it came up under the finger";
   player.Release();
   player.WaitForRoom();
+  player.WaitUntil("the card picker", [&] { return player.CanChooseCards(1); }, 10);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("daily_bonus_dialog")) << "it came over the room's picker";
+  EXPECT_TRUE(player.CanChooseCards(1));
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
   player.WaitFor("daily_bonus_dialog", 5);
   const int64_t tickets = Balance(Currencies::Tickets);
   player.Tap("Collect");
-  player.WaitUntil("the card picker", [&] { return player.CanChooseCards(1); }, 10);
-  EXPECT_GT(Balance(Currencies::Tickets), tickets);
+  player.WaitUntil("the tickets", [&] { return Balance(Currencies::Tickets) > tickets; }, 10);
   ExpectServerAgrees();
 }
 

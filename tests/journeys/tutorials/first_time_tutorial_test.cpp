@@ -610,6 +610,40 @@ TEST_F(FirstTimeTutorialJourney,
   player.Screenshot("ftue_play_news_in_the_lobby");
 }
 
+// The last word goes by itself and the news takes its turn; a tap on Play that begins before the
+// news can be seen goes to Play: the room opens, and the news waits for the lobby.
+TEST_F(FirstTimeTutorialJourney, APlayTappedAsTheNewsTakesItsTurnOpensTheRoom) {
+  OfferEverything();
+  AcceptAndPickTheCard("ftue_turn_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_turn_claim");
+  player.Tap(kBingo);
+  WaitForItsTurn(kContinue, "ftue_turn_chest");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_turn_open");
+  player.Tap(kOpenChest);
+  WaitForItsTurn(kContinue, "ftue_turn_collectible");
+  player.Tap(kContinue);
+  WaitForItsTurn(kCollectionContinue, "ftue_turn_card");
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_turn_last_word");
+  const Vector2 play = player.PositionOf("lobby_hud_view/Room/Play");
+  WaitByTheClock("the news's turn", [&] { return NewsComing(); });
+  ASSERT_FALSE(player.Sees(kNews)) << "the news showed in the frame its turn came";
+  player.TapAt(play);
+  player.WaitFor(kOneCard);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < until) {
+    ASSERT_FALSE(player.Sees(kNews)) << "the news came over the card picker";
+    player.Wait(0.05);
+  }
+  EXPECT_TRUE(player.CanTap(kOneCard));
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.WaitFor(kNews);
+}
+
 // The monkey found it: the room's Home answered while the guide showed the card, and between the
 // claim and the reward screen, while the next step waited out its delay, nothing was gated. A
 // player who left the round then met a tutorial that waited for ever on a round or a reward screen

@@ -645,8 +645,8 @@ TEST_F(DialogPresenterTest, TheQueueOrdersBackgroundTurnsAndImmediateOnesCutInAt
   EXPECT_FALSE(Presenting());
 }
 
-// Leaving a screen holds what waits there behind a pause until the screen is back, whoever lifts
-// the pause meanwhile; what merely waits its turn, and what comes later, goes on.
+// Leaving a screen holds what waits there until the screen is back, whoever lifts the pause
+// meanwhile; what comes later, and what the rule leaves out, goes on.
 TEST_F(DialogPresenterTest, WhatWaitsBehindAPauseWhenItsScreenIsLeftWaitsForItsReturn) {
   const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
   std::string log;
@@ -676,13 +676,18 @@ TEST_F(DialogPresenterTest, WhatWaitsBehindAPauseWhenItsScreenIsLeftWaitsForItsR
   EXPECT_EQ(log, "banner news bonus ");
   manager->Remove(bonus);
 
-  // With no pause, leaving holds nothing back.
+  // Only those that the rule names are held.
   const auto turn = New<ScriptedAction>("turn", 1, 0.3f, log);
+  const auto kept = New<ScriptedAction>("kept", 2, 0.3f, log);
   manager->Push(turn, kQueue);
-  manager->HoldQueuedBackgroundViews([](const auto&) { return true; });
+  manager->Push(kept, kQueue);
+  manager->HoldQueuedBackgroundViews([&](const auto& action) { return &action == kept.Get(); });
   player.Wait(0.5);
   EXPECT_EQ(log, "banner news bonus turn ");
   manager->Remove(turn);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "banner news bonus turn ");
+  manager->Remove(kept);
   EXPECT_FALSE(Presenting());
 }
 
