@@ -769,6 +769,25 @@ TEST_F(FirstTimeTutorialJourney, TheLastWordGoesWhenThePlayerGoesIntoARoom) {
   ExpectServerAgrees();
 }
 
+// Seen in a window: a Play tapped as the lobby came back, before the last word had come, fell into
+// the wait before the last step, which holds every touch, and the room never opened.
+TEST_F(FirstTimeTutorialJourney, APlayTappedAsTheLobbyComesBackOpensTheRoom) {
+  AcceptAndPickTheCard("ftue_lobby_back_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_lobby_back_claim");
+  player.Tap(kBingo);
+  player.Tap(kContinue);
+  player.Tap(kOpenChest);
+  player.Tap(kContinue);
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(0.3);
+  player.TapAt(player.PositionOf("lobby_hud_view/Room/Play"));
+  player.WaitFor("card_picker_view_0/Button_0");
+  EXPECT_FALSE(NewsComing()) << "the news came over the card picker";
+}
+
 // The monkey found it: in the frames between the practice room's showing and the guide's gates,
 // a tap on the HUD's locked scratcher opened "Reach level 3 to open this.", whose OK no gate let
 // through, and the guide waited under it for ever. The room's own buttons answer nothing from the
