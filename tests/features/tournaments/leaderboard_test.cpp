@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <numeric>
 #include <tuple>
 
@@ -141,32 +142,32 @@ TEST(FlashBoardTest, TeamsTotalTheirRowsAndATieGoesToThePlayersTeam) {
   EXPECT_EQ(boards->GetTotalScoreForTeam(bracket, 1), 800);
 }
 
+/// A super bracket's board as the server sends it: the player's own row (user 5) apart, the
+/// others in the order given. Each row is a user, a team and a score.
+Ref<SuperTournamentLeaderboardMessage> SuperBoard(
+    int bracketId, std::initializer_list<std::tuple<int, int, int>> rows) {
+  auto message = New<SuperTournamentLeaderboardMessage>();
+  message->bracketId = bracketId;
+  for (const auto& [userId, teamId, score] : rows) {
+    auto row = New<UserSuperTournamentLeaderboardMessage>();
+    row->userId = userId;
+    row->bracketId = bracketId;
+    row->teamId = teamId;
+    row->progress = New<UserSuperTournamentProgressMessage>();
+    row->progress->score = score;
+    if (userId == 5) {
+      message->userLeaderboardInfo = row;
+    } else {
+      message->leaderboardInfo.push_back(row);
+    }
+  }
+  return message;
+}
+
 TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
   const auto boards = New<SuperTournamentLeaderboardManager>();
   const auto copy = [&](int bracketId, int rivalScore) {
-    auto message = New<SuperTournamentLeaderboardMessage>();
-    message->bracketId = bracketId;
-    auto rival = New<UserSuperTournamentLeaderboardMessage>();
-    rival->userId = 800;
-    rival->bracketId = bracketId;
-    rival->teamId = 2;
-    rival->progress = New<UserSuperTournamentProgressMessage>();
-    rival->progress->score = rivalScore;
-    message->leaderboardInfo.push_back(rival);
-    auto own = New<UserSuperTournamentLeaderboardMessage>();
-    own->userId = 5;
-    own->bracketId = bracketId;
-    own->teamId = 1;
-    own->progress = New<UserSuperTournamentProgressMessage>();
-    own->progress->score = 100;
-    message->userLeaderboardInfo = own;
-    auto teammate = New<UserSuperTournamentLeaderboardMessage>();
-    teammate->userId = 801;
-    teammate->bracketId = bracketId;
-    teammate->teamId = 1;
-    teammate->progress = New<UserSuperTournamentProgressMessage>();
-    teammate->progress->score = 80;
-    message->leaderboardInfo.push_back(teammate);
+    const auto message = SuperBoard(bracketId, {{800, 2, rivalScore}, {5, 1, 100}, {801, 1, 80}});
     boards->SetData(message);
     boards->HandleDataUpdated(message);
   };
@@ -189,22 +190,7 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
 
   // Scores from the server anywhere in an int's range: a team of two at the top totals the top,
   // and still leads a rival of 900, where the total wrapped round below it.
-  auto spoiled = New<SuperTournamentLeaderboardMessage>();
-  spoiled->bracketId = 8;
-  for (const auto [userId, teamId, score] :
-       {std::tuple{5, 1, INT_MAX}, {801, 1, INT_MAX}, {800, 2, 900}}) {
-    auto row = New<UserSuperTournamentLeaderboardMessage>();
-    row->userId = userId;
-    row->bracketId = 8;
-    row->teamId = teamId;
-    row->progress = New<UserSuperTournamentProgressMessage>();
-    row->progress->score = score;
-    if (userId == 5) {
-      spoiled->userLeaderboardInfo = row;
-    } else {
-      spoiled->leaderboardInfo.push_back(row);
-    }
-  }
+  const auto spoiled = SuperBoard(8, {{5, 1, INT_MAX}, {801, 1, INT_MAX}, {800, 2, 900}});
   boards->SetData(spoiled);
   boards->HandleDataUpdated(spoiled);
   EXPECT_EQ(boards->GetTotalScoreForTeam(8, 1), INT_MAX);
@@ -212,21 +198,7 @@ TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
 
   // A team that is neither 1 nor 2 counts as the nearer of them, for every row as for the
   // player's own: no row falls off both boards.
-  auto offTeams = New<SuperTournamentLeaderboardMessage>();
-  offTeams->bracketId = 9;
-  for (const auto [userId, teamId, score] : {std::tuple{5, 0, 100}, {801, -1, 50}, {800, 7, 400}}) {
-    auto row = New<UserSuperTournamentLeaderboardMessage>();
-    row->userId = userId;
-    row->bracketId = 9;
-    row->teamId = teamId;
-    row->progress = New<UserSuperTournamentProgressMessage>();
-    row->progress->score = score;
-    if (userId == 5) {
-      offTeams->userLeaderboardInfo = row;
-    } else {
-      offTeams->leaderboardInfo.push_back(row);
-    }
-  }
+  const auto offTeams = SuperBoard(9, {{5, 0, 100}, {801, -1, 50}, {800, 7, 400}});
   boards->SetData(offTeams);
   boards->HandleDataUpdated(offTeams);
   EXPECT_EQ(boards->GetUserTeamId(9), 1);
