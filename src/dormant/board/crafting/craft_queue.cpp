@@ -229,9 +229,11 @@ bool CraftQueueManager::StoreCraft(const ICraftQueue* craftQueue, IUserCraftQueu
   const int itemId = craft.product->itemId;
   const int quantity = craft.product->quantity;
   const bool fertilized = state->IsFertilized();
+  // The start and the maturity are the server's: their sum stops at either end of time.
   if (!state->IsInFinishedState()) {
-    userCraftQueue->SetStartTime(userCraftQueue->StartTime() +
-                                 Crafting::CraftMessageExtensions::GetMaturity(craft));
+    userCraftQueue->SetStartTime(
+        SaturatingAdd(userCraftQueue->StartTime(),
+                      int64_t{Crafting::CraftMessageExtensions::GetMaturity(craft)}));
   }
   Queue(changeEventFactory.MakeStoreCraftChangeEvent(*userCraftQueue, craft.craftId, itemId,
                                                      quantity, slotIndex),

@@ -249,6 +249,18 @@ TEST_F(CraftQueueTest, OnlyASlotThatIsDoneCanBeStored) {
   EXPECT_EQ(events.made.back(), "store 1 0");
 }
 
+// The start and the maturity are both served: storing an unfinished slot moves the start on by a
+// maturity that may be below zero, and a start at the beginning of time stays there.
+TEST_F(CraftQueueTest, StoringASlotMovesAServedStartOnWithoutPassingTheEndOfTime) {
+  auto crafts = New<CraftDictionaryMessage>();
+  crafts->data[1] = Craft(1, -60);
+  Crafting::CraftList::Instance()->SetData(crafts);
+  user.start = std::numeric_limits<int64_t>::min();
+  user.slots.push_back(New<TestState>(1));
+  ASSERT_TRUE(Manager().StoreCraft(&queue, &user, events, 0));
+  EXPECT_EQ(user.start, std::numeric_limits<int64_t>::min());
+}
+
 TEST_F(CraftQueueTest, UnlockingPaysForTheNextSlotUpToTheLast) {
   EXPECT_EQ(Manager().UnlockNextSlotFavorCost(&queue, &user), 15);
   ASSERT_TRUE(Manager().UnlockNextSlot(&queue, &user, events, 15, nullptr));
