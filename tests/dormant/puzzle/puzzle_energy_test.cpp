@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,13 @@ TEST_F(PuzzleEnergyTest, ThePuzzleUserEditsItsRecordAndQueuesItsTwoSettings) {
   EXPECT_EQ(puzzleUser->inventory->data[7], 3);
   for (int i = 0; i < 3; ++i) puzzle->RemoveSingleItem(7);
   EXPECT_EQ(puzzleUser->inventory->data.Find(7), nullptr);
+  // The served count and a served grant stop at an int's ends instead of wrapping.
+  puzzleUser->inventory->data[8] = std::numeric_limits<int>::max();
+  puzzle->AddItem(8, 5);
+  EXPECT_EQ(puzzle->QuantityForItem(8), std::numeric_limits<int>::max());
+  puzzleUser->inventory->data[8] = std::numeric_limits<int>::min();
+  puzzle->AddItem(8, -5);
+  EXPECT_EQ(puzzle->QuantityForItem(8), std::numeric_limits<int>::min());
 
   puzzle->AddCompletedTutorial(5);
   puzzle->AddCompletedTutorial(5);

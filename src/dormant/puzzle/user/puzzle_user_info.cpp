@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "protocol/messages/dormant/puzzle/puzzle_events.gen.h"
@@ -109,8 +110,8 @@ int PuzzleUserInfo::QuantityForItem(int bonusType) const {
 void PuzzleUserInfo::AddItem(int bonusType, int quantity) {
   if (!Record()) return;
   const auto inventory = Inventory();
-  const int current = QuantityForItem(bonusType);
-  inventory->data[bonusType] = current + quantity;
+  // The count is the server's, and so may be the grant: their sum stops at an int's ends.
+  inventory->data[bonusType] = SaturateToInt(SaturatingAdd(QuantityForItem(bonusType), quantity));
 }
 
 void PuzzleUserInfo::RemoveSingleItem(int bonusType) {
