@@ -125,5 +125,30 @@ TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
   EXPECT_TRUE(sawCheer) << "no round ended on a bingo";
 }
 
+/// Lantern Festival's rounds have 60 balls. One that ends because its only card won, with balls
+/// still to call, said "Out of balls!" on its banner, as though the player had lost to the count.
+TEST_F(BingoClaimJourney, ARoundOfFewBallsWonWithBallsLeftDoesNotSayTheyRanOut) {
+  SetStoredLevel(2);
+  Boot();
+  player.SetGameSpeed(3);
+  player.claimsTheRoomsPatterns = true;
+  player.EnterRoom("Lantern Festival");
+
+  bool sawAWin = false;
+  for (int round = 0; round < 6 && !sawAWin && !HasFailure(); ++round) {
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    if (player.TrueClaims() == 1) {
+      sawAWin = true;
+      player.WaitFor("post_bingo_message/Panel/Ribbon/Label", 10);
+      player.Screenshot("round_won_with_balls_left_banner");
+      EXPECT_EQ(player.Read("post_bingo_message/Panel/Ribbon/Label"), "No more bingos!");
+    }
+    player.CollectRewards();
+  }
+  EXPECT_TRUE(sawAWin) << "the only card won in none of six rounds";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

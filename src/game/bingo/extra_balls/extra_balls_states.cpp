@@ -216,8 +216,13 @@ class ExtraBallsStateMachineBehaviour final
     if (!_decisionHandler) return;
     DataSource()->BingoGame()->SetGameWillStop(true);
     _decisionHandler->UpdateDelayedActionWithPriority(
-        priority,
-        Bind(this, [this, triggerName] { GetAnimatorWrapper().SetTrigger(triggerName); }));
+        priority, Bind(this, [this, triggerName] {
+          // Every card won with bought balls still to call: the round didn't run out of them.
+          if (std::string_view(triggerName) == Graph::kBingoedAllCards) {
+            GetDelegate()->SetBingoTransitionName(AppSharedStrings::NoMoreBingoMessageString());
+          }
+          GetAnimatorWrapper().SetTrigger(triggerName);
+        }));
   }
 
   void HandleStateExitedOrDestroyed() override {

@@ -76,14 +76,10 @@ class RaceForBingoStateMachineBehaviour final
     _roundEvents += ListenWhileHeld();
     _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
 
-    const auto& options = DataSource()->SelectedGameOptions();
-    if (std::ranges::find(options, GameOptionType::PrePurchaseExtraBalls) != options.end()) {
-      GetDelegate()->SetBingoTransitionName({});
-    } else {
-      GetDelegate()->SetBingoTransitionName(game->IsFiniteBallGame()
-                                                ? AppSharedStrings::OutOfBallsMessageString()
-                                                : AppSharedStrings::NoMoreBingoMessageString());
-    }
+    GetDelegate()->SetBingoTransitionName(BoughtExtraBallsBefore() ? std::string()
+                                          : game->IsFiniteBallGame()
+                                              ? AppSharedStrings::OutOfBallsMessageString()
+                                              : AppSharedStrings::NoMoreBingoMessageString());
 
     graph.ResetTrigger(Graph::kNoBingosLeft);
     graph.ResetTrigger(Graph::kBingoedAllCards);
@@ -157,8 +153,24 @@ class RaceForBingoStateMachineBehaviour final
     if (!_decisionHandler) return;
     DataSource()->BingoGame()->SetGameWillStop(true);
     _decisionHandler->UpdateDelayedActionWithPriority(
-        priority,
-        Bind(this, [this, triggerName] { GetAnimatorWrapper().SetTrigger(triggerName); }));
+        priority, Bind(this, [this, triggerName] {
+          SayHowTheRoundEnded(triggerName);
+          GetAnimatorWrapper().SetTrigger(triggerName);
+        }));
+  }
+
+  /// The banner names the end that came: a round of few balls whose every card won, or whose last
+  /// bingo the others took, while balls were left, has not run out of them.
+  void SayHowTheRoundEnded(std::string_view triggerName) {
+    if (BoughtExtraBallsBefore()) return;
+    GetDelegate()->SetBingoTransitionName(triggerName == Graph::kRanOutOfBallsToCall
+                                              ? AppSharedStrings::OutOfBallsMessageString()
+                                              : AppSharedStrings::NoMoreBingoMessageString());
+  }
+
+  bool BoughtExtraBallsBefore() const {
+    const auto& options = DataSource()->SelectedGameOptions();
+    return std::ranges::find(options, GameOptionType::PrePurchaseExtraBalls) != options.end();
   }
 
   void HandleStateExitedOrDestroyed() override {
