@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/numbers.h"
 #include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/forward.h"
@@ -49,7 +50,7 @@ class CellBuildingModel : public ICellBuildingModel {
   std::string BuildingItemName() const override;
   std::string BuildingItemImageName() const override { return _cellboardItem->Thumbnail(); }
   int64_t MatureTime() const override;
-  int64_t BuildStartTime() const override { return MatureTime() - Maturity(); }
+  int64_t BuildStartTime() const override { return SaturatingSubtract(MatureTime(), Maturity()); }
   int64_t TimeLeft() const override;
   int64_t Maturity() const override { return _cellboardItem->BuildMaturity(); }
   int64_t TimeElapsed() const override;

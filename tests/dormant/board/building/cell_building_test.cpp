@@ -103,6 +103,7 @@ TEST_F(CellBuildingTest, AMatureTimeAtTheEndOfTheRangeKeepsItsSign) {
   record.startTime = INT64_MIN;
   EXPECT_EQ(model->TimeLeft(), INT64_MIN);
   EXPECT_GT(model->TimeElapsed(), INT64_MAX / 2);
+  EXPECT_EQ(model->BuildStartTime(), INT64_MIN);
   record.startTime = INT64_MAX;
   EXPECT_GT(model->TimeLeft(), INT64_MAX / 2);
   EXPECT_LT(model->TimeElapsed(), INT64_MIN / 2);
