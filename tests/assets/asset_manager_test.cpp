@@ -96,19 +96,21 @@ TEST_F(AssetManagerTest, FillingTheCacheDoesNotSpoilALoadOfTheSameBundle) {
   EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
 }
 
+// However many retries the server allows, a bundle is tried a few times at most.
 TEST_F(AssetManagerTest, ADamagedBundleIsRefusedAfterTheAllowedRetries) {
   Boot();
-  TakeDownloads();
-  EditSharedConstants().assetBundleLoadRetryEnabled = true;
-  EditSharedConstants().assetBundleLoadMaxRetries = 2;
   std::string bytes = Files::Read(content.Output() / "cdn/2.0/Android/garden.unity3d").value();
   bytes.back() ^= 1;
   Answer("garden", HttpResponse::Reply(200, bytes));
-
-  EXPECT_EQ(Await(Assets().LoadAsset<SceneObject>("gate"))->Error(),
-            DelayedAssetLoadRequest::kCancelError);
-  EXPECT_THAT(TakeDownloads(), ElementsAre("garden", "garden", "garden"));
-  EXPECT_FALSE(IsCached("garden"));
+  EditSharedConstants().assetBundleLoadRetryEnabled = true;
+  for (const auto& [retries, tries] : {std::pair{2, 3}, {-5, 1}, {INT32_MAX, 11}}) {
+    TakeDownloads();
+    EditSharedConstants().assetBundleLoadMaxRetries = retries;
+    EXPECT_EQ(Await(Assets().LoadAsset<SceneObject>("gate"))->Error(),
+              DelayedAssetLoadRequest::kCancelError);
+    EXPECT_EQ(TakeDownloads(), std::vector<std::string>(tries, "garden")) << retries;
+    EXPECT_FALSE(IsCached("garden"));
+  }
 }
 
 TEST_F(AssetManagerTest, ADamagedCachedCopyIsFetchedAgain) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "assets/downloads/download_manager.h"
 #include "assets/loaders/asset_bundle_loader.h"
 #include "assets/loaders/batch_async_request.h"
@@ -17,9 +19,14 @@ namespace {
 constexpr std::string_view kReservedPaths[] = {AssetManager::kResourceLoader, "StreamingData",
                                                "PersistentData"};
 
+/// The server tunes how often a bundle is tried again, up to a few: a bundle that never loads must
+/// not keep its waiters waiting through an endless run of downloads.
+constexpr int kMostBundleLoadRetries = 10;
+
 int AllowedRetries() {
   const Ref<SharedConstants> constants = SharedConstants::Instance();
-  return constants->AssetBundleLoadRetryEnabled() ? constants->AssetBundleLoadMaxRetries() : 0;
+  if (!constants->AssetBundleLoadRetryEnabled()) return 0;
+  return std::clamp(constants->AssetBundleLoadMaxRetries(), 0, kMostBundleLoadRetries);
 }
 
 }  // namespace
