@@ -117,13 +117,15 @@ TEST_F(RoutinesTest, ADelayedActionRunsOnce) {
 TEST_F(RoutinesTest, ATimerRemovesItselfAndKeepsQuietWhenDisabled) {
   const auto loud = Testing::Spawn<Timer>();
   const auto quiet = Testing::Spawn<Timer>();
+  const auto longPast = Testing::Spawn<Timer>();
   loud->SetupTimerWithExpireTime(0, [] { *heard += "loud "; });
   quiet->SetupTimerWithDelay(1, [] { *heard += "quiet "; });
+  longPast->SetupTimerWithExpireTime(INT64_MIN, [] { *heard += "past "; });
   RunFrames();
   quiet->SetEnabled(false);
   RunSeconds(1.1);
-  EXPECT_EQ(*heard, "loud ");
-  EXPECT_FALSE(loud || quiet);
+  EXPECT_EQ(*heard, "loud past ");
+  EXPECT_FALSE(loud || quiet || longPast);
 }
 
 TEST_F(RoutinesTest, PostedActionsRunInOrderAndAFailureDelaysTheRest) {

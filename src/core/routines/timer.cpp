@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "core/time/time_utils.h"
 
 namespace Tarnix::Core {
@@ -21,7 +22,7 @@ void Timer::SetDelay(int64_t delay) {
 }
 
 void Timer::SetExpireTime(int64_t expireTime) {
-  SetDelay(expireTime - TimeUtils::Now());
+  SetDelay(SaturatingSubtract(expireTime, TimeUtils::Now()));
 }
 
 void Timer::OnStart() {
