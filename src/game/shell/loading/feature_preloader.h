@@ -13,8 +13,8 @@
 
 namespace Tarnix::Core::Initialization {
 
-/// The mean progress of several notifiers. It may report completion more than once, and each
-/// time also raises `SharedInitEvents::AllFeaturesLoaded`.
+/// The mean progress of several notifiers. It reports completion once a run, and then also raises
+/// `SharedInitEvents::AllFeaturesLoaded`.
 class FeaturePreloader final : public IProgressNotifier {
  public:
   // These do nothing once it is listening.

@@ -115,6 +115,15 @@ TEST_F(PreloaderTest, TheFeaturesCompleteOnceTheSlowestHasAndTakeTheirScreenWith
   half->Reach(1);
   EXPECT_EQ(completions, 1) << "it no longer listens";
 
+  // Features that are all ready as it starts complete the run once.
+  const auto ready = New<FeaturePreloader>();
+  ready->AddProgressNotifiers({done, New<Step>(1), New<Step>(1.5f)});
+  heard +=
+      ready->ProgressCompleteEvent.Subscribe(Closure([&](IProgressNotifier&) { ++completions; }));
+  ready->StartListening();
+  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(allLoaded, 2);
+
   // What the bar and its label show, squeezed above a starting percentage.
   EXPECT_FLOAT_EQ(IProgressNotifierExtensions::GetProgress(*New<Step>(0.5f), 20), 0.6f);
   EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(0.5f), 20), "60%");
