@@ -1,5 +1,6 @@
 #include "client/api/api_config.h"
 
+#include "base/numbers.h"
 #include "client/api/tarn_api.h"
 #include "engine/authoring/fields.h"
 #include "engine/storage/settings.h"
@@ -33,8 +34,10 @@ TarnAPIConfig::TarnAPIConfig(int apiBaseTimeout, ITarnAPI& tarnAPI)
 }
 
 void TarnAPIConfig::UpdateTimeout(bool shouldIncrease) {
-  _requestTimeout = shouldIncrease ? std::min(2 * _requestTimeout, kMaxTimeout)
-                                   : std::max(_requestTimeout - _baseTimeout, _baseTimeout);
+  _requestTimeout =
+      shouldIncrease
+          ? SaturateToInt(std::min<int64_t>(SaturatingMultiply(2, _requestTimeout), kMaxTimeout))
+          : std::max(_requestTimeout - _baseTimeout, _baseTimeout);
   Settings::SetInt(kTimeoutKey, _requestTimeout);
 }
 

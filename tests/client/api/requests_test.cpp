@@ -167,6 +167,15 @@ TEST_F(RequestsTest, TheTimeoutFollowsTheConnectionAndOutlivesARun) {
   EXPECT_EQ(Timeout(), 120);
 }
 
+TEST_F(RequestsTest, AnAuthoredBaseTimeoutOfAnySizeDoublesWithoutWrapping) {
+  TarnAPIConfig config(std::numeric_limits<int>::max(), *TarnAPILocator::GetAPI());
+  config.UpdateTimeout(false);
+  EXPECT_EQ(config.RequestTimeout(), std::numeric_limits<int>::max());
+  config.UpdateTimeout(true);
+  EXPECT_EQ(config.RequestTimeout(), TarnAPIConfig::kMaxTimeout);
+  config.Dispose();
+}
+
 TEST_F(RequestsTest, AnAnswerThatCannotBeDecodedIsAnError) {
   const auto badModel = New<ResponseMessage>();
   badModel->callResult->success = true;
