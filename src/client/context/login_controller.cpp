@@ -115,7 +115,8 @@ bool LoginController::IsOfflineCacheExpired() const {
   if (constants->CacheVersion() < 1) return true;
   const int64_t lastLoginTime = UserInfo::Instance()->LastLoginTime();
   if (lastLoginTime <= 0) return dontUseBootstrap;
-  return TimeUtils::Now() - lastLoginTime > constants->OfflineCacheExpirationTime();
+  return SaturatingSubtract(TimeUtils::Now(), lastLoginTime) >
+         constants->OfflineCacheExpirationTime();
 }
 
 int LoginController::TimedOutLoginDelay() const {

@@ -12,6 +12,7 @@
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
 #include "engine/runtime/workers.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
@@ -125,6 +126,16 @@ TEST_F(GameContextTest, TwoLaunchesAreOneUserAndANewDataVersionReplacesTheOldFil
   RestartEngine(SharedConstants::Instance()->OfflineCacheExpirationTime() + 5.0);
   StartOffline();
   EXPECT_TRUE(LoginController::Instance()->IsOfflineCacheExpired());
+}
+
+TEST_F(GameContextTest, ALastLoginFarAheadOfAClockFarBehindLeavesTheCacheFresh) {
+  StartClient();
+  As<IUserInfoMessage>(User())->GetUserInfo()->lastLoginTime = INT64_MAX;
+  // A spoiled server time sets the clock back to before 1970.
+  TimeUtils::SetTimeSkew(-TimeUtils::UnixTime() - (int64_t{1} << 31));
+  EXPECT_LT(TimeUtils::Now(), 0);
+  EXPECT_FALSE(LoginController::Instance()->IsOfflineCacheExpired());
+  TimeUtils::SetTimeSkew(0);
 }
 
 TEST_F(GameContextTest, ASaveRewritesSystemDataOnlyWhenItChangedAndVersionedDataNever) {
