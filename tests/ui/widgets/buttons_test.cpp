@@ -2,6 +2,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "input/touch/debounce_manager.h"
 #include "input/touch/touch_input.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/buttons/button_debouncer.h"
 #include "ui/widgets/buttons/drag_through_button.h"
 #include "ui/widgets/buttons/hold_handler.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::UI {
 namespace {
@@ -74,6 +76,22 @@ TEST_F(ButtonsTest, APressThatBecameADragDoesNotClickButTheNextTapDoes) {
   player.TapAt(kMiddle);
   RunSeconds(0.1);
   EXPECT_EQ(clicks, 1);
+}
+
+// A handler run by a change made in code reads it as code, even after it has itself set another
+// toggle in code; a change made directly reads as a tap.
+TEST_F(ButtonsTest, AToggleSetInCodeWithinAnotherSetInCodeStillReadsAsCode) {
+  const Ref<Toggle> outer = Panel<Toggle>("Toggle");
+  const Ref<Toggle> inner = SceneObject::Create("Inner")->AddComponent<Toggle>();
+  std::vector<bool> touched;
+  outer->onValueChanged += Closure([&](bool) {
+    ToggleExtensions::SetIsOn(*inner, !inner->IsOn());
+    touched.push_back(ToggleExtensions::WasTouched(*outer));
+  });
+  ToggleExtensions::SetIsOn(*outer, !outer->IsOn());
+  EXPECT_EQ(touched, std::vector<bool>{false});
+  outer->SetIsOn(!outer->IsOn());
+  EXPECT_EQ(touched, (std::vector<bool>{false, true}));
 }
 
 // A tap on either of two debounced buttons mutes what content made both do until the delay has

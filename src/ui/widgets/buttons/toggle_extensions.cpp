@@ -1,5 +1,7 @@
 #include "ui/widgets/buttons/toggle_extensions.h"
 
+#include <utility>
+
 #include "base/static.h"
 #include "engine/ui/controls/toggle.h"
 
@@ -9,10 +11,14 @@ namespace {
 // One for all toggles, since setting one also switches off the others of its group.
 Static<bool> isSetByCode;
 
-/// Lowers the flag again even if a handler throws.
+/// Puts the flag back as it was, even if a handler throws: a toggle set in code by the handler of
+/// another set in code leaves that handler still hearing code.
 struct SetByCode {
-  SetByCode() { *isSetByCode = true; }
-  ~SetByCode() { *isSetByCode = false; }
+  SetByCode() : _was(std::exchange(*isSetByCode, true)) {}
+  ~SetByCode() { *isSetByCode = _was; }
+
+ private:
+  bool _was;
 };
 
 }  // namespace
