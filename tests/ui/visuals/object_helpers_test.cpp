@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "assets/pools/object_pool.h"
@@ -229,7 +230,10 @@ TEST_F(RandomParameterTest, ARandomNumberCoversBothEndsAtItsOwnMoment) {
     std::set<int> seen;
   };
   using enum RandomIntParameterStateMachineBehaviour::SetParameterTiming;
+  constexpr int kTop = std::numeric_limits<int>::max();
   for (Case c : {Case{2, 4, OnEnter, {2, 3, 4}}, Case{5, 5, OnEnter, {5}},
+                 // The top of the range is drawn too, with no number above it to wrap to.
+                 Case{kTop - 1, kTop, OnEnter, {kTop - 1, kTop}},
                  // Only on leaving: entering leaves the number as it was.
                  Case{2, 4, OnExit, {0}}}) {
     animator->SetInteger("Pick", 0);

@@ -1,5 +1,7 @@
 #include "ui/visuals/effects/parameter_behaviours.h"
 
+#include <limits>
+
 #include "engine/animation/animator.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/time.h"
@@ -55,6 +57,20 @@ void SetParamaterStateMachineBehaviour::SetParameterIfNecessary(SetParameterTimi
   }
 }
 
+namespace {
+
+/// A whole number from `min` to `max`, both included. The draw ends one past the top, or, when the
+/// top is the range's own, starts one below the bottom, so that neither end wraps.
+int DrawInclusive(int min, int max) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  constexpr int kBottom = std::numeric_limits<int>::min();
+  if (max < kTop) return Random::Range(min, max + 1);
+  if (min > kBottom) return Random::Range(min - 1, max) + 1;
+  return Random::Range(min, max);  // the whole range: its top is never drawn
+}
+
+}  // namespace
+
 void RandomIntParameterStateMachineBehaviour::Describe(
     Fields<RandomIntParameterStateMachineBehaviour>& fields) {
   using Self = RandomIntParameterStateMachineBehaviour;
@@ -85,7 +101,7 @@ void RandomIntParameterStateMachineBehaviour::OnStateMachineExit(Animator& anima
 void RandomIntParameterStateMachineBehaviour::SetRandomValue(SetParameterTiming timing,
                                                              Animator& animator) const {
   if (timing != _setTiming) return;
-  animator.SetInteger(_parameterName, Random::Range(_minValue, _maxValue + 1));
+  animator.SetInteger(_parameterName, DrawInclusive(_minValue, _maxValue));
 }
 
 void RandomChanceStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
