@@ -1,13 +1,22 @@
 #include "debug/object_logger.h"
 
+#include <dlfcn.h>
+
+#include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 #include "assets/pools/game_object_util.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "core/curves/base_curve.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
+#include "engine/graphics/debug_lines.h"
+#include "engine/graphics/screen.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/immediate_gui.h"
+#include "platform/device/process.h"
 
 namespace Tarnix::Core {
 
@@ -92,6 +101,101 @@ void CurveContainerPlotter::Cleanup() {
     if (container) GameObjectUtil::DestroyOrAddToObjectPool(container);
   }
   _containers.clear();
+}
+
+// The box, the scale and the library.
+
+void GizmosExtensions::DrawWireCube(std::span<const Vector3> boundingPoints) {
+  if (boundingPoints.size() != 8) {
+    Log::Error("GizmosExtensions.DrawWireCube has invalid number of bounding points.");
+    return;
+  }
+  for (int face = 0; face < 8; face += 4) {
+    for (int i = 0; i < 4; ++i) {
+      DebugLines::Draw(boundingPoints[face + i], boundingPoints[face + (i + 1) % 4]);
+    }
+  }
+  for (int i = 0; i < 4; ++i) DebugLines::Draw(boundingPoints[i], boundingPoints[i + 4]);
+}
+
+void GUIUtils::ScaleGUIMatrixWithReferenceResolution(Vector2 referenceResolution) {
+  // A reference with no size scales to nothing sensible; what was set stays.
+  if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) return;
+  const Vector3 scale(Screen::Width() / referenceResolution.x,
+                      Screen::Height() / referenceResolution.y, 1);
+  if (!std::isfinite(scale.x) || !std::isfinite(scale.y)) return;
+  ImmediateGui::SetMatrix(glm::scale(Matrix4(1), scale));
+}
+
+namespace {
+
+/// A name, then `=` and a value on one line if it has one.
+bool IsDefine(const std::string& define) {
+  const size_t end = define.find('=');
+  const std::string_view name = std::string_view(define).substr(0, end);
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return define.find_first_of("\r\n") == std::string::npos;
+}
+
+/// The file that holds the engine's code when that is a shared library of its own.
+std::optional<std::filesystem::path> EngineLibrary() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&Screen::Width), &info) == 0 || !info.dli_fname) {
+    return std::nullopt;
+  }
+  const std::filesystem::path file = info.dli_fname;
+  if (file.extension() != ".so") return std::nullopt;
+  return std::filesystem::absolute(file);
+}
+
+/// Every path made absolute, so that none can be read as an option.
+std::string Absolute(const std::filesystem::path& path) {
+  if (path.empty()) throw std::invalid_argument("A library can't be built from an empty path.");
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+}  // namespace
+
+void LibraryUtils::BuildLibrary(
+    const std::string& libraryName, const std::vector<std::filesystem::path>& sourcePaths,
+    const std::filesystem::path& outputFolder,
+    const std::optional<std::vector<std::string>>& defineStrings,
+    const std::optional<std::vector<std::filesystem::path>>& referencePaths) {
+  try {
+    if (libraryName.empty() || libraryName == "." || libraryName == ".." ||
+        libraryName.find('/') != std::string::npos) {
+      throw std::invalid_argument(Format("\"{0}\" can't name a library.", libraryName));
+    }
+    const std::string library = Absolute(outputFolder / (libraryName + ".so"));
+    std::vector<std::string> args = {"-shared", "-fPIC", "-std=c++20", "-o", library};
+    for (const std::string& define : defineStrings.value_or(std::vector<std::string>{})) {
+      if (!IsDefine(define)) throw std::invalid_argument(Format("\"{0}\" is no define.", define));
+      args.push_back("-D" + define);
+    }
+    for (const std::filesystem::path& source : sourcePaths) args.push_back(Absolute(source));
+    for (const std::filesystem::path& reference :
+         referencePaths.value_or(std::vector<std::filesystem::path>{})) {
+      args.push_back(Absolute(reference));
+    }
+    if (const std::optional<std::filesystem::path> engine = EngineLibrary()) {
+      args.push_back(engine->string());
+    }
+
+    Log::Info("Building library {0} from {1} sources...", libraryName, sourcePaths.size());
+    const std::optional<Process::Outcome> outcome = Process::Run(kCompiler, args);
+    if (!outcome) {
+      Log::Error("Could not start {0} to build library {1}.", kCompiler, libraryName);
+    } else if (outcome->exitCode != 0) {
+      Log::Error("Building library {0} failed:\n{1}", libraryName, outcome->errors);
+    } else {
+      Log::Info("Built library {0} at {1}.", libraryName, library);
+    }
+  } catch (const std::exception& error) {
+    Log::Exception(error, "building a library");
+  }
 }
 
 void InspectorViewer::Describe(Fields<InspectorViewer>& fields) {

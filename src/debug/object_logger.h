@@ -1,15 +1,19 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "core/forward.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
 
-// Small tools for developers: counting objects by kind and listing the scene, and placing
-// containers along a curve.
+// Small tools for developers: counting objects by kind and listing the scene, placing containers
+// along a curve, drawing a box's edges, scaling what is drawn immediately, and building a library.
 namespace Tarnix::Core {
 
 /// Counts objects by kind, and lists the scene's objects with the size of what is below them.
@@ -73,6 +77,39 @@ class CurveContainerPlotter final : public Object {
   float _startScale;
   float _endScale;
 };
+
+namespace GizmosExtensions {
+
+/// Draws the twelve edges of a box with the debug lines, from its eight corners: one face in
+/// order, then the opposite face in the same order. Any other number of points is an error.
+void DrawWireCube(std::span<const Vector3> boundingPoints);
+
+}  // namespace GizmosExtensions
+
+namespace GUIUtils {
+
+/// Makes what is drawn immediately for a screen of `referenceResolution` fill this one.
+void ScaleGUIMatrixWithReferenceResolution(Vector2 referenceResolution);
+
+}  // namespace GUIUtils
+
+namespace LibraryUtils {
+
+/// The machine's C++ compiler, found where programs are.
+inline constexpr char kCompiler[] = "c++";
+
+/// Compiles C++ sources into the shared library `libraryName`.so in `outputFolder` with the
+/// machine's compiler, linked with the engine's library when it is one of its own, and with the
+/// libraries at `referencePaths`; each define is a name with an optional `=value`. It waits for
+/// the compiler and logs how it went, with what the compiler said when it failed. No shell is
+/// involved, and no path or define can change what the compiler is asked to do.
+void BuildLibrary(
+    const std::string& libraryName, const std::vector<std::filesystem::path>& sourcePaths,
+    const std::filesystem::path& outputFolder,
+    const std::optional<std::vector<std::string>>& defineStrings = std::nullopt,
+    const std::optional<std::vector<std::filesystem::path>>& referencePaths = std::nullopt);
+
+}  // namespace LibraryUtils
 
 // Marks for an inspector of fields and methods. They carry data only: nothing here reads them.
 struct ReadOnlyAttribute {};

@@ -1,11 +1,21 @@
 #include "debug/object_logger.h"
 
+#include <dlfcn.h>
+
+#include <fstream>
 #include <sstream>
 
 #include "core/curves/circle_curve.h"
+#include "debug/debug_tools_scene.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_lines.h"
+#include "engine/graphics/screen.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/data_directory.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/immediate_gui.h"
+#include "engine/ui/text_graphic.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Testing {
@@ -86,6 +96,126 @@ TEST_F(ObjectLoggerTest, TheContainersSitAlongTheCurveWithTheirScales) {
   plotter->Cleanup();
   EXPECT_EQ(plotter->Segments(), 0);
   EXPECT_FALSE(container->IsDoomed());
+}
+
+// Eight corners give the twelve edges: two faces in order, and the four that join them. Seven give
+// nothing and say why.
+TEST_F(ObjectLoggerTest, ABoxsEightCornersDrawItsTwelveEdges) {
+  StartClient();
+  std::vector<Vector3> corners;
+  for (int i = 0; i < 8; ++i) corners.emplace_back(i, 0, 0);
+  Core::GizmosExtensions::DrawWireCube(corners);
+  std::vector<std::pair<int, int>> edges;
+  for (const DebugLines::Line& line : DebugLines::ThisFrame()) {
+    edges.emplace_back(static_cast<int>(line.from.x), static_cast<int>(line.to.x));
+  }
+  EXPECT_EQ(edges, (std::vector<std::pair<int, int>>{{0, 1},
+                                                     {1, 2},
+                                                     {2, 3},
+                                                     {3, 0},
+                                                     {4, 5},
+                                                     {5, 6},
+                                                     {6, 7},
+                                                     {7, 4},
+                                                     {0, 4},
+                                                     {1, 5},
+                                                     {2, 6},
+                                                     {3, 7}}));
+
+  RunFrames();
+  corners.pop_back();
+  ExpectLoggedError("GizmosExtensions.DrawWireCube has invalid number of bounding points.");
+  Core::GizmosExtensions::DrawWireCube(corners);
+  EXPECT_TRUE(DebugLines::ThisFrame().empty());
+}
+
+// On a screen of 1280 by 720, what is drawn for 640 by 480 is scaled by 2 and 1.5, from the
+// top-left corner; a reference without a size leaves the scale as it was.
+TEST_F(ObjectLoggerTest, WhatIsDrawnImmediatelyIsScaledToTheScreenFromItsReference) {
+  StartClient();
+  ASSERT_EQ(Screen::Size(), Vector2(1280, 720));
+  Core::GUIUtils::ScaleGUIMatrixWithReferenceResolution({640, 480});
+  EXPECT_EQ(ImmediateGui::Matrix(), glm::scale(Matrix4(1), Vector3(2, 1.5f, 1)));
+  EXPECT_EQ(ImmediateGui::ToScreenPoint({320, 240}), Vector2(640, 360));
+  EXPECT_EQ(ImmediateGui::FromScreenPoint({1280, 720}), Vector2(640, 480));
+  Core::GUIUtils::ScaleGUIMatrixWithReferenceResolution({0, 480});
+  EXPECT_EQ(ImmediateGui::ToScreenPoint({320, 240}), Vector2(640, 360));
+}
+
+// The tools' scene draws its box's twelve edges in every frame, and says how what is drawn
+// immediately for the design's size is scaled on this screen.
+TEST_F(ObjectLoggerTest, TheToolsSceneDrawsItsBoxAndShowsTheScale) {
+  StartClient();
+  Scenes::Load("debug_tools");
+  RunFrames(2);
+  ASSERT_TRUE(Scenes::FindComponent<Core::DebugToolsScene>());
+  EXPECT_EQ(DebugLines::ThisFrame().size(), 12u);
+  const Ref<SceneObject> label = SceneObject::Find("Canvas/Scale");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->GetComponent<TextGraphic>()->GetText(),
+            "Drawn for 1280 × 720, scaled 1.00 × 1.00 on 1280 × 720");
+  Scenes::Unload(*Scenes::Find("debug_tools"));
+  RunFrames(1);
+}
+
+class LibraryBuildTest : public ObjectLoggerTest {
+ protected:
+  std::filesystem::path Source(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = DataDirectory::Path() / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+// A library is built from a source with the defines given, each as it stands: a value with a
+// shell's characters reaches the code as written, and nothing else runs.
+TEST_F(LibraryBuildTest, ASourceBuildsIntoALibraryWithItsDefinesAsTheyStand) {
+  StartClient();
+  const std::filesystem::path out = DataDirectory::Path() / "libraries";
+  std::filesystem::create_directories(out);
+  const auto source = Source("answer.cpp",
+                             "extern \"C\" int Answer() { return ANSWER; }\n"
+                             "extern \"C\" const char* Greeting() { return GREETING; }\n");
+  const std::string greeting = "hi; touch spoiled $(touch spoiled) `touch spoiled` > spoiled";
+  Core::LibraryUtils::BuildLibrary(
+      "Answers", {source}, out,
+      std::vector<std::string>{"ANSWER=42", "GREETING=\"" + greeting + "\""});
+  EXPECT_EQ(CountLogged("Built library Answers"), 1);
+
+  void* library = dlopen((out / "Answers.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto answer = reinterpret_cast<int (*)()>(dlsym(library, "Answer"));
+  const auto greet = reinterpret_cast<const char* (*)()>(dlsym(library, "Greeting"));
+  ASSERT_TRUE(answer && greet);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(std::string(greet()), greeting);
+  dlclose(library);
+  EXPECT_FALSE(std::filesystem::exists("spoiled"));
+  EXPECT_FALSE(std::filesystem::exists(out / "spoiled"));
+}
+
+// The compiler's complaint is logged when it fails; a define that would be more than a define, or
+// a name that would leave the folder, builds nothing and says so.
+TEST_F(LibraryBuildTest, ACompilersErrorIsLoggedAndNoArgumentBecomesAnOption) {
+  StartClient();
+  const std::filesystem::path out = DataDirectory::Path();
+  const auto broken = Source("broken.cpp", "int Broken() { return undeclared_name; }\n");
+  ExpectLoggedError("Building library Broken failed");
+  ExpectLoggedError("undeclared_name");
+  Core::LibraryUtils::BuildLibrary("Broken", {broken}, out);
+  EXPECT_FALSE(std::filesystem::exists(out / "Broken.so"));
+
+  const auto fine = Source("fine.cpp", "int Fine() { return 1; }\n");
+  ExpectLoggedError("\"X -o /tmp/elsewhere.so\" is no define.");
+  ExpectLoggedError("\"X=1\n#include <nothing>\" is no define.");
+  ExpectLoggedError("\"../Fine\" can't name a library.");
+  Core::LibraryUtils::BuildLibrary("Fine", {fine}, out,
+                                   std::vector<std::string>{"X -o /tmp/elsewhere.so"});
+  Core::LibraryUtils::BuildLibrary("Fine", {fine}, out,
+                                   std::vector<std::string>{"X=1\n#include <nothing>"});
+  Core::LibraryUtils::BuildLibrary("../Fine", {fine}, out);
+  EXPECT_FALSE(std::filesystem::exists(out / "Fine.so"));
+  EXPECT_EQ(CountLogged("Building library Fine"), 0) << "none of them reached the compiler";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_lines.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/gl_device.h"
 #include "engine/graphics/gl_texture.h"
@@ -1013,6 +1014,27 @@ TEST_F(DrawingTest, CamerasStackByDepthAndSeeOnlyTheirLayers) {
   camera->SetClearMode(ClearMode::Nothing);
   camera->SetCullingMask({});
   EXPECT_TRUE(Shows(Capture(), {75, 50}, kRed));
+}
+
+// A debug line shows over everything that a camera of the default layer draws, in that frame alone;
+// a camera that doesn't see that layer leaves it out.
+TEST_F(DrawingTest, ADebugLineShowsOverTheWorldForItsFrameAlone) {
+  SpawnBox(kRed, {0, 0, 100, 100})->SetSortingOrder(9);
+  DebugLines::SetColor(kBlue);
+  DebugLines::Draw({10, 50, 0}, {90, 50, 0});
+  Bitmap picture = Capture();
+  EXPECT_TRUE(Shows(picture, {50, 50}, kBlue));
+  EXPECT_TRUE(Shows(picture, {10, 50}, kBlue));
+  EXPECT_TRUE(Shows(picture, {50, 53}, kRed)) << "two pixels wide";
+  EXPECT_TRUE(Shows(picture, {95, 50}, kRed));
+
+  camera->SetCullingMask(LayerMask::Only(Layers::kUi));
+  EXPECT_FALSE(Shows(Capture(), {50, 50}, kBlue));
+  camera->SetCullingMask(LayerMask::All());
+
+  Engine::Current().RunFrame(1.0 / 60);
+  EXPECT_TRUE(DebugLines::ThisFrame().empty());
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kRed));
 }
 
 TEST_F(DrawingTest, ClipsAndMasksNest) {
