@@ -5,6 +5,7 @@
 #include "assets/surfaces/mesh_loader.h"
 #include "assets/surfaces/texture_loader.h"
 #include "client/context/game_context_cdn.h"
+#include "core/time/time_utils.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -204,6 +205,19 @@ TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
   RunSeconds(3);
   EXPECT_FALSE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(5));
   EXPECT_TRUE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(1));
+  RunFrames();
+  EXPECT_FALSE(SceneObject::Find("sheet_packed_sprites(Clone)"));
+}
+
+// The server's clock may be anywhere in the range, and then at the other end at the next reply: a
+// sheet last used under one correction is simply old under the other.
+TEST_F(SpritesTest, APackedSheetExpiresAcrossAClockThatSwungFromEndToEnd) {
+  const int64_t skew = TimeUtils::TimeSkew();
+  TimeUtils::SetTimeSkew(INT64_MIN);
+  AsyncLoadSprite(image, "icons/packed.png", record);
+  TimeUtils::SetTimeSkew(INT64_MAX);
+  EXPECT_TRUE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(5));
+  TimeUtils::SetTimeSkew(skew);
   RunFrames();
   EXPECT_FALSE(SceneObject::Find("sheet_packed_sprites(Clone)"));
 }

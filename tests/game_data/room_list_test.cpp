@@ -262,6 +262,22 @@ TEST_F(RoomListTest, ARoomThatEndsLeavesTheListOnceAndCanStillBeLoaded) {
   Core::TimeUtils::SetTimeSkew(0);
 }
 
+// The server corrects the clock by what its reply says, which may be anything: a clock carried to
+// the start of the range leaves a room's end far ahead, and one carried to its end leaves it past.
+TEST_F(RoomListTest, ARoomsTimeLeftHoldsAtTheRangesEndsOfAClockTheServerCarriedThere) {
+  const auto data = New<RoomListMessage>();
+  data->values = {RoomRecord(1, 2'000'000'000)};
+  StartClient();
+  DeliverModels({{"RoomList", data}});
+  const auto room = RoomList::Instance()->LoadById(1);
+  Core::TimeUtils::SetTimeSkew(INT64_MIN);
+  EXPECT_EQ(room->TimeRemaining(), INT64_MAX);
+  EXPECT_TRUE(room->IsUnlocked());
+  Core::TimeUtils::SetTimeSkew(INT64_MAX);
+  EXPECT_EQ(room->TimeRemaining(), 0);
+  EXPECT_FALSE(room->IsUnlocked());
+  Core::TimeUtils::SetTimeSkew(0);
+}
 TEST_F(RoomListTest, APriceIsATableRowOrABetInTicketsAndTheNullRoomHasNoTiers) {
   const auto message = RoomRecord(1);
   for (const int cards : {1, 2, 4}) {

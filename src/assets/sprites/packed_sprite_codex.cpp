@@ -4,6 +4,7 @@
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
 #include "assets/sprites/sprite_data.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "engine/content/resources.h"
@@ -47,7 +48,9 @@ const Ref<PackedSpriteReference>& PackedSpriteCodex::ReferenceSet::Reference() {
 }
 
 bool PackedSpriteCodex::ReferenceSet::IsExpired(float threshold) const {
-  return static_cast<float>(TimeUtils::Now() - _startTime) > threshold;
+  // Both readings follow the server's correction, which may swing from one end of the range to the
+  // other between them: the time between stops at the range's end rather than wrap round.
+  return static_cast<float>(SaturatingSubtract(TimeUtils::Now(), _startTime)) > threshold;
 }
 
 PackedSpriteCodex& PackedSpriteCodex::Instance() {

@@ -72,7 +72,7 @@ int InterstitialAdsConfig::DayCap() {
 int64_t InterstitialAdsConfig::TimeRemaining() {
   const int64_t next = User()->InterstitialAdsNextAvailableTimestamp();
   if (next < 0) return next;
-  return std::max<int64_t>(next - Core::TimeUtils::Now(), 0);
+  return std::max<int64_t>(SaturatingSubtract(next, Core::TimeUtils::Now()), 0);
 }
 
 void InterstitialAdsConfig::UpdateInterstitialLastSeenTimestamp(int64_t seenTime) {

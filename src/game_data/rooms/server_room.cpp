@@ -1,6 +1,7 @@
 #include "game_data/rooms/server_room.h"
 
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
@@ -96,7 +97,9 @@ bool Room::IsUnlocked() const {
 
 int64_t Room::TimeRemaining() const {
   if (ReleaseEndDate() <= 0) return -1;
-  return std::max<int64_t>(ReleaseEndDate() - Core::TimeUtils::Now(), 0);
+  // The server's date against a clock that the server corrects, either of which may lie at an end
+  // of the range: the time left stops there rather than wrap round to none.
+  return std::max<int64_t>(SaturatingSubtract(ReleaseEndDate(), Core::TimeUtils::Now()), 0);
 }
 
 LobbyBackgroundType Room::GetLobbyBackgroundType() const {

@@ -66,7 +66,7 @@ void FPSBucketTracker::StopTracking() {
 }
 
 int64_t FPSBucketTracker::TimeSinceTrackingStart() const {
-  return Core::TimeUtils::Now() - _timeTrackingStart;
+  return SaturatingSubtract(Core::TimeUtils::Now(), _timeTrackingStart);
 }
 
 void FPSBucketTracker::HandleUpdate() {

@@ -1,5 +1,6 @@
 #include "platform/performance/performance_tracker.h"
 
+#include "base/numbers.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/storage/player_prefs_x.h"
@@ -265,8 +266,8 @@ bool PerformanceTracker::ShouldTrackDiskSpace() const {
   const int interval = _context->DiskSpaceTrackingInterval();
   // Asked of the kept time itself, which a damaged file may set anywhere: the time since it could
   // wrap round.
-  return interval >= 1 &&
-         PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) <= TimeUtils::Now() - interval;
+  return interval >= 1 && PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) <=
+                              SaturatingSubtract(TimeUtils::Now(), interval);
 }
 
 bool PerformanceTracker::ShouldTrackHardwareConfig() const {

@@ -1,5 +1,6 @@
 #include "platform/tracking/device_rows.h"
 
+#include "base/numbers.h"
 #include "core/time/time_utils.h"
 #include "platform/device/device_bridge.h"
 #include "platform/device/device_utils.h"
@@ -32,7 +33,7 @@ ResidentMemoryTrackingData& ResidentMemoryTracker::TrackingData() {
 }
 
 int64_t ResidentMemoryTracker::TimeSinceTrackingStart() {
-  return Core::TimeUtils::Now() - memoryWatch->startTime;
+  return SaturatingSubtract(Core::TimeUtils::Now(), memoryWatch->startTime);
 }
 
 int ResidentMemoryTracker::LogMemoryUsage() {

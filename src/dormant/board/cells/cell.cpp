@@ -252,7 +252,7 @@ std::string Cell::DefaultBuildingStatePrefabName(int itemId) const {
 
 void Cell::SetupStartTime() {
   if (BuildMaturity() < 1 || !_cellInfo) return;
-  _cellInfo->BaseCell().startTime = Core::TimeUtils::Now() + BuildMaturity();
+  _cellInfo->BaseCell().startTime = SaturatingAdd(Core::TimeUtils::Now(), BuildMaturity());
 }
 
 bool Cell::IsBeingBuilt() const {

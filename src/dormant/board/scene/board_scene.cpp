@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
 #include "core/time/time_utils.h"
@@ -230,7 +231,8 @@ void BoardScene::DeliverBoard() {
     record->itemId = data.itemId;
     CellMessageExtensions::SetPosition(*record,
                                        {static_cast<float>(data.x), 0, static_cast<float>(data.z)});
-    if (data.buildingLeft > 0) record->startTime = Core::TimeUtils::Now() + data.buildingLeft;
+    if (data.buildingLeft > 0)
+      record->startTime = SaturatingAdd(Core::TimeUtils::Now(), data.buildingLeft);
     board->cells.push_back(record);
   }
   // The ground: one block over the board, its tiles in turn; record x runs along the scene's z.

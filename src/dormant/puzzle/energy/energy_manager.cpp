@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/numbers.h"
 #include "client/i_change_event_controller.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/user/puzzle_user_info.h"
@@ -126,7 +127,7 @@ int EnergyManager::TimeUntilNextEnergy() {
   if (Energy() == MaxEnergy()) return 0;
   const int64_t period = EnergyRecoveryTime();
   if (period <= 0) return 0;
-  const int64_t since = static_cast<int64_t>(Now()) - Record()->energyLastCheckpoint;
+  const int64_t since = SaturatingSubtract(Now(), Record()->energyLastCheckpoint);
   return ClampToInt(period - since % period);
 }
 
@@ -146,7 +147,7 @@ int EnergyManager::TimeUntilFullEnergy() {
 
 int EnergyManager::TimeUntilInfiniteEnergyStop() {
   if (!Puzzle::PuzzleUserInfo::IsAvailable()) return 0;
-  return ClampToInt(InfiniteEnergyEnd() - Now());
+  return ClampToInt(SaturatingSubtract(InfiniteEnergyEnd(), Now()));
 }
 
 void EnergyManager::StartInfiniteEnergy(int timeForInfiniteEnergy, bool shouldSendChangeEvent) {

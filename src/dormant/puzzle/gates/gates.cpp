@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
@@ -335,7 +336,7 @@ int GateUtils::MaturityTimeRemaining(const Ref<IGate>& gate) {
   if (!progress || progress->TimeReached() == 0) return gate->MaturityTime();
   // In 64 bits, so that a long maturity or an old stamp can't wrap.
   const int64_t remaining =
-      static_cast<int64_t>(gate->MaturityTime()) + progress->TimeReached() - Now();
+      SaturatingSubtract(SaturatingAdd(gate->MaturityTime(), progress->TimeReached()), Now());
   return static_cast<int>(std::clamp<int64_t>(remaining, 0, std::numeric_limits<int>::max()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "client/api/request_builder.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
@@ -153,8 +154,8 @@ void PuzzleInboxController::Present(const Ref<PuzzleInboxController>& controller
     lastPollNewsTime = now;
   }
   const int group = controller->groupDataRefreshInterval;
-  const int64_t friendsAge =
-      Core::TimeUtils::Now() - Core::FacebookFriendsPlayingGame::Instance()->LastUpdatedTime();
+  const int64_t friendsAge = SaturatingSubtract(
+      Core::TimeUtils::Now(), Core::FacebookFriendsPlayingGame::Instance()->LastUpdatedTime());
   if (group != 0 && friendsAge > group && now - lastPollGroupDataTime > group) {
     const std::string token = Social::FacebookManager::Instance()->GetMyAccessToken();
     if (!token.empty()) {

@@ -4,6 +4,7 @@
 
 #include "assets/surfaces/texture_loader.h"
 #include "base/format.h"
+#include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
@@ -105,7 +106,7 @@ int MysteryPuzzleEventHolder::EventId() const {
 int64_t MysteryPuzzleEventHolder::TimeLeft() const {
   const auto event = Event();
   if (!event) return 0;
-  return std::max<int64_t>(0, int64_t{event->EndTime()} - Core::TimeUtils::Now());
+  return std::max<int64_t>(0, SaturatingSubtract(event->EndTime(), Core::TimeUtils::Now()));
 }
 
 void BingoEventNoticeTypeViewObject::Describe(Fields<BingoEventNoticeTypeViewObject>& fields) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/utf8.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
@@ -265,7 +266,7 @@ bool WordsOfTheWeekViewController::ShouldEnableCloseButton() const {
 int64_t WordsOfTheWeekViewController::TimeLeft() const {
   const auto event = Event();
   if (!event) return 0;
-  return std::max<int64_t>(0, int64_t{event->EndTime()} - Core::TimeUtils::Now());
+  return std::max<int64_t>(0, SaturatingSubtract(event->EndTime(), Core::TimeUtils::Now()));
 }
 
 std::vector<std::string> WordsOfTheWeekViewController::GetLettersForRow(int rowIndex) const {

@@ -1,5 +1,6 @@
 #include "features/shop/store/special_sales_view_controller.h"
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
@@ -50,7 +51,7 @@ void SpecialSalesViewController::Present(const Ref<SpecialSalesViewController>& 
 
 int64_t SpecialSalesViewController::TimeLeft() const {
   if (!TimeFirstSeen()) TimeFirstSeen() = Core::TimeUtils::Now();
-  return *TimeFirstSeen() + kSaleLength - Core::TimeUtils::Now();
+  return SaturatingSubtract(SaturatingAdd(*TimeFirstSeen(), kSaleLength), Core::TimeUtils::Now());
 }
 
 void SpecialSalesViewController::OnViewCreated(UI::ReusableDialog& dialog) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/lists.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/i_change_event_controller.h"
@@ -165,7 +166,7 @@ void FBGiftingModel::SendRequests(const std::vector<std::string>& fbuidsEnumerab
   if (recipients.empty()) return;
 
   IFBGiftingModelChangeEventFactory::Friends friends;
-  const int64_t cooldownEnd = Core::TimeUtils::Now() + timeLimitPerRequest;
+  const int64_t cooldownEnd = SaturatingAdd(Core::TimeUtils::Now(), timeLimitPerRequest);
   for (const auto& fbuid : recipients) {
     if (const auto record = FriendRecord(fbuid)) {
       record->cantSendRequest = true;

@@ -163,7 +163,8 @@ void PowerUpController::HandleInstantPowerUpButtonPressed() {
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
       New<BuyInstantPowerUpChangeEventMessage>(
           ActivePowerUp()->PowerUpId(), stats.InstantBoostPurchaseCount,
-          _currentGame->Room()->RoomId(), Core::TimeUtils::Now() - stats.StartTime, price));
+          _currentGame->Room()->RoomId(),
+          SaturatingSubtract(Core::TimeUtils::Now(), stats.StartTime), price));
   Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*cost);
   ++stats.InstantBoostPurchaseCount;
   _powerUpMeter->MaxOutCharge();

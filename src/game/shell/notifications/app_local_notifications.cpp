@@ -1,5 +1,6 @@
 #include "game/shell/notifications/app_local_notifications.h"
 
+#include "base/numbers.h"
 #include "client/context/user_info.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
@@ -41,9 +42,10 @@ LocalNotifications BundlePackNotifications::GetScheduledNotification() const {
   const int64_t cooldown = info->RepeatableBundlePackNoPaymentCooldown();
   if (cooldown == 0 || !Core::UserInfo::IsAvailable()) return {};
   const int64_t since =
-      Core::TimeUtils::Now() - int64_t{Core::UserInfo::Instance()->LastPurchaseTime()};
-  const int64_t delay =
-      !info->IsUserBundlePackPurchased() && since > cooldown ? info->TimeLeft() : cooldown - since;
+      SaturatingSubtract(Core::TimeUtils::Now(), Core::UserInfo::Instance()->LastPurchaseTime());
+  const int64_t delay = !info->IsUserBundlePackPurchased() && since > cooldown
+                            ? info->TimeLeft()
+                            : SaturatingSubtract(cooldown, since);
   if (delay <= 0) return {};
   return {New<AppScheduledLocalNotification>(LocalNotificationCategory::kBundlePack, delay, "",
                                              "LOCALNOTIF:NEW_BUNDLE_MESSAGE")};

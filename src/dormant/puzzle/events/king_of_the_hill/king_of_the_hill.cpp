@@ -103,7 +103,7 @@ void KingOfTheHillEventProgress::SetDethronedByUserInfo(const Ref<Social::Foreig
 
 int64_t KingOfTheHillEventProgress::GetEnthronementDuration() const {
   if (EnthronementTime() <= 0) return 0;
-  return Core::TimeUtils::Now() - EnthronementTime();
+  return SaturatingSubtract(Core::TimeUtils::Now(), EnthronementTime());
 }
 
 Ref<KingOfTheHillBracket> KingOfTheHillBracketDictionary::GetBracketByBracketId(
