@@ -302,6 +302,16 @@ TEST_F(KingOfTheHillTest, AReignPaysOncePerWholeIntervalAndAtLeastOnce) {
   EXPECT_TRUE(manager->DethronementQuantities().empty()) << "not dethroned";
 }
 
+TEST_F(KingOfTheHillTest, AReignFromFarAheadOfAClockFarBehindHasNotBegun) {
+  Start();
+  const auto progress = New<KingOfTheHillEventProgressMessage>();
+  progress->enthronementTime = INT64_MAX;
+  // A spoiled server time sets the clock back to before 1970.
+  Core::TimeUtils::SetTimeSkew(-Core::TimeUtils::UnixTime() - (int64_t{1} << 31));
+  EXPECT_LT(KingOfTheHillEventProgress(progress).GetEnthronementDuration(), 0);
+  Core::TimeUtils::SetTimeSkew(0);
+}
+
 TEST_F(KingOfTheHillTest, PointsAlreadyAtTheTopOfTheirRangeStayThereOnAnotherCrown) {
   Start();
   const auto progress =
