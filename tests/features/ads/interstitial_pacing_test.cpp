@@ -98,6 +98,10 @@ TEST_F(InterstitialPacingTest, AnUnfinishedFlowSuppressesAndALegacyTimeIsApplied
                               std::numeric_limits<int64_t>::max() - 10);
   InterstitialAdsConfig::PostLoginSetup();
   EXPECT_EQ(User()->InterstitialAdsNextAvailableTimestamp(), std::numeric_limits<int64_t>::max());
+  // And a spoiled server time that sets the clock back to before 1970 doesn't let one through.
+  Core::TimeUtils::SetTimeSkew(-Core::TimeUtils::UnixTime() - (int64_t{1} << 31));
+  EXPECT_GT(InterstitialAdsConfig::TimeRemaining(), 0);
+  Core::TimeUtils::SetTimeSkew(0);
 }
 
 }  // namespace
