@@ -268,11 +268,17 @@ void RequestBuilder::Request::UpdateTimeSkewIfNecessary(const ResponseMessage& r
   if (!updateTimeSkew) return;
   const auto model = As<IUserInfoMessage>(response.deserializedModelMessages.GetOr("UserInfo"));
   if (!model || !model->GetUserInfo()) return;
+  // A time before 1970 is none that a server's clock can read: taken, it would set every time of
+  // the game back by decades, and push the sums of times that follow it past their range.
+  const int32_t serverTime = model->GetUserInfo()->serverTime;
+  if (serverTime <= 0) {
+    Log::Warning("The server's time {0} is not a time; the clock stays as it was", serverTime);
+    return;
+  }
 
   // The server read its clock about halfway through the exchange.
   const double midpoint = RoundHalfToEven((TimeUtils::UnixTime() + _startTimeMS / 1000) * 0.5);
-  TimeUtils::SetTimeSkew(
-      SaturatingSubtract(model->GetUserInfo()->serverTime, TruncateToInt64(midpoint)));
+  TimeUtils::SetTimeSkew(SaturatingSubtract(serverTime, TruncateToInt64(midpoint)));
 }
 
 RequestBuilder::RequestBuilder(Ref<IAPIRequest> message) : _request(New<Request>(message)) {

@@ -114,6 +114,16 @@ TEST_F(ChangeEventsTest, AChangedSettingLeavesOnTheTimerAndSetsTheClock) {
   }
 }
 
+TEST_F(ChangeEventsTest, AServerTimeBefore1970LeavesTheClockAsItWas) {
+  for (const int64_t before : {int64_t{100}, TimeUtils::UnixTime()}) {
+    server.clockOffset = -TimeUtils::UnixTime() - before;
+    QueueEvent(Tick());
+    Events().FlushChangeEvents(false, true);
+    Settle();
+    EXPECT_NEAR(TimeUtils::TimeSkew(), 0, 1);
+  }
+}
+
 TEST_F(ChangeEventsTest, AHeldTimerSendsNothingButAPauseDoes) {
   server.clockOffset = 3600;
   Events().SetCantSendOnTimer(true);
