@@ -153,14 +153,27 @@ TEST_F(ClockTest, TheSkewMovesTheGamesClockAndItsMidnight) {
 
 TEST_F(ClockTest, AFarSkewHoldsTheGamesClockAtTheEndOfTime) {
   // A device clock on either side of 1970, and a server's correction that would carry it past the
-  // end of the range.
-  for (const auto [device, skew] :
-       {std::pair<int64_t, int64_t>(100, INT64_MAX), {-100, INT64_MIN}}) {
+  // end of the range: the clock holds at the calendar's last or first second.
+  const int64_t latest = DateTime(9999, 12, 31, 23, 59, 59).UnixSeconds();
+  const int64_t earliest = DateTime(1, 1, 1).UnixSeconds();
+  for (const auto [device, skew, held] :
+       {std::tuple<int64_t, int64_t, int64_t>(100, INT64_MAX, latest),
+        {-100, INT64_MIN, earliest},
+        {100, latest + 1, latest}}) {
     SCOPED_TRACE(device);
     Time::UseSteppedClock(DateTime::FromUnixSeconds(device));
     TimeUtils::SetTimeSkew(skew);
-    EXPECT_EQ(TimeUtils::Now(), skew);
+    EXPECT_EQ(TimeUtils::Now(), held);
   }
+
+  // Readings taken either side of a correction from one end to the other are a span apart that
+  // the time since the first can hold, and a reading with any int's worth of seconds added fits.
+  TimeUtils::SetTimeSkew(INT64_MIN);
+  const int64_t first = TimeUtils::Now();
+  TimeUtils::SetTimeSkew(INT64_MAX);
+  EXPECT_EQ(TimeUtils::Now() - first, latest - earliest);
+  EXPECT_EQ(TimeUtils::Now() + INT32_MAX, latest + INT32_MAX);
+  TimeUtils::SetTimeSkew(0);
 }
 
 TEST(QzStopwatch, TheOffsetCountsInTheReadingsOnly) {

@@ -21,8 +21,12 @@ DateTime FromUnixSeconds(int64_t seconds) {
 }  // namespace
 
 int64_t Now() {
-  // However far the server's correction, the clock stops at the end of time rather than wrap round.
-  return SaturatingAdd(UnixTime(), *skew);
+  // However far the server's correction, the clock stops at the calendar's first or last second
+  // rather than wrap round: so the time between any two readings fits, and so does a reading
+  // plus or less any int's worth of seconds.
+  static const int64_t earliest = DateTime::FromUnixMilliseconds(INT64_MIN).UnixSeconds();
+  static const int64_t latest = DateTime::FromUnixMilliseconds(INT64_MAX).UnixSeconds();
+  return Clamp(SaturatingAdd(UnixTime(), *skew), earliest, latest);
 }
 
 int64_t UnixTime() {

@@ -17,7 +17,8 @@ namespace TimeUtils {
 inline constexpr int kSecondsInDay = 86400;
 inline constexpr int kSecondsInHour = 3600;
 
-/// The device's clock corrected to the server's. Every timer and expiry compares against this.
+/// The device's clock corrected to the server's. Every timer and expiry compares against this. It
+/// stays within the calendar's years 1 to 9999, whatever the correction.
 int64_t Now();
 
 // The device's own clock.
