@@ -270,7 +270,8 @@ bool MediationInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
 bool MediationInterstitialAdsManager::RequestInterstitialAd() {
   if (_requestPending) return false;
   const int64_t now = Core::TimeUtils::Now();
-  if (_lastRequestTime != 0 && _lastRequestTime >= now - _requestCooldown) return false;
+  if (_lastRequestTime != 0 && _lastRequestTime >= SaturatingSubtract(now, _requestCooldown))
+    return false;
   if (!IsAvailableNow()) return false;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
   if (network.IsInterstitialReady() && !_showing) return true;

@@ -188,11 +188,11 @@ bool Quest::IsTimeDependent() const {
 int64_t Quest::GetTimeRemaining() const {
   if (!IsTimeDependent()) return 0;
   const int64_t now = Core::TimeUtils::Now();
-  if (_message->expirationTime > 0) return _message->expirationTime - now;
+  if (_message->expirationTime > 0) return SaturatingSubtract(_message->expirationTime, now);
   const auto progress = Progress();
   if (!progress) return _message->timeLimit;
   // Both times are the server's: far ends stay at the ends of time rather than wrapping round.
-  return SaturatingAdd(SaturatingAdd(progress->startTime, _message->timeLimit), -now);
+  return SaturatingSubtract(SaturatingAdd(progress->startTime, _message->timeLimit), now);
 }
 
 bool Quest::IsComplete() const {

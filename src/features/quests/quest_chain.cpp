@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "core/collections/list_extensions.h"
 #include "core/time/time_utils.h"
 
@@ -127,7 +128,7 @@ namespace {
 constexpr int64_t kTouchCap = 3600;
 
 int64_t SecondsSinceTouched(const IQuest& quest, int64_t now) {
-  return std::min(now - quest.LastTouchedTime(), kTouchCap);
+  return std::min(SaturatingSubtract(now, quest.LastTouchedTime()), kTouchCap);
 }
 
 int CompareIds(const IQuest& a, const IQuest& b) {

@@ -110,6 +110,21 @@ TEST_F(MysteryBoxTest, AnIntervalPastTheEndOfTimeMakesTheNextFreePlayNeverDue) {
   EXPECT_FALSE(Slots()->IsFreePlayAvailable()) << "the server's answer puts the box right";
 }
 
+// The wait to a free play never due, on a clock that the server's reply carried to the start of the
+// range, is the whole range, not a wrap round to a wait of less than none.
+TEST_F(MysteryBoxTest, TheWaitToAFreePlayNeverDueStaysWholeOnAClockAtTheRangesStart) {
+  StartClient();
+  ASSERT_TRUE(Slots()->PlayMysteryBox().success);
+  Flush();
+  server.EditStored<MysteryBoxDataMessage>(
+      "SlotsData", [](MysteryBoxDataMessage& box) { box.timeInterval = INT64_MAX; });
+  RestartClient(1);
+  const int64_t skew = TimeUtils::TimeSkew();
+  TimeUtils::SetTimeSkew(INT64_MIN);
+  EXPECT_EQ(Slots()->TimeToNextFreePlay(), INT64_MAX);
+  TimeUtils::SetTimeSkew(skew);
+}
+
 // A play whose scripted prize the pool lacks still costs its price and counts, pays nothing and
 // reports no payout, and the server, drawing it again, agrees.
 TEST_F(MysteryBoxTest, AScriptedPrizeThatThePoolLacksIsPaidForAndPaysNothing) {

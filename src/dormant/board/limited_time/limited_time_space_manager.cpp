@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/templates/prefab_loader.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
@@ -106,8 +107,8 @@ Routine LimitedTimeSpaceManager::ExpireCoroutine() {
       OnCurrentLimitedTimeSpaceExpired().Invoke(space->Id());
       co_return;
     }
-    co_await WaitSeconds(
-        double(std::min<int64_t>(10, std::max<int64_t>(space->EndTime() - now, 0))));
+    co_await WaitSeconds(double(
+        std::min<int64_t>(10, std::max<int64_t>(SaturatingSubtract(space->EndTime(), now), 0))));
   }
 }
 

@@ -70,7 +70,7 @@ int64_t MysteryBoxManager::TimeToNextFreePlay() const {
   const int64_t due = SaturatingAdd(_userDataProvider->MysteryBoxUserData().LastFreePlay(),
                                     _dataProvider->MysteryBoxData().TimeInterval());
   const int64_t now = Core::TimeUtils::Now();
-  return due <= now ? 0 : due - now;
+  return due <= now ? 0 : SaturatingSubtract(due, now);
 }
 
 bool MysteryBoxManager::IsFreePlayAvailable() const {

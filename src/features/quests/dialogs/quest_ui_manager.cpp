@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "core/rules/display_value.h"
@@ -99,7 +100,7 @@ Ref<Core::IDisposable> QuestUIManager::Initialize() {
     const int64_t now = Core::TimeUtils::Now();
     const int64_t startTime = progress ? progress->startTime : now;
     // Younger than the cut-off, asked so that no stored start time can overflow the age.
-    if (startTime > now - cutoff)
+    if (startTime > SaturatingSubtract(now, cutoff))
       ShowIntroView(quest);
     else
       quest->SetSeenComplete(true);

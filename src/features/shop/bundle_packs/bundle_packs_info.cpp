@@ -125,7 +125,7 @@ bool BundlePacksInfo::DoesUserMeetRequirementsForBundlePack(
   if (!(user->IsPayer() ? pack->criteria->Payer : pack->criteria->NonPayer)) return false;
   if (IsBundlePackBlockedByChain(*pack)) return false;
   if (!IsBundlePackOfferCountRequirementFulfilled(*pack)) return false;
-  const int64_t sinceLastPurchase = now - int64_t{user->LastPurchaseTime()};
+  const int64_t sinceLastPurchase = SaturatingSubtract(now, user->LastPurchaseTime());
   return sinceLastPurchase > pack->criteria->numberOfSecondsSinceLastPurchase;
 }
 

@@ -613,7 +613,7 @@ int64_t LobbyHUDViewController::MoreTicketRemainingTime() const {
   const int64_t due = DailyBonus::DailyBonusModel::NextClaimTime();
   const int64_t now = Core::TimeUtils::Now();
   // A countdown shows no more than INT32_MAX seconds, and adds what it is given to the clock.
-  return due <= now ? 0 : std::min<int64_t>(due - now, INT32_MAX);
+  return due <= now ? 0 : std::min<int64_t>(SaturatingSubtract(due, now), INT32_MAX);
 }
 
 float LobbyHUDViewController::ExperienceProgress() const {
