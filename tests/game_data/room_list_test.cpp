@@ -262,20 +262,23 @@ TEST_F(RoomListTest, ARoomThatEndsLeavesTheListOnceAndCanStillBeLoaded) {
   Core::TimeUtils::SetTimeSkew(0);
 }
 
-// The server corrects the clock by what its reply says, which may be anything: a clock carried to
-// the start of the range leaves a room's end far ahead, and one carried to its end leaves it past.
-TEST_F(RoomListTest, ARoomsTimeLeftHoldsAtTheRangesEndsOfAClockTheServerCarriedThere) {
+// A room's end is the server's, anywhere in the range, and so is the clock's correction: a room
+// that ends at the range's end, on a clock carried back to the calendar's first day, has all the
+// time there is left, not a wrap round to none.
+TEST_F(RoomListTest, ARoomsTimeLeftHoldsAtTheRangesEndAgainstAClockTheServerCarriedBack) {
   const auto data = New<RoomListMessage>();
-  data->values = {RoomRecord(1, 2'000'000'000)};
+  data->values = {RoomRecord(1, INT64_MAX), RoomRecord(2, 2'000'000'000)};
   StartClient();
   DeliverModels({{"RoomList", data}});
-  const auto room = RoomList::Instance()->LoadById(1);
+  const auto lasting = RoomList::Instance()->LoadById(1);
+  const auto ending = RoomList::Instance()->LoadById(2);
   Core::TimeUtils::SetTimeSkew(INT64_MIN);
-  EXPECT_EQ(room->TimeRemaining(), INT64_MAX);
-  EXPECT_TRUE(room->IsUnlocked());
+  EXPECT_EQ(lasting->TimeRemaining(), INT64_MAX);
+  EXPECT_TRUE(lasting->IsUnlocked());
+  EXPECT_TRUE(ending->IsUnlocked());
   Core::TimeUtils::SetTimeSkew(INT64_MAX);
-  EXPECT_EQ(room->TimeRemaining(), 0);
-  EXPECT_FALSE(room->IsUnlocked());
+  EXPECT_EQ(ending->TimeRemaining(), 0);
+  EXPECT_FALSE(ending->IsUnlocked());
   Core::TimeUtils::SetTimeSkew(0);
 }
 TEST_F(RoomListTest, APriceIsATableRowOrABetInTicketsAndTheNullRoomHasNoTiers) {
