@@ -250,8 +250,15 @@ void CheckDraw(Call& call, const OpenChestsChangeEventMessage& event) {
     throw Refusal(
         Format("The round's chests were won in room {0}, not {1}.", roundRoom, event.roomId));
   int64_t& opened = call.Counter(kOpenedInRound);
-  const auto drawn = DrawnPayouts(call, CompletedRound::Deal(call), event.roomId,
-                                  static_cast<int>(opened), event.chestCount);
+  // Only the chests whose payouts the event carries are checked, and each chest's draw is its own,
+  // so the draw goes no further than those: the count alone, however many chests the round won,
+  // sets no length of work or memory.
+  const auto carried = std::ranges::count_if(event.payoutRewards, [](const auto& payout) {
+    return payout && !IsOnlyAnEventsDrop(*payout);
+  });
+  const auto drawn =
+      DrawnPayouts(call, CompletedRound::Deal(call), event.roomId, static_cast<int>(opened),
+                   static_cast<int>(std::min<int64_t>(event.chestCount, carried)));
   opened += event.chestCount;
 
   size_t chest = 0;

@@ -31,6 +31,7 @@
 #include "server/features/chests.h"
 #include "server/features/power_ups.h"
 #include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
 #include "tests/server/local_server_test.h"
@@ -518,6 +519,32 @@ TEST_F(RewardBoundsTest, AChestPaysOneEntryOfItsPool) {
     EXPECT_EQ(Apply(event), kind.taken);
     EXPECT_EQ(Balance(kKeys), keys - kind.taken);
   }
+}
+
+// A round that its room multiplies into two billion chests, all opened at once with as many keys:
+// the draw goes only as far as the payouts that the opening carries, so the check takes no time or
+// memory in proportion to the count, and the chests' payout is still its draw's.
+TEST_F(RewardBoundsTest, AnOpeningOfTwoBillionChestsDrawsOnlyThePayoutsItCarries) {
+  auto coins = New<MysteryChestPayoutRewardMessage>();
+  coins->rewardedCurrencyGroupMessage = Amounts({{kCoins, 400}});
+  WinChests(kRoom, 1, PoolOf(CopyOf(*coins)));
+  constexpr int kChests = std::numeric_limits<int32_t>::max();
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    CompletedRound::KeepChests(call, kChests);
+    Wallet::Grant(call, Amounts({{kKeys, kChests}}));
+  });
+  const auto opening = [&](int64_t paid) {
+    auto event = New<OpenChestsChangeEventMessage>(kChests, kRoom);
+    event->currencyCostGroupMessage = Amounts({{kKeys, kChests}});
+    auto payout = New<MysteryChestPayoutRewardMessage>();
+    payout->rewardedCurrencyGroupMessage = Amounts({{kCoins, paid}});
+    event->payoutRewards.push_back(payout);
+    return event;
+  };
+  EXPECT_FALSE(Apply(opening(401))) << "more than the draw gave";
+  const int64_t before = Balance(kCoins);
+  EXPECT_TRUE(Apply(opening(400)));
+  EXPECT_EQ(Balance(kCoins), before + 400);
 }
 
 TEST_F(RewardBoundsTest, AChestsCollectibleIsTheOneThatItsDrawPicks) {
