@@ -70,7 +70,12 @@ void PointerEvents::Deliver(SceneObject& object, bool (*handles)(Object&),
                             FunctionRef<void(Object&)> call) {
   for (size_t i = 0; i < object.Components().size() && object.IsActiveInHierarchy(); ++i) {
     Component& component = *object.Components()[i];
-    if (Listens(component, handles)) Log::Guard(component.Type().name, [&] { call(component); });
+    if (!Listens(component, handles)) continue;
+    try {
+      call(component);
+    } catch (const std::exception& error) {
+      Log::Exception(error, Format("{0} on {1}", component.Type().name, object.Path()));
+    }
   }
 }
 

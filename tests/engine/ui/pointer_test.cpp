@@ -105,6 +105,19 @@ TEST_F(PointerTest, AButtonMayDestroyItselfWhilePressed) {
   player.Release();
 }
 
+// A handler that throws is logged with the object whose component heard the tap, and the tap after
+// it is still heard.
+TEST_F(PointerTest, AHandlerThatThrowsIsLoggedWithItsObject) {
+  Show("\nGo: {Image: {}, Button: {}}");
+  CountClicks("Go");
+  Get<Button>("Go").onClick += Closure([] { throw NullReferenceError("An empty reference."); });
+  ExpectLoggedError("An empty reference. In Button on ");
+  ExpectLoggedError("/Go");
+  player.TapAt(kMiddle);
+  player.TapAt(kMiddle);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(PointerTest, ThePlayerTapsOnlyWhatAPersonCould) {
   Show(R"(
 Group:
