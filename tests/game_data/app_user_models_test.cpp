@@ -106,5 +106,18 @@ TEST_F(AppUserModelsTest, AStatTellsTheServerOnlyOfAChangeAndOnlyForTheFlagsAndS
   EXPECT_EQ(Stats().ValueForKey("HasNewGameCustomization"), 1);
 }
 
+// A selection and a multiplier are 32 bits, but the record keeps 64: one beyond an int's range
+// names none, where it wrapped round to the low bits, here another card back and a multiplier of 2.
+TEST_F(AppUserModelsTest, ASelectionOrMultiplierBeyondAnIntsRangeNamesNone) {
+  StartClient();
+  DeliverModels({{"UserStats", New<SharedUserStatDictionaryMessage>()}});
+  Stats().SetValueForKeyAndSubkey((int64_t{1} << 32) + 402, "SelectedGameCustomization", "4");
+  Stats().SetValueForKeyAndSubkey((int64_t{1} << 32) + 2, "BetModes", "LastUsedMultiplier");
+  EXPECT_EQ(Stats().SelectedGameCustomization(4), 0);
+  EXPECT_EQ(Stats().LastUsedBetModeMultiplier(), 0);
+  Stats().SetValueForKeyAndSubkey(INT32_MIN, "SelectedGameCustomization", "4");
+  EXPECT_EQ(Stats().SelectedGameCustomization(4), INT32_MIN) << "the range's ends are its own";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

@@ -1,5 +1,7 @@
 #include "game_data/user/app_user_stats.h"
 
+#include <cstdint>
+
 #include "client/i_change_event_controller.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 
@@ -17,6 +19,12 @@ constexpr char kUserStatsSelectedGameCustomizationKey[] = "SelectedGameCustomiza
 constexpr char kCollectionsKey[] = "Collections";
 constexpr char kCollectionsMultipleLevelsIntroViewSeenSubkey[] =
     "MultipleCollectionLevelsIntroViewSeen";
+
+/// A selection or a multiplier is 32 bits: a stored value beyond that, which only damage or a
+/// spoiled reply can give, names none rather than wrap round to another that may be real.
+int AsThirtyTwoBits(int64_t value) {
+  return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -37,7 +45,7 @@ void AppUserStats::SetNumPowerUpPackagesBought(int64_t count) {
 }
 
 int AppUserStats::LastUsedBetModeMultiplier() const {
-  return static_cast<int>(
+  return AsThirtyTwoBits(
       ValueForKeyAndSubkey(kUserStatsBetModesKey, kUserStatsBetModesLastUsedMultiplierSubKey));
 }
 
@@ -71,7 +79,7 @@ void AppUserStats::SetHasNewGameCustomization(bool hasNew) {
 }
 
 int AppUserStats::SelectedGameCustomization(int category) const {
-  return static_cast<int>(
+  return AsThirtyTwoBits(
       ValueForKeyAndSubkey(kUserStatsSelectedGameCustomizationKey, std::to_string(category)));
 }
 
