@@ -1,4 +1,5 @@
 #include "core/time/time_utils.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -41,6 +42,37 @@ TEST_F(RoomExpiryJourney, ARoomThatEndsWithoutItsMessageStillSendsThePlayerToThe
   player.WaitFor("card_picker_dialog");
   BreakTemplateOnce("room_expired_dialog");
   player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 40);
+  EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
+}
+
+// The screens may be made anew while the room's last word shows, as a sync error's reload makes
+// them: Continue goes by the application as it is when the player taps it, where it kept the one
+// of the moment the word came, and one that had gone failed at every tap and left the word up.
+TEST_F(RoomExpiryJourney, ContinueGoesByTheApplicationAsItIsWhenTapped) {
+  struct Successor final : NullApplicationController {
+    explicit Successor(Ref<IApplicationController> real) : real(std::move(real)) {}
+    void GoToLobby() override {
+      ++lobbies;
+      real->GoToLobby();
+    }
+    Ref<IApplicationController> real;
+    int lobbies = 0;
+  };
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 1) room->releaseEndDate = Core::TimeUtils::Now() + 20;
+  }
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.WaitFor("room_expired_dialog", 40);
+  const Ref<IApplicationController> real = ApplicationControllerLocator::Get();
+  const auto successor = New<Successor>(real);
+  ApplicationControllerLocator::Set(successor);
+  player.Wait(0.6);
+  player.Tap("room_expired_dialog/Positive");
+  ApplicationControllerLocator::Set(real);
+  EXPECT_EQ(successor->lobbies, 1);
+  player.WaitForLobby();
   EXPECT_TRUE(player.SeesNo("room_expired_dialog"));
 }
 

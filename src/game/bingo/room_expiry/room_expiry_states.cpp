@@ -20,10 +20,11 @@ namespace Tarnix::Game::Bingo {
 namespace {
 
 /// Tells the player, and goes to the lobby once they confirm, or at once when the message can't
-/// be shown: the room is over either way.
+/// be shown: the room is over either way. The application is asked for as the player answers, since
+/// its screens may have been made anew under the message, as a sync error's reload makes them.
 void PresentExpiryMessage(const std::string& message) {
-  const Ref<IApplicationController> application = ApplicationControllerLocator::Get();
-  const Delegate<void()> goToLobby = Closure([application] { application->GoToLobby(); });
+  const Delegate<void()> goToLobby =
+      Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); });
   UI::MessageViewController::Present({.header = AppSharedStrings::GeneralErrorMessageHeader(),
                                       .message = message,
                                       .prefabName = "room_expired_dialog",
