@@ -50,6 +50,7 @@ constexpr char kResults[] = "post_bingo_reward_dialog/Panel/Body/Results";
 constexpr char kRewards[] = "post_bingo_reward_dialog/Panel/Body/Rewards/*";
 constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
 constexpr char kNews[] = "announcement_notice_dialog";
+constexpr char kFlight[] = "post_bingo_animating_reward_view";
 
 /// The sample data's first-time tutorial, played by a new account from the offer to the lobby.
 class FirstTimeTutorialJourney : public JourneyTest {
@@ -677,7 +678,8 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   // The monkey tapped the collection card's Continue while the collectible flew to it, before the
   // guide asked for it, and the guide then waited for ever for a Continue that had gone.
   player.WaitFor("post_game_collection_dialog");
-  player.Wait(1);
+  for (int frame = 0; frame < 300 && !player.Sees(kFlight); ++frame) RunFrames();
+  ASSERT_TRUE(player.Sees(kFlight)) << "no collectible was seen flying";
   EXPECT_FALSE(player.CanTap(kCollectionContinue)) << "the collectible is still on its way";
   WaitForItsTurn(kCollectionContinue, "ftue_gated_collection_card");
   player.Tap(kCollectionContinue);
@@ -686,6 +688,42 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
                  [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   ExpectServerAgrees();
+}
+
+// A player met the collection card's Continue fully drawn while the guide still held every touch:
+// taps at 0.4, 1 and 2 s went unheard. It shows dimmed while the collectible flies, a tap on it
+// then doing nothing, and once lit it takes the first tap.
+TEST_F(FirstTimeTutorialJourney, TheCollectionCardsContinueTakesTheFirstTapOnceItIsLit) {
+  AcceptAndPickTheCard("ftue_card_continue_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_card_continue_claim");
+  player.Tap(kBingo);
+  WaitForItsTurn(kContinue, "ftue_card_continue_chest");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_card_continue_open");
+  player.Tap(kOpenChest);
+  WaitForItsTurn(kContinue, "ftue_card_continue_collectible");
+  player.Tap(kContinue);
+  player.WaitFor("post_game_collection_dialog");
+  bool tappedMidFlight = false;
+  for (int frame = 0; frame < 600 && !player.CanTap(kCollectionContinue); ++frame) {
+    RunFrames();
+    if (!player.Sees(kFlight)) continue;
+    ASSERT_TRUE(player.Sees(kCollectionContinue)) << "Continue shows, dimmed, as it waits";
+    if (!tappedMidFlight) {
+      player.Screenshot("ftue_card_continue_in_flight");
+      player.TapAt(player.PositionOf(kCollectionContinue));
+      tappedMidFlight = true;
+    }
+  }
+  ASSERT_TRUE(tappedMidFlight) << "no collectible was seen flying";
+  ASSERT_TRUE(player.CanTap(kCollectionContinue)) << player.DescribeScreen();
+  EXPECT_TRUE(player.SeesNo(kFlight)) << "Continue is lit while the collectible flies";
+  EXPECT_TRUE(Guide().empty());
+  player.Screenshot("ftue_card_continue_lit");
+  player.TapAt(player.PositionOf(kCollectionContinue));
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_card_continue_lobby");
 }
 
 // The monkey found it: between the step that asks for Continue and the one that lights the chest's

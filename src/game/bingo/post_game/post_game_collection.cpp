@@ -7,6 +7,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
@@ -130,6 +131,7 @@ void PostGameRewardCollectibleView::Describe(Fields<PostGameRewardCollectibleVie
   fields.Required("collectibleRewardContainer", &V::_collectibleRewardContainer);
   fields.Required("completionRewardLabel", &V::_completionRewardLabel);
   fields.Required("completionRewardImage", &V::_completionRewardImage);
+  fields.Optional("continueButton", &V::_continueButton);
   fields.Method("HandleContinueButtonPressed", &V::HandleContinueButtonPressed);
   fields.Method("HandleBingoButtonPressed", &V::HandleBingoButtonPressed);
 }
@@ -153,6 +155,16 @@ void PostGameRewardCollectibleView::OnWake() {
   }
   _adapter->AddAnimatorStateCallback("Done", StateEnter,
                                      Bind(this, [this] { _viewDelegate->DimissView(); }));
+  // Continue, dimmed from the start, lights up once the collectibles are on the board, or as the
+  // bingo of the patterns they finished comes first.
+  for (const char* state : {"ContinueButtonIntro", "BingoButtonIntro"}) {
+    _adapter->AddAnimatorStateCallback(state, StateEnter,
+                                       Bind(this, [this] { SetContinueLit(true); }));
+  }
+}
+
+void PostGameRewardCollectibleView::SetContinueLit(bool lit) {
+  if (_continueButton) _continueButton->SetInteractable(lit);
 }
 
 void PostGameRewardCollectibleView::OnDestroy() {
@@ -164,6 +176,7 @@ void PostGameRewardCollectibleView::Configure(
     const PostGameRewardCollectibleViewConfiguration& config) {
   _dataSource = config.dataSource;
   _viewDelegate = config.viewDelegate;
+  SetContinueLit(false);
   ClearImageHelper();
   if (!_dataSource->HasCompletionReward()) return;
   _completionRewardLabel->SetText(_dataSource->CompletionRewardText());
@@ -179,6 +192,7 @@ void PostGameRewardCollectibleView::OnViewShowEnd(SceneObject&) {
   _adapter->SetBool("MultipleCollectionLevelsEnabled",
                     _dataSource->MultipleCollectionLevelsEnabled());
   _adapter->SetBool("AutoPlay", _dataSource->AutoPlay());
+  _adapter->SetBool("CollectiblesLanded", false);
 }
 
 void PostGameRewardCollectibleView::OnViewHideEnd(SceneObject&) {
@@ -187,6 +201,10 @@ void PostGameRewardCollectibleView::OnViewHideEnd(SceneObject&) {
 
 void PostGameRewardCollectibleView::HandleViewFinishedShowing() {
   _adapter->SetTrigger("ShowEnded");
+}
+
+void PostGameRewardCollectibleView::HandleCollectiblesLanded() {
+  _adapter->SetBool("CollectiblesLanded", true);
 }
 
 void PostGameRewardCollectibleView::HandleContinueButtonPressed() {
@@ -418,6 +436,7 @@ void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
     const auto lastVisible =
         (*_collectibleViewControllerCollection)[std::min(i, kMaxCollectibleItemViewCount - 1)];
     if (!item || !lastVisible) continue;
+    ++_flightsUnlanded;
     lastVisible->SetHasAnimated(false);
     const Ref<SceneObject> target =
         _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]);
@@ -427,13 +446,26 @@ void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
           const auto flight = New<PostGameAnimatingRewardItemViewController>(
               lastVisible->ViewTransform(), target, item->CollectibleImage(), 0,
               Bind(lastVisible, &PostGameCollectibleItemViewController::Refresh),
-              Bind(_collectibleBoardViewController,
-                   &CollectibleBoardViewController::AddCollectibleItemToBoard),
+              // The flight may outlast the dialog, which it must not keep.
+              Closure([board = _collectibleBoardViewController,
+                       dialog = Weak<PostGameRewardCollectibleViewController>(this)] {
+                board->AddCollectibleItemToBoard();
+                if (const auto alive = dialog.Lock()) alive->HandleFlightLanded();
+              }),
               nullptr);
           PostGameAnimatingRewardItemViewController::Present(flight);
           _animatedViewControllers.push_back(flight);
         })));
   }
+  if (_flightsUnlanded == 0) TellCollectiblesLanded();
+}
+
+void PostGameRewardCollectibleViewController::HandleFlightLanded() {
+  if (--_flightsUnlanded == 0) TellCollectiblesLanded();
+}
+
+void PostGameRewardCollectibleViewController::TellCollectiblesLanded() {
+  if (_postGameRewardCollectibleView) _postGameRewardCollectibleView->HandleCollectiblesLanded();
 }
 
 int PostGameRewardCollectibleViewController::PoolCount() {

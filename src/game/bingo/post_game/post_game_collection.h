@@ -144,18 +144,22 @@ class PostGameRewardCollectibleView final
   void OnViewHideEnd(SceneObject& view) override;
   /// The dialog and its board have both shown.
   void HandleViewFinishedShowing();
+  /// Every collectible has flown onto the board: continuing no longer cuts a flight short.
+  void HandleCollectiblesLanded();
 
   void HandleContinueButtonPressed();
   void HandleBingoButtonPressed();
 
  private:
   void ClearImageHelper();
+  void SetContinueLit(bool lit);
 
   Ref<SceneObject> _collectibleItemContainer;
   Ref<SceneObject> _collectibleRewardContainer;
   Ref<UI::AnimatorStateMachineAdapter> _adapter;
   Ref<UI::FontController> _completionRewardLabel;
   Ref<Image> _completionRewardImage;
+  Ref<Button> _continueButton;
   Ref<IPostGameRewardCollectibleViewDataSource> _dataSource;
   Ref<IPostGameRewardCollectibleViewDelegate> _viewDelegate;
   Ref<Core::ICoroutineHelper> _imageHelper;
@@ -246,6 +250,8 @@ class PostGameRewardCollectibleViewController final
   void HandleCollectibleViewShowEnded();
   void CheckBothShown();
   void CleanupAnimations();
+  void HandleFlightLanded();
+  void TellCollectiblesLanded();
 
   Ref<PostGameRewardCollectibleView> _postGameRewardCollectibleView;
   std::vector<Ref<Collectibles::ICollectible>>* _rewardedCollectibleItems;
@@ -270,6 +276,7 @@ class PostGameRewardCollectibleViewController final
   bool _autoPlay = false;
   bool _collectibleBoardShown = false;
   bool _collectibleDialogShown = false;
+  int _flightsUnlanded = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo
