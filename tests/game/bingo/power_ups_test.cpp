@@ -1,6 +1,8 @@
 #include <cmath>
+#include <set>
 
 #include "client/context/login_controller.h"
+#include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/power_ups/power_up.h"
@@ -386,6 +388,80 @@ TEST_F(PowerUpTest, AFreeDaubSparesTheBombsWhileItCan) {
     } else {
       EXPECT_GE(bombsDaubed, 1);
     }
+    game->Dispose();
+    games.clear();
+  }
+}
+
+/// A card with a gift square on every tile but those given: a chest on a layer of its own, as the
+/// server deals them.
+Ref<GameDataMessage> DealWithGiftsBut(const std::set<int>& plain) {
+  auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  const auto chests = New<SpecialTileDistributionMessage>();
+  chests->specialTileId = SpecialTileType::Chest;
+  chests->layer = 1;
+  for (int position = 0; position < 25; ++position) {
+    if (!plain.contains(position)) chests->positions.push_back(position);
+  }
+  deal->cards[0]->specialTileDistributionList.push_back(chests);
+  return deal;
+}
+
+bool IsGift(const IBingoCardController& card, int number) {
+  return card.TileHasSpecialTileType(number, SpecialTileType::Chest);
+}
+
+// A power-up's coins, gems, chest, bomb or instant bingo covered a gift square: the gift looked
+// taken, and the results then asked for gift squares to be daubed. With the game's own constants
+// they pass the gift squares by.
+TEST_F(PowerUpTest, APlantingPowerUpPassesTheGiftSquaresBy) {
+  const std::set<int> plain{0, 6, 18, 24};
+  for (const auto& [name, tileId] : {std::pair{"Cash", 1},
+                                     {"Chest", SpecialTileType::Chest},
+                                     {"Gems", 3},
+                                     {"Bomb", SpecialTileType::BombHigh},
+                                     {"InstantBingo", SpecialTileType::InstantBingo}}) {
+    const auto game = MakeGame(DealWithGiftsBut(plain));
+    game->StartGame(true);
+    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    MakeBehaviour(name, 2, 1, 0, tileId)->Apply({.CardCollection = game->GetCardCollection()}, 1);
+    int planted = 0;
+    for (int index = 0; index < card->TileCount(); ++index) {
+      int onTile = 0;
+      for (const auto& [layer, tiles] : card->GetTileDataAtIndex(index)->SpecialTiles())
+        onTile += std::ssize(tiles);
+      if (plain.contains(index)) {
+        planted += onTile;
+      } else {
+        EXPECT_EQ(onTile, 1) << name << " covered the gift on tile " << index;
+      }
+    }
+    EXPECT_EQ(planted, 2) << name;
+    game->Dispose();
+    games.clear();
+  }
+}
+
+// A gift square that the free daub power-up falls on wins its chest as a hand's daub does.
+TEST_F(PowerUpTest, AGiftSquareThatAFreeDaubFallsOnWinsItsChest) {
+  for (const int powerUpId : {1}) {
+    BingoGameStats::StartNewRecord();
+    const auto game = MakeGame(DealWithGiftsBut({}));
+    game->StartGame(true);
+    const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+    const auto powerUp =
+        New<PowerUps::BingoPowerUp>(PowerUpManager::Instance()->GetPowerUp(powerUpId));
+    powerUps->ApplyPowerUp(powerUp, 3);
+    PlayAttentively(game);
+    RunSeconds(3 + 3.5 * 20);
+    int daubedGifts = 0;
+    for (const int number : card->Numbers()) {
+      daubedGifts += card->IsTileCorrectlyDaubed(number) && IsGift(*card, number);
+    }
+    ASSERT_GT(daubedGifts, 0) << powerUpId;
+    EXPECT_EQ(BingoGameStats::CurrentInstance().ChestCount, daubedGifts) << powerUpId;
+    game->StopGame();
+    EXPECT_EQ(game->Result()->mysteryChestManager->UnopenedChests(), daubedGifts) << powerUpId;
     game->Dispose();
     games.clear();
   }

@@ -122,7 +122,6 @@ inline void RoundTest::SetUp() {
   const auto constants = AppConstants::Instance()->Data();
   constants->invalidBingoDelay = 5;
   constants->gameInitialDelay = 3;
-  constants->defaultSpecialTileLayer = 1;
   powerUps = New<PowerUps::PowerUpController>(PowerUps::PowerUpControllerConfig{
       .powerUpMeter = New<PowerUps::PowerUpMeter>(),
       .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUps::PowerUpManager::Instance()),
