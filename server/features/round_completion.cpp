@@ -1070,11 +1070,15 @@ RoundBound BoundOfRound(Call& call, const DealFacts& facts, const RoomMessage& r
   const int64_t multiplier = EnergyBets::CanBet(gameType)
                                  ? EnergyBets::RewardMultiplier(room, facts.betPerCard)
                                  : facts.betModeMultiplier;
-  for (auto& [currency, most] : bound.currencies) most *= std::max<int64_t>(multiplier, 1);
-  bound.experience *= std::max<int64_t>(multiplier, 1);
+  // The room's multiplier and the options' counts are the game's data, and may be as large as an
+  // int: the products stop at the end of the range rather than wrap.
+  const int64_t times = std::max<int64_t>(multiplier, 1);
+  for (auto& [currency, most] : bound.currencies) most = SaturatingMultiply(most, times);
+  bound.experience = SaturatingMultiply(bound.experience, times);
   // The client multiplies the chests, its own and the pre-game option's, by the bet's multiplier.
-  bound.chests = (bound.chests + Positive(facts.extraChests)) * std::max<int64_t>(multiplier, 1);
-  bound.currencies[tickets] += Positive(payTable);
+  bound.chests =
+      SaturatingMultiply(SaturatingAdd(bound.chests, Positive(facts.extraChests)), times);
+  bound.currencies[tickets] = SaturatingAdd(bound.currencies[tickets], Positive(payTable));
   return bound;
 }
 

@@ -547,6 +547,32 @@ TEST_F(RewardBoundsTest, AnOpeningOfTwoBillionChestsDrawsOnlyThePayoutsItCarries
   EXPECT_EQ(Balance(kCoins), before + 400);
 }
 
+// A deal whose bet mode multiplies by 2^31 - 1 chests that the pre-game option sold by the billion,
+// as a game's data of counts that large could: the chests that the round may open stop at the end
+// of the range, where their product wrapped below nothing and no chest of the round could open.
+TEST_F(RewardBoundsTest, ChestsMultipliedPastTheRangeStopAtItsEnd) {
+  auto coins = New<MysteryChestPayoutRewardMessage>();
+  coins->rewardedCurrencyGroupMessage = Amounts({{kCoins, 400}});
+  GameDataMessage deal = FiveBallDeal();
+  deal.mysteryChestPayoutList = PoolOf(CopyOf(*coins));
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    RoundStart::Open(call, deal, kRoom, 0, std::numeric_limits<int32_t>::max());
+    for (int slot = 0; slot < 8; ++slot) {
+      if (call.Counter(Format("BingoGame.Deal{0}.Number", slot)) != RoundStart::DealNumber(call))
+        continue;
+      call.Counter(Format("BingoGame.Deal{0}.ChestsSold", slot)) = int64_t{4} << 31;
+    }
+  });
+  auto round = Completion(0, nullptr);
+  ReportDaubed(*round, {{kChestTileOfDeal, 1}});
+  ASSERT_TRUE(Apply(round));
+
+  auto opening = New<OpenChestsChangeEventMessage>(1, kRoom);
+  opening->currencyCostGroupMessage = Amounts({{kKeys, 1}});
+  opening->payoutRewards.push_back(coins);
+  EXPECT_TRUE(Apply(opening));
+}
+
 TEST_F(RewardBoundsTest, AChestsCollectibleIsTheOneThatItsDrawPicks) {
   StartRound();
   WinChests(kRoom, 3);
