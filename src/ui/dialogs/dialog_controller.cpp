@@ -185,7 +185,13 @@ Routine ViewPresenter::ShowWhenTheFingerLifts(Ref<ViewOwner> view) {
   ShowNow(*view);
 }
 
+Multicast<void()>& ViewPresenter::DialogComing() {
+  static Multicast<void()> coming;
+  return coming;
+}
+
 void ViewPresenter::ShowNow(ViewOwner& view) {
+  if (ShowsADialog()) DialogComing()();
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
   ShowLoaded(view);
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/multicast.h"
 #include "core/forward.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/presentation_action.h"
@@ -75,6 +76,10 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// banners, and actions of other kinds, go on.
   static void HoldQueuedDialogs();
   static void HoldEveryQueuedDialog();
+  /// A dialog is about to show over the screen and take its taps: raised as its view shows,
+  /// before the picture of the screen behind it is taken, so that what speaks only of the screen,
+  /// such as a guide pointing the way on from it, can go first.
+  static Multicast<void()>& DialogComing();
   /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, it
   /// was dismissed before it showed, or its push was refused, as one of its kind was already held.
   enum class Ending { Dismissed, Failed, Abandoned, Refused };

@@ -259,7 +259,19 @@ class FirstTimeTutorialJourney : public JourneyTest {
     return names;
   }
 
-  /// The practice round played from the offer to the lobby, and the tutorial's last word gone.
+  /// The tutorial's last word stays until the player goes on: Play, tapped under it, opens the
+  /// room, where the tutorial is over and the guide gone.
+  void GoOnFromTheLastWord(std::string_view screenshot) {
+    WaitForTheGuide("You're all set!", screenshot);
+    player.Tap("lobby_hud_view/Room/Play");
+    player.WaitFor(kOneCard);
+    EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorial());
+    player.Wait(0.4);  // its hide, begun as the room came
+    EXPECT_TRUE(Guide().empty()) << player.Read(Guide() + "/Speech/Header");
+  }
+
+  /// The practice round played from the offer to the lobby, the tutorial's last word gone with a
+  /// Play tapped under it, and the lobby back.
   void PlayTheTutorialToTheLobby() {
     AcceptAndPickTheCard("first_day_pick");
     DaubTheLine();
@@ -274,8 +286,9 @@ class FirstTimeTutorialJourney : public JourneyTest {
     WaitForItsTurn(kCollectionContinue, "first_day_card");
     player.Tap(kCollectionContinue);
     player.WaitForLobby();
-    WaitByTheClock("the tutorial's end",
-                   [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+    GoOnFromTheLastWord("first_day_last_word");
+    player.Tap("game_hud_root_view/Top/Home");
+    player.WaitForLobby();
   }
 
   /// Closes, as a player would, each dialog that comes over the lobby, until Play has taken a tap
@@ -450,7 +463,8 @@ class FirstTimeTutorialJourney : public JourneyTest {
         continue;
       }
       dialogFrames = 0;
-      const bool idle = !UI::ViewPresentationManager::Instance()->IsPresenting();
+      // The last word and the notices that wait behind it stand still until the player goes on.
+      const bool idle = !UI::ViewPresentationManager::Instance()->HasViewsToShow();
       quiet = idle && player.CanTap("lobby_hud_view/Room/Play") ? quiet + 1 : 0;
       if (quiet == 120) {
         met.seconds = frame / 60.0;
@@ -538,21 +552,16 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
                          "lobby_hud_view/Top/Tickets", "lobby_hud_view/Room/Play",
                          "lobby_hud_view/Room/Name", "lobby_hud_view/Left/Button",
                          "lobby_hud_view/Right/Button"});
-  // The game's news, held for the tutorial, comes only once its last word has gone.
-  WaitByTheClock("the tutorial's end", [&] {
-    EXPECT_FALSE(NewsComing()) << "the news came over the guide";
-    return !TutorialManager::Instance()->IsUserInTutorial();
-  });
-  // Looked at between steps of the game, the guide may go and the news come in the same step:
-  // only news beside a guide still in sight is a fault.
-  WaitByTheClock("the guide to go", [&] {
-    if (Guide().empty()) return true;
-    EXPECT_FALSE(NewsComing()) << "the news came over the leaving guide";
-    return false;
-  });
-  player.WaitFor(kNews);
+  // The last word stays until the player goes on, with the game's news held for the tutorial; a
+  // Play tapped under it ends the tutorial in the room, and the news comes once the lobby is back.
+  EXPECT_FALSE(NewsComing()) << "the news came over the guide";
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor(kOneCard);
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.WaitFor(kNews);
   EXPECT_EQ(Balance(Currencies::Keys), keys) << "the chest took no key";
 
   // The round and its chest were reported as any round's, and the server paid what was shown.
@@ -611,8 +620,9 @@ TEST_F(FirstTimeTutorialJourney,
   player.Screenshot("ftue_play_news_in_the_lobby");
 }
 
-// The last word goes by itself and the news takes its turn; a tap on Play that begins before the
-// news can be seen goes to Play: the room opens, and the news waits for the lobby.
+// The news, held for the tutorial and then for the lobby, takes its turn as the player comes back
+// from the room that the last word pointed to; a tap on Play that begins before the news can be
+// seen goes to Play: the room opens, and the news waits for the lobby again.
 TEST_F(FirstTimeTutorialJourney, APlayTappedAsTheNewsTakesItsTurnOpensTheRoom) {
   OfferEverything();
   AcceptAndPickTheCard("ftue_turn_pick");
@@ -628,7 +638,9 @@ TEST_F(FirstTimeTutorialJourney, APlayTappedAsTheNewsTakesItsTurnOpensTheRoom) {
   WaitForItsTurn(kCollectionContinue, "ftue_turn_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
-  WaitForTheGuide("You're all set!", "ftue_turn_last_word");
+  GoOnFromTheLastWord("ftue_turn_last_word");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
   const Vector2 play = player.PositionOf("lobby_hud_view/Room/Play");
   WaitByTheClock("the news's turn", [&] { return NewsComing(); });
   ASSERT_FALSE(player.Sees(kNews)) << "the news showed in the frame its turn came";
@@ -684,8 +696,7 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   WaitForItsTurn(kCollectionContinue, "ftue_gated_collection_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
-  WaitByTheClock("the tutorial's end",
-                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  GoOnFromTheLastWord("ftue_gated_last_word");
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   ExpectServerAgrees();
 }
@@ -753,8 +764,7 @@ TEST_F(FirstTimeTutorialJourney, ATapOnTheChestTheMomentItIsLitOpensItAndTheGuid
   WaitForItsTurn(kCollectionContinue, "ftue_quick_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
-  WaitByTheClock("the tutorial's end",
-                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  GoOnFromTheLastWord("ftue_quick_last_word");
   ExpectServerAgrees();
 }
 
@@ -775,9 +785,7 @@ TEST_F(FirstTimeTutorialJourney, EachButtonTappedTheFirstFrameItTakesATapTakesTh
   TapTheFirstFrameItCan(kContinue);
   TapTheFirstFrameItCan(kCollectionContinue);
   player.WaitForLobby();
-  WaitForTheGuide("You're all set!", "ftue_first_frame_lobby");
-  WaitByTheClock("the tutorial's end",
-                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  GoOnFromTheLastWord("ftue_first_frame_lobby");
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   ExpectServerAgrees();
@@ -806,6 +814,94 @@ TEST_F(FirstTimeTutorialJourney, TheLastWordGoesWhenThePlayerGoesIntoARoom) {
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   ExpectServerAgrees();
 }
+
+// Seen in a window: a new player who read the last word's three lines and then reached for Play
+// met the news instead. The last word went by itself after 3 s, and the tutorial with it, and the
+// news and the daily bonus that it had held came over the Play that it names. It stays until the
+// player goes on, however long they read, and the news waits for the lobby's return.
+TEST_F(FirstTimeTutorialJourney, APlayTappedSecondsAfterTheLastWordOpensTheRoomAndTheNewsWaits) {
+  OfferEverything();
+  AcceptAndPickTheCard("ftue_late_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_late_claim");
+  player.Tap(kBingo);
+  player.Tap(kContinue);
+  player.Tap(kOpenChest);
+  player.Tap(kContinue);
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_late_last_word");
+  const auto reading = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  while (std::chrono::steady_clock::now() < reading) {
+    ASSERT_EQ(Guide(), kColumnGuide) << "the last word went by itself\n" << player.DescribeScreen();
+    ASSERT_FALSE(NewsComing()) << "the news came over the last word";
+    ASSERT_TRUE(DialogsUp().empty()) << Join(DialogsUp(), ", ");
+    player.Wait(0.1);
+  }
+  EXPECT_TRUE(TutorialManager::Instance()->IsUserInTutorial(TutorialId()));
+  player.Screenshot("ftue_late_still_up");
+  player.TapAt(player.PositionOf("lobby_hud_view/Room/Play"));
+  player.WaitFor(kOneCard);
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  const auto picking = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < picking) {
+    ASSERT_FALSE(NewsComing()) << "the news came over the card picker";
+    ASSERT_TRUE(DialogsUp().empty()) << Join(DialogsUp(), ", ");
+    player.Wait(0.1);
+  }
+  EXPECT_TRUE(player.CanTap(kOneCard));
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.WaitFor(kNews);
+}
+
+class FirstTimeTutorialLastWordJourney : public FirstTimeTutorialJourney,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+// A player who opens something else under the last word (the shop, the goals, their level's
+// profile) finds it alone over the lobby: the guide, which would stand over it and its taps, goes
+// as it comes, and the news, held for the tutorial, waits until it has been closed and the lobby
+// is back.
+TEST_P(FirstTimeTutorialLastWordJourney, WhatIsOpenedUnderItShowsAloneAndTheNewsWaitsForItsClose) {
+  OfferEverything();
+  AcceptAndPickTheCard("ftue_instead_pick");
+  DaubTheLine();
+  WaitForTheGuide("That's a line!", "ftue_instead_claim");
+  player.Tap(kBingo);
+  player.Tap(kContinue);
+  player.Tap(kOpenChest);
+  player.Tap(kContinue);
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_instead_last_word");
+  player.Tap(Format("lobby_hud_view/{0}", GetParam()));
+  player.WaitUntil("what the button opens", [] { return !DialogsUp().empty(); });
+  const std::string opened = DialogsUp().back();
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  // Its hide has begun as the dialog came.
+  player.Wait(0.5);
+  player.Screenshot(Format("ftue_instead_{0}", opened));
+  const auto open = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (std::chrono::steady_clock::now() < open) {
+    ASSERT_TRUE(Guide().empty()) << "the guide stands over " << opened;
+    ASSERT_FALSE(NewsComing()) << "the news came over " << opened;
+    ASSERT_EQ(DialogsUp(), std::vector{opened});
+    player.Wait(0.1);
+  }
+  player.PressBack();
+  player.WaitUntilGone(opened);
+  player.WaitFor(kNews);
+  player.Wait(0.5);
+  player.Screenshot(Format("ftue_instead_{0}_then_news", opened));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, FirstTimeTutorialLastWordJourney,
+                         ::testing::Values("Top/Coins", "Goals", "Top/Level"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           std::erase(name, '/');
+                           return name;
+                         });
 
 // Seen in a window: a Play tapped as the lobby came back, before the last word had come, fell into
 // the wait before the last step, which holds every touch, and the room never opened.
@@ -1020,8 +1116,7 @@ TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOw
   WaitForItsTurn(kCollectionContinue, "ftue_meter_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
-  WaitByTheClock("the tutorial's end",
-                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  WaitForTheGuide("You're all set!", "ftue_meter_last_word");
 
   const std::string stock =
       std::to_string(Game::PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount());

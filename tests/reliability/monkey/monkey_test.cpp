@@ -47,7 +47,7 @@ class MonkeyTrial : public JourneyTest {
     // The practice round can't be left until its rewards lead to the lobby, and its room, round
     // and results play over the lobby's state with balances of their own: a player who wants out
     // plays it to its end, as a monkey that goes only the ways on does. Its guide's waits go by
-    // the clock rather than the frames (its last word stays 3 s), and the release build runs
+    // the clock rather than the frames, and the release build runs
     // frames so fast that ten minutes of the game's time pass in about a second of the clock: the
     // round is given both. It goes on for as long as the round's room is the game's, whatever
     // covers the lobby or whichever state shows meanwhile, since Back can't leave the round.
@@ -168,7 +168,10 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice)
   EXPECT_FALSE(player.HasThePracticeRoom());
   player.Wait(0.5);
   player.Screenshot("tutorial_last_step_again");
+  // It waits for the player to go on, and a Play tapped under it ends the tutorial in the room.
   player.Wait(6);
+  EXPECT_TRUE(player.SeesText("You're all set!"));
+  player.EnterRoom("Moonlit Garden");
   EXPECT_FALSE(TutorialIsOffered());
   ExpectServerAgrees();
 }
@@ -240,7 +243,11 @@ TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothin
     player.Screenshot(Format("tutorial_back_after_step_{0}", GetParam().step));
   }
   GoBackToTheLobby();
-  player.WaitUntil("the tutorial's end", [&] { return !TutorialIsOffered(); }, 30);
+  // The last word waits for the player to go on, into a room, unless the way back went on there.
+  player.WaitUntil(
+      "the last step", [&] { return player.SeesText("You're all set!") || !TutorialIsOffered(); },
+      30);
+  if (TutorialIsOffered()) player.EnterRoom("Moonlit Garden");
   EXPECT_FALSE(TutorialIsOffered());
   // The round was paid once, and its free chest opened once, paying its collectible.
   Flush();

@@ -7,6 +7,7 @@
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/events/bingo_room_events.h"
+#include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Tutorials::Actions {
 
@@ -65,6 +66,31 @@ class TutorialActionEndStepOnRoomEntered final : public TutorialAction {
   Subscription _roomEntered;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnRoomEntered, "EndStepOnRoomEntered");
+
+/// Ends its step when a dialog comes over the screen, whatever else the step waits for: a step
+/// that points the way on from a screen, and lets the player tap anything on it, has done its work
+/// once the player has opened something there (the shop, the goals, the profile), and its guide
+/// would otherwise stand over that dialog and its taps. It goes before the dialog shows, so that
+/// the picture of the screen behind the dialog has no guide in it. Without a revert it keeps
+/// listening after its step.
+class TutorialActionEndStepOnDialogShown final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _dialogComing = UI::ViewPresenter::DialogComing().Subscribe(
+        Bind(this, &TutorialActionEndStepOnDialogShown::HandleDialogComing));
+  }
+  void OnActionEnded() override { _dialogComing.Reset(); }
+
+  void HandleDialogComing() {
+    _dialogComing.Reset();
+    const Ref<ITutorial> tutorial = TutorialManager::Instance()->CurrentTutorial();
+    if (tutorial->IsPlaying()) tutorial->GoToNextStep();
+  }
+
+ private:
+  Subscription _dialogComing;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnDialogShown, "EndStepOnDialogShown");
 
 class TutorialActionHideInteractiveRewards final
     : public CountedHiderAction<&Rewards::InteractiveReward::DisableInteractiveRewards,
