@@ -176,6 +176,9 @@ Routine ViewPresenter::ShowWhenTheFingerLifts(Ref<ViewOwner> view) {
   // Dismissed meanwhile, it has nothing more to show.
   if (_view != view) co_return;
   _waitForTheFinger = nullptr;
+  // Gone meanwhile with no word of its end, as whatever held it may take it: the dialog ends
+  // unseen, as one whose view can't be made does.
+  if (!view) co_return DismissAsFailed();
   if (LeftSinceItsTurn()) {
     _view = nullptr;
     _viewEvents.Reset();

@@ -42,6 +42,7 @@ class CountingDialog : public DialogController {
       : DialogController(std::move(prefabName)) {}
 
   static std::string Name() { return Format("Notice{0}", kRank); }
+  using DialogController::GetView;
   int dismissals = 0;
   std::vector<Ending> endings;
 
@@ -738,6 +739,19 @@ TEST_F(DialogPresenterTest, ADialogThatLoadsUnderAFingerShowsOnceItLifts) {
   player.Wait(1);
   EXPECT_TRUE(player.SeesNo(closed->Name()));
   EXPECT_EQ(closed->dismissals, 1);
+
+  // Its view gone while it waits, with no word of its end, it ends with nothing to show, where it
+  // showed what had gone and failed.
+  const auto gone = New<CountingDialog<2>>();
+  DialogController::Present(gone, ViewPresentation::Immediate);
+  player.PressAt({20, 20});
+  player.WaitUntil("its view", [&] { return gone->GetView().Get() != nullptr; }, 2);
+  EXPECT_TRUE(player.SeesNo(gone->Name()));
+  Destroy(*gone->GetView());
+  player.Wait(0.1);
+  player.Release();
+  player.Wait(1);
+  EXPECT_EQ(gone->dismissals, 1);
   ExpectIdle();
 }
 
