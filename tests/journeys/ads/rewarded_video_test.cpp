@@ -91,6 +91,13 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   player.Tap(kLobbyButton);
   player.WaitFor(kWatch, 3);
   EXPECT_TRUE(player.SeesNo("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
+  const auto ShownPrize = [&] {
+    const auto icon = player.Find("watch_to_earn_dialog/Panel/Body/Reward/Icon");
+    const auto image = icon ? icon->GetComponent<Image>() : nullptr;
+    return image && image->GetSprite() && image->IsEnabled() ? image->GetSprite()->Name() : "";
+  };
+  // The dialog's picture is the prize's too, and stays up through each refresh of the dialog.
+  EXPECT_EQ(ShownPrize(), "currency_scratcher");
   player.Screenshot("watch_to_earn_dialog");
 
   int64_t paid = 0;
@@ -107,6 +114,7 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
     // Beside "You earned your reward" stands what this video paid, not what the next one pays.
     EXPECT_EQ(player.Read("watch_to_earn_dialog/Panel/Body/Reward/Amount"), Format("x {0}", amount))
         << "after video " << step;
+    EXPECT_EQ(ShownPrize(), "currency_scratcher") << "after video " << step;
   }
   // The limiter allows four in ten minutes: the dialog says so and offers no fifth.
   EXPECT_TRUE(player.SeesNo(kWatch));

@@ -1,12 +1,14 @@
 #include "features/economy/ads/rewarded_video_ads.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/sprites/sprite_data.h"
 #include "base/format.h"
 #include "client/i_change_event_controller.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/ads/ad_tracking.h"
@@ -34,6 +36,15 @@ Ref<Currency::ICurrencyAmount> AmountOf(const SequenceEntry& entry) {
 
 std::string StringFor(std::string_view key) {
   return AppStrings::Instance()->StringForKey(key);
+}
+
+/// Loads the picture into an image that doesn't show it yet. One that does is left as it is: a
+/// load hides its image until the picture lands, and each refresh would make it blink.
+void ShowPicture(const Ref<Image>& image, const std::string& spriteName) {
+  if (!image || spriteName.empty()) return;
+  const Ref<Sprite>& shown = image->GetSprite();
+  if (shown && shown->Name() == Core::SpriteDataUtils::BareName(spriteName)) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true);
 }
 
 }  // namespace
@@ -223,7 +234,7 @@ Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds() {
 void RewardedVideoAdsView::Describe(Fields<RewardedVideoAdsView>& fields) {
   fields.Required("bodyText", &RewardedVideoAdsView::_bodyText);
   fields.Required("rewardCountText", &RewardedVideoAdsView::_rewardCountText);
-  fields.Optional("rewardImage", &RewardedVideoAdsView::_rewardImage);
+  fields.Optional("rewardImages", &RewardedVideoAdsView::_rewardImages);
   fields.Required("watchNowContainer", &RewardedVideoAdsView::_watchNowContainer);
   fields.Required("watchNowText", &RewardedVideoAdsView::_watchNowText);
   fields.Optional("animator", &RewardedVideoAdsView::_animator);
@@ -252,8 +263,7 @@ void RewardedVideoAdsView::Refresh() {
   _rewardCountText->SetText(_dataSource->RewardTokenString());
   ApplyViewState();
   const std::string image = _dataSource->RewardImage();
-  if (_rewardImage && !image.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image, nullptr, true, true);
+  for (const Ref<Image>& rewardImage : _rewardImages) ShowPicture(rewardImage, image);
   _watchNowContainer->SetActive(_dataSource->ShouldShowRewardedVideoAdsView());
   _watchNowText->SetText(_hasWatchedOnce ? _dataSource->WatchAgainButtonText()
                                          : _dataSource->WatchNowButtonText());
@@ -365,9 +375,7 @@ void RewardedVideoAdsIcon::Refresh() {
   if (!_rewardAmountFormat.empty())
     label = AppStrings::Instance()->StringForKey(_rewardAmountFormat, label);
   if (_rewardAmountText) _rewardAmountText->SetText(label);
-  const std::string image = AppRewardedVideoAdsHelper::GetRewardedItemImage(placement);
-  if (_rewardImage && !image.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image, nullptr, true, true);
+  ShowPicture(_rewardImage, AppRewardedVideoAdsHelper::GetRewardedItemImage(placement));
 }
 
 }  // namespace Tarnix::Game::Ads

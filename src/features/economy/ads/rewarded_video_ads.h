@@ -129,7 +129,8 @@ class RewardedVideoAdsView final : public Behaviour {
   void ApplyViewState();
   Ref<UI::FontController> _bodyText;
   Ref<UI::FontController> _rewardCountText;
-  Ref<Image> _rewardImage;
+  /// Each shows the prize's picture.
+  std::vector<Ref<Image>> _rewardImages;
   Ref<SceneObject> _watchNowContainer;
   Ref<UI::FontController> _watchNowText;
   Ref<Animator> _animator;
