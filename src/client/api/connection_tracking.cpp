@@ -68,10 +68,9 @@ Columns ConnectionTracker::Values(const ConnectionTrackData& row) {
                attempt.numConnectionErrors);
 }
 
-ConnectionErrorTracker::ConnectionErrorTracker() {
-  TarnAPILocator::GetAPI()->APIRequestError() +=
-      Bind(this, &ConnectionErrorTracker::HandleAPIRequestError);
-}
+ConnectionErrorTracker::ConnectionErrorTracker()
+    : _apiRequestError(TarnAPILocator::GetAPI()->APIRequestError().Subscribe(
+          BindWeak(this, &ConnectionErrorTracker::HandleAPIRequestError))) {}
 
 OrderedMap<std::string, std::string>& ConnectionErrorTracker::Context() {
   return *errorContext;

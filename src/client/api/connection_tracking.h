@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "platform/tracking/qz_log.h"
 
@@ -62,7 +63,7 @@ struct ConnectionErrorTrackData final : QzLog::QzLogTrackData {
   std::string responseDataLength;
 };
 
-/// One row for every request that fails from its creation on.
+/// One row for every request that fails from its creation on, until its last holder lets it go.
 class ConnectionErrorTracker final : public QzLog::CategoryTracker<ConnectionErrorTrackData> {
  public:
   static constexpr char CAT_CONNECTION_ERROR[] = "com.tarnix.prod.connection_error";
@@ -80,6 +81,8 @@ class ConnectionErrorTracker final : public QzLog::CategoryTracker<ConnectionErr
  private:
   void HandleAPIRequestError(const Ref<IAPIRequest>& request,
                              const Ref<ResponseMessage>& responseMessage);
+
+  Subscription _apiRequestError;
 };
 
 }  // namespace Tarnix::Core

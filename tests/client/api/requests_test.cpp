@@ -463,7 +463,7 @@ TEST_F(RequestsTest, EveryExchangeIsARowAndEveryFailureAnotherOnceTheLoggerTakes
   const std::string method = New<ApplyChangesMessage>()->GetSerializationKey();
 
   // The local sink hands out no rows: the failure leaves the details for the next row in place.
-  const auto errorTracker = New<ConnectionErrorTracker>();
+  auto errorTracker = New<ConnectionErrorTracker>();
   ConnectionErrorTracker::Context()["serializedRequestMessage"] = "kept";
   server.SetFault(Fault::EmptyReply);
   SendBlocking();
@@ -518,6 +518,16 @@ TEST_F(RequestsTest, EveryExchangeIsARowAndEveryFailureAnotherOnceTheLoggerTakes
   EXPECT_EQ(success.at("NumConnectionErrors"), "0");
   EXPECT_NE(success.at("ResponseSize"), "0");
   EXPECT_TRUE(rows->errors.empty());
+
+  // A tracker that its last holder let go hears no more failures: only the back end's writes.
+  const Weak<ConnectionErrorTracker> dropped = errorTracker;
+  errorTracker = nullptr;
+  Settings().numRetriesOnConnError = 0;
+  server.SetFault(Fault::EmptyReply);
+  SendBlocking();
+  Settle();
+  EXPECT_EQ(rows->errors.size(), 1u);
+  EXPECT_FALSE(dropped.Lock());
 }
 
 }  // namespace
