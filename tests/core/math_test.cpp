@@ -71,6 +71,13 @@ TEST(BitsAndGrids, MasksWrapAndGridsTurn) {
   EXPECT_THROW(GetRowMirroredIndex(0, 4, 5), InvalidOperationError);
   // A card's side is the server's: one of 0 turns nothing rather than dividing by it.
   for (const int variation : {1, 4, 7}) EXPECT_EQ(GetIndexForSquareVariation(3, 0, variation), 3);
+  EXPECT_EQ(GetIndexForSquareVariation(1, 3, 1), 5);
+  // Nor does an index off the grid, or a side whose tiles an int can't number, wrap round.
+  for (const auto& [index, side] :
+       {std::pair{INT32_MIN, 1}, {-1, 3}, {9, 3}, {65535, 65536}, {INT32_MAX, INT32_MAX}}) {
+    for (int variation = 1; variation < kSquareVariations; ++variation)
+      EXPECT_EQ(GetIndexForSquareVariation(index, side, variation), index) << index << " " << side;
+  }
 }
 
 TEST(Rotations, AreComparedByTheAngleBetweenThem) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/errors.h"
 
 /// Where a cell of a row-by-row grid lands when the grid is mirrored or turned. Row 0 is the top
@@ -45,10 +47,14 @@ constexpr int GetRotatedIndexBy270(int index, int numColumns, int numRows) {
 /// The eight ways a square grid of side `n` can lie: as it is (0), turned a quarter at a time
 /// (1 to 3), then mirrored (4 to 7). A tile's index is column * n + row. Any other variation leaves
 /// the grid as it is, and so does a grid without a side, whose size the server may have left at 0.
+/// The side and the index are the server's too: an index that lies off the grid, or a grid too
+/// large for an int to number its tiles, stays where it is.
 constexpr int kSquareVariations = 8;
 
 constexpr int GetIndexForSquareVariation(int index, int n, int variation) {
   if (n < 1 || variation <= 0 || variation >= kSquareVariations) return index;
+  const int64_t tiles = int64_t{n} * n;
+  if (tiles > int64_t{INT32_MAX} + 1 || index < 0 || index >= tiles) return index;
   const int x = index / n;
   const int y = index % n;
   const auto at = [n](int column, int row) { return column * n + row; };
