@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/log.h"
+#include "base/static.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -24,13 +25,19 @@ class PresentationTurn final : public Component {
   uint64_t turn = 0;
 };
 
-uint64_t lastTurn = 0;
-/// Counts the times a screen was left for another (a tap on Play).
-uint64_t leavings = 0;
-/// The turns of the presenters whose views are loading.
+/// What the presenters share, made anew for each run of the engine.
+struct Shared {
+  uint64_t lastTurn = 0;
+  /// Counts the times a screen was left for another (a tap on Play).
+  uint64_t leavings = 0;
+  /// The turns of the presenters whose views are loading.
+  std::unordered_map<const ViewPresenter*, uint64_t> loadingTurns;
+  Multicast<void()> dialogComing;
+};
+Static<Shared> shared;
+
 std::unordered_map<const ViewPresenter*, uint64_t>& LoadingTurns() {
-  static std::unordered_map<const ViewPresenter*, uint64_t> turns;
-  return turns;
+  return shared->loadingTurns;
 }
 
 /// Templates load in their own time, so a dialog whose turn came first may arrive after one whose
@@ -85,7 +92,7 @@ bool ViewPresenter::Queued() const {
 }
 
 void ViewPresenter::HoldQueuedDialogs() {
-  ++leavings;
+  ++shared->leavings;
   // Only those held back by a pause: those that merely wait their turn may have it in the room.
   if (ViewPresentationManager::IsInstantiated() &&
       ViewPresentationManager::Instance()->BackgroundIsPaused())
@@ -104,8 +111,8 @@ void ViewPresenter::ShowView() {
   if (_loading || _view) return;
   _loading = true;
   _ended = false;
-  LoadingTurns()[this] = ++lastTurn;
-  _leavingsAtTurn = leavings;
+  LoadingTurns()[this] = ++shared->lastTurn;
+  _leavingsAtTurn = shared->leavings;
   // The picture of the screen, taken under a finger that is down, would take the tap that the
   // finger began on what the player saw: the turn begins once it has lifted.
   if (ViewPresentationManager::AFingerIsDown()) {
@@ -189,8 +196,7 @@ Routine ViewPresenter::ShowWhenTheFingerLifts(Ref<ViewOwner> view) {
 }
 
 Multicast<void()>& ViewPresenter::DialogComing() {
-  static Multicast<void()> coming;
-  return coming;
+  return shared->dialogComing;
 }
 
 void ViewPresenter::ShowNow(ViewOwner& view) {
@@ -200,7 +206,7 @@ void ViewPresenter::ShowNow(ViewOwner& view) {
 }
 
 bool ViewPresenter::LeftSinceItsTurn() const {
-  return _leavingsAtTurn != leavings && ShowsADialog();
+  return _leavingsAtTurn != shared->leavings && ShowsADialog();
 }
 
 bool ViewPresenter::GivesBackItsTurn(ViewOwner& view) {
