@@ -8,7 +8,10 @@
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/user/app_user_info.h"
 #include "platform/performance/performance_tracker.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -183,6 +186,28 @@ TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) 
   player.Tap("message_dialog/Positive");
   player.WaitForLobby();
   ExpectServerAgrees();
+}
+
+// An answer to the start whose game context takes the room's game type away deals a round that
+// can't be played: the player hears that the game couldn't start and goes to the lobby, where the
+// answer's handler failed and left the room waiting on a countdown that never came.
+TEST_F(RoundStartJourney, AStartWhoseAnswerTakesTheGameTypeAwayLeadsToTheLobby) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  server.alterReply = [](ResponseMessage& reply) {
+    reply.modelKeys.push_back("GameTypeList");
+    reply.modelValues.push_back(
+        New<SelfDescribingProtobufMessage>(GameTypeListMessage())->Serialize());
+  };
+  player.ChooseCards(4);
+  player.WaitFor("message_dialog");
+  server.alterReply = nullptr;
+  EXPECT_TRUE(player.SeesText("We couldn't start your game. Please try again."));
+  player.Wait(0.6);
+  player.Screenshot("round_start_without_its_game_type");
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
 }
 
 // The error that leads back to the lobby is the only way out of the room: when its dialog can't be

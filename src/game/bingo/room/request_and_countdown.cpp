@@ -131,6 +131,14 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
     _spentCost = nullptr;
     _spinner.Hide();
+    // An answer whose game context took the room's game type away deals a round that can't be
+    // played: the player hears so, as of an answer that can't be read, and goes to the lobby, as
+    // the entry does for such a room. The deal stays the server's, as one left before its end.
+    if (!IRoomExtensions::GetGameType(DataSource()->Room())) {
+      Log::Warning("Room {0} has no known game type since its round was dealt; back to the lobby.",
+                   DataSource()->Room()->RoomId());
+      return FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+    }
     GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
     _waitingCountdown->ClearStoredTimeToPauseAt();
     _waitingCountdown->Resume();
