@@ -51,6 +51,9 @@ TEST_F(UserRulesTest, OnlyTestersAndDebugBuildsCanListTypes) {
   EXPECT_EQ(TypeUtils::ImplementationTypes<Hat>().size(), kDebugBuild ? 1u : 0u);
   user->isTestingUser = true;
   EXPECT_EQ(TypeUtils::ImplementationTypes<Hat>().size(), 1u);
+  // Listed once, and kept.
+  EXPECT_EQ(&TypeUtils::ImplementationTypes<Hat>(), &TypeUtils::ImplementationTypes<Hat>());
+  EXPECT_EQ(&TypeUtils::AllAssemblyTypes(), &TypeUtils::AllAssemblyTypes());
 }
 
 }  // namespace
