@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "client/context/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/input/pointer_event.h"
@@ -10,6 +12,7 @@
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -311,6 +314,46 @@ TEST_F(FlashBracketJourney, PlayNowOnTheNextBracketOpensItsHubWithItsHeaderAndSc
   player.Tap("flash_tournament_reward_dialog/Panel/Close");
   player.WaitForTournamentHub();
   EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_from_play_now"));
+}
+
+// The prizes of closed brackets are asked for by the room's resting state and by the hub, and a
+// second ask can come while the first one's dialog still waits or shows. The prize then has one
+// dialog: a second would come up again after the Collect and pay nothing with its own. So for a
+// flash bracket's prize and a super bracket's.
+TEST_F(FlashBracketJourney, APrizeAskedForTwiceBeforeItsCollectShowsOneDialog) {
+  constexpr char kCollect[] = "flash_tournament_collect_reward_dialog";
+  const std::pair<const char*, std::function<void()>> kinds[] = {
+      {"UserFlashTournamentRewardData",
+       [] { FlashTournamentManagerFactory::GetManager()->PresentRewards(); }},
+      {"UserSuperTournamentRewardData",
+       [] { SuperTournamentManager::Instance()->PresentRewards(); }},
+  };
+  for (const auto& [model, present] : kinds) {
+    server.EditStored<UserFlashTournamentRewardListMessage>(
+        model, [](UserFlashTournamentRewardListMessage& list) {
+          list.values = TournamentFixture::BracketRewards()->values;
+        });
+  }
+  BootOnTheMap();
+  for (const auto& [model, present] : kinds) {
+    SCOPED_TRACE(model);
+    present();
+    present();
+    player.WaitFor(kCollect, 3);
+    const int64_t coins = Balance(Currencies::Coins);
+    player.Wait(0.5);
+    player.Tap(std::string(kCollect) + "/Panel/Body/Collect");
+    player.WaitUntilGone(kCollect, 3);
+    player.Wait(2);
+    EXPECT_TRUE(player.SeesNo(kCollect)) << "the prize came up again after its Collect";
+    EXPECT_EQ(Balance(Currencies::Coins), coins + 1000);
+    // Once collected, a later ask has nothing to show.
+    present();
+    player.Wait(1);
+    EXPECT_TRUE(player.SeesNo(kCollect));
+  }
+  Flush();
+  ExpectServerAgrees();
 }
 
 }  // namespace

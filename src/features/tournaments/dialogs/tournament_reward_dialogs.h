@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/collections/schedule.h"
+#include "core/random/power_up_draws.h"
 #include "engine/forward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/tournaments/bracket_expiry_listener.h"
@@ -11,6 +12,7 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
+#include "ui/presentation/present_view_actions.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/element_recycler.h"
@@ -384,6 +386,20 @@ class FlashTournamentRewardViewController final : public UI::DialogController,
   static void Present(const Ref<FlashTournamentRewardViewController>& controller,
                       UI::ViewPresentation type) {
     ViewPresenter::Present(controller, type);
+  }
+  /// A prize, by the kind of its bracket and the bracket's id.
+  struct Prize {
+    Core::PowerUpDraws::PrizeKind kind{};
+    int bracketId = 0;
+    bool operator==(const Prize&) const = default;
+  };
+  /// Behind the dialogs that wait, and refused while this prize's dialog waits or shows: a prize is
+  /// asked for from more than one place, and a second dialog of it would come up again after the
+  /// Collect and pay nothing.
+  static void PresentPrize(const Ref<FlashTournamentRewardViewController>& controller,
+                           Prize prize) {
+    PresentAs<UI::UniqueValuePresentViewAction<Prize>>(controller, UI::ViewPresentation::Background,
+                                                       prize);
   }
   void CollectRewards() override;
 

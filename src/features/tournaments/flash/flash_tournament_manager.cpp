@@ -202,11 +202,11 @@ void FlashTournamentManager::PresentRewards() {
   }
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
   for (const auto& reward : _rewardMap->LoadRewards()) {
-    FlashTournamentRewardViewController::Present(
+    FlashTournamentRewardViewController::PresentPrize(
         New<FlashTournamentRewardViewController>(
             New<FlashTournamentRewardViewDataSource>(reward, title),
             New<FlashTournamentRewardViewDelegate>(reward->BracketId()), voicePrefix),
-        UI::ViewPresentation::Background);
+        {Core::PowerUpDraws::PrizeKind::Flash, reward->BracketId()});
   }
 }
 

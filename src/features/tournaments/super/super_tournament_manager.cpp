@@ -123,11 +123,11 @@ void SuperTournamentManager::PresentRewards() {
   if (!_rewardMap) return;
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
   for (const auto& reward : _rewardMap->LoadRewards()) {
-    FlashTournamentRewardViewController::Present(
+    FlashTournamentRewardViewController::PresentPrize(
         New<FlashTournamentRewardViewController>(
             New<FlashTournamentRewardViewDataSource>(reward, title),
             New<SuperTournamentRewardViewDelegate>(reward->BracketId()), kRewardsVoicePrefix),
-        UI::ViewPresentation::Background);
+        {Core::PowerUpDraws::PrizeKind::Super, reward->BracketId()});
   }
 }
 
