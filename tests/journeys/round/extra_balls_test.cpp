@@ -88,6 +88,33 @@ TEST_F(ExtraBallsJourney, EachOfferIsDearerAndAddsTwoReleasesOfBalls) {
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10 - 15 - 20);
 }
 
+// The card won with bought balls still to call: the banner said "Out of balls!", as though the
+// round had run out of them.
+TEST_F(ExtraBallsJourney, ACardWonWithBoughtBallsDoesNotSayTheyRanOut) {
+  PlayAuroraPeaksWithOneCard();
+  player.WaitForTheRace();
+  // Every ball is daubed, and the card is claimed only once balls have been bought.
+  player.PlayItOut(false);
+  for (const int price : {10, 15, 20}) {
+    if (player.TrueClaims() > 0) break;
+    BuyOffer(price);
+    player.WaitUntil(
+        "the card's bingo or the bought balls' end",
+        [&] {
+          player.DaubWhatWasCalled();
+          if (player.CanClaim(0)) player.ClaimBingo(0);
+          return player.TrueClaims() > 0 || GamePlayer::RoomState() != "Base Layer.ExtraBalls";
+        },
+        120);
+  }
+  ASSERT_EQ(player.TrueClaims(), 1)
+      << "no line with the bought balls, in " << GamePlayer::RoomState();
+  player.WaitFor("post_bingo_message/Panel/Ribbon/Label", 10);
+  player.Screenshot("extra_balls_card_won_banner");
+  EXPECT_EQ(player.Read("post_bingo_message/Panel/Ribbon/Label"), "No more bingos!");
+  FinishRound();
+}
+
 TEST_F(ExtraBallsJourney, ThreeBallsAReleaseStandInAColumnOfTheirOwn) {
   PlayAuroraPeaksWithOneCard();
   player.WaitUntil("two releases", [] { return CalledBalls() >= 6; }, 60);

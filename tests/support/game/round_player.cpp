@@ -27,6 +27,12 @@ constexpr int kMostCards = 12;
 /// The picker's places; none offers more.
 constexpr int kPickerPlaces = 8;
 constexpr char kRace[] = "Base Layer.Race";
+/// The round goes on with bought balls: the cards take daubs and claims as in the race.
+constexpr char kExtraBalls[] = "Base Layer.ExtraBalls";
+
+bool IsPlaying(std::string_view state) {
+  return state == kRace || state == kExtraBalls;
+}
 constexpr char kBanner[] = "Base Layer.Banner";
 /// About two seconds of a player's glances.
 constexpr int kLooksBeforeTappingAgain = 40;
@@ -220,8 +226,8 @@ bool GamePlayer::DaubWhatWasCalled() {
       const int number = _numbers[card][tile];
       if (number == 0 || std::ranges::find(called, number) == called.end()) continue;
       if (!_tapped.insert({card, number}).second) continue;
-      if (IsDaubed(card, tile)) continue;       // a power-up got there first
-      if (RoomState() != kRace) return tapped;  // over while the player daubed
+      if (IsDaubed(card, tile)) continue;          // a power-up got there first
+      if (!IsPlaying(RoomState())) return tapped;  // over while the player daubed
       Tap(TilePath(card, tile));
       tapped = true;
       // The last opponents are never far behind: claim as soon as a pattern is there.
@@ -274,7 +280,7 @@ void GamePlayer::ClaimBingo(int card) {
   const std::string won = Format("Card ({0})/Overlays/gamecard_bingoed", card);
   const std::string locked = Format("Card ({0})/Overlays/gamecard_locked", card);
   for (int look = 0; look < 20; ++look) {
-    if (RoomState() != kRace) return;  // the opponents took the last bingo first
+    if (!IsPlaying(RoomState())) return;  // the opponents took the last bingo first
     if (Sees(won)) {
       ++_trueClaims;
       return;
