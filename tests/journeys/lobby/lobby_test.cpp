@@ -186,6 +186,21 @@ TEST_F(LobbyJourney, TappingTheFreeTicketsBeforeTheyAreDueKeepsTheirCountdown) {
   EXPECT_TRUE(player.SeesNo("daily_bonus_dialog"));
 }
 
+// A room found is in the middle and still, so that a screenshot taken at once shows its card.
+TEST_F(LobbyJourney, AFoundRoomsCardStandsStillInTheMiddle) {
+  Boot();
+  const Rooms rooms = CarouselRooms();
+  ASSERT_GE(rooms.size(), 3u);
+  const Ref<IRoom>& third = rooms[2];
+  player.FindRoom(third->IsUnlocked() ? third->DisplayName() : Locked(third));
+  const auto carousel = Scenes::FindComponent<Lobby::BezierScrollView>();
+  ASSERT_TRUE(carousel);
+  EXPECT_EQ(carousel->InternalState(), Lobby::ScrollState::Idle);
+  const Lobby::BezierScrollData centred = carousel->ClosestChildToPivot();
+  EXPECT_EQ(centred.ElementIndex, 2);
+  EXPECT_NEAR(centred.CurveT, 0.5f, 1e-3f) << "the card is still on its way to the middle";
+}
+
 // The last room of the carousel, one page back from the first, opens above a new player's level.
 TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   Boot();

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "features/economy/currency/currency_inventory_label.h"
 #include "game/bingo/tutorials/tutorial_bingo_room.h"
+#include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/rooms/room_list.h"
 #include "tests/support/engine/sight.h"
@@ -96,6 +97,13 @@ void GamePlayer::FindRoom(std::string_view room) {
     // The name changes as the next card takes the middle, unless two locked rooms read alike.
     for (int look = 0; look < 10 && Read(kCentredRoomName) == centred; ++look) Wait(0.05);
   }
+  // The name has changed while the card is still on its way: a screenshot taken now would show
+  // the card before it in the middle, under this room's name.
+  if (passed.empty()) return;
+  WaitUntil("the carousel to stand still", [] {
+    const auto carousel = Scenes::FindComponent<Game::Lobby::BezierScrollView>();
+    return !carousel || carousel->InternalState() == Game::Lobby::ScrollState::Idle;
+  });
 }
 
 void GamePlayer::EnterRoom(std::string_view room) {

@@ -73,7 +73,8 @@ class GamePlayer : public Player {
 
   /// The name on the room card in the middle of the carousel.
   std::string CentredRoom();
-  /// Pages the carousel to the right until the room of that name is in the middle.
+  /// Pages the carousel to the right until the room of that name is in the middle, and waits until
+  /// the carousel stands still there.
   void FindRoom(std::string_view room);
   /// Finds the room, taps its Play button and waits for the room.
   void EnterRoom(std::string_view room);
