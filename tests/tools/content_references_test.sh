@@ -61,8 +61,13 @@ cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
   iconImage: icon.png
 # Planted rooms have ids that no room of the game's takes (theirs are small, and the tournaments'
 # are 101 and 102), as the real content's pictures are known to the check too.
-- roomId: 9901
-- roomId: 9902
+- &planted
+  roomId: 9901
+  displayName: Planted Room
+  prefabDisplayName: Planted Room
+- <<: *planted
+  roomId: 9902
+  displayName: Another Planted Room
   winPatternIds: [1, 77]
   groupedWinPatterns: [{patternIds: [1]}, {patternIds: [77]}]
   gameTypeId: 78
@@ -94,12 +99,13 @@ echo 'collectionIconFormat: collectible_{1}_{0}' >"$tree/content/planted/server/
 
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
 expect "the server's data" '^content/planted/' "$report" <<'TEXT'
-content/planted/server/rooms.yaml:14: room 9901 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9901_1' and more
-content/planted/server/rooms.yaml:15: room 9902 has no chain of mastery quests (a quests.yaml quest whose room mastery task, of type 290, names it by exactTarget): its stars and bar in the lobby would never move
-content/planted/server/rooms.yaml:15: room 9902 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9902_1' and more
-content/planted/server/rooms.yaml:16: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
-content/planted/server/rooms.yaml:17: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
-content/planted/server/rooms.yaml:18: room 9902 is of game type 78, which no gameTypeMessages defines: its Play would lead back to the lobby
+content/planted/server/rooms.yaml:15: room 9901 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9901_1' and more
+content/planted/server/rooms.yaml:19: room 9902 has no chain of mastery quests (a quests.yaml quest whose room mastery task, of type 290, names it by exactTarget): its stars and bar in the lobby would never move
+content/planted/server/rooms.yaml:19: room 9902 lacks 25 of the 25 pictures of its collectibles (collectible_{1}_{0}): 'collectible_9902_1' and more
+content/planted/server/rooms.yaml:20: room 9902 leaves out prefabDisplayName, so its lobby card takes 'Planted Room' from the entry that it merges: give it its own, 'Another Planted Room'
+content/planted/server/rooms.yaml:21: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
+content/planted/server/rooms.yaml:22: room 9902 names win pattern 77, which no bingoStandardWinPatterns defines: the room would play without it
+content/planted/server/rooms.yaml:23: room 9902 is of game type 78, which no gameTypeMessages defines: its Play would lead back to the lobby
 content/planted/server/rooms.yaml:2: no template 'room_no_such_room' (lobbyPrefabName)
 content/planted/server/rooms.yaml:3: no string 'NO_SUCH:ROOM_TITLE' (titleKey)
 content/planted/server/rooms.yaml:4: no sprite 'emblem_no_such_room' (levelUpImage)

@@ -1503,6 +1503,28 @@ void CheckRoomGameTypes(const std::vector<std::pair<std::string, YAML::Node>>& d
   }
 }
 
+/// The name on each room's lobby card, `prefabDisplayName`, which a room that merges another
+/// entry and leaves it out takes from that entry: its locked card would read the other room's name
+/// under its own title.
+void CheckRoomCardNames(const std::vector<std::pair<std::string, YAML::Node>>& data,
+                        std::set<std::tuple<std::string, int, std::string>>& found) {
+  for (const auto& [shown, node] : data) {
+    if (fs::path(shown).filename() != "rooms.yaml" || !node.IsSequence()) continue;
+    for (const YAML::Node& room : node) {
+      if (!room.IsMap() || !room["roomId"] || room["prefabDisplayName"]) continue;
+      const YAML::Node name = room["displayName"];
+      const YAML::Node merged = room["<<"];
+      if (!name || !name.IsScalar() || !merged || !merged.IsMap()) continue;
+      const YAML::Node card = merged["prefabDisplayName"];
+      if (!card || !card.IsScalar() || card.Scalar() == name.Scalar()) continue;
+      found.emplace(shown, name.Mark().line + 1,
+                    fmt::format("room {} leaves out prefabDisplayName, so its lobby card takes "
+                                "'{}' from the entry that it merges: give it its own, '{}'",
+                                room["roomId"].as<int>(), card.Scalar(), name.Scalar()));
+    }
+  }
+}
+
 /// The chain of mastery quests of each room that the lobby shows its stars and bar for, every room
 /// outside a tournaments' world: a quest whose room mastery task names the room as its target.
 /// A room without one shows stars and a bar that never move.
@@ -1581,6 +1603,7 @@ std::vector<std::string> FindMissingDataReferences(const fs::path& root,
   CheckCollectiblePictures(data, known, found);
   CheckRoomWinPatterns(data, found);
   CheckRoomGameTypes(data, found);
+  CheckRoomCardNames(data, found);
   CheckRoomMasteryChains(data, found);
   std::vector<std::string> problems;
   for (const auto& [shown, line, what] : found)
