@@ -184,7 +184,7 @@ void LibraryUtils::BuildLibrary(
       args.push_back(engine->string());
     }
 
-    Log::Info("Building library {0} from {1} sources...", libraryName, sourcePaths.size());
+    Log::Info("Building library {0} in {1}...", libraryName, outputFolder.string());
     const std::optional<Process::Outcome> outcome = Process::Run(kCompiler, args);
     if (!outcome) {
       Log::Error("Could not start {0} to build library {1}.", kCompiler, libraryName);
