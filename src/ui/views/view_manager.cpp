@@ -102,7 +102,7 @@ void ViewManager::RequestContainer(const Ref<SceneObject>& view) {
 
   _safeAreaContainerInfos.Add(view, {});
   auto request = ViewManagerExtensions::ReuseOrCreate(
-      ViewManagerRegistry::MainViewManager(), kContainerName,
+      ContainerPool(), kContainerName,
       Bind(this, [this, view](SceneObject& container) { OnContainerArrived(view, container); }));
   if (auto* info = _safeAreaContainerInfos.Find(view)) info->viewLoadRequest = std::move(request);
 }
@@ -128,8 +128,13 @@ void ViewManager::ReleaseContainer(const Ref<SceneObject>& view) {
   _safeAreaContainerInfos.Remove(view);
   if (info.viewLoadRequest) info.viewLoadRequest->Cancel();
   if (!info.containerObject) return;
-  ViewManagerExtensions::StoreForReuse(ViewManagerRegistry::MainViewManager(),
-                                       *info.containerObject, kContainerName);
+  ViewManagerExtensions::StoreForReuse(ContainerPool(), *info.containerObject, kContainerName);
+}
+
+Ref<ViewManager> ViewManager::ContainerPool() {
+  const Ref<ViewManager> main =
+      ViewManagerRegistry::NamedViewManager(ViewManagerRegistry::MainViewManagerName);
+  return main ? main : Ref<ViewManager>(this);
 }
 
 bool ViewManager::Defer(const Ref<SceneObject>& view, bool SafeAreaDialogContainerInfo::* request) {

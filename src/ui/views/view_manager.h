@@ -87,6 +87,9 @@ class ViewManager final : public Behaviour {
   void RequestContainer(const Ref<SceneObject>& view);
   void OnContainerArrived(const Ref<SceneObject>& view, SceneObject& container);
   void ReleaseContainer(const Ref<SceneObject>& view);
+  /// Where the containers wait between dialogs: the main view manager's pool, or this manager's
+  /// own once the main one has gone with its scene.
+  Ref<ViewManager> ContainerPool();
   /// Notes the request, and returns true, if the view's container is still on its way.
   bool Defer(const Ref<SceneObject>& view, bool SafeAreaDialogContainerInfo::* request);
   void MoveNextTo(const Ref<SceneObject>& view, const Ref<SceneObject>& reference, int offset);

@@ -81,6 +81,29 @@ class ViewManagerTest : public ViewTest {
   }
 };
 
+// A manager that outlives the main one, as the main one goes with its scene while another's dialog
+// is let go, keeps its dialogs' containers in a pool of its own, where storing them with the main
+// one that had gone failed and stopped whatever let the dialog go.
+TEST_F(ViewManagerTest, AManagerThatOutlivesTheMainOneKeepsItsContainersItself) {
+  const Ref<ViewManager> other = SceneObject::Create("OtherViews")->AddComponent<ViewManager>();
+  const Ref<SceneObject> dialog = MakeWrappedDialog("Late");
+  other->ManageView(dialog);
+  RunSeconds(0.3);
+  ASSERT_TRUE(dialog->Parent());
+  EXPECT_EQ(dialog->Parent()->Name(), kContainer);
+
+  DestroyImmediate(*MainViews());
+  ASSERT_FALSE(ViewManagerRegistry::NamedViewManager(ViewManagerRegistry::MainViewManagerName));
+  other->UnmanageView(dialog);
+  EXPECT_EQ(dialog->Parent(), nullptr);
+
+  const Ref<SceneObject> next = MakeWrappedDialog("Next");
+  other->ManageView(next);
+  other->AttachView(next);
+  ASSERT_TRUE(next->Parent()) << "the container waited in its own pool";
+  EXPECT_EQ(next->Parent()->Name(), kContainer);
+}
+
 // What is asked of a dialog while its container is still loading waits for the container, and
 // then only the last word counts: a release outranks a detach, which outranks an attach.
 TEST_F(ViewManagerTest, AWrappedDialogReleasedBeforeItsContainerCameIsOnlyReleased) {
