@@ -43,9 +43,10 @@ constexpr std::array<std::string_view, 5> kBackgroundParameters{"None", "Day", "
                                                                 "City"};
 
 std::string_view ParameterOf(LobbyBackgroundType type) {
-  const int index = static_cast<int>(type) + 1;
-  if (index < 0 || index >= static_cast<int>(kBackgroundParameters.size())) return "None";
-  return kBackgroundParameters[index];
+  // The server's number: tested before it is moved, so that none wraps into a known kind.
+  const int kind = static_cast<int>(type);
+  if (kind < -1 || kind >= static_cast<int>(kBackgroundParameters.size()) - 1) return "None";
+  return kBackgroundParameters[kind + 1];
 }
 
 }  // namespace
