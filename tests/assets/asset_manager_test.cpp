@@ -20,9 +20,11 @@
 #include "engine/storage/settings.h"
 #include "engine/ui/image.h"
 #include "platform/device/device_utils.h"
+#include "platform/tracking/download_error_tracker.h"
 #include "tests/assets/assets_test.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/client/tracking_recorder.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -309,6 +311,10 @@ TEST_F(AssetManagerTest, AFailedOrRefusedDownloadGivesItsReasonAndNoAsset) {
   EXPECT_FLOAT_EQ(empty->Progress(), 1.0f);
   EXPECT_FALSE(empty->DownloadAsset());
 
+  std::vector<TrackedRow> rows;
+  QzLog::QzLogger::SetInstance(New<TrackingRecorder<AssetManagement::DownloadErrorTracker,
+                                                    AssetManagement::DownloadErrorTrackData>>(
+      AssetManagement::DownloadErrorTracker::CAT_DOWNLOAD_ERROR, rows));
   Answer("pictures", HttpResponse::Reply(404));
   const auto fetch = [](const char* name) {
     return DownloadManager::Instance()->DownloadAsset<BytesAsset>(
@@ -318,6 +324,12 @@ TEST_F(AssetManagerTest, AFailedOrRefusedDownloadGivesItsReasonAndNoAsset) {
   ASSERT_TRUE(RunUntil([&] { return missing->IsFinished(); }));
   EXPECT_EQ(missing->Error(), "http://pictures/gone\nHTTP status 404");
   EXPECT_FALSE(missing->DownloadAsset());
+  // The tracking row has the error on one line.
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["FileUrl"], "http://pictures/gone");
+  EXPECT_EQ(rows[0]["ErrorMessage"], "http://pictures/gone:HTTP status 404");
+  EXPECT_FALSE(rows[0]["NetworkReachability"].empty());
+  QzLog::QzLogger::SetInstance(nullptr);
 
   Answer("pictures", HttpResponse::Reply(200, "body"));
   const auto asSound =

@@ -22,7 +22,9 @@ void DownloadErrorTracker::LogDownloadError(std::string_view fileUrl,
 }
 
 QzLog::Columns DownloadErrorTracker::SchemaKeyArray() const {
-  return {"FileUrl", "ErrorMessage", "NetworkReachability"};
+  // Made at the first read, and kept.
+  static const QzLog::Columns kSchemaKeyArray{"FileUrl", "ErrorMessage", "NetworkReachability"};
+  return kSchemaKeyArray;
 }
 
 QzLog::Columns DownloadErrorTracker::Values(const DownloadErrorTrackData& row) {
