@@ -67,7 +67,9 @@ class Player {
   /// The last one in the tree that is seen, or empty.
   Ref<SceneObject> Find(std::string_view target) const;
   std::vector<Ref<SceneObject>> FindAll(std::string_view target) const;
-  /// The texts on and below the target, without tags, joined by spaces.
+  /// The texts on and below the target, without tags, joined by spaces, once the target is seen
+  /// (`WaitFor`). A target that draws nothing, such as a label whose text is empty, is never seen,
+  /// so reading it fails the test after the wait: `SeesNo` tells that it shows nothing.
   std::string Read(std::string_view target);
   /// Where its middle is on the screen.
   Vector2 PositionOf(std::string_view target);
