@@ -300,6 +300,15 @@ TEST_F(RingCarouselTest, APageReindexesTheOneElementThatPassesTheBack) {
   EXPECT_NE(ring->RangeStart(), 8);
 }
 
+TEST_F(RingCarouselTest, ARingToldOfNoEntriesStillTurnsAndNumbersNothing) {
+  ring->Configure(10, 0);
+  ring->Configure(0, 0);  // a world whose rooms have all gone
+  ring->NextPage();
+  RunSeconds(4);
+  EXPECT_EQ(ring->InternalState(), ScrollState::Idle);
+  EXPECT_EQ(Names(), (std::vector<int>{0, 1, 2, 8, 9}));
+}
+
 TEST_F(RingCarouselTest, WithoutChildrenItHasNothingToSay) {
   const auto empty = SceneObject::Create("Empty")->AddComponent<ClueScrollView>();
   empty->Configure(10, 0);

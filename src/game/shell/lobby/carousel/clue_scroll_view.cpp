@@ -182,7 +182,8 @@ void ClueScrollView::Rotate(float degrees) {
   Owner().SetLocalRotation(Owner().LocalRotation() * AboutY(degrees));
   for (PivotScrollData& data : _data) {
     const float angle = AngleOf(*data._element);
-    if (IsBehind(angle) && !HaveSameSign(angle, data.Angle)) {
+    // Told of no entries, the ring still turns (and its movement ends) but has no index to give.
+    if (_totalElements > 0 && IsBehind(angle) && !HaveSameSign(angle, data.Angle)) {
       if (data.Angle > angle) {
         ShiftForward(data);
       } else if (data.Angle < angle) {
