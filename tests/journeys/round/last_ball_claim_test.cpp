@@ -3,10 +3,13 @@
 #include <string>
 
 #include "base/format.h"
+#include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
+#include "game_data/events/round_events.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -128,6 +131,33 @@ TEST_F(LastBallClaimJourney, TheLastBallEndsTheRoundOnlyOnceWhatHoldsItsEndBackL
   player.WaitFor("post_bingo_reward_dialog", 30);
   player.Wait(1.5);
   player.CollectRewards();
+}
+
+// The wait after a round's last ball is that round's: left before the wait is over, the round takes
+// it along, and the next round, begun meanwhile, plays on.
+TEST_F(LastBallClaimJourney, TheWaitAfterALastBallEndsNoLaterRound) {
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    type->secondsPerRelease = 60;
+  }
+  SetStoredLevel(4);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  Events::EventManager::Broadcast(Events::NoMoreFiniteBallsEvent{});
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitForLobby();
+
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  // Past the first round's minute: an end that comes meanwhile must be this round's own.
+  for (int step = 0; step < 240 && GamePlayer::RoomState() == "Base Layer.Race"; ++step) {
+    player.Wait(0.25);
+  }
+  EXPECT_NE(GamePlayer::RoomState(), "Base Layer.Banner") << "out of balls, with balls to come";
+  EXPECT_NE(GamePlayer::RoomState(), "Base Layer.ExtraBallsEntrance");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // trigger of the graph. Only the graph names it.
 
 #include <algorithm>
+#include <utility>
 
 #include "client/context/user_info.h"
 #include "core/events/event_manager.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/animation/graph_placement.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
@@ -37,9 +39,13 @@ class RaceForBingoStateMachineBehaviour final
   void OnEventReceived(const Events::NoMoreFiniteBallsEvent&) override {
     const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
     const float delay = gameType ? gameType->SecondsPerRelease() : 0;
-    // Not cancelled when the state is left: by then there is no decision to offer it to.
-    SimulatedTimeUtil::DoAfterDelay(
-        delay, Bind(this, [this](bool) {
+    // The wait is this race's: a race left before it is over takes it along, so that it can't end
+    // a later round, begun within the wait, as out of balls.
+    if (const auto earlier = std::exchange(_outOfBallsDelay, nullptr)) earlier->Stop();
+    _outOfBallsDelay = SimulatedTimeUtil::DoAfterDelay(
+        delay, Bind(this, [this](bool stopped) {
+          if (stopped) return;
+          _outOfBallsDelay = nullptr;
           if (!_decisionHandler) return;
           const auto game = DataSource()->BingoGame();
           if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) {
@@ -182,10 +188,13 @@ class RaceForBingoStateMachineBehaviour final
     _bingoedAllCardsWait.Reset();
     _noBingosLeftWait.Reset();
     _outOfBallsWait.Reset();
+    if (const auto delay = std::exchange(_outOfBallsDelay, nullptr)) delay->Stop();
     if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
   }
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
+  /// From the last ball until its release interval has passed.
+  Ref<Core::ICoroutineHelper> _outOfBallsDelay;
   Subscriptions _roundEvents;
   // Each until the round may end as it asked.
   Subscription _bingoedAllCardsWait;
