@@ -135,7 +135,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     // played: the player hears so, as of an answer that can't be read, and goes to the lobby, as
     // the entry does for such a room. The deal stays the server's, as one left before its end.
     if (!IRoomExtensions::GetGameType(DataSource()->Room())) {
-      Log::Warning("Room {0} has no known game type since its round was dealt; back to the lobby.",
+      Log::Warning("Room {0} has no known game type for the round it was dealt; back to the lobby.",
                    DataSource()->Room()->RoomId());
       return FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
     }
