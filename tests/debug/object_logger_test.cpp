@@ -206,11 +206,11 @@ TEST_F(LibraryBuildTest, ACompilersErrorIsLoggedAndNoArgumentBecomesAnOption) {
   EXPECT_FALSE(std::filesystem::exists(out / "Broken.so"));
 
   const auto fine = Source("fine.cpp", "int Fine() { return 1; }\n");
-  ExpectLoggedError("\"X -o /tmp/elsewhere.so\" is no define.");
+  ExpectLoggedError("\"X -o elsewhere.so\" is no define.");
   ExpectLoggedError("\"X=1\n#include <nothing>\" is no define.");
   ExpectLoggedError("\"../Fine\" can't name a library.");
   Core::LibraryUtils::BuildLibrary("Fine", {fine}, out,
-                                   std::vector<std::string>{"X -o /tmp/elsewhere.so"});
+                                   std::vector<std::string>{"X -o elsewhere.so"});
   Core::LibraryUtils::BuildLibrary("Fine", {fine}, out,
                                    std::vector<std::string>{"X=1\n#include <nothing>"});
   Core::LibraryUtils::BuildLibrary("../Fine", {fine}, out);
