@@ -134,6 +134,30 @@ TEST_F(QuestDialogsJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedI
   for (size_t i = 0; i + 3 < earlier.size(); ++i) EXPECT_FALSE(earlier[i].Lock()) << i;
 }
 
+// A room's introduction came up over a goal's banner that had just begun, which ran its time out
+// beneath it, blurred, so that no one could read what the goal paid. A banner under a dialog waits
+// for it to go, and then stays its time.
+TEST_F(QuestDialogsJourney, AGoalsBannerUnderADialogWaitsForItToGoAndThenStaysItsTime) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  const auto banner = New<QuestCompleteSliderViewController>(quest, nullptr);
+  UI::ViewPresenter::Present(banner, UI::ViewPresentation::Background);
+  player.WaitFor(QuestCompleteSliderViewController::kPrefabName, 3);
+  player.Wait(0.2);
+  const auto cover = New<QuestIntroViewController>(quest);
+  UI::ViewPresenter::Present(cover, UI::ViewPresentation::Immediate);
+  player.WaitFor(QuestIntroViewController::kPrefabName, 3);
+  player.Wait(6);
+  EXPECT_FALSE(banner->HasGone()) << "the banner went while the dialog stood over it";
+  cover->Hide();
+  player.WaitUntilGone(QuestIntroViewController::kPrefabName);
+  player.Wait(2);
+  EXPECT_FALSE(banner->HasGone()) << "the banner went as soon as the dialog did";
+  player.Wait(2.5);
+  EXPECT_TRUE(banner->HasGone()) << "the banner stayed after its time";
+}
+
 // A room's mastery goal names no picture: shown after a goal that has one, each pooled dialog shows
 // the goals' badge, not the picture it showed before.
 TEST_F(QuestDialogsJourney, AGoalWithoutAPictureShowsTheBadgeInADialogThatShowedAnother) {

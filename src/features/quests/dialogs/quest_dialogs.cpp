@@ -28,6 +28,7 @@
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
 #include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -549,6 +550,28 @@ void QuestCompleteSliderView::Configure(const QuestCompleteSliderViewConfig& con
   if (!reward) return;
   _rewardAmountLabel->SetText(source->RewardAmountText());
   LoadPicture(_imageHelpers, _rewardImage, source->RewardImageName());
+}
+
+void QuestCompleteSliderView::OnFrame() {
+  const auto animator = Owner().GetComponent<Animator>();
+  const auto manager = UI::ViewManager::GetParentViewManager(Owner());
+  if (!animator || !manager) return;
+  bool above = false;
+  bool covered = false;
+  // One on its way out goes as ever: only a banner still to be read waits.
+  if (animator->GetBool("ViewShouldHide") || animator->CurrentStateInfo().IsName("Hide")) {
+    if (!animator->IsEnabled()) animator->SetEnabled(true);
+    return;
+  }
+  for (const Ref<SceneObject>& view : manager->GetAttachedViews()) {
+    if (view.Get() == &Owner()) {
+      above = true;
+    } else if (above && view->GetComponent<UI::DialogBase>()) {
+      covered = true;
+      break;
+    }
+  }
+  if (animator->IsEnabled() == covered) animator->SetEnabled(!covered);
 }
 
 void QuestCompleteSliderView::OnCloseButtonClicked() {

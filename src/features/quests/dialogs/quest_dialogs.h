@@ -376,6 +376,9 @@ class QuestCompleteSliderView final : public Behaviour {
   void OnCloseButtonClicked();
   void CleanUp() { QuestDisplay::StopLoads(_imageHelpers); }
   void OnDestroy() override { CleanUp(); }
+  /// Its time stands still while a dialog stands over it, which dims it past reading: a banner
+  /// that ran out beneath a room's introduction told no one what its goal paid.
+  void OnFrame() override;
 
  private:
   Ref<Image> _questIcon;
