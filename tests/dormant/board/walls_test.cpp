@@ -420,6 +420,15 @@ TEST_F(WallsTest, ACommittedPictureMovesOrGoesBackAndANewOneComesFromStorage) {
   EXPECT_EQ(storage->GetNumberInStorage(kPicture), 0);
   EXPECT_EQ(fresh->Wall(), walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
   EXPECT_TRUE(grid.GetSlotAtPosition({4, 0})->ContainsObject());
+
+  // One on its way out commits nothing and says so: neither a stored one nor one that goes with
+  // its view while it still hangs tells the server of a move.
+  ASSERT_TRUE(fresh->StoreEditableItem());
+  EXPECT_FALSE(fresh->CommitPosition());
+  Destroy(picture->Owner());
+  picture->Owner().SetPosition({3.5f, 0, -0.5f});
+  EXPECT_FALSE(picture->CommitPosition());
+  EXPECT_EQ(events(std::type_identity<MoveWallDecoChangeEventMessage>()).size(), 1u);
 }
 
 // A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through

@@ -170,6 +170,8 @@ void WallDecoBlock::OnDragUpdated() {
 }
 
 bool WallDecoBlock::CommitPosition() {
+  // One on its way out, stored, sold or torn down with its view, has no place left to commit.
+  if (Owner().IsDoomed()) return false;
   const Ref<WallDecoBlock> self = this;
   const bool valid = IsItemPlacementValid();
   if (valid && _wall) {
