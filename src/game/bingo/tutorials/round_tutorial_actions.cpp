@@ -45,51 +45,39 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitForBingoGame, "WaitForBingoGame");
 
-/// Ends its step when the player enters a room, whatever else the step waits for: a step that
-/// points the way into a room has done its work once the player has gone there, and its guide
-/// would otherwise speak over the room. Without a revert it keeps listening after its step.
-class TutorialActionEndStepOnRoomEntered final : public TutorialAction {
+/// Ends its step when `Event` is raised, whatever else the step waits for, once at most. Without a
+/// revert it keeps listening after its step.
+template <auto Event>
+class EndStepOnEventAction : public TutorialAction {
  public:
   void OnActionStarted() override {
-    _roomEntered = Game::Bingo::BingoRoomEvents::RoomEntered().Subscribe(
-        Bind(this, &TutorialActionEndStepOnRoomEntered::HandleRoomEntered));
+    _event = Event().Subscribe(Bind(this, [this](const auto&...) { EndStep(); }));
   }
-  void OnActionEnded() override { _roomEntered.Reset(); }
+  void OnActionEnded() override { _event.Reset(); }
 
-  void HandleRoomEntered(const Ref<Game::IRoom>&) {
-    _roomEntered.Reset();
+ private:
+  void EndStep() {
+    _event.Reset();
     const Ref<ITutorial> tutorial = TutorialManager::Instance()->CurrentTutorial();
     if (tutorial->IsPlaying()) tutorial->GoToNextStep();
   }
 
- private:
-  Subscription _roomEntered;
+  Subscription _event;
 };
+
+/// Ends its step when the player enters a room: a step that points the way into a room has done
+/// its work once the player has gone there, and its guide would otherwise speak over the room.
+class TutorialActionEndStepOnRoomEntered final
+    : public EndStepOnEventAction<&Game::Bingo::BingoRoomEvents::RoomEntered> {};
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnRoomEntered, "EndStepOnRoomEntered");
 
-/// Ends its step when a dialog comes over the screen, whatever else the step waits for: a step
-/// that points the way on from a screen, and lets the player tap anything on it, has done its work
-/// once the player has opened something there (the shop, the goals, the profile), and its guide
-/// would otherwise stand over that dialog and its taps. It goes before the dialog shows, so that
-/// the picture of the screen behind the dialog has no guide in it. Without a revert it keeps
-/// listening after its step.
-class TutorialActionEndStepOnDialogShown final : public TutorialAction {
- public:
-  void OnActionStarted() override {
-    _dialogComing = UI::ViewPresenter::DialogComing().Subscribe(
-        Bind(this, &TutorialActionEndStepOnDialogShown::HandleDialogComing));
-  }
-  void OnActionEnded() override { _dialogComing.Reset(); }
-
-  void HandleDialogComing() {
-    _dialogComing.Reset();
-    const Ref<ITutorial> tutorial = TutorialManager::Instance()->CurrentTutorial();
-    if (tutorial->IsPlaying()) tutorial->GoToNextStep();
-  }
-
- private:
-  Subscription _dialogComing;
-};
+/// Ends its step when a dialog comes over the screen: a step that points the way on from a screen,
+/// and lets the player tap anything on it, has done its work once the player has opened something
+/// there (the shop, the goals, the profile), and its guide would otherwise stand over that dialog
+/// and its taps. It goes before the dialog shows, so that the picture of the screen behind the
+/// dialog has no guide in it.
+class TutorialActionEndStepOnDialogShown final
+    : public EndStepOnEventAction<&UI::ViewPresenter::DialogComing> {};
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEndStepOnDialogShown, "EndStepOnDialogShown");
 
 class TutorialActionHideInteractiveRewards final
