@@ -1,7 +1,6 @@
 #include "dormant/puzzle/energy/energy_manager.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "base/numbers.h"
 #include "client/i_change_event_controller.h"
@@ -15,11 +14,6 @@ namespace {
 /// The low 32 bits of the game's clock, as the records keep times.
 int Now() {
   return static_cast<int32_t>(static_cast<uint32_t>(Core::TimeUtils::Now()));
-}
-
-int ClampToInt(int64_t value) {
-  return static_cast<int>(
-      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 /// The end of the stored window, without overflowing.
@@ -94,7 +88,7 @@ int EnergyManager::AddToEnergy(int change, bool allowOverMax) {
   } else if (change < 0) {
     result = current + change;
   }
-  const int clamped = ClampToInt(result);
+  const int clamped = SaturateToInt(result);
   Record()->energy = std::max(clamped, 0);
   return clamped;
 }
@@ -128,7 +122,7 @@ int EnergyManager::TimeUntilNextEnergy() {
   const int64_t period = EnergyRecoveryTime();
   if (period <= 0) return 0;
   const int64_t since = SaturatingSubtract(Now(), Record()->energyLastCheckpoint);
-  return ClampToInt(period - since % period);
+  return SaturateToInt(period - since % period);
 }
 
 int EnergyManager::TimeUntilFullEnergy() {
@@ -140,14 +134,14 @@ int EnergyManager::TimeUntilFullEnergy() {
   // Without a step energy never refills by time.
   if (step <= 0) return 0;
   const int64_t next = TimeUntilNextEnergy();
-  if (step >= missing) return ClampToInt(next);
+  if (step >= missing) return SaturateToInt(next);
   const int64_t furtherSteps = (missing - step + step - 1) / step;
-  return ClampToInt(next + furtherSteps * EnergyRecoveryTime());
+  return SaturateToInt(next + furtherSteps * EnergyRecoveryTime());
 }
 
 int EnergyManager::TimeUntilInfiniteEnergyStop() {
   if (!Puzzle::PuzzleUserInfo::IsAvailable()) return 0;
-  return ClampToInt(SaturatingSubtract(InfiniteEnergyEnd(), Now()));
+  return SaturateToInt(SaturatingSubtract(InfiniteEnergyEnd(), Now()));
 }
 
 void EnergyManager::StartInfiniteEnergy(int timeForInfiniteEnergy, bool shouldSendChangeEvent) {
@@ -168,7 +162,7 @@ void EnergyManager::AddInfiniteEnergyTime(int timeForInfiniteEnergy, bool should
   if (!Puzzle::PuzzleUserInfo::IsAvailable()) return;
   const auto user = Puzzle::PuzzleUserInfo::Instance();
   const int total =
-      ClampToInt(static_cast<int64_t>(user->TimeForInfiniteEnergy()) + timeForInfiniteEnergy);
+      SaturateToInt(static_cast<int64_t>(user->TimeForInfiniteEnergy()) + timeForInfiniteEnergy);
   user->SetTimeForInfiniteEnergy(total);
   if (shouldSendChangeEvent) {
     SendInfiniteEnergyChangeEventMessage(total, user->InfiniteEnergyLastCheckPoint());
