@@ -243,8 +243,14 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   EXPECT_EQ(placed->z, 3);
   EXPECT_EQ(placed->orientation, WallOrientation::Z);
 
-  ASSERT_TRUE(replaced->GetDecoration()->SellEditableItem());
+  const Ref<WallDecoBlock> picture = replaced->GetDecoration();
+  ASSERT_TRUE(picture->SellEditableItem());
   EXPECT_EQ(host->cash, 25);
+  // Sold once, it is neither sold nor stored again.
+  EXPECT_FALSE(picture->SellEditableItem());
+  EXPECT_FALSE(picture->StoreEditableItem());
+  EXPECT_EQ(host->cash, 25);
+  EXPECT_EQ(storage->GetNumberInStorage(kPicture), 0);
   EXPECT_FALSE(replaced->HasDecoration());
   EXPECT_FALSE(walls->DecoGrid()->ZGrid().GetSlotAtPosition({3, 0})->ContainsObject());
   Ref<SellWallDecoChangeEventMessage> sold;
@@ -424,7 +430,11 @@ TEST_F(WallsTest, ACommittedPictureMovesOrGoesBackAndANewOneComesFromStorage) {
   // One on its way out commits nothing and says so: neither a stored one nor one that goes with
   // its view while it still hangs tells the server of a move.
   ASSERT_TRUE(fresh->StoreEditableItem());
+  EXPECT_FALSE(fresh->StoreEditableItem());
+  EXPECT_EQ(storage->GetNumberInStorage(kPicture), 1);
   EXPECT_FALSE(fresh->CommitPosition());
+  EXPECT_FALSE(fresh->AddItem());
+  EXPECT_EQ(storage->GetNumberInStorage(kPicture), 1);
   Destroy(picture->Owner());
   picture->Owner().SetPosition({3.5f, 0, -0.5f});
   EXPECT_FALSE(picture->CommitPosition());

@@ -170,7 +170,7 @@ void WallDecoBlock::OnDragUpdated() {
 }
 
 bool WallDecoBlock::CommitPosition() {
-  // One on its way out, stored, sold or torn down with its view, has no place left to commit.
+  // Nor has it a place left to commit.
   if (Owner().IsDoomed()) return false;
   const Ref<WallDecoBlock> self = this;
   const bool valid = IsItemPlacementValid();
@@ -209,8 +209,10 @@ void WallDecoBlock::MoveItem(const Ref<WallBlock>& newWall) {
   newWall->AddDecoration(this);
 }
 
+// One on its way out was stored, sold or torn down already: doing it again would store a second
+// copy, or pay twice, for one that the server hears of once.
 bool WallDecoBlock::StoreEditableItem() {
-  if (!CanStoreEditableItem()) return false;
+  if (Owner().IsDoomed() || !CanStoreEditableItem()) return false;
   if (!BoardStorageManager::Instance()->StoreBoardItem(_itemId, 1, true, true)) return false;
   if (_wall) {
     const Core::IntVector2 at = WallServerPlace(*_wall, true);
@@ -222,6 +224,7 @@ bool WallDecoBlock::StoreEditableItem() {
 }
 
 bool WallDecoBlock::SellEditableItem() {
+  if (Owner().IsDoomed()) return false;
   const Ref<Items::ICellBoardItem> item = CellBoardHostLocator::Get()->LoadItem(_itemId);
   if (item->IsNonSellable()) return false;
   if (_wall) {
@@ -235,7 +238,7 @@ bool WallDecoBlock::SellEditableItem() {
 }
 
 bool WallDecoBlock::AddItem() {
-  if (!CanAddItem()) return false;
+  if (Owner().IsDoomed() || !CanAddItem()) return false;
   const Ref<WallBlock> wall =
       _dataSource->GetWallWithCoordinates(GridPosition(), Owner().Rotation());
   if (!wall) return false;
