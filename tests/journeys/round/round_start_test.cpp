@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/format.h"
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
@@ -206,6 +208,31 @@ TEST_F(RoundStartJourney, AStartWhoseAnswerTakesTheGameTypeAwayLeadsToTheLobby) 
   EXPECT_TRUE(player.SeesText("We couldn't start your game. Please try again."));
   player.Wait(0.6);
   player.Screenshot("round_start_without_its_game_type");
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+}
+
+// A dealt round whose cards can't be laid out (their area's template comes without its view) can't
+// be played: the player hears that the game couldn't start and goes to the lobby, where the failure
+// left the countdown held at five for good.
+TEST_F(RoundStartJourney, ADealWhoseCardsCannotBeLaidOutLeadsToTheLobby) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  // Once the cards shown while the round is asked for have been laid out: with the deal.
+  server.alterReply = [](ResponseMessage& reply) {
+    if (std::ranges::find(reply.modelKeys, "BingoGameData") == reply.modelKeys.end()) return;
+    const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+    while (const Ref<SceneObject> kept = pool->InstantiateObject("multi_card_collection")) {
+      Destroy(*kept);
+    }
+    pool->AddObject(SceneObject::Create("multi_card_collection"), "multi_card_collection", 1);
+  };
+  ExpectLoggedError("missing component of type Tarnix.Game.Bingo.CardCollectionView");
+  player.ChooseCards(4);
+  player.WaitFor("message_dialog", 15);
+  server.alterReply = nullptr;
+  EXPECT_TRUE(player.SeesText("We couldn't start your game. Please try again."));
   player.Tap("message_dialog/Positive");
   player.WaitForLobby();
 }

@@ -444,7 +444,10 @@ void BingoRoomController::SetBingoTransitionName(const std::string& name) {
 
 void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) {
   // A round that no post-game state ended must not keep listening beside the new one.
-  if (IBingoGameExtensions::IsValid(_bingoGame)) _bingoGame->Dispose();
+  if (IBingoGameExtensions::IsValid(_bingoGame)) {
+    _bingoGame->Dispose();
+    _bingoGame = NullBingoGame::Instance();
+  }
   auto game = New<Bingo::BingoGame>();
   BingoRoomEvents::GameCreated()();
 
@@ -474,20 +477,26 @@ void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) 
 
   const int cardsToAutoDaub =
       gameType->AutoPlayEnabled() ? static_cast<int>(gameData->Cards().size()) : autoDaubCount;
-  game->Configure({
-      .room = _room,
-      .powerUpController = _powerUpController,
-      .powerUpChargeMultiplier = _powerUpChargeMultiplier,
-      .gameData = gameData,
-      .numberOfCardsToAutoDaub = cardsToAutoDaub,
-      .bingoedWinPatternDataSource = patternRule,
-      .autoStartEnabled = !_tournamentId.IsValid() && gameType->AutoStartEnabled(),
-      .autoStartSelected = _animator && _animator->GetBool(Graph::kAutoStartSelected),
-      .roomParentTransform = &Owner(),
-      .ballTrainModel = ballTrain,
-      .caller = caller,
-      .rewardDataSource = rewards,
-  });
+  // A round that fails to be set up lets go of what it had taken on, such as a game type's hooks.
+  try {
+    game->Configure({
+        .room = _room,
+        .powerUpController = _powerUpController,
+        .powerUpChargeMultiplier = _powerUpChargeMultiplier,
+        .gameData = gameData,
+        .numberOfCardsToAutoDaub = cardsToAutoDaub,
+        .bingoedWinPatternDataSource = patternRule,
+        .autoStartEnabled = !_tournamentId.IsValid() && gameType->AutoStartEnabled(),
+        .autoStartSelected = _animator && _animator->GetBool(Graph::kAutoStartSelected),
+        .roomParentTransform = &Owner(),
+        .ballTrainModel = ballTrain,
+        .caller = caller,
+        .rewardDataSource = rewards,
+    });
+  } catch (...) {
+    game->Dispose();
+    throw;
+  }
   _bingoGame = game;
   _gameHUDSubviewControllerDataProvider = game;
 }

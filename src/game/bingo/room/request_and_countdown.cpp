@@ -139,7 +139,14 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
                    DataSource()->Room()->RoomId());
       return FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
     }
-    GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
+    // A deal that can't be set up (its cards' templates came without their views, say) can't be
+    // played either, and nothing else would move the countdown held at five on.
+    try {
+      GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
+    } catch (const std::exception& error) {
+      Log::Error("The dealt round couldn't be set up; back to the lobby. {0}", error.what());
+      return FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+    }
     _waitingCountdown->ClearStoredTimeToPauseAt();
     _waitingCountdown->Resume();
   }
