@@ -212,6 +212,23 @@ TEST_F(RoundStartJourney, AStartWhoseAnswerTakesTheGameTypeAwayLeadsToTheLobby) 
   player.WaitForLobby();
 }
 
+// The cards that slide in while the round is asked for only stand in for it: when they can't be
+// laid out, the round is asked for all the same, where the room waited for them for good.
+TEST_F(RoundStartJourney, PlaceholderCardsThatCannotBeLaidOutDontHoldTheRoundBack) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  while (const Ref<SceneObject> kept = pool->InstantiateObject("multi_card_collection")) {
+    Destroy(*kept);
+  }
+  pool->AddObject(SceneObject::Create("multi_card_collection"), "multi_card_collection", 1);
+  ExpectLoggedError("missing component of type Tarnix.Game.Bingo.CardCollectionView");
+  player.ChooseCards(4);
+  player.WaitForTheRace();
+  EXPECT_TRUE(player.Sees("Card (3)"));
+}
+
 // A dealt round whose cards can't be laid out (their area's template comes without its view) can't
 // be played: the player hears that the game couldn't start and goes to the lobby, where the failure
 // left the countdown held at five for good.

@@ -429,8 +429,15 @@ void BingoRoomController::ClearAllGameOptions() {
 
 void BingoRoomController::PrepareTemporaryCards(int cardCount, Delegate<void()> completed) {
   if (const auto old = std::exchange(_tempCardCollectionViewController, nullptr)) old->Dispose();
-  _tempCardCollectionViewController =
-      New<AnimatedCardCollectionViewController>(&Owner(), cardCount, std::move(completed), _room);
+  // They only stand in for the round's cards: when they can't be laid out, the round goes on
+  // without them, as though they had slid in.
+  try {
+    _tempCardCollectionViewController =
+        New<AnimatedCardCollectionViewController>(&Owner(), cardCount, completed, _room);
+  } catch (const std::exception& error) {
+    Log::Error("The cards before the round couldn't be laid out. {0}", error.what());
+    completed();
+  }
 }
 
 void BingoRoomController::RemoveTemporaryCards() {
