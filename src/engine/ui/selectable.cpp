@@ -28,15 +28,28 @@ void Selectable::Describe(Fields<Selectable>& fields) {
 }
 
 void Selectable::SetInteractable(bool interactable) {
-  if (std::exchange(_interactable, interactable) == interactable) return;
-  SetPointerState(_held && interactable, _pointerInside);
+  const bool wasLit = Lit();
+  _interactable = interactable;
+  LitChanged(wasLit);
+}
+
+void Selectable::SetHeldBack(bool heldBack) {
+  const bool wasLit = Lit();
+  _heldBack = heldBack;
+  LitChanged(wasLit);
+}
+
+void Selectable::LitChanged(bool wasLit) {
+  const bool lit = Lit();
+  if (lit == wasLit) return;
+  SetPointerState(_held && lit, _pointerInside);
 
   const Ref<EventSystem> events = EventSystem::Current();
-  if (!interactable && events && events->Selected() == &Owner()) events->SetSelected(nullptr);
+  if (!lit && events && events->Selected() == &Owner()) events->SetSelected(nullptr);
 }
 
 bool Selectable::AcceptsInput() const {
-  return _interactable && IsActiveAndEnabled() && CanvasGroup::AllowInteraction(Owner());
+  return Lit() && IsActiveAndEnabled() && CanvasGroup::AllowInteraction(Owner());
 }
 
 Ref<Image> Selectable::GetImage() const {
@@ -57,7 +70,7 @@ void Selectable::SetSpriteState(SpriteState state) {
 void Selectable::RefreshLook() {
   const Ref<Image> image = GetImage();
   if (!image) return;
-  if (!_interactable) return image->SetOverrideSprite(_disabledSprite);
+  if (!Lit()) return image->SetOverrideSprite(_disabledSprite);
   if (IsPressed()) return image->SetOverrideSprite(_pressedSprite);
   image->SetOverrideSprite(_pointerInside ? _highlightedSprite : nullptr);
 }
@@ -68,7 +81,7 @@ void Selectable::Select() {
 
 Color Selectable::DrawnTint() const {
   if (!_feedback) return kWhite;
-  if (!_interactable) return _disabledSprite ? kWhite : _disabledTint;
+  if (!Lit()) return _disabledSprite ? kWhite : _disabledTint;
   return _pressedSprite ? kWhite : Lerp(kWhite, _pressedTint, PressDepth());
 }
 

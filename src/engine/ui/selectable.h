@@ -31,7 +31,13 @@ class Selectable : public Behaviour,
   /// Its own switch.
   bool IsInteractable() const { return _interactable; }
   void SetInteractable(bool interactable);
-  /// Whether it would react now: enabled, interactable and allowed by the groups above.
+  /// Held back from the pointer by someone who gates it from outside, dimmed as if not
+  /// interactable, its own switch untouched: a guide shows so a button that it doesn't yet listen
+  /// for.
+  bool IsHeldBack() const { return _heldBack; }
+  void SetHeldBack(bool heldBack);
+  /// Whether it would react now: enabled, interactable, not held back and allowed by the groups
+  /// above.
   bool AcceptsInput() const;
   bool IsPressed() const { return _held && _pointerInside; }
 
@@ -65,10 +71,14 @@ class Selectable : public Behaviour,
 
  private:
   void SetPointerState(bool held, bool inside);
+  /// Drawn and acting as interactable.
+  bool Lit() const { return _interactable && !_heldBack; }
+  void LitChanged(bool wasLit);
   /// 1 while pressed, falling to 0 after the release.
   float PressDepth() const;
 
   bool _interactable = true;
+  bool _heldBack = false;
   bool _feedback = true;
   float _dip;
   Color _pressedTint{0.86f, 0.86f, 0.86f, 1};

@@ -4,6 +4,7 @@
 
 #include "base/static.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/selectable.h"
 #include "input/touch/raycast_result_filter.h"
 #include "ui/back_button/android_back_button_manager.h"
 
@@ -57,6 +58,8 @@ void Tutorial::Play() {
       _behaviour->OnUpdateEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourUpdate));
   _behaviourEvents +=
       _behaviour->OnDestroyEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourDestroy));
+  _behaviourEvents +=
+      _behaviour->OnLateFrameEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourLateFrame));
 
   _inTutorialWideActionSetup = true;
   try {
@@ -96,6 +99,8 @@ bool Tutorial::PlayFromStep(int stepId) {
 // apart: until they are all up the tutorial holds every touch and the back key, so that no tap
 // between two steps does the work of a button that the next step then waits for in vain. Its
 // words go at once, though: a guide left up through the delay speaks of what is already done.
+// Meanwhile the buttons that the coming step waits for show dimmed, as they come: lit, they looked
+// ready, and a player's tap on them went unheard.
 void Tutorial::GoToNextStep() {
   LetGoOfTheFinishedStep();
   _finishedStep = CurrentStep();
@@ -104,6 +109,7 @@ void Tutorial::GoToNextStep() {
   _currentStepIndex = NextStepIndex();
   _currentStepEntered = false;
   if (_currentStepIndex < static_cast<int>(_steps.size())) {
+    HoldBackWhatTheStepAwaits();
     PlayStepAfterDelay();
     _tutorialAdvancedToStep(Ref<ITutorial>(this), CurrentStep());
     return;
@@ -176,6 +182,17 @@ void Tutorial::HoldInput() {
 void Tutorial::LetGoOfInput() {
   _holdsInput = false;
   _inputHeld.Clear();
+  for (const Weak<Selectable>& weak : std::exchange(_heldBack, {})) {
+    if (const Ref<Selectable> control = weak.Lock()) control->SetHeldBack(false);
+  }
+}
+
+void Tutorial::HoldBackWhatTheStepAwaits() {
+  for (const Ref<Selectable>& control : CurrentStep()->ControlsAwaited()) {
+    if (control->IsHeldBack()) continue;
+    control->SetHeldBack(true);
+    _heldBack.emplace_back(control);
+  }
 }
 
 void Tutorial::LetGoOfTheFinishedStep() {
@@ -193,6 +210,11 @@ void Tutorial::HandleBehaviourUpdate() {
     return;
   }
   if (_stoppedDuringPlay) Stop();
+}
+
+// Late, so that a button that this frame's animations brought is dimmed before it is drawn.
+void Tutorial::HandleBehaviourLateFrame() {
+  if (_holdsInput && IsPlaying()) HoldBackWhatTheStepAwaits();
 }
 
 // The scene went away under the tutorial: its step is exited, so that no gate of it stays up.

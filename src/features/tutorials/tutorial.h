@@ -48,13 +48,17 @@ class TutorialBehaviour final : public Behaviour {
  public:
   Multicast<void()>& OnUpdateEvent() { return _onUpdate; }
   Multicast<void()>& OnDestroyEvent() { return _onDestroy; }
+  /// After the frame's animations, before it is drawn.
+  Multicast<void()>& OnLateFrameEvent() { return _onLateFrame; }
 
  protected:
   void OnFrame() override { _onUpdate(); }
+  void OnLateFrame() override { _onLateFrame(); }
   void OnDestroy() override { _onDestroy(); }
 
  private:
   Multicast<void()> _onUpdate;
+  Multicast<void()> _onLateFrame;
   Multicast<void()> _onDestroy;
 };
 
@@ -103,8 +107,10 @@ class Tutorial final : public ITutorial {
   void EnterTheCurrentStep();
   void HoldInput();
   void LetGoOfInput();
+  void HoldBackWhatTheStepAwaits();
   int NextStepIndex() const;
   void HandleBehaviourUpdate();
+  void HandleBehaviourLateFrame();
   void HandleBehaviourDestroy();
   void HandleTutorialEnded();
   void EndAStopStillPending();
@@ -123,6 +129,8 @@ class Tutorial final : public ITutorial {
   Subscriptions _behaviourEvents;
   Subscriptions _inputHeld;
   bool _holdsInput = false;
+  /// The coming step's buttons, dimmed while input is held.
+  std::vector<Weak<Selectable>> _heldBack;
   bool _currentStepEntered = false;
   bool _goOnAtTheNextCheckpoint = false;
   bool _inTutorialWideActionSetup = false;

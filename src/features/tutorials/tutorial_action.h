@@ -2,13 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/multicast.h"
 #include "base/object.h"
 
 namespace Tarnix {
+class Selectable;
 class TutorialActionMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Tutorials {
 
@@ -31,6 +33,9 @@ class ITutorialAction : public virtual Object {
   /// Its step has met every exit condition and now waits for the next step to enter, with its
   /// gates still up: what only speaks of the step, such as the guide's words, can go now.
   virtual void OnStepFinished() {}
+  /// The controls in the scene now whose press it will wait for, found afresh at each call and
+  /// kept by no one: until its step listens, they show held back.
+  virtual std::vector<Ref<Selectable>> ControlsAwaited() { return {}; }
 };
 
 /// The ended event of an action, which its descriptor records listen to.

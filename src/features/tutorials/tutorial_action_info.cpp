@@ -21,13 +21,16 @@ void TutorialActionGameObjectInfo::LoadFromMessage(const TutorialActionMessage& 
 }
 
 const std::vector<Ref<SceneObject>>& TutorialActionGameObjectInfo::GetObjectList() {
-  if (_cachedObjects) return *_cachedObjects;
+  if (!_cachedObjects) _cachedObjects = FindObjectsNow();
+  return *_cachedObjects;
+}
+
+std::vector<Ref<SceneObject>> TutorialActionGameObjectInfo::FindObjectsNow() const {
   std::vector<Ref<SceneObject>> objects;
   for (const std::string& name : objectNames) {
     if (Ref<SceneObject> object = FindWithWildcard(name)) objects.push_back(std::move(object));
   }
-  _cachedObjects = std::move(objects);
-  return *_cachedObjects;
+  return objects;
 }
 
 std::vector<Ref<SceneObject>> TutorialActionGameObjectInfo::GetTransformList() {

@@ -40,6 +40,9 @@ class TutorialActionGameObjectInfo final : public ITutorialActionInfo {
 
   /// The names that matched, in their order; a name that matches nothing is dropped.
   const std::vector<Ref<SceneObject>>& GetObjectList();
+  /// The same looked up now, filling no list: for a look before the action starts, whose lists
+  /// must be made when it does.
+  std::vector<Ref<SceneObject>> FindObjectsNow() const;
   /// Of the listed objects that still exist.
   std::vector<Ref<SceneObject>> GetTransformList();
   /// One cache for every kind: once filled, it answers any kind until cleared.

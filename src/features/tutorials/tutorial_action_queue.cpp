@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/runtime/time.h"
+#include "engine/ui/selectable.h"
 
 namespace Tarnix::Tutorials {
 
@@ -52,6 +53,19 @@ void TutorialActionQueue::Update() {
     case State::FinishedProcessing:
       return;
   }
+}
+
+std::vector<Ref<Selectable>> TutorialActionQueue::ControlsAwaited() const {
+  std::vector<Ref<Selectable>> controls;
+  const auto add = [&](const Ref<ITutorialAction>& action) {
+    if (!action) return;
+    for (Ref<Selectable>& control : action->ControlsAwaited())
+      controls.push_back(std::move(control));
+  };
+  for (const Ref<ITutorialAction>& action : _processedActions) add(action);
+  add(_currentAction);
+  for (const Ref<ITutorialAction>& action : _pendingActions) add(action);
+  return controls;
 }
 
 bool TutorialActionQueue::AreAllExitConditionsMet() const {

@@ -34,6 +34,9 @@ class TutorialActionQueue final : public Object {
   bool AreAllExitConditionsMet() const;
   bool AreAllActionsFinishedLoading() const { return _currentState == State::FinishedProcessing; }
 
+  /// Those of every action, started or not.
+  std::vector<Ref<Selectable>> ControlsAwaited() const;
+
   State CurrentState() const { return _currentState; }
   int ActionCount() const;
 

@@ -19,6 +19,8 @@ class ITutorialStep : public virtual Object {
   /// Every exit condition is met; the step stays until the next one enters.
   virtual void OnStepFinished() {}
   virtual void AddAction(Ref<ITutorialAction> action) = 0;
+  /// The controls in the scene now whose press its actions will wait for.
+  virtual std::vector<Ref<Selectable>> ControlsAwaited() const { return {}; }
 };
 
 class TutorialStep final : public ITutorialStep {
@@ -37,6 +39,9 @@ class TutorialStep final : public ITutorialStep {
   void OnStepFinished() override { _actionQueue->HandleStepFinished(); }
   void AddAction(Ref<ITutorialAction> action) override {
     _actionQueue->AddAction(std::move(action));
+  }
+  std::vector<Ref<Selectable>> ControlsAwaited() const override {
+    return _actionQueue->ControlsAwaited();
   }
 
   const TutorialActionQueue& Queue() const { return *_actionQueue; }

@@ -84,10 +84,12 @@ TEST_F(PointerTest, AnInterruptedPressEndsWithoutAClick) {
       [&] { player.MoveTo({10, 10}); },
       [&] { Input::PostCancel(); },
       [&] { Get<Button>("Go").SetInteractable(false); },
+      [&] { Get<Button>("Go").SetHeldBack(true); },
       [&] { root->GetComponent<EventSystem>()->SetEnabled(false); },
   };
   for (const auto& interrupt : interruptions) {
     Get<Button>("Go").SetInteractable(true);
+    Get<Button>("Go").SetHeldBack(false);
     player.PressAt(kMiddle);
     EXPECT_TRUE(Get<Button>("Go").IsPressed());
     interrupt();
@@ -95,6 +97,28 @@ TEST_F(PointerTest, AnInterruptedPressEndsWithoutAClick) {
     EXPECT_FALSE(Get<Button>("Go").IsPressed());
   }
   EXPECT_EQ(clicks, 0);
+}
+
+// Held back from outside, a button shows dimmed and takes no tap whatever its own switch says,
+// and once let go it is as that switch has it.
+TEST_F(PointerTest, AHeldBackButtonShowsDimmedAndTakesNoTapUntilLetGo) {
+  Show("\nGo: {Image: {}, Button: {}}");
+  CountClicks("Go");
+  Button& go = Get<Button>("Go");
+  go.SetHeldBack(true);
+  go.SetInteractable(true);
+  EXPECT_NE(go.DrawnTint(), kWhite);
+  player.TapAt(kMiddle);
+  EXPECT_EQ(clicks, 0);
+  go.SetInteractable(false);
+  go.SetHeldBack(false);
+  EXPECT_NE(go.DrawnTint(), kWhite);
+  player.TapAt(kMiddle);
+  EXPECT_EQ(clicks, 0);
+  go.SetInteractable(true);
+  EXPECT_EQ(go.DrawnTint(), kWhite);
+  player.TapAt(kMiddle);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerTest, AButtonMayDestroyItselfWhilePressed) {

@@ -5,6 +5,7 @@
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/controls/button.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_factory.h"
 #include "input/touch/raycast_result_filter.h"
@@ -442,6 +443,55 @@ TEST_F(TutorialTest, InputWaitsFromAStepsEndUntilTheNextOneHasEachOfItsActionsIn
   EXPECT_TRUE(held());
   tutorial->Cancel();
   EXPECT_FALSE(touches->HoldsEveryTouch() || back->HoldsBackButton());
+}
+
+// Held so, the buttons that the next step waits for looked ready and dropped taps: they show held
+// back from the step's end, and one that comes meanwhile from its first frame drawn, until the
+// step listens for them; a tutorial that ends meanwhile lets them go too.
+TEST_F(TutorialTest, TheButtonsTheNextStepWaitsForAreHeldBackUntilItListens) {
+  const Ref<SceneObject> there = SceneObject::Create("There");
+  const Ref<Button> thereButton = there->AddComponent<Button>();
+  const Ref<SceneObject> coming = SceneObject::Create("Coming");
+  const Ref<Button> comingButton = coming->AddComponent<Button>();
+  coming->SetActive(false);
+  const auto gate = MakeProbe("gate");
+  const auto tutorialOfAGateAndAWait = [&] {
+    const auto first = New<TutorialStep>(1, 0.0f, false);
+    first->AddAction(gate);
+    const auto next = New<TutorialStep>(2, 0.5f, false);
+    const auto message = ActionMessage(1, "WaitOnButtonPressed");
+    message->gameObjectInfo->names = {"There", "Coming"};
+    message->revertsOnEnded = true;
+    next->AddAction(TutorialActionMessageExtensions::MakeAction(*message));
+    return TutorialOf({first, next});
+  };
+
+  gate->exit = false;
+  const auto tutorial = tutorialOfAGateAndAWait();
+  tutorial->Play();
+  ASSERT_TRUE(RunUntil([&] { return !tutorial->HoldsInput(); }, 1));
+  EXPECT_FALSE(thereButton->IsHeldBack()) << "the first step waits for no button";
+  gate->exit = true;
+  RunFrames(1);
+  ASSERT_EQ(tutorial->CurrentStep()->StepId(), 2);
+  EXPECT_TRUE(thereButton->IsHeldBack());
+  EXPECT_TRUE(thereButton->IsInteractable()) << "its own switch is left alone";
+  coming->SetActive(true);
+  RunFrames(1);
+  EXPECT_TRUE(comingButton->IsHeldBack()) << "one that came while the step waited";
+  ASSERT_TRUE(RunUntil([&] { return !tutorial->HoldsInput(); }, 2));
+  EXPECT_FALSE(thereButton->IsHeldBack() || comingButton->IsHeldBack());
+  tutorial->Cancel();
+
+  gate->exit = false;
+  const auto cancelled = tutorialOfAGateAndAWait();
+  cancelled->Play();
+  ASSERT_TRUE(RunUntil([&] { return !cancelled->HoldsInput(); }, 1));
+  gate->exit = true;
+  RunFrames(1);
+  ASSERT_TRUE(thereButton->IsHeldBack());
+  cancelled->Cancel();
+  EXPECT_FALSE(thereButton->IsHeldBack() || comingButton->IsHeldBack());
 }
 
 TEST_F(TutorialTest, AStepCanSendItsTutorialOnToTheNextCheckpoint) {

@@ -10,6 +10,7 @@
 #include "base/strings.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/quests/quest_manager.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -331,6 +332,41 @@ class FirstTimeTutorialJourney : public JourneyTest {
       if (player.CanTap(target)) return player.TapAt(player.PositionOf(target));
     }
     FAIL() << target << " never took a tap\n" << player.DescribeScreen();
+  }
+
+  /// Whether the target is in sight and drawn as a button that takes a tap: neither dimmed nor
+  /// pressed.
+  bool LooksReady(std::string_view target) const {
+    if (!player.Sees(target)) return false;
+    const auto control = player.Find(target)->GetComponent<Selectable>();
+    return control && control->DrawnTint() == kWhite;
+  }
+
+  /// Taps the target on the first frame that it looks ready, as a player who trusts what they see
+  /// would, after one tap on it while it showed dimmed, if it did.
+  void TapTheMomentItLooksReady(std::string_view target, std::string_view screenshot) {
+    bool tappedDimmed = false;
+    for (int frame = 0; frame < 3000; ++frame) {
+      RunFrames();
+      if (LooksReady(target)) {
+        player.Screenshot(screenshot);
+        return player.TapAt(player.PositionOf(target));
+      }
+      if (!tappedDimmed && player.Sees(target)) {
+        player.Screenshot(Format("{0}_dimmed", screenshot));
+        player.TapAt(player.PositionOf(target));
+        tappedDimmed = true;
+      }
+    }
+    FAIL() << target << " never looked ready\n" << player.DescribeScreen();
+  }
+
+  /// Runs frames until the condition holds, for at most that many seconds of game time.
+  bool ComesWithin(float seconds, FunctionRef<bool()> condition) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !condition(); ++frame) {
+      RunFrames();
+    }
+    return condition();
   }
 
   /// Waits for the ball, then taps its tile; the first ball's guide speaks, the others' tiles are
@@ -788,6 +824,33 @@ TEST_F(FirstTimeTutorialJourney, EachButtonTappedTheFirstFrameItTakesATapTakesTh
   GoOnFromTheLastWord("ftue_first_frame_lobby");
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
+  ExpectServerAgrees();
+}
+
+// A player met the reward screen's buttons fully drawn while the guide still held every touch: the
+// first Continue for 0.9 s, "Open chests" for 1 s, the second Continue for 0.3 s, and BINGO! before
+// them for 0.2 s; a tap in that time was lost. Each shows dimmed until its step listens, a tap on
+// it then doing nothing, and a tap the moment it looks ready goes on.
+TEST_F(FirstTimeTutorialJourney, EachGuidedButtonTappedTheMomentItLooksReadyGoesOn) {
+  AcceptAndPickTheCard("ftue_ready_pick");
+  DaubTheLine();
+  TapTheMomentItLooksReady(kBingo, "ftue_ready_claim");
+  TapTheMomentItLooksReady(kContinue, "ftue_ready_results");
+  ASSERT_TRUE(ComesWithin(3, [&] { return player.Sees(kOpenChest); }))
+      << "the results' Continue didn't lead to the chest\n"
+      << player.DescribeScreen();
+  TapTheMomentItLooksReady(kOpenChest, "ftue_ready_open");
+  ASSERT_TRUE(ComesWithin(3, [&] { return player.SeesNo(kOpenChest); }))
+      << "Open chests didn't open the chest\n"
+      << player.DescribeScreen();
+  TapTheMomentItLooksReady(kContinue, "ftue_ready_collectible");
+  ASSERT_TRUE(ComesWithin(3, [&] { return player.Sees("post_game_collection_dialog"); }))
+      << "the chest's Continue didn't lead to the collection\n"
+      << player.DescribeScreen();
+  TapTheMomentItLooksReady(kCollectionContinue, "ftue_ready_card");
+  player.WaitForLobby();
+  GoOnFromTheLastWord("ftue_ready_lobby");
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   ExpectServerAgrees();
 }
 

@@ -38,6 +38,15 @@ class ButtonWait : public TutorialAction {
   }
   bool IsExitConditionMet() override { return _buttonPressed; }
   void OnActionEnded() override { StopListening(); }
+  std::vector<Ref<Selectable>> ControlsAwaited() override {
+    std::vector<Ref<Selectable>> controls;
+    if constexpr (std::is_base_of_v<Selectable, TButton>) {
+      for (const Ref<SceneObject>& object : _gameObjectInfo->FindObjectsNow()) {
+        if (const Ref<TButton> button = object->GetComponent<TButton>()) controls.push_back(button);
+      }
+    }
+    return controls;
+  }
 
   void HandleButtonClicked() { _buttonPressed = true; }
 
