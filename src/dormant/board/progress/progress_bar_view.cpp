@@ -111,7 +111,11 @@ void ProgressBarViewController::OnViewDismiss(SceneObject&) {
   // The manager may hand the view to the next bar: this one neither counts on it nor reaches it.
   if (const Ref<ProgressBarView> view = std::exchange(_progressBarView, nullptr))
     view->Release(*this);
-  if (_followTransformUIObject) _followTransformUIObject->SetEnabled(false);
+  // Nor does the view, which would otherwise keep this bar alive through its loss callback.
+  if (const auto follow = std::exchange(_followTransformUIObject, nullptr)) {
+    follow->SetEnabled(false);
+    follow->targetLostCallback = nullptr;
+  }
 }
 
 void ProgressBarViewController::Dismiss() {

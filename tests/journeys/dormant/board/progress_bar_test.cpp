@@ -131,5 +131,28 @@ TEST_F(ProgressBarJourney, ADismissedBarLeavesAloneTheViewThatAnotherBarGot) {
   EXPECT_TRUE(view->Owner().IsActiveInHierarchy());
 }
 
+// The manager keeps a dismissed bar's view for the next bar: the view lets go of the bar, and so of
+// whatever the bar's end would have called, rather than keeping them alive while it waits hidden.
+TEST_F(ProgressBarJourney, ADismissedBarIsLetGoByTheViewThatItHad) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  Weak<ProgressBarViewController> dismissed;
+  Ref<ProgressBarView> view;
+  {
+    const auto bar = New<ProgressBarViewController>(site, 100, 100, Vector3(0), nullptr);
+    dismissed = bar;
+    ProgressBarViewController::Present(bar);
+    ASSERT_TRUE(
+        RunUntil([&] { return bar->View() && bar->View()->Owner().IsActiveInHierarchy(); }));
+    view = bar->View();
+    bar->Dismiss();
+    ASSERT_TRUE(RunUntil([&] { return !view->Owner().IsActiveInHierarchy(); }));
+  }
+  RunFrames(2);
+  EXPECT_FALSE(dismissed.Lock());
+  EXPECT_TRUE(view) << "the view itself waits for the next bar";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
