@@ -1,7 +1,9 @@
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "base/errors.h"
 #include "core/events/event_manager.h"
 #include "engine/authoring/type_info.h"
 #include "engine/ui/controls/button.h"
@@ -286,6 +288,53 @@ TEST_F(RoundTest, AnInitialDelayBelowNoneStartsTheRoundAtOnceInACatchUp) {
   game->StartGame(true);
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 2u)
       << "releases at 0 and 3.5 s of the 5 s caught up";
+  RunFrames(3);
+}
+
+/// A step of a chain that arms the next from its own callback, as the waiting countdown's check
+/// every 0.1 s does.
+struct DelayChain {
+  std::vector<int> steps;
+  int depth = 0;
+  int deepest = 0;
+  bool ended = false;
+};
+
+void ArmStep(const std::shared_ptr<DelayChain>& chain, int step) {
+  SimulatedTimeUtil::DoAfterDelay(0.1f, Closure([chain, step](bool stopped) {
+                                    if (stopped || chain->ended) return;
+                                    chain->deepest = std::max(chain->deepest, ++chain->depth);
+                                    chain->steps.push_back(step);
+                                    ArmStep(chain, step + 1);
+                                    --chain->depth;
+                                  }));
+}
+
+// The steps that a catch-up pays for run inside the return one after another, in order, never one
+// inside the other: an absence as long as the longest countdown would nest ten calls a second and
+// run out of stack. One that throws lets go of those waiting behind it.
+TEST_F(RoundTest, ACatchUpRunsAChainOfDelaysOneStepAfterAnotherNeverOneInsideAnother) {
+  PauseApp(5);
+  const auto chain = std::make_shared<DelayChain>();
+  ArmStep(chain, 0);
+  EXPECT_EQ(chain->deepest, 1);
+  ASSERT_GE(chain->steps.size(), 45u) << "about 5 s of 0.1 s steps";
+  EXPECT_LE(chain->steps.size(), 50u);
+  for (size_t i = 0; i < chain->steps.size(); ++i) EXPECT_EQ(chain->steps[i], static_cast<int>(i));
+  chain->ended = true;
+
+  PauseApp(1);
+  int strays = 0;
+  EXPECT_THROW(SimulatedTimeUtil::DoAfterDelay(0.1f, Closure([&strays](bool) {
+                                                 SimulatedTimeUtil::DoAfterDelay(
+                                                     0.1f, Closure([&strays](bool) { ++strays; }));
+                                                 throw InvalidOperationError("a step that fails");
+                                               })),
+               InvalidOperationError);
+  int later = 0;
+  SimulatedTimeUtil::DoAfterDelay(0.1f, Closure([&later](bool) { ++later; }));
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(strays, 0);
   RunFrames(3);
 }
 

@@ -1,6 +1,7 @@
 #include "game/bingo/clock/simulated_time.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "base/static.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -149,7 +150,44 @@ void SimulatedTime::ConsumeRemainingSimulatedTime() {
 }
 
 namespace {
+
 Static<Ref<SimulatedTimeUtil::SilentNullCoroutineHelper>> silentHelper;
+
+/// The callbacks of the delays that the budget covered while another such callback ran.
+struct CoveredCallbacks {
+  bool running = false;
+  std::deque<Delegate<void(bool)>> waiting;
+};
+Static<CoveredCallbacks> covered;
+
+// A step that arms the next from its own callback, as a countdown re-checked every 0.1 s does,
+// would otherwise call the next inside itself, one call deeper for each step the budget covers: ten
+// a second of absence, far more than the stack holds after a long one. A delay covered while a
+// callback runs waits in line instead, and the first call runs the line, in the order the delays
+// were armed, before it returns. A callback that throws ends the line: those waiting behind it are
+// let go, as they would never have been armed had each run inside the one before.
+void RunCovered(Delegate<void(bool)> callback) {
+  if (!callback) return;
+  CoveredCallbacks& line = *covered;
+  if (line.running) {
+    line.waiting.push_back(std::move(callback));
+    return;
+  }
+  line.running = true;
+  struct EndOfLine {
+    ~EndOfLine() {
+      covered->running = false;
+      covered->waiting.clear();
+    }
+  } end;
+  callback(false);
+  while (!line.waiting.empty()) {
+    const Delegate<void(bool)> next = std::move(line.waiting.front());
+    line.waiting.pop_front();
+    next(false);
+  }
+}
+
 }  // namespace
 
 Ref<SimulatedTimeUtil::SilentNullCoroutineHelper>
@@ -165,7 +203,7 @@ Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
   const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
   if (budget > delay) {
     SimulatedTime::ConsumeSimulatedTime(delay);
-    if (callback) callback(false);
+    RunCovered(std::move(callback));
     return SilentNullCoroutineHelper::Instance();
   }
   SimulatedTime::ConsumeRemainingSimulatedTime();
