@@ -49,15 +49,31 @@ std::string AppConstants::CardCollectionPrefabName(int cardsPerPage) const {
   return NameOr(Values().cardCollectionPrefabNames, cardsPerPage, kDefaultCardCollectionPrefabName);
 }
 
-OrderedSet<int> AppConstants::EnterTournamentRewardedVideoGroupIds() const {
-  return ToSet(Values().enterTournamentRewardedVideoEnabledGroupIds);
+const std::vector<int>& AppConstants::CurrencyIdPriorityList() const {
+  if (!_currencyIdPriorityList) _currencyIdPriorityList = Values().currencyIdPriorityList;
+  return *_currencyIdPriorityList;
 }
 
-OrderedSet<int> AppConstants::ReplayTournamentRewardedVideoEnabledGroupIds() const {
-  return ToSet(Values().replayTournamentRewardedVideoEnabledGroupIds);
+const OrderedSet<int>& AppConstants::EnterTournamentRewardedVideoGroupIds() const {
+  if (!_enterTournamentRewardedVideoEnabledGroupIds) {
+    _enterTournamentRewardedVideoEnabledGroupIds =
+        ToSet(Values().enterTournamentRewardedVideoEnabledGroupIds);
+  }
+  return *_enterTournamentRewardedVideoEnabledGroupIds;
+}
+
+const OrderedSet<int>& AppConstants::ReplayTournamentRewardedVideoEnabledGroupIds() const {
+  if (!_replayTournamentRewardedVideoEnabledGroupIds) {
+    _replayTournamentRewardedVideoEnabledGroupIds =
+        ToSet(Values().replayTournamentRewardedVideoEnabledGroupIds);
+  }
+  return *_replayTournamentRewardedVideoEnabledGroupIds;
 }
 
 void AppConstants::HandleDataUpdated(const Ref<AppConstantsMessage>&) {
+  _currencyIdPriorityList.reset();
+  _enterTournamentRewardedVideoEnabledGroupIds.reset();
+  _replayTournamentRewardedVideoEnabledGroupIds.reset();
   _difficultySoundKeys = Core::Schedule<int, std::string>(Values().difficultySoundKeyThresholds);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   int PreGameExtraBallsCurrencyId() const { return Values().preGameExtraBallsCurrencyId; }
   int PreGameExtraChestsCurrencyId() const { return Values().preGameExtraChestsCurrencyId; }
   int PreGamePowerUpCurrencyId() const { return Values().preGamePowerUpCurrencyId; }
-  /// The order in which a price is offered and topped up.
-  std::vector<int> CurrencyIdPriorityList() const { return Values().currencyIdPriorityList; }
+  /// The order in which a price is offered and topped up. The same list until the next message.
+  const std::vector<int>& CurrencyIdPriorityList() const;
   int FavorPerMysteryChestKey() const;
 
   // Before a round
@@ -112,7 +113,8 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   int BingoHintsDisabledTutorialId() const { return Values().bingoHintsDisabledTutorialId; }
   int WorldMapIntroTutorialId() const { return Values().worldMapIntroTutorialId; }
   int SlotsIntroTutorialId() const { return Values().slotsIntroTutorialId; }
-  /// The deal of the scripted first round, or empty.
+  /// The deal of the scripted first round, or empty: the same record until the next message. The
+  /// round's own reading of it sits above this folder, so the tutorial's round builds that itself.
   Ref<GameDataMessage> FTUEGameData() const { return Values().FTUEGameData; }
 
   // Collections and cosmetics
@@ -156,8 +158,9 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   int MaxReplayFlashTournamentPromptedPerTournament() const {
     return Values().maxReplayFlashTournamentPromptedPerTournament;
   }
-  OrderedSet<int> EnterTournamentRewardedVideoGroupIds() const;
-  OrderedSet<int> ReplayTournamentRewardedVideoEnabledGroupIds() const;
+  /// Both sets are built at their first read after each message and kept until the next.
+  const OrderedSet<int>& EnterTournamentRewardedVideoGroupIds() const;
+  const OrderedSet<int>& ReplayTournamentRewardedVideoEnabledGroupIds() const;
 
   // Friends
   bool IsFacebookSupported() const { return false; }
@@ -184,6 +187,10 @@ class AppConstants final : public Core::GameContextModel<AppConstantsMessage, Ap
   const CardsShownPerPageSettingsMessage& PageSettings() const;
 
   Core::Schedule<int, std::string> _difficultySoundKeys;
+  // Built from the current message at their first read, dropped by every message.
+  mutable std::optional<std::vector<int>> _currencyIdPriorityList;
+  mutable std::optional<OrderedSet<int>> _enterTournamentRewardedVideoEnabledGroupIds;
+  mutable std::optional<OrderedSet<int>> _replayTournamentRewardedVideoEnabledGroupIds;
   Ref<AppConstantsMessage> _noValues = New<AppConstantsMessage>();
   Ref<CardsShownPerPageSettingsMessage> _noPageSettings = New<CardsShownPerPageSettingsMessage>();
 };
