@@ -46,7 +46,8 @@ std::string StoreProduct::PriceStringBeforeDiscount() const {
 // every comma and full stop for a decimal point would make "Rp 15.000" fifteen and "1.234,56 €"
 // unreadable, and put those products at the wrong end of a shop sorted by price.
 float StoreProduct::NumericPrice() const {
-  return static_cast<float>(PriceText(Price()).Amount());
+  if (_numericPrice <= 0) _numericPrice = static_cast<float>(PriceText(Price()).Amount());
+  return _numericPrice;
 }
 
 class StoreProductDevice::Transaction final : public Object {

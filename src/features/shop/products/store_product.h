@@ -124,6 +124,7 @@ class StoreProduct : public IStoreProduct {
   }
   /// Worked out once: a later change of the discount doesn't move it.
   std::string PriceStringBeforeDiscount() const override;
+  /// Read from the price text once it gives a number above 0; a 0 is read again next time.
   float NumericPrice() const override;
   std::string CurrencyCode() const override { return _iapProduct.currencyCode; }
   int Discount() const override { return _discount; }
@@ -144,6 +145,7 @@ class StoreProduct : public IStoreProduct {
   Ref<Currency::ICurrencyReward> _currencyReward;
   Ref<Currency::ICurrencyReward> _saleCurrencyReward;
   mutable std::string _priceBeforeDiscount;
+  mutable float _numericPrice = 0;
 };
 
 /// A product that is bought through the device's app store. A purchase that the store reports
