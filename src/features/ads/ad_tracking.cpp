@@ -20,8 +20,11 @@ void AdTracking::SendTracking(const std::string& key, int placement, const std::
 }
 
 QzLog::Columns QzLogRewardedVideoAdsTracker::SchemaKeyArray() const {
-  return {"ChannelName",     "FunnelStep",      "ViewName",        "Action",    "IncentiveType",
-          "IncentiveItemId", "IncentiveAmount", "IncentiveLootId", "watchAgain"};
+  // Made at the first read, and kept.
+  static const QzLog::Columns kSchemaKeyArray{
+      "ChannelName",     "FunnelStep",      "ViewName",        "Action",    "IncentiveType",
+      "IncentiveItemId", "IncentiveAmount", "IncentiveLootId", "watchAgain"};
+  return kSchemaKeyArray;
 }
 
 QzLog::Columns QzLogRewardedVideoAdsTracker::Values(const QzLogRewardedVideoAdsTrackData& row) {
@@ -78,7 +81,9 @@ void QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(const std::string& channe
 }
 
 QzLog::Columns QzLogInterstitialAdsTracker::SchemaKeyArray() const {
-  return {"action", "errorMessage"};
+  // Made at the first read, and kept.
+  static const QzLog::Columns kSchemaKeyArray{"action", "errorMessage"};
+  return kSchemaKeyArray;
 }
 
 QzLog::Columns QzLogInterstitialAdsTracker::Values(const QzLogInterstitialAdsTrackData& row) {

@@ -90,9 +90,12 @@ bool QzLogHardwareTracker::TrackHardwareConfig() {
 }
 
 Columns QzLogHardwareTracker::SchemaKeyArray() const {
-  return {"DeviceModel",        "ProcessorType",      "ProcessorCount",
-          "ProcessorFrequency", "MemorySize",         "GraphicsDeviceVendor",
-          "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
+  // Made at the first read, and kept.
+  static const Columns kSchemaKeyArray{
+      "DeviceModel",        "ProcessorType",      "ProcessorCount",
+      "ProcessorFrequency", "MemorySize",         "GraphicsDeviceVendor",
+      "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
+  return kSchemaKeyArray;
 }
 
 Columns QzLogHardwareTracker::Values(const QzLogHardwareTrackData& row) {
@@ -125,7 +128,9 @@ void QzLogOrientationTracker::LogOrientation(std::string_view channel,
 }
 
 Columns QzLogOrientationTracker::SchemaKeyArray() const {
-  return {"Channel", "Orientation"};
+  // Made at the first read, and kept.
+  static const Columns kSchemaKeyArray{"Channel", "Orientation"};
+  return kSchemaKeyArray;
 }
 
 Columns QzLogOrientationTracker::Values(const QzLogOrientationTrackData& row) {
