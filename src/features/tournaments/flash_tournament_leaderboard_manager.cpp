@@ -73,6 +73,8 @@ int UserFlashTournamentLeaderboardData::Score() const {
 }
 
 std::vector<int> UserFlashTournamentLeaderboardData::RoundScores() const {
+  // A copy of the record's scores at each read rather than one kept until the scores change:
+  // the row hands out copies anyway, and nothing kept can miss a write into the record.
   return {_message->scores.begin(), _message->scores.end()};
 }
 
