@@ -1,5 +1,6 @@
 #include "features/tutorials/tutorial.h"
 
+#include <exception>
 #include <string>
 
 #include "base/static.h"
@@ -9,6 +10,21 @@
 #include "ui/back_button/android_back_button_manager.h"
 
 namespace Tarnix::Tutorials {
+namespace {
+
+/// Runs a piece of an end, keeping its error, when it is the first, for once the whole end is
+/// done: an action that throws as it ends neither stops the others' ends nor leaves the tutorial
+/// counting as playing for good. The error is the caller's all the same.
+template <class Work>
+void KeepingTheFirstError(std::exception_ptr& first, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    if (!first) first = std::current_exception();
+  }
+}
+
+}  // namespace
 
 Tutorial::Tutorial(int tutorialId, std::vector<int> predecessorTutorialIds)
     : _tutorialId(tutorialId), _predecessors(std::move(predecessorTutorialIds)) {}
@@ -40,8 +56,7 @@ bool Tutorial::IsPlaying() const {
 // the one it was on.
 void Tutorial::EndAStopStillPending() {
   if (!_behaviour || !_stoppedDuringPlay) return;
-  CurrentStep()->OnStepExit();
-  HandleTutorialEnded();
+  EndTheStepAndTheTutorial();
 }
 
 void Tutorial::Play() {
@@ -123,14 +138,12 @@ void Tutorial::Stop() {
     _stoppedDuringPlay = true;
     return;
   }
-  CurrentStep()->OnStepExit();
-  HandleTutorialEnded();
+  EndTheStepAndTheTutorial();
   _tutorialSkipped(Ref<ITutorial>(this));
 }
 
 void Tutorial::Cancel() {
-  CurrentStep()->OnStepExit();
-  HandleTutorialEnded();
+  EndTheStepAndTheTutorial();
   _tutorialCancelled(Ref<ITutorial>(this));
 }
 
@@ -219,8 +232,15 @@ void Tutorial::HandleBehaviourLateFrame() {
 
 // The scene went away under the tutorial: its step is exited, so that no gate of it stays up.
 void Tutorial::HandleBehaviourDestroy() {
-  if (!_hasEnded) CurrentStep()->OnStepExit();
-  HandleTutorialEnded();
+  if (_hasEnded) return;
+  EndTheStepAndTheTutorial();
+}
+
+void Tutorial::EndTheStepAndTheTutorial() {
+  std::exception_ptr error;
+  KeepingTheFirstError(error, [&] { CurrentStep()->OnStepExit(); });
+  KeepingTheFirstError(error, [&] { HandleTutorialEnded(); });
+  if (error) std::rethrow_exception(error);
 }
 
 // The ended flag goes up first and the per-frame object is let go before it is destroyed: a destroy
@@ -229,18 +249,22 @@ void Tutorial::HandleBehaviourDestroy() {
 void Tutorial::HandleTutorialEnded() {
   if (_hasEnded) return;
   _hasEnded = true;
-  LetGoOfTheFinishedStep();
+  std::exception_ptr error;
+  KeepingTheFirstError(error, [&] { LetGoOfTheFinishedStep(); });
   LetGoOfInput();
   _goOnAtTheNextCheckpoint = false;
   for (const Ref<ITutorialAction>& action : _actions) {
-    if (action->RevertsOnEnded()) action->OnActionEnded();
-    action->NotifyOnActionEnded();
+    KeepingTheFirstError(error, [&] {
+      if (action->RevertsOnEnded()) action->OnActionEnded();
+    });
+    KeepingTheFirstError(error, [&] { action->NotifyOnActionEnded(); });
   }
   _behaviourEvents.Clear();
   if (const Ref<TutorialBehaviour> behaviour = std::exchange(_behaviour, nullptr)) {
     Destroy(behaviour->Owner());
   }
   _currentStepIndex = -1;
+  if (error) std::rethrow_exception(error);
 }
 
 Ref<ITutorial> NullTutorial::Instance() {

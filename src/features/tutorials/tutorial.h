@@ -114,6 +114,8 @@ class Tutorial final : public ITutorial {
   void HandleBehaviourDestroy();
   void HandleTutorialEnded();
   void EndAStopStillPending();
+  /// Exits the current step and ends the tutorial; an action's error comes once both are done.
+  void EndTheStepAndTheTutorial();
 
   TutorialStepEvent _tutorialAdvancedToStep;
   TutorialEvent _tutorialStarted;

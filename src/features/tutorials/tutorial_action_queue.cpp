@@ -1,5 +1,7 @@
 #include "features/tutorials/tutorial_action_queue.h"
 
+#include <exception>
+
 #include "base/log.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/selectable.h"
@@ -81,18 +83,33 @@ void TutorialActionQueue::HandleStepFinished() {
 }
 
 void TutorialActionQueue::End(ITutorialAction& action) {
-  if (action.RevertsOnEnded()) action.OnActionEnded();
+  try {
+    if (action.RevertsOnEnded()) action.OnActionEnded();
+  } catch (...) {
+    action.NotifyOnActionEnded();
+    throw;
+  }
   action.NotifyOnActionEnded();
 }
 
 // An action still in flight has been started once its delay ran out, and a gate it put up would
 // stay up if it were dropped here; so it ends with the others and goes back in its place.
+// An action that throws as it ends stops neither the others' ends nor their return to the queue:
+// its error comes once the queue is whole again.
 void TutorialActionQueue::FinishProcessing() {
   std::deque<Ref<ITutorialAction>> ended = std::move(_processedActions);
   _processedActions.clear();
-  for (const Ref<ITutorialAction>& action : ended) End(*action);
+  std::exception_ptr error;
+  const auto end = [&error](ITutorialAction& action) {
+    try {
+      End(action);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  };
+  for (const Ref<ITutorialAction>& action : ended) end(*action);
   if (_currentAction) {
-    if (_currentActionStarted) End(*_currentAction);
+    if (_currentActionStarted) end(*_currentAction);
     ended.push_back(std::exchange(_currentAction, nullptr));
   }
   _currentActionStarted = false;
@@ -100,6 +117,7 @@ void TutorialActionQueue::FinishProcessing() {
   for (auto each = ended.rbegin(); each != ended.rend(); ++each) _pendingActions.push_front(*each);
   // Idle, so that a replay waits for its own start instead of reading the last pass as finished.
   _currentState = State::Idle;
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace Tarnix::Tutorials

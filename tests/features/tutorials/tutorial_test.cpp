@@ -558,6 +558,39 @@ TEST_F(TutorialTest, ATutorialWideActionThatThrowsLeavesTheTutorialNotPlaying) {
   EXPECT_FALSE(tutorial->IsPlaying());
 }
 
+// An error of an action as the tutorial ends reaches the caller as well, but only once the tutorial
+// has ended: the other actions are ended all the same, and it no longer counts as playing.
+TEST_F(TutorialTest, AnActionThatThrowsAsTheTutorialEndsLeavesItEndedAndTheRestEnded) {
+  class Thrower final : public TutorialAction {
+   public:
+    bool RevertsOnEnded() const override { return true; }
+    void OnActionStarted() override {}
+    void OnActionEnded() override { throw InvalidOperationError("no such view"); }
+  };
+  for (const bool inTheStep : {true, false}) {
+    SCOPED_TRACE(inTheStep ? "a step's action" : "a tutorial-wide action");
+    const auto step = New<TutorialStep>(1, 0.0f, false);
+    const auto held = MakeProbe("held");
+    held->exit = false;
+    step->AddAction(held);
+    if (inTheStep) step->AddAction(New<Thrower>());
+    const auto tutorial = TutorialOf({step});
+    if (!inTheStep) tutorial->AddAction(New<Thrower>());
+    const auto wide = MakeProbe("wide");
+    tutorial->AddAction(wide);
+    tutorial->Play();
+    RunFrames(8);
+    ASSERT_TRUE(tutorial->IsPlaying());
+    EXPECT_THROW(tutorial->Cancel(), InvalidOperationError);
+    EXPECT_FALSE(tutorial->IsPlaying());
+    EXPECT_EQ(wide->ended, 1);
+    EXPECT_EQ(held->ended, 1);
+    RunFrames(2);
+    EXPECT_FALSE(tutorial->IsPlaying());
+    events.clear();
+  }
+}
+
 TEST_F(TutorialTest, WildcardsSearchDescendantsInactiveOnesToo) {
   const auto a = SceneObject::Create("A");
   const auto hidden = SceneObject::Create("Hidden", a.Get());
