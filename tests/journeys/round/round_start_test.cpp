@@ -212,6 +212,21 @@ TEST_F(RoundStartJourney, AStartWhoseAnswerTakesTheGameTypeAwayLeadsToTheLobby) 
   player.WaitForLobby();
 }
 
+// The room's backdrop only dresses it: a room whose backdrop comes without its view is entered and
+// played all the same.
+TEST_F(RoundStartJourney, ARoomWhoseBackdropCannotBeMadeIsPlayedWithoutIt) {
+  Boot();
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  while (const Ref<SceneObject> kept = pool->InstantiateObject("game_background")) Destroy(*kept);
+  pool->AddObject(SceneObject::Create("game_background"), "game_background", 1);
+  ExpectLoggedError("backdrop");
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.Wait(1);
+  player.Screenshot("round_without_its_backdrop");
+}
+
 // The cards that slide in while the round is asked for only stand in for it: when they can't be
 // laid out, the round is asked for all the same, where the room waited for them for good.
 TEST_F(RoundStartJourney, PlaceholderCardsThatCannotBeLaidOutDontHoldTheRoundBack) {
