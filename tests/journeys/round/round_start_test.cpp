@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
@@ -264,6 +265,28 @@ TEST_F(RoundStartJourney, ADealWhoseCardsCannotBeLaidOutLeadsToTheLobby) {
   player.ChooseCards(4);
   player.WaitFor("message_dialog", 15);
   server.alterReply = nullptr;
+  EXPECT_TRUE(player.SeesText("We couldn't start your game. Please try again."));
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+}
+
+// An answer that takes the room's game type away while the cards are picked (a login in the
+// background, say) fails nothing while the picker is up, and the start that follows says the game
+// couldn't start and leads to the lobby, with nothing logged.
+TEST_F(RoundStartJourney, AnAnswerThatTakesTheGameTypeAwayWhileTheCardsArePickedLeadsToTheLobby) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  const auto context = Scenes::FindComponent<Core::GameContextController>();
+  ASSERT_TRUE(context);
+  const auto answer = New<ResponseMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages["UserInfo"] = context->GetCachedMessage("UserInfo");
+  answer->deserializedModelMessages["GameTypeList"] = New<GameTypeListMessage>();
+  context->UpdateGameContext(*answer, false);
+  player.Wait(0.5);
+  player.ChooseCards(4);
+  player.WaitFor("message_dialog");
   EXPECT_TRUE(player.SeesText("We couldn't start your game. Please try again."));
   player.Tap("message_dialog/Positive");
   player.WaitForLobby();
