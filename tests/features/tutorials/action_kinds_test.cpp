@@ -1,5 +1,8 @@
+#include <functional>
+
 #include "assets/manager/asset_manager.h"
 #include "client/config/app_config.h"
+#include "client/context/game_context_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/economy/rewards/interactive_reward.h"
@@ -187,6 +190,33 @@ TEST_F(ActionKindsTest, AReplayedRoundWaitWaitsForANewRound) {
   wait->OnActionStarted();
   EXPECT_FALSE(wait->IsExitConditionMet());
   End(*wait);
+}
+
+// The kinds that go on listening after their step, when they don't revert, listen only as long as
+// they live: once their tutorial has let go of them, the next broadcast reaches none of them, where
+// the event held each alive for good and each heard every later round, room or board.
+TEST_F(ActionKindsTest, AnActionThatListensPastItsStepGoesWithItsTutorial) {
+  StartViews();
+  const struct {
+    std::string type;
+    std::function<void()> broadcast;
+  } kinds[] = {
+      {"WaitForBingoGame", [] { Game::Bingo::BingoRoomEvents::GameCreated()(); }},
+      {"EndStepOnRoomEntered", [] { Game::Bingo::BingoRoomEvents::RoomEntered()(nullptr); }},
+      {"SkipOnBoardReload",
+       [] { Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", {}}}); }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.type);
+    Ref<ITutorialAction> action = Make(kind.type, {}, false);
+    action->OnActionStarted();
+    End(*action);
+    const Weak<ITutorialAction> gone = action;
+    action = nullptr;
+    RunFrames(1);
+    EXPECT_FALSE(gone.Lock());
+    kind.broadcast();
+  }
 }
 
 TEST_F(ActionKindsTest, GatingKindsPutBackWhatTheyFound) {

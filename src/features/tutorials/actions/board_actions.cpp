@@ -49,12 +49,12 @@ class TutorialActionSkipIfCellItemMissing final : public TutorialAction {
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSkipIfCellItemMissing, "SkipIfCellItemMissing");
 
 /// Skips the tutorial once, when the server sends a new board. Without a revert it stays listening
-/// after its step.
+/// after its step, as long as its tutorial holds it.
 class TutorialActionSkipOnBoardReload final : public TutorialAction {
  public:
   void OnActionStarted() override {
     _contextUpdates = Core::GameContextController::OnGameContextUpdated().Subscribe(
-        Bind(this, &TutorialActionSkipOnBoardReload::HandleOnGameContextUpdated));
+        BindWeak(this, &TutorialActionSkipOnBoardReload::HandleOnGameContextUpdated));
   }
   void OnActionEnded() override { _contextUpdates = {}; }
 

@@ -13,17 +13,18 @@ namespace Tarnix::Tutorials::Actions {
 
 /// Holds the step until a round has been created. Leaving the room meanwhile cancels the tutorial
 /// that is playing. Each start waits for a round of its own, so that a replayed step doesn't pass
-/// at once on an earlier round. Without a revert it goes on hearing of rounds after its step; but
-/// a room left after its step says nothing of the tutorial playing then, which it doesn't cancel.
+/// at once on an earlier round. Without a revert it goes on hearing of rounds after its step, as
+/// long as its tutorial holds it; but a room left after its step says nothing of the tutorial
+/// playing then, which it doesn't cancel.
 class TutorialActionWaitForBingoGame final : public TutorialAction {
  public:
   void OnActionStarted() override {
     _exitConditionMet = false;
     _roomEvents.Clear();
     _roomEvents += Game::Bingo::BingoRoomEvents::GameCreated().Subscribe(
-        Bind(this, &TutorialActionWaitForBingoGame::HandleGameStarted));
+        BindWeak(this, &TutorialActionWaitForBingoGame::HandleGameStarted));
     _roomExit = Game::Bingo::BingoRoomEvents::RoomExit().Subscribe(
-        Bind(this, &TutorialActionWaitForBingoGame::HandleRoomExited));
+        BindWeak(this, &TutorialActionWaitForBingoGame::HandleRoomExited));
     _ended = ActionEndedEvent().Subscribe(Closure([this] { _roomExit.Reset(); }));
   }
   bool IsExitConditionMet() override { return _exitConditionMet; }
@@ -46,12 +47,12 @@ class TutorialActionWaitForBingoGame final : public TutorialAction {
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitForBingoGame, "WaitForBingoGame");
 
 /// Ends its step when `Event` is raised, whatever else the step waits for, once at most. Without a
-/// revert it keeps listening after its step.
+/// revert it keeps listening after its step, as long as its tutorial holds it.
 template <auto Event>
 class EndStepOnEventAction : public TutorialAction {
  public:
   void OnActionStarted() override {
-    _event = Event().Subscribe(Bind(this, [this](const auto&...) { EndStep(); }));
+    _event = Event().Subscribe(BindWeak(this, [this](const auto&...) { EndStep(); }));
   }
   void OnActionEnded() override { _event.Reset(); }
 
