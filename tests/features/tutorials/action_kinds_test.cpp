@@ -4,6 +4,7 @@
 #include "client/config/app_config.h"
 #include "client/context/game_context_controller.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/tutorials/tutorial_factory.h"
@@ -194,21 +195,30 @@ TEST_F(ActionKindsTest, AReplayedRoundWaitWaitsForANewRound) {
 
 // The kinds that go on listening after their step, when they don't revert, listen only as long as
 // they live: once their tutorial has let go of them, the next broadcast reaches none of them, where
-// the event held each alive for good and each heard every later round, room or board.
+// the event (or the control, which may stay for the whole evening) held each alive and each heard
+// every later round, room, board, press or change.
 TEST_F(ActionKindsTest, AnActionThatListensPastItsStepGoesWithItsTutorial) {
   StartViews();
+  const auto button = Spawn<Button>();
+  button->Owner().SetName("Go");
+  const auto toggle = Spawn<Toggle>();
+  toggle->Owner().SetName("Sound");
   const struct {
     std::string type;
+    std::vector<std::string> targets;
     std::function<void()> broadcast;
   } kinds[] = {
-      {"WaitForBingoGame", [] { Game::Bingo::BingoRoomEvents::GameCreated()(); }},
-      {"EndStepOnRoomEntered", [] { Game::Bingo::BingoRoomEvents::RoomEntered()(nullptr); }},
+      {"WaitForBingoGame", {}, [] { Game::Bingo::BingoRoomEvents::GameCreated()(); }},
+      {"EndStepOnRoomEntered", {}, [] { Game::Bingo::BingoRoomEvents::RoomEntered()(nullptr); }},
       {"SkipOnBoardReload",
+       {},
        [] { Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", {}}}); }},
+      {"WaitOnButtonPressed", {"Go"}, [&] { button->onClick.Invoke(); }},
+      {"WaitOnToggleChanged", {"Sound"}, [&] { toggle->SetIsOn(!toggle->IsOn()); }},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.type);
-    Ref<ITutorialAction> action = Make(kind.type, {}, false);
+    Ref<ITutorialAction> action = Make(kind.type, kind.targets, false);
     action->OnActionStarted();
     End(*action);
     const Weak<ITutorialAction> gone = action;

@@ -72,18 +72,18 @@ class ButtonWait : public TutorialAction {
 
 template <>
 void ButtonWait<Button>::Listen(Button& button) {
-  _presses += button.onClick.Subscribe(Bind(this, &ButtonWait::HandleButtonClicked));
+  _presses += button.onClick.Subscribe(BindWeak(this, &ButtonWait::HandleButtonClicked));
 }
 
 template <>
 void ButtonWait<Core::ColliderButton>::Listen(Core::ColliderButton& button) {
-  button.AddListener(Bind(this, &ButtonWait::HandleButtonClicked));
+  button.AddListener(BindWeak(this, &ButtonWait::HandleButtonClicked));
   _listened.emplace_back(&button);
 }
 
 template <>
 void ButtonWait<Core::PointerUpButton>::Listen(Core::PointerUpButton& button) {
-  button.AddListener(Bind(this, &ButtonWait::HandleButtonClicked));
+  button.AddListener(BindWeak(this, &ButtonWait::HandleButtonClicked));
   _listened.emplace_back(&button);
 }
 
@@ -114,7 +114,7 @@ class TutorialActionWaitOnToggleChanged final : public TutorialAction {
       if (!target) continue;
       if (const auto toggle = target->GetComponentInChildren<Toggle>()) {
         _changes += toggle->onValueChanged.Subscribe(
-            Bind(this, &TutorialActionWaitOnToggleChanged::HandleToggleValueChanged));
+            BindWeak(this, &TutorialActionWaitOnToggleChanged::HandleToggleValueChanged));
       }
     }
   }
