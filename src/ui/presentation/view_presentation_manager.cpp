@@ -51,6 +51,7 @@ void ViewPresentationManager::Reset() {
   _stack.clear();
   _queue.clear();
   _held.clear();
+  _holdingPushes = 0;
   _otherEventSubscribers.clear();
   StopAllRoutines();
 }
@@ -65,6 +66,7 @@ void ViewPresentationManager::Push(const Ref<IPresentationAction>& presentViewAc
   if (type == ViewPresentation::Background) {
     ++_queuedViewsPendingProcessing;
     InsertBackgroundAction(presentViewAction);
+    if (_holdingPushes > 0) HoldBackgroundView(presentViewAction);
     if (FirstReady() == presentViewAction) StopBackgroundCoroutine();
   } else {
     _stack.insert(_stack.begin(), presentViewAction);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void ReleaseHeldBackgroundViews();
   /// Holds one queued action as those above, whatever the pauses.
   void HoldBackgroundView(const Ref<IPresentationAction>& action);
+  /// Between these two, the background actions pushed are held as those above are: the screen's
+  /// own notices that fall due while the player is elsewhere (in a room) wait for its return.
+  void BeginHoldingPushes() { ++_holdingPushes; }
+  void EndHoldingPushes() { _holdingPushes = std::max(_holdingPushes - 1, 0); }
 
   // Pauses are counted.
   void PauseBackgroundViewPresentation();
@@ -93,6 +98,7 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   bool _isInitialized = false;
   int _queuedViewsPendingProcessing = 0;
   int _pauseBackgroundViewPresentationCount = 0;
+  int _holdingPushes = 0;
 };
 
 /// The queue for plain callbacks: `Push(manager, Bind(this, &Shop::ShowView), type)`, and later

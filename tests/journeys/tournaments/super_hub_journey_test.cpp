@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "assets/pools/object_pool.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -200,6 +202,44 @@ TEST_F(SuperHubJourney, ALevelOnePlayerHasNoSuperTournamentAndNoSummaryAfterARou
   player.CollectRewards();
   EXPECT_TRUE(!sawHub && player.SeesNo(kHub));
   EXPECT_TRUE(player.SeesNo("flash_tournament_event_intro_dialog"));
+}
+
+// Seen in a window: the round that reached the super tournament's level brought its introduction
+// into the room, over the card picker, two seconds after the level-up had been closed, where it
+// took the taps meant for Home and for the cards. It is the lobby's notice, and waits for the
+// lobby.
+TEST_F(SuperHubJourney, TheIntroductionThatARoundsLevelBringsWaitsForTheLobby) {
+  SetStoredJustShortOfLevel(kSuperLevel);
+  offerEvents = true;
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  bool introInTheRoom = false;
+  player.meanwhile = [&] {
+    introInTheRoom = introInTheRoom || player.Sees("flash_tournament_event_intro_dialog");
+  };
+  player.CollectRewards();
+  player.meanwhile = nullptr;
+  ASSERT_EQ(Core::UserInfo::Instance()->Level(), kSuperLevel);
+  // The level's dialog and the bracket's standing are the room's; each is closed as it comes.
+  const auto picking = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  while (std::chrono::steady_clock::now() < picking && !introInTheRoom) {
+    for (const std::string& close :
+         {std::string("level_up_dialog/Close"), Format("{0}/Panel/Close", kHub)}) {
+      if (player.Sees(close) && player.CanTap(close)) player.Tap(close);
+    }
+    introInTheRoom = player.Sees("flash_tournament_event_intro_dialog");
+    player.Wait(0.1);
+  }
+  EXPECT_FALSE(introInTheRoom) << "the introduction came over the room";
+  player.Screenshot("super_tournament_intro_not_in_the_room");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.WaitFor("flash_tournament_event_intro_dialog", 10);
+  player.Wait(0.6);
+  player.Screenshot("super_tournament_intro_in_the_lobby");
 }
 
 TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpensItsHub) {

@@ -31,6 +31,7 @@
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/response.gen.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
 
@@ -320,6 +321,15 @@ void BingoLimitedTimeEventManager::RefreshEventsAndNoticePeriodically(bool force
 
   const bool changed = RefreshEvents(forceUpdate);
   HandleCompleteEventsIfNecessary();
+  // The notices are the lobby's: those that fall due in a room, such as the introduction of an
+  // event that the round's level opened, wait for the lobby rather than come over the room's
+  // picker and take the taps meant for it.
+  const Ref<UI::ViewPresentationManager> queue =
+      ApplicationControllerLocator::Get()->IsInRoom() &&
+              UI::ViewPresentationManager::IsInstantiated()
+          ? UI::ViewPresentationManager::Instance()
+          : nullptr;
+  if (queue) queue->BeginHoldingPushes();
   AddNoticeDialogForEvent(EventToShowExpiredDialogFor(), EventNoticeTypeExpired);
   for (const auto& e : GetActiveEvents()) {
     if (ShouldShowEventAlmostExpiredDialog(e))
@@ -327,6 +337,7 @@ void BingoLimitedTimeEventManager::RefreshEventsAndNoticePeriodically(bool force
     if (ShouldShowIntroDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeIntro);
     if (ShouldShowEventMainDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeMainDialog);
   }
+  if (queue) queue->EndHoldingPushes();
   if (changed) OnLimitedTimeEventsChanged().Invoke();
 }
 
