@@ -14,6 +14,7 @@
 #include "features/quests/shared_quest_tasks.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/reward.h"
+#include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/view_type_priority.h"
 
 namespace Tarnix::Quests {
@@ -233,9 +234,20 @@ bool QuestUIManager::IsABannerWaiting() {
                              [](const auto& banner) { return !banner->HasBegun(); });
 }
 
+namespace {
+/// The goal an intro speaks of.
+struct IntroOfQuest {
+  int questId = 0;
+  bool operator==(const IntroOfQuest&) const = default;
+};
+}  // namespace
+
 void QuestUIManager::ShowIntroView(const Ref<IQuest>& quest) {
-  UI::ViewPresenter::Present(New<QuestIntroViewController>(quest),
-                             UI::ViewPresentation::Background);
+  // The goal is marked seen only once its intro has shown, and the quest data can come again
+  // before then: a second intro of the goal would come up after the first had sent the player on.
+  UI::ViewPresenter::PresentAs<UI::UniqueValuePresentViewAction<IntroOfQuest>>(
+      New<QuestIntroViewController>(quest), UI::ViewPresentation::Background,
+      IntroOfQuest{quest ? quest->Id() : 0});
 }
 
 void QuestUIManager::ShowCompleteView(const Ref<IQuest>& quest) {

@@ -145,6 +145,29 @@ TEST_F(QuestUITest, TheIntroTheCompletionDialogOrTheBannerAndTheBannersPlace) {
       << "a paid goal's banner was dropped as the race began";
 }
 
+// A goal's intro asked for again before it has shown (the quest data comes again while it waits)
+// stays one dialog: a second would come up again after its button had sent the player on.
+TEST_F(QuestUITest, AnIntroAskedForTwiceBeforeItShowsWaitsOnce) {
+  const auto withIntro = [](int questId, int taskType) {
+    auto quest = Testing::MakeQuest(questId, taskType, 4);
+    quest->introView = New<IntroViewMessage>();
+    quest->introView->mandatory = true;
+    return quest;
+  };
+  const int crossPromo = QuestTaskType::QuestTaskInstallBinary.GetIntValue();
+  disposer->Dispose();
+  const auto constants = New<AppConstantsMessage>();
+  constants->questIntroPopupTimeCutoff = 600;
+  Game::AppConstants::Instance()->SetData(constants);
+  Rebuild({withIntro(1, 285), withIntro(2, crossPromo)});
+  disposer = ui->Initialize();
+  ASSERT_EQ(Queued("QuestIntroViewController").size(), 1u) << "the cross-promoted one waits";
+  // The data comes twice: the cross-promoted goal is asked for on each.
+  Rebuild({withIntro(1, 285), withIntro(2, crossPromo)});
+  Rebuild({withIntro(1, 285), withIntro(2, crossPromo)});
+  EXPECT_EQ(Queued("QuestIntroViewController").size(), 2u) << "an intro queued per update";
+}
+
 TEST_F(QuestUITest, TheListShowsJustCompletedThenTimedThenStartedThenIdleThenCompleted) {
   Rebuild({PlayCards(1, 4, 5), PlayCards(2, 10, 1), PlayCards(3, 10, 1), PlayCards(4, 10, 0, 600),
            PlayCards(5, 10, 0), PlayCards(6, 1, 0)});
