@@ -31,15 +31,19 @@ bool InterstitialsDisabled(const Ref<IRoom>& room) {
 }  // namespace
 
 void PostGameViewDelayStateMachineBehaviour::HandleStateEntered() {
+  // A catch-up pays the delay inside this call, before its handle is kept: the visit, not the
+  // handle, tells a wait of this visit from one that outlasted an earlier one.
+  const int visit = ++_visit;
   _delay = SimulatedTimeUtil::DoAfterDelay(
-      AppConstants::Instance()->PostGameViewDelay(), Bind(this, [this](bool stopped) {
-        if (stopped || !_delay) return;
+      AppConstants::Instance()->PostGameViewDelay(), Bind(this, [this, visit](bool stopped) {
+        if (stopped || visit != _visit) return;
         _delay = nullptr;
         GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kPostGameViewDelayFinished);
       }));
 }
 
 void PostGameViewDelayStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  ++_visit;
   if (const auto delay = std::exchange(_delay, nullptr)) delay->Stop();
 }
 REGISTER_STATE_BEHAVIOUR(PostGameViewDelayStateMachineBehaviour, "bingo_room");

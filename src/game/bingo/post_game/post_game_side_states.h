@@ -21,6 +21,7 @@ class PostGameViewDelayStateMachineBehaviour final : public AppStateMachineBehav
   void HandleStateExitedOrDestroyed() override;
 
   Ref<Core::ICoroutineHelper> _delay;
+  int _visit = 0;
 };
 
 /// Asks the ad manager to have an interstitial ready. It fires nothing.
