@@ -4,6 +4,8 @@
 #include "game/bingo/tutorials/tutorial_bingo_room.h"
 #include "input/audio/audio_controller.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo::Testing {
 namespace {
@@ -90,6 +92,24 @@ TEST_F(TutorialRoomTest, TheRoomBringsBackTheLobbysMusicWhenLeftAndNotWhenItGoes
   room = nullptr;
   Tarnix::Testing::RunFrames(2);
   EXPECT_EQ(music(), "room_background.wav") << "a controller that goes changes no music";
+}
+
+class TutorialRoomViewTest : public Tarnix::Testing::ViewTest {};
+
+// A practice room that is let go without being left, as when the game starts over under it, goes
+// with its last holder, and its picker and panels with it: they hold it only weakly.
+TEST_F(TutorialRoomViewTest, ARoomLetGoWithoutBeingLeftGoesWithItsPanels) {
+  // The rooms' pathfinding is the round's, which this room never starts.
+  Tarnix::Testing::AllowLoggedError("Manager not set for PathfindingManagerFactory");
+  StartViews();
+  const Ref<SceneObject> parent = SceneObject::Create("Room");
+  auto room = TutorialBingoRoomController::Make(parent, nullptr, nullptr);
+  room->SetCurrentRoomId(1);
+  RunSeconds(3);
+  const Weak<TutorialBingoRoomController> gone(room);
+  room = nullptr;
+  Tarnix::Testing::RunFrames(5);
+  EXPECT_FALSE(gone.Lock()) << "held by its own picker and win patterns";
 }
 
 }  // namespace

@@ -48,6 +48,45 @@ class HUDShowBeginRelay final : public UI::IViewShowBeginSubscriber {
   Weak<TutorialBingoRoomController> _room;
 };
 
+/// Answers the picker and the win patterns' panel for the room, which it holds weakly: the room
+/// holds both, and a room that held itself through them would outlive the tutorial that let it go.
+class RoomRelay final : public ICardCapSchedule, public IWinPatternCycleViewControllerDataSource {
+ public:
+  explicit RoomRelay(Weak<TutorialBingoRoomController> room) : _room(std::move(room)) {}
+
+  int GetCardCap(int level) const override {
+    const auto room = _room.Lock();
+    return room ? room->GetCardCap(level) : 1;
+  }
+  std::vector<int> TileIndicesForWinPatternId(int winPatternId) const override {
+    const auto room = _room.Lock();
+    return room ? room->TileIndicesForWinPatternId(winPatternId) : std::vector<int>{};
+  }
+  std::vector<int> WinPatternForGroup(int groupIndex) const override {
+    const auto room = _room.Lock();
+    return room ? room->WinPatternForGroup(groupIndex) : std::vector<int>{};
+  }
+  int WinPatternGroupCount() const override {
+    const auto room = _room.Lock();
+    return room ? room->WinPatternGroupCount() : 0;
+  }
+  std::string ViewPrefabName() const override {
+    return TutorialBingoRoomController::kWinPatternCycleViewPrefabName;
+  }
+  std::string WinPatternContainerName() const override {
+    return TutorialBingoRoomController::kWinPatternCycleViewContainerName;
+  }
+  std::string GridPrefabName() const override {
+    return TutorialBingoRoomController::kWinPatternGridPrefabName;
+  }
+  std::string HighlightedTilePrefabName() const override {
+    return TutorialBingoRoomController::kWinPatternHighlightedTilePrefabName;
+  }
+
+ private:
+  Weak<TutorialBingoRoomController> _room;
+};
+
 }  // namespace
 
 // The ball caller
@@ -173,17 +212,17 @@ void TutorialBingoRoomController::SetupPowerUpController() {
 }
 
 void TutorialBingoRoomController::SetupHUDPreGameSubviewControllers() {
+  const auto relay = New<RoomRelay>(Weak<TutorialBingoRoomController>(this));
   _cardSelectViewController = New<CardSelectViewController>();
   _cardSelectViewController->Configure({
       .roomData = _room,
-      .cardCapSchedule = Ref<ICardCapSchedule>(this),
+      .cardCapSchedule = relay,
       .cardCostDataSource = New<RoomCardCostDataSource>(_room),
-      .cardTappedCallback = Bind(this, &TutorialBingoRoomController::HandleCardTapped),
+      .cardTappedCallback = BindWeak(this, &TutorialBingoRoomController::HandleCardTapped),
       .onCardSelectDoneLoading =
-          Bind(this, &TutorialBingoRoomController::HandleCardSelectionFinishedLoading),
+          BindWeak(this, &TutorialBingoRoomController::HandleCardSelectionFinishedLoading),
   });
-  const auto cycle =
-      New<WinPatternCycleViewController>(Ref<IWinPatternCycleViewControllerDataSource>(this));
+  const auto cycle = New<WinPatternCycleViewController>(relay);
   const auto scratcher = New<MysteryBox::ScratcherHUDViewController>();
   scratcher->answersPresses = false;
   const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(
