@@ -97,7 +97,7 @@ TEST_F(TutorialRoomTest, TheRoomBringsBackTheLobbysMusicWhenLeftAndNotWhenItGoes
 class TutorialRoomViewTest : public Tarnix::Testing::ViewTest {};
 
 // A practice room that is let go without being left, as when the game starts over under it, goes
-// with its last holder, and its picker and panels with it: they hold it only weakly.
+// with its last holder, and its card picker with it, which holds it only weakly.
 TEST_F(TutorialRoomViewTest, ARoomLetGoWithoutBeingLeftGoesWithItsPanels) {
   // The rooms' pathfinding is the round's, which this room never starts.
   Tarnix::Testing::AllowLoggedError("Manager not set for PathfindingManagerFactory");
@@ -109,7 +109,7 @@ TEST_F(TutorialRoomViewTest, ARoomLetGoWithoutBeingLeftGoesWithItsPanels) {
   const Weak<TutorialBingoRoomController> gone(room);
   room = nullptr;
   Tarnix::Testing::RunFrames(5);
-  EXPECT_FALSE(gone.Lock()) << "held by its own picker and win patterns";
+  EXPECT_FALSE(gone.Lock()) << "held by its own card picker";
 }
 
 }  // namespace

@@ -48,39 +48,15 @@ class HUDShowBeginRelay final : public UI::IViewShowBeginSubscriber {
   Weak<TutorialBingoRoomController> _room;
 };
 
-/// Answers the picker and the win patterns' panel for the room, which it holds weakly: the room
-/// holds both, and a room that held itself through them would outlive the tutorial that let it go.
-class RoomRelay final : public ICardCapSchedule, public IWinPatternCycleViewControllerDataSource {
+/// Answers the picker's card cap for the room, which it holds weakly: the room holds the picker,
+/// and a room that held itself through it would outlive the tutorial that let it go.
+class CardCapRelay final : public ICardCapSchedule {
  public:
-  explicit RoomRelay(Weak<TutorialBingoRoomController> room) : _room(std::move(room)) {}
+  explicit CardCapRelay(Weak<TutorialBingoRoomController> room) : _room(std::move(room)) {}
 
   int GetCardCap(int level) const override {
     const auto room = _room.Lock();
     return room ? room->GetCardCap(level) : 1;
-  }
-  std::vector<int> TileIndicesForWinPatternId(int winPatternId) const override {
-    const auto room = _room.Lock();
-    return room ? room->TileIndicesForWinPatternId(winPatternId) : std::vector<int>{};
-  }
-  std::vector<int> WinPatternForGroup(int groupIndex) const override {
-    const auto room = _room.Lock();
-    return room ? room->WinPatternForGroup(groupIndex) : std::vector<int>{};
-  }
-  int WinPatternGroupCount() const override {
-    const auto room = _room.Lock();
-    return room ? room->WinPatternGroupCount() : 0;
-  }
-  std::string ViewPrefabName() const override {
-    return TutorialBingoRoomController::kWinPatternCycleViewPrefabName;
-  }
-  std::string WinPatternContainerName() const override {
-    return TutorialBingoRoomController::kWinPatternCycleViewContainerName;
-  }
-  std::string GridPrefabName() const override {
-    return TutorialBingoRoomController::kWinPatternGridPrefabName;
-  }
-  std::string HighlightedTilePrefabName() const override {
-    return TutorialBingoRoomController::kWinPatternHighlightedTilePrefabName;
   }
 
  private:
@@ -212,17 +188,18 @@ void TutorialBingoRoomController::SetupPowerUpController() {
 }
 
 void TutorialBingoRoomController::SetupHUDPreGameSubviewControllers() {
-  const auto relay = New<RoomRelay>(Weak<TutorialBingoRoomController>(this));
   _cardSelectViewController = New<CardSelectViewController>();
   _cardSelectViewController->Configure({
       .roomData = _room,
-      .cardCapSchedule = relay,
+      .cardCapSchedule = New<CardCapRelay>(Weak<TutorialBingoRoomController>(this)),
       .cardCostDataSource = New<RoomCardCostDataSource>(_room),
       .cardTappedCallback = BindWeak(this, &TutorialBingoRoomController::HandleCardTapped),
       .onCardSelectDoneLoading =
           BindWeak(this, &TutorialBingoRoomController::HandleCardSelectionFinishedLoading),
   });
-  const auto cycle = New<WinPatternCycleViewController>(relay);
+  // The panel holds its data source weakly.
+  const auto cycle =
+      New<WinPatternCycleViewController>(Ref<IWinPatternCycleViewControllerDataSource>(this));
   const auto scratcher = New<MysteryBox::ScratcherHUDViewController>();
   scratcher->answersPresses = false;
   const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(
