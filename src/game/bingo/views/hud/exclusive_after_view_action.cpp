@@ -12,7 +12,7 @@ ExclusiveAfterViewAction::ExclusiveAfterViewAction(bool onlyCheckStack, Delegate
     : _onlyCheckStack(onlyCheckStack), _action(action ? std::move(action) : Closure([] {})) {}
 
 int ExclusiveAfterViewAction::Priority() const {
-  return 1000000000;
+  return UI::ViewTypePriority::DEFAULT_PRIORITY;
 }
 
 void ExclusiveAfterViewAction::Process() {
