@@ -271,23 +271,50 @@ class FirstTimeTutorialJourney : public JourneyTest {
     EXPECT_TRUE(Guide().empty()) << player.Read(Guide() + "/Speech/Header");
   }
 
-  /// The practice round played from the offer to the lobby, the tutorial's last word gone with a
-  /// Play tapped under it, and the lobby back.
-  void PlayTheTutorialToTheLobby() {
-    AcceptAndPickTheCard("first_day_pick");
+  /// The practice round from the offer to the collectible that its free chest held: the card
+  /// picked, the line daubed and claimed, and the chest opened, each reward screen waited for until
+  /// its button is the one to tap, and looked at. The shots are named after `shots`.
+  void PlayThePracticeRoundToTheCollectible(std::string_view shots) {
+    AcceptAndPickTheCard(Format("{0}_pick", shots));
     DaubTheLine();
-    WaitForTheGuide("That's a line!", "first_day_claim");
+    WaitForTheGuide("That's a line!", Format("{0}_claim", shots));
     player.Tap(kBingo);
-    WaitForItsTurn(kContinue, "first_day_chest");
+    WaitForItsTurn(kContinue, Format("{0}_chest", shots));
     player.Tap(kContinue);
-    WaitForTheGuide("This one's on me!", "first_day_open");
+    WaitForTheGuide("This one's on me!", Format("{0}_open", shots));
     player.Tap(kOpenChest);
-    WaitForItsTurn(kContinue, "first_day_collectible");
-    player.Tap(kContinue);
-    WaitForItsTurn(kCollectionContinue, "first_day_card");
+    WaitForItsTurn(kContinue, Format("{0}_collectible", shots));
+  }
+
+  /// How the practice round's rewards are taken: one tap after another as soon as each button
+  /// takes it, or watched, each screen waited for until its button is the one to tap and looked at.
+  enum class Pace { Quick, Watched };
+
+  /// The practice round from the offer to the lobby, at that pace: the card picked, the line daubed
+  /// and claimed, and the results, the chest and the collection card gone through.
+  void PlayThePracticeRoundToTheLobby(std::string_view shots, Pace pace) {
+    if (pace == Pace::Watched) {
+      PlayThePracticeRoundToTheCollectible(shots);
+      player.Tap(kContinue);
+      WaitForItsTurn(kCollectionContinue, Format("{0}_card", shots));
+    } else {
+      AcceptAndPickTheCard(Format("{0}_pick", shots));
+      DaubTheLine();
+      WaitForTheGuide("That's a line!", Format("{0}_claim", shots));
+      player.Tap(kBingo);
+      player.Tap(kContinue);
+      player.Tap(kOpenChest);
+      player.Tap(kContinue);
+    }
     player.Tap(kCollectionContinue);
     player.WaitForLobby();
-    GoOnFromTheLastWord("first_day_last_word");
+  }
+
+  /// The practice round played, watched, from the offer to the lobby, the tutorial's last word gone
+  /// with a Play tapped under it, and the lobby back.
+  void PlayTheTutorialToTheLobby(std::string_view shots = "first_day") {
+    PlayThePracticeRoundToTheLobby(shots, Pace::Watched);
+    GoOnFromTheLastWord(Format("{0}_last_word", shots));
     player.Tap("game_hud_root_view/Top/Home");
     player.WaitForLobby();
   }
@@ -623,19 +650,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 TEST_F(FirstTimeTutorialJourney,
        APlayTappedUnderTheLastWordOpensTheRoomAndTheNewsWaitsForTheLobby) {
   OfferEverything();
-  AcceptAndPickTheCard("ftue_play_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_play_claim");
-  player.Tap(kBingo);
-  WaitForItsTurn(kContinue, "ftue_play_chest");
-  player.Tap(kContinue);
-  WaitForTheGuide("This one's on me!", "ftue_play_open");
-  player.Tap(kOpenChest);
-  WaitForItsTurn(kContinue, "ftue_play_collectible");
-  player.Tap(kContinue);
-  WaitForItsTurn(kCollectionContinue, "ftue_play_card");
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_play", Pace::Watched);
   WaitForTheGuide("You're all set!", "ftue_play_last_word");
   player.TapAt(player.PositionOf("lobby_hud_view/Room/Play"));
   player.WaitFor(kOneCard);
@@ -661,22 +676,7 @@ TEST_F(FirstTimeTutorialJourney,
 // seen goes to Play: the room opens, and the news waits for the lobby again.
 TEST_F(FirstTimeTutorialJourney, APlayTappedAsTheNewsTakesItsTurnOpensTheRoom) {
   OfferEverything();
-  AcceptAndPickTheCard("ftue_turn_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_turn_claim");
-  player.Tap(kBingo);
-  WaitForItsTurn(kContinue, "ftue_turn_chest");
-  player.Tap(kContinue);
-  WaitForTheGuide("This one's on me!", "ftue_turn_open");
-  player.Tap(kOpenChest);
-  WaitForItsTurn(kContinue, "ftue_turn_collectible");
-  player.Tap(kContinue);
-  WaitForItsTurn(kCollectionContinue, "ftue_turn_card");
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
-  GoOnFromTheLastWord("ftue_turn_last_word");
-  player.Tap("game_hud_root_view/Top/Home");
-  player.WaitForLobby();
+  PlayTheTutorialToTheLobby("ftue_turn");
   const Vector2 play = player.PositionOf("lobby_hud_view/Room/Play");
   WaitByTheClock("the news's turn", [&] { return NewsComing(); });
   ASSERT_FALSE(player.Sees(kNews)) << "the news showed in the frame its turn came";
@@ -741,15 +741,7 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
 // taps at 0.4, 1 and 2 s went unheard. It shows dimmed while the collectible flies, a tap on it
 // then doing nothing, and once lit it takes the first tap.
 TEST_F(FirstTimeTutorialJourney, TheCollectionCardsContinueTakesTheFirstTapOnceItIsLit) {
-  AcceptAndPickTheCard("ftue_card_continue_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_card_continue_claim");
-  player.Tap(kBingo);
-  WaitForItsTurn(kContinue, "ftue_card_continue_chest");
-  player.Tap(kContinue);
-  WaitForTheGuide("This one's on me!", "ftue_card_continue_open");
-  player.Tap(kOpenChest);
-  WaitForItsTurn(kContinue, "ftue_card_continue_collectible");
+  PlayThePracticeRoundToTheCollectible("ftue_card_continue");
   player.Tap(kContinue);
   player.WaitFor("post_game_collection_dialog");
   bool tappedMidFlight = false;
@@ -858,15 +850,7 @@ TEST_F(FirstTimeTutorialJourney, EachGuidedButtonTappedTheMomentItLooksReadyGoes
 // that a player who tapped Play at once went into. It goes as the room comes, and the tutorial is
 // done.
 TEST_F(FirstTimeTutorialJourney, TheLastWordGoesWhenThePlayerGoesIntoARoom) {
-  AcceptAndPickTheCard("ftue_last_word_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_last_word_claim");
-  player.Tap(kBingo);
-  player.Tap(kContinue);
-  player.Tap(kOpenChest);
-  player.Tap(kContinue);
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_last_word", Pace::Quick);
   WaitForTheGuide("You're all set!", "ftue_last_word");
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitFor("card_picker_view_0/Button_0");
@@ -884,15 +868,7 @@ TEST_F(FirstTimeTutorialJourney, TheLastWordGoesWhenThePlayerGoesIntoARoom) {
 // player goes on, however long they read, and the news waits for the lobby's return.
 TEST_F(FirstTimeTutorialJourney, APlayTappedSecondsAfterTheLastWordOpensTheRoomAndTheNewsWaits) {
   OfferEverything();
-  AcceptAndPickTheCard("ftue_late_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_late_claim");
-  player.Tap(kBingo);
-  player.Tap(kContinue);
-  player.Tap(kOpenChest);
-  player.Tap(kContinue);
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_late", Pace::Quick);
   WaitForTheGuide("You're all set!", "ftue_late_last_word");
   const auto reading = std::chrono::steady_clock::now() + std::chrono::seconds(6);
   while (std::chrono::steady_clock::now() < reading) {
@@ -927,15 +903,7 @@ class FirstTimeTutorialLastWordJourney : public FirstTimeTutorialJourney,
 // is back.
 TEST_P(FirstTimeTutorialLastWordJourney, WhatIsOpenedUnderItShowsAloneAndTheNewsWaitsForItsClose) {
   OfferEverything();
-  AcceptAndPickTheCard("ftue_instead_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_instead_claim");
-  player.Tap(kBingo);
-  player.Tap(kContinue);
-  player.Tap(kOpenChest);
-  player.Tap(kContinue);
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_instead", Pace::Quick);
   WaitForTheGuide("You're all set!", "ftue_instead_last_word");
   player.Tap(Format("lobby_hud_view/{0}", GetParam()));
   player.WaitUntil("what the button opens", [] { return !DialogsUp().empty(); });
@@ -969,15 +937,7 @@ INSTANTIATE_TEST_SUITE_P(Lobby, FirstTimeTutorialLastWordJourney,
 // Seen in a window: a Play tapped as the lobby came back, before the last word had come, fell into
 // the wait before the last step, which holds every touch, and the room never opened.
 TEST_F(FirstTimeTutorialJourney, APlayTappedAsTheLobbyComesBackOpensTheRoom) {
-  AcceptAndPickTheCard("ftue_lobby_back_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_lobby_back_claim");
-  player.Tap(kBingo);
-  player.Tap(kContinue);
-  player.Tap(kOpenChest);
-  player.Tap(kContinue);
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_lobby_back", Pace::Quick);
   player.WaitFor("lobby_hud_view/Room/Play");
   player.Wait(0.3);
   player.TapAt(player.PositionOf("lobby_hud_view/Room/Play"));
@@ -1086,15 +1046,7 @@ TEST_F(FirstTimeTutorialJourney, APracticeRoomWithoutItsPickerPlaysItsOneCard) {
 // A collection card that can't be made closes the reward screen as its Continue would, to the
 // lobby; the guide, which waited for the card, goes on there rather than hold the lobby's taps.
 TEST_F(FirstTimeTutorialJourney, ACollectionCardThatCantBeMadeLetsTheGuideGoOnInTheLobby) {
-  AcceptAndPickTheCard("ftue_no_card_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_no_card_claim");
-  player.Tap(kBingo);
-  WaitForItsTurn(kContinue, "ftue_no_card_chest");
-  player.Tap(kContinue);
-  WaitForTheGuide("This one's on me!", "ftue_no_card_open");
-  player.Tap(kOpenChest);
-  WaitForItsTurn(kContinue, "ftue_no_card_collectible");
+  PlayThePracticeRoundToTheCollectible("ftue_no_card");
   BreakTemplateOnce("post_game_collection_dialog");
   player.Tap(kContinue);
   player.WaitForLobby();
@@ -1166,19 +1118,7 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeBingoCountsTowardsTheGoalsThatCountB
 // the player's tickets, and the round's meter counts the player's stock, during its countdown, its
 // race and after it.
 TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOwnBoosts) {
-  AcceptAndPickTheCard("ftue_meter_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_meter_claim");
-  player.Tap(kBingo);
-  WaitForItsTurn(kContinue, "ftue_meter_chest");
-  player.Tap(kContinue);
-  WaitForTheGuide("This one's on me!", "ftue_meter_open");
-  player.Tap(kOpenChest);
-  WaitForItsTurn(kContinue, "ftue_meter_collectible");
-  player.Tap(kContinue);
-  WaitForItsTurn(kCollectionContinue, "ftue_meter_card");
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_meter", Pace::Watched);
   WaitForTheGuide("You're all set!", "ftue_meter_last_word");
 
   const std::string stock =
@@ -1247,15 +1187,7 @@ class FirstOwnRoomScreens : public FirstTimeTutorialJourney,
 // The practice round meets a goal, whose banner comes over the first room of the player's own: it
 // lies clear of the card picker's title and of the room's top bar, at every size.
 TEST_P(FirstOwnRoomScreens, TheGoalsBannerLeavesThePickersTitleInSight) {
-  AcceptAndPickTheCard("ftue_banner_pick");
-  DaubTheLine();
-  WaitForTheGuide("That's a line!", "ftue_banner_claim");
-  player.Tap(kBingo);
-  player.Tap(kContinue);
-  player.Tap(kOpenChest);
-  player.Tap(kContinue);
-  player.Tap(kCollectionContinue);
-  player.WaitForLobby();
+  PlayThePracticeRoundToTheLobby("ftue_banner", Pace::Quick);
   WaitForTheGuide("You're all set!", "ftue_banner_last_word");
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitFor("card_picker_dialog/Panel/Title");
