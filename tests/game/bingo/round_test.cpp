@@ -338,6 +338,18 @@ TEST_F(RoundTest, ACatchUpRunsAChainOfDelaysOneStepAfterAnotherNeverOneInsideAno
   RunFrames(3);
 }
 
+// A served delay that is no number, below none or without end is none: the round goes on at once
+// rather than wait for good.
+TEST_F(RoundTest, ADelayWithoutEndOrNumberIsNone) {
+  for (const float delay :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -1.0f}) {
+    bool called = false;
+    SimulatedTimeUtil::DoAfterDelay(delay, Closure([&called](bool) { called = true; }));
+    RunFrames(2);
+    EXPECT_TRUE(called) << delay;
+  }
+}
+
 // Five seconds a release: a 30 s pause gives six releases at once on return, and none is read out.
 TEST_F(RoundTest, APauseGivesItsReleasesAtOnceAndInSilence) {
   const auto model = New<BallTrainModel>(MakeDeal({})->ballTrain, nullptr, nullptr);

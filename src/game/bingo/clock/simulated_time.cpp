@@ -1,6 +1,7 @@
 #include "game/bingo/clock/simulated_time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "base/static.h"
@@ -199,7 +200,8 @@ SimulatedTimeUtil::SilentNullCoroutineHelper::Instance() {
 Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
                                                             Delegate<void(bool)> callback) {
   // A delay below none, or no number, is none: consumed, it would add to the time to catch up.
-  if (!(delay > 0)) delay = 0;
+  // One without end, from a spoiled setting, would hold what waits on it for good: none too.
+  if (!(delay > 0) || std::isinf(delay)) delay = 0;
   const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
   if (budget > delay) {
     SimulatedTime::ConsumeSimulatedTime(delay);
