@@ -137,6 +137,30 @@ TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
 }
 
+// A meter charged while the stock held a power-up may be left with none to fire, when the stock
+// changes in the middle of the round: the press then fires nothing, so it counts no use and starts
+// no cooldown.
+TEST_F(PowerUpTest, AChargedMeterWithNothingToFireIgnoresThePress) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 112000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  PlayAttentively(game);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return powerUps->PowerUpChargeLevel() >= 1; }, 120));
+  std::vector<int> every;
+  for (const auto& powerUp : PowerUpManager::Instance()->GetPowerUpList()) {
+    every.push_back(powerUp->PowerUpId());
+  }
+  powerUps->DebugSetBlacklistedPowerUps(every);
+  ASSERT_FALSE(powerUps->HasActivePowerUp());
+  const int level = powerUps->PowerUpChargeLevel();
+  powerUps->HandlePowerUpButtonPressed();
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 0);
+  EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
+  EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), level);
+}
+
 // A tear-down of the game can take the stock before the room: the room's round then leaves it
 // gone rather than give its uses back to a new, empty one.
 TEST_F(PowerUpTest, LeavingARoundAfterTheStockWentMakesNoNewStock) {

@@ -133,6 +133,9 @@ void PowerUpController::HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardCon
 void PowerUpController::HandlePowerUpButtonPressed() {
   if (IsPowerUpOnCooldown() || _powerUpMeter->ChargeLevel() < 1 || !IsActive()) return;
   const Ref<IBingoPowerUp> powerUp = _powerUpQueue->ActivePowerUp();
+  // The stock may have emptied since the meter charged: a press with nothing to fire would count
+  // a use of no power-up in the round's result and rest the meter for nothing.
+  if (!IBingoPowerUpExtensions::IsValid(powerUp)) return;
   const int level = _powerUpMeter->ChargeLevel();
   powerUp->Apply(_powerUpBehaviourContext, level);
   (FreePowerUpsActive() ? _usedPowerUpsForFree : _usedPowerUps)
