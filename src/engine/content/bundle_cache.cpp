@@ -145,9 +145,12 @@ void EnforceLimits() {
   std::vector<Copy> copies = CopiesIn(Root());
   std::ranges::sort(copies, std::greater(), &Copy::lastUsed);
   const std::chrono::seconds delay(limits->expirationDelay);
+  // A copy's time may lie anywhere in the file system's range, so its age would be a difference
+  // that can overflow; the earliest time still fresh is one that can't.
+  const fs::file_time_type freshSince = Now() - delay;
   int64_t kept = 0;
   for (const Copy& copy : copies) {
-    const bool expired = delay.count() <= 0 || Now() - copy.lastUsed > delay;
+    const bool expired = delay.count() <= 0 || copy.lastUsed < freshSince;
     if (expired || kept + copy.size > limits->space) {
       Delete(copy.path);
     } else {

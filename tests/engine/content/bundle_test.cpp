@@ -120,6 +120,20 @@ TEST_F(Bundles, TheCacheEvictsWhatWasUsedLongestAgo) {
   EXPECT_EQ(BundleCache::SpaceUsed(), 0);
 }
 
+// A copy's time is the file system's, which a moved clock or another program may set anywhere in
+// its range: one centuries ahead is as good as used now, and its age is no sum that overflows.
+TEST_F(Bundles, ACopyUsedFarInTheFutureIsKeptAndItsAgeDoesNotOverflow) {
+  Fetch(UrlOf("base"));
+  const auto path = BundleCache::PathOf("base", kVersion);
+  const auto farAhead = std::filesystem::file_time_type::clock::now() + std::chrono::years(400);
+  std::error_code error;
+  std::filesystem::last_write_time(path, farAhead, error);
+  if (error || std::filesystem::last_write_time(path, error) != farAhead)
+    GTEST_SKIP() << "This file system keeps no time that far ahead.";
+  BundleCache::SetExpirationDelay(50);
+  EXPECT_TRUE(BundleCache::Holds("base", kVersion));
+}
+
 TEST_F(Bundles, APackCutShortIsNoPackAndItsCachedCopyIsDropped) {
   const std::string whole = Pack::Encode({{"a", "", "first"}, {"b", "", "second"}});
   EXPECT_TRUE(Pack::FromBytes(whole));
