@@ -75,6 +75,19 @@ TEST_F(CardTest, TheModelKeepsTheGridAndTheDealtDaubs) {
   card.Dispose();
 }
 
+TEST_F(CardTest, ADisposedCardNoLongerPassesOnItsTilesDaubs) {
+  // A tile can outlive its card in a view that is on its way out, and still be daubed there.
+  BingoCardModel card(Numbers(), 0, 5, 5);
+  int raised = 0;
+  const Subscription heard =
+      card.TileCorrectlyDaubed.Subscribe(Closure([&](const Ref<IBingoTileData>&) { ++raised; }));
+  EXPECT_TRUE(card.GetTileAtIndex(0)->Daub(true));
+  card.Dispose();
+  EXPECT_TRUE(card.GetTileAtIndex(1)->Daub(true));
+  EXPECT_TRUE(card.GetTileAtIndex(2)->ForceDaub());
+  EXPECT_EQ(raised, 1);
+}
+
 TEST_F(CardTest, ACardWithARepeatedNumberIsRefused) {
   std::vector<int> numbers = Numbers();
   numbers[7] = numbers[2];

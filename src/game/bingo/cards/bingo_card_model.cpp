@@ -195,6 +195,8 @@ void BingoCardModel::InstantBingo() {
 }
 
 void BingoCardModel::Dispose() {
+  // A tile's view may outlive the card and still daub it; the card's listeners hear no more.
+  TileCorrectlyDaubed.End();
   for (const Ref<IBingoTile>& tile : _tiles) tile->Dispose();
 }
 

@@ -16,8 +16,12 @@ Subscription Together(std::shared_ptr<Subscriptions> all) {
 
 Subscription TileDaubs::Subscribe(Handler handler) const {
   auto all = std::make_shared<Subscriptions>();
-  for (const Ref<IBingoTileData>& tile : _tiles)
-    *all += tile->TileCorrectlyDaubed.Subscribe(handler);
+  for (const Ref<IBingoTileData>& tile : _tiles) {
+    *all += tile->TileCorrectlyDaubed.Subscribe(
+        Closure([open = _open, handler](const Ref<IBingoTileData>& daubed) {
+          if (*open) handler(daubed);
+        }));
+  }
   return Together(std::move(all));
 }
 

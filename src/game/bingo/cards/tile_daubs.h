@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "base/subscription.h"
@@ -18,11 +19,14 @@ class TileDaubs {
   TileDaubs() = default;
   explicit TileDaubs(std::vector<Ref<IBingoTileData>> tiles) : _tiles(std::move(tiles)) {}
 
-  /// Hears every correct daub from now on, until the subscription goes.
+  /// Hears every correct daub from now on, until the subscription goes or `End` is called.
   Subscription Subscribe(Handler handler) const;
+  /// The card is done with its tiles: whoever still holds a subscription hears no more daubs.
+  void End() { *_open = false; }
 
  private:
   std::vector<Ref<IBingoTileData>> _tiles;
+  std::shared_ptr<bool> _open = std::make_shared<bool>(true);
 };
 
 /// The same for cards, or a round's cards together, each daub heard with its card.
