@@ -88,6 +88,24 @@ TEST_F(CardTest, ADisposedCardNoLongerPassesOnItsTilesDaubs) {
   EXPECT_EQ(raised, 1);
 }
 
+TEST_F(CardTest, ARoundsCardsPassOnNoDaubAfterTheirEnd) {
+  const auto game = MakeGame(MakeDeal({}));
+  game->StartGame(true);
+  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  const Ref<IBingoCardController> card = cards->GetCardForIndex(0);
+  const Ref<IBingoTileData> tile = card->GetTileDataAtIndex(0);
+  int heard = 0;
+  const auto count =
+      Closure([&](const Ref<IBingoCardController>&, const Ref<IBingoTileData>&) { ++heard; });
+  const Subscription byCard = card->TileCorrectlyDaubed.Subscribe(count);
+  const Subscription byRound = cards->TileCorrectlyDaubed.Subscribe(count);
+  game->StopGame();
+  game->Dispose();
+  // A tile's view on its way out may still daub it.
+  EXPECT_TRUE(dynamic_cast<IBingoTile&>(*tile).ForceDaub());
+  EXPECT_EQ(heard, 0);
+}
+
 TEST_F(CardTest, ACardWithARepeatedNumberIsRefused) {
   std::vector<int> numbers = Numbers();
   numbers[7] = numbers[2];

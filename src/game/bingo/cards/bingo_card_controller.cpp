@@ -337,6 +337,7 @@ void BingoCardController::Dispose() {
   // The model stays, so that views on their way out can still read the card; it only stops
   // talking to this controller.
   _modelEvents.Clear();
+  TileCorrectlyDaubed.End();
   _cardModel->Dispose();
 }
 

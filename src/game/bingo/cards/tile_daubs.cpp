@@ -27,7 +27,7 @@ Subscription TileDaubs::Subscribe(Handler handler) const {
 
 CardDaubs::CardDaubs(const Ref<IBingoCardController>& card,
                      const std::vector<Ref<IBingoTileData>>& tiles) {
-  for (const Ref<IBingoTileData>& tile : tiles) _tiles.push_back({card, tile});
+  for (const Ref<IBingoTileData>& tile : tiles) _tiles.push_back({card, tile, _open});
 }
 
 void CardDaubs::Add(const CardDaubs& others) {
@@ -36,9 +36,10 @@ void CardDaubs::Add(const CardDaubs& others) {
 
 Subscription CardDaubs::Subscribe(Handler handler) const {
   auto all = std::make_shared<Subscriptions>();
-  for (const auto& [card, tile] : _tiles) {
+  for (const auto& [card, tile, open] : _tiles) {
     *all += tile->TileCorrectlyDaubed.Subscribe(
-        Closure([card, handler](const Ref<IBingoTileData>& daubed) {
+        Closure([card, open, handler](const Ref<IBingoTileData>& daubed) {
+          if (!*open) return;
           if (const Ref<IBingoCardController> holder = card.Lock()) handler(holder, daubed);
         }));
   }

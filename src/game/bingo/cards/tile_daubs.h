@@ -40,13 +40,17 @@ class CardDaubs {
   /// Takes in the daubs of another card.
   void Add(const CardDaubs& others);
   Subscription Subscribe(Handler handler) const;
+  /// The card is done: its daubs are heard no more, here or wherever they were taken in.
+  void End() { *_open = false; }
 
  private:
   struct Daubed {
     Weak<IBingoCardController> card;  // which holds the tile
     Ref<IBingoTileData> tile;
+    std::shared_ptr<bool> open;  // while the card is in play
   };
   std::vector<Daubed> _tiles;
+  std::shared_ptr<bool> _open = std::make_shared<bool>(true);
 };
 
 }  // namespace Tarnix::Game::Bingo
