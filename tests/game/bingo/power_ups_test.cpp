@@ -3,6 +3,7 @@
 
 #include "client/context/login_controller.h"
 #include "features/economy/chests/mystery_chest_manager.h"
+#include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/power_ups/power_up.h"
@@ -159,6 +160,26 @@ TEST_F(PowerUpTest, AChargedMeterWithNothingToFireIgnoresThePress) {
   EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
   EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
   EXPECT_EQ(powerUps->PowerUpChargeLevel(), level);
+}
+
+// The instant-purchase panel answers to the controller that made it without keeping it: a room that
+// lets its controller go frees it, its round's cards and its panels, disposed or not.
+TEST_F(PowerUpTest, AControllerLetGoIsFreedWithItsInstantPurchasePanel) {
+  const auto maker = PowerUps::PowerUpController::InstantPurchaseViewMaker();
+  PowerUps::InstantPowerUpPurchaseViewController::Register();
+  auto controller = New<PowerUps::PowerUpController>(PowerUps::PowerUpControllerConfig{
+      .powerUpMeter = New<PowerUpMeter>(),
+      .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUpManager::Instance()),
+      .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
+      .instantPowerUpPurchaseEnabled = true});
+  ASSERT_TRUE(controller->InstantPowerUpPurchaseViewPresenter());
+  const Weak<PowerUps::PowerUpController> watched = controller;
+  const Weak<IHUDSubviewPresenter> panel = controller->InstantPowerUpPurchaseViewPresenter();
+  controller = nullptr;
+  RunFrames(1);
+  EXPECT_FALSE(watched);
+  EXPECT_FALSE(panel);
+  PowerUps::PowerUpController::InstantPurchaseViewMaker() = maker;
 }
 
 // A tear-down of the game can take the stock before the room: the room's round then leaves it

@@ -66,10 +66,11 @@ InstantPowerUpPurchaseViewController::InstantPowerUpPurchaseViewController(
     Ref<IInstantPowerUpViewControllerDataSource> vcDataSource)
     : _delegate(std::move(vcDelegate)), _dataSource(std::move(vcDataSource)) {
   const auto refresh = BindWeak(this, &InstantPowerUpPurchaseViewController::RefreshView);
-  for (Multicast<void()>* event :
-       {&_delegate->PowerUpOnCooldown, &_delegate->PowerUpCooldownComplete,
-        &_delegate->PowerUpInventoryChanged, &_delegate->MeterChargeLevelGained,
-        &_delegate->GameStateChanged})
+  const Ref<IInstantPowerUpViewControllerDelegate> events = _delegate.Lock();
+  if (!events) return;
+  for (Multicast<void()>* event : {&events->PowerUpOnCooldown, &events->PowerUpCooldownComplete,
+                                   &events->PowerUpInventoryChanged,
+                                   &events->MeterChargeLevelGained, &events->GameStateChanged})
     _delegateEvents += event->Subscribe(refresh);
 }
 
@@ -142,17 +143,20 @@ void InstantPowerUpPurchaseViewController::OnViewDismiss(SceneObject&) {
 }
 
 void InstantPowerUpPurchaseViewController::HandleInstantPowerUpButtonPressed() {
-  _delegate->HandleInstantPowerUpButtonPressed();
+  if (const auto events = _delegate.Lock()) events->HandleInstantPowerUpButtonPressed();
 }
 
 bool InstantPowerUpPurchaseViewController::IsInstantPowerUpVisible() const {
-  const bool started = _dataSource->GameStarted();
-  return !_dataSource->IsPowerUpOnCooldown() &&
-         _dataSource->PowerUpChargeLevel() < _dataSource->MaxPowerUpChargeLevel() && started;
+  const auto source = _dataSource.Lock();
+  if (!source) return false;
+  const bool started = source->GameStarted();
+  return !source->IsPowerUpOnCooldown() &&
+         source->PowerUpChargeLevel() < source->MaxPowerUpChargeLevel() && started;
 }
 
 bool InstantPowerUpPurchaseViewController::IsPowerUpButtonEnabled() const {
-  return _dataSource->HasActivePowerUp() && !_dataSource->GameStopped();
+  const auto source = _dataSource.Lock();
+  return source && source->HasActivePowerUp() && !source->GameStopped();
 }
 
 bool InstantPowerUpPurchaseViewController::IsInstantPowerUpButtonVisible() const {
@@ -164,19 +168,24 @@ bool InstantPowerUpPurchaseViewController::IsInstantPowerUpCannotAffordContainer
 }
 
 bool InstantPowerUpPurchaseViewController::CanPurchaseInstantPowerUp() const {
-  return _dataSource->CanPurchaseInstantPowerUp();
+  const auto source = _dataSource.Lock();
+  return source && source->CanPurchaseInstantPowerUp();
 }
 
 std::string InstantPowerUpPurchaseViewController::PowerUpCostText() const {
-  const auto cost = _dataSource->InstantPowerUpCost();
-  if (!_dataSource->IsActive() || !Currency::IsValid(cost)) return "";
+  const auto source = _dataSource.Lock();
+  if (!source) return "";
+  const auto cost = source->InstantPowerUpCost();
+  if (!source->IsActive() || !Currency::IsValid(cost)) return "";
   const auto amount = Currency::GetSingularCurrencyAmount(*cost);
   return Currency::IsValid(amount) ? Format("{0}", amount->Amount()) : "";
 }
 
 std::string InstantPowerUpPurchaseViewController::PowerUpCostImage() const {
-  const auto cost = _dataSource->InstantPowerUpCost();
-  if (!_dataSource->IsActive() || !Currency::IsValid(cost)) return "";
+  const auto source = _dataSource.Lock();
+  if (!source) return "";
+  const auto cost = source->InstantPowerUpCost();
+  if (!source->IsActive() || !Currency::IsValid(cost)) return "";
   const auto amount = Currency::GetSingularCurrencyAmount(*cost);
   return Currency::IsValid(amount) ? Currency::GetCurrencyThumbnail(*amount) : "";
 }

@@ -101,8 +101,10 @@ class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDel
   void OnViewReady(UI::ReusableView& view);
   void OnViewFailed();
 
-  Ref<IInstantPowerUpViewControllerDelegate> _delegate;
-  Ref<IInstantPowerUpViewControllerDataSource> _dataSource;
+  // The power-up controller owns this panel: held back weakly, so that the two don't keep each
+  // other alive once the room lets the controller go.
+  Weak<IInstantPowerUpViewControllerDelegate> _delegate;
+  Weak<IInstantPowerUpViewControllerDataSource> _dataSource;
   Ref<UI::ViewLoadRequest> _loadRequest;
   Ref<UI::ReusableView> _reusableView;
   Ref<InstantPowerUpPurchaseView> _view;
