@@ -4,6 +4,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/errors.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -88,6 +89,15 @@ void GameBackgroundView::Dispose() {
 GameBackground::GameBackground(std::string name) : _backgroundTextureName(std::move(name)) {
   _view = GameBackgroundFactory::MakeGameBackground();
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
+}
+
+Ref<GameBackground> GameBackground::MakeForRoom(const std::string& name) {
+  try {
+    return New<GameBackground>(name);
+  } catch (const std::exception& error) {
+    Log::Error("The room's backdrop \"{0}\" couldn't be made. {1}", name, error.what());
+    return nullptr;
+  }
 }
 
 Ref<SceneObject> GameBackground::ParentTransform() const {

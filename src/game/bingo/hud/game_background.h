@@ -62,6 +62,9 @@ class GameBackground final : public IGameBackgroundViewDataSource,
   static constexpr char kParentTagName[] = "ApplicationController";
 
   explicit GameBackground(std::string name);
+  /// A room's backdrop only dresses it: one whose template can't be made is logged and the room
+  /// goes bare, where the failure would stop its entry under the loading screen for good.
+  static Ref<GameBackground> MakeForRoom(const std::string& name);
 
   const std::string& Name() const { return _backgroundTextureName; }
   void PrepareBackground();

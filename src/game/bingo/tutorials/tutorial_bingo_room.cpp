@@ -219,14 +219,7 @@ void TutorialBingoRoomController::SetupHUDPreGameSubviewControllers() {
 }
 
 void TutorialBingoRoomController::CreateRoomBackground(const std::string& background) {
-  // The backdrop only dresses the room: one whose template can't be made leaves it bare, where the
-  // failure stopped the room's entry under its loading screen for good.
-  try {
-    _gameBackground = New<GameBackground>(background);
-  } catch (const std::exception& error) {
-    Log::Error("The room's backdrop \"{0}\" couldn't be made. {1}", background, error.what());
-    _gameBackground = nullptr;
-  }
+  _gameBackground = GameBackground::MakeForRoom(background);
 }
 
 void TutorialBingoRoomController::DisposeRound() {
