@@ -228,17 +228,22 @@ TEST_F(RoundStartJourney, ARoomWhoseBackdropCannotBeMadeIsPlayedWithoutIt) {
   player.Screenshot("round_without_its_backdrop");
 }
 
+/// The pool's cards' area becomes one without its view, so that no cards can be laid out.
+void SpoilTheCardsTemplate() {
+  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
+  while (const Ref<SceneObject> kept = pool->InstantiateObject("multi_card_collection")) {
+    Destroy(*kept);
+  }
+  pool->AddObject(SceneObject::Create("multi_card_collection"), "multi_card_collection", 1);
+}
+
 // The cards that slide in while the round is asked for only stand in for it: when they can't be
 // laid out, the round is asked for all the same, where the room waited for them for good.
 TEST_F(RoundStartJourney, PlaceholderCardsThatCannotBeLaidOutDontHoldTheRoundBack) {
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
-  const auto pool = Core::ObjectPoolFactory::GetObjectPool();
-  while (const Ref<SceneObject> kept = pool->InstantiateObject("multi_card_collection")) {
-    Destroy(*kept);
-  }
-  pool->AddObject(SceneObject::Create("multi_card_collection"), "multi_card_collection", 1);
+  SpoilTheCardsTemplate();
   ExpectLoggedError("missing component of type Tarnix.Game.Bingo.CardCollectionView");
   player.ChooseCards(4);
   player.WaitForTheRace();
@@ -255,11 +260,7 @@ TEST_F(RoundStartJourney, ADealWhoseCardsCannotBeLaidOutLeadsToTheLobby) {
   // Once the cards shown while the round is asked for have been laid out: with the deal.
   server.alterReply = [](ResponseMessage& reply) {
     if (std::ranges::find(reply.modelKeys, "BingoGameData") == reply.modelKeys.end()) return;
-    const auto pool = Core::ObjectPoolFactory::GetObjectPool();
-    while (const Ref<SceneObject> kept = pool->InstantiateObject("multi_card_collection")) {
-      Destroy(*kept);
-    }
-    pool->AddObject(SceneObject::Create("multi_card_collection"), "multi_card_collection", 1);
+    SpoilTheCardsTemplate();
   };
   ExpectLoggedError("missing component of type Tarnix.Game.Bingo.CardCollectionView");
   player.ChooseCards(4);
