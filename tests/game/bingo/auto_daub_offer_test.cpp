@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "engine/storage/settings.h"
 #include "game/bingo/auto_daub/auto_daub_purchase.h"
+#include "game/bingo/options/pre_game_offer_pacing.h"
 #include "game_data/app_constants.h"
 #include "tests/game/bingo/round_fixture.h"
 
@@ -26,6 +28,16 @@ TEST_F(AutoDaubOfferTest, TheCardsKeptBackComeOffTheRoundsCardsWithinTheirRange)
     offer->OnUpdateAutoDaubCount(INT_MIN);
     EXPECT_EQ(offer->RequestedAutoDaubCount(), 1) << minimum;
   }
+}
+
+// The rests between the pre-game offers and between the super tournament's summaries are counted
+// in the settings file: a count there beyond the rest they ever store, from a damaged file, rests
+// no longer than that, where it held the summary back for some two billion rounds.
+TEST_F(AutoDaubOfferTest, ARestCountDamagedBeyondItsMostRestsNoLongerThanThat) {
+  Settings::SetInt("superTournamentSummary.roundsToRest", INT_MAX);
+  int rested = 0;
+  while (!SuperTournamentSummaryPacing::TakeRound() && rested <= 10) ++rested;
+  EXPECT_EQ(rested, SuperTournamentSummaryPacing::kRestRounds);
 }
 
 }  // namespace

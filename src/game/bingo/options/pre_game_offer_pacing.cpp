@@ -1,5 +1,7 @@
 #include "game/bingo/options/pre_game_offer_pacing.h"
 
+#include <algorithm>
+
 #include "core/time/time_utils.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
@@ -13,10 +15,16 @@ namespace {
 constexpr char kRoundsToRestKey[] = "preGameOffers.roundsToRest";
 constexpr char kSummaryRoundsToRestKey[] = "superTournamentSummary.roundsToRest";
 
+/// The rounds still to rest, as the settings keep them: never more than the pacing ever stores, so
+/// that a damaged file can't hold its screens back for good.
+int RoundsToRest(const char* key, int most) {
+  return std::clamp(Settings::GetInt(key, 0), 0, most);
+}
+
 }  // namespace
 
 bool PreGameOfferPacing::OffersDue() {
-  return Settings::GetInt(kRoundsToRestKey, 0) <= 0;
+  return RoundsToRest(kRoundsToRestKey, kRestRounds) <= 0;
 }
 
 void PreGameOfferPacing::NoteOfferShown(AnimatorWrapper& graph) {
@@ -39,7 +47,7 @@ LapsingOffer PreGameOfferPacing::TakeLapsedOffer(AnimatorWrapper& graph) {
 void PreGameOfferPacing::CountRound(AnimatorWrapper& graph) {
   if (graph.GetBool(kOfferShown)) {
     Settings::SetInt(kRoundsToRestKey, kRestRounds);
-  } else if (const int rest = Settings::GetInt(kRoundsToRestKey, 0); rest > 0) {
+  } else if (const int rest = RoundsToRest(kRoundsToRestKey, kRestRounds); rest > 0) {
     Settings::SetInt(kRoundsToRestKey, rest - 1);
   }
   // The rounds that auto-play starts again come without offers, and without this one's.
@@ -69,7 +77,7 @@ void PreGameOfferPacingStateMachineBehaviour::HandleStateEntered() {
 REGISTER_STATE_BEHAVIOUR(PreGameOfferPacingStateMachineBehaviour, "bingo_room");
 
 bool SuperTournamentSummaryPacing::TakeRound() {
-  const int rest = Settings::GetInt(kSummaryRoundsToRestKey, 0);
+  const int rest = RoundsToRest(kSummaryRoundsToRestKey, kRestRounds);
   if (rest > 0) {
     Settings::SetInt(kSummaryRoundsToRestKey, rest - 1);
     return false;
