@@ -70,20 +70,24 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _accounts.Start();
   _deviceCopy.Start();
 
+  // Held weakly, each of them: a controller let go without its Dispose goes with its last holder,
+  // and its subscriptions end with it.
   _subscriptions += GameContextController::OnGameContextUpdatedFromServer().Subscribe(
-      Bind(this, &Self::GameContextUpdatedFromServer));
+      BindWeak(this, &Self::GameContextUpdatedFromServer));
+  _subscriptions += GameContextController::OnClientAheadOfServer().Subscribe(
+      BindWeak(this, &Self::ReportTheQueue));
   _subscriptions +=
-      GameContextController::OnClientAheadOfServer().Subscribe(Bind(this, &Self::ReportTheQueue));
+      tarnAPI.APIRequestSuccess().Subscribe(BindWeak(this, &Self::HandleAPIRequestSuccess));
   _subscriptions +=
-      tarnAPI.APIRequestSuccess().Subscribe(Bind(this, &Self::HandleAPIRequestSuccess));
-  _subscriptions += tarnAPI.APIRequestError().Subscribe(Bind(this, &Self::HandleAPIRequestError));
+      tarnAPI.APIRequestError().Subscribe(BindWeak(this, &Self::HandleAPIRequestError));
   _subscriptions +=
-      LoginController::OnLoginSuccess().Subscribe(Bind(this, &Self::HandleLoginRequestSuccess));
-  EngineLifecycleHelper::RegisterForUpdate(Bind(this, &Self::Update));
-  EngineLifecycleHelper::RegisterForLateUpdate(Bind(this, &Self::QueueConsequences));
+      LoginController::OnLoginSuccess().Subscribe(BindWeak(this, &Self::HandleLoginRequestSuccess));
+  EngineLifecycleHelper::RegisterForUpdate(BindWeak(this, &Self::Update));
+  EngineLifecycleHelper::RegisterForLateUpdate(BindWeak(this, &Self::QueueConsequences));
   ApplicationLifecycleUtils::RegisterForApplicationPause(
-      Bind(this, &Self::HandleOnApplicationPause));
-  ApplicationLifecycleUtils::RegisterForApplicationQuit(Bind(this, &Self::HandleOnApplicationQuit));
+      BindWeak(this, &Self::HandleOnApplicationPause));
+  ApplicationLifecycleUtils::RegisterForApplicationQuit(
+      BindWeak(this, &Self::HandleOnApplicationQuit));
 
   _deviceCopy.RestoreCachedChangeEvents();
 }

@@ -1350,5 +1350,20 @@ TEST_F(ChangeEventsTest, HooksSeeWrappersAndTheWireDoesNot) {
   EXPECT_EQ(stats[0]->changeEventMessage->time, TimeUtils::Now());
 }
 
+TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndHearsNothing) {
+  // A second queue, started as the first was and dropped with no Dispose: nothing that it
+  // subscribed to (the frame, pause and quit, the context, the API and the login) keeps it.
+  auto controller = New<ChangeEventController>();
+  controller->Init(*TarnAPILocator::GetAPI(), Context(),
+                   ChangeEventControllerConfigurator::Instance()->settings);
+  const Weak<ChangeEventController> dropped = controller;
+  controller = nullptr;
+  RunFrames(2);
+  EXPECT_FALSE(dropped);
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing
