@@ -151,6 +151,10 @@ struct Command final : IQueueableCommand {
   }
   void Process(Delegate<void()> done) override {
     *heard += std::to_string(order);
+    if (throws) {
+      late = done;
+      throw Error("The command failed");
+    }
     if (const auto queue = spawnInto.Lock()) queue->AddItemToQueue(New<Command>(spawn));
     if (!doneAtOnce) {
       CoroutineHelper::WaitOneFrame(done);
@@ -163,6 +167,9 @@ struct Command final : IQueueableCommand {
   /// Says that it is done before its `Process` returns, and maybe says it twice.
   bool doneAtOnce = false;
   bool doneTwice = false;
+  /// Fails, keeping its callback to call later.
+  bool throws = false;
+  Delegate<void()> late;
   /// Queued while this one runs, when there is a queue.
   Weak<PriorityQueueManager<Command>> spawnInto;
   int spawn = 0;
@@ -217,6 +224,25 @@ TEST_F(RoutinesTest, ACommandDoneInsideItsOwnRunHandsOnOnce) {
   queue->ProcessFirst();
   RunFrames(3);
   EXPECT_EQ(*heard, "12345");
+}
+
+// A command that fails leaves the queue, and the chain ends: the next start runs the rest, and the
+// failed command's late word that it is done skips nothing.
+TEST_F(RoutinesTest, ACommandThatFailsLeavesTheQueueFreeForTheRest) {
+  const auto queue = Testing::Spawn<QueueManager<Command>>();
+  const auto failing = New<Command>(1);
+  failing->throws = true;
+  queue->AddItemToQueue(failing);
+  for (const int order : {2, 3}) queue->AddItemToQueue(New<Command>(order));
+  EXPECT_THROW(queue->ProcessFirst(), Error);
+  EXPECT_EQ(queue->Count(), 2);
+  queue->ProcessFirst();
+  EXPECT_EQ(*heard, "12");
+  failing->late();
+  EXPECT_EQ(*heard, "12");
+  RunFrames(4);
+  EXPECT_EQ(*heard, "123");
+  EXPECT_EQ(queue->Count(), 0);
 }
 
 // A queue that goes while a command runs drops the ones that wait, and the running one's late word

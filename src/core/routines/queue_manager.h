@@ -56,10 +56,20 @@ class QueueManager : public Behaviour {
       const uint64_t run = ++_runs;
       // Each command's word counts once: a second would skip the command after it.
       _running = true;
-      command->Process(Bind(this, [this, run] {
-        if (run != _runs || std::exchange(_heardDone, run) == run) return;
-        ProcessNext();
-      }));
+      try {
+        command->Process(Bind(this, [this, run] {
+          if (run != _runs || std::exchange(_heardDone, run) == run) return;
+          ProcessNext();
+        }));
+      } catch (...) {
+        // A command that failed will never say that it is done: it leaves the queue, and the
+        // chain ends, so that the next `ProcessFirst` runs the rest instead of none for good.
+        _running = false;
+        ++_runs;
+        RemoveFirst(_queue, command);
+        _queueProcessBegan = false;
+        throw;
+      }
       _running = false;
       RemoveFirst(_queue, command);  // not by position: it may have queued one that sorts before it
     } while (_doneWhileRunning);
