@@ -137,5 +137,27 @@ TEST(AsyncProcessor, AProcessAddedTwiceRunsInTurnAndALateEndMovesNothing) {
   EXPECT_EQ(last.starts, 1);
 }
 
+// A process that fails to start is reported and leaves the queue to the ones after it.
+TEST(AsyncProcessor, AProcessThatFailsToStartLeavesTheQueueToTheRest) {
+  struct Failing final : AsyncProcess {
+    void Start() override { throw Error("The process failed"); }
+  } failing;
+  struct Process final : AsyncProcess {
+    void Start() override { started = true; }
+    bool started = false;
+  } next;
+  ExpectLoggedError("The process failed");
+  AsyncProcessor processor;
+  processor.AddProcess(&failing);
+  processor.AddProcess(&next);
+  processor.SetActive(true);
+  EXPECT_TRUE(next.started);
+  failing.Complete();  // a late end moves nothing
+  next.Complete();
+  Process last;
+  processor.AddProcess(&last);
+  EXPECT_TRUE(last.started);
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

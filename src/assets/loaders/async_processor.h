@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <exception>
 
+#include "base/log.h"
 #include "base/multicast.h"
 
 namespace Tarnix::Core {
@@ -47,7 +50,15 @@ class AsyncProcessor final : public Object {
     _queue.pop_front();
     // Only the end of the one running moves the queue on, and only once.
     _running = process->OnComplete().Subscribe(BindWeak(this, &AsyncProcessor::HandleComplete));
-    process->Start();
+    const uint64_t run = ++_runs;
+    try {
+      process->Start();
+    } catch (const std::exception& error) {
+      // One that fails to start will never end: it is reported, and the rest go on without it.
+      Log::Exception(error, "a process that was starting");
+      if (run != _runs || !_loadInProgress) return;  // it ended first, and the queue moved on
+      HandleComplete();
+    }
   }
 
   void HandleComplete() {
@@ -57,6 +68,7 @@ class AsyncProcessor final : public Object {
   }
 
   bool _loadInProgress = false;
+  uint64_t _runs = 0;
   Subscription _running;
   std::deque<Ref<IAsyncProcess>> _queue;
   bool _active = false;
