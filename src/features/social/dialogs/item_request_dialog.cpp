@@ -92,7 +92,7 @@ void SocialRequestCollectionViewController::OnRowSelected(int index, bool select
   const auto found = std::find(SelectedIndexes.begin(), SelectedIndexes.end(), index);
   if (selected && found == SelectedIndexes.end()) SelectedIndexes.push_back(index);
   if (!selected && found != SelectedIndexes.end()) SelectedIndexes.erase(found);
-  if (_delegate) _delegate->HandleRowSelected(index, selected);
+  if (const auto delegate = _delegate.Lock()) delegate->HandleRowSelected(index, selected);
 }
 
 void SocialRequestView::Describe(Fields<SocialRequestView>& fields) {

@@ -102,7 +102,9 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
  private:
   std::vector<Ref<IFBUserProfile>> _requestableFriends;
   Ref<SocialCollectionView> _collectionView;
-  Ref<ISocialCollectionViewControllerDelegate> _delegate;
+  // The dialog that owns this list: held back weakly, so that a dialog let go without its
+  // dismissal doesn't keep itself alive through the list.
+  Weak<ISocialCollectionViewControllerDelegate> _delegate;
 };
 
 /// The dialog: the item, and the friends to ask for it, with the button that asks them.

@@ -119,7 +119,8 @@ FriendCollectionListViewController::FriendCollectionListViewController(
     : _collectionListView(std::move(view)), _dataSource(std::move(dataSource)) {}
 
 void FriendCollectionListViewController::Configure() {
-  _rooms = _dataSource->GetRooms();
+  const auto source = _dataSource.Lock();
+  _rooms = source ? source->GetRooms() : Rooms{};
   if (_collectionListView)
     _collectionListView->Configure({.dataProvider = this, .callBackSubscriber = this});
 }
@@ -131,10 +132,12 @@ void FriendCollectionListViewController::Cleanup() {
 FriendCollectionListRowViewData FriendCollectionListViewController::GetElementData(int index) {
   const auto& room = _rooms[static_cast<size_t>(index)];
   const int roomId = room->RoomId();
+  const auto source = _dataSource.Lock();
+  if (!source) return {.collectionName = room->DisplayName()};
   return {.collectionName = room->DisplayName(),
-          .collectionLevelBannerImageName = _dataSource->GetCollectionLevelBannerImageName(roomId),
-          .collectionLevelTitle = _dataSource->GetCollectionLevelTitle(roomId),
-          .progressText = _dataSource->GetCollectionProgressText(roomId)};
+          .collectionLevelBannerImageName = source->GetCollectionLevelBannerImageName(roomId),
+          .collectionLevelTitle = source->GetCollectionLevelTitle(roomId),
+          .progressText = source->GetCollectionProgressText(roomId)};
 }
 
 void FriendCollectionListViewController::OnSetupElement(UI::ICollectionViewElement& element) {

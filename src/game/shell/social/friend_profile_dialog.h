@@ -158,7 +158,9 @@ class FriendCollectionListViewController final
 
  private:
   Ref<FriendCollectionListView> _collectionListView;
-  Ref<IFriendCollectionListViewControllerDataSource> _dataSource;
+  // The profile that owns this list: held back weakly, so that a profile let go without its
+  // dismissal doesn't keep itself alive through the list.
+  Weak<IFriendCollectionListViewControllerDataSource> _dataSource;
   Rooms _rooms;
 };
 
