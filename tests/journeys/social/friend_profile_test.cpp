@@ -96,5 +96,20 @@ TEST_F(FriendProfileJourney, AGoalThatTheQuestsDontKnowShowsNoPictureOfTheFriend
   player.WaitUntilGone("friend_profile_dialog");
 }
 
+// The dialog's view stays for the next friend, but lets go of the profile it showed, and of
+// whoever asked for it, once it has closed.
+TEST_F(FriendProfileJourney, AClosedProfileIsFreedThoughItsDialogIsKept) {
+  Boot();
+  Open(3);
+  Weak<FriendProfileViewController> shown;
+  for (const auto& view : Scenes::FindComponents<FriendProfileView>())
+    shown = dynamic_cast<FriendProfileViewController*>(view->Delegate().Get());
+  ASSERT_TRUE(shown);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(shown) << "the closed profile's controller is still held";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

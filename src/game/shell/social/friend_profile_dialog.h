@@ -206,9 +206,12 @@ class FriendProfileView final : public Behaviour,
   void Configure(const FriendProfileViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
   void OnWake() override;
+  /// The dialog is kept for the next friend: hidden, it lets go of the one it showed.
+  void OnDisable() override { _delegate = nullptr; }
   void OnDestroy() override;
   void OnCloseButtonPressed();
   void OnSendGiftButtonPressed();
+  const Ref<IFriendProfileViewDelegate>& Delegate() const { return _delegate; }
 
  private:
   Ref<UI::FontController> _headerName;
