@@ -1,4 +1,5 @@
 #include <climits>
+#include <functional>
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
@@ -269,6 +270,39 @@ TEST_F(CurrencyTest, TheServersWalletRefusesWhatCannotBePaid) {
     EXPECT_EQ(call.User().experience, INT64_MAX);
     EXPECT_THROW(GainExperience(call, -1), Refusal);
   });
+}
+
+// Each of these hears a static or long-lived event of its own accord. Let go without its Dispose,
+// it still goes with its last holder, and what it subscribed to reaches nothing after.
+TEST_F(CurrencyTest, ManagersAndLabelModelsLetGoWithoutTheirDisposeGoWithTheirLastHolder) {
+  StartClient();
+  Core::DisplayValueRegistryExtensions::RegisterDisplayValueForCurrencyId(kCoins);
+  const auto initialized = [](CurrencyInventoryModelType type) {
+    auto model = ICurrencyInventoryLabelModel::Create(type, kCoins);
+    model->Initialize();
+    return Ref<Core::IDisposable>(model);
+  };
+  const std::vector<std::pair<std::string, std::function<Ref<Core::IDisposable>()>>> makers = {
+      {"legacy manager", [] { return Ref<Core::IDisposable>(New<LegacyCurrencyManager>()); }},
+      {"legacy to flexible",
+       [] { return Ref<Core::IDisposable>(New<LegacyToFlexibleCurrencyManager>()); }},
+      {"label model on the manager",
+       [&] { return initialized(CurrencyInventoryModelType::CurrencyManager); }},
+      {"label model on the display value",
+       [&] { return initialized(CurrencyInventoryModelType::DisplayValue); }},
+  };
+  for (const auto& [name, make] : makers) {
+    auto made = make();
+    const Weak<Core::IDisposable> dropped = made;
+    made = nullptr;
+    Testing::RunFrames(2);
+    EXPECT_FALSE(dropped) << name;
+  }
+  ASSERT_TRUE(Manager().GainCurrency(GameCurrencyAmount(kCoins, 5)));
+  Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(
+      Core::DisplayValueRegistryExtensions::GetKeyForCurrencyId(kCoins), 1);
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      Core::GameContextData{{CurrencyManager::kUserCurrencyListPropertyName, std::string()}});
 }
 
 class LabelTaps final : public ICurrencyInventoryLabelViewControllerDelegate {

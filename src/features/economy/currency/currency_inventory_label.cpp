@@ -31,9 +31,9 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
 
   void Initialize() override {
     _subscriptions +=
-        CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(Bind(this, &Self::Follow));
+        CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(BindWeak(this, &Self::Follow));
     _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
-        Bind(this, &Self::HandleGameContextUpdated));
+        BindWeak(this, &Self::HandleGameContextUpdated));
     Follow(nullptr, CurrencyManagerFactory::GetCurrencyManager());
   }
 
@@ -49,10 +49,9 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
   /// tells of the new one before it hands it out, so the amounts are read from it directly.
   void Follow(const Ref<ICurrencyManager>& previous, const Ref<ICurrencyManager>& current) {
     _followed = current;
-    _currencyChanged =
-        current
-            ? current->OnUserCurrencyChanged().Subscribe(Bind(this, &Self::HandleCurrenciesChanged))
-            : Subscription();
+    _currencyChanged = current ? current->OnUserCurrencyChanged().Subscribe(
+                                     BindWeak(this, &Self::HandleCurrenciesChanged))
+                               : Subscription();
     if (previous && previous != current) OnValueChanged();
   }
 
@@ -81,7 +80,7 @@ class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryL
 
   void Initialize() override {
     _changed = DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
-        _key, Bind(this, &Self::HandleChanged));
+        _key, BindWeak(this, &Self::HandleChanged));
   }
 
   void Dispose() override { _changed.Reset(); }
@@ -94,6 +93,13 @@ class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryL
 };
 
 }  // namespace
+
+Ref<ICurrencyInventoryLabelModel> ICurrencyInventoryLabelModel::Create(
+    CurrencyInventoryModelType type, int currencyId) {
+  if (type == CurrencyInventoryModelType::DisplayValue)
+    return New<DisplayValueCurrencyInventoryLabelModel>(currencyId);
+  return New<CurrencyManagerCurrencyInventoryLabelModel>(currencyId);
+}
 
 void CurrencyInventoryLabel::Describe(Fields<CurrencyInventoryLabel>& fields) {
   fields.Required("fontController", &CurrencyInventoryLabel::_fontController);
@@ -167,11 +173,7 @@ void CurrencyInventoryLabel::OnDestroy() {
 
 void CurrencyInventoryLabel::InitModel() {
   if (_currencyId < 1) return;
-  if (_modelType == CurrencyInventoryModelType::DisplayValue) {
-    _model = New<DisplayValueCurrencyInventoryLabelModel>(_currencyId);
-  } else {
-    _model = New<CurrencyManagerCurrencyInventoryLabelModel>(_currencyId);
-  }
+  _model = ICurrencyInventoryLabelModel::Create(_modelType, _currencyId);
 }
 
 void CurrencyInventoryLabel::StartModel() {

@@ -30,6 +30,10 @@ class ICurrencyInventoryLabelModel : public virtual Core::IDisposable {
   virtual void Initialize() = 0;
 
   Multicast<void()> OnValueChanged;
+
+  /// A model of that kind for that currency, not yet initialised. What it subscribes to holds it
+  /// weakly: let go without its Dispose, it goes with its last holder, and so does its listening.
+  static Ref<ICurrencyInventoryLabelModel> Create(CurrencyInventoryModelType type, int currencyId);
 };
 
 /// What it leaves absent stays as the label was authored.

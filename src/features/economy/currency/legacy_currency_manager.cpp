@@ -30,7 +30,7 @@ std::string ILegacyCurrencyManager::FormatCurrencyString(int amount) const {
 
 LegacyCurrencyManager::LegacyCurrencyManager() {
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
-      Bind(this, &LegacyCurrencyManager::OnGameContextUpdated));
+      BindWeak(this, &LegacyCurrencyManager::OnGameContextUpdated));
 }
 
 void LegacyCurrencyManager::Dispose() {
@@ -93,7 +93,7 @@ int LegacyToFlexibleCurrencyManager::CurrencyIdForCurrencyType(CurrencyType curr
 
 LegacyToFlexibleCurrencyManager::LegacyToFlexibleCurrencyManager() {
   _currencyChanged = Flexible()->OnUserCurrencyChanged().Subscribe(
-      Bind(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged));
+      BindWeak(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged));
 }
 
 void LegacyToFlexibleCurrencyManager::Dispose() {
