@@ -215,17 +215,17 @@ void MediationInterstitialAdsManager::Subscribe() {
   if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
   _networkEvents += network.InterstitialReady.Subscribe(
-      Bind(this, &MediationInterstitialAdsManager::HandleLoadAnswered));
+      BindWeak(this, &MediationInterstitialAdsManager::HandleLoadAnswered));
   _networkEvents += network.InterstitialClosed.Subscribe(
-      Bind(this, &MediationInterstitialAdsManager::HandleClosed));
+      BindWeak(this, &MediationInterstitialAdsManager::HandleClosed));
   _networkEvents += network.InterstitialOpened.Subscribe(
-      Bind(this, &MediationInterstitialAdsManager::HandleOpened));
+      BindWeak(this, &MediationInterstitialAdsManager::HandleOpened));
   _networkEvents += network.InterstitialClicked.Subscribe(
-      Bind(this, &MediationInterstitialAdsManager::HandleClicked));
+      BindWeak(this, &MediationInterstitialAdsManager::HandleClicked));
   _networkEvents += network.InterstitialLoadFailed.Subscribe(
-      Bind(this, &MediationInterstitialAdsManager::HandleLoadFailed));
+      BindWeak(this, &MediationInterstitialAdsManager::HandleLoadFailed));
   _networkEvents += network.InterstitialShowFailed.Subscribe(
-      Bind(this, &MediationInterstitialAdsManager::HandleShowFailed));
+      BindWeak(this, &MediationInterstitialAdsManager::HandleShowFailed));
 }
 
 void MediationInterstitialAdsManager::Dispose() {

@@ -138,7 +138,7 @@ void MediationAdsManager::Initialize() {
   network.SetOfferwallCustomParameters(parameters);
 
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
-      Bind(this, &MediationAdsManager::HandlePause));
+      BindWeak(this, &MediationAdsManager::HandlePause));
   _pauseRegistered = true;
 
   if (!std::exchange(process->sdkInitialized, true))
@@ -165,7 +165,7 @@ void MediationAdsManager::Dispose() {
   network.SetOfferwallCustomParameters({});
   if (std::exchange(_pauseRegistered, false)) {
     Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
-        Bind(this, &MediationAdsManager::HandlePause));
+        BindWeak(this, &MediationAdsManager::HandlePause));
   }
 }
 
@@ -220,16 +220,16 @@ MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManag
 void MediationRewardedVideoAdsPlaybackManager::Subscribe() {
   if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
-  network.RewardedVideoAvailabilityChanged +=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged);
-  network.RewardedVideoAdOpened +=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleOpened);
-  network.RewardedVideoAdShowFailed +=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleShowFailed);
-  network.RewardedVideoAdClosed +=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleClosed);
-  network.RewardedVideoAdRewarded +=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleRewarded);
+  _networkEvents += network.RewardedVideoAvailabilityChanged.Subscribe(
+      BindWeak(this, &MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged));
+  _networkEvents += network.RewardedVideoAdOpened.Subscribe(
+      BindWeak(this, &MediationRewardedVideoAdsPlaybackManager::HandleOpened));
+  _networkEvents += network.RewardedVideoAdShowFailed.Subscribe(
+      BindWeak(this, &MediationRewardedVideoAdsPlaybackManager::HandleShowFailed));
+  _networkEvents += network.RewardedVideoAdClosed.Subscribe(
+      BindWeak(this, &MediationRewardedVideoAdsPlaybackManager::HandleClosed));
+  _networkEvents += network.RewardedVideoAdRewarded.Subscribe(
+      BindWeak(this, &MediationRewardedVideoAdsPlaybackManager::HandleRewarded));
 }
 
 void MediationRewardedVideoAdsPlaybackManager::Dispose() {
@@ -244,18 +244,8 @@ void MediationRewardedVideoAdsPlaybackManager::Dispose() {
     if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(false);
     _didPlay(false);
   }
-  if (!std::exchange(_subscribed, false)) return;
-  Core::IAdNetwork& network = AdNetworkLocator::Get();
-  network.RewardedVideoAvailabilityChanged -=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged);
-  network.RewardedVideoAdOpened -=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleOpened);
-  network.RewardedVideoAdShowFailed -=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleShowFailed);
-  network.RewardedVideoAdClosed -=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleClosed);
-  network.RewardedVideoAdRewarded -=
-      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleRewarded);
+  _subscribed = false;
+  _networkEvents.Clear();
 }
 
 bool MediationRewardedVideoAdsPlaybackManager::IsVideoAvailableForPlacement(

@@ -182,6 +182,7 @@ class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPl
   bool _videoRewarded = false;
   bool _sdkFailed = false;
   bool _subscribed = false;
+  Subscriptions _networkEvents;
   UI::ProcessingSpinner _spinner;
 };
 
