@@ -8,6 +8,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/economy/slots/slots_view_controller.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/currency.gen.h"
@@ -212,6 +213,20 @@ TEST_F(SlotsJourney, ABoxStillLockedSpinsOntoALossAndChargesNothing) {
   player.PressBack();
   player.WaitUntilGone("slots_dialog");
   ExpectServerAgrees();
+}
+
+// The free-spin state presents the screen as the HUD's button does. While one is up, a second is
+// refused, from either: closing the first leaves the lobby, not another slots screen.
+TEST_F(SlotsJourney, ASecondSlotsScreenIsRefusedWhileOneIsHeld) {
+  Boot();
+  OpenSlots();
+  SlotsViewController::Present(New<SlotsViewController>(), UI::ViewPresentation::Immediate);
+  player.Wait(0.6);
+  EXPECT_EQ(player.FindAll("slots_dialog").size(), 1u);
+  player.PressBack();
+  player.WaitUntilGone("slots_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo("slots_dialog"));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ Ref<Tarnix::MysteryBox::IMysteryBoxManager> SlotsViewController::Manager() {
 
 void SlotsViewController::Present(const Ref<SlotsViewController>& controller,
                                   UI::ViewPresentation type) {
-  DialogController::Present(controller, type);
+  // The HUD's button and the free-spin state both open it: one at a time, whichever comes second.
+  PresentUnique<SlotsViewController>(controller, type);
 }
 
 void SlotsViewController::OnViewCreated(UI::Dialog& dialog) {
