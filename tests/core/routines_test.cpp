@@ -128,6 +128,14 @@ TEST_F(RoutinesTest, ATimerRemovesItselfAndKeepsQuietWhenDisabled) {
   EXPECT_FALSE(loud || quiet || longPast);
 }
 
+TEST_F(RoutinesTest, ATimerWhoseHandlerFailsRemovesItselfAllTheSame) {
+  Testing::ExpectLoggedError("broken");
+  const auto timer = Testing::Spawn<Timer>();
+  timer->SetupTimerWithDelay(0, [] { throw Error("broken"); });
+  RunFrames(2);
+  EXPECT_FALSE(timer);
+}
+
 TEST_F(RoutinesTest, PostedActionsRunInOrderAndAFailureDelaysTheRest) {
   Testing::ExpectLoggedError("broken");
   ThreadEventProcessor::Instance();

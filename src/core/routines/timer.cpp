@@ -31,7 +31,13 @@ void Timer::OnStart() {
 
 Routine Timer::Expire(int64_t seconds) {
   if (seconds > 0) co_await WaitSeconds(static_cast<double>(seconds));
-  if (IsActiveAndEnabled()) _onExpire();
+  try {
+    if (IsActiveAndEnabled()) _onExpire();
+  } catch (...) {
+    // Its one call is made: a handler that fails doesn't leave the timer waiting on its object.
+    Destroy(*this);
+    throw;
+  }
   Destroy(*this);
 }
 
