@@ -93,19 +93,25 @@ void Tutorial::Play() {
   }
 }
 
-bool Tutorial::PlayFromStep(int stepId) {
-  EndAStopStillPending();
+int Tutorial::ResumeIndex(int stepId) const {
   int checkpoint = -1;
   for (int index = 0; index < static_cast<int>(_steps.size()); ++index) {
     if (_steps[index]->IsCheckpoint()) checkpoint = index;
-    if (_steps[index]->StepId() != stepId) continue;
-    if (checkpoint < 0) break;
-    _currentStepIndex = checkpoint - 1;
-    Play();
-    return true;
+    if (_steps[index]->StepId() == stepId) return checkpoint;
   }
-  _tutorialSkipped(Ref<ITutorial>(this));
-  return false;
+  return -1;
+}
+
+bool Tutorial::PlayFromStep(int stepId) {
+  EndAStopStillPending();
+  const int checkpoint = ResumeIndex(stepId);
+  if (checkpoint < 0) {
+    _tutorialSkipped(Ref<ITutorial>(this));
+    return false;
+  }
+  _currentStepIndex = checkpoint - 1;
+  Play();
+  return true;
 }
 
 // A finished step keeps its gates up while the next one waits out its delay, so that a player can't

@@ -87,6 +87,9 @@ class Tutorial final : public ITutorial {
   Ref<ITutorialStep> CurrentStep() const;
   int CurrentStepIndex() const { return _currentStepIndex; }
   std::span<const Ref<ITutorialStep>> Steps() const { return _steps; }
+  /// The index of the checkpoint that a resume at that step goes back to, or -1 when none
+  /// precedes it or the tutorial has no such step.
+  int ResumeIndex(int stepId) const;
   /// Exits and enters the current step again, at once.
   void ReloadCurrentStep();
   /// The scene object of the current play, or none.

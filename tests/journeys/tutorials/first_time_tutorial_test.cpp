@@ -862,6 +862,27 @@ TEST_F(FirstTimeTutorialJourney, TheLastWordGoesWhenThePlayerGoesIntoARoom) {
   ExpectServerAgrees();
 }
 
+// Seen in a window: a player who closed the game under the last word was asked at the next start
+// whether to play a quick practice round, and a yes brought back only the last word. The round and
+// its rewards were had: the last word comes back unasked, and Play under it ends the tutorial.
+TEST_F(FirstTimeTutorialJourney, AGameClosedUnderTheLastWordComesBackToItWithNoOffer) {
+  PlayThePracticeRoundToTheLobby("ftue_closed_last_word", Pace::Quick);
+  WaitForTheGuide("You're all set!", "ftue_closed_last_word");
+  const int64_t coins = Balance(Currencies::Coins);
+  Restart();
+  WaitByTheClock("the last word or the offer", [&] {
+    return Offered() ||
+           (!Guide().empty() && player.Read(Guide() + "/Speech/Header") == "You're all set!");
+  });
+  ASSERT_FALSE(Offered()) << "asked to play a practice round that can't come again";
+  player.Wait(0.8);
+  player.Screenshot("ftue_closed_last_word_again");
+  EXPECT_EQ(Balance(Currencies::Coins), coins) << "nothing is paid twice";
+  GoOnFromTheLastWord("ftue_closed_last_word_gone");
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  ExpectServerAgrees();
+}
+
 // Seen in a window: a new player who read the last word's three lines and then reached for Play
 // met the news instead. The last word went by itself after 3 s, and the tutorial with it, and the
 // news and the daily bonus that it had held came over the Play that it names. It stays until the
@@ -1007,9 +1028,11 @@ TEST_F(FirstTimeTutorialJourney, AGameStoppedOverThePracticeRoundsResultsLeavesN
   player.Tap(kBingo);
   player.WaitFor(kContinue);
   // The game goes while the screen's rewards are on their way, as a player's closing it would.
+  // The result was the server's already, so no practice round is offered again: the tutorial goes
+  // on to its last word.
   Restart();
-  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
-  EXPECT_TRUE(Offered()) << "the practice round was never finished";
+  WaitForTheGuide("You're all set!", "ftue_stopped_last_word");
+  EXPECT_FALSE(Offered());
 }
 
 // A reward screen that can't be made sends the player to the lobby as its Continue would; the

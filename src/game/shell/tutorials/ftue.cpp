@@ -1,5 +1,6 @@
 #include "game/shell/tutorials/ftue.h"
 
+#include "base/log.h"
 #include "client/i_change_event_controller.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game_data/app_constants.h"
@@ -23,10 +24,26 @@ void OfferNeverShown() {
   FTUE::OnCancelTutorial()();
 }
 
+/// Whether the player, on an earlier start, played the tutorial past its first checkpoint: past
+/// the practice round's result, whose rewards they have had. A "yes" could then bring back no
+/// practice round, only what follows it, so the offer of one would promise what it can't give.
+bool ResumesPastItsStart() {
+  const auto manager = TutorialManager::Instance();
+  if (!manager->IsUserInTutorial(TutorialId())) return false;
+  const auto tutorial = As<Tutorial>(manager->TutorialList()->LoadById(TutorialId()));
+  return tutorial &&
+         tutorial->ResumeIndex(manager->UserProgress()->StepIdForTutorial(TutorialId())) > 0;
+}
+
 }  // namespace
 
 void FTUE::StartIfNecessary() {
   if (!TutorialManager::Instance()->CanPlayTutorial(TutorialId())) return;
+  if (ResumesPastItsStart()) {
+    Log::Info("The first-time tutorial goes on where the player left it on an earlier start.");
+    StartTutorial();
+    return;
+  }
   UI::MessageViewController::Present(
       {
           .header = AppSharedStrings::Text("TUTORIAL_START_HEADER"),

@@ -11,7 +11,8 @@ class FTUE {
  public:
   /// The player declined the offer.
   static Multicast<void()>& OnCancelTutorial() { return *_onCancelTutorial; }
-  /// Asks, unless the tutorial can't play (it is done, missing, or another one plays).
+  /// Asks, unless the tutorial can't play (it is done, missing, or another one plays). A player
+  /// who has played on past its start goes on where they left it, unasked.
   static void StartIfNecessary();
   /// The offer's two answers.
   static void StartTutorial();
