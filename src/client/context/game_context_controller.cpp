@@ -83,11 +83,13 @@ class GameContextController::Unsubscriber final : public IDisposable {
       : _controller(controller), _observer(observer) {}
 
   void Dispose() override {
-    if (_controller) _controller->_observers.Remove(_observer.Lock());
+    if (const Ref<GameContextController> controller = _controller.Lock())
+      controller->_observers.Remove(_observer.Lock());
   }
 
  private:
-  Ref<GameContextController> _controller;
+  // The controller holds the observer, which holds this: a strong hold back would be a cycle.
+  Weak<GameContextController> _controller;
   Weak<IPropertyObserver<GameContextMessage>> _observer;
 };
 
@@ -128,6 +130,7 @@ void GameContextController::Init(bool useOfflineCache) {
 
 void GameContextController::OnDestroy() {
   ClearObservers();
+  _subscriptions.Clear();
   if (!_tarnAPI) return;
   EngineLifecycleHelper::UnRegisterForSceneLoaded(
       Bind(this, &GameContextController::OnLevelFinishLoading));

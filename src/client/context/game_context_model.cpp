@@ -43,6 +43,10 @@ void GameContextBinding::Dispose() {
   HandleOnDispose();
 }
 
+GameContextBinding::~GameContextBinding() {
+  if (_observer) _observer->Dispose();
+}
+
 void GameContextBinding::Observe(IGameContextController& gcController) {
   // A model bound again, as at each start-up, hears each update once: from its latest binding.
   if (_observer) _observer->Dispose();

@@ -54,6 +54,8 @@ class GameContextBinding : public virtual IGameContextModel, public virtual IDis
 
   /// Stops observing. The data stays.
   void Dispose() override;
+  /// A model let go without being disposed stops observing with it.
+  ~GameContextBinding() override;
 
  protected:
   virtual void HandleOnDispose() {}

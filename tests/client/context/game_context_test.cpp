@@ -26,6 +26,7 @@
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/tracking_recorder.h"
+#include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -606,6 +607,31 @@ TEST_F(GameContextTest, BootstrapDataPlaysUntilTheLoginBringsAnId) {
   });
   EXPECT_THAT(cached, ElementsAre("AppConstants.pb", "UserInfo.pb", "gameContext.pb",
                                   "sdv77_AppStrings.pb"));
+}
+
+class GameContextObserversTest : public EngineTest {};
+
+TEST_F(GameContextObserversTest, AModelAndTheContextEachGoWithoutTheOther) {
+  auto context = New<GameContextController>();
+  auto model = New<GameContextModel<IntArrayMessage>>();
+  model->InitGameContextModel(*context, "Numbers", CacheDataType::User, true);
+  ASSERT_EQ(context->Observers().size(), 1u);
+
+  // A model let go without being disposed stops listening with it.
+  const Weak<GameContextModel<IntArrayMessage>> goneModel = model;
+  model = nullptr;
+  CollectReleasedObjects();
+  EXPECT_FALSE(goneModel);
+  EXPECT_THAT(context->Observers(), IsEmpty());
+
+  // And a model that stays doesn't keep a context that was let go without being destroyed.
+  const auto kept = New<GameContextModel<IntArrayMessage>>();
+  kept->InitGameContextModel(*context, "Numbers", CacheDataType::User, true);
+  Weak<GameContextController> goneContext = context.Get();
+  context = nullptr;
+  CollectReleasedObjects();
+  EXPECT_FALSE(goneContext);
+  kept->Dispose();
 }
 
 }  // namespace
