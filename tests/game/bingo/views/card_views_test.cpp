@@ -282,6 +282,24 @@ TEST_F(CardViewsTest, ACardViewBackInItsPoolHoldsNothingOfItsRound) {
   EXPECT_FALSE(card) << "a pooled card view keeps the round's card";
 }
 
+// A round's cards own their card area, which answers to them without keeping them: cards let go
+// without their end, as a round that throws while it is being made lets them go, are freed.
+TEST_F(CardViewsTest, CardsLetGoWithoutTheirEndAreFreedWithTheirCardArea) {
+  caller = New<FakeBallCaller>();
+  cards = New<FakeCards>(2, caller);
+  paging = New<FakePaging>(2, 2);
+  cards->view =
+      CardCollection::CardCollectionViewMaker()(SceneObject::Find("RoundParent"), 2, cards, paging);
+  paging->SetActivePage(0);
+  cards->view->StartGame();
+  player.Wait(0.5);
+  const Weak<FakeCards> watched = cards;
+  cards = nullptr;
+  paging = nullptr;
+  RunFrames(2);
+  EXPECT_FALSE(watched) << "the card area kept the cards that own it";
+}
+
 // A marker whose art is still on its way when the tile moves on, to another marker, to collecting
 // it or back to its pool, never lands: the tile shows what it shows now, and a pooled one nothing,
 // not even an effect of its last round.

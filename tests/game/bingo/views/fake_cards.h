@@ -7,6 +7,7 @@
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/cards/i_card_collection_view_controller.h"
 
 // A card whose rules are only what the views need to be watched: a tile is daubed correctly when
 // its number has been called, and a claim is true when a whole row is.
@@ -253,6 +254,7 @@ class FakeCards final : public ICardCollectionData {
   }
 
   std::vector<Ref<FakeCard>> cards;
+  Ref<ICardCollectionViewController> view;  // as a round's collection holds its card area
 };
 
 }  // namespace Tarnix::Game::Bingo::Testing

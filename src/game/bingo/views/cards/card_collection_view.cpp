@@ -213,9 +213,10 @@ Ref<BingoCardViewController> CardCollectionViewController::MakeViewController(in
 
 void CardCollectionViewController::ConfigureViewController(BingoCardViewController& viewController,
                                                            int index) {
-  if (!_cardData || index < 0 || index >= static_cast<int>(_cardIndicesShowing.size())) return;
+  const auto cards = _cardData.Lock();
+  if (!cards || index < 0 || index >= static_cast<int>(_cardIndicesShowing.size())) return;
   viewController.SetCardIndex(_cardIndicesShowing[index]);
-  viewController.SetCardController(_cardData->GetCardForIndex(_cardIndicesShowing[index]));
+  viewController.SetCardController(cards->GetCardForIndex(_cardIndicesShowing[index]));
 }
 
 void CardCollectionViewController::HandleCardsInActivePageChanged(const std::vector<int>& indices) {

@@ -113,7 +113,9 @@ class CardCollectionViewController final
   void HandleLayoutChanged();
   void HandleSafeAreaUpdated(Rect safeArea);
 
-  Ref<ICardCollectionData> _cardData;
+  // The round's cards own this card area: held back weakly, so that cards let go without their end
+  // don't keep themselves alive through it.
+  Weak<ICardCollectionData> _cardData;
   Ref<ICardCollectionPagingModel> _pagingModel;
   Ref<CardCollectionView> _view;
   Ref<UI::ViewControllerCollection<BingoCardViewController>> _collection;
