@@ -106,7 +106,7 @@ void FriendCollectionListItemView::Configure(const FriendCollectionListItemViewC
   _roomName->SetText(config.roomName);
   if (_collectionLevelBanner)
     _bannerLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
-        _collectionLevelBanner, config.collectionLevelBannerImageName);
+        _collectionLevelBanner, config.collectionLevelBannerImageName, nullptr, true, true);
   if (_collectionLevelTitle) _collectionLevelTitle->SetText(config.collectionLevelTitle);
   _collectionProgressLabel->SetText(config.collectionProgressLabel);
 }
