@@ -71,6 +71,21 @@ TEST_F(GridHighlightTest, ATwoByTwoObjectLightsGreenOnOwnedSlotsAndRedWhereItRea
   EXPECT_TRUE(highlight.HighlightedSlots().empty());
 }
 
+// Each step of a drag lights the footprint again: the outline comes one step forward once, not
+// once per step, or it would climb over whatever is drawn above the grid.
+TEST_F(GridHighlightTest, AnOutlineLitAtEveryStepOfADragComesForwardOnce) {
+  const Ref<MeshRenderer> outline =
+      view->DrawingAt(1, 1)->Owner().GetComponentInChildren<MeshRenderer>();
+  const int resting = outline->SortingOrder();
+  const GridObject object({1, 1}, 0, {1, 1});
+  for (int step = 0; step < 5; ++step) highlight.HighlightGridSlot(object);
+  EXPECT_EQ(outline->SortingOrder(), resting + 1);
+  highlight.ClearAllHighlights();
+  EXPECT_EQ(outline->SortingOrder(), resting);
+  highlight.HighlightGridSlot(object);
+  EXPECT_EQ(outline->SortingOrder(), resting + 1) << "lit again after going dark";
+}
+
 TEST_F(GridHighlightTest, AnObjectOnAnotherTurnsItsWholeFootprintRed) {
   grid->ObjectPlacedOnGrid(New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1}));
   const GridObject object({0, 0}, 0, {2, 2});

@@ -1,6 +1,9 @@
 #include "dormant/board/grid/grid_highlight.h"
 
+#include <utility>
+
 #include "base/format.h"
+#include "base/numbers.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -58,7 +61,7 @@ void GridSlotHighlight::OnWake() {
 void GridSlotHighlight::HighlightSlot(Color color) {
   if (frame) {
     if (frameHighlightMaterial) frame->SetSharedMaterial(frameHighlightMaterial);
-    frame->SetSortingOrder(frame->SortingOrder() + 1);
+    if (!std::exchange(_lit, true)) frame->SetSortingOrder(SaturatingAdd(frame->SortingOrder(), 1));
   }
   if (body) {
     body->SetColor(color);
@@ -67,6 +70,7 @@ void GridSlotHighlight::HighlightSlot(Color color) {
 }
 
 void GridSlotHighlight::UnhighlightSlot() {
+  _lit = false;
   if (frame) {
     frame->SetSharedMaterial(sharedMaterial);
     frame->SetSortingOrder(origSortOrder);

@@ -48,6 +48,8 @@ class GridSlotHighlight final : public Behaviour {
   const Ref<SpriteRenderer>& Body() const { return body; }
 
   /// The outline takes the lit material and comes one step forward; the fill takes the colour.
+  /// Lit again while lit, as at every step of a drag, it takes the new colour and stays where it
+  /// is: stepping forward each time, it would climb over the item dragged above it.
   void HighlightSlot(Color color);
   void UnhighlightSlot();
 
@@ -61,6 +63,7 @@ class GridSlotHighlight final : public Behaviour {
   int origSortOrder = 0;
   Ref<Material> frameHighlightMaterial;
   Ref<Material> sharedMaterial;
+  bool _lit = false;
 };
 
 /// Draws the board grid's valid slots from a template, one drawing per slot under its own object
