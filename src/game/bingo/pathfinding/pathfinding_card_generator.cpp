@@ -1,5 +1,6 @@
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "core/math/matrix_array_utils.h"
@@ -40,6 +41,17 @@ Ref<IPathfindingCard> PathfindingCardGenerator::MakeCardVariation(const Ref<IPat
   const Ref<Bingo::GameType> gameType = sources->gameTypes->LoadById(room->GameTypeId());
   // A room whose game type is unknown has no card shape to turn.
   if (!gameType) return NullPathfindingCard::Instance();
+  // Only a square card turns and mirrors. The shape is the server's: a card of another, whose tiles
+  // would refuse every turn, has its layout as it came and no other, and the rooms listed after it
+  // still get theirs.
+  if (variationIndex > 0 && variationIndex < kNumCardVariations &&
+      gameType->CardWidth() != gameType->CardHeight()) {
+    if (variationIndex == 1) {
+      Log::Error("Room {0}'s cards are {1} x {2}, so its layouts are not turned", roomId,
+                 gameType->CardWidth(), gameType->CardHeight());
+    }
+    return NullPathfindingCard::Instance();
+  }
   return New<PathfindingCardVariation>(card, gameType->CardWidth(), gameType->CardHeight(),
                                        variationIndex);
 }

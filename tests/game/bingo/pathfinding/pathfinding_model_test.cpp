@@ -12,7 +12,9 @@
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/pathfinding/pathfinding_room.h"
 #include "game/bingo/pathfinding/pathfinding_tile_views.h"
+#include "game_data/rooms/room_list.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Game::Pathfinding::Testing {
 namespace {
@@ -67,6 +69,43 @@ TEST_F(PathfindingModelTest, TheEightVariationsTurnAndMirrorTheCard) {
   EXPECT_THROW(PathfindingCardGenerator::GetTileIndexForCardVariation(1, 5, 4, 2),
                InvalidOperationError);
   EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(3, 5, 4, 0), 3);
+}
+
+/// Every game type's cards have this shape.
+class CardsShaped final : public Bingo::IGameTypeProvider {
+ public:
+  CardsShaped(int width, int height) : _width(width), _height(height) {}
+  Ref<Bingo::GameType> LoadById(int) const override {
+    const auto message = New<GameTypeMessage>();
+    message->cardWidth = _width;
+    message->cardHeight = _height;
+    return New<Bingo::GameType>(message);
+  }
+
+ private:
+  int _width, _height;
+};
+
+// The card's shape is the server's. One that isn't square can't be turned; its room keeps the
+// layout as it came, and a room list holding it is still read to its end.
+TEST_F(PathfindingModelTest, ARoomWhoseCardsAreNotSquareKeepsItsLayoutUnturned) {
+  PathfindingCardGenerator::Initialize(New<CardsShaped>(5, 4), RoomList::Instance());
+  const auto message = New<PathfindingRoomMessage>();
+  message->pathfindingRoomId = 8;
+  const auto card = New<PathfindingCardMessage>();
+  card->cardIndex = 0;
+  const auto character = New<PathfindingCardCharacterTileMessage>();
+  character->pathfindingCardTileMessage = New<PathfindingCardTileMessage>();
+  character->pathfindingCardTileMessage->tileIndex = 1;
+  card->characterTiles.push_back(character);
+  message->pathfindingCards.push_back(card);
+
+  Tarnix::Testing::ExpectLoggedError("not turned");
+  const auto room = New<PathfindingRoom>(*message);
+  EXPECT_TRUE(IPathfindingCardExtensions::IsValid(room->LoadCardByIndex(0)));
+  EXPECT_EQ(room->LoadCardByIndex(0)->CharacterTiles().Keys(), std::vector<int>{1});
+  EXPECT_FALSE(IPathfindingCardExtensions::IsValid(room->LoadCardByIndex(2)));
+  PathfindingCardGenerator::Initialize(nullptr, nullptr);
 }
 
 TEST_F(PathfindingModelTest, WalksGoOnlyOverDaubs) {
