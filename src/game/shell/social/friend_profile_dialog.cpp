@@ -87,8 +87,6 @@ void FriendCollectionListView::Configure(const FriendListViewConfig& config) {
 
 void FriendCollectionListView::Cleanup() {
   _collectionView->Cleanup();
-  _collectionView->SetElementCallbackSubscriber(nullptr);
-  _collectionView->SetDataProvider(nullptr);
 }
 
 void FriendCollectionListItemView::Describe(Fields<FriendCollectionListItemView>& fields) {
