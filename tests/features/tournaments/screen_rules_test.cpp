@@ -174,8 +174,9 @@ class ScoreBarTest : public Testing::EngineTest {
       match->cardsPlayed.assign(scores.size(), 2);
       record->matchesPlayed.push_back(match);
     }
-    return New<TournamentHubScoreBarViewController>(
-        nullptr, New<ScoreBarHub>(New<UserTournamentRoomData>(record), animated));
+    // The hub holds its data for as long as it shows its bar.
+    _hubs.push_back(New<ScoreBarHub>(New<UserTournamentRoomData>(record), animated));
+    return New<TournamentHubScoreBarViewController>(nullptr, _hubs.back());
   }
 
   void PlayerRow(std::vector<int32_t> best, int rank) {
@@ -184,6 +185,7 @@ class ScoreBarTest : public Testing::EngineTest {
   }
 
   Ref<ScoreBarBoards> _boards = New<ScoreBarBoards>();
+  std::vector<Ref<ScoreBarHub>> _hubs;
 };
 
 // What the bar says before and after the count that follows a round: while it is to come, the
@@ -306,8 +308,9 @@ TEST_F(ScoreBarViewTest, TheCountAfterARoundLeavesARanklessPlayerWithoutARank) {
   match->scores = {400, 250};
   match->cardsPlayed = {2, 2};
   record->matchesPlayed.push_back(match);
-  const auto bar = New<TournamentHubScoreBarViewController>(
-      MainViews(), New<ScoreBarHub>(New<UserTournamentRoomData>(record), true));
+  // The hub holds its data for as long as it shows its bar.
+  const auto hub = New<ScoreBarHub>(New<UserTournamentRoomData>(record), true);
+  const auto bar = New<TournamentHubScoreBarViewController>(MainViews(), hub);
   TournamentHubScoreBarViewController::Present(bar);
   player.WaitFor("user_info_canvas");
   EXPECT_EQ(player.Read("user_info_canvas/Rank/Value"), noRank);
@@ -328,6 +331,7 @@ TEST_F(ScoreBarViewTest, TheCountAfterALaterRoundCountsAgainOnTheKeptBar) {
   const auto boards = New<ScoreBarBoards>();
   boards->player = New<UserTournamentLeaderboardData>(Fixture::Row(1, {}, 0, "Me"));
   TournamentLeaderboardManagerLocator::SetManager(boards);
+  std::vector<Ref<ScoreBarHub>> hubs;  // each hub holds its data for as long as it shows its bar
   const auto barAfter = [&](std::vector<int32_t> scores) {
     auto record = New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId);
     auto match = New<UserTournamentMatchMessage>();
@@ -335,8 +339,8 @@ TEST_F(ScoreBarViewTest, TheCountAfterALaterRoundCountsAgainOnTheKeptBar) {
     match->cardsPlayed.assign(scores.size(), 2);
     match->scores = std::move(scores);
     record->matchesPlayed.push_back(match);
-    const auto bar = New<TournamentHubScoreBarViewController>(
-        MainViews(), New<ScoreBarHub>(New<UserTournamentRoomData>(record), true));
+    hubs.push_back(New<ScoreBarHub>(New<UserTournamentRoomData>(record), true));
+    const auto bar = New<TournamentHubScoreBarViewController>(MainViews(), hubs.back());
     TournamentHubScoreBarViewController::Present(bar);
     player.WaitFor("user_info_canvas");
     bar->PlayAnimation();

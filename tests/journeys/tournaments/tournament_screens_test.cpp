@@ -730,6 +730,26 @@ TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) 
   EXPECT_TRUE(player.SeesNo("tournament_need_more_coins_dialog"));
 }
 
+// The hub's dialog waits in its pool for the next hub with its score bar and header: once closed,
+// neither keeps the hub's data, nor so what its play would call, alive while it waits.
+TEST_F(TournamentScreensJourney, AClosedHubsPooledPartsKeepNothingOfItsPlay) {
+  struct Token final : Object {};
+  auto token = New<Token>();
+  const Weak<Token> watched = token;
+  {
+    const auto hub = Hub(TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(
+        kId, "Moonlit Garden", Closure([token](Ref<Currency::ICurrencyCost>) {}), false));
+    token = nullptr;
+    player.WaitFor("tournament_hub_dialog");
+    player.Wait(0.4);
+    ASSERT_TRUE(player.Sees("tournament_hub_dialog/user_info_canvas"));
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+  }
+  player.Wait(0.5);
+  EXPECT_FALSE(watched) << "a pooled part of the closed hub keeps its play";
+}
+
 TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {
   TournamentNameConfirmViewController::Present(
       New<TournamentNameConfirmViewController>("Mabel", "", Closure([] {})),

@@ -103,11 +103,11 @@ void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t end
 
 TournamentHubScoreBarViewController::TournamentHubScoreBarViewController(
     Ref<UI::ViewManager> viewManager, Ref<ITournamentHubViewControllerDataSource> hubDataSource)
-    : _hubDataSource(std::move(hubDataSource)), _viewManager(std::move(viewManager)) {
-  _userRoomData = _hubDataSource->UserTournamentRoomData();
-  _tournamentId = _hubDataSource->GetTournamentId();
-  _isHubViewAnimated = _hubDataSource->IsHubViewAnimated();
-  _currentRoundNumber = static_cast<int>(_hubDataSource->RoundUserDataList().size());
+    : _hubDataSource(hubDataSource), _viewManager(std::move(viewManager)) {
+  _userRoomData = hubDataSource->UserTournamentRoomData();
+  _tournamentId = hubDataSource->GetTournamentId();
+  _isHubViewAnimated = hubDataSource->IsHubViewAnimated();
+  _currentRoundNumber = static_cast<int>(hubDataSource->RoundUserDataList().size());
   if (_currentRoundNumber == 0) _isHubViewAnimated = false;
 }
 
@@ -172,8 +172,8 @@ int TournamentHubScoreBarViewController::ShownRoundCount() const {
 }
 
 int64_t TournamentHubScoreBarViewController::ScoreOfRounds(int count) const {
-  const auto rounds = _hubDataSource ? _hubDataSource->RoundUserDataList()
-                                     : std::vector<Ref<TournamentRoundUserData>>{};
+  const auto hub = _hubDataSource.Lock();
+  const auto rounds = hub ? hub->RoundUserDataList() : std::vector<Ref<TournamentRoundUserData>>{};
   int64_t sum = 0;
   for (int index = 0; index < count && index < static_cast<int>(rounds.size()); ++index)
     sum += rounds[index]->Score();
@@ -190,7 +190,8 @@ int64_t TournamentHubScoreBarViewController::PreviousHighScore() const {
 }
 
 int TournamentHubScoreBarViewController::GroupId() const {
-  const auto room = _hubDataSource ? _hubDataSource->TournamentRoomData() : nullptr;
+  const auto hub = _hubDataSource.Lock();
+  const auto room = hub ? hub->TournamentRoomData() : nullptr;
   return room ? room->TournamentGroupId() : 0;
 }
 

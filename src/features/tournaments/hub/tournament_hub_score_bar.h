@@ -110,7 +110,9 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   int64_t PlayerScore() const;
   int GroupId() const;
 
-  Ref<ITournamentHubViewControllerDataSource> _hubDataSource;
+  // The hub's data, which its hub holds for as long as it shows this bar: held weakly, so that the
+  // bar's view, which waits in its pool for the next hub, keeps nothing of this one.
+  Weak<ITournamentHubViewControllerDataSource> _hubDataSource;
   Ref<IUserTournamentRoomData> _userRoomData;
   TournamentId _tournamentId;
   bool _isHubViewAnimated = false;

@@ -271,6 +271,8 @@ void TournamentHubViewController::OnDismissed() {
   if (const auto header = std::exchange(_headerDisposable, nullptr)) header->Dispose();
   _viewControllerDataSource = nullptr;
   _viewControllerDelegate = nullptr;
+  // Nor does its pooled view keep the room's state alive through what its play would call.
+  _playTournament = nullptr;
 }
 
 void TournamentHubViewController::AttachToEvents() {
