@@ -131,12 +131,19 @@ Routine ViewPresenter::BeginWhenTheFingerLifts(Ref<ViewPresenter> self) {
 }
 
 void ViewPresenter::BeginShow() {
-  OnWillShow();
-  // The screen stays live while the view loads: it is frozen as the view shows (`ShowNow`), so
-  // that no tap falls on a picture with nothing over it yet.
-  // A reused view arrives, or a failure is reported, before the load returns.
-  const auto request = Load();
-  if (_loading) _viewLoadRequest = request;
+  try {
+    OnWillShow();
+    // The screen stays live while the view loads: it is frozen as the view shows (`ShowNow`), so
+    // that no tap falls on a picture with nothing over it yet.
+    // A reused view arrives, or a failure is reported, before the load returns.
+    const auto request = Load();
+    if (_loading) _viewLoadRequest = request;
+  } catch (...) {
+    // Still loading, it would refuse every later showing and hold the queue for good: it ends as
+    // one whose view could not be made.
+    if (_loading) OnLoadFailed();
+    throw;
+  }
 }
 
 void ViewPresenter::OnLoaded(ViewOwner& view) {

@@ -81,6 +81,17 @@ class FaultyDialog final : public CountingDialog<4> {
   }
 };
 
+/// Its first turn fails before anything loads, as code with a fault would.
+class FailsAsItsTurnComes final : public CountingDialog<5> {
+ public:
+  bool fail = true;
+
+ private:
+  void OnWillShow() override {
+    if (std::exchange(fail, false)) throw std::runtime_error("failed at its turn");
+  }
+};
+
 /// A pooled view, shown and hidden through its owner.
 class PooledView final : public DialogPresenter<ReusableView> {
  public:
@@ -214,6 +225,23 @@ TEST_F(DialogPresenterTest, ADialogWhoseSetupFailsIsReleasedAndLetsTheQueueGo) {
   EXPECT_EQ(faulty->endings, std::vector{ViewPresenter::Ending::Failed});
   EXPECT_FALSE(MainViews()->GetChildInstance(FaultyDialog::Name())) << "not left behind, unseen";
   Close(next->Name());
+  ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, ADialogWhoseTurnFailsBeforeItLoadsIsFreeToShowNextTime) {
+  const auto faulty = New<FailsAsItsTurnComes>();
+  EXPECT_THROW(DialogController::Present(faulty, ViewPresentation::Immediate), std::runtime_error);
+  const auto next = New<CountingDialog<2>>();
+  DialogController::Present(next, ViewPresentation::Background);
+  player.WaitFor(next->Name());
+  EXPECT_EQ(faulty->endings, std::vector{ViewPresenter::Ending::Failed});
+  EXPECT_FALSE(faulty->Loading());
+  Close(next->Name());
+  ExpectIdle();
+
+  DialogController::Present(faulty, ViewPresentation::Immediate);
+  player.WaitFor(faulty->Name());
+  Close(faulty->Name());
   ExpectIdle();
 }
 
