@@ -57,6 +57,11 @@ TEST(MathUtils, EachThresholdIsWorthAnEqualShare) {
   // Thresholds from the server further apart than an int holds.
   const int far[] = {-INT_MAX, INT_MAX};
   EXPECT_EQ(MathUtils::GetProgressThroughThresholds(0, far), 0.75f);
+  // A first threshold of 0 is a step of no length, from the 0 that the walk starts at.
+  const int fromZero[] = {0, 10};
+  for (const auto [current, progress] : {std::pair(0, 0.5f), {-5, 0.0f}, {5, 0.75f}}) {
+    EXPECT_EQ(MathUtils::GetProgressThroughThresholds(current, fromZero), progress) << current;
+  }
 }
 
 TEST(BitsAndGrids, MasksWrapAndGridsTurn) {

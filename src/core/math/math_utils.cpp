@@ -73,6 +73,9 @@ float GetProgressThroughThresholds(int current, std::span<const int> thresholds)
     if (threshold >= current) {
       // Counted wide: thresholds far apart must not wrap round into a negative length.
       const auto length = static_cast<float>(int64_t{threshold} - previous);
+      // A step of no length, a first threshold of 0, is passed whole once reached, and not begun
+      // below it: a quotient of 0 by 0 would hand on no number at all.
+      if (length == 0) return current >= threshold ? progress + share : progress;
       return progress + share * (static_cast<float>(int64_t{current} - previous) / length);
     }
     progress += share;
