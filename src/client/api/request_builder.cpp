@@ -96,6 +96,12 @@ class RequestBuilder::Request final : public IRequestInternal {
   Ref<ResponseMessage> HandleResponse();
   void LogConnection(const ResponseMessage& response) const;
   bool ShouldRetryOnError(const ResponseMessage& response) const;
+  /// Sends the request again when the error allows it; else hands the answer over.
+  void NotifyError(const Ref<ResponseMessage>& response);
+  void NotifySuccess(const Ref<ResponseMessage>& response) { HandOver(response); }
+  void NotifyErrorWithNoResponse(const Ref<ErrorMessage>& error);
+  /// Reads the models on a worker, then reports on the main thread.
+  void HandOver(const Ref<ResponseMessage>& response);
   /// The seconds to wait before the attempt that just ended goes again, when the server asked.
   std::optional<int64_t> AskedToWait() const;
   void Report(const Ref<ResponseMessage>& response);
@@ -173,11 +179,27 @@ void RequestBuilder::Request::Update() {
     return;
   }
 
+  if (response->HasError()) {
+    NotifyError(response);
+  } else {
+    NotifySuccess(response);
+  }
+}
+
+void RequestBuilder::Request::NotifyError(const Ref<ResponseMessage>& response) {
   if (ShouldRetryOnError(*response)) {
     ++_message->GetRequestMessage()->numConnectionErrors;
     _requestArgs.ReconnectHandler->RetryPerformRequest(this, response);
     return;
   }
+  HandOver(response);
+}
+
+void RequestBuilder::Request::NotifyErrorWithNoResponse(const Ref<ErrorMessage>& error) {
+  NotifyError(New<ResponseMessage>(error));
+}
+
+void RequestBuilder::Request::HandOver(const Ref<ResponseMessage>& response) {
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &Request::Update));
   Workers::Run([response] { DecodeModels(*response); },
                Bind(this, [this, response] { Report(response); }));
