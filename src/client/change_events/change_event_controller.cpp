@@ -108,6 +108,10 @@ void ChangeEventController::Dispose() {
   _deviceCopy.CacheChangeEvents();
 }
 
+ChangeEventController::~ChangeEventController() {
+  if (_observer) _observer->Dispose();
+}
+
 std::string ChangeEventController::SetAsidePath(int32_t account) const {
   return SetAsideChangeEvents::PathOf(account);
 }

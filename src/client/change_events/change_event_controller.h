@@ -37,6 +37,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void Init(ITarnAPI& tarnAPI, IGameContextControllerInternal& gameContextController,
             Ref<ChangeEventControllerSettings> settings) override;
   void Dispose() override;
+  /// One let go without its Dispose stops observing the game context with it.
+  ~ChangeEventController() override;
 
   /// Not sent yet.
   const ChangeEventQueue& ChangeEvents() const { return _store.changeEvents; }

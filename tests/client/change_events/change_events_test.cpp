@@ -1353,6 +1353,7 @@ TEST_F(ChangeEventsTest, HooksSeeWrappersAndTheWireDoesNot) {
 TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndHearsNothing) {
   // A second queue, started as the first was and dropped with no Dispose: nothing that it
   // subscribed to (the frame, pause and quit, the context, the API and the login) keeps it.
+  const size_t observers = Context().Observers().size();
   auto controller = New<ChangeEventController>();
   controller->Init(*TarnAPILocator::GetAPI(), Context(),
                    ChangeEventControllerConfigurator::Instance()->settings);
@@ -1360,6 +1361,8 @@ TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndH
   controller = nullptr;
   RunFrames(2);
   EXPECT_FALSE(dropped);
+  // Nor is its watch on the change-event version left behind in the game context.
+  EXPECT_EQ(Context().Observers().size(), observers);
   QueueEvent(Tick());
   Flush();
   EXPECT_EQ(Ticks(), 1);
