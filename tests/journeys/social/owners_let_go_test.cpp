@@ -3,6 +3,7 @@
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "features/social/gateway/fb_user_profile.h"
+#include "features/social/gifting/gift_choose_dialog.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "game/shell/social/friend_profile_dialog.h"
 #include "tests/support/game/journey_test.h"
@@ -13,8 +14,8 @@ namespace {
 using namespace Testing;
 
 // A social dialog that has built one of its lists and is then let go without its dismissal (never
-// shown, or dropped by whoever held it) goes with its last holder: the list it owns answers to it
-// without keeping it.
+// shown, or dropped by whoever held it) goes with its last holder: the list it owns, or the rows
+// of it, answer to it without keeping it.
 class OwnersLetGoJourney : public JourneyTest {
  protected:
   struct Case {
@@ -59,6 +60,13 @@ TEST_F(OwnersLetGoJourney, ADialogLetGoWithItsListInPlaceGoesWithIt) {
          request->PresentFriendList(nullptr);
          return std::pair<Weak<Object>, Weak<Object>>{Weak<Object>(request),
                                                       request->CollectionViewController()};
+       }},
+      {"the gift chooser and its gifts",
+       [] {
+         auto chooser = New<::Tarnix::Social::SocialGiftChooseViewController>("fb-ada", nullptr);
+         chooser->PresentGiftItems(nullptr, nullptr);
+         EXPECT_GT(chooser->PoolCount(), 0) << "no gift to choose";
+         return std::pair<Weak<Object>, Weak<Object>>{Weak<Object>(chooser), nullptr};
        }},
   };
   for (const Case& c : cases) {

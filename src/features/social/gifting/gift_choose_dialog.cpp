@@ -85,8 +85,8 @@ void SocialGiftChooseItemViewController::Present() {
         if (!_giftItemView) {
           // A gift that can't be made is left out of the choice rather than drawn bare in it.
           Destroy(*object);
-          if (_giftItemViewDelegate)
-            _giftItemViewDelegate->GiftItemLeftOut(_giftItemDataSource.ItemIndex);
+          if (const auto chooser = _giftItemViewDelegate.Lock())
+            chooser->GiftItemLeftOut(_giftItemDataSource.ItemIndex);
           return;
         }
         object->SetName(Format("Gift{0}", _giftItemDataSource.ItemIndex));
@@ -106,11 +106,11 @@ void SocialGiftChooseItemViewController::Dismiss() {
 }
 
 void SocialGiftChooseItemViewController::GiftItemSelect(bool selected, int index) {
-  if (_giftItemViewDelegate) _giftItemViewDelegate->GiftItemSelect(selected, index);
+  if (const auto chooser = _giftItemViewDelegate.Lock()) chooser->GiftItemSelect(selected, index);
 }
 
 void SocialGiftChooseItemViewController::GiftItemLeftOut(int index) {
-  if (_giftItemViewDelegate) _giftItemViewDelegate->GiftItemLeftOut(index);
+  if (const auto chooser = _giftItemViewDelegate.Lock()) chooser->GiftItemLeftOut(index);
 }
 
 // The dialog's view

@@ -108,7 +108,9 @@ class SocialGiftChooseItemViewController final
   Ref<SceneObject> _parentObject;
   Ref<SocialGiftChooseItemView> _giftItemView;
   SocialGiftChooseItemViewData _giftItemDataSource;
-  Ref<ISocialGiftChooseItemViewDelegate> _giftItemViewDelegate;
+  // The chooser that owns this gift's place: held back weakly, so that a chooser let go without its
+  // dismissal doesn't keep itself alive through its gifts.
+  Weak<ISocialGiftChooseItemViewDelegate> _giftItemViewDelegate;
   Ref<Core::IPrefabLoadRequest> _viewLoadRequest;
 };
 
