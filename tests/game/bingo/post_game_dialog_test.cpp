@@ -504,15 +504,16 @@ TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
     player.Wait(0.5);
     player.Screenshot(Format("post_game_no_bingo_at_a_bet_of_{0}", stake));
     EXPECT_TRUE(player.Sees("Panel/Body/Special/Header")) << "either way, the stakes' layout";
-    EXPECT_EQ(player.Sees("Panel/Body/StakeLost"), spent);
+    EXPECT_EQ(player.Sees("Panel/Body/Word/StakeLost"), spent);
     if (spent) {
       // The picker may start above the lowest bet, so the player may never have raised it.
-      EXPECT_EQ(player.Read("Panel/Body/StakeLost"), "No bingo this time: the stake is spent.");
+      EXPECT_EQ(player.Read("Panel/Body/Word/StakeLost"), "Your stake for this round is spent.");
+      EXPECT_TRUE(player.Sees("Panel/Body/Word/Character")) << "the host says it";
     }
     // Going on leaves the stakes' word for the results, and going on again closes them.
     player.Tap("Buttons/Continue");
     player.Wait(0.5);
-    EXPECT_TRUE(player.SeesNo("Panel/Body/StakeLost"));
+    EXPECT_TRUE(player.SeesNo("Panel/Body/Word/StakeLost"));
     player.Tap("Buttons/Continue");
     player.WaitUntilGone(kDialog);
   }
@@ -870,8 +871,8 @@ class PostGameDialogSizeTest : public PostGameDialogTest,
   std::string Size() const { return Format("{0}x{1}", GetParam().x, GetParam().y); }
 };
 
-// A room without a host character leaves the character's corner empty, on the results and on the
-// gems' offer, where a room with one shows its host; the host of the room before doesn't linger.
+// A room without a host character shows none, beside the results' last word and on the gems'
+// offer, where a room with one shows its host; the host of the room before doesn't linger.
 TEST_P(PostGameDialogSizeTest, ARoomWithoutAHostShowsNoCharacterWhereOneWithAHostShowsIt) {
   StartViews("round_views");
   const Ref<RoomMessage> room = FirstRoom();
@@ -881,10 +882,15 @@ TEST_P(PostGameDialogSizeTest, ARoomWithoutAHostShowsNoCharacterWhereOneWithAHos
       Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
 
   const auto playThrough = [&](const std::string& shot) {
-    Show(Round(0, 1));
+    Show(Round(0, 0));
+    player.WaitFor("Word/NoChests");
     player.Wait(0.5);
-    const std::string drawn = Draws("Body/Character");
+    const std::string drawn = Draws("Word/Character");
     player.Screenshot("post_game_" + shot + "_" + Size());
+    player.Tap("Buttons/Continue");
+    player.WaitUntilGone(kDialog);
+    Show(Round(0, 1));
+    player.WaitFor("Buttons/Continue");
     player.Tap("Buttons/Continue");
     player.WaitFor("GemOffer/Open");
     player.Wait(0.4);

@@ -222,8 +222,8 @@ TEST_F(EnergyBetJourney, AStakeWithoutABingoClaimsNoWin) {
   player.Wait(3);
   player.Screenshot("energy_bet_no_bingo");
   // The player lowered the stake from where the picker started it: it was never raised.
-  EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/StakeLost"),
-            "No bingo this time: the stake is spent.");
+  EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/Word/StakeLost"),
+            "Your stake for this round is spent.");
   const std::string header = player.Read("post_bingo_reward_dialog/Special/Header");
   EXPECT_NE(header, "Your stake paid off");
   EXPECT_NE(header, "A bingo bonanza!");

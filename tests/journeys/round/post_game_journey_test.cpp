@@ -39,8 +39,8 @@ class PostGameJourney : public JourneyTest {
     player.WaitFor("post_bingo_reward_dialog");
     player.Wait(1.5);
     player.Screenshot("post_game_after_a_round");
-    EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Character"))
-        << "the room's host, whom no guide speaks for";
+    EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Word/Character"))
+        << "the room's host, whom no guide speaks for, with the round's last word";
     player.CollectRewards();
     player.WaitFor("card_picker_dialog");
   }
@@ -488,18 +488,36 @@ TEST_P(PostGameScreensJourney, ARaisedStakesRoundShowsItsResults) {
   player.CollectRewards();
 }
 
-// Raised stakes that no bingo paid back: the results say that the stake is spent.
+// Raised stakes that no bingo paid back: the results say that the stake is spent, the room's host
+// beside the words, and say once that no bingo came, where the first box and the line under the
+// rewards both said "No bingo this time" and the host stood alone in the corner.
 TEST_P(PostGameScreensJourney, ARaisedStakeThatNoBingoPaidSaysSo) {
   RaiseTheStakesInVelvetSkyline();
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   player.PlayItOut(false);
   player.WaitFor("post_bingo_reward_dialog", 60);
-  player.WaitFor("post_bingo_reward_dialog/Panel/Body/StakeLost", 5);
+  player.WaitFor("post_bingo_reward_dialog/Panel/Body/Word/StakeLost", 5);
   player.Wait(0.5);
   player.Screenshot(Format("post_game_stakes_lost_{0}x{1}", GetParam().x, GetParam().y));
-  EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/StakeLost"),
-            "No bingo this time: the stake is spent.");
+  EXPECT_EQ(player.Read("post_bingo_reward_dialog/Panel/Body/Word/StakeLost"),
+            "Your stake for this round is spent.");
+  const std::string said = player.Read("post_bingo_reward_dialog");
+  const size_t first = said.find("No bingo");
+  EXPECT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("No bingo", first + 1), std::string::npos) << "said twice: " << said;
+  // The host stands just before the words, in the gap between the rewards and Continue.
+  const auto host =
+      Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/Word/Character"));
+  const auto words =
+      Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/Word/StakeLost"));
+  const auto rewards = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/Rewards"));
+  const auto go =
+      Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/Buttons/Continue"));
+  ASSERT_TRUE(host && words && rewards && go);
+  EXPECT_LE(host->XMax(), words->x);
+  EXPECT_LT(words->x - host->XMax(), 40.f) << "the host stands by its words";
+  EXPECT_FALSE(host->Overlaps(*rewards) || host->Overlaps(*go) || words->Overlaps(*go));
   EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Results"));
   player.CollectRewards();
 }

@@ -584,8 +584,8 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForItsTurn(kContinue, "ftue_chest");
   EXPECT_TRUE(Guide().empty()) << "the rewards speak for themselves";
-  // The guide speaks for the room's host, who doesn't show a second time in the results' corner.
-  EXPECT_TRUE(player.SeesNo("post_bingo_reward_dialog/Panel/Body/Character"));
+  // The guide speaks for the room's host, who doesn't show a second time on the results.
+  EXPECT_TRUE(player.SeesNo("post_bingo_reward_dialog/Panel/Body/Word/Character"));
   EXPECT_TRUE(player.IsInThePracticeRound());
   EXPECT_FALSE(player.IsInLobby()) << "the results show in the practice room, over the lobby";
   EXPECT_FALSE(player.CanTap("Home")) << "the round's own buttons are gated";
