@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/surfaces/video_player_extensions.h"
 #include "engine/ui/image.h"
 #include "tests/assets/assets_test.h"
@@ -66,6 +68,24 @@ TEST_F(VideoTest, AMissingVideoOrAStoppedLoadLeavesNoClip) {
   EXPECT_THAT(results, ElementsAre(false));
   EXPECT_FALSE(player->Clip());
   EXPECT_FALSE(target->IsEnabled() || target->GetTexture());
+}
+
+// A clip's rate is the art's: one that is no number, or past every number, shows its first frame.
+TEST_F(VideoTest, AClipWhoseRateIsNoNumberShowsItsFirstFrame) {
+  AsyncLoadVideo(player, "reel", false, record);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+  const auto& frames = player->Clip()->Frames();
+  for (const float rate :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    const auto clip = New<VideoClip>();
+    clip->SetFrames(frames);
+    clip->SetFrameRate(rate);
+    player->SetClip(clip);
+    player->SetLooping(true);
+    player->Play();
+    RunFrames(3);
+    EXPECT_EQ(player->GetTexture(), frames.front()) << rate;
+  }
 }
 
 // A target taken over by another player stops showing the first one's frames while it waits.

@@ -1,7 +1,10 @@
 #include "engine/ui/video_player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "base/numbers.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/image.h"
 
@@ -86,8 +89,9 @@ void VideoPlayer::OnFrame() {
 void VideoPlayer::ShowFrameAt(float time) {
   _time = time;
   const auto& frames = _clip->Frames();
-  const auto index = static_cast<size_t>(time * _clip->FrameRate());
-  _texture = frames[std::min(index, frames.size() - 1)];
+  // The rate is the art's, and may be no number at all: such a time is the first frame.
+  const int64_t index = TruncateToInt64(time * _clip->FrameRate());
+  _texture = frames[static_cast<size_t>(std::clamp<int64_t>(index, 0, std::ssize(frames) - 1))];
   if (_renderMode == RenderMode::RawImageOnObject) {
     if (const auto image = Owner().GetComponent<RawImage>()) image->SetTexture(_texture);
   }
