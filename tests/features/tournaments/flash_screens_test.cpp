@@ -492,16 +492,23 @@ TEST_F(FlashScreensTest, TheSummaryCountsTheTeamUpAndReplaysBeforeItCloses) {
   player.WaitUntilGone("flash_tournament_final_rank_dialog");
   EXPECT_EQ(*order, "replay;");
 
-  // Again, from the pool: the back key closes it and replays nothing.
+  // Again, from the pool: the back key closes it and replays nothing. Back in the pool, its view
+  // keeps nothing of what the closed summary would have called.
+  struct Token final : Object {};
+  auto token = New<Token>();
+  const Weak<Token> watched = token;
   FlashTournamentSummaryViewController::Present(
-      New<FlashTournamentSummaryViewController>(data, data, id, false,
-                                                Closure([order] { *order += "replay;"; }), nullptr),
+      New<FlashTournamentSummaryViewController>(
+          data, data, id, false, Closure([order, token] { *order += "replay;"; }), nullptr),
       ViewPresentation::Immediate);
+  token = nullptr;
   player.WaitFor("flash_tournament_final_rank_dialog");
   player.Wait(1);
   player.PressBack();
   player.WaitUntilGone("flash_tournament_final_rank_dialog");
   EXPECT_EQ(*order, "replay;");
+  player.Wait(0.5);
+  EXPECT_FALSE(watched) << "the pooled summary keeps its replay";
 }
 
 TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBackOnce) {

@@ -730,24 +730,38 @@ TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) 
   EXPECT_TRUE(player.SeesNo("tournament_need_more_coins_dialog"));
 }
 
-// The hub's dialog waits in its pool for the next hub with its score bar and header: once closed,
-// neither keeps the hub's data, nor so what its play would call, alive while it waits.
+// The hub's dialog and its summary's wait in their pools for the next, the hub's with its score bar
+// and header: once closed, none of them keeps the hub's data, nor so what its play would call,
+// alive while it waits.
 TEST_F(TournamentScreensJourney, AClosedHubsPooledPartsKeepNothingOfItsPlay) {
   struct Token final : Object {};
-  auto token = New<Token>();
-  const Weak<Token> watched = token;
-  {
-    const auto hub = Hub(TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(
-        kId, "Moonlit Garden", Closure([token](Ref<Currency::ICurrencyCost>) {}), false));
-    token = nullptr;
-    player.WaitFor("tournament_hub_dialog");
-    player.Wait(0.4);
-    ASSERT_TRUE(player.Sees("tournament_hub_dialog/user_info_canvas"));
-    hub->Dispose();
-    player.WaitUntilGone("tournament_hub_dialog");
+  for (const bool lastRound : {false, true}) {
+    SCOPED_TRACE(lastRound ? "a hub after the last round, and its summary" : "a hub");
+    if (lastRound) {
+      manager->user->AddMatch({2100, 2600, 3000});
+      manager->user->currentMatch = 2;
+    }
+    auto token = New<Token>();
+    const Weak<Token> watched = token;
+    {
+      const auto hub = Hub(TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(
+          kId, "Moonlit Garden", Closure([token](Ref<Currency::ICurrencyCost>) {}), lastRound));
+      token = nullptr;
+      player.WaitFor("tournament_hub_dialog");
+      player.Wait(0.4);
+      ASSERT_TRUE(player.Sees("tournament_hub_dialog/user_info_canvas"));
+      if (lastRound) {
+        player.WaitFor("tournament_final_rank_dialog", 5.0);
+        player.Wait(0.5);
+        player.PressBack();
+        player.WaitUntilGone("tournament_final_rank_dialog");
+      }
+      hub->Dispose();
+      player.WaitUntilGone("tournament_hub_dialog");
+    }
+    player.Wait(0.5);
+    EXPECT_FALSE(watched) << "a pooled part of the closed hub keeps its play";
   }
-  player.Wait(0.5);
-  EXPECT_FALSE(watched) << "a pooled part of the closed hub keeps its play";
 }
 
 TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {

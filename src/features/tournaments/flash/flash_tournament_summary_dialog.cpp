@@ -139,6 +139,11 @@ void FlashTournamentSummaryViewController::OnDismissed() {
   _listening.Reset();
   if (const auto header = std::exchange(_hubHeaderDisposable, nullptr)) header->Dispose();
   _view = nullptr;
+  // Its view waits in its pool for the next summary: it keeps nothing of this one's hub through it.
+  _headerViewDataSource = nullptr;
+  _headerViewDelegate = nullptr;
+  _replayTournamentCallback = OrNothing(nullptr);
+  _watchRewardedVideoCallback = OrNothing(nullptr);
 }
 
 void FlashTournamentSummaryViewController::OnBracketExpired() {

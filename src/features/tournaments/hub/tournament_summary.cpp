@@ -146,6 +146,11 @@ void TournamentSummaryViewController::OnDismissed() {
   if (const auto header = std::exchange(_header, nullptr)) header->Dispose();
   _view = nullptr;
   StopAll(_avatarDownloads);
+  // Its view waits in its pool for the next summary: it keeps nothing of this one's hub through it.
+  _headerDataSource = nullptr;
+  _headerDelegate = nullptr;
+  _replayAction = Closure([] {});
+  _watchVideoAction = Closure([] {});
 }
 
 void TournamentSummaryViewController::AttachToEvents() {
