@@ -3,12 +3,13 @@
 #include <string>
 
 #include "base/ordered_map.h"
+#include "core/time/served_pacing.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
 namespace Tarnix::Tutorials {
 
 void TutorialAction::LoadFromMessage(const TutorialActionMessage& message) {
-  _delayMs = message.delayMs;
+  _delayMs = Core::ServedPacingMilliseconds(message.delayMs, "before a tutorial action");
   _revertsOnEnded = message.revertsOnEnded;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "core/time/served_pacing.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
 namespace Tarnix::Tutorials {
@@ -40,7 +41,9 @@ Ref<Tutorial> TutorialMessageExtensions::MakeTutorial(const TutorialMessage& mes
 }
 
 Ref<ITutorialStep> TutorialStepMessageExtensions::MakeStep(const TutorialStepMessage& message) {
-  const float delay = static_cast<float>(message.delayMs) * 0.001f;
+  const float delay = static_cast<float>(Core::ServedPacingMilliseconds(message.delayMs,
+                                                                        "before a tutorial step")) *
+                      0.001f;
   const Ref<ITutorialStep> step = New<TutorialStep>(message.stepId, delay, message.checkpoint);
   for (const Ref<TutorialActionMessage>& action : InPlayOrder(message.actions, ActionId)) {
     step->AddAction(TutorialActionMessageExtensions::MakeAction(*action));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -10,6 +12,7 @@
 #include "features/tutorials/tutorial_factory.h"
 #include "input/touch/raycast_result_filter.h"
 #include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/back_button/android_back_button_manager.h"
 
@@ -100,6 +103,25 @@ TEST_F(TutorialTest, TheFactoryOrdersStepsAndActionsAndPassesOverUnknownTypes) {
     EXPECT_TRUE(Is<NullTutorialAction>(action)) << unknown;
     EXPECT_EQ(action->DelayMs(), 0) << "an unknown action never waits";
   }
+}
+
+// Between two steps, and before an action, the tutorial holds every touch: a served wait of days
+// would hold the player for good. A wait up to a minute is kept; a longer one is refused, logged,
+// and none.
+TEST_F(TutorialTest, AServedWaitLongerThanAnyPauseIsRefusedAndLogged) {
+  for (const auto& [delayMs, kept] : std::vector<std::pair<int, int>>{
+           {60'000, 60'000}, {60'001, 0}, {std::numeric_limits<int>::max(), 0}}) {
+    auto step = StepMessage(1, 1);
+    step->delayMs = delayMs;
+    EXPECT_EQ(TutorialStepMessageExtensions::MakeStep(*step)->Delay(),
+              static_cast<float>(kept) * 0.001f)
+        << delayMs;
+    auto action = ActionMessage(1, "TestProbe");
+    action->delayMs = delayMs;
+    EXPECT_EQ(TutorialActionMessageExtensions::MakeAction(*action)->DelayMs(), kept) << delayMs;
+  }
+  EXPECT_EQ(::Tarnix::Testing::CountLogged("before a tutorial step"), 2);
+  EXPECT_EQ(::Tarnix::Testing::CountLogged("before a tutorial action"), 2);
 }
 
 // A step's actions and the tutorial's own are made by their order, then by their id, and those

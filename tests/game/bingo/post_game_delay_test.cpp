@@ -4,33 +4,44 @@
 #include "engine/runtime/time.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/post_game/post_game_side_states.h"
+#include "game_data/app_constants.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/engine/animation/animation_fixture.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
 
-using PostGameDelayTest = ::Tarnix::Testing::AnimationTest;
 using ::Tarnix::Testing::RunFrames;
 
-// A catch-up pays the delay before the reward dialog at once, inside the state's entry, before the
-// state has kept the wait's handle: the room moves on all the same, where it once stayed for good.
-TEST_F(PostGameDelayTest, TheDelayBeforeTheRewardsEndsAlsoWhenACatchUpPaysForIt) {
-  const auto subject =
-      Instantiate(*Load("Animator: {graph: bingo_room}", {{"test/bingo_room.graph.yaml", R"(
+class PostGameDelayTest : public ::Tarnix::Testing::AnimationTest {
+ protected:
+  /// The room's graph from its last ball to its results, on the round clock.
+  Ref<Animator> DelayGraph() {
+    const auto subject =
+        Instantiate(*Load("Animator: {graph: bingo_room}", {{"test/bingo_room.graph.yaml", R"(
 triggers: [Begin, PostGameViewDelayFinished]
 states:
   Rest: {to: {Delay: Begin}}
   Delay:
     behaviours: PostGameViewDelayStateMachineBehaviour
     to: {Done: PostGameViewDelayFinished}
-  Done: {}
+  Done: {to: {Delay: Begin}}
 )"}}));
-  Core::ApplicationLifecycleUtils::Initialize();
-  ScaledRealtimeManager::Initialize();
-  SimulatedTime::Initialize();
-  const auto animator = subject->GetComponent<Animator>();
-  Core::AnimatorExtensions::LateInitialize(*animator);
-  RunFrames(2);
+    Core::ApplicationLifecycleUtils::Initialize();
+    ScaledRealtimeManager::Initialize();
+    SimulatedTime::Initialize();
+    const auto animator = subject->GetComponent<Animator>();
+    Core::AnimatorExtensions::LateInitialize(*animator);
+    RunFrames(2);
+    return animator;
+  }
+};
+
+// A catch-up pays the delay before the reward dialog at once, inside the state's entry, before the
+// state has kept the wait's handle: the room moves on all the same, where it once stayed for good.
+TEST_F(PostGameDelayTest, TheDelayBeforeTheRewardsEndsAlsoWhenACatchUpPaysForIt) {
+  const auto animator = DelayGraph();
 
   engine->SetPaused(true);
   Time::Skip(30);
@@ -39,6 +50,26 @@ states:
   animator->SetTrigger("Begin");
   RunFrames(4);
   EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Done");
+}
+
+// The delay before the results is the server's: a second is kept, and one of days, which would
+// hold the room with its buttons off, is refused and logged, and the results come at once.
+TEST_F(PostGameDelayTest, ADelayBeforeTheResultsLongerThanAnyPauseIsRefused) {
+  const auto animator = DelayGraph();
+  const auto constants = New<AppConstantsMessage>();
+  AppConstants::Instance()->SetData(constants);
+  constants->postGameViewDelay = 1;
+  animator->SetTrigger("Begin");
+  RunFrames(3);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Delay") << "a second is waited";
+  ::Tarnix::Testing::RunSeconds(1.1);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Done");
+
+  constants->postGameViewDelay = 3e6f;
+  animator->SetTrigger("Begin");
+  RunFrames(4);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Done");
+  EXPECT_EQ(::Tarnix::Testing::CountLogged("before the results"), 1);
 }
 
 }  // namespace

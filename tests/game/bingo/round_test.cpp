@@ -22,6 +22,7 @@
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Game::Bingo::Testing {
 namespace {
@@ -289,6 +290,17 @@ TEST_F(RoundTest, AnInitialDelayBelowNoneStartsTheRoundAtOnceInACatchUp) {
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 2u)
       << "releases at 0 and 3.5 s of the 5 s caught up";
   RunFrames(3);
+}
+
+// An initial delay of the server's that is longer than any pause the game takes (here 68 years)
+// is refused and logged: the first ball comes at once, as with none.
+TEST_F(RoundTest, AnInitialDelayLongerThanAnyPauseIsRefusedAndTheBallsStart) {
+  AppConstants::Instance()->Data()->gameInitialDelay = std::numeric_limits<int>::max();
+  const auto game = MakeGame(MakeDeal({}));
+  game->StartGame(true);
+  RunFrames(3);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 1u);
+  EXPECT_EQ(::Tarnix::Testing::CountLogged("before the first ball"), 1);
 }
 
 /// A step of a chain that arms the next from its own callback, as the waiting countdown's check

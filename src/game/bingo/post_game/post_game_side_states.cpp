@@ -1,6 +1,7 @@
 #include "game/bingo/post_game/post_game_side_states.h"
 
 #include "core/routines/coroutine_helper.h"
+#include "core/time/served_pacing.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
@@ -34,8 +35,10 @@ void PostGameViewDelayStateMachineBehaviour::HandleStateEntered() {
   // A catch-up pays the delay inside this call, before its handle is kept: the visit, not the
   // handle, tells a wait of this visit from one that outlasted an earlier one.
   const int visit = ++_visit;
+  const float delay = Core::ServedPacingSeconds(AppConstants::Instance()->PostGameViewDelay(),
+                                                "before the results");
   _delay = SimulatedTimeUtil::DoAfterDelay(
-      AppConstants::Instance()->PostGameViewDelay(), Bind(this, [this, visit](bool stopped) {
+      delay, Bind(this, [this, visit](bool stopped) {
         if (stopped || visit != _visit) return;
         _delay = nullptr;
         GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kPostGameViewDelayFinished);

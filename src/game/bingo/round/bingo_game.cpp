@@ -7,6 +7,7 @@
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
+#include "core/time/served_pacing.h"
 #include "core/time/time_utils.h"
 #include "features/collections/collectible_chest_payouts.h"
 #include "features/cosmetics/room_customization.h"
@@ -192,7 +193,8 @@ void BingoGame::StartGame(bool startCalling) {
   }
   GameStartedEvent().Invoke(this);
   if (!startCalling) return;
-  const float delay = static_cast<float>(AppConstants::Instance()->GameInitialDelay());
+  const float delay = Core::ServedPacingSeconds(AppConstants::Instance()->GameInitialDelay(),
+                                                "before the first ball");
   _startGameCoroutine =
       SimulatedTimeUtil::DoAfterDelay(delay, BindWeak(this, &BingoGame::HandleInitialDelayEnded));
 }

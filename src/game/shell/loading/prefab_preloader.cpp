@@ -5,6 +5,7 @@
 #include "assets/pools/prefab_pooler.h"
 #include "base/numbers.h"
 #include "core/scene/game_object_extensions.h"
+#include "core/time/served_pacing.h"
 #include "engine/animation/animator.h"
 
 namespace Tarnix::Core::Initialization {
@@ -86,8 +87,10 @@ void PrefabPreloader::TryLoadSettingsFromGameContext() {
   auto info = PrefabPreloadInfoMap::Instance()->GetPreloadInfo(PreloadData.gcPreloadKey);
   if (!info) return;
   PreloadData.preloadedPrefabs = std::move(info->PreloadedPrefabEntries);
-  PreloadData.amortizeOverMiliseconds = info->AmortizeOverMiliseconds;
-  PreloadData.delayMiliseconds = info->DelayMiliseconds;
+  PreloadData.amortizeOverMiliseconds =
+      ServedPacingMilliseconds(info->AmortizeOverMiliseconds, "over which a preload spreads");
+  PreloadData.delayMiliseconds =
+      ServedPacingMilliseconds(info->DelayMiliseconds, "before a preload");
 }
 
 Routine PrefabPreloader::Preload(PrefabPreloaderData data) {

@@ -1,9 +1,12 @@
 #include "game/shell/loading/prefab_preloader.h"
 
+#include <limits>
+
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
 #include "protocol/messages/core/assets/prefab_preload.gen.h"
 #include "tests/engine/animation/animation_fixture.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Core::Initialization {
 namespace {
@@ -151,6 +154,43 @@ PrefabPreloader:
 )",
                                          {{"test/tile.yaml", ""}}));
   EXPECT_EQ(subject->GetComponent<PrefabPreloader>()->GetTotalPreloadCount(), kMost);
+}
+
+// The loading waits for a preload: a served wait before it or a spread of days would hold it that
+// long. Those up to a minute are kept; longer ones are refused, logged, and none, and the copies
+// come at once.
+TEST_F(PrefabPreloaderTest, AServedWaitOrSpreadLongerThanAnyPauseIsRefused) {
+  const auto original = Load(R"(
+active: false
+PrefabPreloader:
+  preloadData:
+    gcPreloadKey: warmup
+    preloadPrefabsOnStart: true
+)",
+                             {{"test/tile.yaml", ""}});
+  const auto entry = New<PreloadedPrefabEntryMessage>();
+  entry->prefabName = "tile";
+  entry->preloadedAmount = 2;
+  const auto info = New<PrefabPreloadInfoMessage>();
+  info->preloadedPrefabEntries = {entry};
+  const auto map = New<PrefabPreloadMapMessage>();
+  map->data["warmup"] = info;
+  PrefabPreloadInfoMap::Instance()->SetData(map);
+  for (const auto& [served, kept] :
+       std::vector<std::pair<int, int>>{{60'000, 60'000}, {std::numeric_limits<int>::max(), 0}}) {
+    info->delayMiliseconds = served;
+    info->amortizeOverMiliseconds = served;
+    const auto subject = Instantiate(*original);
+    const auto preloader = subject->GetComponent<PrefabPreloader>();
+    subject->SetActive(true);
+    Testing::RunFrames(4);
+    EXPECT_EQ(preloader->PreloadData.delayMiliseconds, kept);
+    EXPECT_EQ(preloader->PreloadData.amortizeOverMiliseconds, kept);
+    EXPECT_EQ(preloader->Progress() >= 1, kept == 0) << served;
+    EXPECT_EQ(Testing::CountLogged("before a preload") > 0, kept == 0) << served;
+    EXPECT_EQ(Testing::CountLogged("over which a preload spreads") > 0, kept == 0) << served;
+    Destroy(*subject);
+  }
 }
 
 }  // namespace
