@@ -1,4 +1,5 @@
 #include "assets/pools/object_pool.h"
+#include "assets/sprites/loading_spinners.h"
 #include "assets/sprites/packed_sprite_codex.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/material_loader.h"
@@ -68,6 +69,23 @@ TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
   EXPECT_THAT(results, ::testing::UnorderedElementsAre(true, false));
   EXPECT_EQ(image->Owner().ChildCount(), 0);
   EXPECT_TRUE(ObjectPoolFactory::GetObjectPool()->HasObject("loading_spinner.prefab"));
+}
+
+// A spinner's load whose handle is stopped leaves its note for the next load onto the same image,
+// which takes the spinner away; the note of an image that went instead goes at the next load
+// anywhere, rather than stay for the rest of the run.
+TEST_F(SpritesTest, AStoppedSpinnerLoadIsForgottenWithItsImage) {
+  const size_t noted = LoadingSpinners::SpinnersNoted();
+  const auto doomed = Spawn<Image>();
+  AsyncLoadSprite(doomed, "wave", record, true)->Stop();
+  AsyncLoadSprite(image, "wave", record, true)->Stop();
+  EXPECT_EQ(LoadingSpinners::SpinnersNoted(), noted + 2);
+  Destroy(doomed->Owner());
+  RunFrames(2);
+  AsyncLoadSprite(image, "wave", record, true);
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 1; }));
+  EXPECT_EQ(LoadingSpinners::SpinnersNoted(), noted);
+  EXPECT_EQ(image->Owner().ChildCount(), 0) << "the stopped load's spinner went with the next";
 }
 
 // A picture asked for in place of one still on its way keeps its spinner until it arrives itself:

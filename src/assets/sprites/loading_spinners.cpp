@@ -22,6 +22,22 @@ struct Shown {
 Static<OrderedMap<Ref<Component>, Shown>> imagesWithActiveLoadingSpinnerLoads;
 Static<uint64_t> spinnersAsked;
 
+void GiveBack(const Ref<SceneObject>& spinner) {
+  if (!spinner) return;
+  IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(), spinner,
+                                       kLoadingSpinnerPoolKey, kSpareSpinners);
+}
+
+/// A load whose handle was stopped never takes its spinner away: its note stays while its component
+/// lasts, for the next load there to end, and goes with the component.
+void ForgetGoneComponents() {
+  for (const Ref<Component>& component : imagesWithActiveLoadingSpinnerLoads->Keys()) {
+    if (component) continue;
+    GiveBack(imagesWithActiveLoadingSpinnerLoads->At(component).spinner);
+    imagesWithActiveLoadingSpinnerLoads->Remove(component);
+  }
+}
+
 /// Whether the load of that number still waits for its spinner's template.
 bool LacksSpinner(const Ref<Component>& component, uint64_t number) {
   const Shown* shown = imagesWithActiveLoadingSpinnerLoads->Find(component);
@@ -50,11 +66,14 @@ uint64_t AddLoadingSpinner(const Ref<Component>& component) {
 }
 
 void RemoveLoadingSpinner(const Ref<Component>& component) {
+  ForgetGoneComponents();
   const Ref<SceneObject> spinner = imagesWithActiveLoadingSpinnerLoads->GetOr(component).spinner;
   imagesWithActiveLoadingSpinnerLoads->Remove(component);
-  if (!spinner) return;
-  IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(), spinner,
-                                       kLoadingSpinnerPoolKey, kSpareSpinners);
+  GiveBack(spinner);
+}
+
+size_t SpinnersNoted() {
+  return imagesWithActiveLoadingSpinnerLoads->size();
 }
 
 void RemoveLoadingSpinner(const Ref<Component>& component, uint64_t number) {

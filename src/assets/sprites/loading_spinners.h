@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/object.h"
@@ -17,5 +18,7 @@ void RemoveLoadingSpinner(const Ref<Component>& component);
 /// Only the one that `AddLoadingSpinner` numbered so: a load that ends after another has been asked
 /// for onto the same component leaves that one's spinner turning.
 void RemoveLoadingSpinner(const Ref<Component>& component, uint64_t number);
+/// How many components have a spinner up or on its way, those of stopped loads included.
+size_t SpinnersNoted();
 
 }  // namespace Tarnix::Core::LoadingSpinners
