@@ -285,5 +285,18 @@ TEST_F(WorldEventTest, TheGameSetsNoWorldEvent) {
   WorldEventManagerFactory::SetWorldEventManager(nullptr);
 }
 
+// The manager listens to the bus and hears the game context, both for as long as it lives: let go
+// without its Dispose, it goes with its last holder.
+TEST_F(WorldEventTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
+  auto dropped = New<WorldEventManager>();
+  dropped->AttachToEvents();
+  const Weak<WorldEventManager> gone = dropped;
+  dropped = nullptr;
+  Testing::RunFrames(2);
+  EXPECT_FALSE(gone);
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      Core::GameContextData{{"ActiveWorldEvent", std::string()}});
+}
+
 }  // namespace
 }  // namespace Tarnix::WorldEvent

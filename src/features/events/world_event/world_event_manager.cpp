@@ -57,7 +57,7 @@ void WorldEventManager::InitGameContextModel(Core::IGameContextController& gcCon
 void WorldEventManager::AttachToEvents() {
   Listen<Events::GainItemEvent>(this);
   _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
-      Bind(this, &WorldEventManager::HandleGameContextUpdated));
+      BindWeak(this, &WorldEventManager::HandleGameContextUpdated));
 }
 
 void WorldEventManager::HandleGameContextUpdated(const Core::GameContextData& keys) {

@@ -197,9 +197,9 @@ void LobbyRoom::Show(const Ref<SceneObject>& parent) {
 
 void LobbyRoom::SubscribeToLevelAndPackages() {
   _shownEvents += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
-      Bind(this, &LobbyRoom::OnUserLevelChanged));
+      BindWeak(this, &LobbyRoom::OnUserLevelChanged));
   _shownEvents += Core::PackageManager::PackageDownloadCompleted().Subscribe(
-      Bind(this, &LobbyRoom::OnPackageFinishedDownloading));
+      BindWeak(this, &LobbyRoom::OnPackageFinishedDownloading));
 }
 
 void LobbyRoom::ShowRoomNotFoundPrefab(const Ref<SceneObject>& parent) {
@@ -216,7 +216,7 @@ bool LobbyRoom::ShouldShowLoadingPrefab() const {
 void LobbyRoom::ShowLoadingPrefab(const Ref<SceneObject>& parent) {
   if (!ShouldShowLoadingPrefab()) return;
   _shownEvents += Core::PackageManager::PackageDownloadCompleted().Subscribe(
-      Bind(this, &LobbyRoom::OnPackageFinishedDownloading));
+      BindWeak(this, &LobbyRoom::OnPackageFinishedDownloading));
   Core::PackageManager::Instance()->AddPackageNameAndStartDownloading(_room->PackageName());
   Track(BingoPrefabLoader::InstantiateObject(
       kLoadingPrefabName, parent, Bind(this, [this, parent](const Ref<SceneObject>& instance) {
@@ -337,11 +337,11 @@ void LobbyRoomController::HandleScrollViewLoaded(const Ref<SceneObject>& view) {
   _lobbyRoomSelectionView = view;
   view->SetName(kSelectionObjectName);
   _scrollEvents += _lobbyScrollView->OnElementInstantiated.Subscribe(
-      Bind(this, &LobbyRoomController::HandleOnScrollElementInstantiated));
+      BindWeak(this, &LobbyRoomController::HandleOnScrollElementInstantiated));
   _scrollEvents += _lobbyScrollView->OnElementShown.Subscribe(
-      Bind(this, &LobbyRoomController::HandleOnScrollElementShown));
+      BindWeak(this, &LobbyRoomController::HandleOnScrollElementShown));
   _scrollEvents += _lobbyScrollView->OnElementHidden.Subscribe(
-      Bind(this, &LobbyRoomController::HandleOnScrollElementHidden));
+      BindWeak(this, &LobbyRoomController::HandleOnScrollElementHidden));
   _lobbyScrollView->Configure(static_cast<int>(_lobbyRooms.size()), _currentRoomIndex);
   LobbyScrollLocator::SetLobbyScrollView(_lobbyScrollView);
 }

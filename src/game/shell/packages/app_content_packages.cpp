@@ -33,9 +33,9 @@ AppCriteriaFilteredPackageReporter::AppCriteriaFilteredPackageReporter(
     : _reporter(New<Core::Packages::CriteriaFilteredPackageReporter>(std::move(provider))) {
   _reporter->DownloadCriteria().Or(New<CriterionUserMeetsPackageLevel>());
   _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
-      Bind(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated));
+      BindWeak(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated));
   _subscriptions += UserLevelManager::OnUserLevelChanged().Subscribe(
-      Bind(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged));
+      BindWeak(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged));
 }
 
 void AppCriteriaFilteredPackageReporter::Dispose() {

@@ -75,5 +75,17 @@ TEST_F(PackageReporterTest, APackageBecomesEligibleAtItsLevelOrWhenANewListNames
   EXPECT_EQ(Eligible(), (std::vector<std::string>{"meadow", "harbour", "volcano"}));
 }
 
+// Let go without its Dispose, a reporter goes with its last holder: the context and the level,
+// which last as long as the game, don't keep it.
+TEST_F(PackageReporterTest, AReporterLetGoWithoutItsDisposeGoesWithItsLastHolder) {
+  StartClient();
+  auto dropped = New<AppCriteriaFilteredPackageReporter>(packages);
+  const Weak<AppCriteriaFilteredPackageReporter> gone = dropped;
+  dropped = nullptr;
+  RunFrames(2);
+  EXPECT_FALSE(gone);
+  ReachLevel(8);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Packages

@@ -104,6 +104,24 @@ TEST(LobbyRoomEntries, ShortListsAreRepeatedToFillTheCarousel) {
   }
 }
 
+// A carousel entry shown on an element hears the level and the downloads while it shows. Let go
+// without its Hide (its list dropped by a throw, say), it goes with its last holder all the same.
+TEST_F(LobbyTest, AnEntryLetGoWithoutItsHideGoesWithItsLastHolder) {
+  ShowLobby();
+  const Ref<SceneObject> element = SceneObject::Create("Element");
+  auto entry = New<LobbyRoom>(RoomList::Instance()->GetRoomsInWorld(1).front());
+  entry->Show(element);
+  player.Wait(0.5);
+  ASSERT_TRUE(entry->RoomInstance()) << "its room's card came";
+  const Weak<LobbyRoom> gone = entry;
+  entry = nullptr;
+  RunFrames(2);
+  EXPECT_FALSE(gone);
+  SetLevel(Core::UserInfo::Instance()->Level() + 1);
+  Core::UserLevelManager::TriggerOnUserLevelChanged(Core::UserInfo::Instance()->Level());
+  Destroy(*element);
+}
+
 TEST_F(LobbyTest, ShowingTheSameWorldAgainKeepsTheCarouselAndAnotherWorldMakesANewOne) {
   ShowLobby(1, 2);
   const Ref<LobbyRoomController> first = lobby->GetLobbyRoomController();
