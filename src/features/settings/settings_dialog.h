@@ -61,6 +61,11 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
   static constexpr char kSupportIdFormat[] = "Support ID: {0}";
 
   static void Describe(Fields<SettingsView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override {
+    _settingsDataSource = nullptr;
+    _settingsDelegate = nullptr;
+  }
 
   void Configure(const SettingsViewConfig& config) override;
   void StopPictureDownloads();

@@ -21,14 +21,15 @@ void TabNavigatedView::Configure(const TabNavigatedViewConfig& config) {
 }
 
 void TabNavigatedView::Refresh() {
-  if (!_dataSource) {
+  const Ref<ITabNavigatedViewDataSource> dataSource = _dataSource.Lock();
+  if (!dataSource) {
     Log::Warning("{0} is refreshed before it is configured; its tabs stay as they are.", Name());
     return;
   }
   // On before off, so that the toggles' group is never left without one.
-  SetToggleActive(_dataSource->ActiveIndex(), true);
+  SetToggleActive(dataSource->ActiveIndex(), true);
   for (int index = 0; index < Count(_gameObjectContainers); ++index) {
-    if (index != _dataSource->ActiveIndex()) SetToggleActive(index, false);
+    if (index != dataSource->ActiveIndex()) SetToggleActive(index, false);
   }
 }
 
@@ -44,8 +45,9 @@ void TabNavigatedView::SetToggleActive(int toggleIndex, bool isActive) {
 }
 
 void TabNavigatedView::OnToggleValueChanged(int toggleIndex) {
-  if (!_delegate || !IsIndexOf(_toggles, toggleIndex) || !_toggles[toggleIndex]) return;
-  if (_toggles[toggleIndex]->IsOn()) _delegate->SetActiveIndex(toggleIndex);
+  const Ref<ITabNavigatedViewDelegate> tabDelegate = _delegate.Lock();
+  if (!tabDelegate || !IsIndexOf(_toggles, toggleIndex) || !_toggles[toggleIndex]) return;
+  if (_toggles[toggleIndex]->IsOn()) tabDelegate->SetActiveIndex(toggleIndex);
 }
 
 }  // namespace Tarnix::UI

@@ -37,8 +37,9 @@ class TabNavigatedView final : public Behaviour, public IConfigurable<TabNavigat
  private:
   std::vector<Ref<Toggle>> _toggles;
   std::vector<Ref<SceneObject>> _gameObjectContainers;
-  Ref<ITabNavigatedViewDelegate> _delegate;
-  Ref<ITabNavigatedViewDataSource> _dataSource;
+  // The dialog that configures it holds its view, which may be kept for another showing.
+  Weak<ITabNavigatedViewDelegate> _delegate;
+  Weak<ITabNavigatedViewDataSource> _dataSource;
 };
 
 }  // namespace Tarnix::UI

@@ -27,9 +27,13 @@ struct RewardsWonViewConfig {
 class RewardsWonView final : public Behaviour, public UI::IConfigurable<RewardsWonViewConfig> {
  public:
   static void Describe(Fields<RewardsWonView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
 
   void Configure(const RewardsWonViewConfig& config) override;
-  void OnCollectPressed() { _delegate->OnCollectPressed(); }
+  void OnCollectPressed() {
+    if (_delegate) _delegate->OnCollectPressed();
+  }
 
  private:
   Ref<UI::FontController> _headerLabel;

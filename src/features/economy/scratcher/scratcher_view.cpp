@@ -292,7 +292,7 @@ void ScratcherViewController::OnViewCreated(ReusableDialog& dialog) {
 
 void ScratcherViewController::BindBackButton(ViewOwner& view) {
   Core::ComponentExtensions::GetOrAddComponent<AndroidBackButtonCallbackBehaviour>(view)
-      ->SetCallback(Bind(this, &ScratcherViewController::Dismiss));
+      ->SetCallback(BindWeak(this, &ScratcherViewController::Dismiss));
 }
 
 void ScratcherViewController::OnViewShowEnd(SceneObject&) {

@@ -56,6 +56,11 @@ class ScratcherView final : public Behaviour, public UI::IConfigurable<Scratcher
   static constexpr char kAnimationTriggerSetupPaid[] = "SetupPaid";
 
   static void Describe(Fields<ScratcherView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override {
+    _delegate = nullptr;
+    _dataSource = nullptr;
+  }
 
   void Configure(const ScratcherViewConfig& config) override;
   void Refresh();

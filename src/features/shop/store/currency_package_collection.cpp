@@ -120,9 +120,9 @@ void CurrencyPackageCollectionView::Describe(Fields<CurrencyPackageCollectionVie
 }
 
 void CurrencyPackageCollectionView::Configure(const CurrencyPackageCollectionViewConfig& config) {
-  _delegate = config.viewDelegate;
+  // The store answers it now, and is kept by nobody here: the dialog is kept for its next showing.
   _currencyId = config.currencyId;
-  if (_delegate) _delegate->PresentPackageList(_currencyId, _packageItemViews);
+  if (config.viewDelegate) config.viewDelegate->PresentPackageList(_currencyId, _packageItemViews);
 }
 
 // A package.

@@ -135,7 +135,6 @@ class CurrencyPackageCollectionView final
 
  private:
   std::vector<Ref<SceneObject>> _packageItemViews;
-  Ref<ICurrencyPackageCollectionViewDelegate> _delegate;
   int _currencyId = -1;
 };
 

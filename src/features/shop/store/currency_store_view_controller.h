@@ -50,6 +50,11 @@ class CurrencyStoreView final : public Behaviour,
                                 public ICurrencyPackageCollectionViewDelegate {
  public:
   static void Describe(Fields<CurrencyStoreView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override {
+    _delegate = nullptr;
+    _dataSource = nullptr;
+  }
 
   void Configure(const CurrencyStoreViewConfig& config) override;
   void Refresh();

@@ -30,11 +30,19 @@ struct KeysStoreViewConfig {
 class KeysStoreView final : public Behaviour, public UI::IConfigurable<KeysStoreViewConfig> {
  public:
   static void Describe(Fields<KeysStoreView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
 
   void Configure(const KeysStoreViewConfig& config) override;
-  void OnInfoPressed() { _delegate->OpenKeysInfoDialog(); }
-  void OnAskFriendsPressed() { _delegate->OpenSocialItemRequestDialog(); }
-  void OnClosePressed() { _delegate->HandleCloseButtonPressed(); }
+  void OnInfoPressed() {
+    if (_delegate) _delegate->OpenKeysInfoDialog();
+  }
+  void OnAskFriendsPressed() {
+    if (_delegate) _delegate->OpenSocialItemRequestDialog();
+  }
+  void OnClosePressed() {
+    if (_delegate) _delegate->HandleCloseButtonPressed();
+  }
 
  private:
   // No code of the store fills it: the template shows the balance itself.

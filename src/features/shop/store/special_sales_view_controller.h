@@ -29,6 +29,11 @@ class SpecialSalesView final : public Behaviour,
                                public ICurrencyPackageCollectionViewDelegate {
  public:
   static void Describe(Fields<SpecialSalesView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override {
+    _dataSource = nullptr;
+    _delegate = nullptr;
+  }
 
   void Configure(const SpecialSalesViewConfig& config) override;
   void PresentPackageList(int currencyId,

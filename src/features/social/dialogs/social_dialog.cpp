@@ -35,6 +35,11 @@ void SocialView::OnDestroy() {
   _viewShowHideHelper = nullptr;
 }
 
+void SocialView::OnDisable() {
+  _viewDelegate = nullptr;
+  _viewDataSource = nullptr;
+}
+
 void SocialView::Configure(const SocialViewConfig& data) {
   _viewDelegate = data.viewDelegate;
   _viewDataSource = data.viewDataSource;

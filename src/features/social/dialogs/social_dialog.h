@@ -42,6 +42,8 @@ class SocialView final : public Behaviour,
                          public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<SocialView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override;
 
   void Configure(const SocialViewConfig& data) override;
   void Refresh();

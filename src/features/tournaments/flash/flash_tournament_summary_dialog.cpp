@@ -65,7 +65,7 @@ void FlashTournamentSummaryViewController::Dismiss() {
 
 void FlashTournamentSummaryViewController::BindBackButton(UI::ViewOwner& view) {
   Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
-      ->SetCallback(Bind(this, &FlashTournamentSummaryViewController::Dismiss));
+      ->SetCallback(BindWeak(this, &FlashTournamentSummaryViewController::Dismiss));
 }
 
 int FlashTournamentSummaryViewController::BracketId() const {

@@ -233,7 +233,7 @@ void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
 
 void TournamentHubViewController::BindBackButton(UI::ViewOwner& view) {
   Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
-      ->SetCallback(Bind(this, &TournamentHubViewController::OnCloseButtonPressed));
+      ->SetCallback(BindWeak(this, &TournamentHubViewController::OnCloseButtonPressed));
 }
 
 void TournamentHubViewController::OnViewShowBegin(SceneObject&) {

@@ -138,7 +138,7 @@ void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) 
 
 void TournamentSummaryViewController::BindBackButton(UI::ViewOwner& view) {
   Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
-      ->SetCallback(Bind(this, &TournamentSummaryViewController::Dismiss));
+      ->SetCallback(BindWeak(this, &TournamentSummaryViewController::Dismiss));
 }
 
 void TournamentSummaryViewController::OnDismissed() {

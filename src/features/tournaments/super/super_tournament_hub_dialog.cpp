@@ -307,7 +307,7 @@ void SuperTournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog)
 
 void SuperTournamentHubViewController::BindBackButton(UI::ViewOwner& view) {
   Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
-      ->SetCallback(Bind(this, &SuperTournamentHubViewController::OnCloseButtonPressed));
+      ->SetCallback(BindWeak(this, &SuperTournamentHubViewController::OnCloseButtonPressed));
 }
 
 void SuperTournamentHubViewController::OnViewShowEnd(SceneObject&) {

@@ -41,6 +41,8 @@ class FreePowerUpNoticeView final : public Behaviour,
                                     public UI::IConfigurable<FreePowerUpNoticeViewConfig> {
  public:
   static void Describe(Fields<FreePowerUpNoticeView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
 
   void Configure(const FreePowerUpNoticeViewConfig& config) override;
   void OnPlayTapped();

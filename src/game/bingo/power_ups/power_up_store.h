@@ -114,12 +114,20 @@ struct PowerUpStoreViewConfig {
 class PowerUpStoreView final : public Behaviour, public UI::IConfigurable<PowerUpStoreViewConfig> {
  public:
   static void Describe(Fields<PowerUpStoreView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
 
   /// Keeps the delegate and hands it the places of the stock and of the packages.
   void Configure(const PowerUpStoreViewConfig& config) override;
-  void OnPowerUpInfoPressed() { _delegate->OpenPowerUpInfoDialog(); }
-  void OnAskFriendsPressed() { _delegate->OpenSocialItemRequestDialog(); }
-  void OnClosePressed() { _delegate->HandleCloseButtonPressed(); }
+  void OnPowerUpInfoPressed() {
+    if (_delegate) _delegate->OpenPowerUpInfoDialog();
+  }
+  void OnAskFriendsPressed() {
+    if (_delegate) _delegate->OpenSocialItemRequestDialog();
+  }
+  void OnClosePressed() {
+    if (_delegate) _delegate->HandleCloseButtonPressed();
+  }
 
  private:
   Ref<SceneObject> _inventoryContainer;

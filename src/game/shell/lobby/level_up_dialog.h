@@ -41,6 +41,8 @@ class LevelUpView final : public Behaviour,
   static constexpr char kConfigured[] = "Configured";
 
   static void Describe(Fields<LevelUpView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
 
   void Configure(const LevelUpViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;

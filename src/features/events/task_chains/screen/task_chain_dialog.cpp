@@ -914,7 +914,7 @@ void TaskChainViewController::Close() {
 
 void TaskChainViewController::BindBackButton(UI::ViewOwner& view) {
   Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
-      ->SetCallback(Bind(this, &TaskChainViewController::HandleBackButton));
+      ->SetCallback(BindWeak(this, &TaskChainViewController::HandleBackButton));
 }
 
 void TaskChainViewController::HandleBackButton() {

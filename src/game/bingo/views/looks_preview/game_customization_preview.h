@@ -154,6 +154,8 @@ class GameCustomizationPreviewDialogView final
       public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<GameCustomizationPreviewDialogView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
 
   void Configure(const Ref<IGameCustomizationPreviewDialogViewDelegate>& delegate) override {
     _delegate = delegate;
