@@ -41,15 +41,23 @@ void QzEventBase::Unsubscribe(const Detail::DelegateKey& key) {
 }
 
 void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
-  // A handler that throws leaves this set: changes then wait for the next complete raise.
   _isInvoking = true;
   bool sawInvalid = false;
-  for (const AnyHandler& handler : _handlerSet) {
-    if (handler.IsCallable()) {
-      call(handler);
-    } else {
-      sawInvalid = true;
+  try {
+    for (const AnyHandler& handler : _handlerSet) {
+      if (handler.IsCallable()) {
+        call(handler);
+      } else {
+        sawInvalid = true;
+      }
     }
+  } catch (...) {
+    // A handler that throws ends the raise, which still ends for what changed during it: a
+    // removal left waiting would be heard at the next raise, and until one came, would hold its
+    // handler and whatever that holds.
+    ApplyPendingChanges(sawInvalid);
+    _isInvoking = false;
+    throw;
   }
   ApplyPendingChanges(sawInvalid);
   _isInvoking = false;

@@ -88,15 +88,33 @@ TEST_F(QzEventTest, SurvivesGrowingDuringANestedRaise) {
   EXPECT_TRUE(Raise().starts_with("aabb"));
 }
 
-TEST_F(QzEventTest, AfterAThrowAdditionsWaitForTheNextCompleteRaise) {
+// A raise that a handler ends by throwing ends all the same: what changed during it, and what
+// changes after it, takes effect at once, so that an ended subscription neither hears the next
+// raise nor waits for one that may never come, holding its target.
+TEST_F(QzEventTest, AfterAThrowTheRaiseHasEndedForWhatChanges) {
   bool thrown = false;
+  const Handler b = Say('b');
   event += Say('a', [&] {
-    if (!std::exchange(thrown, true)) throw InvalidOperationError("once");
+    if (std::exchange(thrown, true)) return;
+    event -= b;
+    throw InvalidOperationError("once");
   });
+  event += b;
   EXPECT_THROW(Raise(), InvalidOperationError);
-  event += Say('b');
-  EXPECT_EQ(Raise(), "a");
-  EXPECT_EQ(Raise(), "ab");
+  event += Say('c');
+  EXPECT_EQ(Raise(), "ac");
+
+  Weak<Target> gone;
+  {
+    const auto target = New<Target>();
+    gone = target;
+    target->subscription = event.Subscribe(Bind(target, &Target::Hear));
+    thrown = false;
+    EXPECT_THROW(Raise(), InvalidOperationError);
+    target->subscription.Reset();
+  }
+  CollectReleasedObjects();
+  EXPECT_FALSE(gone) << "the event let go of the ended subscription's target";
 }
 
 TEST_F(QzEventTest, AHandlerThatRemovesItselfRunsOnce) {
