@@ -243,6 +243,17 @@ TEST_F(DialogPresenterTest, ADialogWhoseTurnFailsBeforeItLoadsIsFreeToShowNextTi
   player.WaitFor(faulty->Name());
   Close(faulty->Name());
   ExpectIdle();
+
+  // The same in its turn of the queue, where the queue reports the error itself.
+  ExpectLoggedError("failed at its turn");
+  faulty->fail = true;
+  DialogController::Present(faulty, ViewPresentation::Background);
+  ExpectIdle();
+  EXPECT_EQ(faulty->endings.back(), ViewPresenter::Ending::Failed);
+  DialogController::Present(faulty, ViewPresentation::Background);
+  player.WaitFor(faulty->Name());
+  Close(faulty->Name());
+  ExpectIdle();
 }
 
 TEST_F(DialogPresenterTest, BackgroundDialogsShowOneAtATimeInPriorityOrder) {
