@@ -87,6 +87,32 @@ TEST_F(PackagesTest, StartingTwiceInAFrameRunsOnePass) {
   EXPECT_EQ(started, 1);
 }
 
+// A listener to a package's start or end that fails is reported, and the pass goes on to the
+// packages after it and ends, where the failure ended the pass there and left it downloading.
+TEST_F(PackagesTest, AListenerThatFailsLeavesThePassToGoOn) {
+  Publish("garden", 1);
+  Publish("harbour", 2);
+  Publish("shared", 3);
+  ExpectLoggedError("A listener to the start of the package garden failed");
+  ExpectLoggedError("A listener to the end of the package harbour failed");
+  std::vector<std::string> ended;
+  Subscriptions listening;
+  listening +=
+      PackageManager::PackageDownloadStarted().Subscribe(Closure([](const std::string& name) {
+        if (name == "garden") throw Error("The listener failed");
+      }));
+  listening +=
+      PackageManager::PackageDownloadCompleted().Subscribe(Closure([](const std::string& name) {
+        if (name == "harbour") throw Error("The listener failed");
+      }));
+  listening += PackageManager::PackageDownloadCompleted().Subscribe(
+      Closure([&](const std::string& name) { ended.push_back(name); }));
+  Boot();
+  FinishPass();
+  EXPECT_THAT(ended, ElementsAre("garden", "harbour", "shared"));
+  EXPECT_TRUE(Manager().IsDownloaded("shared"));
+}
+
 TEST(BatchAsyncRequest, AddsUpProgressAndEndsAtTheFirstError) {
   const auto waiting = New<DelayedAssetLoadRequest>("a", AnyAssetType());
   const auto failing = New<DelayedAssetLoadRequest>("b", AnyAssetType());

@@ -17,6 +17,17 @@ Static<Ref<PackageManager>> instance;
 Static<QzEvent<const std::string&>> packageDownloadStarted;
 Static<QzEvent<const std::string&>> packageDownloadCompleted;
 
+/// Tells each listener of a package's start or end: one that fails is reported, and neither the
+/// others nor the pass wait on it.
+void Tell(QzEvent<const std::string&>& event, const std::string& name, const char* what) {
+  event.InvokeEach(
+      [&](const std::exception& error) {
+        Log::Error("A listener to the {0} of the package {1} failed: {2}", what, name,
+                   error.what());
+      },
+      name);
+}
+
 }  // namespace
 
 std::vector<Ref<IPackage>> DefaultPackageManagerAssistant::PrioritizePackages(
@@ -95,7 +106,7 @@ Routine PackageManager::DownloadPackages() {
 
   for (const Ref<IPackage>& package : packages) {
     const std::string name = package->Name();
-    PackageDownloadStarted().Invoke(name);
+    Tell(PackageDownloadStarted(), name, "start");
     if (_pass != pass) co_return;
     if (!IsDownloaded(*package)) {
       const Ref<BatchAsyncRequest> request = StartDownloadingPackage(*package);
@@ -110,7 +121,7 @@ Routine PackageManager::DownloadPackages() {
     Breadcrumb("PackageManager#DownloadPackages: completed download {0}", name);
     ++_completedDownloadedPackages;
     _activeRequests.Remove(name);
-    PackageDownloadCompleted().Invoke(name);
+    Tell(PackageDownloadCompleted(), name, "end");
     if (_pass != pass) co_return;
   }
   StopDownloading();
