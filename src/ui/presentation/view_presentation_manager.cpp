@@ -201,7 +201,14 @@ void ViewPresentationManager::ProcessImmediateViews() {
   const Ref<IPresentationAction> top = _stack.front();
   // Labelled first: one that leaves the stack as it runs hands the label on as it goes.
   TrackPresentationAction(top.Get());
-  top->Process();
+  try {
+    top->Process();
+  } catch (...) {
+    // One that fails as it runs has shown nothing that would ever take it away, and on top of
+    // the stack it would hold every later turn: it leaves, and the next one goes.
+    Remove(top);
+    throw;
+  }
 }
 
 void ViewPresentationManager::ProcessBackgroundViews() {

@@ -605,6 +605,7 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
   const Delegate<void()>& PresentationAction() const override { return _callback; }
   void Process() override {
     if (!std::exchange(_shown, true)) _log += _name + " ";
+    if (fails) throw Error("The turn failed");
   }
   bool ShouldPushAction(IViewPresentationManager&) override { return true; }
   int CompareTo(const Ref<IPresentationAction>& other) const override {
@@ -622,6 +623,7 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
 
   bool reportsOthers = false;
   bool leavesOnOthersPush = false;
+  bool fails = false;
 
  private:
   std::string _name;
@@ -682,6 +684,36 @@ TEST_F(DialogPresenterTest, TheQueueOrdersBackgroundTurnsAndImmediateOnesCutInAt
   player.Wait(0.6);
   EXPECT_EQ(log, "cut early late last ");
   manager->Remove(last);
+  EXPECT_FALSE(Presenting());
+}
+
+// A turn that fails as it runs, cutting in or from the queue, leaves the stack: the queue goes on
+// with the next, where the failed one stayed on top and held every later turn for good.
+TEST_F(DialogPresenterTest, ATurnThatFailsLeavesAndTheQueueGoesOn) {
+  const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
+  std::string log;
+  const auto action = [&](const char* name, bool fails = false) {
+    const auto made = New<ScriptedAction>(name, 1, 0.2f, log);
+    made->fails = fails;
+    return made;
+  };
+  constexpr auto kQueue = ViewPresentation::Background;
+
+  EXPECT_THROW(manager->Push(action("cut", true), ViewPresentation::Immediate), Error);
+  const auto next = action("next");
+  manager->Push(next, kQueue);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "cut next ");
+  manager->Remove(next);
+
+  Testing::ExpectLoggedError("The turn failed");
+  const auto queued = action("queued", true);
+  const auto after = action("after");
+  manager->Push(queued, kQueue);
+  manager->Push(after, kQueue);
+  player.Wait(0.8);
+  EXPECT_EQ(log, "cut next queued after ");
+  manager->Remove(after);
   EXPECT_FALSE(Presenting());
 }
 
