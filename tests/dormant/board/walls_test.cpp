@@ -297,6 +297,20 @@ TEST_F(WallsTest, TilesAndPicturesLoadThroughInstantiatorsAndASwitchThroughTheFe
   EXPECT_TRUE(replaced->HasDecoration());
 }
 
+// The board's size is the server's: a side longer than a grid holds gets no wall, as it gets no
+// slots for pictures, rather than a line of tiles as long as the record names and a count of
+// tiles to load that the records never fill.
+TEST_F(WallsTest, ASideLongerThanAGridHoldsGetsNoWall) {
+  Testing::ExpectLoggedError("longer than a grid holds");
+  Testing::ExpectLoggedError("more than a grid holds");
+  const auto walls = MakeWalls();
+  Deliver((1 << 20) + 1, 6, 8);
+  Testing::RunFrames(3);
+  EXPECT_TRUE(Tiles(*walls).empty());
+  EXPECT_EQ(walls->Progress(), 1);
+  EXPECT_FALSE(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
+}
+
 // A tile or a picture placed farther out than an int can count stands at the end of the range in
 // the server's places and the grids' slots, never wrapped round to the start of the board.
 TEST_F(WallsTest, PlacesPastAnIntsRangeStayAtItsEnd) {

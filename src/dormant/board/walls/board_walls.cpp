@@ -10,6 +10,7 @@
 #include "core/events/event_manager.h"
 #include "core/scene/game_object_extensions.h"
 #include "dormant/board/expansions/expansion_feature_model.h"
+#include "dormant/board/grid/grid_contracts.h"
 #include "dormant/board/host/cell_board_host.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
@@ -107,8 +108,16 @@ void BoardWallFeature::ReloadData() {
   _view->SetParent(&Owner(), Keep::Local);
   _view->SetLocalPosition({0, 0, 0});
   const Ref<Items::ItemInstantiator> instantiator = _view->AddComponent<Items::ItemInstantiator>();
-  const int width = bounds.width;
-  const int height = bounds.height;
+  int width = bounds.width;
+  int height = bounds.height;
+  // The board's size is the server's. A wall stands on the same line as its decorations' grid, so
+  // a side longer than a grid holds gets no tiles, rather than a line as long as the record says.
+  if (!IGridExtensions::IsWithinReach({0, 0, width, 1}) ||
+      !IGridExtensions::IsWithinReach({0, 0, 1, height})) {
+    Log::Error("A board of {0} x {1} has walls longer than a grid holds; it gets none", width,
+               height);
+    width = height = 0;
+  }
   _walls[X_INDEX].assign(static_cast<size_t>(std::max(width, 0)), nullptr);
   _walls[Z_INDEX].assign(static_cast<size_t>(std::max(height, 0)), nullptr);
   _numWallTilesToLoad = width + height;
