@@ -266,6 +266,22 @@ TEST_F(MembershipsTest, AMembershipThatRunsOutAfterAnotherIsAnnouncedToo) {
   EXPECT_THAT(expired, ::testing::ElementsAre(1, 6));
 }
 
+TEST_F(MembershipsTest, AListenerThatThrowsAtAnEndStopsNeitherTheOthersNorTheNextWatch) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(
+      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}},"
+             " {{membershipId: 6, startTime: 0, endTime: {1}, lastCollectedTime: 0}}]",
+             now - 3600 + 30, now + 30));
+  Testing::AllowLoggedError("a listener's fault");
+  std::vector<int> expired;
+  const auto throwing = _manager->OnActiveMembershipExpired().Subscribe(
+      Closure([](const Ref<IMembershipPackage>&) { throw Error("a listener's fault"); }));
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  Testing::RunSeconds(105);
+  EXPECT_THAT(expired, ::testing::ElementsAre(1, 6));
+}
+
 TEST_F(MembershipsTest, AManagerDisposedOfByAnExpiryWatchesNoMore) {
   const int64_t now = Core::TimeUtils::Now();
   Start(

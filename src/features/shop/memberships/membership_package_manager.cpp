@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
@@ -313,7 +314,13 @@ Routine MembershipPackageManager::ExpireAfter(int64_t seconds, Ref<IMembershipPa
   const Ref<MembershipPackageManager> self = this;
   co_await WaitSeconds(static_cast<double>(seconds));
   _expiryTimer = nullptr;
-  _onActiveMembershipExpired.Invoke(package);
+  // A listener that throws is its own fault: the others hear, and the next membership is watched.
+  _onActiveMembershipExpired.InvokeEach(
+      [&](const std::exception& error) {
+        Log::Error("A listener to the end of membership {0} failed: {1}", package->MembershipId(),
+                   error.what());
+      },
+      package);
   StartExpiryTimer();
 }
 
