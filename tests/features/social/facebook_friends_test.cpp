@@ -204,6 +204,21 @@ TEST_F(FacebookFriendsTest, ARequestStillUnansweredSoonAfterABackgroundTripIsRep
   RunSeconds(3);
   EXPECT_EQ(lost, 1);
   EXPECT_FALSE(helper->IsWaitingForCallback());
+
+  // A listener that throws doesn't keep the loss waiting to be told again at the next trip.
+  AllowLoggedError("a listener's fault");
+  const Subscription throwing = FacebookHelper::FBAppDiedCallback().Subscribe(
+      Closure([] { throw std::runtime_error("a listener's fault"); }));
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Never;
+  helper->Login(nullptr);
+  RunFrames(2);
+  tripToTheBackground();
+  RunSeconds(2.1);
+  EXPECT_EQ(lost, 2);
+  EXPECT_FALSE(helper->IsWaitingForCallback());
+  tripToTheBackground();
+  RunSeconds(3);
+  EXPECT_EQ(lost, 2);
 }
 
 }  // namespace

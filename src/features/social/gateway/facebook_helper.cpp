@@ -447,8 +447,9 @@ void FacebookHelper::OnPause(bool paused) {
 Routine FacebookHelper::CheckIfWaitingForFBCallbackAfterPause() {
   co_await WaitSeconds(kAppDiedCheckSeconds);
   if (!_waitingForFBCallbackAndroid) co_return;
-  FBAppDiedCallback().Invoke();
+  // Told once, even if a listener throws: the next trip to the background tells no one again.
   _waitingForFBCallbackAndroid = false;
+  FBAppDiedCallback().Invoke();
 }
 
 }  // namespace Tarnix::Social
