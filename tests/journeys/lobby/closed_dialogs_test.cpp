@@ -1,22 +1,32 @@
 #include <functional>
 #include <string>
 
+#include "core/time/time_utils.h"
 #include "features/cosmetics/selection/game_customization_selection_dialog.h"
+#include "features/economy/daily_bonus/daily_bonus_dialog.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/rewards/rewards_won_dialog.h"
 #include "features/economy/scratcher/scratcher_view.h"
+#include "features/events/bingo_event.h"
+#include "features/events/puzzle/mystery_puzzle_dialogs.h"
+#include "features/events/words/words_of_the_week_dialog.h"
 #include "features/quests/dialogs/quest_dialogs.h"
+#include "features/quests/quest_manager.h"
 #include "features/settings/settings_dialog.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/shop/store/special_sales_view_controller.h"
 #include "features/social/dialogs/social_dialog.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
+#include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/bingo/views/looks_preview/game_customization_preview.h"
 #include "game/shell/collections/collectibles_dialog.h"
 #include "game/shell/lobby/level_up_dialog.h"
 #include "game/shell/social/profile_dialog.h"
 #include "game_data/rooms/room_list.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -24,7 +34,31 @@ namespace {
 
 using namespace Testing;
 
-class ClosedDialogsJourney : public JourneyTest {};
+class ClosedDialogsJourney : public JourneyTest {
+ protected:
+  /// The first goal that a new player has.
+  static Ref<::Tarnix::Quests::IQuest> AGoal() {
+    const auto& active = ::Tarnix::Quests::QuestManager::Instance()->GetActiveQuests();
+    return active.empty() ? nullptr : active.Values().front();
+  }
+
+  /// An event of the kind, running for a day, with one task.
+  static Ref<BingoEvents::BingoEvent> AnEvent(EventTaskType type) {
+    auto event = New<LimitedTimeEventMessage>();
+    event->eventId = 40 + static_cast<int>(type);
+    event->eventType = static_cast<int>(type);
+    event->startTime = static_cast<int32_t>(Core::TimeUtils::Now() - 60);
+    event->endTime = static_cast<int32_t>(Core::TimeUtils::Now() + 24 * 3600);
+    auto task = New<BingoEventTaskMessage>();
+    task->taskMessage = New<LimitedTimeEventTaskMessage>();
+    task->taskMessage->taskType = static_cast<int>(type);
+    task->wordsOfWeekSentence = "GLIMMER";
+    auto message = New<BingoEventMessage>();
+    message->eventMessage = event;
+    message->tasks.push_back(task);
+    return New<BingoEvents::BingoEvent>(message);
+  }
+};
 
 // A dialog whose view is kept for its next showing lets go, once closed, of the controller that
 // showed it, and of all that the controller holds: the hidden view holds nobody.
@@ -34,6 +68,22 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
     std::function<Ref<UI::ViewPresenter>()> make;
   };
   const Case cases[] = {
+      {"daily_bonus_dialog",
+       [] {
+         return New<DailyBonus::DailyBonusViewController>(New<DailyBonus::DailyBonusModel>());
+       }},
+      {"words_of_the_week_dialog",
+       [] {
+         return New<BingoEvents::WordsOfTheWeekViewController>(
+             AnEvent(EventTaskType::WordsOfTheWeek),
+             LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
+       }},
+      {"mystery_puzzle_event_dialog",
+       [] {
+         return New<BingoEvents::MysteryPuzzleEventViewController>(
+             AnEvent(EventTaskType::MysteryPuzzle),
+             LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
+       }},
       {"level_up_dialog", [] { return New<LevelUpViewController>(); }},
       {"profile_dialog", [] { return New<ProfileViewController>(); }},
       {"settings_dialog", [] { return New<SettingsViewController>(false); }},
@@ -57,6 +107,19 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
              RoomList::Instance()->GetRoomsWithCollectibles().front(), nullptr);
        }},
       {"scratcher_dialog", [] { return New<MysteryBox::ScratcherViewController>(); }},
+      {"scratcher_win_dialog",
+       [] { return New<MysteryBox::ScratcherWinViewController>("", "1", "", nullptr); }},
+      {"scratcher_lose_dialog",
+       [] { return New<MysteryBox::ScratcherLoseViewController>(nullptr); }},
+      {"achievement_new_goal_dialog",
+       [] { return New<::Tarnix::Quests::QuestIntroViewController>(AGoal()); }},
+      {"achievements_completed_dialog",
+       [] { return New<::Tarnix::Quests::QuestCompleteViewController>(AGoal()); }},
+      {"pathfinding_intro_dialog",
+       [] {
+         return New<Pathfinding::PathfindingIntroViewController>(
+             Pathfinding::PathfindingIntroViewController::ConfigForRoom(1));
+       }},
   };
   Boot();
   for (const Case& c : cases) {

@@ -51,11 +51,13 @@ void DailyBonusView::Configure(const DailyBonusViewConfig& config) {
 }
 
 void DailyBonusView::OnClaimTapped() {
+  if (!_dailyBonusDelegate) return;
   _dailyBonusDelegate->ClaimBonus(_collectionContainer, _rewardAnimationTarget,
                                   _rewardAnimationCount);
 }
 
 void DailyBonusView::OnClaimWatchToEarnTapped() {
+  if (!_dailyBonusDelegate) return;
   _dailyBonusDelegate->ClaimBonusWatchToEarn(_watchToEarncollectionContainer,
                                              _rewardAnimationTarget, _rewardAnimationCount);
 }

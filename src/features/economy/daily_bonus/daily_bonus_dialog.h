@@ -35,6 +35,8 @@ struct DailyBonusViewConfig {
 class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBonusViewConfig> {
  public:
   static void Describe(Fields<DailyBonusView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _dailyBonusDelegate = nullptr; }
 
   void Configure(const DailyBonusViewConfig& config) override;
   void OnClaimTapped();

@@ -543,6 +543,8 @@ void ScratcherLoseView::OnViewShowBegin(SceneObject&) {
 
 void ScratcherLoseView::OnDisable() {
   if (const auto wait = std::exchange(_autoDismissWait, nullptr)) wait->Stop();
+  // Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  _delegate = nullptr;
 }
 
 ScratcherLoseViewController::ScratcherLoseViewController(Delegate<void()> onDismissCallback)

@@ -279,6 +279,8 @@ struct ScratcherWinViewConfig {
 class ScratcherWinView final : public Behaviour, public UI::IConfigurable<ScratcherWinViewConfig> {
  public:
   static void Describe(Fields<ScratcherWinView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _delegate = nullptr; }
   void Configure(const ScratcherWinViewConfig& config) override;
   void OnCollectPressed() {
     if (_delegate) _delegate->OnCollectPressed();

@@ -74,6 +74,11 @@ class MysteryPuzzleEventView final : public Behaviour,
                                      public UI::IConfigurable<MysteryPuzzleEventViewConfig> {
  public:
   static void Describe(Fields<MysteryPuzzleEventView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override {
+    _delegate = nullptr;
+    _dataSource = nullptr;
+  }
   void Configure(const MysteryPuzzleEventViewConfig& config) override;
   /// Fires the animator's trigger named after the notice.
   void PlayNoticeAnimation();

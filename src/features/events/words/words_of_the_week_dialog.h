@@ -53,6 +53,11 @@ class WordsOfTheWeekView final : public Behaviour,
                                  public UI::IConfigurable<WordsOfTheWeekViewConfig> {
  public:
   static void Describe(Fields<WordsOfTheWeekView>& fields);
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override {
+    _dataSource = nullptr;
+    _delegate = nullptr;
+  }
 
   void Configure(const WordsOfTheWeekViewConfig& config) override;
   void Refresh();

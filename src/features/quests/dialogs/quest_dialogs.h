@@ -235,6 +235,8 @@ class QuestIntroView final : public Behaviour {
   void OnCloseButtonClicked();
   void OnActionButtonClicked();
   void CleanUp() { QuestDisplay::StopLoads(_imageHelpers); }
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _viewDelegate = nullptr; }
   void OnDestroy() override { CleanUp(); }
 
  private:
@@ -310,6 +312,8 @@ class QuestCompleteView final : public Behaviour {
   static void Describe(Fields<QuestCompleteView>& fields);
   void Configure(const QuestCompleteViewConfig& config);
   void OnCloseButtonClicked();
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  void OnDisable() override { _viewDelegate = nullptr; }
   void OnDestroy() override { QuestDisplay::StopLoads(_imageHelpers); }
 
  private:
