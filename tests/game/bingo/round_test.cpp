@@ -91,6 +91,19 @@ TEST_F(RoundTest, ASeededRoundPlaysThroughAndIsTheSameEachTime) {
   EXPECT_EQ(again->numberOfDaubs, result->numberOfDaubs);
 }
 
+// A listener to the round's start that fails is reported, and the balls come all the same, where
+// the failure left the round waiting for a first ball that never came.
+TEST_F(RoundTest, AListenerToTheStartThatFailsHoldsNoBall) {
+  ExpectLoggedError("The listener failed");
+  const Subscription failing = BingoGame::GameStartedEvent().Subscribe(
+      Closure([](const Ref<IBingoGame>&) { throw Error("The listener failed"); }));
+  const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 2, .bingoTimes = {100}}));
+  EXPECT_NO_THROW(game->StartGame(true));
+  RunSeconds(3.1);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 1u);
+  game->StopGame();
+}
+
 /// The opponents' pool as the bus and its own events tell it, in one line.
 class PoolLog final : public Events::IEventListener<BingoCalledEvent>,
                       public Events::IEventListener<PlayerBingoCalledEvent> {

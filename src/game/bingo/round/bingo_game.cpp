@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
@@ -191,7 +192,10 @@ void BingoGame::StartGame(bool startCalling) {
     _config.powerUpController->HandleGameStarted(this, _powerUpBehaviourContext,
                                                  _config.powerUpChargeMultiplier);
   }
-  GameStartedEvent().Invoke(this);
+  // The first ball waits for what follows: a listener that fails is reported and holds no ball.
+  GameStartedEvent().InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to a round's start"); },
+      this);
   if (!startCalling) return;
   const float delay = Core::ServedPacingSeconds(AppConstants::Instance()->GameInitialDelay(),
                                                 "before the first ball");
