@@ -159,6 +159,19 @@ TEST_F(PostGameResultTest, ARoundIsReportedOnceAndTheServerEndsWhereTheClientDid
   EXPECT_EQ(ServerCoins(), coinsAfter);
 }
 
+// A listener to the round's score that fails is logged, and the round is reported all the same,
+// where the failure left it unreported and its results never shown.
+TEST_F(PostGameResultTest, AListenerToTheScoreThatFailsLeavesTheRoundReported) {
+  StartClient();
+  OpenRound();
+  Testing::ExpectLoggedError("The listener failed");
+  const Subscription failing = PostGameStateMachineBehaviour::GameEndedWithScore().Subscribe(
+      Closure([](const Ref<BingoGameResult>&, int) { throw Error("The listener failed"); }));
+  EXPECT_NO_THROW(PostGameStateMachineBehaviour::HandleGameResult(
+      FinishedRound(), kRoom, 0, TournamentId(), -1, false, 0, nullptr));
+  EXPECT_EQ(Queued<CompleteBingoGameChangeEventMessage>().size(), 1u);
+}
+
 TEST_F(PostGameResultTest, ARoundsExperienceAddsUpToTheEndOfItsRange) {
   StartClient();
   OpenRound();

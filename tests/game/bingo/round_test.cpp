@@ -91,7 +91,7 @@ TEST_F(RoundTest, ASeededRoundPlaysThroughAndIsTheSameEachTime) {
   EXPECT_EQ(again->numberOfDaubs, result->numberOfDaubs);
 }
 
-// A listener to the round's start that fails is reported, and the balls come all the same, where
+// A listener to the round's start that fails is logged, and the balls come all the same, where
 // the failure left the round waiting for a first ball that never came.
 TEST_F(RoundTest, AListenerToTheStartThatFailsHoldsNoBall) {
   ExpectLoggedError("The listener failed");
@@ -102,6 +102,17 @@ TEST_F(RoundTest, AListenerToTheStartThatFailsHoldsNoBall) {
   RunSeconds(3.1);
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 1u);
   game->StopGame();
+}
+
+// A listener to the round's end that fails is logged, and the round lets go of its cards, balls
+// and opponents all the same, where the failure left them held, with all that they hold.
+TEST_F(RoundTest, AListenerToTheEndThatFailsLeavesTheRoundToLetGo) {
+  ExpectLoggedError("The listener failed");
+  const Subscription failing = BingoGame::GameWillBeDisposed().Subscribe(
+      Closure([](const Ref<IBingoGame>&) { throw Error("The listener failed"); }));
+  const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 2, .bingoTimes = {100}}));
+  EXPECT_NO_THROW(game->Dispose());
+  EXPECT_FALSE(game->GetBallTrain());
 }
 
 /// The opponents' pool as the bus and its own events tell it, in one line.

@@ -1,5 +1,6 @@
 #include "game/bingo/post_game/post_game_state.h"
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
@@ -248,7 +249,10 @@ void PostGameStateMachineBehaviour::HandleGameResult(
   // Its listeners set the global event's points, which the score below reads.
   const int score =
       CalculateRoundScoreForGameResult(result, totals.rewardedAmount, totals.experience, nullptr);
-  GameEndedWithScore().Invoke(gameResult, score);
+  // The round is reported below whatever a listener does: one that fails is logged.
+  GameEndedWithScore().InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to a round's score"); },
+      gameResult, score);
 
   auto superTournamentScore =
       CalculateSuperTournamentScore(result, totals.rewardedAmount, totals.experience,

@@ -360,7 +360,10 @@ void BingoGame::UpdateGameResult() {
 }
 
 void BingoGame::Dispose() {
-  GameWillBeDisposed().Invoke(this);
+  // What the round holds goes whatever a listener does: one that fails is logged.
+  GameWillBeDisposed().InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to a round's end"); },
+      this);
   _endRelays.Clear();
   if (_cardCollection) {
     _cardCollection->Dispose();
