@@ -36,6 +36,7 @@
 #include "server/features/social.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/let_go.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -1357,10 +1358,7 @@ TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndH
   auto controller = New<ChangeEventController>();
   controller->Init(*TarnAPILocator::GetAPI(), Context(),
                    ChangeEventControllerConfigurator::Instance()->settings);
-  const Weak<ChangeEventController> dropped = controller;
-  controller = nullptr;
-  RunFrames(2);
-  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(GoesWhenLetGo(controller));
   // Nor is its watch on the change-event version left behind in the game context.
   EXPECT_EQ(Context().Observers().size(), observers);
   QueueEvent(Tick());

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "features/ads/interstitial_ads.h"
 #include "features/ads/mediation.h"
 #include "platform/ads/ad_network.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/let_go.h"
 
 namespace Tarnix::Game::Ads {
 namespace {
@@ -16,7 +15,7 @@ class AdManagersTest : public Testing::ClientTest {};
 // Dispose still goes with its last holder, and the service's answers reach nothing after.
 TEST_F(AdManagersTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
   StartClient();
-  const std::vector<std::pair<std::string, std::function<Ref<Core::IDisposable>()>>> makers = {
+  Testing::ExpectEachGoesWhenLetGo<Core::IDisposable>({
       {"interstitials",
        [] { return Ref<Core::IDisposable>(MediationInterstitialAdsManager::Create()); }},
       {"rewarded videos",
@@ -24,14 +23,7 @@ TEST_F(AdManagersTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
          return Ref<Core::IDisposable>(MediationRewardedVideoAdsPlaybackManager::Create(
              RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()));
        }},
-  };
-  for (const auto& [name, make] : makers) {
-    auto made = make();
-    const Weak<Core::IDisposable> dropped = made;
-    made = nullptr;
-    Testing::RunFrames(2);
-    EXPECT_FALSE(dropped) << name;
-  }
+  });
   Core::IAdNetwork& network = Core::AdNetworkLocator::Get();
   network.InterstitialReady();
   network.InterstitialClosed();

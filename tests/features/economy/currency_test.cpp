@@ -1,5 +1,4 @@
 #include <climits>
-#include <functional>
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
@@ -21,6 +20,7 @@
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/tracking_recorder.h"
+#include "tests/support/engine/let_go.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Currency {
@@ -282,7 +282,7 @@ TEST_F(CurrencyTest, ManagersAndLabelModelsLetGoWithoutTheirDisposeGoWithTheirLa
     model->Initialize();
     return Ref<Core::IDisposable>(model);
   };
-  const std::vector<std::pair<std::string, std::function<Ref<Core::IDisposable>()>>> makers = {
+  Testing::ExpectEachGoesWhenLetGo<Core::IDisposable>({
       {"legacy manager", [] { return Ref<Core::IDisposable>(New<LegacyCurrencyManager>()); }},
       {"legacy to flexible",
        [] { return Ref<Core::IDisposable>(New<LegacyToFlexibleCurrencyManager>()); }},
@@ -290,14 +290,7 @@ TEST_F(CurrencyTest, ManagersAndLabelModelsLetGoWithoutTheirDisposeGoWithTheirLa
        [&] { return initialized(CurrencyInventoryModelType::CurrencyManager); }},
       {"label model on the display value",
        [&] { return initialized(CurrencyInventoryModelType::DisplayValue); }},
-  };
-  for (const auto& [name, make] : makers) {
-    auto made = make();
-    const Weak<Core::IDisposable> dropped = made;
-    made = nullptr;
-    Testing::RunFrames(2);
-    EXPECT_FALSE(dropped) << name;
-  }
+  });
   ASSERT_TRUE(Manager().GainCurrency(GameCurrencyAmount(kCoins, 5)));
   Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(
       Core::DisplayValueRegistryExtensions::GetKeyForCurrencyId(kCoins), 1);

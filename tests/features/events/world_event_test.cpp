@@ -15,6 +15,7 @@
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/let_go.h"
 
 namespace Tarnix::WorldEvent {
 namespace {
@@ -290,10 +291,7 @@ TEST_F(WorldEventTest, TheGameSetsNoWorldEvent) {
 TEST_F(WorldEventTest, AManagerLetGoWithoutItsDisposeGoesWithItsLastHolder) {
   auto dropped = New<WorldEventManager>();
   dropped->AttachToEvents();
-  const Weak<WorldEventManager> gone = dropped;
-  dropped = nullptr;
-  Testing::RunFrames(2);
-  EXPECT_FALSE(gone);
+  EXPECT_TRUE(Testing::GoesWhenLetGo(dropped));
   Core::GameContextController::OnGameContextUpdated().Invoke(
       Core::GameContextData{{"ActiveWorldEvent", std::string()}});
 }

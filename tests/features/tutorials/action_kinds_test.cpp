@@ -17,6 +17,7 @@
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/ui/broken_template.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
@@ -221,10 +222,7 @@ TEST_F(ActionKindsTest, AnActionThatListensPastItsStepGoesWithItsTutorial) {
     Ref<ITutorialAction> action = Make(kind.type, kind.targets, false);
     action->OnActionStarted();
     End(*action);
-    const Weak<ITutorialAction> gone = action;
-    action = nullptr;
-    RunFrames(1);
-    EXPECT_FALSE(gone.Lock());
+    EXPECT_TRUE(GoesWhenLetGo(action, 1));
     kind.broadcast();
   }
 }

@@ -5,6 +5,7 @@
 #include "input/audio/audio_controller.h"
 #include "tests/game/bingo/round_fixture.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -106,10 +107,7 @@ TEST_F(TutorialRoomViewTest, ARoomLetGoWithoutBeingLeftGoesWithItsPanels) {
   auto room = TutorialBingoRoomController::Make(parent, nullptr, nullptr);
   room->SetCurrentRoomId(1);
   RunSeconds(3);
-  const Weak<TutorialBingoRoomController> gone(room);
-  room = nullptr;
-  Tarnix::Testing::RunFrames(5);
-  EXPECT_FALSE(gone.Lock()) << "held by its own card picker";
+  EXPECT_TRUE(Tarnix::Testing::GoesWhenLetGo(room, 5)) << "held by its own card picker";
 }
 
 }  // namespace

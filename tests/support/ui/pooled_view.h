@@ -6,7 +6,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "engine/scene/scene_object.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/let_go.h"
 
 namespace Tarnix::Testing {
 
@@ -17,10 +17,7 @@ template <class Controller>
 Ref<SceneObject> LetGoAndTakeAgain(Ref<Controller>& controller, const Ref<SceneObject>& parent,
                                    const std::string& templateName) {
   controller->Dismiss();
-  const Weak<Controller> gone = controller;
-  controller = nullptr;
-  RunFrames();
-  EXPECT_FALSE(gone) << "the view in its pool keeps what let it go";
+  EXPECT_TRUE(GoesWhenLetGo(controller, 1)) << "the view in its pool keeps what let it go";
   return Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(parent, templateName);
 }
 

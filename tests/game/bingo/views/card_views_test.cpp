@@ -28,6 +28,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 
@@ -293,11 +294,8 @@ TEST_F(CardViewsTest, CardsLetGoWithoutTheirEndAreFreedWithTheirCardArea) {
   paging->SetActivePage(0);
   cards->view->StartGame();
   player.Wait(0.5);
-  const Weak<FakeCards> watched = cards;
-  cards = nullptr;
   paging = nullptr;
-  RunFrames(2);
-  EXPECT_FALSE(watched) << "the card area kept the cards that own it";
+  EXPECT_TRUE(GoesWhenLetGo(cards)) << "the card area kept the cards that own it";
 }
 
 // A marker whose art is still on its way when the tile moves on, to another marker, to collecting

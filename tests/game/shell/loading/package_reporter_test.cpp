@@ -8,6 +8,7 @@
 #include "game/shell/packages/app_content_packages.h"
 #include "protocol/messages/core/assets/content_packages.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/let_go.h"
 
 namespace Tarnix::Game::Packages {
 namespace {
@@ -80,10 +81,7 @@ TEST_F(PackageReporterTest, APackageBecomesEligibleAtItsLevelOrWhenANewListNames
 TEST_F(PackageReporterTest, AReporterLetGoWithoutItsDisposeGoesWithItsLastHolder) {
   StartClient();
   auto dropped = New<AppCriteriaFilteredPackageReporter>(packages);
-  const Weak<AppCriteriaFilteredPackageReporter> gone = dropped;
-  dropped = nullptr;
-  RunFrames(2);
-  EXPECT_FALSE(gone);
+  EXPECT_TRUE(GoesWhenLetGo(dropped));
   ReachLevel(8);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/device/desktop_bridge.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
@@ -113,10 +114,7 @@ TEST_F(LobbyTest, AnEntryLetGoWithoutItsHideGoesWithItsLastHolder) {
   entry->Show(element);
   player.Wait(0.5);
   ASSERT_TRUE(entry->RoomInstance()) << "its room's card came";
-  const Weak<LobbyRoom> gone = entry;
-  entry = nullptr;
-  RunFrames(2);
-  EXPECT_FALSE(gone);
+  EXPECT_TRUE(GoesWhenLetGo(entry));
   SetLevel(Core::UserInfo::Instance()->Level() + 1);
   Core::UserLevelManager::TriggerOnUserLevelChanged(Core::UserInfo::Instance()->Level());
   Destroy(*element);
