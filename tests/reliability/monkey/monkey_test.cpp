@@ -83,6 +83,9 @@ class MonkeyTrial : public JourneyTest {
         AppConstants::Instance()->FTUETutorialId());
   }
 
+  /// The question whether to play the practice round is up.
+  bool OfferIsUp() const { return player.Sees("message_two_actions_dialog"); }
+
   /// The monkey plays as a player does, so the server must take every event it sends.
   RefusalWatch refusals;
 
@@ -153,7 +156,7 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsFirstFramesPlaysItFromItsStartAfterAnothe
 }
 
 // Its rewards are paid once: a player who leaves during the last step, over the lobby, comes back
-// to that step, not to a second practice round whose free chest the server would refuse.
+// to that step, unasked, not to a second practice round whose free chest the server would refuse.
 TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice) {
   offerFirstTutorial = true;
   Launch();
@@ -162,9 +165,8 @@ TEST_F(MonkeyTrial, AQuitInTheTutorialsLastStepComesBackToItAndPaysNothingTwice)
   GoBackToTheLobby();
   player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
   Restart();
-  ASSERT_TRUE(TutorialIsOffered());
-  player.AcceptTheTutorial();
   player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
+  EXPECT_FALSE(OfferIsUp()) << "asked again for a practice round that can't come";
   EXPECT_FALSE(player.HasThePracticeRoom());
   player.Wait(0.5);
   player.Screenshot("tutorial_last_step_again");
@@ -230,12 +232,15 @@ TEST_P(MonkeyTrialOnTheRewards, AQuitComesBackToAStepThatMakesSenseAndPaysNothin
         << "the screen was up already";
   }
   Restart();
-  ASSERT_TRUE(TutorialIsOffered());
-  player.AcceptTheTutorial();
+  // Left before the result, the round is offered again; left after it, its last word comes back
+  // unasked.
   if (GetParam().playsTheRoundAgain) {
+    ASSERT_TRUE(TutorialIsOffered());
+    player.AcceptTheTutorial();
     player.WaitUntil("the practice round", [&] { return player.IsInThePracticeRound(); });
   } else {
     player.WaitUntil("the last step", [&] { return player.SeesText("You're all set!"); });
+    EXPECT_FALSE(OfferIsUp()) << "asked again for a practice round that can't come";
     EXPECT_FALSE(player.HasThePracticeRoom());
     // The lobby under it counts the collectible that the free chest paid, opened here or before.
     EXPECT_TRUE(player.SeesText("1 / 24")) << player.DescribeScreen();
