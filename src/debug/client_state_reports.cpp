@@ -7,6 +7,7 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/core/currency_type.h"
 
@@ -28,13 +29,19 @@ void ClientStateReport::HandleOnWillSendChangeEvents() {
 
 Ref<IChangeEvent> SendClientCurrencyState::MakeReport() const {
   using namespace Currency;
-  auto balances = GetClientCurrencyAmountGroupMessage()->currencyAmounts;
-  OrderedMap<int32_t, int32_t> legacyBalances;
-  for (const CurrencyType type : {CurrencyType::FAVORPOINTS, CurrencyType::CASH}) {
-    legacyBalances.Add(static_cast<int>(type),
-                       LegacyCurrencyManagerFactory::GetCurrencyManager()->CurrencyAmount(type));
+  _cachedCurrencyList.clear();
+  for (const auto& amount : CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrencyList()) {
+    _cachedCurrencyList.push_back(
+        New<GameCurrencyAmountMessage>(amount->CurrencyId(), amount->Amount()));
   }
-  return New<SendClientCurrencyStateChangeEventMessage>(std::move(balances), legacyBalances);
+  _cachedLegacyCurrencyMap.Clear();
+  for (const CurrencyType type : {CurrencyType::FAVORPOINTS, CurrencyType::CASH}) {
+    _cachedLegacyCurrencyMap.Add(
+        static_cast<int>(type),
+        LegacyCurrencyManagerFactory::GetCurrencyManager()->CurrencyAmount(type));
+  }
+  return New<SendClientCurrencyStateChangeEventMessage>(_cachedCurrencyList,
+                                                        _cachedLegacyCurrencyMap);
 }
 
 Ref<IChangeEvent> SendClientGlobalEventProgressState::MakeReport() const {

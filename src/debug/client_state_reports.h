@@ -1,8 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "protocol/change_event.h"
+
+namespace Tarnix {
+class GameCurrencyAmountMessage;
+}  // namespace Tarnix
 
 namespace Tarnix::Core {
 
@@ -19,8 +26,12 @@ class ClientStateReport : public Behaviour {
   Subscription _willSend;
 };
 
+/// Refills the same two lists for each report; the report keeps copies of its own.
 class SendClientCurrencyState final : public ClientStateReport {
   Ref<IChangeEvent> MakeReport() const override;
+
+  mutable std::vector<Ref<GameCurrencyAmountMessage>> _cachedCurrencyList;
+  mutable OrderedMap<int32_t, int32_t> _cachedLegacyCurrencyMap;
 };
 
 class SendClientGlobalEventProgressState final : public ClientStateReport {
