@@ -42,6 +42,10 @@ TEST_F(SceneHelpersTest, NamesAreSoughtDepthFirstAndTagsLevelByLevel) {
   EXPECT_EQ(TransformExtensions::FindRecursively(*root, "RIGHT", true, true), right);
   EXPECT_FALSE(FindRecursively(*root, "Root"));
   EXPECT_EQ(GetChildWithTag(*root, "Goal"), right);
+  EXPECT_EQ(GetChildWithTag(*deep, "Goal"), deep) << "itself first";
+  EXPECT_FALSE(GetChildWithTag(*root, "None"));
+  EXPECT_EQ(GetFullName(*deep), "Root/Left/Right");
+  EXPECT_EQ(GetFullName(*root), "Root");
   EXPECT_THAT(GetAllChildrenRecursive(*root), ElementsAre(deep, left, right));
 }
 

@@ -76,6 +76,11 @@ constexpr std::string_view kKeptThroughRestart[] = {"InGameDebugMenuListener", "
 /// The names that the platform's packages gave.
 Static<OrderedSet<std::string>> packagesKept;
 
+// Kept between calls, so that a search or a name allocates nothing of its own; neither calls out,
+// so neither is reentered.
+Static<std::vector<SceneObject*>> _nodes;
+Static<std::string> _fullNameStringBuilder;
+
 void Keep(std::string_view name, OrderedSet<Ref<SceneObject>>& kept) {
   const Ref<SceneObject> object = SceneObject::Find(name);
   if (!object) return;
@@ -144,7 +149,28 @@ void SetRenderersSortingOrderInRange(SceneObject& object, int order, int startRa
 }
 
 Ref<SceneObject> GetChildWithTag(SceneObject& object, std::string_view tag) {
-  return TransformExtensions::FindChildWithTag(object, tag);
+  std::vector<SceneObject*>& nodes = *_nodes;
+  nodes.assign(1, &object);
+  for (size_t next = 0; next < nodes.size(); ++next) {
+    SceneObject* found = nodes[next];
+    if (found->Tag() == tag) {
+      nodes.clear();
+      return found;
+    }
+    nodes.insert(nodes.end(), found->Children().begin(), found->Children().end());
+  }
+  nodes.clear();
+  return nullptr;
+}
+
+std::string GetFullName(const SceneObject& object) {
+  std::string& name = *_fullNameStringBuilder;
+  name.assign(object.Name());
+  for (const SceneObject* level = object.Parent(); level; level = level->Parent()) {
+    name.insert(0, 1, '/');
+    name.insert(0, level->Name());
+  }
+  return name;
 }
 
 Ref<SceneObject> FindRecursively(const SceneObject& object, std::string_view name) {

@@ -143,9 +143,8 @@ void RecursivelyAddAllParentGameObjects(SceneObject& object,
 void RecursivelyAddAllChildGameObjects(SceneObject& object,
                                        OrderedSet<Ref<SceneObject>>& gameObjectList);
 
-inline std::string GetFullName(const SceneObject& object) {
-  return object.Path();
-}
+/// The names from the root down, joined by "/".
+std::string GetFullName(const SceneObject& object);
 inline void ToggleActive(SceneObject& object) {
   object.SetActive(!object.IsActiveSelf());
 }
