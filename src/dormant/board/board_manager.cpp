@@ -1,6 +1,8 @@
 #include "dormant/board/board_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -461,11 +463,18 @@ std::vector<Vector3> BoardManager::GetPositionsOccupiedByCellModel(const Cell& c
 std::optional<Vector3> BoardManager::GetNearestFreePositionFromCell(const Cell& cell) {
   // A board that no grid could hold has no slots, so none is free; the rings would walk it for
   // ever.
-  if (!IGridExtensions::IsWithinReach(Model().BoundingRect())) return std::nullopt;
-  const Rect board = Model().BoundingRect().floatRect();
-  for (int d = 1;; ++d) {
+  const Core::IntRect area = Model().BoundingRect();
+  if (!IGridExtensions::IsWithinReach(area)) return std::nullopt;
+  const Rect board = area.floatRect();
+  // A cell stands where its record puts it, which may be far off the board. Nearer rings hold
+  // none of the board's slots, and each ring is walked only across the board, so the search costs
+  // what the board holds, not the cell's distance.
+  const int64_t nearest = IGridAdjacencyExtensions::FirstLayerMeeting(cell, area);
+  if (nearest > std::numeric_limits<int>::max() / 4) return std::nullopt;
+  for (int d = std::max(1, static_cast<int>(nearest));; ++d) {
     if (ContainsBothCorners(cell.GetBoundingRect(d), board)) return std::nullopt;
-    const auto ring = IGridAdjacencyExtensions::GetSlotsAdjacentToObject(Grid(), cell, d, true);
+    const auto ring =
+        IGridAdjacencyExtensions::GetSlotsAdjacentToObjectWithin(Grid(), cell, d, true, area);
     if (const auto free = FirstFree(ring)) return free;
   }
 }

@@ -379,6 +379,14 @@ TEST_F(GridTest, RingsWalkFromTheBottomRowRoundAndSkipWhatIsOffTheGrid) {
             (V{{4, 4}, {5, 4}, {6, 4}, {6, 5}, {6, 6}, {5, 6}, {4, 6}, {4, 5}}));
   EXPECT_EQ(ring({5, 5}, {2, 1}, 0, false), (V{{5, 4}, {6, 4}, {7, 5}, {6, 6}, {5, 6}, {4, 5}}));
   EXPECT_EQ(ring({0, 0}, {1, 1}, 0, true), (V{{1, 0}, {1, 1}, {0, 1}}));
+  // Walked across an area only, a ring keeps its order and leaves out the rest.
+  std::vector<Core::IntVector2> within;
+  for (const auto& slot : IGridAdjacencyExtensions::GetSlotsAdjacentToObjectWithin(
+           grid, GridObject({5, 5}, 0, {1, 1}), 0, true, {5, 4, 2, 3})) {
+    const Vector3 p = slot->TransformPosition();
+    within.push_back({static_cast<int>(p.x), static_cast<int>(p.z)});
+  }
+  EXPECT_EQ(within, (V{{5, 4}, {6, 4}, {6, 5}, {6, 6}, {5, 6}}));
 
   const GridObject a({0, 0}, 0, {1, 1});
   const GridObject diagonal({1, 1}, 0, {1, 1});
@@ -1189,6 +1197,21 @@ TEST_F(BoardTest, AnItemOrABoardLargerThanAnyGridHoldsNoSlots) {
   Deliver(BoardOf(4096, 4096, {Record(2, 2, 0, 0)}));
   EXPECT_FALSE(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)));
   EXPECT_FALSE(manager->GetNearestFreePositionFromCell(*CellOf(2)));
+}
+
+// A cell stands where its record puts it, however far off the board. The nearest free place to
+// it is found in what the board holds, not by walking every ring out to the cell's distance,
+// which held the frame for good; nor does a ring at the ends of the numbers wrap round to the
+// other end.
+TEST_F(BoardTest, TheFreePlaceNearestACellFarOffTheBoardIsFoundAtOnce) {
+  host->Add(1, {1, 1});
+  // Scene x 8, z 1 lies three columns past the board's right edge; the others much farther.
+  for (const int sceneX : {8, 1000000, INT_MAX / 120}) {
+    Deliver(BoardOf(6, 4, {Record(1, 1, 120, sceneX * 120)}));
+    ASSERT_TRUE(CellOf(1));
+    // The first ring to meet the board crosses its right column, walked downwards.
+    EXPECT_EQ(manager->GetNearestFreePositionFromCell(*CellOf(1)), Vector3(5, 0, 3)) << sceneX;
+  }
 }
 
 TEST_F(BoardTest, ACellWhoseFarSideMeetsTheBoardsFarEdgeIsOutside) {

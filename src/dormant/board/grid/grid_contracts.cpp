@@ -1,6 +1,7 @@
 #include "dormant/board/grid/grid_contracts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tarnix::CellBoard {
 
@@ -81,31 +82,109 @@ void IGridAdjacencyExtensions::AddSlotRelativeToObject(const IGrid& grid,
                                                        const IGridObject& gridObject, int x, int y,
                                                        int layerOffset,
                                                        std::vector<Ref<IGridSlot>>& slotList) {
-  const Core::IntVector2 origin =
-      gridObject.GridPosition() - Core::IntVector2{layerOffset + 1, layerOffset + 1};
-  if (Ref<IGridSlot> slot = grid.GetSlotAtPosition(origin + Core::IntVector2{x, y})) {
+  // Summed wide: a position past the ends of the numbers is on no grid, not at the other end.
+  const Core::IntVector2 at = gridObject.GridPosition();
+  const int64_t px = int64_t{at.x} - layerOffset - 1 + x;
+  const int64_t py = int64_t{at.y} - layerOffset - 1 + y;
+  if (px < std::numeric_limits<int>::min() || px > std::numeric_limits<int>::max() ||
+      py < std::numeric_limits<int>::min() || py > std::numeric_limits<int>::max()) {
+    return;
+  }
+  if (Ref<IGridSlot> slot = grid.GetSlotAtPosition({static_cast<int>(px), static_cast<int>(py)})) {
     slotList.push_back(std::move(slot));
   }
 }
 
+namespace {
+
+/// A span of positions, ends included, wide enough for any sum of positions, sizes and layers.
+struct Span {
+  int64_t first, last;
+};
+
+Span Clip(int64_t first, int64_t last, Span area) {
+  return {std::max(first, area.first), std::min(last, area.last)};
+}
+
+/// The ring around the object at distance `layerOffset` + 1, in walking order, at the positions
+/// inside `xs` by `ys`. Positions are summed wide, so a ring at the ends of the numbers is cut
+/// there rather than wrapped round to the other end.
+std::vector<Ref<IGridSlot>> WalkRing(const IGrid& grid, const IGridObject& gridObject,
+                                     int64_t layerOffset, bool includeCorners, Span xs, Span ys) {
+  const Core::IntVector2 size = gridObject.Size();
+  const Core::IntVector2 at = gridObject.GridPosition();
+  const int64_t ox = int64_t{at.x} - layerOffset - 1;
+  const int64_t oy = int64_t{at.y} - layerOffset - 1;
+  const int64_t ringX = int64_t{size.x} + 2 * layerOffset + 1;
+  const int64_t ringY = int64_t{size.y} + 2 * layerOffset + 1;
+  const int64_t first = includeCorners ? 0 : 1;
+  const int64_t lastX = includeCorners ? ringX : ringX - 1;
+  const int64_t lastY = includeCorners ? ringY : ringY - 1;
+  const auto inside = [](int64_t value, Span span) {
+    return value >= span.first && value <= span.last;
+  };
+  std::vector<Ref<IGridSlot>> slots;
+  const auto add = [&](int64_t x, int64_t y) {
+    const Core::IntVector2 position{static_cast<int>(x), static_cast<int>(y)};
+    if (Ref<IGridSlot> slot = grid.GetSlotAtPosition(position)) slots.push_back(std::move(slot));
+  };
+  // Bottom row left to right, right column up, top row right to left, left column down.
+  if (inside(oy, ys)) {
+    const Span row = Clip(ox + first, ox + lastX, xs);
+    for (int64_t x = row.first; x <= row.last; ++x) add(x, oy);
+  }
+  if (inside(ox + ringX, xs)) {
+    const Span column = Clip(oy + 1, oy + lastY, ys);
+    for (int64_t y = column.first; y <= column.last; ++y) add(ox + ringX, y);
+  }
+  if (inside(oy + ringY, ys)) {
+    const Span row = Clip(ox + first, ox + ringX - 1, xs);
+    for (int64_t x = row.last; x >= row.first; --x) add(x, oy + ringY);
+  }
+  if (inside(ox, xs)) {
+    const Span column = Clip(oy + 1, oy + ringY - 1, ys);
+    for (int64_t y = column.last; y >= column.first; --y) add(ox, y);
+  }
+  return slots;
+}
+
+constexpr Span kEveryPosition{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+Span Columns(Core::IntRect area) {
+  return Clip(area.x, int64_t{area.x} + area.width - 1, kEveryPosition);
+}
+
+Span Rows(Core::IntRect area) {
+  return Clip(area.y, int64_t{area.y} + area.height - 1, kEveryPosition);
+}
+
+}  // namespace
+
 std::vector<Ref<IGridSlot>> IGridAdjacencyExtensions::GetSlotsAdjacentToObject(
     const IGrid& grid, const IGridObject& gridObject, int layerOffset, bool includeCorners) {
   if (!FitsAGrid(gridObject)) return {};
+  return WalkRing(grid, gridObject, layerOffset, includeCorners, kEveryPosition, kEveryPosition);
+}
+
+std::vector<Ref<IGridSlot>> IGridAdjacencyExtensions::GetSlotsAdjacentToObjectWithin(
+    const IGrid& grid, const IGridObject& gridObject, int layerOffset, bool includeCorners,
+    Core::IntRect area) {
+  if (!FitsAGrid(gridObject)) return {};
+  return WalkRing(grid, gridObject, layerOffset, includeCorners, Columns(area), Rows(area));
+}
+
+int64_t IGridAdjacencyExtensions::FirstLayerMeeting(const IGridObject& gridObject,
+                                                    Core::IntRect area) {
+  const Core::IntVector2 at = gridObject.GridPosition();
   const Core::IntVector2 size = gridObject.Size();
-  const int ringX = size.x + 2 * layerOffset + 1;
-  const int ringY = size.y + 2 * layerOffset + 1;
-  const int first = includeCorners ? 0 : 1;
-  const int lastX = includeCorners ? ringX : ringX - 1;
-  const int lastY = includeCorners ? ringY : ringY - 1;
-  std::vector<Ref<IGridSlot>> slots;
-  const auto add = [&](int x, int y) {
-    AddSlotRelativeToObject(grid, gridObject, x, y, layerOffset, slots);
+  const Span xs = Columns(area);
+  const Span ys = Rows(area);
+  const auto gap = [](int64_t first, int64_t last, Span span) {
+    return std::max<int64_t>({0, span.first - last, first - span.last});
   };
-  for (int x = first; x <= lastX; ++x) add(x, 0);
-  for (int y = 1; y <= lastY; ++y) add(ringX, y);
-  for (int x = ringX - 1; x >= first; --x) add(x, ringY);
-  for (int y = ringY - 1; y >= 1; --y) add(0, y);
-  return slots;
+  const int64_t distance = std::max(gap(at.x, int64_t{at.x} + size.x - 1, xs),
+                                    gap(at.y, int64_t{at.y} + size.y - 1, ys));
+  return std::max<int64_t>(0, distance - 1);
 }
 
 bool IGridObjectExtensions::IsAdjacentToGridObject(const IGridObject& gridObject,

@@ -139,8 +139,17 @@ std::vector<Ref<IGridSlot>> GetSlotsAdjacentToObject(const IGrid& grid,
                                                      const IGridObject& gridObject,
                                                      int layerOffset = 0,
                                                      bool includeCorners = false);
+/// The same ring in the same order, walked only where it crosses `area`, so that it costs what
+/// the area holds however far from it the object stands.
+std::vector<Ref<IGridSlot>> GetSlotsAdjacentToObjectWithin(const IGrid& grid,
+                                                           const IGridObject& gridObject,
+                                                           int layerOffset, bool includeCorners,
+                                                           Core::IntRect area);
 void AddSlotRelativeToObject(const IGrid& grid, const IGridObject& gridObject, int x, int y,
                              int layerOffset, std::vector<Ref<IGridSlot>>& slotList);
+/// The first ring, counted as `layerOffset` counts, that can hold a position of `area`: the
+/// object's distance to it in slots, less one; 0 when it touches or overlaps the area.
+int64_t FirstLayerMeeting(const IGridObject& gridObject, Core::IntRect area);
 
 }  // namespace IGridAdjacencyExtensions
 
