@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "base/format.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/selection/game_customization_selection_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
@@ -42,8 +43,11 @@ class ClosedDialogsJourney : public JourneyTest {
     return active.empty() ? nullptr : active.Values().front();
   }
 
-  /// An event of the kind, running for a day, with one task.
-  static Ref<BingoEvents::BingoEvent> AnEvent(EventTaskType type) {
+  /// The server's event of the kind; else one of its own, running for a day, with one task.
+  static Ref<LimitedTimeEvents::ILimitedTimeEvent> AnEvent(EventTaskType type) {
+    for (const auto& listed : BingoEvents::BingoEventList::Instance()->Events()) {
+      if (listed->EventType() == static_cast<int>(type)) return listed;
+    }
     auto event = New<LimitedTimeEventMessage>();
     event->eventId = 40 + static_cast<int>(type);
     event->eventType = static_cast<int>(type);
@@ -71,18 +75,6 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
       {"daily_bonus_dialog",
        [] {
          return New<DailyBonus::DailyBonusViewController>(New<DailyBonus::DailyBonusModel>());
-       }},
-      {"words_of_the_week_dialog",
-       [] {
-         return New<BingoEvents::WordsOfTheWeekViewController>(
-             AnEvent(EventTaskType::WordsOfTheWeek),
-             LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
-       }},
-      {"mystery_puzzle_event_dialog",
-       [] {
-         return New<BingoEvents::MysteryPuzzleEventViewController>(
-             AnEvent(EventTaskType::MysteryPuzzle),
-             LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
        }},
       {"level_up_dialog", [] { return New<LevelUpViewController>(); }},
       {"profile_dialog", [] { return New<ProfileViewController>(); }},
@@ -120,6 +112,18 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
          return New<Pathfinding::PathfindingIntroViewController>(
              Pathfinding::PathfindingIntroViewController::ConfigForRoom(1));
        }},
+      {"words_of_the_week_dialog",
+       [] {
+         return New<BingoEvents::WordsOfTheWeekViewController>(
+             AnEvent(EventTaskType::WordsOfTheWeek),
+             LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
+       }},
+      {"mystery_puzzle_event_dialog",
+       [] {
+         return New<BingoEvents::MysteryPuzzleEventViewController>(
+             AnEvent(EventTaskType::MysteryPuzzle),
+             LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
+       }},
   };
   Boot();
   for (const Case& c : cases) {
@@ -130,11 +134,18 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
       shown = controller;
       UI::ViewPresenter::Present(controller, UI::ViewPresentation::Immediate);
     }
-    player.WaitFor(c.view);
+    // By its own word rather than by sight: the lobby's own notices may come up over it.
+    const auto showing = [&] {
+      const auto controller = shown.Lock();
+      return controller && controller->Showing();
+    };
+    player.WaitUntil(Format("\"{0}\" to show", c.view), showing);
     player.Wait(1);
     if (const auto controller = shown.Lock()) controller->Dismiss();
-    player.WaitUntilGone(c.view);
-    player.Wait(0.5);
+    player.WaitUntil(Format("\"{0}\" to go", c.view), [&] { return !showing(); });
+    // And what its close sets going, such as the server's word on a notice seen, which refreshes
+    // the events: the next made-up event, not among them, would end with it.
+    player.Wait(2);
     EXPECT_FALSE(shown) << "the closed dialog's controller is still held";
   }
 }
