@@ -235,6 +235,12 @@ void ViewPresentationManager::HoldBackgroundView(const Ref<IPresentationAction>&
   if (Contains(_queue, action) && !Contains(_held, action)) _held.push_back(action);
 }
 
+Subscription ViewPresentationManager::HoldPushes() {
+  ++_holdingPushes;
+  return Subscription(_pushHolds.Life(),
+                      [this] { _holdingPushes = std::max(_holdingPushes - 1, 0); });
+}
+
 void ViewPresentationManager::ReleaseHeldBackgroundViews() {
   if (_held.empty()) return;
   _held.clear();

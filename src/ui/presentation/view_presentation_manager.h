@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/presentation_action.h"
@@ -46,10 +47,10 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void ReleaseHeldBackgroundViews();
   /// Holds one queued action as those above, whatever the pauses.
   void HoldBackgroundView(const Ref<IPresentationAction>& action);
-  /// Between these two, the background actions pushed are held as those above are: the screen's
-  /// own notices that fall due while the player is elsewhere (in a room) wait for its return.
-  void BeginHoldingPushes() { ++_holdingPushes; }
-  void EndHoldingPushes() { _holdingPushes = std::max(_holdingPushes - 1, 0); }
+  /// Until the result goes, the background actions pushed are held as those above are: the
+  /// screen's own notices that fall due while the player is elsewhere (in a room) wait for its
+  /// return. A holder that fails midway lets go all the same; holds from several places add up.
+  Subscription HoldPushes();
 
   // Pauses are counted.
   void PauseBackgroundViewPresentation();
@@ -99,6 +100,7 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   int _queuedViewsPendingProcessing = 0;
   int _pauseBackgroundViewPresentationCount = 0;
   int _holdingPushes = 0;
+  SubscriptionSource _pushHolds;
 };
 
 /// The queue for plain callbacks: `Push(manager, Bind(this, &Shop::ShowView), type)`, and later

@@ -15,6 +15,7 @@
 #include "features/events/words/words_of_the_week_dialog.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/round_events.h"
+#include "game_data/navigation/application_controller_locator.h"
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "server/features/events.h"
@@ -373,6 +374,49 @@ TEST_F(LimitedTimeEventsTest, OnlyAStartedEventOwesItsEndNoticeAndOnlyUntilItIsS
   EXPECT_FALSE(IsValid(manager->EventToShowExpiredDialogFor()));
   EXPECT_FALSE(manager->CanShowEventIcon(words));
   EXPECT_TRUE(manager->GetActiveEvents().empty());
+}
+
+class InARoom final : public NullApplicationController {
+ public:
+  bool IsInRoom() const override { return true; }
+};
+
+/// Fails every push that it hears of while it is held.
+class FailingListener final : public UI::PresentViewAction,
+                              public UI::IOtherPresentationEventSubscriber {
+ public:
+  FailingListener() : PresentViewAction(Closure([] {})) {}
+  void OnWillPushOtherAction(UI::IViewPresentationManager&, UI::IPresentationAction&,
+                             UI::ViewPresentation) override {
+    throw Error("a listener's fault");
+  }
+  void OnDidRemoveOtherAction(UI::IViewPresentationManager&, UI::IPresentationAction&,
+                              UI::ViewPresentation) override {}
+};
+
+// The notices that fall due in a room are held for the lobby while they are pushed. A push that
+// fails among them ends that holding all the same: every later dialog would be held with them.
+TEST_F(LimitedTimeEventsTest, ANoticeThatFailsInARoomLeavesTheLaterDialogsFree) {
+  RunOnly({{kWords, 3600}});
+  StartEvents();
+  server.WithPlayer([&](Server::Call& call) {
+    for (const auto& record : call.Edit(Server::Events::kEventProgress).values)
+      record->eventDialogSeenFlag = 0;  // its introduction is owed
+  });
+  StartClient();
+  const auto manager = Install();
+  const auto queue = UI::ViewPresentationManager::Instance();
+  queue->Initialize();
+  const auto failing = New<FailingListener>();
+  queue->Push(failing, UI::ViewPresentation::Background);
+  ApplicationControllerLocator::Set(New<InARoom>());
+  EXPECT_ANY_THROW(manager->RefreshEventsAndNoticePeriodically(true));
+  ApplicationControllerLocator::Set(nullptr);
+  queue->Remove(failing);
+
+  queue->Push(New<UI::PresentViewAction>(Closure([] {})), UI::ViewPresentation::Background);
+  EXPECT_TRUE(queue->HasViewsToShow()) << "a dialog pushed in the lobby is held";
+  queue->Reset();
 }
 
 TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockCutTo32Bits) {

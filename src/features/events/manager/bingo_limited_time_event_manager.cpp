@@ -329,15 +329,17 @@ void BingoLimitedTimeEventManager::RefreshEventsAndNoticePeriodically(bool force
               UI::ViewPresentationManager::IsInstantiated()
           ? UI::ViewPresentationManager::Instance()
           : nullptr;
-  if (queue) queue->BeginHoldingPushes();
-  AddNoticeDialogForEvent(EventToShowExpiredDialogFor(), EventNoticeTypeExpired);
-  for (const auto& e : GetActiveEvents()) {
-    if (ShouldShowEventAlmostExpiredDialog(e))
-      AddNoticeDialogForEvent(e, EventNoticeTypeAlmostExpired);
-    if (ShouldShowIntroDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeIntro);
-    if (ShouldShowEventMainDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeMainDialog);
+  {
+    // Let go however the pushes end: a failed one would otherwise hold every later dialog.
+    const Subscription holding = queue ? queue->HoldPushes() : Subscription();
+    AddNoticeDialogForEvent(EventToShowExpiredDialogFor(), EventNoticeTypeExpired);
+    for (const auto& e : GetActiveEvents()) {
+      if (ShouldShowEventAlmostExpiredDialog(e))
+        AddNoticeDialogForEvent(e, EventNoticeTypeAlmostExpired);
+      if (ShouldShowIntroDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeIntro);
+      if (ShouldShowEventMainDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeMainDialog);
+    }
   }
-  if (queue) queue->EndHoldingPushes();
   if (changed) OnLimitedTimeEventsChanged().Invoke();
 }
 
