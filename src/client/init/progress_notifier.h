@@ -3,9 +3,23 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/multicast.h"
 
 namespace Tarnix::Core {
+
+class IProgressNotifier;
+
+/// Tells each listener on its own: the start waits on what follows a step's progress (the next
+/// step, the screen that it uncovers), so one that fails is logged and holds neither the others
+/// nor the step that told it.
+class ProgressEvent final : public Multicast<void(IProgressNotifier&)> {
+ public:
+  void operator()(IProgressNotifier& sender) const {
+    RaiseEach([](const std::exception& error) { Log::Exception(error, "a listener to progress"); },
+              sender);
+  }
+};
 
 /// Something that prepares content, and says how far it has come. Both events pass the sender.
 class IProgressNotifier : public virtual Object {
@@ -13,8 +27,8 @@ class IProgressNotifier : public virtual Object {
   /// From 0 to 1.
   virtual float Progress() const = 0;
 
-  Multicast<void(IProgressNotifier&)> ProgressUpdatedEvent;
-  Multicast<void(IProgressNotifier&)> ProgressCompleteEvent;
+  ProgressEvent ProgressUpdatedEvent;
+  ProgressEvent ProgressCompleteEvent;
 };
 
 namespace IProgressNotifierExtensions {

@@ -129,6 +129,31 @@ TEST_F(PreloaderTest, TheFeaturesCompleteOnceTheSlowestHasAndTakeTheirScreenWith
   EXPECT_EQ(IProgressNotifierExtensions::GetProgressPercentString(*New<Step>(0.5f), 20), "60%");
 }
 
+// A listener to a step's progress, or to the preloader's completion, that fails is logged: the
+// preloader still hears the step, and its screen and the start that waits on it still go on, where
+// the failure stopped the start on the loading screen for good.
+TEST_F(PreloaderTest, AListenerThatFailsHoldsNeitherTheStepNorTheStart) {
+  ExpectLoggedError("The listener failed");
+  const auto step = New<Step>();
+  const auto fails = Closure([](IProgressNotifier&) { throw Error("The listener failed"); });
+  Subscriptions heard;
+  heard += step->ProgressUpdatedEvent.Subscribe(fails);
+  heard += step->ProgressCompleteEvent.Subscribe(fails);
+  const auto preloader = New<FeaturePreloader>();
+  const Ref<SceneObject> cover = SceneObject::Create("Cover");
+  preloader->PreloadCanvas = cover->AddComponent<Canvas>();
+  preloader->AddProgressNotifiers({step});
+  int completions = 0;
+  heard += preloader->ProgressCompleteEvent.Subscribe(fails);
+  heard += preloader->ProgressCompleteEvent.Subscribe(
+      Closure([&](IProgressNotifier&) { ++completions; }));
+  preloader->StartListening();
+  EXPECT_NO_THROW(step->Reach(1));
+  EXPECT_EQ(completions, 1);
+  RunFrames();
+  EXPECT_FALSE(cover);
+}
+
 class ScenePreloadTest : public ContentTest {
  protected:
   void SetUp() override { Build({{"a/hall.scene.yaml", "children: {Hall: }"}}); }
