@@ -71,7 +71,10 @@ int BitMaskBasedUserRoomCollection::NumCollectiblesOwned() const {
 }
 
 int BitMaskBasedUserRoomCollection::GetCollectibleIdOwnedCount(int collectibleId) const {
-  const uint32_t bit = 1u << ((collectibleId - 1) & 31);
+  // The mask has a bit for each of ids 1 to 32: any other id is owned by no bit, where a masked
+  // shift read it as the id 32 away.
+  if (collectibleId < 1 || collectibleId > 32) return 0;
+  const uint32_t bit = 1u << (collectibleId - 1);
   return (static_cast<uint32_t>(_message->ownedCollectionMask) & bit) ? 1 : 0;
 }
 

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "core/collections/list_extensions.h"
@@ -72,6 +74,8 @@ TEST(UserRoomCollectionsTest, AMaskHoldsOneCopyOfEachOfAtMostThirtyTwo) {
   const auto record = New<UserRoomCollectionMessage>();
   BitMaskBasedUserRoomCollection card(record, 25, 1 << 12);
   EXPECT_EQ(card.GetCollectibleIdOwnedCount(13), 1);
+  for (const int unknown : {45, -19, 0, INT_MIN, INT_MAX})
+    EXPECT_EQ(card.GetCollectibleIdOwnedCount(unknown), 0) << unknown;
   EXPECT_FALSE(card.IncrementCollectibleIdOwnedCount(26));
   EXPECT_TRUE(card.IncrementCollectibleIdOwnedCount(3));
   EXPECT_FALSE(card.IncrementCollectibleIdOwnedCount(3));
