@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/context/game_context_controller.h"
 #include "engine/content/resources.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/sprite.h"
@@ -13,6 +14,7 @@
 #include "engine/net/in_process_backend.h"
 #include "engine/storage/files.h"
 #include "engine/ui/image.h"
+#include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/support/engine/engine_test.h"
@@ -106,6 +108,30 @@ TEST_F(LevelsLeaderboardTest, ARowWithoutAFriendNeverOffersAGift) {
                            const std::string&) { sentTo = friends; };
   row.SendGift();
   EXPECT_EQ(sentTo, std::vector<std::string>{"A"});
+}
+
+// The screen follows the leaderboard's updates and the social login once, however often it is
+// configured, and stops when it goes.
+TEST_F(LevelsLeaderboardTest, AScreenConfiguredAgainHearsEachUpdateOnce) {
+  // The models that the rows read subscribe once, when first made.
+  New<LevelsLeaderboardController>(nullptr)->Initialize();
+  auto& updated = Core::GameContextController::OnGameContextUpdated();
+  auto& loggedIn = Social::FacebookManager::OnLoginSuccess();
+  const size_t updates = updated.HandlerCount();
+  const size_t logins = loggedIn.HandlerCount();
+  const auto screen = SceneObject::Create("Leaderboard")->AddComponent<LevelsLeaderboardView>();
+  for (int showing = 0; showing < 3; ++showing) {
+    const auto board = New<LevelsLeaderboardController>(screen);
+    board->levelId = 3;
+    board->Initialize();
+    screen->Configure(board);
+  }
+  EXPECT_EQ(updated.HandlerCount(), updates + 1);
+  EXPECT_EQ(loggedIn.HandlerCount(), logins + 1);
+  Destroy(screen->Owner());
+  Testing::RunFrames(1);
+  EXPECT_EQ(updated.HandlerCount(), updates);
+  EXPECT_EQ(loggedIn.HandlerCount(), logins);
 }
 
 // A friend's picture by a map marker: the stand-in at once, then the friend's own square picture

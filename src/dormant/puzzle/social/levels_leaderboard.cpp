@@ -220,6 +220,8 @@ void LevelsLeaderboardView::Describe(Fields<LevelsLeaderboardView>& fields) {
 
 void LevelsLeaderboardView::Configure(const Ref<LevelsLeaderboardController>& controller) {
   _controller = controller;
+  // A view configured again hears once, for the controller it has now.
+  _subscriptions.Clear();
   if (_collectionView) {
     _collectionView->SetElementCallbackSubscriber(controller);
     _collectionView->SetDataProvider(controller);
