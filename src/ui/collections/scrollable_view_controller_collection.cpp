@@ -107,11 +107,16 @@ void ScrollableCollectionBase::HandleUpdate() {
       arriving.push_back(index);
     }
   }
-  // After those that left, so that a scroll either way reuses them rather than making more.
-  for (const int index : arriving) PresentViewController(index);
+  // After those that left, so that a scroll either way reuses them rather than making more. A
+  // row's showing may refresh the list: what is left then waits for the new layout.
+  for (const int index : arriving) {
+    if (_dirtyLayoutCoroutineHelper) break;
+    PresentViewController(index);
+  }
 }
 
 void ScrollableCollectionBase::PresentViewController(int index) {
+  if (index >= Count(_layoutElements)) return;  // its placeholder has gone
   Ref<Element> controller;
   if (auto* pool = _pooledViewControllers.Find(TypeAt(index)); pool && !pool->empty()) {
     controller = pool->back();
@@ -121,6 +126,12 @@ void ScrollableCollectionBase::PresentViewController(int index) {
   }
   // A delegate that makes none leaves the row empty; it is asked again when the row comes back.
   if (!controller) return;
+  if (index >= Count(_layoutElements)) {
+    // Making it shortened the list: it waits, unshown, for a row of its kind.
+    const Element& made = *controller;
+    _pooledViewControllers[typeid(made)].push_back(controller);
+    return;
+  }
   _visibleViewControllers[index] = controller;
   controller->SetIndex(index);
   controller->SetParentContainer(&_layoutElements[index]->Owner());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
@@ -18,7 +20,10 @@ using namespace Testing;
 /// A row that counts what its collection does to it.
 class Row final : public IScrollableViewControllerCollectionElement {
  public:
-  void Present() override { ++presents; }
+  void Present() override {
+    ++presents;
+    if (whenPresented) whenPresented();
+  }
   void Refresh() override { ++refreshes; }
   void Dismiss() override { ++dismissals; }
 
@@ -26,6 +31,7 @@ class Row final : public IScrollableViewControllerCollectionElement {
   int refreshes = 0;
   int dismissals = 0;
   int configuredFor = -1;
+  std::function<void()> whenPresented;
 };
 
 /// Rows 100 high; `count` of them.
@@ -37,6 +43,7 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
     if (index == refused) return nullptr;
     made.push_back(New<Row>());
     made.back()->configuredFor = index;
+    if (onMake) onMake(*made.back());
     return made.back();
   }
   void ConfigureViewController(Row& row, int index) override { row.configuredFor = index; }
@@ -51,6 +58,7 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
   float height = 100;
   int layouts = 0;
   std::vector<Ref<Row>> made;
+  std::function<void(Row&)> onMake;
 };
 
 /// A view 250 high over a column of placeholders, which shows two and a half rows at a time.
@@ -162,6 +170,23 @@ TEST_F(ViewControllerCollectionTest, ARowWithoutAControllerStaysEmpty) {
   ScrollTo(350);
   ScrollTo(0);
   EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+}
+
+// A row whose showing shortens the list, as a claim that takes its own row away may, leaves the
+// rows that were coming into view with it unshown: their placeholders have gone.
+TEST_F(ViewControllerCollectionTest, ARowThatShortensTheListAsItShowsLeavesNoRowWithoutAPlace) {
+  rows->onMake = [this](Row& row) {
+    if (row.configuredFor != 0) return;
+    row.whenPresented = [this] {
+      rows->count = 1;
+      collection->Refresh();
+    };
+  };
+  collection->Refresh();
+  RunFrames(5);
+  EXPECT_EQ(collection->LayoutElements().size(), 1u);
+  EXPECT_EQ(Shown(), (std::vector<int>{0}));
+  EXPECT_EQ(rows->made.size(), 1u);
 }
 
 TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
