@@ -311,6 +311,24 @@ TEST_F(WallsTest, ASideLongerThanAGridHoldsGetsNoWall) {
   EXPECT_FALSE(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
 }
 
+// A point under the pointer may lie far past an int's range, or be no number at all: the lookups
+// find the wall's end, or nothing, rather than converting it.
+TEST_F(WallsTest, LookupsFarPastAnIntsRangeOrOfNoNumberFindTheEndOrNothing) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kFar = 1e30f;
+  EXPECT_EQ(walls->GetProjectedWallWithCoordinates({kFar, 0, 0}, Quaternion()),
+            walls->GetWallWithCoordinates(7.0f, 0.0f, Quaternion()));
+  EXPECT_EQ(walls->GetProjectedWallWithCoordinates({-kFar, 0, -kFar}, Quaternion()),
+            walls->GetWallWithCoordinates(0.0f, 0.0f, Quaternion()));
+  for (const Vector3& at : {Vector3(kNaN, 0, 0), Vector3(0, 0, kNaN), Vector3(kNaN, 0, kNaN)}) {
+    EXPECT_NO_THROW(walls->GetProjectedWallWithCoordinates(at, Quaternion()));
+    EXPECT_NO_THROW(walls->GetWallWithCoordinates(at, Quaternion()));
+  }
+}
+
 // A tile or a picture placed farther out than an int can count stands at the end of the range in
 // the server's places and the grids' slots, never wrapped round to the start of the board.
 TEST_F(WallsTest, PlacesPastAnIntsRangeStayAtItsEnd) {

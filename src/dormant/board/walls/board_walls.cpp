@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
 #include "core/events/event_manager.h"
@@ -30,8 +31,10 @@ namespace Tarnix::CellBoard {
 
 namespace {
 
+// A place comes of a record's position or of a point under the pointer, which may be far past an
+// int's range or no number: it saturates, halves to even.
 int Rounded(float value) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(value)));
+  return RoundToInt(value);
 }
 
 int RoundedYaw(Quaternion rotation) {
