@@ -212,6 +212,20 @@ TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {
   EXPECT_EQ(bingosLeft, (std::vector<int>{1, 0}));
 }
 
+// A listener to the count of bingos left that fails is logged, and the round still ends with the
+// opponents' last bingo, where the failure kept the end from being heard.
+TEST_F(RoundTest, AListenerToTheBingosLeftThatFailsHoldsNoEnd) {
+  ExpectLoggedError("The listener failed");
+  const auto game = MakeGame(MakeDeal({.bingoCount = 1, .bingoTimes = {10}}));
+  Ends ends;
+  ends.Watch(game);
+  game->Opponents()->NumberOfBingosLeftChanged +=
+      Closure([](int) { throw Error("The listener failed"); });
+  game->StartGame(true);
+  RunSeconds(3 + 10.2);
+  EXPECT_EQ(ends.noBingosLeft, 1);
+}
+
 // Each card's bingo reaches the game-event bus once, from the cards, in the place that the pool
 // gave it.
 TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/player_bingoed.h"
 
@@ -72,7 +73,11 @@ void SimulatedPlayers::HandlePlayerBingo(int cardIndex) {
 void SimulatedPlayers::DecrementBingosLeft() {
   if (_bingosLeftCount <= 0) return;
   _bingosLeftCount = std::max(0, _bingosLeftCount - 1);
-  NumberOfBingosLeftChanged(_bingosLeftCount);
+  // What the count shows is the views' and the sounds': one that fails is logged, and the round
+  // still ends with its last bingo and still keeps the player's place.
+  NumberOfBingosLeftChanged.RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to the bingos left"); },
+      _bingosLeftCount);
   if (_bingosLeftCount == 0) NoBingosLeft();
 }
 
