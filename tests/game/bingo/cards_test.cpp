@@ -205,6 +205,19 @@ TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
   EXPECT_GE(card->BingoedWinPatternCount(), 1);
 }
 
+// A listener to a card's lock that fails is logged, and the lockout still ends, where the failure
+// left the card locked, refusing every daub, for the rest of the round.
+TEST_F(CardTest, AListenerToTheLockThatFailsHoldsNoLockout) {
+  ::Tarnix::Testing::ExpectLoggedError("The listener failed");
+  const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  card->CardLocked += Closure([] { throw Error("The listener failed"); });
+  EXPECT_NO_THROW(card->Bingo());
+  RunSeconds(5.2);
+  EXPECT_FALSE(card->IsLocked());
+}
+
 TEST_F(CardTest, DisposingALockedCardNeverUnlocksIt) {
   const auto game = MakeGame(MakeDeal({}));
   game->StartGame(true);

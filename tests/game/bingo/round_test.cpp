@@ -226,6 +226,21 @@ TEST_F(RoundTest, AListenerToTheBingosLeftThatFailsHoldsNoEnd) {
   EXPECT_EQ(ends.noBingosLeft, 1);
 }
 
+// A listener to a card's bingo that fails is logged, and the others, the bus and the round's end
+// when every card has won still hear of it, where the failure kept the end from being heard.
+TEST_F(RoundTest, AListenerToACardsBingoThatFailsHoldsNoEnd) {
+  ExpectLoggedError("The listener failed");
+  const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 50, .bingoTimes = {}}));
+  Ends ends;
+  ends.Watch(game);
+  As<CardCollection>(game->GetCardCollection())->PlayerBingoedCard +=
+      Closure([](int) { throw Error("The listener failed"); });
+  PlayAttentively(game);
+  game->StartGame(true);
+  EXPECT_TRUE(RunUntil([&] { return ends.bingoedAllCards > 0; }, 300));
+  EXPECT_EQ(game->Opponents()->PlayerBingosCalledNumbers().size(), 1u);
+}
+
 // Each card's bingo reaches the game-event bus once, from the cards, in the place that the pool
 // gave it.
 TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {

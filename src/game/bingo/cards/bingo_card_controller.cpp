@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -217,7 +218,9 @@ void BingoCardController::LockOut() {
   StopLockoutTimer();
   _locked = true;
   _invalidDelayStart = Core::TimeUtils::Now();
-  CardLocked();
+  // The views show the lock: one that fails is logged, and the lockout still ends.
+  CardLocked.RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to a card's lock"); });
   const float delay = static_cast<float>(std::max<int64_t>(InvalidBingoDelay(), 0));
   _lockoutCoroutineHelper = Core::CoroutineHelper::DoAfterDelay(
       delay, BindWeak(this, &BingoCardController::UnlockTimedOutBingo));

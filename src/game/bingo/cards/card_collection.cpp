@@ -1,5 +1,6 @@
 #include "game/bingo/cards/card_collection.h"
 
+#include "base/log.h"
 #include "base/static.h"
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
@@ -155,7 +156,11 @@ void CardCollection::SetOpponents(const Ref<ISimulatedPlayers>& opponents) {
 }
 
 void CardCollection::HandleCardBingoed(int cardIndex) {
-  PlayerBingoedCard(cardIndex);
+  // The opponents keep the player's place, the balls and sounds follow: one that fails is logged,
+  // and the others, the bus and the round's end when every card has won still hear of it.
+  PlayerBingoedCard.RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to a card's bingo"); },
+      cardIndex);
   // The opponents have counted it among the round's bingos as they heard it: the game-event bus
   // hears it from here, with the place that they gave it.
   if (const Ref<ISimulatedPlayers> opponents = _opponents.Lock()) {
