@@ -535,5 +535,29 @@ TEST_F(LateWallArtTest, ArtThatArrivesForAGoneTileIsNotLeftOnTheWall) {
   EXPECT_EQ(completions, 1);
 }
 
+// A tile chosen from storage that has left it by the time the new tile's art arrives, and that
+// can't be bought, changes nothing: the old tile stays, alone in its place, and its record names
+// it again.
+TEST_F(LateWallArtTest, ASwitchWhoseTileLeftStorageMeanwhileLeavesTheOldTile) {
+  host->items.At(7)->purchasable = false;
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(7, 1, true, false));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile);
+  const size_t tiles = Tiles(*walls).size();
+  GameModes::WallEditMode::tileId = 7;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  storage->UnstoreItem(7);
+  Testing::RunSeconds(3);
+
+  EXPECT_EQ(walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()), tile);
+  EXPECT_EQ(tile->Message()->itemId, kTile);
+  EXPECT_EQ(Tiles(*walls).size(), tiles) << "no second tile stands in the place";
+  EXPECT_EQ(storage->GetNumberInStorage(kTile), 0);
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard

@@ -41,11 +41,12 @@ class SimpleCellBoardItem final : public Items::ICellBoardItem {
   bool IsLootCash() const override { return lootCash; }
   bool IsLootExp() const override { return false; }
   bool IsLootFavor() const override { return false; }
-  bool CanPurchase() const override { return true; }
+  bool CanPurchase() const override { return purchasable; }
   void Purchase() override { ++purchases; }
 
   int itemId;
   Core::IntVector2 size;
+  bool purchasable = true;
   int category = 0;
   int subCategory = 0;
   std::string thumbnail;

@@ -244,6 +244,10 @@ void BoardWallFeature::WallTileSwitched(WallBlock& oldBlock, WallBlock& newBlock
   } else if (item->CanPurchase()) {
     purchase = true;
   } else {
+    // The tile left storage while its art loaded, and can't be bought: the old tile stays, alone
+    // in its place, and its record names it again.
+    if (const Ref<WallMessage>& record = newBlock.Message()) record->itemId = oldBlock.TileId();
+    Destroy(newBlock.Owner());
     return;
   }
   const Vector3 local = newBlock.Owner().LocalPosition();
