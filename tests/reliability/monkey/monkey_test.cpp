@@ -86,6 +86,16 @@ class MonkeyTrial : public JourneyTest {
   /// The question whether to play the practice round is up.
   bool OfferIsUp() const { return player.Sees("message_two_actions_dialog"); }
 
+  /// Whether the game, started again, asks about the tutorial, once it has either asked or gone on:
+  /// it asks until the tutorial is played or declined, but a player who played it past the practice
+  /// round's result goes on with it unasked.
+  bool TheGameAsksAboutTheTutorial() {
+    player.WaitUntil(
+        "the tutorial's offer, or the tutorial going on unasked",
+        [&] { return !TutorialIsOffered() || OfferIsUp(); }, 10);
+    return OfferIsUp();
+  }
+
   /// The monkey plays as a player does, so the server must take every event it sends.
   RefusalWatch refusals;
 
@@ -116,7 +126,7 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
       Restart();
       // The game asks again until the tutorial is played or declined, and an odd seed says yes
       // again, so that a quit in its first frames doesn't cost the run its practice round.
-      if (seed % 2 == 1 && TutorialIsOffered()) player.AcceptTheTutorial();
+      if (seed % 2 == 1 && TheGameAsksAboutTheTutorial()) player.AcceptTheTutorial();
     }
   }
   monkey.Stop();
