@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+
+#include "base/log.h"
 #include "base/object.h"
 #include "engine/forward.h"
 #include "ui/subscriber_list.h"
@@ -63,10 +66,18 @@ class ViewEventSubscriptionManager {
   }
   void Clear() { _subscribers.Clear(); }
 
+  /// Tells each subscriber on its own: a dialog's end, the queue behind it and the frozen screen
+  /// under it wait on these, so one that fails is logged and keeps none of the others from hearing.
   template <class Subscriber, class... Args>
   void BroadcastEvent(void (Subscriber::*event)(Args&...), Args&... args) const {
     _subscribers.ForEach([&](IViewEventSubscriber& each) {
-      if (auto* subscriber = dynamic_cast<Subscriber*>(&each)) (subscriber->*event)(args...);
+      auto* subscriber = dynamic_cast<Subscriber*>(&each);
+      if (!subscriber) return;
+      try {
+        (subscriber->*event)(args...);
+      } catch (const std::exception& error) {
+        Log::Exception(error, "a listener to a view's show or hide");
+      }
     });
   }
 

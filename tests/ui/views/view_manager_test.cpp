@@ -256,6 +256,43 @@ TEST_F(ViewManagerTest, AViewLivesThroughItsStatesAndEndsItsLifeWhenDestroyed) {
   EXPECT_EQ(recorder->events, "show shown hide hidden show hide hidden dismiss detached ");
 }
 
+/// Fails at every event of a view's life.
+class FailingSubscriber final : public IViewShowBeginSubscriber,
+                                public IViewShowEndSubscriber,
+                                public IViewHideBeginSubscriber,
+                                public IViewHideEndSubscriber,
+                                public IViewDismissSubscriber,
+                                public IViewDetachedSubscriber {
+ public:
+  void OnViewShowBegin(SceneObject&) override { Fail(); }
+  void OnViewShowEnd(SceneObject&) override { Fail(); }
+  void OnViewHideBegin(SceneObject&) override { Fail(); }
+  void OnViewHideEnd(SceneObject&) override { Fail(); }
+  void OnViewDismiss(SceneObject&) override { Fail(); }
+  void OnViewDetached() override { Fail(); }
+
+ private:
+  static void Fail() { throw Error("The subscriber failed"); }
+};
+
+// A subscriber that fails at an event of a view's life is logged, and those after it still hear
+// every event, where the failure kept them from it: a dialog's presenter never heard its view go,
+// and held the queue and the frozen screen for good.
+TEST_F(ViewManagerTest, ASubscriberThatFailsKeepsNoneOfTheOthersFromHearing) {
+  ExpectLoggedError("The subscriber failed");
+  const Ref<SceneObject> view = SceneObject::Create("Life");
+  const Ref<ViewShowHideHelper> helper = view->AddComponent<ViewShowHideHelper>();
+  MainViews()->ManageView(view);
+  const auto recorder = New<LifeRecorder>();
+  const Subscription failing = helper->Subscribe(New<FailingSubscriber>());
+  const Subscription subscription = helper->Subscribe(recorder);
+  EXPECT_NO_THROW(helper->DoShowView());
+  RunFrames(3);
+  EXPECT_NO_THROW(helper->DoHideView());
+  EXPECT_NO_THROW(DestroyImmediate(*view));
+  EXPECT_EQ(recorder->events, "show shown hide hidden dismiss detached ");
+}
+
 // Restacking moves a wrapped dialog's container, and does nothing across managers.
 TEST_F(ViewManagerTest, RestackingPutsViewsAboveAndBelowTheirReference) {
   std::vector<Ref<SceneObject>> views;
