@@ -515,6 +515,29 @@ TEST_F(HudTest, AnEmptyStockOffersThePackageAndPointsAtItOnlyWhileItCanBeBought)
   player.Wait(0.3);
 }
 
+// The panel waits in its pool for the next round, and its objects may go with the room's scene
+// while it shows: neither keeps the meter's controller, which the round's power-ups let go of.
+TEST_F(HudTest, TheMeterPanelHoldsNoControllerOnceHiddenOrGone) {
+  StartRound(2, 2);
+  for (const bool hiddenFirst : {true, false}) {
+    SCOPED_TRACE(hiddenFirst ? "hidden, then let go" : "gone while it shows");
+    const auto meter = New<FakeMeter>();
+    auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+    const Weak<PowerUps::PowerUpMeterViewController> held = view;
+    view->Present();
+    player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+    if (hiddenFirst) {
+      view->Dismiss();
+      player.WaitUntilGone("bingo_boost_meter_view/Panel/Fire/Level0");
+    } else {
+      Destroy(*player.Find("bingo_boost_meter_view"));
+    }
+    view = nullptr;
+    player.Wait(0.5);
+    EXPECT_FALSE(held) << "the meter's panel keeps its controller";
+  }
+}
+
 TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
   StartRound(1, 1);
   const auto banner = New<BingoTransitionMessageViewController>("All the bingos are taken!", "");

@@ -88,6 +88,9 @@ void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
 void PowerUpMeterView::OnViewDismiss(SceneObject&) {
   _levelGainEnd.Stop();
   if (_highlightArrowAction) _highlightArrowAction->Undo();
+  // The panel waits in its pool for the next round's meter: it keeps nothing of this one.
+  _dataSource = nullptr;
+  _delegate = nullptr;
 }
 
 void PowerUpMeterView::Configure(const PowerUpMeterViewConfig& config) {
