@@ -185,6 +185,44 @@ class PreGameVideoJourney : public WatchButtonsJourney {
   }
 };
 
+// A tap on Watch whose video fails to show, or is closed before it pays, is no answer: the offer
+// says that the video couldn't play, its count runs again, and a video that then plays pays.
+TEST_F(PreGameVideoJourney, LanternFestivalsOfferSaysWhenItsVideoCouldntPlayAndStaysToBeAnswered) {
+  SetStoredLevel(2);
+  BootWithAVideoReady();
+  player.EnterRoom("Lantern Festival");
+  player.ChooseCards(4);
+  player.WaitFor("pre_game_game_option_view/Panel/Watch", 10);
+  player.Wait(0.5);
+  const auto network = Core::HouseAdNetwork::Current();
+  for (const auto fill : {Core::HouseAdFill::FailOnShow, Core::HouseAdFill::CloseEarly}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    network->SetFill(fill);
+    player.WaitUntil("a video", [&] { return network->IsRewardedVideoAvailable(); }, 5);
+    player.Tap("pre_game_game_option_view/Panel/Watch");
+    // The tap stops the offer's count; the failure starts it again.
+    EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Skip/Label"), "No thanks");
+    player.WaitUntil(
+        "the offer's count",
+        [&] { return player.Read("pre_game_game_option_view/Panel/Skip/Label").ends_with(")"); },
+        20);
+    EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Info"),
+              "The video couldn't play. Please try again in a little while.");
+    EXPECT_EQ(GamePlayer::RoomState(), "Base Layer.PreGameExtraBallsPurchase");
+    player.WaitUntilGone("processing_view_dialog", 3);
+    player.Screenshot(Format("pre_game_video_failed_{0}", static_cast<int>(fill)));
+  }
+  network->SetFill(Core::HouseAdFill::Fill);
+  player.WaitUntil("a video", [&] { return network->IsRewardedVideoAvailable(); }, 5);
+  ASSERT_TRUE(player.CanTap("pre_game_game_option_view/Panel/Watch"));
+  Watch("pre_game_game_option_view/Panel/Watch");
+  player.WaitUntil(
+      "the start", [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1; },
+      20);
+  EXPECT_EQ(LastStart()->selectedGameOptions.size(), 1u);
+  ExpectServerAgrees();
+}
+
 TEST_F(PreGameVideoJourney, LanternFestivalsVideoPaysForItsBalls) {
   WatchForTheExtraIn("Lantern Festival", 2, "PreGameExtraBallsPurchase");
 }

@@ -103,25 +103,10 @@ REGISTER_TYPE(PreGameGameOptionView);
 
 void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config) {
   _delegate = config.viewDelegate;
+  _dataSource = config.viewDataSource;
   const auto& data = config.viewDataSource;
   if (!data) return;
-  _headerText->SetText(data->HeaderText());
-  const bool video = data->RewardedVideoAvailable();
-  _rewardedVideoContainer->SetActive(video);
-  _purchaseContainer->SetActive(!video);
-  StopImageLoads();
-  if (video) {
-    _infoText->SetText(data->RewardedVideoInfoText());
-    _rewardedVideoButtonText->SetText(data->RewardedVideoButtonText());
-    LoadSprite(_image, data->RewardedVideoImageName());
-  } else {
-    _infoText->SetText(data->PurchaseInfoText());
-    _purchaseButtonText->SetText(data->PurchaseButtonText());
-    LoadSprite(_purchaseCostImage, data->PurchaseCostImage());
-    // Plain digits: a price here is never large enough to need separators.
-    _purchaseCostLabel->SetText(std::to_string(data->PurchaseCostAmount()));
-    LoadSprite(_image, data->PurchaseImageName());
-  }
+  ShowOffer(*data);
   if (!_viewShowHideHelper) {
     _viewShowHideHelper =
         Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
@@ -129,6 +114,37 @@ void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config)
   _viewEvents = _viewShowHideHelper->Subscribe(this);
   // Unanswered, the offer passes by itself.
   _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnOfferLapsed));
+}
+
+void PreGameGameOptionView::ShowVideoFailed(const std::string& text) {
+  const auto data = _dataSource.Lock();
+  if (!data) return;
+  // What can still be had: the video again while one is ready, else the price, else only the way
+  // past. The player reads why, and the offer counts down again as it did before the tap.
+  ShowOffer(*data);
+  _infoText->SetText(text);
+  _timeout->Start(_skipButtonText, Bind(this, &PreGameGameOptionView::OnOfferLapsed));
+}
+
+void PreGameGameOptionView::ShowOffer(const IPreGameGameOptionDataSource& data) {
+  _headerText->SetText(data.HeaderText());
+  const bool video = data.RewardedVideoAvailable();
+  _rewardedVideoContainer->SetActive(video);
+  // The offer is made only with one form or the other; after a failed video it may have neither.
+  _purchaseContainer->SetActive(!video && data.PurchaseAvailable());
+  StopImageLoads();
+  if (video) {
+    _infoText->SetText(data.RewardedVideoInfoText());
+    _rewardedVideoButtonText->SetText(data.RewardedVideoButtonText());
+    LoadSprite(_image, data.RewardedVideoImageName());
+  } else {
+    _infoText->SetText(data.PurchaseInfoText());
+    _purchaseButtonText->SetText(data.PurchaseButtonText());
+    LoadSprite(_purchaseCostImage, data.PurchaseCostImage());
+    // Plain digits: a price here is never large enough to need separators.
+    _purchaseCostLabel->SetText(std::to_string(data.PurchaseCostAmount()));
+    LoadSprite(_image, data.PurchaseImageName());
+  }
 }
 
 void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::string& name) {
@@ -141,6 +157,7 @@ void PreGameGameOptionView::OnViewDismiss(SceneObject&) {
   _timeout->Stop();
   StopImageLoads();
   _viewEvents.Reset();
+  _dataSource = nullptr;
 }
 
 void PreGameGameOptionView::OnDestroy() {
@@ -213,12 +230,14 @@ void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
   // Without the offer nothing would end it, neither a button nor its countdown.
   if (!CameWith(component)) return;
   component->Configure({.viewDelegate = this, .viewDataSource = this});
+  _view = component;
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo));
 }
 
 void PreGameGameOptionViewController::OnDismissed() {
   _didPlayVideo.Reset();
+  _view = nullptr;
   // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
   // One given up before it showed was given up by its state, which has moved on.
   if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) Continue(nullptr);
@@ -297,11 +316,19 @@ void PreGameGameOptionViewController::HandleOfferLapsed() {
 }
 
 void PreGameGameOptionViewController::HandleDidPlayVideo(bool played) {
-  if (!played || !_rewardedVideoGameOption) return;
+  if (!_rewardedVideoGameOption) return;
   // The video grants the option's token; without it there is nothing to take.
-  if (CanAffordAll(WithStartCost(_rewardedVideoGameOption->Cost()))) {
+  if (played && CanAffordAll(WithStartCost(_rewardedVideoGameOption->Cost()))) {
     Continue(_rewardedVideoGameOption);
+    return;
   }
+  // A video that couldn't be had, or was closed before it paid, is no answer: the offer says so
+  // and stays to be answered, where the tap had stopped its count and left it waiting in silence.
+  const auto view = _view.Lock();
+  if (!view) return;
+  view->ShowVideoFailed(
+      played ? Core::AppStrings::Instance()->StringForKey("REWARDED_VIDEO_ADS:ERROR_MESSAGE")
+             : _rewardedVideoAdsModel->BodyText());
 }
 
 Ref<ICurrencyCost> PreGameGameOptionViewController::WithStartCost(

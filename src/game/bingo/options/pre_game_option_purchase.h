@@ -96,6 +96,9 @@ class PreGameGameOptionView final : public Behaviour,
   /// On its way out the offer takes no answer, its count's either: its state may have gone.
   void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnViewDismiss(SceneObject& view) override;
+  /// After a video that couldn't be had: offers again what can still be had, says why in `text`,
+  /// and counts down again.
+  void ShowVideoFailed(const std::string& text);
   void OnRewardedVideoButtonPressed();
   void OnPurchaseButtonPressed();
   void OnSkipButtonPressed();
@@ -104,6 +107,7 @@ class PreGameGameOptionView final : public Behaviour,
   void OnDestroy() override;
 
  private:
+  void ShowOffer(const IPreGameGameOptionDataSource& data);
   void StopImageLoads();
   void LoadSprite(const Ref<Image>& image, const std::string& name);
 
@@ -122,6 +126,7 @@ class PreGameGameOptionView final : public Behaviour,
 
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Ref<IPreGameGameOptionViewDelegate> _delegate;
+  Weak<IPreGameGameOptionDataSource> _dataSource;
   Subscription _viewEvents;
   Ref<OfferTimeout> _timeout = New<OfferTimeout>();
 };
@@ -165,6 +170,8 @@ class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::Reu
 
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
+  /// The offer on screen, told when its video fails.
+  Weak<PreGameGameOptionView> _view;
   Ref<IGameOption> _rewardedVideoGameOption;
   Ref<IGameOption> _purchaseGameOption;
   Ref<IPreGameGameOptionViewControllerDataSource> _dataSource;
