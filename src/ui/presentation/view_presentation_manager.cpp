@@ -101,7 +101,13 @@ Ref<IPresentationAction> ViewPresentationManager::RemoveFrom(const Ref<IPresenta
   actions.erase(found);
   if (type == ViewPresentation::Background) RemoveFirst(_held, removed);
   UnsubscribeToOthersIfNecessary(removed);
-  SendRemovingNotifications(*removed, type);
+  try {
+    SendRemovingNotifications(*removed, type);
+  } catch (...) {
+    // The removal is made: a listener that fails still lets the next turn go.
+    ProcessNext();
+    throw;
+  }
   ProcessNext();
   return removed;
 }

@@ -619,11 +619,14 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
     if (leavesOnOthersPush) manager.Remove(this);
   }
   void OnDidRemoveOtherAction(IViewPresentationManager&, IPresentationAction&,
-                              ViewPresentation) override {}
+                              ViewPresentation) override {
+    if (failsHearingRemovals) throw Error("The listener failed");
+  }
 
   bool reportsOthers = false;
   bool leavesOnOthersPush = false;
   bool fails = false;
+  bool failsHearingRemovals = false;
 
  private:
   std::string _name;
@@ -687,8 +690,10 @@ TEST_F(DialogPresenterTest, TheQueueOrdersBackgroundTurnsAndImmediateOnesCutInAt
   EXPECT_FALSE(Presenting());
 }
 
-// A turn that fails as it runs, cutting in or from the queue, leaves the stack: the queue goes on
-// with the next, where the failed one stayed on top and held every later turn for good.
+// A turn that fails as it runs, cutting in or from the queue, leaves the stack, and a listener
+// that fails as it hears of a removal still lets the next turn go: the queue goes on with the
+// next, where the failed one stayed on top, or the queue waited for some later push, and held
+// every later turn.
 TEST_F(DialogPresenterTest, ATurnThatFailsLeavesAndTheQueueGoesOn) {
   const Ref<ViewPresentationManager> manager = ViewPresentationManager::Instance();
   std::string log;
@@ -714,6 +719,20 @@ TEST_F(DialogPresenterTest, ATurnThatFailsLeavesAndTheQueueGoesOn) {
   player.Wait(0.8);
   EXPECT_EQ(log, "cut next queued after ");
   manager->Remove(after);
+  EXPECT_FALSE(Presenting());
+
+  // A listener that fails as it hears of a removal still lets the next turn go.
+  const auto over = action("over");
+  const auto waiting = action("waiting");
+  waiting->failsHearingRemovals = true;
+  manager->Push(over, ViewPresentation::Immediate);
+  manager->Push(waiting, kQueue);
+  player.Wait(0.5);
+  EXPECT_THROW(manager->Remove(over), Error);
+  player.Wait(0.5);
+  EXPECT_EQ(log, "cut next queued after over waiting ");
+  waiting->failsHearingRemovals = false;
+  manager->Remove(waiting);
   EXPECT_FALSE(Presenting());
 }
 
