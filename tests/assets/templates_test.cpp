@@ -105,6 +105,15 @@ TEST_F(TemplatesTest, ASlowLoadIsReportedOnceAndACancelledOneNotAtAll) {
   EXPECT_THAT(events, ElementsAre("reported gate", "gate(Clone)"));
 }
 
+// A load whose arrival callback fails is logged and ends, where it read as loading for good and
+// held whoever waited for it, as a tutorial's step waits for its spotlights.
+TEST_F(TemplatesTest, ALoadWhoseCallbackFailsEnds) {
+  ExpectLoggedError("The arrival failed");
+  const auto request = PrefabLoader::InstantiateOnObject(
+      parent, "gate", Closure([](const Ref<SceneObject>&) { throw Error("The arrival failed"); }));
+  EXPECT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
+}
+
 // An instance whose parent went while it loaded would stand at the scene's root with nobody to take
 // it away: it is never made, and neither callback runs. One without a parent is made as ever.
 TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {

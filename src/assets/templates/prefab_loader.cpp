@@ -42,7 +42,13 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
   }
   Attach(instance, parent, worldPositionStays);
   GCManager().Track(prefabName, instance);
-  callback(instance);
+  // The asker's, and logged here: a routine that ended by throwing would read as loading for good,
+  // and whoever waits for its loads to end (a tutorial's step) would wait with it.
+  try {
+    callback(instance);
+  } catch (const std::exception& error) {
+    Log::Exception(error, Format("the template {0}'s arrival", prefabName));
+  }
 }
 
 /// Without a parent, a pooled instance stays where the pool keeps it.
