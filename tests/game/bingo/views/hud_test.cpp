@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "assets/manager/asset_manager.h"
 #include "assets/pools/object_pool.h"
@@ -871,6 +872,30 @@ TEST_F(HudTest, AStackThatIsShownAgainReportsItsCardsInOnce) {
   player.Wait(1);
   EXPECT_EQ(reported, 1);
   stack->Dispose();
+}
+
+// The card count comes of the room's served card prices: a stack of more cards than any round holds
+// lays out no more backs than its pool keeps, rather than a back for each of them, and one of no
+// card lays out one back, whose slide tells that it is in; both are in, once.
+TEST_F(HudTest, AStackOfAServedCountLaysOutBetweenOneBackAndAsManyAsItsPoolKeeps) {
+  constexpr int kPool = SlideInBingoCardItemViewController::kSlideInBingoCardItemViewPoolLimit;
+  const Ref<SceneObject> slot = SceneObject::Find("RoundParent");
+  const struct {
+    int cards, backs;
+  } cases[] = {{std::numeric_limits<int>::max(), kPool}, {100'000, kPool}, {0, 1}, {-3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    const auto stack = New<SlideInBingoCardsViewController>(slot, c.cards, nullptr);
+    EXPECT_EQ(stack->PoolCount(), c.backs);
+    if (stack->PoolCount() != c.backs) continue;
+    int reported = 0;
+    stack->SlideInBingoCardsAnimationDone += Closure([&] { ++reported; });
+    stack->Present();
+    player.WaitUntil("the stack is in", [&] { return reported == 1; });
+    player.Wait(0.5);
+    EXPECT_EQ(reported, 1);
+    stack->Dispose();
+  }
 }
 
 TEST_F(HudTest, ABackInItsPoolTellsTheCardThatLetItGoNothing) {

@@ -1,5 +1,7 @@
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
 
+#include <algorithm>
+
 #include "assets/surfaces/texture_loader.h"
 #include "assets/templates/prefab_load_request.h"
 #include "assets/templates/prefab_loader.h"
@@ -56,7 +58,12 @@ SlideInBingoCardsViewController::SlideInBingoCardsViewController(Ref<SceneObject
                                                                  int totalSlideInBingoCards,
                                                                  Ref<IRoom> room)
     : _parentContainer(std::move(parentContainer)),
-      _totalSlideInBingoCards(totalSlideInBingoCards),
+      // The count comes of the room's served card prices. The backs lie on one another, and the
+      // pool keeps no more than a round's cards: a count beyond them would lay out a back for each
+      // card, as many as the count says, before the round could start.
+      _totalSlideInBingoCards(
+          std::clamp(totalSlideInBingoCards, 1,
+                     SlideInBingoCardItemViewController::kSlideInBingoCardItemViewPoolLimit)),
       _room(std::move(room)),
       _collection(New<UI::ViewControllerCollection<SlideInBingoCardItemViewController>>(this)) {}
 
