@@ -59,7 +59,7 @@ void GameBackgroundView::ScaleFitImage(float h, float a) {
 void GameBackgroundView::OnTextureLoadComplete() {
   _load = nullptr;
   _postEffectsApplied = false;
-  if (_viewDelegate) _viewDelegate->HandleBackgroundLoaded();
+  if (const auto delegate = _viewDelegate.Lock()) delegate->HandleBackgroundLoaded();
 }
 
 void GameBackgroundView::ApplyPostEffects() {

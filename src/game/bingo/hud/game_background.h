@@ -46,7 +46,8 @@ class GameBackgroundView final : public Behaviour, public Core::IDisposable {
   Ref<SpriteRenderer> _backgroundSprite;
   float _imageAspectRatio = 1.5f;
   std::vector<Ref<PostEffect>> _postEffects;
-  Ref<IGameBackgroundDelegate> _viewDelegate;
+  /// Weakly: the background that it tells holds it.
+  Weak<IGameBackgroundDelegate> _viewDelegate;
   Ref<RenderTexture> _renderTexture;
   bool _postEffectsApplied = false;
   Ref<Core::ICoroutineHelper> _load;
@@ -62,6 +63,8 @@ class GameBackground final : public IGameBackgroundViewDataSource,
   static constexpr char kParentTagName[] = "ApplicationController";
 
   explicit GameBackground(std::string name);
+  /// Let go without its Dispose, it takes its picture with it.
+  ~GameBackground() override { Dispose(); }
   /// A room's backdrop only dresses it: one whose template can't be made is logged and the room
   /// goes bare, where the failure would stop its entry under the loading screen for good.
   static Ref<GameBackground> MakeForRoom(const std::string& name);

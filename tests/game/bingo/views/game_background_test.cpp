@@ -72,6 +72,18 @@ TEST_F(GameBackgroundTest, AnAtlasPictureIsInAtOnceAndGoesWithTheBackground) {
   background->PrepareBackground();  // harmless once disposed
 }
 
+// Its picture holds it weakly: let go without its Dispose, a background goes with its last holder
+// and takes its picture with it, rather than both staying for the run behind every later screen.
+TEST_F(GameBackgroundTest, ABackgroundLetGoWithoutItsDisposeGoesAndTakesItsPictureWithIt) {
+  auto background = New<GameBackground>("backdrop_garden");
+  const Weak<GameBackground> gone = background;
+  ASSERT_TRUE(SceneObject::Find("game_background(Clone)"));
+  background = nullptr;
+  player.Wait(0.1);
+  EXPECT_FALSE(gone) << "the background is still held";
+  EXPECT_FALSE(SceneObject::Find("game_background(Clone)")) << "its picture stayed";
+}
+
 // Once the cards are dealt the room swaps its picture for a processed capture of the view: once for
 // each picture, however often it is asked.
 TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
