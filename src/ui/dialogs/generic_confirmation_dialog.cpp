@@ -1,10 +1,12 @@
 #include "ui/dialogs/generic_confirmation_dialog.h"
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::UI {
 
@@ -16,7 +18,18 @@ void GenericConfirmationViewController::Present(
   if (useSnapshotter) Snapshotter::FreezeMainCanvas();
 
   const auto show = [=](Dialog& dialog) {
-    GetRequiredComponent<GenericConfirmationView>(dialog)->Configure(controller);
+    const auto view = dialog.GetComponent<GenericConfirmationView>();
+    if (!view) {
+      // Nothing in it could answer or end it: it goes unseen, and the screen it froze comes back.
+      Log::Error("The confirmation \"{0}\" came without its view, so it goes unseen.",
+                 controller->dialogName);
+      dialog.DiscardWhenHidden();
+      dialog.ShowHideHelper()->DoHideView();
+      if (useSnapshotter)
+        SnapshotRemovalBehavior::ProcessSnapshotRemovals(ViewManagerRegistry::MainViewManager());
+      return;
+    }
+    view->Configure(controller);
     AddComponentIfMissing<AndroidBackDefaultHideBehavior>(dialog);
     if (useSnapshotter) AddComponentIfMissing<SnapshotRemovalBehavior>(dialog);
     dialog.Show();

@@ -983,6 +983,23 @@ TEST_F(DialogPresenterTest, AQuestionAnswersItsCallerBeforeItHides) {
   ExpectIdle();
 }
 
+// A confirmation whose template can't be made, or comes without its view, shows nothing and
+// leaves nothing frozen: the screen under it stays live.
+TEST_F(DialogPresenterTest, AConfirmationThatCannotBeMadeLeavesTheScreenLive) {
+  const auto confirmation = New<GenericConfirmationViewController>();
+  confirmation->dialogName = "no_such_dialog";
+  ExpectLoggedError("no_such_dialog");
+  GenericConfirmationViewController::Present(confirmation);
+  ExpectIdle();
+
+  confirmation->dialogName = "message_dialog";
+  ExpectLoggedError("message_dialog");
+  GenericConfirmationViewController::Present(confirmation);
+  player.Wait(1);
+  EXPECT_EQ(Count("message_dialog"), 0) << "nothing is left of it";
+  ExpectIdle();
+}
+
 // A question that is never asked says so in place of its answer, whichever way it never showed;
 // one that showed answers, or is closed, as ever, and never says it too.
 TEST_F(DialogPresenterTest, AMessageThatNeverShowsSaysSoInPlaceOfItsAnswer) {
