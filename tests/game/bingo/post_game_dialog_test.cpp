@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "assets/manager/asset_manager.h"
@@ -751,6 +752,34 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   server.WithPlayer(
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
+}
+
+// The collection card closed with the results while a collectible is still flying to the board,
+// as when the room is left: the flight ends with it, and its landing takes nothing from the
+// results' list, which goes with them.
+TEST_F(PostGameDialogTest, ACardClosedWithTheResultsUnderAFlyingCollectibleLeavesTheirListAlone) {
+  OwnAllButTheFirstCollectible();
+  StartViews("round_views");
+  const auto first =
+      Collectibles::CollectibleManagerFactory::GetManager()->GetCollectibleAtIndex(1, 0);
+  ASSERT_TRUE(first);
+  auto found = std::make_unique<std::vector<Ref<Collectibles::ICollectible>>>(
+      std::vector<Ref<Collectibles::ICollectible>>{first});
+  const auto room = RoomList::Instance()->LoadById(1);
+  auto card = New<PostGameRewardCollectibleViewController>(
+      found.get(), std::vector<Ref<Collectibles::WinPatternCompletionReward>>{},
+      room->CollectionCardImage(), 1, room->VoicePrefix(), nullptr);
+  PostGameRewardCollectibleViewController::Present(card, UI::ViewPresentation::Immediate);
+  player.WaitFor("collection_bingo_card_view");
+  player.WaitFor("post_game_collection_reward_view");
+  card->AnimateCollectibleItems();
+  player.WaitFor(PostGameAnimatingRewardItemViewController::kPrefabName);
+  ASSERT_EQ(found->size(), 1u) << "landed before it could be cut short";
+
+  std::exchange(card, nullptr)->DismissWithResults();
+  found.reset();
+  player.Wait(2);
+  EXPECT_TRUE(Sight::Named(PostGameAnimatingRewardItemViewController::kPrefabName).empty());
 }
 
 // A board whose template fails to load never says it has shown: the screen goes on all the same,

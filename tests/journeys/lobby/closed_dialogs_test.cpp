@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/selection/game_customization_selection_dialog.h"
+#include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/rewards/rewards_won_dialog.h"
@@ -20,6 +21,7 @@
 #include "features/social/dialogs/social_dialog.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
+#include "game/bingo/post_game/post_game_collection.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/bingo/views/looks_preview/game_customization_preview.h"
 #include "game/shell/collections/collectibles_dialog.h"
@@ -123,6 +125,15 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
          return New<BingoEvents::MysteryPuzzleEventViewController>(
              AnEvent(EventTaskType::MysteryPuzzle),
              LimitedTimeEvents::LimitedTimeEventNoticeType::EventNoticeTypeIntro);
+       }},
+      {"post_game_collection_dialog",
+       [] {
+         // The reward dialog's list, which outlives the dialog.
+         static std::vector<Ref<Collectibles::ICollectible>> found;
+         const auto room = RoomList::Instance()->GetRoomsWithCollectibles().front();
+         return New<Bingo::PostGameRewardCollectibleViewController>(
+             &found, std::vector<Ref<Collectibles::WinPatternCompletionReward>>{},
+             room->CollectionCardImage(), room->RoomId(), room->VoicePrefix(), nullptr);
        }},
   };
   Boot();
