@@ -43,11 +43,13 @@ constexpr int kGameTypePoolLimit = 5;
 
 /// Adds a step per sibling to every renderer under the element, so that one element's pieces never
 /// interleave with another's. Returns the step, which must come off again before the object is
-/// pooled: the next element to take it may stand elsewhere among its siblings.
+/// pooled: the next element to take it may stand elsewhere among its siblings. Pieces switched off
+/// take it too, as they give it back with the rest.
 int OffsetSortingOrders(const SceneObject& element, const SceneObject& object) {
   const int offset =
       OffsetOrderInLayerByChild::ChildIndex(element) * LobbyRoom::kOrderInLayerOffset;
-  for (const Ref<Renderer>& renderer : object.GetComponentsInChildren<Renderer>()) {
+  for (const Ref<Renderer>& renderer :
+       object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
     renderer->SetSortingOrder(renderer->SortingOrder() + offset);
   }
   return offset;

@@ -385,6 +385,18 @@ TEST_F(LobbyTest, ASecondShowWhileTheCarouselLoadsKeepsTheFirstLoad) {
 
 TEST_F(LobbyTest, PooledCardsGiveTheirSortingStepsBack) {
   ShowLobby();
+  // Pieces switched off when their card took its step, as a card's lock or spinner may be, give
+  // back no step that they never took.
+  const auto lowest = [&] {
+    int lowest = 0;
+    for (const auto& renderer :
+         lobby->GetLobbyRoomController()->SelectionView()->GetComponentsInChildren<Renderer>(
+             Inactive::Include)) {
+      lowest = std::min(lowest, renderer->SortingOrder());
+    }
+    return lowest;
+  };
+  const int lowestAtFirst = lowest();
   for (int page = 0; page < 16; ++page) {
     lobby->OnRightButtonPressed();
     player.Wait(0.1);
@@ -397,6 +409,7 @@ TEST_F(LobbyTest, PooledCardsGiveTheirSortingStepsBack) {
   }
   // Five elements, 50 apart, and a card's own pieces below 10.
   EXPECT_LT(highest, 4 * LobbyRoom::kOrderInLayerOffset + 10);
+  EXPECT_GE(lowest(), lowestAtFirst);
 }
 
 // A room that the player hasn't been in shows its tag, which pops in each time the room comes to
