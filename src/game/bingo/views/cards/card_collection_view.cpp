@@ -29,19 +29,6 @@ namespace Tarnix::Game::Bingo {
 
 namespace {
 
-/// With several cards a vertical slide turns the page, so only the other touches press.
-class IsHorizontalOrStillTouchCriterion final : public Core::ICriterion<Core::SwipeData> {
- public:
-  bool IsCriterionMet(const Core::SwipeData& swipe) const override {
-    return swipe.IsHorizontal() || !swipe.IsValid();
-  }
-};
-
-class AnyTouchCriterion final : public Core::ICriterion<Core::SwipeData> {
- public:
-  bool IsCriterionMet(const Core::SwipeData&) const override { return true; }
-};
-
 int CardsShownPerPage() {
   return AppUserInfo::IsInstantiated() ? AppUserInfo::Instance()->CardsShownPerPage() : 1;
 }
@@ -59,10 +46,15 @@ BingoCardCollectionViewData BingoCardCollectionViewData::ForCardCount(int cardCo
   data.rowCount = std::max((shown + columns - 1) / columns, 1);
   data.columnCount = std::max(std::min(columns, cardCount), 1);
   data.numberOfCardsShowingPerPage = std::min(cardCount, data.rowCount * data.columnCount);
+  // With several cards a vertical slide turns the page, so only the other touches press; with one,
+  // every touch does (a rule with nothing in it is always met).
+  using namespace Core;
   if (cardCount == 1) {
-    Core::PointerUpButton::SetIsValidTouchCriteria(New<AnyTouchCriterion>());
+    PointerUpButton::SetIsValidTouchCriteria(New<Criteria<SwipeData>>());
   } else {
-    Core::PointerUpButton::SetIsValidTouchCriteria(New<IsHorizontalOrStillTouchCriterion>());
+    PointerUpButton::SetIsValidTouchCriteria(
+        ICriterionExtensions::Or(New<IsHorizontalSwipeCriterion>(),
+                                 ICriterionExtensions::Not(New<IsValidSwipeCriterion>())));
   }
   return data;
 }
