@@ -104,6 +104,33 @@ TEST_F(RoundTest, AListenerToTheStartThatFailsHoldsNoBall) {
   game->StopGame();
 }
 
+// A listener to the called balls that fails, of the round's HUD or of its sounds and auto-daub
+// (which hear the model itself), is logged, and the balls go on coming and the listeners after it
+// still hear each call, where the failure ended the ball caller's clock: no ball came again for the
+// rest of the round.
+TEST_F(RoundTest, AListenerToTheBallsThatFailsHoldsNoBall) {
+  for (const bool ofTheModel : {false, true}) {
+    SCOPED_TRACE(ofTheModel ? "a listener to the model" : "a listener to the train");
+    ExpectLoggedError("The listener failed");
+    const auto game = MakeGame(MakeDeal({.cards = 1, .bingoCount = 2, .bingoTimes = {100}}));
+    const auto& train = game->GetBallTrain();
+    const auto fail = [](const BallList&, int) { throw Error("The listener failed"); };
+    if (ofTheModel) {
+      train->DebugModel()->BallsCalled += Closure(fail);
+    } else {
+      train->BallsCalled += Closure(fail);
+    }
+    int heard = 0;
+    train->BallsCalled +=
+        Closure([&heard](const BallList& balls, int) { heard += static_cast<int>(balls.size()); });
+    game->StartGame(true);
+    RunSeconds(3.1 + 3.5 * 2);
+    EXPECT_EQ(train->GetAllCalledBallNumbers().size(), 3u);
+    EXPECT_EQ(heard, 3);
+    game->StopGame();
+  }
+}
+
 // A listener to the round's end that fails is logged, and the round lets go of its cards, balls
 // and opponents all the same, where the failure left them held, with all that they hold.
 TEST_F(RoundTest, AListenerToTheEndThatFailsLeavesTheRoundToLetGo) {
@@ -210,6 +237,44 @@ TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {
   RunSeconds(0.2);
   EXPECT_EQ(ends.noBingosLeft, 1);
   EXPECT_EQ(bingosLeft, (std::vector<int>{1, 0}));
+}
+
+/// Fails at every opponent's bingo that the bus carries.
+class FailingBusListener final : public Events::IEventListener<BingoCalledEvent> {
+ public:
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+  void OnEventReceived(const BingoCalledEvent&) override { throw Error("The listener failed"); }
+};
+
+// A listener to the opponents' bingos that fails, of the HUD's opponents panel or on the game-event
+// bus (the bingo button, the wheel's tabs), is logged, and the opponents go on calling theirs and
+// the listeners after it still hear each, where the failure ended the opponents' clock and the
+// round never ended.
+TEST_F(RoundTest, AListenerToTheOpponentsBingosThatFailsHoldsNoEnd) {
+  for (const bool onTheBus : {false, true}) {
+    SCOPED_TRACE(onTheBus ? "a listener on the bus" : "a listener to the opponents");
+    ExpectLoggedError("The listener failed");
+    const auto game = MakeGame(MakeDeal({.bingoCount = 2, .bingoTimes = {20, 10}}));
+    Ends ends;
+    ends.Watch(game);
+    const auto failing = New<FailingBusListener>();
+    if (onTheBus) {
+      Events::EventManager::AttachListener<BingoCalledEvent>(failing);
+    } else {
+      game->Opponents()->SimulatedPlayerBingoed +=
+          Closure([](int) { throw Error("The listener failed"); });
+    }
+    std::vector<int> places;
+    game->Opponents()->SimulatedPlayerBingoed +=
+        Closure([&places](int place) { places.push_back(place); });
+    game->StartGame(true);
+    RunSeconds(3 + 20.1);
+    EXPECT_EQ(ends.noBingosLeft, 1);
+    EXPECT_EQ(places, (std::vector<int>{1, 2}));
+    game->StopGame();
+    Events::EventManager::DetachListener<BingoCalledEvent>(failing);
+  }
 }
 
 // A listener to the count of bingos left that fails is logged, and the round still ends with the

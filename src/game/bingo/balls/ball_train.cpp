@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "features/cosmetics/room_customization.h"
 #include "game/bingo/balls/ball_caller_controller.h"
@@ -12,6 +13,26 @@
 #include "game_data/round/player_bingoed.h"
 
 namespace Tarnix::Game::Bingo {
+
+namespace {
+
+void LogRoundBallsListenerFailure(const std::exception& error) {
+  Log::Exception(error, "a listener to the round's balls");
+}
+
+}  // namespace
+
+void BallTrain::HandleBallsCalled(const BallList& balls, int index) {
+  BallsCalled.RaiseEach(LogRoundBallsListenerFailure, balls, index);
+}
+
+void BallTrain::HandleBallsRevealed(const BallList& balls, int index) {
+  BallsRevealed.RaiseEach(LogRoundBallsListenerFailure, balls, index);
+}
+
+void BallTrain::HandleRanOutOfBallsToCall() {
+  RanOutOfBallsToCall.RaiseEach(LogRoundBallsListenerFailure);
+}
 
 BallTrain::BallTrain(const Ref<IRoom>& room, const GameType& gameType,
                      Ref<IPlayerBingoedDelegate> playerBingoedDelegate, Ref<BallTrainModel> model,

@@ -69,9 +69,10 @@ class BallTrain final : public IBallCallerViewDataSource,
   const Ref<BallTrainModel>& DebugModel() const { return _model; }
 
  private:
-  void HandleBallsCalled(const BallList& balls, int index) { BallsCalled(balls, index); }
-  void HandleBallsRevealed(const BallList& balls, int index) { BallsRevealed(balls, index); }
-  void HandleRanOutOfBallsToCall() { RanOutOfBallsToCall(); }
+  // Each of the round's views and sounds hears apart: one that fails is logged.
+  void HandleBallsCalled(const BallList& balls, int index);
+  void HandleBallsRevealed(const BallList& balls, int index);
+  void HandleRanOutOfBallsToCall();
   void HandleFiniteCountChanged(int ballsLeft);
   void HandlePlayerBingoedCard(int cardIndex);
 

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/log.h"
 #include "game_data/game_types/game_type.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+void LogCalledBallsListenerFailure(const std::exception& error) {
+  Log::Exception(error, "a listener to the called balls");
+}
+
+}  // namespace
 
 BallTrainModel::BallTrainModel(
     std::span<const int> ballNumbers, const Ref<GameType>& gameType,
@@ -32,8 +40,10 @@ std::vector<int> BallTrainModel::CallNBalls(int ballCount) {
     ++_calledBallIndex;
     numbers.push_back(ball->Number());
   }
-  if (HasCalledAllBalls()) RanOutOfBallsToCall();
-  BallsCalled(balls, _calledBallIndex);
+  // What hears of the balls is the views', the sounds' and the auto-daub's: one that fails is
+  // logged, and the others still hear, the balls are still shown, and the caller's clock goes on.
+  if (HasCalledAllBalls()) RanOutOfBallsToCall.RaiseEach(LogCalledBallsListenerFailure);
+  BallsCalled.RaiseEach(LogCalledBallsListenerFailure, balls, _calledBallIndex);
   return numbers;
 }
 
@@ -46,7 +56,7 @@ std::vector<int> BallTrainModel::RevealNBalls(int ballCount) {
     ++_revealedPowerupBallIndex;
     numbers.push_back(ball->Number());
   }
-  BallsRevealed(balls, _revealedPowerupBallIndex);
+  BallsRevealed.RaiseEach(LogCalledBallsListenerFailure, balls, _revealedPowerupBallIndex);
   return numbers;
 }
 

@@ -7,6 +7,13 @@
 #include "game_data/round/player_bingoed.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+void LogOpponentsListenerFailure(const std::exception& error) {
+  Log::Exception(error, "a listener to the opponents' bingos");
+}
+
+}  // namespace
 
 Ref<ISimulatedPlayersModel> SimulatedPlayersModel::CreateUpdateEveryFrameModel(
     const std::vector<float>& simulatedPlayersBingoTimes) {
@@ -27,9 +34,11 @@ void SimulatedPlayersModel::UpdateTime(float time) {
   // The dealt list comes latest first, so its end is the next bingo due. A time that is due stays
   // behind one above it that is not.
   const float elapsed = std::max(0.0f, time - _timeStarted);
+  // What hears of a bingo is the pool, and through it the views, the sounds and the game-event
+  // bus: one that fails is logged, and the times after it still fall due.
   while (!_simulatedPlayerBingoTimes.empty() && _simulatedPlayerBingoTimes.back() <= elapsed) {
     _simulatedPlayerBingoTimes.pop_back();
-    SimulatedPlayerBingoed();
+    SimulatedPlayerBingoed.RaiseEach(LogOpponentsListenerFailure);
   }
 }
 
@@ -57,7 +66,7 @@ void SimulatedPlayers::StartSimulatingPlayers(float timeStarted, bool startCorou
 void SimulatedPlayers::HandleSimulatedPlayerBingoed() {
   DecrementBingosLeft();
   const int place = _bingoCount - _bingosLeftCount;
-  SimulatedPlayerBingoed(place);
+  SimulatedPlayerBingoed.RaiseEach(LogOpponentsListenerFailure, place);
   Events::EventManager::Broadcast(BingoCalledEvent(place, _bingosLeftCount));
 }
 
@@ -67,7 +76,7 @@ void SimulatedPlayers::HandlePlayerBingo(int cardIndex) {
   _playerBingoPlaces.push_back(place);
   _playerBingoCards.push_back(cardIndex);
   // The game-event bus hears it from the cards, where it happened.
-  PlayerBingoed(place);
+  PlayerBingoed.RaiseEach(LogOpponentsListenerFailure, place);
 }
 
 void SimulatedPlayers::DecrementBingosLeft() {
