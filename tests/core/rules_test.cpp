@@ -88,6 +88,23 @@ TEST(CriteriaNotifier, PassesOnItsChildrensUpdatesUntilTheyAreRemoved) {
   EXPECT_THAT(heard, ElementsAre(false, true, true));
 }
 
+// A listener that fails as it hears is logged, and the others still hear every update, the first
+// included: where it failed as the child was added, the child went unheard for good, and so did
+// the step that waited for it.
+TEST(CriteriaNotifier, AListenerThatFailsHoldsBackNoUpdate) {
+  Testing::ExpectLoggedError("The listener failed");
+  const auto all = New<CriteriaNotifier>();
+  const auto gate = New<Gate>();
+  std::vector<bool> heard;
+  all->CriteriaIsMetUpdated() += Closure([](auto&) { throw Error("The listener failed"); });
+  all->CriteriaIsMetUpdated() +=
+      Closure([&](auto& from) { heard.push_back(from.IsCriteriaMet()); });
+  EXPECT_NO_THROW(all->AddCriteriaNotifier(gate));
+  gate->isOpen = true;
+  EXPECT_NO_THROW(gate->updated.Invoke(*gate));
+  EXPECT_THAT(heard, ElementsAre(false, true));
+}
+
 struct Scale final : IHook<int, int> {
   Scale(int factor, int offset) : factor(factor), offset(offset) {}
   int GetValue(const int&, int value) override {

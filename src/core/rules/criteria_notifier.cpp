@@ -1,6 +1,9 @@
 #include "core/rules/criteria_notifier.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "base/log.h"
 
 namespace Tarnix::Core {
 
@@ -11,9 +14,10 @@ bool CriteriaNotifier::IsCriteriaMet() const {
 
 void CriteriaNotifier::AddCriteriaNotifier(const Ref<ICriteriaNotifier>& criteriaNotifier) {
   _criteriaNotifiers.Add(criteriaNotifier);
-  _criteriaIsMetUpdated.Invoke(*this);
+  // Heard before anyone is told: a child heard only after would hold its step back for good.
   _listening[criteriaNotifier.Get()] = criteriaNotifier->CriteriaIsMetUpdated().Subscribe(
       BindWeak(this, &CriteriaNotifier::HandleCriteriaIsMetUpdated));
+  Announce();
 }
 
 void CriteriaNotifier::AddCriteriaNotifiers(
@@ -24,17 +28,25 @@ void CriteriaNotifier::AddCriteriaNotifiers(
 void CriteriaNotifier::RemoveCriteriaNotifier(const Ref<ICriteriaNotifier>& criteriaNotifier) {
   StopListeningTo(criteriaNotifier);
   _criteriaNotifiers.Remove(criteriaNotifier);
-  _criteriaIsMetUpdated.Invoke(*this);
+  Announce();
 }
 
 void CriteriaNotifier::ClearCriteriaNotifiers() {
   for (const auto& child : _criteriaNotifiers) StopListeningTo(child);
   _criteriaNotifiers.Clear();
-  _criteriaIsMetUpdated.Invoke(*this);
+  Announce();
 }
 
 void CriteriaNotifier::HandleCriteriaIsMetUpdated(ICriteriaNotifier&) {
-  _criteriaIsMetUpdated.Invoke(*this);
+  Announce();
+}
+
+void CriteriaNotifier::Announce() {
+  // Each waiter is told on its own: one that fails is logged, and the step that another waits
+  // for (the end of a round, the start's priming) still comes.
+  _criteriaIsMetUpdated.InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener to a condition"); },
+      *this);
 }
 
 void CriteriaNotifier::StopListeningTo(const Ref<ICriteriaNotifier>& child) {

@@ -34,6 +34,7 @@ class CriteriaNotifier final : public ICriteriaNotifier {
 
  private:
   void HandleCriteriaIsMetUpdated(ICriteriaNotifier& criteriaNotifier);
+  void Announce();
   void StopListeningTo(const Ref<ICriteriaNotifier>& child);
 
   QzEvent<ICriteriaNotifier&> _criteriaIsMetUpdated;
