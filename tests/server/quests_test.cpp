@@ -30,6 +30,7 @@ constexpr int kWarmUp = 101;            // play 4 cards, skip cost 10
 constexpr int kDabHand = 102;           // after 101: daub 40 numbers
 constexpr int kQuickDraw = 203;         // a bingo within 30 balls
 constexpr int kTopThree = 204;          // two bingos ranked 3 or better
+constexpr int kPatternMaker = 205;      // a row, column or diagonal, three times
 constexpr int kLuckyStreak = 201;       // three bingos in room 1
 constexpr int kSugarLaneRegular = 321;  // earn 100 experience in room 3
 
@@ -152,6 +153,17 @@ TEST_F(QuestsServerTest, ACriterionCountsOnlyTheBingosThatMeetIt) {
          lifetime.winRanks->data[3] = 1;
        },
        true},
+      // The goal's words promise every line: a column and a diagonal count as a row does.
+      {"a column and a diagonal", kPatternMaker,
+       [](auto& lifetime) {
+         lifetime.winPatternGainedList = New<IntToIntDictionaryMessage>();
+         lifetime.winPatternGainedList->data[6] = 1;   // the first column
+         lifetime.winPatternGainedList->data[12] = 1;  // the rising diagonal
+         lifetime.winPatternGainedList->data[13] = 5;  // four corners: no line
+       },
+       false},
+      {"and the last row", kPatternMaker,
+       [](auto& lifetime) { lifetime.winPatternGainedList->data[5] = 1; }, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
