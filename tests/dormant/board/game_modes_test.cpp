@@ -87,6 +87,26 @@ TEST_F(GameModesTest, SwitchingLeavesForTheModeLeftLast) {
   EXPECT_FALSE(log->subscribed);
 }
 
+// A mode keeps the listeners of a switch only while the switch lasts: once the mode is left and
+// the one who handed them over lets go, they go.
+TEST_F(GameModesTest, AModeLeftKeepsNoListenerOfItsSwitchAlive) {
+  Weak<StepLog> gone;
+  {
+    const auto log = New<StepLog>();
+    gone = log.Get();
+    const std::vector<Ref<IGameModeListener>> listeners{log};
+    manager->EnableGameMode(typeid(BoardDesignMode), &listeners);
+    manager->DisableCurrentGameMode();
+    EXPECT_FALSE(log->subscribed);
+  }
+  CollectReleasedObjects();
+  EXPECT_FALSE(gone) << "the mode left still holds its listener";
+  // Entering and leaving it again, with no listeners, finds no stale one.
+  manager->EnableGameMode(typeid(BoardDesignMode));
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+}
+
 // The initial class is the class, however the scene writes it; one that isn't configured is the
 // look-up's error, not a board without a mode.
 TEST_F(GameModesTest, TheInitialModeIsFoundByItsClassAndMustBeConfigured) {

@@ -32,8 +32,8 @@ REGISTER_TYPE(LocalBoardMode);
 void GameMode::EventHandler::Subscribe(const std::vector<Ref<IGameModeListener>>* listeners) {
   Unsubscribe();
   if (!listeners) return;
-  _listeners = *listeners;
-  for (const Ref<IGameModeListener>& listener : _listeners) {
+  _listeners.assign(listeners->begin(), listeners->end());
+  for (const Ref<IGameModeListener>& listener : *listeners) {
     if (!listener) continue;
     IGameModeListener* heard = listener.Get();
     _subscriptions +=
@@ -52,8 +52,8 @@ void GameMode::EventHandler::Subscribe(const std::vector<Ref<IGameModeListener>>
 
 void GameMode::EventHandler::Unsubscribe() {
   _subscriptions.Clear();
-  for (const Ref<IGameModeListener>& listener : _listeners) {
-    if (listener) listener->SetIsSubscribed(false);
+  for (const Weak<IGameModeListener>& recorded : _listeners) {
+    if (const Ref<IGameModeListener> listener = recorded.Lock()) listener->SetIsSubscribed(false);
   }
 }
 

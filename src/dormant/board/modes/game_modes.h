@@ -56,7 +56,8 @@ class GameMode : public virtual Object {
     Multicast<void()> WillLeaveGameMode;
     Multicast<void()> DidLeaveGameMode;
 
-    /// Without listeners the earlier ones stay recorded, but hear nothing.
+    /// Without listeners the earlier ones stay recorded, but hear nothing. The record doesn't keep
+    /// a listener alive once its switch is over.
     void Subscribe(const std::vector<Ref<IGameModeListener>>* listeners);
     void Unsubscribe();
 
@@ -68,7 +69,7 @@ class GameMode : public virtual Object {
     void BroadcastDidLeaveGameMode() { DidLeaveGameMode(); }
 
    private:
-    std::vector<Ref<IGameModeListener>> _listeners;
+    std::vector<Weak<IGameModeListener>> _listeners;
     Subscriptions _subscriptions;
   };
 
