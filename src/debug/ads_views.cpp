@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "core/time/time_utils.h"
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
@@ -169,8 +170,8 @@ void DebugAdsView::RefreshInterstitialAvailability() {
     SetStatusLabel(*_interstitialAvailableText, kInterstitialAvailableString, true);
     return;
   }
-  _interstitialAvailableText->SetText(TimeFormatter(
-      static_cast<int>(std::max<int64_t>(InterstitialAdsConfig::TimeRemaining(), 0))));
+  _interstitialAvailableText->SetText(
+      TimeFormatter(SaturateToInt(std::max<int64_t>(InterstitialAdsConfig::TimeRemaining(), 0))));
   _interstitialCountdown->SetupCountdown(InterstitialAdsConfig::TimeRemaining(),
                                          Delegate<std::string(int)>(&DebugAdsView::TimeFormatter),
                                          nullptr, nullptr);
