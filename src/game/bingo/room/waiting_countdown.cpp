@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+void LogCountdownListenerFailure(const std::exception& error) {
+  Log::Exception(error, "a listener to the countdown");
+}
+
+}  // namespace
 
 WaitingCountdown::WaitingCountdown(float waitTime, const std::string& characterImageName,
                                    const std::string& voicePrefix)
@@ -30,15 +38,17 @@ void WaitingCountdown::Check() {
   _pendingCheck = nullptr;
   if (IsPaused()) return;
   const float now = ScaledRealtimeManager::Time();
-  WaitTimeUpdated(std::max(_endWaitTime - now, 0.0f));
+  // The dialog and the room hear of it: one that fails is logged, and the others still hear, and
+  // the countdown still goes on to its end.
+  WaitTimeUpdated.RaiseEach(LogCountdownListenerFailure, std::max(_endWaitTime - now, 0.0f));
   if (_storedTimeToPauseAt && _endWaitTime - now < *_storedTimeToPauseAt) {
     _pauseStartTime = now;
     _storedTimeToPauseAt.reset();
-    Paused();
+    Paused.RaiseEach(LogCountdownListenerFailure);
     return;
   }
   if (now > _endWaitTime) {
-    FinishedCountdown();
+    FinishedCountdown.RaiseEach(LogCountdownListenerFailure);
     return;
   }
   // Time caught up after a pause is paid out inside the call, which then checks again itself.

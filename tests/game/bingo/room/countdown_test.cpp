@@ -97,6 +97,24 @@ TEST_F(CountdownTest, ALateDealHoldsTheCountdownAtFiveAndItEndsFiveSecondsAfter)
   countdown->Dispose();
 }
 
+// A listener to the seconds left that fails (the dialog's label, its host, its voice) is logged,
+// and the countdown still ends and the round still starts, where the failure ended the countdown's
+// checks: it never finished, and the room waited for it for good.
+TEST_F(CountdownTest, AListenerToTheSecondsThatFailsHoldsNoStart) {
+  ExpectLoggedError("The listener failed");
+  StartViews();
+  const auto countdown = StartCountdown(7);
+  countdown->WaitTimeUpdated += Closure([](float) { throw Error("The listener failed"); });
+  int heard = 0;
+  countdown->WaitTimeUpdated += Closure([&heard](float) { ++heard; });
+  countdown->ClearStoredTimeToPauseAt();
+  countdown->Resume();
+  RunSeconds(7.5);
+  EXPECT_EQ(finished, 1);
+  EXPECT_GT(heard, 1);
+  countdown->Dispose();
+}
+
 TEST_F(CountdownTest, DisposingBeforeTheDialogHasLoadedShowsNothing) {
   StartViews();
   const auto countdown = StartCountdown(7);
