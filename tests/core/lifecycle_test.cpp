@@ -6,6 +6,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/scene/scene_manager_utils.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Core {
@@ -29,6 +30,7 @@ struct Service final : ManagedSingleton<Service<kName>> {
   void Dispose() override {
     *heard += kName;
     if constexpr (kName == 'b') Service<'c'>::Instance();
+    if constexpr (kName == 'x') throw InvalidOperationError("its teardown failed");
   }
   void Ping() { *heard += "ping "; }
 };
@@ -68,6 +70,18 @@ TEST_F(LifecycleTest, ManagedSingletonsAreDisposedOldestFirstAndThenMadeAfresh) 
   ManagedSingletonDictionary::DestroyAllManagedSingletons();
   EXPECT_EQ(*heard, "bac");
   EXPECT_NE(Service<'b'>::Instance(), first);
+}
+
+// One singleton whose teardown fails keeps the others from none of theirs, and none of them is
+// kept for the next start.
+TEST_F(LifecycleTest, AManagedSingletonThatFailsToGoStopsNoneOfTheOthers) {
+  const auto failing = Service<'x'>::Instance();
+  const auto after = Service<'a'>::Instance();
+  Testing::ExpectLoggedError("its teardown failed");
+  ManagedSingletonDictionary::DestroyAllManagedSingletons();
+  EXPECT_EQ(*heard, "xa");
+  EXPECT_NE(Service<'x'>::Instance(), failing);
+  EXPECT_NE(Service<'a'>::Instance(), after);
 }
 
 TEST_F(LifecycleTest, FrameEventsComeOnceAFrameEvenWithTwoDispatchers) {
