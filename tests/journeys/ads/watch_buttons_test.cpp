@@ -124,6 +124,31 @@ TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
 }
 
+// A video that fails to show or is closed before it pays takes nothing and says so, and the offer
+// stays to be answered: the player can still pay, skip or watch again.
+TEST_F(WatchButtonsJourney, TheAutoDaubOfferSaysWhenItsVideoCouldntPlayAndStays) {
+  const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();
+  const auto network = Core::HouseAdNetwork::Current();
+  for (const auto fill : {Core::HouseAdFill::FailOnShow, Core::HouseAdFill::CloseEarly}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    network->SetFill(fill);
+    player.WaitUntil("a video", [&] { return network->IsRewardedVideoAvailable(); }, 5);
+    player.Tap("auto_daub_dialog/Panel/Offers/Video");
+    player.WaitFor("message_dialog", 20);
+    EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
+    player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+    player.WaitUntilGone("message_dialog", 3);
+    player.WaitUntilGone("processing_view_dialog", 3);
+    EXPECT_TRUE(player.CanTap("auto_daub_dialog/Panel/Skip"));
+    EXPECT_TRUE(player.CanTap("auto_daub_dialog/Panel/Offers/Buy"));
+  }
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  player.Tap("auto_daub_dialog/Panel/Skip");
+  player.WaitFor("waiting_countdown_dialog", 10);
+  EXPECT_TRUE(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().empty());
+  ExpectServerAgrees();
+}
+
 // Beside a ready video the gems stay on offer, for a player who would rather pay than watch.
 TEST_F(WatchButtonsJourney, TheAutoDaubOfferKeepsItsGemsBesideAReadyVideo) {
   const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();
