@@ -295,6 +295,29 @@ TEST_F(PowerUpTest, AutoApplyFiresAFullMeterAndTheRoundsEndResetsIt) {
   EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
 }
 
+// A listener to the meter that fails (the meter's panel, the instant purchase's) is logged, and the
+// round's start still sets the meter listening to the daubs, its end still empties the meter and
+// goes on to the room's own end, where the failure left a meter that no daub charged, or a meter
+// charged into the next round and the room's end never reached.
+TEST_F(PowerUpTest, AListenerToTheMeterThatFailsHoldsNeitherItsChargeNorTheRoundsEnd) {
+  Tarnix::Testing::ExpectLoggedError("The listener failed");
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 112000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 10, .bingoTimes = {}}));
+  const auto fail = [] { throw Error("The listener failed"); };
+  powerUps->ActivePowerUpUpdated += Closure(fail);
+  powerUps->PowerUpCooldownComplete += Closure(fail);
+  int stateChanges = 0;
+  powerUps->GameStateChanged += Closure([&stateChanges] { ++stateChanges; });
+  EXPECT_NO_THROW(game->StartGame(true));
+  EXPECT_GE(stateChanges, 1);
+  PlayAttentively(game);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return powerUps->PowerUpChargeLevel() >= 1; }, 120));
+  game->StopGame();
+  EXPECT_NO_THROW(powerUps->HandleGameEnded());
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+}
+
 // A room without a rest for this many cards ends the cooldown inside the use, so the next daubs
 // charge the meter again at once.
 TEST_F(PowerUpTest, ACooldownOfNothingEndsInsideTheUse) {

@@ -1,5 +1,6 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/i_change_event_controller.h"
@@ -19,6 +20,14 @@
 
 namespace Tarnix::Game::PowerUps {
 namespace {
+
+// What hears of the meter is the round's panels: one that fails is logged, and the others still
+// hear, and the start, the use or the end that told them still goes on.
+void TellMeterListeners(const Multicast<void()>& event) {
+  event.RaiseEach([](const std::exception& error) {
+    Log::Exception(error, "a listener to the power-up meter");
+  });
+}
 
 struct PanelMakers {
   PowerUpController::PanelMaker meterView;
@@ -44,7 +53,7 @@ PowerUpController::PowerUpController(const PowerUpControllerConfig& config)
   if (MeterViewMaker()) _powerUpMeterViewController = MeterViewMaker()(this);
   _subscriptions += PowerUpManager::PowerUpInventoryChanged().Subscribe(
       BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged));
-  GameStateChanged();
+  TellMeterListeners(GameStateChanged);
 }
 
 void PowerUpController::Configure(const PowerUpControllerConfig& config) {
@@ -76,8 +85,8 @@ void PowerUpController::HandleGameStarted(Ref<IPowerUpRound> round,
   _chargePerDaub = SaturateToInt(
       SaturatingMultiply(chargeMultiplier, AppConstants::Instance()->PowerUpChargeAmountPerDaub()));
 
-  ActivePowerUpUpdated();
-  GameStateChanged();
+  TellMeterListeners(ActivePowerUpUpdated);
+  TellMeterListeners(GameStateChanged);
   Unsubscribe();
   Subscribe();
 }
@@ -98,18 +107,18 @@ void PowerUpController::Unsubscribe() {
 }
 
 void PowerUpController::HandleGameResumed() {
-  ActivePowerUpUpdated();
-  GameStateChanged();
+  TellMeterListeners(ActivePowerUpUpdated);
+  TellMeterListeners(GameStateChanged);
 }
 
 void PowerUpController::HandleGameEnded() {
   _powerUpQueue->HandleGameEnded();
   _currentGame = NullPowerUpRound::Instance();
   _powerUpCooldown->Reset();
-  PowerUpCooldownComplete();
+  TellMeterListeners(PowerUpCooldownComplete);
   _powerUpMeter->Reset();
-  MeterChargeUpdated();
-  GameStateChanged();
+  TellMeterListeners(MeterChargeUpdated);
+  TellMeterListeners(GameStateChanged);
 }
 
 void PowerUpController::ApplyPowerUp(const Ref<IBingoPowerUp>& powerUp, int chargeLevel) {
@@ -122,9 +131,9 @@ void PowerUpController::HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardCon
                                                   const Ref<Bingo::IBingoTileData>&) {
   if (IsPowerUpOnCooldown() || !HasActivePowerUp() || _powerUpMeter->IsAtMaxChargeLevel()) return;
   const bool levelChanged = _powerUpMeter->AddCharge(_chargePerDaub);
-  MeterChargeUpdated();
+  TellMeterListeners(MeterChargeUpdated);
   if (!levelChanged) return;
-  MeterChargeLevelGained();
+  TellMeterListeners(MeterChargeLevelGained);
   if (_autoApplyPowerUpsEnabled && _powerUpMeter->IsAtMaxChargeLevel()) {
     HandlePowerUpButtonPressed();
   }
@@ -149,9 +158,9 @@ void PowerUpController::HandlePowerUpButtonPressed() {
   _powerUpMeter->HandlePowerUpUsed();
   _powerUpQueue->HandlePowerUpUsed();
   _powerUpCooldown->HandlePowerUpUsed();
-  MeterChargeUpdated();
-  ActivePowerUpUpdated();
-  PowerUpOnCooldown();
+  TellMeterListeners(MeterChargeUpdated);
+  TellMeterListeners(ActivePowerUpUpdated);
+  TellMeterListeners(PowerUpOnCooldown);
 }
 
 void PowerUpController::HandleInstantPowerUpButtonPressed() {
@@ -175,13 +184,13 @@ void PowerUpController::HandleInstantPowerUpButtonPressed() {
 }
 
 void PowerUpController::HandlePowerUpCooldownComplete() {
-  ActivePowerUpUpdated();
-  PowerUpCooldownComplete();
+  TellMeterListeners(ActivePowerUpUpdated);
+  TellMeterListeners(PowerUpCooldownComplete);
 }
 
 void PowerUpController::HandlePowerUpInventoryChanged() {
   _powerUpQueue->HandlePowerUpInventoryChanged();
-  PowerUpInventoryChanged();
+  TellMeterListeners(PowerUpInventoryChanged);
 }
 
 void PowerUpController::HandleLevelUp(int level) {
