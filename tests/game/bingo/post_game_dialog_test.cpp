@@ -754,6 +754,25 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
   EXPECT_EQ(serverCoins, Balance(kCoins));
 }
 
+// The results, once closed, are freed with all they hold (the round's result, its chests, their
+// collectibles), though their view is kept for the next round's.
+TEST_F(PostGameDialogTest, ClosedResultsAreFreedThoughTheirViewIsKept) {
+  StartViews("round_views");
+  Show(Round(1, 1));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.WaitFor("Buttons/Continue");
+  player.Tap("Buttons/Continue");
+  player.WaitFor("KeyOffer/Open");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Buttons/Continue");
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+  const Weak<PostGameRewardViewController> results = std::exchange(dialog, nullptr);
+  player.Wait(1);
+  EXPECT_EQ(*closed, 1);
+  EXPECT_FALSE(results) << "the closed results are still held";
+}
+
 // The collection card closed with the results while a collectible is still flying to the board,
 // as when the room is left: the flight ends with it, and its landing takes nothing from the
 // results' list, which goes with them.

@@ -23,6 +23,11 @@ class PostGameRewardView final : public Behaviour,
 
   void OnWake() override;
   void OnDestroy() override;
+  /// Its view is kept for the next round's results: hidden, it lets go of the ones that showed it.
+  void OnDisable() override {
+    _dataSource = nullptr;
+    _viewDelegate = nullptr;
+  }
 
   void Configure(const PostGameRewardViewConfiguration& config) override;
   void OnViewShowBegin(SceneObject& view) override;
