@@ -283,6 +283,12 @@ TEST_F(CurrencyTest, ManagersAndLabelModelsLetGoWithoutTheirDisposeGoWithTheirLa
     return Ref<Core::IDisposable>(model);
   };
   Testing::ExpectEachGoesWhenLetGo<Core::IDisposable>({
+      {"manager",
+       [&] {
+         auto manager = New<CurrencyManager>();
+         manager->InitGameContextModel(Context());
+         return Ref<Core::IDisposable>(manager);
+       }},
       {"legacy manager", [] { return Ref<Core::IDisposable>(New<LegacyCurrencyManager>()); }},
       {"legacy to flexible",
        [] { return Ref<Core::IDisposable>(New<LegacyToFlexibleCurrencyManager>()); }},

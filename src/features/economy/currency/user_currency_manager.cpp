@@ -85,7 +85,7 @@ void CurrencyManager::InitGameContextModel(IGameContextController& gcController)
   _exchangeMap->InitGameContextModel(gcController, kCurrencyExchangeListPropertyName,
                                      CacheDataType::System, true);
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
-      Bind(this, &CurrencyManager::HandleOnGameContextUpdated));
+      BindWeak(this, &CurrencyManager::HandleOnGameContextUpdated));
 }
 
 void CurrencyManager::Dispose() {
