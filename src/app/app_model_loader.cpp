@@ -16,7 +16,7 @@ void AppGameContextModelLoader::LoadModels(GameContextController& context) {
 }
 
 void AppGameContextModelLoader::CleanUpModels() {
-  for (const Ref<IDisposable>& model : std::exchange(_disposableModels, {})) model->Dispose();
+  DisposeEach(std::exchange(_disposableModels, {}), "a game model");
 
   if (_coreLoader) _coreLoader->CleanUpModels();
 }

@@ -43,7 +43,7 @@ void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextCo
 }
 
 void GameContextModelLoaderCore::CleanUpModels() {
-  for (const Ref<IDisposable>& model : std::exchange(_disposableModels, {})) model->Dispose();
+  DisposeEach(std::exchange(_disposableModels, {}), "a shared model");
 }
 
 }  // namespace Tarnix::Core

@@ -4,9 +4,11 @@
 
 #include "app/app_model_loader.h"
 #include "base/errors.h"
+#include "base/static.h"
 #include "client/context/feature_installer.h"
 #include "client/context/game_context_cache_component.h"
 #include "protocol/messages/core/game_context.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_models.h"
 
@@ -110,6 +112,34 @@ TEST_F(ModelLoaderTest, NothingOfAnEarlierLoadStillObservesTheContextAfterTheNex
     EXPECT_THAT(now, testing::Not(testing::Contains(observer)))
         << observer->GetObservedProperty() << " is still heard from the earlier load";
   }
+}
+
+/// Says that it went, or throws as it goes.
+struct Disposal final : IDisposable {
+  explicit Disposal(std::string name, bool fails = false) : name(std::move(name)), fails(fails) {}
+  void Dispose() override {
+    if (fails) throw InvalidOperationError(name + " failed to go");
+    *went += name;
+  }
+  std::string name;
+  bool fails;
+  static inline Static<std::string> went;
+};
+
+// A restart disposes of every model of both loaders, even after one of them failed to go.
+TEST_F(ModelLoaderTest, AModelThatFailsToGoKeepsNoOtherFromGoing) {
+  const FeatureInstaller shared{FeatureStage::Shared, 9101, [](FeatureInstall& install) {
+                                  install.DisposeLater(New<Disposal>("shared", true));
+                                  install.DisposeLater(New<Disposal>("s"));
+                                }};
+  const FeatureInstaller game{FeatureStage::Game, 9101, [](FeatureInstall& install) {
+                                install.DisposeLater(New<Disposal>("game", true));
+                                install.DisposeLater(New<Disposal>("g"));
+                              }};
+  StartOffline();
+  ExpectLoggedError("failed to go");
+  models.CleanUp();
+  EXPECT_EQ(*Disposal::went, "gs");
 }
 
 std::vector<int> Orders(FeatureStage stage) {
