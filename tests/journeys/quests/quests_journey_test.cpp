@@ -14,6 +14,7 @@
 #include "features/economy/currency/currency_inventory_label.h"
 #include "features/quests/dialogs/quest_ui_manager.h"
 #include "features/quests/quest_manager.h"
+#include "game_data/rooms/room_list.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/currency.gen.h"
@@ -859,6 +860,18 @@ TEST_P(QuestsLobbyJourney, AGoalsBannerInTheLobbyStandsClearOfPlayAndTheRoomsNam
   const auto play = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Play"));
   const auto name = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Name"));
   ASSERT_TRUE(play && name);
+  // The room cards, the middle one's time left and stars among them, and the bottom bar's entries.
+  std::vector<std::pair<std::string, Rect>> clear;
+  for (const Ref<Game::IRoom>& room : Game::RoomList::Instance()->GetRoomsInWorld(1)) {
+    for (const auto& card : Sight::Named(room->LobbyPrefabName()))
+      if (const auto area = Sight::OwnArea(*card))
+        clear.emplace_back(room->LobbyPrefabName(), *area);
+  }
+  ASSERT_FALSE(clear.empty());
+  for (const auto& entry : player.Find("lobby_hud_view/Bottom")->CopyOfChildren()) {
+    if (!entry->IsActiveInHierarchy()) continue;
+    if (const auto area = Sight::OwnArea(*entry)) clear.emplace_back(entry->Name(), *area);
+  }
   bool shot = false;
   int looks = 0;
   for (Ref<SceneObject> panel; (panel = player.Find("achievements_banner_slider/Panel"));
@@ -868,6 +881,8 @@ TEST_P(QuestsLobbyJourney, AGoalsBannerInTheLobbyStandsClearOfPlayAndTheRoomsNam
     ++looks;
     EXPECT_FALSE(banner->Overlaps(*play)) << "look " << looks;
     EXPECT_FALSE(banner->Overlaps(*name)) << "look " << looks;
+    for (const auto& [what, area] : clear)
+      EXPECT_FALSE(banner->Overlaps(area)) << what << ", look " << looks;
     if (!shot && looks * 0.05 >= 0.6) {
       player.Screenshot(Format("quests_lobby_banner_{0}x{1}", GetParam().x, GetParam().y));
       EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
@@ -884,6 +899,72 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuestsLobbyJourney,
                          [](const auto& info) {
                            return Format("{0}x{1}", info.param.x, info.param.y);
                          });
+
+/// Each kind of card picker, on screens of each shape.
+struct PickerRoom {
+  const char* room;
+  const char* picker;
+};
+
+class QuestsPickerJourney
+    : public QuestsJourney,
+      public ::testing::WithParamInterface<std::tuple<Vector2Int, PickerRoom>> {
+ protected:
+  QuestsPickerJourney() : QuestsJourney(DrawnJourneyOptions(std::get<0>(GetParam()))) {}
+};
+
+// A goal met over a room's card picker shows its banner clear of the picker, its title and its
+// stakes, from the moment it comes to the moment it has gone, whatever the room's picker holds.
+TEST_P(QuestsPickerJourney, AGoalsBannerOverThePickerStandsClearOfIt) {
+  const auto& [size, kind] = GetParam();
+  SetStoredLevel(6);
+  server.EditStored<AppUserInfoMessage>(
+      "UserInfo", [](auto& user) { user.baseUserInfoMessage->favorAmount = 20; });
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom(kind.room);
+  player.WaitFor(kind.picker);
+  player.Wait(0.5);  // as the picker comes into place
+  ASSERT_TRUE(QuestManager::Instance()->SkipQuestTask(kWarmUp, 0));
+  player.WaitFor("achievements_banner_slider/Panel/Name", 10);
+  const Rect screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+  bool shot = false;
+  int looks = 0;
+  for (Ref<SceneObject> panel; (panel = player.Find("achievements_banner_slider/Panel"));
+       player.Wait(0.05)) {
+    const auto banner = Sight::OwnArea(*panel);
+    ASSERT_TRUE(banner);
+    ++looks;
+    for (const char* part : {"/Panel", "/Panel/Title"}) {
+      const Ref<SceneObject> shown = player.Find(std::string(kind.picker) + part);
+      ASSERT_TRUE(shown) << part;
+      const auto area = Sight::OwnArea(*shown);
+      ASSERT_TRUE(area) << part;
+      EXPECT_FALSE(banner->Overlaps(*area)) << part << ", look " << looks;
+    }
+    if (!shot && looks * 0.05 >= 0.6) {
+      EXPECT_TRUE(banner->Overlaps(screen)) << "the banner is in sight";
+      player.Screenshot(Format("quests_picker_banner_{0}_{1}x{2}", kind.picker, size.x, size.y));
+      shot = true;
+    }
+    ASSERT_LT(looks, 400) << "the banner goes by itself";
+  }
+  EXPECT_TRUE(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickers, QuestsPickerJourney,
+    ::testing::Combine(
+        ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768), Vector2Int(1600, 720)),
+        ::testing::Values(PickerRoom{"Moonlit Garden", "card_picker_dialog"},
+                          PickerRoom{"Velvet Skyline", "card_picker_bet_modes_dialog"},
+                          PickerRoom{"Sugar Lane", "card_picker_high_stake_dialog"})),
+    [](const auto& info) {
+      const Vector2Int size = std::get<0>(info.param);
+      std::string room = std::get<1>(info.param).room;
+      std::erase(room, ' ');
+      return Format("{0}_{1}x{2}", room, size.x, size.y);
+    });
 
 /// A round of four cards, the most that one page of the cards holds, on screens of each shape.
 class QuestsRoundJourney : public QuestsJourney, public ::testing::WithParamInterface<Vector2Int> {

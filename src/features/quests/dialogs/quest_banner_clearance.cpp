@@ -71,24 +71,27 @@ void QuestBannerRisesClear::OnLateFrame() {
   // World units for one of the view's own.
   const float unit = area.width / own.Size().x;
   if (unit <= 0) return;
-  // Where the panel stands now without the lift, its show or hide animation's slide included:
-  // lifted, it stays clear all the way, and fades in and out where it stands.
+  // Where the panel stands now without the lift, its show or hide animation's slide included. The
+  // view's own edges move with the lift: the screen's are where they stood unlifted.
   const Rect panel = UI::RectTransformExtensions::GetWorldRect(*_panel);
   const float unlifted = panel.y - _lift * unit;
-  float foot = unlifted;
-  _givingWay = QuestBannerGivesWay::AnyShowing();
+  const float screenFoot = area.y - _lift * unit;
+  const float screenTop = area.YMax() - _lift * unit;
+  // The band along the screen's foot that the panel takes at rest, with a gap above it: the same
+  // however far the animation has slid it, so that it never changes its place halfway in.
+  const float bandTop = screenFoot + panel.height + 2 * _gap * unit;
+  bool atTop = QuestBannerGivesWay::AnyShowing();
+  for (const auto& other : QuestBannerKeepsClear::Showing()) {
+    if (atTop) break;
+    const Rect clear = UI::RectTransformExtensions::GetWorldRect(*other);
+    atTop = clear.x < panel.XMax() && clear.XMax() > panel.x && clear.y < bandTop &&
+            clear.YMax() > screenFoot;
+  }
+  _givingWay = atTop;
   if (_panelGroup && _panelGroup->BlocksRaycasts() == _givingWay)
     _panelGroup->SetBlocksRaycasts(!_givingWay);
-  if (_givingWay) {
-    // The view's own top moves with the lift: the screen's top is where it stood unlifted.
-    foot = area.YMax() - _lift * unit - _topGap * unit - panel.height;
-  } else {
-    for (const auto& other : QuestBannerKeepsClear::Showing()) {
-      const Rect clear = UI::RectTransformExtensions::GetWorldRect(*other);
-      if (clear.x < panel.XMax() && clear.XMax() > panel.x)
-        foot = std::max(foot, clear.YMax() + _gap * unit);
-    }
-  }
+  // At the top it stands still where it is, and fades in and out there.
+  const float foot = atTop ? screenTop - _topGap * unit - panel.height : unlifted;
   const float lift = (foot - unlifted) / unit;
   if (std::abs(lift - _lift) < 0.5f) return;
   own.SetAnchoredPosition(own.AnchoredPosition() + Vector2(0, lift - _lift));

@@ -7,8 +7,9 @@
 
 namespace Tarnix::Quests {
 
-/// Marks a control that the goals' banner along the foot of the screen rises above while both
-/// show, such as the lobby's Play: a banner over it would take the tap meant for it.
+/// Marks what the goals' banner along the foot of the screen keeps clear of while both show, such
+/// as the lobby's Play and bottom bar or a card picker: a banner over it would hide it, or take
+/// the tap meant for it.
 class QuestBannerKeepsClear final : public Behaviour {
  public:
   static void Describe(Fields<QuestBannerKeepsClear>& fields);
@@ -32,10 +33,11 @@ class QuestBannerGivesWay final : public Behaviour {
   void OnDisable() override;
 };
 
-/// On the banner's view, which fills the screen: lifts it until its panel stands `gap` above every
-/// marked control beneath it, wherever its animation has it. While a control that it gives way to
-/// shows, it stands instead at the screen's top, over the top bar, `topGap` below the edge, and
-/// lets every tap through to what lies under it: it goes by itself, so no tap on it is needed.
+/// On the banner's view, which fills the screen: one rule for where the banner stands. It stands
+/// along the screen's foot, unless a marked control reaches into the band that it takes there
+/// (its own height and a gap above and below), or a control that it gives way to shows; then it
+/// stands at the screen's top instead, over the top bar, `topGap` below the edge, and lets every
+/// tap through to what lies under it: it goes by itself, so no tap on it is needed.
 class QuestBannerRisesClear final : public Behaviour {
  public:
   static void Describe(Fields<QuestBannerRisesClear>& fields);
