@@ -35,6 +35,7 @@ void CountdownLabel::SetupCountdown(int64_t totalSeconds, OnCountingDown onCount
 void CountdownLabel::RestartCountdown() {
   if (_targetTime == 0 || !Owner().IsActiveInHierarchy()) return;
 
+  ++_countdowns;
   StopAllRoutines();
   if (_targetTime > Core::TimeUtils::Now()) {
     StartRoutine(CountDown());
@@ -45,9 +46,13 @@ void CountdownLabel::RestartCountdown() {
 }
 
 Routine CountdownLabel::CountDown() {
+  const int countdown = _countdowns;
   while (true) {
     const int remaining = UpdateTimerLabel(_targetTime);
     _onCountingDownCallback(remaining);
+    // The listener may have stopped this countdown, or set up the next in its place, which a
+    // stopped routine must then leave alone.
+    if (_countdowns != countdown) co_return;
     if (remaining == 0) break;
     co_await WaitSeconds(1);
   }
@@ -58,6 +63,7 @@ Routine CountdownLabel::CountDown() {
 }
 
 void CountdownLabel::StopCountdown() {
+  ++_countdowns;
   StopAllRoutines();
   _targetTime = 0;
   _onCountingDownCallback = nullptr;

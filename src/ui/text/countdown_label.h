@@ -48,6 +48,7 @@ class CountdownLabel : public Behaviour {
   Ref<FontController> _label;
   OnCountdownComplete _onCountdownCompleteCallback;
   OnCountingDown _onCountingDownCallback;
+  int _countdowns = 0;  // each restart or stop begins another
 };
 
 }  // namespace Tarnix::UI

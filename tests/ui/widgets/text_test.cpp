@@ -121,6 +121,35 @@ TEST_F(TextTest, ACountdownWritesAtOnceEndsOnceAndThenGoes) {
   EXPECT_EQ(label->Text(), "00:00:00");
 }
 
+// What a listener does as the time runs out holds: a countdown it sets up there is the one that
+// runs on, and one it stops there neither calls back nor takes the label away.
+TEST_F(TextTest, ACountdownSetUpOrStoppedAsTheLastTickIsHeardHolds) {
+  for (const bool setsUpAnother : {true, false}) {
+    const Ref<FontController> label = MakeLabel();
+    const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+    int ends = 0;
+    bool acted = false;
+    countdown->SetupCountdown(1, Closure([&, setsUpAnother](int64_t left) {
+                                if (left != 0 || std::exchange(acted, true)) return;
+                                if (setsUpAnother) {
+                                  countdown->SetupCountdown(5);
+                                } else {
+                                  countdown->StopCountdown();
+                                }
+                              }),
+                              Closure([&] { ++ends; }));
+    RunSeconds(1.5);
+    ASSERT_TRUE(acted);
+    ASSERT_TRUE(countdown) << setsUpAnother;
+    EXPECT_EQ(ends, 0) << setsUpAnother;
+    if (!setsUpAnother) continue;
+    EXPECT_EQ(label->Text(), "00:00:05");
+    RunSeconds(5.5);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(countdown) << "the countdown set up last ends as any other";
+  }
+}
+
 TEST_F(TextTest, ACountdownThatIsAlreadyOverCallsBackOnEveryEnableAndStays) {
   const Ref<FontController> label = MakeLabel("ready");
   const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
