@@ -534,6 +534,18 @@ TEST_F(VisualsTest, TapEffectsEndWhereTheyBegan) {
   EXPECT_FALSE(bounce->IsEnabled());
 }
 
+TEST_F(VisualsTest, AGrowPutAwayMidwayEndsWhereItWasGoing) {
+  const auto grow = Spawn<TapGrow>();
+  RunFrames(2);
+  Core::SelectionManager::Instance()->SelectObject(&grow->Owner());
+  RunSeconds(0.3);
+  Core::SelectionManager::Instance()->Deselect();
+  RunSeconds(0.05);
+  grow->Owner().SetActive(false);
+  RunSeconds(0.3);
+  EXPECT_EQ(grow->Owner().LocalScale(), Vector3(1));
+}
+
 TEST_F(VisualsTest, AStyleIsListedOnlyOnce) {
   struct Case {
     bool replaces;

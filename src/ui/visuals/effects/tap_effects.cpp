@@ -35,9 +35,18 @@ void TapGrow::StartShrink() {
 
 void TapGrow::Animate(bool grows) {
   _animation.Stop();
+  _grows = grows;
   CellMeshMergingHook()(Owner(), false);
   if (!IsActiveAndEnabled()) return Finish(grows);
+  _animating = true;
   _animation = StartRoutine(grows ? SmoothGrow() : SmoothShrink());
+}
+
+void TapGrow::OnDisable() {
+  // Put away with its object, the routine has gone already; merely disabled, it would go on.
+  if (!_animating) return;
+  _animation.Stop();
+  Finish(_grows);
 }
 
 Routine TapGrow::SmoothGrow() {
@@ -62,6 +71,7 @@ Routine TapGrow::Smooth(bool grows, float seconds) {
 }
 
 void TapGrow::Finish(bool grows) {
+  _animating = false;
   UpdateTransform(grows ? growAmount : 0);
   if (!grows) StopAnimation();
 }

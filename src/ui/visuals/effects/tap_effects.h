@@ -24,6 +24,8 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
   bool IsActive() const override { return Owner().IsActiveSelf(); }
   void OnWake() override { _startScale = Owner().LocalScale(); }
   void OnStart() override { _startScale = Owner().LocalScale(); }
+  /// A change put away midway ends where it was going, as its routine goes with the object.
+  void OnDisable() override;
 
   float growAmount = 0.55f;
   float growTime = 0.125f;
@@ -38,6 +40,8 @@ class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
 
   Vector3 _startScale{1};
   RoutineHandle _animation;
+  bool _grows = false;
+  bool _animating = false;  // its routine has yet to finish
 };
 
 /// Gives its object a short squash-and-stretch wobble when a `TappableObject` reports a tap. It is
