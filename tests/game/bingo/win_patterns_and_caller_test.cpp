@@ -9,6 +9,7 @@
 #include "game_data/events/round_events.h"
 #include "game_data/game_types/win_pattern_model.h"
 #include "tests/game/bingo/round_fixture.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Game::Bingo::Testing {
 namespace {
@@ -230,6 +231,24 @@ TEST_F(WinPatternTest, AFiniteBudgetIsCalledInWholeBatchesAndItsEndIsToldBeforeI
   EXPECT_EQ(Called(*model), 4);
   EXPECT_EQ(budgets, (std::vector<int>{3, 1, 0}));
   EXPECT_EQ(listener->calledWhenHeard, std::vector<int>{2});
+}
+
+// A listener to the budget that fails, the ball train's and through it the HUD's count, is logged,
+// and the caller's clock goes on calling, where the failure ended the clock's routine: no ball came
+// again for the rest of the round.
+TEST_F(WinPatternTest, AListenerToTheBudgetThatFailsStopsNoBall) {
+  Tarnix::Testing::ExpectLoggedError("The count failed");
+  const auto model = AnOrder(75);
+  const auto caller = New<BallCallerController>(2, 1.0f, model, 0);
+  caller->SetFiniteBallCount(6);
+  std::vector<int> budgets;
+  caller->FiniteNumberOfBallsToCallChanged += Closure([](int) { throw Error("The count failed"); });
+  caller->FiniteNumberOfBallsToCallChanged += Closure([&](int left) { budgets.push_back(left); });
+  caller->StartCallingBalls(ScaledRealtimeManager::Time(), true);
+  Tarnix::Testing::RunSeconds(1.5);
+  EXPECT_EQ(Called(*model), 4);
+  EXPECT_EQ(budgets, (std::vector<int>{4, 2}));
+  caller->StopCallingBalls();
 }
 
 TEST_F(WinPatternTest, TheLastBallsAreToldAsTheEndFirstAndRevealsRunAheadOfTheCalls) {

@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/round_events.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
+
+void LogBudgetListenerFailure(const std::exception& error) {
+  Log::Exception(error, "a listener to the balls left to call");
+}
+
+}  // namespace
 
 BallCallerController::BallCallerController(int ballsPerRelease, float secondsPerRelease,
                                            Ref<IBallCaller> ballCaller, float estimatedGameEndTime)
@@ -63,7 +71,9 @@ bool BallCallerController::ReleaseBatch() {
     // Both are the server's: the difference is taken wide so that no batch size wraps it.
     _numberOfBallsToCall = static_cast<int>(std::clamp<int64_t>(
         int64_t{_numberOfBallsToCall} - _ballsPerRelease, 0, std::numeric_limits<int>::max()));
-    FiniteNumberOfBallsToCallChanged(_numberOfBallsToCall);
+    // Heard inside the clock's routine, by the ball train and through it the HUD's count: one that
+    // failed would end the routine, and no ball would come again for the rest of the round.
+    FiniteNumberOfBallsToCallChanged.RaiseEach(LogBudgetListenerFailure, _numberOfBallsToCall);
     if (_numberOfBallsToCall < 1) Events::EventManager::Broadcast(Events::NoMoreFiniteBallsEvent{});
   }
   return !_ballCaller->CallNBalls(_ballsPerRelease).empty();
