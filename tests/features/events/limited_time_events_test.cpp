@@ -19,6 +19,7 @@
 #include "game_data/user/app_user_info.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "server/features/events.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 
@@ -396,6 +397,27 @@ class FailingListener final : public UI::PresentViewAction,
 
 // The notices that fall due in a room are held for the lobby while they are pushed. A push that
 // fails among them ends that holding all the same: every later dialog would be held with them.
+// A step that fails, here through a listener to the changed list, is logged and the steps go on,
+// where the failure ended the routine that makes them: no event ended or began, and no notice
+// came, until the next start.
+TEST_F(LimitedTimeEventsTest, AStepThatFailsLeavesTheLaterStepsComing) {
+  RunOnly({{kWords, 2}});
+  StartEvents();
+  StartClient();
+  Tarnix::Testing::ExpectLoggedError("The listener failed");
+  const auto manager = Install();
+  int heard = 0;
+  const auto failing =
+      BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(Closure([&heard] {
+        if (++heard == 1) throw Error("The listener failed");
+      }));
+  Testing::RunSeconds(1);  // the first, forced step sorts the events, and its listener fails
+  EXPECT_EQ(heard, 1);
+  Testing::RunSeconds(4);  // past its end
+  EXPECT_EQ(heard, 2);
+  EXPECT_TRUE(manager->ActiveEventsUserCanParticipateIn().empty());
+}
+
 TEST_F(LimitedTimeEventsTest, ANoticeThatFailsInARoomLeavesTheLaterDialogsFree) {
   RunOnly({{kWords, 3600}});
   StartEvents();

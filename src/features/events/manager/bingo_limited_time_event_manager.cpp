@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
@@ -69,10 +70,15 @@ Routine UpdateLoop(Ref<BingoLimitedTimeEventManager> manager) {
   manager = nullptr;
   co_await WaitSeconds(BingoLimitedTimeEventManager::kRefreshInterval);
   while (true) {
-    if (const Ref<BingoLimitedTimeEventManager> alive = weak.Lock())
+    const Ref<BingoLimitedTimeEventManager> alive = weak.Lock();
+    if (!alive) co_return;
+    // One step that fails, in a listener or a notice, is logged: thrown out of the routine, it
+    // would end every later step, and no event would end or begin until the next start.
+    try {
       alive->RefreshEventsAndNoticePeriodically(false);
-    else
-      co_return;
+    } catch (const std::exception& error) {
+      Log::Exception(error, "a step of the limited-time events");
+    }
     co_await WaitSeconds(BingoLimitedTimeEventManager::kRefreshInterval);
   }
 }
