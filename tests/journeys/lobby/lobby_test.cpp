@@ -8,6 +8,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text_graphic.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
@@ -512,6 +513,37 @@ TEST_P(LobbyScreensJourney, TheTagBesidePlayKeepsClearOfTheBottomBar) {
     ASSERT_TRUE(area) << part;
     EXPECT_FALSE(arrow->Overlaps(*area)) << "the tag lies on " << part;
   }
+}
+
+// Once collections have levels, the bar's Collection entry names the level beside the room's count,
+// and the longest such count, of a card whole, stands inside its pill with room to spare.
+TEST_P(LobbyScreensJourney, TheCollectionsCountWithItsLevelFitsItsPill) {
+  SetStoredLevel(6);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  player.FindRoom("Sunny Harbour");  // a room centred since the levels opened
+  constexpr char kProgress[] = "lobby_hud_view/Bottom/Collection/Progress";
+  player.WaitFor(kProgress);
+  EXPECT_EQ(player.Read(kProgress), "Bronze 0/24");
+  const Ref<SdfText> text = player.Find(kProgress)->GetComponent<SdfText>();
+  ASSERT_TRUE(text);
+  text->SetText("Bronze 24/24");
+  player.Wait(0.2);
+  player.Screenshot(Format("lobby_collection_level_{0}x{1}", GetParam().x, GetParam().y));
+  const auto label = Sight::OwnArea(*player.Find(kProgress));
+  const auto pill = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Collection"));
+  const auto icon = Sight::OwnArea(*player.Find("lobby_hud_view/Bottom/Collection/Icon"));
+  ASSERT_TRUE(label && pill && icon);
+  // The text's own width, centred in its label, on the screen.
+  const float scale = label->width / player.Find(kProgress)->GetRectTransform()->Size().x;
+  const TextLayout& laid = text->GetLayout();
+  EXPECT_GE(laid.fontSize, 18.f) << "nothing under 18 px";
+  EXPECT_TRUE(laid.fits && laid.lineCount == 1) << "on one line, whole";
+  const float width = laid.size.x * scale;
+  const float left = label->x + (label->width - width) / 2;
+  EXPECT_LE(width, label->width + 0.5f) << "within its label: " << width << " of " << label->width;
+  EXPECT_GE(pill->XMax() - (left + width), 10 * scale) << "clear of the pill's right edge";
+  EXPECT_GE(left - icon->XMax(), 0.f) << "clear of the trophy";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScreensJourney,
