@@ -1,6 +1,7 @@
 #include "engine/graphics/screen.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "platform/device/screen_rotation.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -22,6 +23,26 @@ TEST_F(DeviceOrientationTest, AFlipIsReportedOnceAndTheNextOnlyAfterTheDelay) {
   Testing::RunSeconds(1.2);
   EXPECT_EQ(flips, 1);
   Testing::RunSeconds(5);
+  EXPECT_EQ(flips, 2);
+}
+
+// A listener to the flips that fails is logged, and the others still hear, this flip and the next,
+// where the failure ended the checks' routine: no flip was heard again until the next start.
+TEST_F(DeviceOrientationTest, AListenerThatFailsStopsNoCheck) {
+  Testing::ExpectLoggedError("The switch failed");
+  ScreenRotation::Current().allowPortrait = true;
+  int flips = 0;
+  const auto manager = DeviceOrientationEventManager::Instance();
+  const Subscription failing = manager->DeviceOrientationChanged.Subscribe(
+      Closure([] { throw Error("The switch failed"); }));
+  const Subscription heard = manager->DeviceOrientationChanged.Subscribe(Closure([&] { ++flips; }));
+  Testing::RunFrames();
+
+  Screen::SetDisplay({.width = 720, .height = 1280});
+  Testing::RunSeconds(0.6);
+  EXPECT_EQ(flips, 1);
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  Testing::RunSeconds(6);
   EXPECT_EQ(flips, 2);
 }
 

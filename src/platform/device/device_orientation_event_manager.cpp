@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "core/routines/coroutine_helper.h"
 #include "platform/device/device_constants.h"
 #include "platform/device/device_utils.h"
@@ -37,7 +38,10 @@ Routine DeviceOrientationEventManager::OrientationCheck() {
     _isPortrait = !_isPortrait;
     extraRotationDelay = RotationDelay();
     CrashReporterController::Instance()->LeaveBreadcrumb("Rotating");
-    DeviceOrientationChanged();
+    // Heard inside the checks' routine: a listener that failed would end it, and no flip would be
+    // heard again until the next start.
+    DeviceOrientationChanged.RaiseEach(
+        [](const std::exception& error) { Log::Exception(error, "a listener to the flips"); });
   }
 }
 
