@@ -114,6 +114,30 @@ TEST_F(TemplatesTest, ALoadWhoseCallbackFailsEnds) {
   EXPECT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
 }
 
+// A missing template's load whose failure callback fails, or one of whose failure's listeners
+// fails, is logged and still delivers its fallback and ends, where it read as loading for good.
+TEST_F(TemplatesTest, AFailedLoadWhoseFailureHandlersFailStillEnds) {
+  ExpectLoggedError("The failure's handler failed");
+  const Subscription failingListener = PrefabLoader::LoadFailed().Subscribe(
+      Closure([](const Ref<SceneObject>&, const PrefabLoaderFailureEventArgs& args) {
+        if (args.prefabName == "lost") throw Error("The failure's handler failed");
+      }));
+  for (const std::string name : {"missing", "lost"}) {
+    SCOPED_TRACE(name);
+    events.clear();
+    const auto request = PrefabLoader::InstantiateOnObject(
+        parent, name,
+        Closure([this](const Ref<SceneObject>& loaded) { events.push_back(loaded->Name()); }),
+        Closure([this, name] {
+          events.push_back("failed");
+          if (name == "missing") throw Error("The failure's handler failed");
+        }),
+        SceneObject::Create("Spare"));
+    EXPECT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
+    EXPECT_THAT(events, ElementsAre("reported " + name, "failed", "Spare(Clone)"));
+  }
+}
+
 // An instance whose parent went while it loaded would stand at the scene's root with nobody to take
 // it away: it is never made, and neither callback runs. One without a parent is made as ever.
 TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {

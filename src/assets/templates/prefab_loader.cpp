@@ -19,13 +19,24 @@ void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
     instance->SetParent(parent, worldPositionStays ? Keep::World : Keep::Local);
 }
 
+/// Its listeners are logged here, as the asker's callbacks are below: a routine that ended by
+/// throwing would read as loading for good, and whoever waits for its loads to end (a tutorial's
+/// step) would wait with it.
+void ReportFailure(const Ref<SceneObject>& parent, const std::string& prefabName) {
+  LoadFailed().RaiseEach(
+      [&](const std::exception& error) {
+        Log::Exception(error, Format("a listener to the template {0}'s failure", prefabName));
+      },
+      parent, {prefabName});
+}
+
 Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
                                Ref<SceneObject> fallbackPrefab, Callback callback,
                                FailedCallback failedCallback, bool worldPositionStays) {
   const bool placed = static_cast<bool>(parent);
   const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(prefabName + ".prefab");
   for (SlowLoadWatch watch; !request->IsFinished();) {
-    if (watch.JustTimedOut()) LoadFailed()(parent, {prefabName});
+    if (watch.JustTimedOut()) ReportFailure(parent, prefabName);
     co_await NextFrame();
   }
   // The object it was to go under has gone, and with it whoever asked: an instance made now would
@@ -36,8 +47,12 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
   Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
   if (!instance) {
     Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
-    LoadFailed()(parent, {prefabName});
-    failedCallback();
+    ReportFailure(parent, prefabName);
+    try {
+      failedCallback();
+    } catch (const std::exception& error) {
+      Log::Exception(error, Format("the template {0}'s failure", prefabName));
+    }
     instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
   }
   Attach(instance, parent, worldPositionStays);
