@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "platform/device/device_utils.h"
 #include "tests/assets/assets_test.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 
 namespace Tarnix::Testing {
@@ -57,6 +58,20 @@ TEST_F(SpritesTest, BuiltInSpritesArriveInsideTheCall) {
   AsyncLoadSprites(button, "door", "packed", "missing");
   EXPECT_EQ(image->GetSprite()->Name(), "door");
   EXPECT_EQ(button->GetSpriteState().pressed->Name(), "packed");
+}
+
+// A listener to the failures that fails is logged, and the load still answers, takes its spinner
+// away and ends, where the routine ended with it: the image stayed hidden under a spinner for good
+// and whoever asked heard nothing.
+TEST_F(SpritesTest, AFailureWhoseListenerFailsStillAnswers) {
+  ExpectLoggedError("The report failed");
+  const Subscription failing =
+      LoadFailed().Subscribe(Closure([](const std::string&) { throw Error("The report failed"); }));
+  const auto load = AsyncLoadSprite(image, "missing", record, true);
+  ASSERT_TRUE(RunUntil([&] { return !load->IsRunning(); }, 60));
+  EXPECT_THAT(results, ElementsAre(false));
+  EXPECT_THAT(reports, ElementsAre("missing|assetLoad"));
+  EXPECT_EQ(image->Owner().ChildCount(), 0);
 }
 
 TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {

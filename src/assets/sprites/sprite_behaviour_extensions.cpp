@@ -65,7 +65,13 @@ void ForgetCachedSprites() {
 void OnLoadFailed(const Picture& picture, std::string_view reason) {
   const std::string report = Format("{0}|{1}", picture.spriteNameOrUrl, reason);
   Log::Warning("Cannot load a picture: {0}", report);
-  LoadFailed()(report);
+  // Heard inside the load's routine: a listener that failed would end it, and the picture would
+  // never answer, its image hidden under its spinner for good.
+  LoadFailed().RaiseEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a listener to a picture's failure");
+      },
+      report);
 }
 
 Routine Watch(Ref<IAsyncRequest> request, Picture picture, const char* slowReason) {
