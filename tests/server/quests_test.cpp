@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/mystery_chest.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
@@ -31,6 +32,7 @@ constexpr int kDabHand = 102;           // after 101: daub 40 numbers
 constexpr int kQuickDraw = 203;         // a bingo within 30 balls
 constexpr int kTopThree = 204;          // two bingos ranked 3 or better
 constexpr int kPatternMaker = 205;      // a row, column or diagonal, three times
+constexpr int kBooster = 206;           // three power-ups used, of any kind
 constexpr int kLuckyStreak = 201;       // three bingos in room 1
 constexpr int kSugarLaneRegular = 321;  // earn 100 experience in room 3
 
@@ -164,6 +166,18 @@ TEST_F(QuestsServerTest, ACriterionCountsOnlyTheBingosThatMeetIt) {
        false},
       {"and the last row", kPatternMaker,
        [](auto& lifetime) { lifetime.winPatternGainedList->data[5] = 1; }, true},
+      // As its words say, any power-up from the meter counts, the Daub Bomb as the Free Daub.
+      {"two Free Daubs", kBooster,
+       [](auto& lifetime) {
+         lifetime.powerUpsUsed = New<PowerUpUseListMessage>();
+         lifetime.powerUpsUsed->values.push_back(New<PowerUpUseMessage>(1, 2, 2, false));
+       },
+       false},
+      {"and a Daub Bomb", kBooster,
+       [](auto& lifetime) {
+         lifetime.powerUpsUsed->values.push_back(New<PowerUpUseMessage>(4, 3, 1, false));
+       },
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
