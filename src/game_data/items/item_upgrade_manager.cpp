@@ -26,7 +26,7 @@ void ItemUpgradeManager::Init() {
   if (_initialized) return;
   _initialized = true;
   _itemListUpdated =
-      ItemFactory::ItemListUpdated().Subscribe(Bind(this, &ItemUpgradeManager::ConstructMap));
+      ItemFactory::ItemListUpdated().Subscribe(BindWeak(this, &ItemUpgradeManager::ConstructMap));
   ConstructMap();
 }
 

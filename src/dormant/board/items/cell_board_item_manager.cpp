@@ -65,7 +65,7 @@ void CellBoardItemManager::Init() {
   if (_initialized) return;
   _initialized = true;
   _itemListUpdated = ItemFactory::ItemListUpdated().Subscribe(
-      Bind(this, &CellBoardItemManager::HandleItemListUpdated));
+      BindWeak(this, &CellBoardItemManager::HandleItemListUpdated));
 }
 
 void CellBoardItemManager::Dispose() {

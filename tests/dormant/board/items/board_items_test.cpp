@@ -24,6 +24,7 @@
 #include "game_data/items/item_upgrade_manager.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/let_go.h"
 
 namespace Tarnix::Items {
 namespace {
@@ -446,6 +447,22 @@ TEST_F(BoardItemsTest, BuyingAllPartsOfAnUpgradeReportsTheItemItMakes) {
   EXPECT_FALSE(top.HasUpgrade());
   EXPECT_EQ(top.PartsForUpgrade()->Count(), 0u);
   EXPECT_TRUE(top.UseAllParts());
+}
+
+// The item managers hear the catalogue's updates for as long as they live, and go with their last
+// holder without their Dispose: a restart forgets them, and the next catalogue is heard by new
+// ones.
+TEST_F(BoardItemsTest, ItemManagersLetGoWithoutTheirDisposeGoWithTheirLastHolder) {
+  Testing::ExpectEachGoesWhenLetGo<Core::IDisposable>({
+      {"board items", [] { return Ref<Core::IDisposable>(New<CellBoardItemManager>()); }},
+      {"upgrades",
+       [] {
+         auto upgrades = New<ItemUpgradeManager>();
+         upgrades->Init();
+         return Ref<Core::IDisposable>(upgrades);
+       }},
+  });
+  Catalogue({});
 }
 
 }  // namespace
