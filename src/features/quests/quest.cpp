@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/text_order.h"
 #include "client/models/quest_progress_dictionary.h"
@@ -276,7 +277,9 @@ void Quest::Start() {
 }
 
 void Quest::Stop() {
-  for (const auto& task : _questTasks) task->Stop();
+  // A listener of one task's stop that throws leaves the later tasks to stop all the same, rather
+  // than listening on, and holding the quest, for good.
+  for (const auto& task : _questTasks) Log::Guard("stopping a quest's task", [&] { task->Stop(); });
 }
 
 void Quest::CompleteIfPossible() {

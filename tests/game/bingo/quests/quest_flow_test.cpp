@@ -165,6 +165,34 @@ TEST_F(QuestFlowTest, AListenerThatThrowsLeavesTheRestOfTheMapToStartAndStop) {
       << "every quest of the last map has stopped";
 }
 
+// A listener of a task's stop that throws leaves the quest's later tasks to stop all the same, so
+// that none of them goes on counting, and holding its quest, after the quest has gone.
+TEST_F(QuestFlowTest, AListenerOfATasksStopThatThrowsLeavesTheQuestsOtherTasksToStop) {
+  Testing::ExpectLoggedError("the stop of a task");
+  auto quest = MakeQuest(1, 285, 10);
+  auto second = New<QuestTaskMessage>();
+  second->questId = 1;
+  second->taskIndex = 1;
+  second->taskType = 285;
+  second->value = 10;
+  quest->tasks.push_back(second);
+  Rebuild({quest});
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  ASSERT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2", "task 1/1=2"}));
+
+  bool thrown = false;
+  const Subscription stopped = Quests::QuestManager::OnQuestTaskStopped().Subscribe(
+      Closure([&thrown](const Ref<Quests::IQuestTask>&) {
+        if (!std::exchange(thrown, true)) throw Error("the stop of a task");
+      }));
+  Rebuild({MakeQuest(4, 285, 10)});
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 4/0=2"}))
+      << "a task of the quest that went still counts";
+}
+
 // Nor does a completion that the last boot left waiting go on in the new one, where the server's
 // word on the quest is all that counts.
 TEST_F(QuestFlowTest, ABootRunAgainDropsTheCompletionsThatTheLastOneLeftWaiting) {
