@@ -243,5 +243,17 @@ TEST_F(GameServicesSignIn, LeavingALinkedServiceSignsOutOfTheServer) {
   EXPECT_FALSE(utils->Authenticated());
 }
 
+// The helper that a new one replaces goes with its last holder: what it hears of the sign-in's ends
+// holds it weakly, where it was kept, listening, for as long as the program ran.
+TEST_F(GameServicesSignIn, AReplacedHelperGoesWithItsLastHolder) {
+  StartService();
+  const Weak<SocialPlatformUtils> replaced(utils);
+  utils = New<SocialPlatformUtilsAndroid>();
+  SocialPlatformUtils::SetInstance(utils);
+  utils->Initialize();
+  RunFrames(2);
+  EXPECT_FALSE(replaced.Lock());
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

@@ -86,12 +86,13 @@ void SocialPlatformUtils::Initialize() {
 void SocialPlatformUtils::DismissDialogAtEachEnd() {
   if (_dismissesDialog) return;
   _dismissesDialog = true;
-  const auto dismiss = Bind(this, [] { DismissProcessingDialog(); });
+  // Heard weakly: a helper that another replaces goes with its last holder, and these with it.
+  const auto dismiss = BindWeak(this, [] { DismissProcessingDialog(); });
   _dialogSubscriptions += OnSocialPlatformAuthenticationSuccess().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformSignOutSuccess().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformSignOutFailure().Subscribe(dismiss);
   _dialogSubscriptions += OnSocialPlatformAuthenticationFailure().Subscribe(
-      Bind(this, [](bool) { DismissProcessingDialog(); }));
+      BindWeak(this, [](bool) { DismissProcessingDialog(); }));
 }
 
 void SocialPlatformUtils::AuthenticationStatusChanged() {
