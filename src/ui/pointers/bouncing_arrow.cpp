@@ -67,8 +67,21 @@ void BouncingArrowViewController::OnViewCreated(ReusableView& view) {
   auto arrow = view.GetComponent<IConfigurable<HighlightArrowConfig>>();
   if (!arrow) arrow = view.Owner().AddComponent<BouncingArrowView>();
   arrow->Configure(_highlightArrowConfig);
+  if (StandsWithTarget) StandWithTarget(view.Owner());
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
+}
+
+void BouncingArrowViewController::StandWithTarget(SceneObject& arrow) const {
+  const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
+  if (!manager) return;
+  // The view among the manager's own that holds the target; a target elsewhere leaves it on top.
+  SceneObject* holder = _highlightArrowConfig.TargetTransform.Get();
+  while (holder && holder->Parent() && holder->Parent() != &manager->Owner()) {
+    holder = holder->Parent();
+  }
+  if (!holder || holder->Parent() != &manager->Owner() || holder == &arrow) return;
+  manager->MoveAboveView(&arrow, holder);
 }
 
 void BouncingArrowViewController::Dismiss() {
@@ -84,6 +97,7 @@ void BouncingArrowViewController::OnViewDismiss(SceneObject& view) {
 void BouncingArrowBehaviour::OnStart() {
   _controller = New<BouncingArrowViewController>(&Owner(), Direction, Offset, DestroyIfTargetLost,
                                                  WorldSpaceOffset);
+  _controller->StandsWithTarget = StandsWithTarget;
   _controller->ShowView();
   if (AutomaticDismissDuration > 0) StartRoutine(DismissLater());
 }

@@ -50,8 +50,13 @@ class BouncingArrowViewController final : public IViewDismissSubscriber {
 
   void OnViewDismiss(SceneObject& view) override;
 
+  /// The arrow stands just above the view that holds its target rather than above every view, so
+  /// that a dialog that stands over that view covers the arrow too, even one that came first.
+  bool StandsWithTarget = false;
+
  private:
   void OnViewCreated(ReusableView& view);
+  void StandWithTarget(SceneObject& arrow) const;
 
   HighlightArrowConfig _highlightArrowConfig;
   Ref<ReusableView> _view;
@@ -72,6 +77,8 @@ class BouncingArrowBehaviour final : public Behaviour {
   Vector3 Offset;
   Vector3 WorldSpaceOffset;
   bool DestroyIfTargetLost = false;
+  /// As the controller's.
+  bool StandsWithTarget = false;
 
  private:
   Routine DismissLater();

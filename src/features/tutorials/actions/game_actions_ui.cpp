@@ -88,6 +88,7 @@ void GameActionHighlightTransform::Execute() {
   _bouncingArrowBehaviour->Offset = _offset;
   _bouncingArrowBehaviour->DestroyIfTargetLost = _destroyIfTargetLost;
   _bouncingArrowBehaviour->WorldSpaceOffset = _worldSpaceOffset;
+  _bouncingArrowBehaviour->StandsWithTarget = standsWithTarget;
 }
 
 void GameActionHighlightTransform::Undo() {

@@ -72,6 +72,9 @@ class GameActionHighlightTransform final : public IGameAction {
   void Execute() override;
   void Undo() override;
 
+  /// The arrow's `StandsWithTarget`: what covers the target's view covers the arrow.
+  bool standsWithTarget = false;
+
  private:
   Weak<SceneObject> _transform;
   float _bounceDuration;

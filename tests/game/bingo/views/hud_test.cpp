@@ -484,6 +484,40 @@ TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
   player.WaitUntilGone("bouncing_arrow");
 }
 
+// The arrow belongs to the room's frame: a dialog that opened over the room covers it, also when
+// the arrow comes back after the dialog (the level-up dialog and the card picker met it so).
+TEST_F(HudTest, TheMeterArrowThatComesBackUnderADialogStaysUnderIt) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  meter->Charge(3);
+  player.WaitFor("bouncing_arrow");
+  meter->cooldown = true;
+  meter->PowerUpOnCooldown();
+  player.WaitUntilGone("bouncing_arrow");
+
+  const Ref<SceneObject> dialog = ShowView("message_dialog");
+  ASSERT_TRUE(dialog);
+  meter->cooldown = false;
+  meter->PowerUpCooldownComplete();
+  player.WaitFor("bouncing_arrow");
+  player.Wait(0.5);
+  player.Screenshot("round_hud_meter_arrow_under_dialog");
+  // Drawn in the main canvas's order: the room's frame, its arrow, then the dialog over both.
+  const auto place = [&](const SceneObject& object) {
+    const SceneObject* top = &object;
+    while (top->Parent() && top->Parent() != &MainViews()->Owner()) top = top->Parent();
+    return top->SiblingIndex();
+  };
+  const int arrow = place(*player.Find("bouncing_arrow"));
+  EXPECT_LT(arrow, place(*dialog)) << "the dialog covers the arrow";
+  EXPECT_GT(arrow, place(*Sight::Named("bingo_boost_meter_view/Panel").at(0)))
+      << "over its own panel";
+  view->Dismiss();
+  player.WaitUntilGone("bouncing_arrow");
+}
+
 // With nothing in stock the meter offers the round's package, its amount and its price, and the
 // arrow points at the offer; a package that can't be bought leaves the empty plate and no arrow.
 TEST_F(HudTest, AnEmptyStockOffersThePackageAndPointsAtItOnlyWhileItCanBeBought) {

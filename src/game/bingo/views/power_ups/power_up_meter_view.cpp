@@ -76,6 +76,9 @@ void PowerUpMeterView::OnWake() {
     _highlightArrowAction = New<Actions::GameActionHighlightTransform>(
         _arrowTransform, /*dismissOnAnyTouch=*/false, /*duration=*/0, Core::Direction::Right,
         Vector3{}, /*selectionManagerDeselect=*/false, /*destroyIfTargetLost=*/true, Vector3{});
+    // Part of the room's frame: a dialog or the card picker over the frame covers it as well, even
+    // when the arrow comes back after they opened.
+    _highlightArrowAction->standsWithTarget = true;
   }
 }
 
