@@ -10,6 +10,7 @@
 #include "server/call.h"
 #include "server/features/social.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/dialogs/processing_dialog.h"
 
@@ -253,6 +254,15 @@ TEST_F(GameServicesSignIn, AReplacedHelperGoesWithItsLastHolder) {
   utils->Initialize();
   RunFrames(2);
   EXPECT_FALSE(replaced.Lock());
+}
+
+// So does a sign-on manager that a restart forgets without its Dispose: it hears the logins' ends
+// weakly.
+TEST_F(GameServicesSignIn, ASignOnManagerLetGoGoesWithItsLastHolder) {
+  StartService();
+  auto manager = New<SocialSignOnManager>();
+  manager->Initialize();
+  EXPECT_TRUE(GoesWhenLetGo(manager));
 }
 
 }  // namespace

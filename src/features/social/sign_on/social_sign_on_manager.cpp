@@ -167,11 +167,11 @@ void SocialSignOnManager::Initialize() {
   if (_initialized) return;
   _initialized = true;
   _loginSubscriptions += LoginController::OnLoginSuccess().Subscribe(
-      Bind(this, &SocialSignOnManager::HandleOnLoginSuccess));
+      BindWeak(this, &SocialSignOnManager::HandleOnLoginSuccess));
   _loginSubscriptions += LoginController::OnLoginError().Subscribe(
-      Bind(this, &SocialSignOnManager::HandleOnLoginError));
+      BindWeak(this, &SocialSignOnManager::HandleOnLoginError));
   LoginController::SocialSignOnHook() =
-      Bind(this, &SocialSignOnManager::SetSocialSignOnFieldsForLogin);
+      BindWeak(this, &SocialSignOnManager::SetSocialSignOnFieldsForLogin);
 }
 
 void SocialSignOnManager::SetConflictingSocialUserViewController(
@@ -202,7 +202,7 @@ void SocialSignOnManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&,
       continue;
     if (network == SocialConstants::kFacebook && !Social::FacebookHelper::socialSdkInitialized()) {
       _sdkInitialised = Social::FacebookHelper::OnSocialSdkInitialized().Subscribe(
-          Bind(this, &SocialSignOnManager::HandleFacebookLogoutOnSocialSdkInitialized));
+          BindWeak(this, &SocialSignOnManager::HandleFacebookLogoutOnSocialSdkInitialized));
     } else if (network == SocialConstants::kFacebook || network == SocialConstants::kGameCenter ||
                network == SocialConstants::kGooglePlay) {
       SocialIdMap one;
