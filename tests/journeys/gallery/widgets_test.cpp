@@ -153,6 +153,27 @@ TEST_F(WidgetsJourney, ACopyBackInThePoolFliesTheNextFlightAtTheTemplatesPace) {
   EXPECT_EQ(reports, "012!");
 }
 
+// A landing whose report throws still lands: the copy goes back to the pool, and the copies after
+// it land and report as ever.
+TEST_F(WidgetsJourney, ACopyWhoseLandingReportThrowsStillGoesBackToThePool) {
+  AllowLoggedError("landing report");
+  const auto config = New<FlyingObjectConfig>();
+  config->prefabName = "flying_icon";
+  config->startWorldPosition = player.Find("Count")->Position();
+  config->targetWorldPosition = player.Find("Wallet")->Position();
+  config->count = 2;
+  config->delay = 0.2f;
+  config->progressCallback = Closure([this](int index) {
+    reports += std::to_string(index);
+    if (index == 0) throw std::runtime_error("landing report");
+  });
+  config->completionCallback = Closure([this] { reports += "!"; });
+  FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
+  player.Wait(2);
+  EXPECT_EQ(reports, "01!");
+  EXPECT_TRUE(player.SeesNo("flying_icon"));
+}
+
 // A copy whose template can't be had, or carries no flight, still lands for whoever counts them.
 TEST_F(WidgetsJourney, IconsThatCannotFlyStillLandAndComplete) {
   AllowLoggedError("no_such_icon");

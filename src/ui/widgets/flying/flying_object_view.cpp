@@ -107,7 +107,13 @@ Routine FlyingObjectViewBase::PlayAfterDelay(float delay) {
 }
 
 void FlyingObjectViewBase::OnLanded() {
-  if (_delegate) _delegate->OnAnimationComplete(_index);
+  // A report that throws still lets the copy go, or it would stand at its target for good.
+  try {
+    if (_delegate) _delegate->OnAnimationComplete(_index);
+  } catch (...) {
+    if (_delegate) Hide();
+    throw;
+  }
   // The callback may have dismissed the flight, and so stored this copy already.
   if (_delegate) Hide();
 }
