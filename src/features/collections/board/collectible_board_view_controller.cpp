@@ -1,6 +1,7 @@
 #include "features/collections/board/collectible_board_view_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/surfaces/texture_loader.h"
@@ -66,9 +67,16 @@ void CollectibleBoardView::OnWake() {
 
 void CollectibleBoardView::OnDestroy() {
   StopAll(_imageHelpers);
+  StopCardLoad();
+}
+
+void CollectibleBoardView::StopCardLoad() {
+  if (const auto load = std::exchange(_cardLoad, nullptr)) load->Stop();
 }
 
 void CollectibleBoardView::Configure(const CollectibleBoardViewConfig& config) {
+  // The view is kept for the next board: a card still on its way belongs to the one before.
+  StopCardLoad();
   _delegate = config.collectibleBoardViewDelegate;
   _dataSource = config.collectibleBoardViewDatasource;
   if (_dataSource->PlayIntroAnimation()) _tweenController->PlayOneShot();
@@ -77,11 +85,12 @@ void CollectibleBoardView::Configure(const CollectibleBoardViewConfig& config) {
 void CollectibleBoardView::OnViewShowBegin(SceneObject&) {
   if (!_dataSource) return;
   UpdateCollectibleBoardState();
-  Core::TextureLoader::LoadTextureOnObject(&_boardImage->Owner(),
-                                           _dataSource->CollectionCardImageName(),
-                                           Bind(this, [this](const Ref<Texture>& texture) {
-                                             if (texture) _boardImage->SetTexture(texture);
-                                           }));
+  StopCardLoad();
+  _cardLoad = Core::TextureLoader::LoadTextureOnObject(
+      &_boardImage->Owner(), _dataSource->CollectionCardImageName(),
+      Bind(this, [this](const Ref<Texture>& texture) {
+        if (texture) _boardImage->SetTexture(texture);
+      }));
   _delegate->PresentCollectibleCollection(_collectibilesTweenController, _itemViews);
 }
 

@@ -79,6 +79,8 @@ class CollectibleBoardView final : public Behaviour,
   UI::AnimatorStateMachineAdapter& Adapter() { return *_animatorAdapter; }
 
  private:
+  void StopCardLoad();
+
   Ref<UI::TweenController> _collectibilesTweenController;
   Ref<RawImage> _boardImage;
   Ref<UI::TweenController> _tweenController;
@@ -92,6 +94,7 @@ class CollectibleBoardView final : public Behaviour,
   Ref<ICollectibleBoardViewDelegate> _delegate;
   Ref<ICollectibleBoardViewDatasource> _dataSource;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  Ref<Core::ICoroutineHelper> _cardLoad;
   Subscription _viewEvents;
 };
 
