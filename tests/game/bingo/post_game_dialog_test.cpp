@@ -584,8 +584,9 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   player.WaitUntilGone(kDialog);
 }
 
-// The extra chests' badge shrinks away as they join the others; the next round's badge, in the same
-// view, shows again rather than stand where the last one ended.
+// The extra chests' badge shrinks away as they join the others, while the results say they are
+// earned, and the count stays whole past Continue; the next round's badge, in the same view, shows
+// again rather than stand where the last one ended.
 TEST_F(PostGameDialogTest, EachRoundsExtraChestsBadgeShowsInTheReusedView) {
   StartViews("round_views");
   Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(
@@ -596,7 +597,7 @@ TEST_F(PostGameDialogTest, EachRoundsExtraChestsBadgeShowsInTheReusedView) {
     const auto result = Round(0, 2);
     result->mysteryChestManager = Chests(2, false, 100, 1);
     Show(result);
-    player.Tap("Buttons/Continue");
+    player.WaitFor("Chests/Won");
     player.WaitFor("Chests/Extra/Amount");
     EXPECT_EQ(player.Read("Chests/Extra/Amount"), "+1");
     EXPECT_EQ(player.Read("Chests/Earned"), "x1") << "before the extra chest joins";
@@ -604,6 +605,12 @@ TEST_F(PostGameDialogTest, EachRoundsExtraChestsBadgeShowsInTheReusedView) {
     player.WaitUntil("the extra chest to join the others",
                      [&] { return player.SeesNo("Chests/Extra/Amount"); });
     EXPECT_EQ(player.Read("Chests/Earned"), "x2");
+    EXPECT_TRUE(player.Sees("Chests/Won")) << "joined while the results stand";
+    player.Tap("Buttons/Continue");
+    player.WaitFor("Buttons/Skip");
+    player.Wait(0.8);
+    EXPECT_EQ(player.Read("Chests/Earned"), "x2");
+    EXPECT_TRUE(player.SeesNo("Chests/Extra/Amount")) << "it joins once";
     player.Tap("Buttons/Skip");
     player.WaitUntilGone(kDialog);
   }

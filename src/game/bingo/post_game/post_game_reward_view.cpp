@@ -82,6 +82,8 @@ void PostGameRewardView::Describe(Fields<PostGameRewardView>& fields) {
   fields.Method("HandleMoreKeysRewardedVideoButtonPressed",
                 &V::HandleMoreKeysRewardedVideoButtonPressed);
   fields.Method("HandleExtraChestsAnimationComplete", &V::HandleExtraChestsAnimationComplete);
+  // The results' own chests state plays it too, so that the count is whole while they stand.
+  fields.Method("PlayExtraChestsAnimation", &V::PlayExtraChestsAnimation);
   fields.Method("HandleLimitedTimeMainDialogClosed", &V::HandleLimitedTimeMainDialogClosed);
 }
 REGISTER_TYPE(PostGameRewardView);
