@@ -344,6 +344,25 @@ TEST_F(DrawnWidgetsJourney, ASamplingDelayUnderOneFrameStillLetsTheCardBeScratch
   }
 }
 
+// A progress report that throws doesn't end the scratching: the card is still finished, and says
+// so, once enough of it is scratched.
+TEST_F(DrawnWidgetsJourney, AProgressReportThatThrowsStillLetsTheCardBeFinished) {
+  AllowLoggedError("progress report");
+  const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
+  foil->Initialize();
+  foil->StartScratcher(0.2f, Closure([this](float) {
+                         reports += ".";
+                         throw std::runtime_error("progress report");
+                       }),
+                       0.45f, Closure([this] { reports += "!"; }));
+  const Vector2 middle = player.PositionOf("Foil");
+  player.DragAt(middle + Vector2(-235, 50), middle + Vector2(235, 50), 0.4);
+  player.DragAt(middle + Vector2(-235, -50), middle + Vector2(235, -50), 0.4);
+  player.Wait(0.3);
+  EXPECT_TRUE(reports.ends_with("!")) << reports;
+  EXPECT_FALSE(foil->IsPlaying);
+}
+
 TEST_F(DrawnWidgetsJourney, ASurfaceWithNoAreaOnScreenIsNeverFinishedUnscratched) {
   const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
   // Laid out at no size at all. Its mask still has a pixel, which nothing can scratch.

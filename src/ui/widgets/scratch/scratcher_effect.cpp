@@ -1,5 +1,6 @@
 #include "ui/widgets/scratch/scratcher_effect.h"
 
+#include "base/log.h"
 #include "engine/ui/image.h"
 #include "ui/widgets/scratch/scratcher_effect_manager.h"
 
@@ -58,7 +59,12 @@ Routine ScratcherEffect::Scratch(float progressThreshold, Delegate<void(float)> 
     progress = GetProgress();
     if (progress - reported >= progressThreshold) {
       reported = progress;
-      progressCallback(progress);
+      // A report that throws would end the play with the card never finished.
+      try {
+        progressCallback(progress);
+      } catch (const std::exception& error) {
+        Log::Exception(error, "a scratch card's progress report");
+      }
     }
     for (int frame = 0; frame < std::max(_samplingRateDelay, 1); ++frame) co_await NextFrame();
   }
