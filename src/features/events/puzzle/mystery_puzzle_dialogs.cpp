@@ -1,6 +1,7 @@
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/surfaces/texture_loader.h"
 #include "base/format.h"
@@ -239,6 +240,10 @@ void MysteryPuzzleTaskView::Configure(const MysteryPuzzleTaskViewConfig& config)
   Refresh();
 }
 
+void MysteryPuzzleTaskView::OnDestroy() {
+  if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
+}
+
 void MysteryPuzzleTaskView::Refresh() {
   if (!_dataSource || !_delegate) return;
   _countdownLabel->SetupCountdown(_dataSource->TimeLeft(), Closure(&FormatClock), nullptr, nullptr);
@@ -249,12 +254,14 @@ void MysteryPuzzleTaskView::Refresh() {
   if (!showPuzzle) {
     const std::string picture = _dataSource->CompletePuzzleImage();
     if (picture != _loadedPicture) {
+      // The view is kept for the next event: the picture of the one before may still be coming.
+      if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
       _loadedPicture = picture;
-      Core::TextureLoader::LoadTextureOnObject(&Owner(), picture,
-                                               Bind(this, [this](const Ref<Texture>& texture) {
-                                                 _completePuzzleImage->SetTexture(texture);
-                                                 _completePuzzleImage->SetVerticesDirty();
-                                               }));
+      _pictureLoad = Core::TextureLoader::LoadTextureOnObject(
+          &Owner(), picture, Bind(this, [this](const Ref<Texture>& texture) {
+            _completePuzzleImage->SetTexture(texture);
+            _completePuzzleImage->SetVerticesDirty();
+          }));
     }
   }
   _delegate->RefreshTabs(_taskTabs);
@@ -463,18 +470,25 @@ void MysteryPuzzleCompleteView::Describe(Fields<MysteryPuzzleCompleteView>& fiel
 REGISTER_TYPE(MysteryPuzzleCompleteView);
 
 void MysteryPuzzleCompleteView::Configure(const MysteryPuzzleCompleteViewConfig& config) {
+  // The view is kept for the next event: a tableau still on its way belongs to the one before.
+  if (const auto load = std::exchange(_tableauLoad, nullptr)) load->Stop();
   _dataSource = config.viewDataSource;
   _delegate = config.viewDelegate;
   if (_dataSource) _solvedPuzzleText->SetText(_dataSource->SolvedPuzzleText());
 }
 
 void MysteryPuzzleCompleteView::ShowTableau() {
+  if (const auto load = std::exchange(_tableauLoad, nullptr)) load->Stop();
   if (!_dataSource) return;
-  Core::TextureLoader::LoadTextureOnObject(&Owner(), _dataSource->TableauImage(),
-                                           Bind(this, [this](const Ref<Texture>& texture) {
-                                             _tableauImage->SetTexture(texture);
-                                             _tableauImage->SetVerticesDirty();
-                                           }));
+  _tableauLoad = Core::TextureLoader::LoadTextureOnObject(
+      &Owner(), _dataSource->TableauImage(), Bind(this, [this](const Ref<Texture>& texture) {
+        _tableauImage->SetTexture(texture);
+        _tableauImage->SetVerticesDirty();
+      }));
+}
+
+void MysteryPuzzleCompleteView::OnDestroy() {
+  if (const auto load = std::exchange(_tableauLoad, nullptr)) load->Stop();
 }
 
 void MysteryPuzzleCompleteView::OnMainButtonPressed() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
 #include "features/economy/rewards/bingo_event_payout.h"
 #include "features/events/bingo_event.h"
@@ -161,6 +162,7 @@ class MysteryPuzzleTaskView final : public Behaviour,
  public:
   static void Describe(Fields<MysteryPuzzleTaskView>& fields);
   void Configure(const MysteryPuzzleTaskViewConfig& config) override;
+  void OnDestroy() override;
   void Refresh();
   /// Input stays off while the puzzle animates; the view refreshes when it is done.
   void ShowPuzzle();
@@ -181,6 +183,8 @@ class MysteryPuzzleTaskView final : public Behaviour,
   Ref<IMysteryPuzzleTaskViewDataSource> _dataSource;
   Ref<IMysteryPuzzleTaskViewDelegate> _delegate;
   std::string _loadedPicture;
+  /// The load of `_loadedPicture`, while it is on its way.
+  Ref<Core::ICoroutineHelper> _pictureLoad;
 };
 
 /// The main dialog: a tab per task, the selected task's puzzle with its pieces owned, just won and
@@ -249,6 +253,7 @@ class MysteryPuzzleCompleteView final : public Behaviour,
  public:
   static void Describe(Fields<MysteryPuzzleCompleteView>& fields);
   void Configure(const MysteryPuzzleCompleteViewConfig& config) override;
+  void OnDestroy() override;
   void ShowTableau();
   void OnMainButtonPressed();
 
@@ -257,6 +262,7 @@ class MysteryPuzzleCompleteView final : public Behaviour,
   Ref<RawImage> _tableauImage;
   Ref<IMysteryPuzzleCompleteViewDelegate> _delegate;
   Ref<IMysteryPuzzleCompleteViewDataSource> _dataSource;
+  Ref<Core::ICoroutineHelper> _tableauLoad;
 };
 
 /// The whole picture once every task is done. Only its button closes it.
