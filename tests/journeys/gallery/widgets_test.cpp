@@ -172,6 +172,26 @@ TEST_F(WidgetsJourney, ACopyWhoseLandingReportThrowsStillGoesBackToThePool) {
   player.Wait(2);
   EXPECT_EQ(reports, "01!");
   EXPECT_TRUE(player.SeesNo("flying_icon"));
+
+  // The last one's too: the flight is still complete.
+  reports.clear();
+  config->count = 1;
+  FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
+  player.Wait(2);
+  EXPECT_EQ(reports, "0!");
+
+  // And one whose completion throws lands all the same.
+  AllowLoggedError("completion");
+  reports.clear();
+  config->progressCallback = nullptr;
+  config->completionCallback = Closure([this] {
+    reports += "!";
+    throw std::runtime_error("completion");
+  });
+  FlyingObjectViewController::Present(New<FlyingObjectViewController>(config));
+  player.Wait(2);
+  EXPECT_EQ(reports, "!");
+  EXPECT_TRUE(player.SeesNo("flying_icon"));
 }
 
 // A copy whose template can't be had, or carries no flight, still lands for whoever counts them.

@@ -1,5 +1,6 @@
 #include "ui/widgets/flying/flying_object_view_controller.h"
 
+#include "base/log.h"
 #include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -52,7 +53,12 @@ void FlyingObjectViewController::OnAnimationComplete(int index) {
   if (_isDismissed) return;
 
   const FlightSettings& settings = _config->Settings();
-  if (index < settings.count) settings.progressCallback(index);
+  // A landing report that throws still lets the flight complete, for whoever waits on it.
+  try {
+    if (index < settings.count) settings.progressCallback(index);
+  } catch (const std::exception& error) {
+    Log::Exception(error, "a flying copy's landing report");
+  }
   if (index >= settings.count - 1) settings.completionCallback();
 }
 
