@@ -233,9 +233,20 @@ TEST_F(WinPatternTest, AFiniteBudgetIsCalledInWholeBatchesAndItsEndIsToldBeforeI
   EXPECT_EQ(listener->calledWhenHeard, std::vector<int>{2});
 }
 
-// A listener to the budget that fails, the ball train's and through it the HUD's count, is logged,
-// and the caller's clock goes on calling, where the failure ended the clock's routine: no ball came
-// again for the rest of the round.
+/// Fails as it hears the end of a finite budget.
+class FailingEndListener final : public Events::IEventListener<Events::NoMoreFiniteBallsEvent> {
+ public:
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+  void OnEventReceived(const Events::NoMoreFiniteBallsEvent&) override {
+    throw Error("The end failed");
+  }
+};
+
+// A listener to the budget that fails, the ball train's and through it the HUD's count, or one to
+// the budget's end, a round's state, is logged, and the caller's clock goes on calling, where the
+// failure ended the clock's routine: no ball came again for the rest of the round, and a round
+// whose budget ended never called its last batch, so never ran out.
 TEST_F(WinPatternTest, AListenerToTheBudgetThatFailsStopsNoBall) {
   Tarnix::Testing::ExpectLoggedError("The count failed");
   const auto model = AnOrder(75);
@@ -249,6 +260,18 @@ TEST_F(WinPatternTest, AListenerToTheBudgetThatFailsStopsNoBall) {
   EXPECT_EQ(Called(*model), 4);
   EXPECT_EQ(budgets, (std::vector<int>{4, 2}));
   caller->StopCallingBalls();
+
+  Tarnix::Testing::ExpectLoggedError("The end failed");
+  const auto ending = AnOrder(75);
+  const auto endingCaller = New<BallCallerController>(2, 1.0f, ending, 0);
+  endingCaller->SetFiniteBallCount(4);
+  const auto failing = New<FailingEndListener>();
+  Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(failing);
+  endingCaller->StartCallingBalls(ScaledRealtimeManager::Time(), true);
+  Tarnix::Testing::RunSeconds(1.5);
+  Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(failing);
+  EXPECT_EQ(Called(*ending), 4) << "the last batch, after its end was told";
+  endingCaller->StopCallingBalls();
 }
 
 TEST_F(WinPatternTest, TheLastBallsAreToldAsTheEndFirstAndRevealsRunAheadOfTheCalls) {

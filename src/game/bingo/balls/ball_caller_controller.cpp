@@ -74,7 +74,15 @@ bool BallCallerController::ReleaseBatch() {
     // Heard inside the clock's routine, by the ball train and through it the HUD's count: one that
     // failed would end the routine, and no ball would come again for the rest of the round.
     FiniteNumberOfBallsToCallChanged.RaiseEach(LogBudgetListenerFailure, _numberOfBallsToCall);
-    if (_numberOfBallsToCall < 1) Events::EventManager::Broadcast(Events::NoMoreFiniteBallsEvent{});
+    if (_numberOfBallsToCall < 1) {
+      // The round's states hear it, and the last batch is still to come after them: it must come
+      // even if one of them fails, or the round never runs out of balls.
+      try {
+        Events::EventManager::Broadcast(Events::NoMoreFiniteBallsEvent{});
+      } catch (const std::exception& error) {
+        Log::Exception(error, "a listener to the end of the balls left to call");
+      }
+    }
   }
   return !_ballCaller->CallNBalls(_ballsPerRelease).empty();
 }
