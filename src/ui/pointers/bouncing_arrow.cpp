@@ -57,9 +57,14 @@ void BouncingArrowView::OnViewShowBegin(SceneObject&) {
 }
 
 void BouncingArrowViewController::ShowView() {
+  // Among the views of the panel that holds the target, the arrow is covered by what covers them.
+  const SceneObject* target = _highlightArrowConfig.TargetTransform.Get();
+  Ref<ViewManager> manager = StandsWithTarget && target
+                                 ? target->GetComponentInParent<ViewManager>(Inactive::Include)
+                                 : nullptr;
+  if (!manager) manager = ViewManagerRegistry::MainViewManager();
   _viewLoadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
-      ViewManagerRegistry::MainViewManager(), "bouncing_arrow",
-      Bind(this, &BouncingArrowViewController::OnViewCreated));
+      manager, "bouncing_arrow", Bind(this, &BouncingArrowViewController::OnViewCreated));
 }
 
 void BouncingArrowViewController::OnViewCreated(ReusableView& view) {
@@ -67,21 +72,8 @@ void BouncingArrowViewController::OnViewCreated(ReusableView& view) {
   auto arrow = view.GetComponent<IConfigurable<HighlightArrowConfig>>();
   if (!arrow) arrow = view.Owner().AddComponent<BouncingArrowView>();
   arrow->Configure(_highlightArrowConfig);
-  if (StandsWithTarget) StandWithTarget(view.Owner());
   _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
-}
-
-void BouncingArrowViewController::StandWithTarget(SceneObject& arrow) const {
-  const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
-  if (!manager) return;
-  // The view among the manager's own that holds the target; a target elsewhere leaves it on top.
-  SceneObject* holder = _highlightArrowConfig.TargetTransform.Get();
-  while (holder && holder->Parent() && holder->Parent() != &manager->Owner()) {
-    holder = holder->Parent();
-  }
-  if (!holder || holder->Parent() != &manager->Owner() || holder == &arrow) return;
-  manager->MoveAboveView(&arrow, holder);
 }
 
 void BouncingArrowViewController::Dismiss() {

@@ -50,13 +50,13 @@ class BouncingArrowViewController final : public IViewDismissSubscriber {
 
   void OnViewDismiss(SceneObject& view) override;
 
-  /// The arrow stands just above the view that holds its target rather than above every view, so
-  /// that a dialog that stands over that view covers the arrow too, even one that came first.
+  /// The arrow is shown by the view manager nearest above its target rather than the main one, so
+  /// that what covers the target's panel, a dialog or a view shown over it, covers the arrow too,
+  /// even when the arrow comes after it.
   bool StandsWithTarget = false;
 
  private:
   void OnViewCreated(ReusableView& view);
-  void StandWithTarget(SceneObject& arrow) const;
 
   HighlightArrowConfig _highlightArrowConfig;
   Ref<ReusableView> _view;

@@ -501,19 +501,24 @@ TEST_F(HudTest, TheMeterArrowThatComesBackUnderADialogStaysUnderIt) {
   ASSERT_TRUE(dialog);
   meter->cooldown = false;
   meter->PowerUpCooldownComplete();
-  player.WaitFor("bouncing_arrow");
   player.Wait(0.5);
   player.Screenshot("round_hud_meter_arrow_under_dialog");
-  // Drawn in the main canvas's order: the room's frame, its arrow, then the dialog over both.
-  const auto place = [&](const SceneObject& object) {
+  EXPECT_TRUE(player.SeesNo("bouncing_arrow")) << "the dialog covers it";
+
+  player.Tap("message_dialog/Close");
+  player.WaitUntilGone("message_dialog");
+  player.WaitFor("bouncing_arrow");
+  // It stands with the meter in the room's frame, under the card picker's place in that frame.
+  const auto place = [&](const SceneObject& object, const SceneObject& within) {
     const SceneObject* top = &object;
-    while (top->Parent() && top->Parent() != &MainViews()->Owner()) top = top->Parent();
-    return top->SiblingIndex();
+    while (top->Parent() && top->Parent() != &within) top = top->Parent();
+    return top->Parent() == &within ? top->SiblingIndex() : -1;
   };
-  const int arrow = place(*player.Find("bouncing_arrow"));
-  EXPECT_LT(arrow, place(*dialog)) << "the dialog covers the arrow";
-  EXPECT_GT(arrow, place(*Sight::Named("bingo_boost_meter_view/Panel").at(0)))
-      << "over its own panel";
+  const Ref<SceneObject> frame = Sight::Named("game_hud_root_view").at(0);
+  ASSERT_GE(place(*player.Find("bouncing_arrow"), *frame), 0) << "in the room's frame";
+  EXPECT_LT(place(*player.Find("bouncing_arrow"), *frame),
+            place(*frame->FindChild("CardPickerStateContainer"), *frame))
+      << "the card picker covers the arrow";
   view->Dismiss();
   player.WaitUntilGone("bouncing_arrow");
 }
