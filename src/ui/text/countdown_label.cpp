@@ -1,5 +1,6 @@
 #include "ui/text/countdown_label.h"
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "core/time/time_utils.h"
 #include "ui/text/font_controller.h"
@@ -49,7 +50,13 @@ Routine CountdownLabel::CountDown() {
   const int countdown = _countdowns;
   while (true) {
     const int remaining = UpdateTimerLabel(_targetTime);
-    _onCountingDownCallback(remaining);
+    // A tick's listener that failed would end this routine: the label would stand still, and what
+    // waits for the end would wait for good.
+    try {
+      _onCountingDownCallback(remaining);
+    } catch (const std::exception& error) {
+      Log::Exception(error, "a listener to a countdown's tick");
+    }
     // The listener may have stopped this countdown, or set up the next in its place, which a
     // stopped routine must then leave alone.
     if (_countdowns != countdown) co_return;

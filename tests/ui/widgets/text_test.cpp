@@ -8,6 +8,7 @@
 #include "engine/ui/layout/fitters.h"
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/text_graphic.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/animated_number_font_controller.h"
 #include "ui/text/countdown_label.h"
@@ -118,6 +119,23 @@ TEST_F(TextTest, ACountdownWritesAtOnceEndsOnceAndThenGoes) {
   EXPECT_EQ(ticks.back(), 0);
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(countdown) << "a spent countdown goes";
+  EXPECT_EQ(label->Text(), "00:00:00");
+}
+
+// A tick's listener that fails is logged, and the countdown goes on to its end and calls back,
+// where the failure ended its routine: the label stood still, and what waited for the end (an
+// offer's or an event's close) waited for good.
+TEST_F(TextTest, ACountdownWhoseTickListenerFailsStillEnds) {
+  ExpectLoggedError("The tick failed");
+  const Ref<FontController> label = MakeLabel();
+  const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+  int ends = 0;
+  countdown->SetupCountdown(2, Closure([](int64_t left) {
+                              if (left == 2) throw Error("The tick failed");
+                            }),
+                            Closure([&] { ++ends; }));
+  RunSeconds(2.5);
+  EXPECT_EQ(ends, 1);
   EXPECT_EQ(label->Text(), "00:00:00");
 }
 
