@@ -606,6 +606,7 @@ TEST_F(PostGameDialogTest, EachRoundsExtraChestsBadgeShowsInTheReusedView) {
                      [&] { return player.SeesNo("Chests/Extra/Amount"); });
     EXPECT_EQ(player.Read("Chests/Earned"), "x2");
     EXPECT_TRUE(player.Sees("Chests/Won")) << "joined while the results stand";
+    if (round == 1) player.Screenshot("post_game_extra_chest_joined");
     player.Tap("Buttons/Continue");
     player.WaitFor("Buttons/Skip");
     player.Wait(0.8);

@@ -508,6 +508,8 @@ TEST_F(HudTest, TheMeterArrowThatComesBackUnderADialogStaysUnderIt) {
   player.Tap("message_dialog/Close");
   player.WaitUntilGone("message_dialog");
   player.WaitFor("bouncing_arrow");
+  player.Wait(0.5);
+  player.Screenshot("round_hud_meter_arrow_back");
   // It stands with the meter in the room's frame, under the card picker's place in that frame.
   const auto place = [&](const SceneObject& object, const SceneObject& within) {
     const SceneObject* top = &object;
