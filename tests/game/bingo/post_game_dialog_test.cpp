@@ -511,12 +511,10 @@ TEST_F(PostGameDialogTest, OnlyARaisedStakeWithoutBingoIsSaidToBeSpent) {
       EXPECT_EQ(player.Read("Panel/Body/Word/StakeLost"), "Your stake for this round is spent.");
       EXPECT_TRUE(player.Sees("Panel/Body/Word/Character")) << "the host says it";
     }
-    // Going on leaves the stakes' word for the results, and going on again closes them.
+    // With no chest won, one tap closes the results, where the first only swapped the stakes'
+    // word for the hint on winning chests.
     player.Tap("Buttons/Continue");
-    player.Wait(0.5);
-    EXPECT_TRUE(player.SeesNo("Panel/Body/Word/StakeLost"));
-    player.Tap("Buttons/Continue");
-    player.WaitUntilGone(kDialog);
+    player.WaitUntilGone(kDialog, 2);
   }
 }
 

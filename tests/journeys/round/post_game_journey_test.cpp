@@ -548,6 +548,35 @@ TEST_F(PostGameJourney, TheChestsOfRaisedStakesOpenAsTheServerPaysThem) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1600, 720)));
 
+/// A lost round's results at each of the three screens the game is made for.
+class LostRoundResultsJourney : public PostGameScreensJourney {};
+
+// A round lost in Sugar Lane at the stake its picker starts on: one tap on Continue, once the
+// results stand still, goes on to the next round's choice. The first tap only swapped the words on
+// the stake for the hint on winning chests, and a second one was needed.
+TEST_P(LostRoundResultsJourney, OneTapOnContinueGoesOn) {
+  Boot();
+  player.EnterRoom("Sugar Lane");
+  player.StartRound({.cards = 1});
+  // Nothing daubed, so no gift square wins a chest.
+  player.WaitForTheRoundToEnd();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.WaitFor("post_bingo_reward_dialog/Panel/Body/Word/StakeLost", 5);
+  player.WaitFor("post_bingo_reward_dialog/Panel/Body/Buttons/Continue", 5);
+  player.Wait(1.5);
+  player.Screenshot(Format("post_game_lost_round_{0}x{1}", GetParam().x, GetParam().y));
+  ASSERT_TRUE(player.SeesNo("post_bingo_reward_dialog/Panel/Body/Chests"))
+      << "no chests won, so nothing else waits behind Continue";
+  player.Tap("post_bingo_reward_dialog/Panel/Body/Buttons/Continue");
+  player.WaitUntil(
+      "the results to close on the first tap",
+      [&] { return !player.Sees("post_bingo_reward_dialog"); }, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LostRoundResultsJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
+
 // The results of a round whose room was left go with it: their end lets no later visit's graph
 // past results of its own.
 TEST_F(PostGameJourney, ResultsClosedByLeavingTheRoomLetNoLaterRoundOn) {
