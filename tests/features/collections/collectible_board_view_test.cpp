@@ -2,14 +2,10 @@
 
 #include <string>
 
-#include "assets/manager/asset_manager.h"
 #include "assets/surfaces/texture_loader.h"
-#include "client/config/app_config.h"
 #include "engine/content/resources.h"
-#include "engine/graphics/texture.h"
 #include "engine/ui/image.h"
 #include "features/collections/board/collectible_board_view_controller.h"
-#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Collectibles {
@@ -38,11 +34,7 @@ struct Board final : ICollectibleBoardViewDatasource, ICollectibleBoardViewDeleg
 // view moves on to the next room never lands on it, even when the next room's comes sooner.
 TEST_F(CollectibleBoardViewTest, ACardThatArrivesAfterTheViewMovedOnIsNotShown) {
   StartViews();
-  // Built-in pictures come a frame later through the asset manager when the server says so.
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  LoadPicturesLate();
 
   const Ref<SceneObject> view =
       Instantiate(*Resources::Load<SceneObject>(CollectibleBoardViewController::kViewPrefabName));
@@ -53,24 +45,9 @@ TEST_F(CollectibleBoardViewTest, ACardThatArrivesAfterTheViewMovedOnIsNotShown) 
     const auto room = New<Board>(card);
     board->Configure({room, room});
     board->OnViewShowBegin(*view);
-    return room;
   };
-
-  // Each room's own card; the second room's has been seen once, and comes at once after that.
-  show("bingo_card_classic");
-  player.Wait(0.5);
-  const Ref<Texture> second = picture->GetTexture();
-  ASSERT_TRUE(second) << "the second room's card never came";
-  show("bingo_card_back");
-  ASSERT_EQ(picture->GetTexture(), second) << "the first room's card is still on its way";
-  show("bingo_card_classic");
-  player.Wait(0.5);
-  EXPECT_EQ(picture->GetTexture(), second) << "the first room's card landed on the second's board";
-
-  // Nor does one whose view has gone.
-  show("bingo_card_back");
-  DestroyImmediate(*view);
-  player.Wait(0.5);
+  // Each room's own card.
+  ExpectALatePictureNeverLands(show, *picture, "bingo_card_classic", "bingo_card_back", *view);
 }
 
 }  // namespace

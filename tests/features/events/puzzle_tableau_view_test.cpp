@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/manager/asset_manager.h"
-#include "client/config/app_config.h"
 #include "engine/content/resources.h"
-#include "engine/graphics/texture.h"
 #include "engine/ui/image.h"
 #include "features/events/puzzle/mystery_puzzle_dialogs.h"
-#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -32,11 +28,7 @@ struct Tableau final : IMysteryPuzzleCompleteViewDataSource, IMysteryPuzzleCompl
 // the view moves on never lands on it, even when the next event's comes sooner.
 TEST_F(PuzzleTableauViewTest, APictureThatArrivesAfterTheViewMovedOnIsNotShown) {
   StartViews();
-  // Built-in pictures come a frame later through the asset manager when the server says so.
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  LoadPicturesLate();
 
   const Ref<SceneObject> dialog =
       Instantiate(*Resources::Load<SceneObject>(MysteryPuzzleCompleteViewController::kPrefabName));
@@ -52,22 +44,8 @@ TEST_F(PuzzleTableauViewTest, APictureThatArrivesAfterTheViewMovedOnIsNotShown) 
     view->Configure({event, event});
     view->ShowTableau();
   };
-
-  // The second event's picture has been seen once, and comes at once after that.
-  show("puzzle_tableau_harbour");
-  player.Wait(0.5);
-  const Ref<Texture> second = picture->GetTexture();
-  ASSERT_TRUE(second) << "the second event's picture never came";
-  show("puzzle_tableau_garden");
-  ASSERT_EQ(picture->GetTexture(), second) << "the first event's picture is still on its way";
-  show("puzzle_tableau_harbour");
-  player.Wait(0.5);
-  EXPECT_EQ(picture->GetTexture(), second) << "the first event's picture landed on the second's";
-
-  // Nor does one whose view has gone.
-  show("puzzle_tableau_garden");
-  DestroyImmediate(*dialog);
-  player.Wait(0.5);
+  ExpectALatePictureNeverLands(show, *picture, "puzzle_tableau_harbour", "puzzle_tableau_garden",
+                               *dialog);
 }
 
 struct Puzzle final : IMysteryPuzzleTaskViewDataSource, IMysteryPuzzleTaskViewDelegate {
@@ -89,10 +67,7 @@ struct Puzzle final : IMysteryPuzzleTaskViewDataSource, IMysteryPuzzleTaskViewDe
 // So is the puzzle screen's, which shows a finished picture whole.
 TEST_F(PuzzleTableauViewTest, AFinishedPictureThatArrivesAfterTheScreenMovedOnIsNotShown) {
   StartViews();
-  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
-  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
-  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
-  EditSharedConstants().useAsyncLoading = true;
+  LoadPicturesLate();
 
   const Ref<SceneObject> dialog =
       Instantiate(*Resources::Load<SceneObject>(MysteryPuzzleTaskViewController::kPrefabName));
@@ -107,20 +82,8 @@ TEST_F(PuzzleTableauViewTest, AFinishedPictureThatArrivesAfterTheScreenMovedOnIs
     const auto event = New<Puzzle>(image);
     view->Configure({event, event});
   };
-
-  show("puzzle_tableau_harbour");
-  player.Wait(0.5);
-  const Ref<Texture> second = picture->GetTexture();
-  ASSERT_TRUE(second) << "the second event's picture never came";
-  show("puzzle_tableau_garden");
-  ASSERT_EQ(picture->GetTexture(), second) << "the first event's picture is still on its way";
-  show("puzzle_tableau_harbour");
-  player.Wait(0.5);
-  EXPECT_EQ(picture->GetTexture(), second) << "the first event's picture landed on the second's";
-
-  show("puzzle_tableau_garden");
-  DestroyImmediate(*dialog);
-  player.Wait(0.5);
+  ExpectALatePictureNeverLands(show, *picture, "puzzle_tableau_harbour", "puzzle_tableau_garden",
+                               *dialog);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tests/support/client/client_test.h"
@@ -35,6 +36,18 @@ class ViewTest : public ClientTest {
   static Ref<UI::ViewManager> MainViews() { return UI::ViewManagerRegistry::MainViewManager(); }
   /// Creates a view on the main canvas and shows it to the end of its animation.
   static Ref<SceneObject> ShowView(const std::string& templateName);
+
+  /// From here on a built-in picture comes a frame late the first time it is asked for, through
+  /// the asset manager, as a downloaded one would, and at once after that.
+  void LoadPicturesLate();
+
+  /// For a view kept from one use to the next: `show` sets it up for the use whose picture is
+  /// named. `kept` is shown and seen once, then `late` is asked for and `kept` again at once, and
+  /// `late`, on its way meanwhile, must never land on `picture`. Then `late` is asked for again
+  /// and `view` goes while it is on its way.
+  void ExpectALatePictureNeverLands(const std::function<void(const std::string&)>& show,
+                                    const RawImage& picture, const std::string& kept,
+                                    const std::string& late, SceneObject& view);
 
   Player player;
 };

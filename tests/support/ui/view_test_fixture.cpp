@@ -1,5 +1,10 @@
+#include "assets/manager/asset_manager.h"
+#include "client/config/app_config.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
+#include "engine/graphics/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -36,6 +41,31 @@ Ref<SceneObject> ViewTest::ShowView(const std::string& templateName) {
   EXPECT_TRUE(
       RunUntil([&] { return *view && (*view)->CurrentState() == UI::ViewState::ViewStateIdle; }));
   return &(*view)->Owner();
+}
+
+void ViewTest::LoadPicturesLate() {
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+}
+
+void ViewTest::ExpectALatePictureNeverLands(const std::function<void(const std::string&)>& show,
+                                            const RawImage& picture, const std::string& kept,
+                                            const std::string& late, SceneObject& view) {
+  show(kept);
+  player.Wait(0.5);
+  const Ref<Texture> seen = picture.GetTexture();
+  ASSERT_TRUE(seen) << kept << " never came";
+  show(late);
+  ASSERT_EQ(picture.GetTexture(), seen) << late << " is still on its way";
+  show(kept);
+  player.Wait(0.5);
+  EXPECT_EQ(picture.GetTexture(), seen) << late << " landed over " << kept;
+  // Nor does one whose view has gone.
+  show(late);
+  DestroyImmediate(view);
+  player.Wait(0.5);
 }
 
 }  // namespace Tarnix::Testing
