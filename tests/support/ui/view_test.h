@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/image.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/player.h"
 #include "ui/views/view_manager.h"
