@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,31 @@ namespace {
 
 using namespace Tarnix::Testing;
 
-class PuzzleTableauViewTest : public ViewTest {};
+class PuzzleTableauViewTest : public ViewTest {
+ protected:
+  /// Makes the puzzle dialog `templateName`, whose picture stands at `path` under its root, and
+  /// checks that a picture still on its way as `show` moves its view on to the next event never
+  /// lands on it.
+  template <class View>
+  void ExpectALatePictureNeverLandsOn(const std::string& templateName,
+                                      std::initializer_list<const char*> path,
+                                      const std::function<void(View&, const std::string&)>& show) {
+    StartViews();
+    LoadPicturesLate();
+    const Ref<SceneObject> dialog = Instantiate(*Resources::Load<SceneObject>(templateName));
+    const Ref<View> view = dialog->GetComponent<View>();
+    ASSERT_TRUE(view);
+    Ref<SceneObject> part = dialog;
+    for (const char* name : path) {
+      part = part->FindChild(name);
+      ASSERT_TRUE(part) << name;
+    }
+    const Ref<RawImage> picture = part->GetComponent<RawImage>();
+    ASSERT_TRUE(picture);
+    ExpectALatePictureNeverLands([&](const std::string& image) { show(*view, image); }, *picture,
+                                 "puzzle_tableau_harbour", "puzzle_tableau_garden", *dialog);
+  }
+};
 
 struct Tableau final : IMysteryPuzzleCompleteViewDataSource, IMysteryPuzzleCompleteViewDelegate {
   explicit Tableau(std::string image) : image(std::move(image)) {}
@@ -27,25 +53,13 @@ struct Tableau final : IMysteryPuzzleCompleteViewDataSource, IMysteryPuzzleCompl
 // The whole picture's view is kept from one event to the next: a picture still on its way when
 // the view moves on never lands on it, even when the next event's comes sooner.
 TEST_F(PuzzleTableauViewTest, APictureThatArrivesAfterTheViewMovedOnIsNotShown) {
-  StartViews();
-  LoadPicturesLate();
-
-  const Ref<SceneObject> dialog =
-      Instantiate(*Resources::Load<SceneObject>(MysteryPuzzleCompleteViewController::kPrefabName));
-  const Ref<MysteryPuzzleCompleteView> view = dialog->GetComponent<MysteryPuzzleCompleteView>();
-  ASSERT_TRUE(view);
-  const Ref<RawImage> picture = dialog->FindChild("Panel")
-                                    ->FindChild("Body")
-                                    ->FindChild("Tableau")
-                                    ->FindChild("Picture")
-                                    ->GetComponent<RawImage>();
-  const auto show = [&](const std::string& image) {
-    const auto event = New<Tableau>(image);
-    view->Configure({event, event});
-    view->ShowTableau();
-  };
-  ExpectALatePictureNeverLands(show, *picture, "puzzle_tableau_harbour", "puzzle_tableau_garden",
-                               *dialog);
+  ExpectALatePictureNeverLandsOn<MysteryPuzzleCompleteView>(
+      MysteryPuzzleCompleteViewController::kPrefabName, {"Panel", "Body", "Tableau", "Picture"},
+      [](MysteryPuzzleCompleteView& view, const std::string& image) {
+        const auto event = New<Tableau>(image);
+        view.Configure({event, event});
+        view.ShowTableau();
+      });
 }
 
 struct Puzzle final : IMysteryPuzzleTaskViewDataSource, IMysteryPuzzleTaskViewDelegate {
@@ -66,24 +80,12 @@ struct Puzzle final : IMysteryPuzzleTaskViewDataSource, IMysteryPuzzleTaskViewDe
 
 // So is the puzzle screen's, which shows a finished picture whole.
 TEST_F(PuzzleTableauViewTest, AFinishedPictureThatArrivesAfterTheScreenMovedOnIsNotShown) {
-  StartViews();
-  LoadPicturesLate();
-
-  const Ref<SceneObject> dialog =
-      Instantiate(*Resources::Load<SceneObject>(MysteryPuzzleTaskViewController::kPrefabName));
-  const Ref<MysteryPuzzleTaskView> view = dialog->GetComponent<MysteryPuzzleTaskView>();
-  ASSERT_TRUE(view);
-  const Ref<RawImage> picture = dialog->FindChild("Panel")
-                                    ->FindChild("Body")
-                                    ->FindChild("Picture")
-                                    ->FindChild("Complete")
-                                    ->GetComponent<RawImage>();
-  const auto show = [&](const std::string& image) {
-    const auto event = New<Puzzle>(image);
-    view->Configure({event, event});
-  };
-  ExpectALatePictureNeverLands(show, *picture, "puzzle_tableau_harbour", "puzzle_tableau_garden",
-                               *dialog);
+  ExpectALatePictureNeverLandsOn<MysteryPuzzleTaskView>(
+      MysteryPuzzleTaskViewController::kPrefabName, {"Panel", "Body", "Picture", "Complete"},
+      [](MysteryPuzzleTaskView& view, const std::string& image) {
+        const auto event = New<Puzzle>(image);
+        view.Configure({event, event});
+      });
 }
 
 }  // namespace
