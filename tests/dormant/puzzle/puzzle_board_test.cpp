@@ -286,6 +286,25 @@ TEST_F(PuzzleCurveTest, ACubicMoveBendsSidewaysTurnsAndScalesAfterItsDelay) {
   EXPECT_EQ(arrivals, 1);
 }
 
+// A move given no time, or less than none, has nothing to spread over: it arrives on its first
+// step, turned and scaled in full, rather than dividing by its length.
+TEST_F(PuzzleCurveTest, AMoveOfNoTimeOrLessArrivesOnItsFirstStep) {
+  for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(duration);
+    curve->Reset();
+    curve->Owner().SetPosition({0, 0, 0});
+    curve->Owner().SetLocalScale(Vector3(1));
+    arrivals = 0;
+    curve->StartAnimation({3, 1, 0}, duration, 1, 4, 90, Vector3(2));
+    curve->StartAnimation({3, 1, 0}, duration, 0, Closure([this] { ++arrivals; }));
+    RunFrames(3);
+    EXPECT_EQ(curve->Owner().Position(), Vector3(3, 1, 0));
+    EXPECT_EQ(curve->Owner().LocalScale(), Vector3(2));
+    EXPECT_NEAR(curve->Owner().EulerAngles().z, 89.89f, 0.05f);
+    EXPECT_EQ(arrivals, 1);
+  }
+}
+
 class Snapshot final : public Object {};
 
 class PuzzleHistoryTest : public Testing::EngineTest {

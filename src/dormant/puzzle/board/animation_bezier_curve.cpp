@@ -96,7 +96,9 @@ void AnimationBezierCurve::Step(float now) {
       _controlPoint = (_startPosition + _endPosition) * 0.5f + Vector3(rx, ry, 0);
     }
   }
-  const float t = 1 - (_endTime - now) / _animationDuration;
+  // A move of no time, of less, or of no number has no length to divide by: it is over at once,
+  // where a division would hold it short of its target for good or give it no position at all.
+  const float t = _animationDuration > 0 ? 1 - (_endTime - now) / _animationDuration : 1;
   _bezierParameter = t;
 
   const float clamped = std::clamp(t, 0.0f, 1.0f);
