@@ -188,6 +188,15 @@ TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
   for (int reel = 0; reel < 3; ++reel) EXPECT_GE(reels.GetSymbolsForReel(reel).size(), 3u);
 }
 
+// A symbol's reward is read from its record once, when the symbol is made, not at every look.
+TEST_F(EconomyTest, ASymbolKeepsTheRewardMadeWithIt) {
+  StartClient();
+  const Slots::SymbolList& kinds = Slots::SlotsManager::Instance()->GetSymbolList();
+  ASSERT_FALSE(kinds.empty());
+  for (const auto& symbol : kinds)
+    EXPECT_EQ(symbol->GetCurrencyReward(), symbol->GetCurrencyReward());
+}
+
 // Before the first spin the reels rest on symbols of chance, which never line up as a win.
 TEST_F(EconomyTest, RestingReelsShowNoWinningRow) {
   auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;

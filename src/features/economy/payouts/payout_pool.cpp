@@ -16,9 +16,9 @@ Ref<IPayoutPool> MakePayoutPool(const PayoutPoolMessage& message) {
 Ref<IPayout> PayoutPool::SelectPayout() {
   if (!_hashProvider) return NullPayout::Instance();
 
-  const int seed = Core::IRandomHashProviderExtensions::ComputeHash(*_hashProvider);
-  const Ref<IPayout> payout = Core::WeightedSelection::SelectRandomElement(
-      _payouts, New<Core::ModSeedRandomProvider>(seed));
+  _randomProvider->SetSeed(Core::IRandomHashProviderExtensions::ComputeHash(*_hashProvider));
+  const Ref<IPayout> payout =
+      Core::WeightedSelection::SelectRandomElementWith(_payouts, *_randomProvider);
   return payout ? payout : NullPayout::Instance();
 }
 

@@ -35,6 +35,8 @@ class PayoutPool final : public IPayoutPool {
  private:
   PayoutList _payouts;
   Weak<Core::IHashProvider> _hashProvider;
+  /// Reseeded before every draw, so the seed it starts with never reaches one.
+  Ref<Core::ModSeedRandomProvider> _randomProvider = New<Core::ModSeedRandomProvider>(0);
 };
 
 class NullPayoutPool final : public IPayoutPool {

@@ -9,6 +9,11 @@ Static<Ref<SlotsManager>> manager;
 
 }  // namespace
 
+WinningSymbol::WinningSymbol(Ref<WinningSymbolMessage> message)
+    : _message(std::move(message)),
+      _currencyReward(
+          Currency::GameCurrencyReward::CreateGameCurrencyReward(_message->rewardGroupMessage)) {}
+
 int WinningSymbol::SymbolId() const {
   return _message->symbolId;
 }
@@ -23,10 +28,6 @@ std::string WinningSymbol::SymbolImage() const {
 
 std::string WinningSymbol::RewardImage() const {
   return _message->rewardImage;
-}
-
-Ref<Currency::ICurrencyReward> WinningSymbol::GetCurrencyReward() const {
-  return Currency::GameCurrencyReward::CreateGameCurrencyReward(_message->rewardGroupMessage);
 }
 
 Ref<IWinningSymbol> NullWinningSymbol::Instance() {

@@ -23,16 +23,18 @@ using SymbolList = std::vector<Ref<IWinningSymbol>>;
 
 class WinningSymbol final : public IWinningSymbol {
  public:
-  explicit WinningSymbol(Ref<WinningSymbolMessage> message) : _message(std::move(message)) {}
+  /// Its reward is made here, once.
+  explicit WinningSymbol(Ref<WinningSymbolMessage> message);
 
   int SymbolId() const override;
   std::string Letter() const override;
   std::string SymbolImage() const override;
   std::string RewardImage() const override;
-  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override;
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override { return _currencyReward; }
 
  private:
   Ref<WinningSymbolMessage> _message;
+  Ref<Currency::ICurrencyReward> _currencyReward;
 };
 
 class NullWinningSymbol final : public IWinningSymbol {
