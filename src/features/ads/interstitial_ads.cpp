@@ -284,11 +284,23 @@ bool MediationInterstitialAdsManager::RequestInterstitialAd() {
 
 void MediationInterstitialAdsManager::ShowInterstitialAdWithDelegate(
     const Ref<IInterstitialAdsManagerDelegate>& delegate, InterstitialAdsPlacement placement) {
-  _delegate = delegate;
-  ShowInterstitialAd(placement);
+  Show(placement, delegate);
 }
 
 void MediationInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement placement) {
+  Show(placement, nullptr);
+}
+
+void MediationInterstitialAdsManager::Show(InterstitialAdsPlacement placement,
+                                           const Ref<IInterstitialAdsManagerDelegate>& delegate) {
+  // The show under way keeps its own delegate, and the ad service isn't asked twice: only the one
+  // who asked now hears no, and the first still hears how its own show ended.
+  if (_showPending || _showAsked || _showing) {
+    return Refuse(delegate, IsInterstitialAdsAvailableForPlacement(placement)
+                                ? "Error#ShowRequestFailed"
+                                : "Error#NotAvailable");
+  }
+  if (delegate) _delegate = delegate;
   if (!IsInterstitialAdsAvailableForPlacement(placement))
     return NotifyDidShowInterstitial(false, "Error#NotAvailable");
   if (AdNetworkLocator::Get().IsInterstitialReady() && !_showing) {
@@ -403,6 +415,12 @@ void MediationInterstitialAdsManager::NotifyDidShowInterstitial(bool result,
   if (const auto delegate = std::exchange(_delegate, nullptr))
     delegate->DidShowInterstitial(result);
   _didShow(result);
+}
+
+void MediationInterstitialAdsManager::Refuse(const Ref<IInterstitialAdsManagerDelegate>& delegate,
+                                             const std::string& reason) {
+  SendTracking(kInterstitialTrackingEndReasonKey, reason);
+  if (delegate) delegate->DidShowInterstitial(false);
 }
 
 void MediationInterstitialAdsManager::SendTracking(const std::string& key,

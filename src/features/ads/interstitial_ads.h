@@ -142,6 +142,8 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
  private:
   void Subscribe();
   bool IsAvailableNow() const;
+  void Show(InterstitialAdsPlacement placement,
+            const Ref<IInterstitialAdsManagerDelegate>& delegate);
   void StartShow();
   void EndShow();
   void HandleLoadAnswered();
@@ -158,6 +160,8 @@ class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase 
   /// opens after the room has moved on.
   void WindDown();
   void NotifyDidShowInterstitial(bool result, const std::string& reason);
+  /// Tells only this delegate, who asked while another show ran.
+  void Refuse(const Ref<IInterstitialAdsManagerDelegate>& delegate, const std::string& reason);
   void SendTracking(const std::string& key, const std::string& message = {});
 
   float _requestTimeout = 5;

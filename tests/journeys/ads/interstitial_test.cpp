@@ -174,6 +174,24 @@ TEST_F(InterstitialJourney, ARestartWhileAnAdIsAwaitedEndsItsWait) {
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
 }
 
+// A second ask while an ad is awaited hears no at once, and the first asker, not the second, is
+// the one who hears how the awaited ad ended: no flow is left waiting for an answer given away.
+TEST_F(InterstitialJourney, AnAskWhileAnAdIsAwaitedLeavesTheFirstAskerItsAnswer) {
+  BootWithAdsThatNeverAnswer();
+  const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  const auto first = New<Listener>();
+  const auto second = New<Listener>();
+  ads->ShowInterstitialAdWithDelegate(first, InterstitialAdsConfig::ConfiguredPlacement());
+  player.WaitFor("processing_view_dialog", 2);
+  ads->ShowInterstitialAdWithDelegate(second, InterstitialAdsConfig::ConfiguredPlacement());
+  EXPECT_THAT(second->reports, ElementsAre(false));
+  EXPECT_THAT(first->reports, ElementsAre());
+  player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
+  EXPECT_THAT(first->reports, ElementsAre(false));
+  EXPECT_THAT(second->reports, ElementsAre(false)) << "once";
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
 // The ad that a round's end loads ahead shows no spinner, so its answer, or its time-out, takes
 // down none either: the spinner of a purchase made meanwhile stays until the purchase ends.
 TEST_F(InterstitialJourney, AnAdLoadedAheadLeavesAPurchasesSpinnerUp) {
