@@ -165,11 +165,17 @@ bool EditorInterstitialAdsManager::RequestInterstitialAd() {
 
 void EditorInterstitialAdsManager::ShowInterstitialAdWithDelegate(
     const Ref<IInterstitialAdsManagerDelegate>& delegate, InterstitialAdsPlacement placement) {
+  // The ad on screen keeps its own asker: only the one who asks now hears no.
+  if (_showing) {
+    if (delegate) delegate->DidShowInterstitial(false);
+    return;
+  }
   _delegate = delegate;
   ShowInterstitialAd(placement);
 }
 
 void EditorInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement placement) {
+  if (_showing) return;
   if (!IsInterstitialAdsAvailableForPlacement(placement) ||
       InterstitialAdsConfig::TimeRemaining() != 0) {
     return Report(false);
@@ -178,6 +184,7 @@ void EditorInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement p
   InterstitialAdsConfig::UpdateInterstitialLastSeenTimestamp(Core::TimeUtils::Now());
   _willShow();
   InterstitialAdsConfig::OnInterstitialFlowEnd();
+  _showing = true;
   UI::MessageViewController::Present(
       {.header = kDebugHeader,
        .message = kDebugMessage,
@@ -190,6 +197,7 @@ void EditorInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement p
 }
 
 void EditorInterstitialAdsManager::Report(bool shown) {
+  _showing = false;
   if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidShowInterstitial(shown);
   _didShow(shown);
 }

@@ -114,6 +114,7 @@ class EditorInterstitialAdsManager final : public InterstitialAdsManagerBase {
   void Report(bool shown);
 
   Ref<IInterstitialAdsManagerDelegate> _delegate;
+  bool _showing = false;  // the message stands for an ad until it is answered
 };
 
 /// Interstitials through the ad service.

@@ -224,6 +224,10 @@ TEST_F(InterstitialJourney, WithoutAnAdServiceAMessageStandsForTheAdUnderThePaci
   EXPECT_TRUE(player.SeesText("Interstitial Debug"));
   EXPECT_TRUE(player.SeesText("Interstitial Shown"));
   EXPECT_TRUE(listener->reports.empty()) << "told once the message is confirmed";
+  // A second ask while the message stands is refused alone: the first asker keeps its answer.
+  const auto other = New<Listener>();
+  editor->ShowInterstitialAdWithDelegate(other, InterstitialAdsPlacement::Generic);
+  EXPECT_EQ(other->reports, std::vector<bool>{false});
   player.Tap("message_dialog/Panel/Body/Buttons/Positive");
   player.WaitUntilGone("message_dialog");
   EXPECT_EQ(listener->reports, std::vector<bool>{true});
