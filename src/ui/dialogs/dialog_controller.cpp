@@ -158,8 +158,11 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
   _viewEvents = view.SubscribeToViewEvents(this);
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
   try {
+    _configuring = true;
     Configure(view);
+    _configuring = false;
   } catch (...) {
+    _configuring = false;
     // It would never show, and so never let go of the queue and the snapshot. Hiding a view that
     // never showed releases it at once.
     _view = nullptr;
@@ -305,12 +308,23 @@ void ViewPresenter::Dismiss() {
     }
   }
   LeaveQueue();
+  if (_view && _configuring) return DropUnshown();
   if (_view) return Hide();
   EndOnce(Ending::Abandoned);
 }
 
+// Dismissed as its view is made: the view never shows. A pooled one may come back in any state,
+// even one that a hide would take as already under way, and so never end.
+void ViewPresenter::DropUnshown() {
+  const auto view = std::exchange(_view, nullptr);
+  _viewEvents.Reset();
+  view->DiscardWhenHidden();
+  view->ShowHideHelper()->DoHideView();
+  EndOnce(Ending::Abandoned);
+}
+
 void ViewPresenter::Close() {
-  if (_view) return Hide();
+  if (_view && !_configuring) return Hide();
   Dismiss();
 }
 

@@ -156,10 +156,13 @@ class ViewPresenter : public IViewDismissSubscriber {
   void LeaveQueue();
   void ReleaseSnapshot();
   void EndOnce(Ending ending);
+  void DropUnshown();
 
   std::string _prefabName;
   bool _shouldSnapshot;
   bool _loading = false;
+  /// Within `Configure`, before the view has shown.
+  bool _configuring = false;
   bool _ended = true;
   Ending _ending = Ending::Abandoned;
   Ref<ViewLoadRequest> _viewLoadRequest;

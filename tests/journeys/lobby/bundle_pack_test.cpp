@@ -216,6 +216,28 @@ TEST_F(BundlePackJourney, FromANoticeAMissingProductShowsNothing) {
   EXPECT_TRUE(player.SeesNo("message_dialog"));
 }
 
+// A notice's offer that waits in the queue behind the one the player opens from the button, and
+// buys, doesn't come up afterwards to sell the bought pack again.
+TEST_F(BundlePackJourney, AnOfferQueuedBehindOneThatWasBoughtStaysAway) {
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  player.Tap("BundlePack/Content/Button");
+  player.WaitFor("bundle_pack_dialog");
+  player.Wait(0.6);
+  New<BundlePacks::UI::BundlePackViewController>()->Present(UI::ViewPresentation::Background);
+  player.Wait(0.5);
+  Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
+  player.Tap("bundle_pack_dialog/Panel/Body/Price/Buy");
+  player.WaitFor("bundle_pack_purchased_dialog");
+  player.Wait(0.6);
+  player.Tap("bundle_pack_purchased_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("bundle_pack_purchased_dialog");
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo("bundle_pack_dialog")) << "the bought pack is offered again";
+  EXPECT_TRUE(player.SeesNo("BundlePack/Content"));
+}
+
 // An offer that hides its timer and puts no text in its place shows the button bare, and takes it
 // away within about a second of its end.
 TEST_F(BundlePackJourney, AnOfferWithoutATimerStillEndsOnTime) {

@@ -97,12 +97,17 @@ class PooledView final : public DialogPresenter<ReusableView> {
  public:
   PooledView() : DialogPresenter("TouchEatingView", false) {}
   int created = 0;
+  /// It finds, as its view is made, that it has nothing more to show.
+  bool dismissAsMade = false;
+  std::vector<Ending> endings;
 
  private:
   void OnViewCreated(ReusableView& view) override {
     ++created;
     view.Owner().SetName("Pooled");
+    if (dismissAsMade) Dismiss();
   }
+  void OnDismissed() override { endings.push_back(HowItEnded()); }
   void BindBackButton(ViewOwner&) override {}
 };
 
@@ -318,6 +323,24 @@ TEST_F(DialogPresenterTest, AUniqueOneIsRefusedWhileATwinIsHeldAndAPooledViewCom
     player.WaitUntil("the pooled view is gone", [&] { return !pooled->Showing(); });
   }
   EXPECT_EQ(pooled->created, 2);
+  ExpectIdle();
+}
+
+// A pooled view handed out again may be in any state, even one that a hide would take as under
+// way: dismissed as it is made, it still never shows, and the queue goes on.
+TEST_F(DialogPresenterTest, APooledViewDismissedAsItIsMadeNeverShows) {
+  const auto first = New<PooledView>();
+  ViewPresenter::Present(first, ViewPresentation::Immediate);
+  player.WaitUntil("the pooled view shows", [&] { return first->Showing(); });
+  const auto second = New<PooledView>();
+  second->dismissAsMade = true;
+  first->Dismiss();
+  ViewPresenter::Present(second, ViewPresentation::Immediate);
+  player.Wait(1);
+  EXPECT_EQ(second->created, 1);
+  EXPECT_FALSE(second->Showing());
+  EXPECT_EQ(Count("Pooled"), 0) << "it shows";
+  EXPECT_EQ(second->endings, std::vector{ViewPresenter::Ending::Abandoned});
   ExpectIdle();
 }
 

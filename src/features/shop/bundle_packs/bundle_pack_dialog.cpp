@@ -261,8 +261,15 @@ void BundlePackViewController::ShowErrorDialog() const {
 void BundlePackViewController::OnViewCreated(Tarnix::UI::ReusableDialog& dialog) {
   _bundlePackView = dialog.GetComponent<BundlePackView>();
   if (!CameWith(_bundlePackView)) return;
-  OnBundlePackDialogShown().Invoke();
   const auto manager = BundlePacksManager::Instance();
+  // It may have waited its turn behind another showing of the offer, in which the pack was bought,
+  // or past the offer's end: it would sell what is no longer on offer.
+  if (!manager->ShouldShowBundlePack()) {
+    Dismiss();
+    return;
+  }
+  _announced = true;
+  OnBundlePackDialogShown().Invoke();
   const bool showAdsTag = Game::Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
                               ->IsUserEligibleForInterstitialAds() &&
                           Core::SharedConstants::Instance()->ShowNoAdsBanner();
@@ -339,7 +346,7 @@ void BundlePackViewController::HandlePurchaseCancelled() {
 void BundlePackViewController::OnDismissed() {
   if (const auto items = std::exchange(_itemViewControllerCollection, nullptr)) items->Clear();
   _bundlePackView = nullptr;
-  if (HowItEnded() != Ending::Abandoned) OnBundlePackDialogHidden().Invoke();
+  if (std::exchange(_announced, false)) OnBundlePackDialogHidden().Invoke();
 }
 
 void BundlePackPurchasedView::Describe(Fields<BundlePackPurchasedView>& fields) {

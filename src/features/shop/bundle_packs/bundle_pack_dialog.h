@@ -167,6 +167,8 @@ class BundlePackViewController final
   /// Up while the purchase is under way.
   Tarnix::UI::ProcessingSpinner _spinner;
   bool _showErrorDialog = false;
+  /// `OnBundlePackDialogShown` was raised for this showing, and its end is owed.
+  bool _announced = false;
   Ref<Tarnix::UI::ViewControllerCollection<BundlePackItemViewController>>
       _itemViewControllerCollection;
 };
