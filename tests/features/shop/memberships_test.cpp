@@ -311,6 +311,19 @@ TEST_F(MembershipsTest, AMembershipsShopItemShowsTheFirstThingThatJoiningGives) 
   EXPECT_EQ(CurrencyShop::MembershipStoreProduct(other).RewardAmount(), 0);
 }
 
+// A lookup that misses gives the one null package, and the one null membership, of every miss.
+TEST_F(MembershipsTest, EveryLookupThatMissesGivesTheOneSharedNullObject) {
+  Start("[]");
+  const auto missed = _manager->MembershipPackageForMembershipId(99);
+  EXPECT_FALSE(missed->IsValid());
+  EXPECT_EQ(missed, _manager->MembershipPackageForMembershipId(98));
+  EXPECT_EQ(missed, _manager->MembershipPackageForProductId("no.such"));
+  const auto users = New<UserMembershipInfo>();
+  const auto nobody = users->GetUserMembership(*Package(1));
+  EXPECT_EQ(nobody->MembershipId(), 0);
+  EXPECT_EQ(nobody, users->GetUserMembership(*Package(2)));
+}
+
 TEST_F(MembershipsTest, WithoutAManagerNothingIsOffered) {
   MembershipPackageManagerFactory::SetMembershipPackageManager(nullptr);
   const auto none = MembershipPackageManagerFactory::GetMembershipPackageManager();

@@ -1,5 +1,6 @@
 #include "features/shop/memberships/membership_package.h"
 
+#include "base/static.h"
 #include "core/time/time_utils.h"
 #include "features/shop/memberships/membership_package_manager.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -14,6 +15,19 @@ ItemQuantities ListOf(const Ref<ItemQuantityListMessage>& list) {
 
 std::string Lookup(const Ref<StringToStringDictionaryMessage>& map, const std::string& key) {
   return map ? map->data.GetOr(key) : std::string();
+}
+
+/// What every lookup that misses gives: one package, and one user membership, for them all.
+const Ref<IMembershipPackage>& SharedNullPackage() {
+  static Static<Ref<IMembershipPackage>> package;
+  if (!*package) *package = New<NullMembershipPackage>();
+  return *package;
+}
+
+const Ref<IUserMembership>& SharedNullUserMembership() {
+  static Static<Ref<IUserMembership>> membership;
+  if (!*membership) *membership = New<NullUserMembership>();
+  return *membership;
 }
 
 }  // namespace
@@ -52,13 +66,13 @@ int64_t NullUserMembership::LastCollectedTime() const {
 Ref<IMembershipPackage> MembershipPackageList::MembershipPackageForProductId(
     const std::string& productId) const {
   if (const auto* package = _byProductId.Find(productId)) return *package;
-  return New<NullMembershipPackage>();
+  return SharedNullPackage();
 }
 
 Ref<IMembershipPackage> MembershipPackageList::MembershipPackageForMembershipId(
     int membershipId) const {
   if (const auto* package = _byMembershipId.Find(membershipId)) return *package;
-  return New<NullMembershipPackage>();
+  return SharedNullPackage();
 }
 
 std::vector<Ref<IMembershipPackage>> MembershipPackageList::AllMembershipPackages() const {
@@ -88,7 +102,7 @@ void MembershipPackageList::HandleDataUpdated(const Ref<MembershipPackageListMes
 Ref<IUserMembership> UserMembershipInfo::GetUserMembership(
     const IMembershipPackage& membership) const {
   if (const auto* found = _memberships.Find(membership.MembershipId())) return *found;
-  return New<NullUserMembership>();
+  return SharedNullUserMembership();
 }
 
 void UserMembershipInfo::HandleDataUpdated(const Ref<UserMembershipListMessage>& data) {
