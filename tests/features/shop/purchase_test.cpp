@@ -526,6 +526,28 @@ TEST_F(GoogleIABTest, TheStoresDocumentsAreReadAsTheyAreMeant) {
   EXPECT_EQ(successes[1][1].PurchaseState(), Android::GoogleIABPurchaseState::Purchased);
 }
 
+// A number of the store's beyond the range it is kept in stays at the end of the range: a purchase
+// state one round of 32 bits past "pending" is not pending, and a price past the top isn't below 0.
+TEST_F(GoogleIABTest, AStoresNumberBeyondItsRangeStaysAtItsEnd) {
+  using namespace Android::GoogleIAB;
+  std::vector<GoogleIABPurchase> purchases;
+  std::vector<Android::GoogleIABSkuInfo> skus;
+  QueryInventorySucceededEvent() += Closure([&](const std::vector<GoogleIABPurchase>& p,
+                                                const std::vector<Android::GoogleIABSkuInfo>& s) {
+    purchases = p;
+    skus = s;
+  });
+  GoogleIABListener::Instance()->OnQueryInventorySucceeded(
+      R"({"purchases": ["{\"productId\": \"a\", \"purchaseState\": 4294967300}",)"
+      R"( "{\"productId\": \"b\", \"purchaseState\": -4294967292}"],)"
+      R"( "skus": ["{\"productId\": \"a\", \"price_amount_micros\": 18446744073709551615}"]})");
+  ASSERT_EQ(purchases.size(), 2u);
+  EXPECT_EQ(purchases[0].PurchaseState(), Android::GoogleIABPurchaseState::Purchased);
+  EXPECT_EQ(purchases[1].PurchaseState(), Android::GoogleIABPurchaseState::Purchased);
+  ASSERT_EQ(skus.size(), 1u);
+  EXPECT_EQ(skus[0].PriceAmountMicros, std::numeric_limits<int64_t>::max());
+}
+
 TEST_F(GoogleIABTest, AReportNamingOnlyAnotherProductEndsThePurchaseWithAnError) {
   Outcome outcome;
   IAPAdapter::PurchaseStoreProduct(

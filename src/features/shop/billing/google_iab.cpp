@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "base/static.h"
 #include "base/strings.h"
 #include "core/scene/game_object_extensions.h"
@@ -64,6 +67,19 @@ std::string TextOf(const Json& json, const char* key) {
   return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+/// An integer of the document, held to the range of `T`: one beyond it stays at its end, where a
+/// cut would wrap it round into another value.
+template <class T>
+std::optional<T> IntegerOf(const Json& json, const char* key) {
+  const auto found = json.find(key);
+  if (found == json.end() || !found->is_number_integer()) return std::nullopt;
+  constexpr T kMost = std::numeric_limits<T>::max();
+  if (found->is_number_unsigned())
+    return static_cast<T>(std::min<uint64_t>(found->get<uint64_t>(), kMost));
+  return static_cast<T>(
+      Clamp<int64_t>(found->get<int64_t>(), std::numeric_limits<T>::min(), kMost));
+}
+
 /// None for an empty or unreadable document.
 std::optional<GoogleIABPurchase> ReadPurchase(const std::string& text) {
   std::optional<Json> document = ReadDocument(text);
@@ -79,9 +95,8 @@ std::optional<GoogleIABPurchase> ReadPurchase(const std::string& text) {
   purchase.ProductId = TextOf(*document, "productId");
   purchase.OrderId = TextOf(*document, "orderId");
   purchase.ObfuscatedAccountId = TextOf(*document, "obfuscatedAccountId");
-  const auto state = document->find("purchaseState");
-  if (state != document->end() && state->is_number_integer())
-    purchase.OriginalPurchaseState = state->get<int32_t>();
+  if (const auto state = IntegerOf<int32_t>(*document, "purchaseState"))
+    purchase.OriginalPurchaseState = *state;
   return purchase;
 }
 
@@ -94,9 +109,8 @@ std::optional<GoogleIABSkuInfo> ReadSku(const std::string& text) {
                        .Description = TextOf(*document, "description"),
                        .ProductId = TextOf(*document, "productId"),
                        .PriceCurrencyCode = TextOf(*document, "price_currency_code")};
-  const auto micros = document->find("price_amount_micros");
-  if (micros != document->end() && micros->is_number_integer())
-    sku.PriceAmountMicros = micros->get<int64_t>();
+  if (const auto micros = IntegerOf<int64_t>(*document, "price_amount_micros"))
+    sku.PriceAmountMicros = *micros;
   return sku;
 }
 
