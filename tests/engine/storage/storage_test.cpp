@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
@@ -104,6 +106,18 @@ TEST_F(SettingsTest, ADamagedFileIsSetAside) {
   EXPECT_FALSE(Settings::HasKey("a"));
   EXPECT_EQ(Testing::CountLogged("damaged"), 1);
   EXPECT_EQ(Files::Read(file.string() + ".damaged"), R"({"a": 1, "b)");
+}
+
+// A number of the file beyond what a setting holds reads as the end of the range, not as a number
+// wrapped round into another.
+TEST_F(SettingsTest, ANumberBeyondASettingsRangeStaysAtItsEnd) {
+  ASSERT_FALSE(Files::WriteAtomically(
+      file,
+      R"({"big": 4294967297, "huge": 18446744073709551615, "low": -4294967297, "far": -1e300})"));
+  EXPECT_EQ(Settings::GetInt("big"), INT32_MAX);
+  EXPECT_EQ(Settings::GetInt("huge"), INT32_MAX);
+  EXPECT_EQ(Settings::GetInt("low"), INT32_MIN);
+  EXPECT_EQ(Settings::GetFloat("far"), -std::numeric_limits<float>::max());
 }
 
 // One that can't be read is set aside too, and the warning says so and why.
