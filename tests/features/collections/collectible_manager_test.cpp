@@ -5,6 +5,7 @@
 #include "client/context/user_info.h"
 #include "client/i_change_event_controller.h"
 #include "engine/graphics/sprite.h"
+#include "features/collections/board/collectible_board_view_controller.h"
 #include "features/collections/collectible_chest_payouts.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
@@ -226,6 +227,50 @@ TEST_F(CollectionsTest, CountsAtTheMostAnIntHoldsAddUpToNoLess) {
   EXPECT_EQ(Manager().GetCollectiblesNotOwnedCount(kRoom, 0), kMost);
   EXPECT_EQ(Manager().GetCollectibleIdsNotOwnedCounts(kRoom, 0).size(), 2u);
   EXPECT_FALSE(Manager().IsCollectionComplete(kRoom, 0));
+}
+
+// A tile of the board shows its copies as they land, from the server's count less those won in
+// the round: a count at either end of an int still shows within what the tile owns.
+TEST_F(CollectionsTest, ATilesCopiesAtTheEndsOfAnIntLandWithinWhatItOwns) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  server.EditStored<UserRoomCollectionListMessage>(
+      "UserRoomCollectibles", [&](UserRoomCollectionListMessage& stored) {
+        auto room = New<UserRoomCollectionMessage>();
+        room->roomId = kRoom;
+        room->currentLevel = 1;
+        room->collectibleCounts = New<IntToIntDictionaryMessage>();
+        for (int id = 1; id <= 25; ++id)
+          room->collectibleCounts->data[id] = id < 3 ? kLeast : kMost;
+        stored.values.push_back(room);
+      });
+  Start();
+
+  struct Board final : ICollectibleItemViewControllerDataSource {
+    int RoomId() const override { return kRoom; }
+    Ref<ICollectionLevel> CollectionLevel() const override {
+      return CollectibleManagerFactory::GetManager()->GetCollectionLevel(1);
+    }
+    Ref<CollectibleItemView> GetItemViewAtIndex(int) const override { return nullptr; }
+    int GetCollectibleRewardedCount(int) const override { return 2; }
+    bool ShowBingoedWinPatternDaub(int) const override { return false; }
+  };
+  const Ref<Board> board = New<Board>();
+  std::vector<Ref<CollectibleItemViewController>> tiles;
+  for (int index = 0; index < 25; ++index) {
+    const int id = Manager().GetCollectibleAtIndex(kRoom, index)->CollectibleId();
+    if (id == kCentre) continue;
+    tiles.push_back(New<CollectibleItemViewController>(board, index));
+    const auto& tile = *tiles.back();
+    const int most = id < 3 ? 0 : kMost;
+    EXPECT_EQ(tile.DisplayOwnedCount(), id < 3 ? 0 : kMost - 2) << id;
+    tiles.back()->PlayAnimation();
+    tiles.back()->PlayAnimation();
+    EXPECT_EQ(tile.DisplayOwnedCount(), most) << id;
+    tiles.back()->PlayAnimation();
+    EXPECT_EQ(tile.DisplayOwnedCount(), most) << id;
+  }
+  EXPECT_EQ(tiles.size(), 24u);
 }
 
 TEST_F(CollectionsTest, ATileThatCompletesTwoPatternsPaysBothInOrder) {

@@ -184,8 +184,9 @@ CollectibleItemViewController::Facts CollectibleItemViewController::Read() const
 
 int CollectibleItemViewController::DisplayOwnedCount() const {
   const Facts facts = Read();
-  // The counts are the server's, and an owned count below none shows none.
-  return std::clamp(facts.owned + _animatedCount - facts.rewarded, 0, std::max(facts.owned, 0));
+  // The counts are the server's, added up wide, and an owned count below none shows none.
+  const int64_t shown = int64_t{facts.owned} + _animatedCount - facts.rewarded;
+  return static_cast<int>(std::clamp<int64_t>(shown, 0, std::max(facts.owned, 0)));
 }
 
 bool CollectibleItemViewController::IsOwned() const {
