@@ -85,6 +85,11 @@ TEST(WireRules, WhatIsReadIsWrittenBackInTheOneForm) {
        "3D 00 00 00 00 45 00 00 00 00 4D 00 00 00 00 55 00 00 00 00 5D 00 00 00 00"},
       {"a sample's zero times and false flags are written", "LoadTimeEventMessage", "",
        "10 00 18 00 20 00 30 00 38 00 40 00"},
+      {"a product writes its seven numbers, zeros and all", "StoreProductMessage", "",
+       "10 00 18 00 20 00 28 00 30 00 38 00 50 00"},
+      {"a catalogue keeps the products of its last run", "StoreProductListMessage",
+       "0A 03 0A 01 61 12 00 0A 03 0A 01 62",
+       "0A 11 0A 01 62 10 00 18 00 20 00 28 00 30 00 38 00 50 00 12 00"},
       {"a bundle of samples has no envelope until one is given",
        "PerformanceTrackingChangeEventMessage", "", ""},
   };
