@@ -27,8 +27,8 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
   Boot();
   const auto controller = New<SocialRequestViewController>(
       New<Game::Shop::KeysStoreViewController>(),
-      std::vector<Ref<IFBUserProfile>>{Friend("fb-b", "bob"), Friend("fb-a", "Alice"),
-                                       Friend("fb-n", "")});
+      std::vector<Ref<::Tarnix::IFBUserProfile>>{Friend("fb-b", "bob"), Friend("fb-a", "Alice"),
+                                                 Friend("fb-n", "")});
   std::vector<std::string> names;
   for (const auto& profile : controller->RequestableFriends()) names.push_back(profile->Fullname());
   EXPECT_EQ(names, (std::vector<std::string>{"", "Alice", "bob"}));
@@ -75,8 +75,9 @@ TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
 TEST_F(ItemRequestJourney, APowerUpRequestShowsThePowerUpsPicture) {
   Boot();
   SocialRequestViewController::Present(
-      New<SocialRequestViewController>(New<Game::PowerUps::PowerUpStoreViewController>(),
-                                       std::vector<Ref<IFBUserProfile>>{Friend("fb-a", "Alice")}),
+      New<SocialRequestViewController>(
+          New<Game::PowerUps::PowerUpStoreViewController>(),
+          std::vector<Ref<::Tarnix::IFBUserProfile>>{Friend("fb-a", "Alice")}),
       UI::ViewPresentation::Immediate);
   player.WaitFor("item_request_dialog");
   player.Wait(1);
@@ -93,7 +94,7 @@ TEST_F(ItemRequestJourney, WithNoFriendsTheListSaysSo) {
   Boot();
   SocialRequestViewController::Present(
       New<SocialRequestViewController>(New<Game::Shop::KeysStoreViewController>(),
-                                       std::vector<Ref<IFBUserProfile>>{}),
+                                       std::vector<Ref<::Tarnix::IFBUserProfile>>{}),
       UI::ViewPresentation::Immediate);
   player.WaitFor("item_request_dialog");
   player.Wait(1);

@@ -56,7 +56,7 @@ TEST_F(OwnersLetGoJourney, ADialogLetGoWithItsListInPlaceGoesWithIt) {
        [] {
          auto request = New<::Tarnix::Social::SocialRequestViewController>(
              New<Shop::KeysStoreViewController>(),
-             std::vector<Ref<::Tarnix::Social::IFBUserProfile>>{AFriendToAsk()});
+             std::vector<Ref<::Tarnix::IFBUserProfile>>{AFriendToAsk()});
          request->PresentFriendList(nullptr);
          return std::pair<Weak<Object>, Weak<Object>>{Weak<Object>(request),
                                                       request->CollectionViewController()};

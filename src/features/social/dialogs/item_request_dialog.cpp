@@ -56,8 +56,8 @@ void SocialRequestRecipientRowView::OnRecipientRowSelected() {
 }
 
 SocialRequestCollectionViewController::SocialRequestCollectionViewController(
-    std::vector<Ref<IFBUserProfile>> requestableFriends, Ref<SocialCollectionView> collectionView,
-    Ref<ISocialCollectionViewControllerDelegate> delegate)
+    std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriends,
+    Ref<SocialCollectionView> collectionView, Ref<ISocialCollectionViewControllerDelegate> delegate)
     : _requestableFriends(std::move(requestableFriends)),
       _collectionView(std::move(collectionView)),
       _delegate(std::move(delegate)) {}
@@ -143,16 +143,16 @@ void SocialRequestView::OnRequestButtonPressed() {
 
 SocialRequestViewController::SocialRequestViewController(
     Ref<ISocialRequestItemProvider> itemProvider,
-    std::vector<Ref<IFBUserProfile>> requestableFriendList)
+    std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriendList)
     : DialogController(kViewPrefabName),
       _itemProvider(std::move(itemProvider)),
       _requestableFriendList(std::move(requestableFriendList)) {
   // Ordinal order, byte by byte: capitals before small letters, the empty name first.
-  std::stable_sort(_requestableFriendList.begin(), _requestableFriendList.end(),
-                   [](const Ref<IFBUserProfile>& a, const Ref<IFBUserProfile>& b) {
-                     return (a ? a->Fullname() : std::string()) <
-                            (b ? b->Fullname() : std::string());
-                   });
+  std::stable_sort(
+      _requestableFriendList.begin(), _requestableFriendList.end(),
+      [](const Ref<::Tarnix::IFBUserProfile>& a, const Ref<::Tarnix::IFBUserProfile>& b) {
+        return (a ? a->Fullname() : std::string()) < (b ? b->Fullname() : std::string());
+      });
 }
 
 void SocialRequestViewController::Present(const Ref<SocialRequestViewController>& controller,

@@ -12,9 +12,11 @@
 #include "ui/forward.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Social {
-
+namespace Tarnix {
 class IFBUserProfile;
+}  // namespace Tarnix
+
+namespace Tarnix::Social {
 
 /// The item that the player asks friends for; the stores that offer asking are one.
 class ISocialRequestItemProvider : public virtual Object {
@@ -80,9 +82,10 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
  public:
   static constexpr char kElementName[] = "item_request_recipient_row_view";
 
-  SocialRequestCollectionViewController(std::vector<Ref<IFBUserProfile>> requestableFriends,
-                                        Ref<SocialCollectionView> collectionView,
-                                        Ref<ISocialCollectionViewControllerDelegate> delegate);
+  SocialRequestCollectionViewController(
+      std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriends,
+      Ref<SocialCollectionView> collectionView,
+      Ref<ISocialCollectionViewControllerDelegate> delegate);
 
   void ReloadData();
   /// Forgets the choice, and lets go of the list and of the dialog.
@@ -100,7 +103,7 @@ class SocialRequestCollectionViewController final : public UI::ICollectionViewDa
   std::vector<int> SelectedIndexes;
 
  private:
-  std::vector<Ref<IFBUserProfile>> _requestableFriends;
+  std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriends;
   Ref<SocialCollectionView> _collectionView;
   // The dialog that owns this list: held back weakly, so that a dialog let go without its
   // dismissal doesn't keep itself alive through the list.
@@ -143,7 +146,7 @@ class SocialRequestViewController final : public UI::DialogController,
 
   /// Lists the friends by name, in ordinal order; a friend without a name comes first.
   SocialRequestViewController(Ref<ISocialRequestItemProvider> itemProvider,
-                              std::vector<Ref<IFBUserProfile>> requestableFriendList);
+                              std::vector<Ref<::Tarnix::IFBUserProfile>> requestableFriendList);
 
   static void Present(const Ref<SocialRequestViewController>& controller,
                       UI::ViewPresentation type);
@@ -154,7 +157,7 @@ class SocialRequestViewController final : public UI::DialogController,
   void SendItemRequestToFriends() override;
   void HandleRowSelected(int index, bool selected) override;
 
-  const std::vector<Ref<IFBUserProfile>>& RequestableFriends() const {
+  const std::vector<Ref<::Tarnix::IFBUserProfile>>& RequestableFriends() const {
     return _requestableFriendList;
   }
   const Ref<SocialRequestCollectionViewController>& CollectionViewController() const {
@@ -168,7 +171,7 @@ class SocialRequestViewController final : public UI::DialogController,
   Ref<SocialRequestView> _socialRequestView;
   Ref<ISocialRequestItemProvider> _itemProvider;
   Ref<SocialRequestCollectionViewController> _collectionViewController;
-  std::vector<Ref<IFBUserProfile>> _requestableFriendList;
+  std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriendList;
 };
 
 }  // namespace Tarnix::Social

@@ -26,7 +26,8 @@ class FBGiftingModel final : public Core::Singleton<FBGiftingModel>,
   /// The text of every item request on Facebook, when the server has one.
   static constexpr char kSendRequestStringKey[] = "FB:GIFTING:SEND_QS_REQUEST";
 
-  using Profiles = std::vector<Ref<IFBUserProfile>>;
+  // The wire's profile, whichever profile of this namespace is in sight where this is read.
+  using Profiles = std::vector<Ref<::Tarnix::IFBUserProfile>>;
   using FetchInvitableFriendsCallbackSuccess = std::function<void(const Profiles& contactsData)>;
   using FetchInvitableFriendsCallbackFailed = std::function<void(const std::string& message)>;
   using CountAction = std::function<void(int count)>;

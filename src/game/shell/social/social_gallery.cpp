@@ -310,7 +310,7 @@ const std::vector<Screen>& Screens() {
        [] { return Immediately(New<SocialGiftChooseViewController>("20002", nullptr)); }},
       {"Ask friends",
        [] {
-         std::vector<Ref<Tarnix::Social::IFBUserProfile>> friends;
+         std::vector<Ref<::Tarnix::IFBUserProfile>> friends;
          for (const auto& who : kFriends) friends.push_back(FacebookProfile(who));
          return Immediately(New<SocialRequestViewController>(New<GalleryRequestItem>(), friends));
        }},
