@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
+#include "features/social/gifting/fb_gifting_model.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
 
@@ -219,6 +221,33 @@ TEST_F(FacebookFriendsTest, ARequestStillUnansweredSoonAfterABackgroundTripIsRep
   tripToTheBackground();
   RunSeconds(3);
   EXPECT_EQ(lost, 2);
+}
+
+// The friends to invite leave out those still in a request's cooldown; Facebook's answer to a
+// gifting model that a restart of the game took away comes all the same, with no cooldown known.
+TEST_F(FacebookFriendsTest, SendableFriendsComeAlsoToAGiftingModelGoneBeforeTheAnswer) {
+  LogIn({FacebookHelper::kUserFriendPermission});
+  sdk->invitableFriends = {FakeSocialSdk::Person("30003", "Ash Brook"),
+                           FakeSocialSdk::Person("30004", "Bea Lane")};
+  std::vector<std::string> heard;
+  const auto note = [&heard](const FBGiftingModel::Profiles& friends) {
+    heard.clear();
+    for (const auto& each : friends) heard.push_back(each->Fbuid());
+  };
+  Ref<FBGiftingModel> model = FBGiftingModel::Instance();
+  model->FbuidToCooldown()["30004"] = Core::TimeUtils::Now() + 3600;
+  model->RequestAllSendableFriends(note, nullptr);
+  DestroyImmediate(model->Owner());
+  model = nullptr;
+  RunFrames(3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"30003", "30004"}));
+
+  model = FBGiftingModel::Instance();
+  model->FbuidToCooldown()["30004"] = Core::TimeUtils::Now() + 3600;
+  model->FbuidToCooldown()["30003"] = Core::TimeUtils::Now();
+  heard = {"none"};
+  model->RequestSendableInvitableFriends(note, nullptr);
+  EXPECT_EQ(heard, std::vector<std::string>{"30003"}) << "from the fresh list, within the call";
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(FriendProfileDataTest, CollectionProgressLeavesOutTheCentreAndCompletesAb
 TEST_F(FriendProfileDataTest, TheLocalPlayersEntryFollowsARenameWhileItsRecordKeepsTheStoredName) {
   StartClient();
   const auto user = UserInfo::Instance();
-  const Social::ForeignUserInfo self(user);
+  const ::Tarnix::Social::ForeignUserInfo self(user);
   const std::string stored = user->Name();
   ASSERT_EQ(self.UserId(), user->Id());
   user->Data()->GetUserInfo()->name = "Renamed Rosa";
@@ -156,10 +156,10 @@ TEST_F(FriendProfileDataTest, TheLocalPlayersEntryFollowsARenameWhileItsRecordKe
   EXPECT_EQ(self.Name(), "Renamed Rosa");
   EXPECT_EQ(self.Message()->name, stored);
   EXPECT_EQ(self.Message()->userId, user->Id());
-  const Social::ForeignUserInfo other(self.UserId() + 1, "Mira", "fb-7", 4);
+  const ::Tarnix::Social::ForeignUserInfo other(self.UserId() + 1, "Mira", "fb-7", 4);
   EXPECT_EQ(other.Name(), "Mira");
   EXPECT_EQ(other.Message()->fbuid, "fb-7");
-  const Social::ForeignUserInfo nobody(Ref<ForeignUserInfoMessage>{});
+  const ::Tarnix::Social::ForeignUserInfo nobody(Ref<ForeignUserInfoMessage>{});
   EXPECT_EQ(nobody.UserId(), 0);
   EXPECT_EQ(nobody.Level(), 0);
 }

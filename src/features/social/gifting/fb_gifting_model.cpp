@@ -118,12 +118,16 @@ bool FBGiftingModel::IsFacebookFriendGiftable(const std::string& fbuid) const {
 
 void FBGiftingModel::RequestSendableInvitableFriends(FetchInvitableFriendsCallbackSuccess success,
                                                      FetchInvitableFriendsCallbackFailed failed) {
+  // Facebook may answer after this model has gone with a restart of the game: its cooldowns went
+  // with it, as they go at every start, and the friends are all sendable again.
+  const Weak<FBGiftingModel> model(this);
   FacebookHelper::Instance()->GetInvitableFriends(
-      [this, success](const std::vector<Ref<FBUserProfile>>& contacts) {
+      [model, success](const std::vector<Ref<FBUserProfile>>& contacts) {
         const int64_t now = Core::TimeUtils::Now();
+        const FBGiftingModel* const living = model.Get();
         Profiles sendable;
         for (const auto& each : contacts) {
-          const auto* cooldownEnd = _fbuidToCooldown.Find(each->Fbuid());
+          const auto* cooldownEnd = living ? living->_fbuidToCooldown.Find(each->Fbuid()) : nullptr;
           if (!cooldownEnd || *cooldownEnd <= now) sendable.push_back(each);
         }
         if (success) success(sendable);
@@ -140,8 +144,8 @@ void FBGiftingModel::RequestSendableInvitableFriends(FetchInvitableFriendsCallba
 void FBGiftingModel::RequestAllSendableFriends(FetchInvitableFriendsCallbackSuccess success,
                                                FetchInvitableFriendsCallbackFailed failed) {
   RequestSendableInvitableFriends(
-      [this, success](const Profiles& invitable) {
-        auto all = AvailableFriendsPlayingGame();
+      [success](const Profiles& invitable) {
+        auto all = FacebookFriendsPlayingGame::Instance()->RequestableFriends(0);
         all.insert(all.end(), invitable.begin(), invitable.end());
         if (success) success(all);
       },
