@@ -140,6 +140,19 @@ TEST_F(WorldEventTest, ARewardOfTheCollectedItemCountsAndPaysNothingTwice) {
   EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), 25);
 }
 
+// Two prizes of the collected item itself, each the most an int holds: once the count and the
+// received quantity stop at an int's end, paying settles nothing more, and the payment ends.
+TEST_F(WorldEventTest, PrizesOfTheCollectedItemAtAnIntsEndEndTheirPayment) {
+  const auto model = Definition({40, 60, 100}, kItem);
+  model->Data()->userRewards = {Reward(kItem, INT_MAX), Reward(kItem, INT_MAX)};
+  model->SetData(model->Data());
+  manager->SetActiveWorldEvent(model);
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), INT_MAX);
+  EXPECT_LE(journal->lines.size(), 3u);
+  EXPECT_EQ(Completed(), "7=" + std::to_string(INT_MAX) + " ");
+}
+
 TEST_F(WorldEventTest, ReceivedRewardsAreTakenOffPerThresholdWithoutBeingUsedUp) {
   const std::vector<int32_t> thresholds{10, 50};
   const std::vector<Ref<WorldEventItemReward>> rewards{New<WorldEventItemReward>(Reward(kItem, 3)),

@@ -95,15 +95,20 @@ void WorldEventManager::TryGiveUserRewardsForActiveWorldEvent() {
     bool& flag;
     ~Done() { flag = false; }
   } done{_givingRewards};
+  // Another pass only for a count that rose: once the count stops at an int's end, a received
+  // quantity stopped there too may leave a prize owed for ever, and paying it again changes
+  // nothing.
+  bool risen = false;
   do {
     _countChangedWhileGiving = false;
     const auto definition = _activeWorldEvent->GetBaseWorldEvent();
-    if (!definition) return;
-    const auto owed =
-        FindRewards(UserCount(), definition->UserThresholds(), definition->UserRewards(),
-                    _userWorldEvent->CompletedUserRewards());
-    GiveRewards(owed, _activeWorldEvent, UserCount(), false);
-  } while (_countChangedWhileGiving);
+    if (!definition || !_userWorldEvent) return;
+    const int count = UserCount();
+    const auto owed = FindRewards(count, definition->UserThresholds(), definition->UserRewards(),
+                                  _userWorldEvent->CompletedUserRewards());
+    GiveRewards(owed, _activeWorldEvent, count, false);
+    risen = UserCount() > count;
+  } while (_countChangedWhileGiving && risen);
 }
 
 Ref<BaseWorldEvent> WorldEventManager::ActiveDefinition() const {
