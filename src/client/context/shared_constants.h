@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "base/subscription.h"
 #include "client/context/game_context_model.h"
 #include "platform/device/device_constants.h"
@@ -26,6 +28,9 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
  public:
   static constexpr char kGameContextKey[] = "AppConstants";
   static constexpr int64_t kDefaultGlobalEventMatchmakerPollingTimeout = 30;
+  /// The longest that a placement check polls before it gives up, in seconds: the player waits
+  /// under its spinner all along, so a served time-out of days must not hold them there.
+  static constexpr int64_t kLongestMatchmakerPollingTimeout = 120;
 
   /// The record that an update of the game context delivered, if it delivered one.
   static Ref<SharedConstantsMessage> RecordIn(const GameContextData& updated);
@@ -276,8 +281,9 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
     return Record().globalEventLeaderboardUserPointDelimiters;
   }
   int64_t GlobalEventMatchmakerPollingTimeout() const {
-    return PositiveOr(Record().globalEventMatchmakerPollingTimeout,
-                      kDefaultGlobalEventMatchmakerPollingTimeout);
+    return std::min(PositiveOr(Record().globalEventMatchmakerPollingTimeout,
+                               kDefaultGlobalEventMatchmakerPollingTimeout),
+                    kLongestMatchmakerPollingTimeout);
   }
   int64_t GlobalEventLeaderboardMinRefreshInterval() const {
     return Record().globalEventLeaderboardMinRefreshInterval;
@@ -296,7 +302,8 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
     return Record().kingOfTheHillLeaderboardPointDelimiters;
   }
   int KingOfTheHillMatchmakerPollingTimeout() const {
-    return Record().kingOfTheHillMatchmakerPollingTimeout;
+    return std::min<int>(Record().kingOfTheHillMatchmakerPollingTimeout,
+                         kLongestMatchmakerPollingTimeout);
   }
   int KingOfTheHillLeaderboardMinRefreshInterval() const {
     return Record().kingOfTheHillLeaderboardMinRefreshInterval;

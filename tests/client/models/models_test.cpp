@@ -281,8 +281,9 @@ TEST_F(ModelTest, TrackingPrioritiesAreTheServersOrNotSet) {
   EXPECT_EQ(Priorities::GetPriorityForCategory(preferences, "com.tarnix.prod.shop"), 800);
 }
 
-// Time-outs and delays that the server leaves at 0 or below take the client's own; the unloads it
-// doesn't list read as one list, the same at every read.
+// Time-outs and delays that the server leaves at 0 or below take the client's own, and a placement
+// check polls two minutes at most; the unloads it doesn't list read as one list, the same at every
+// read.
 TEST_F(ModelTest, ServedTimingsOfNoneTakeTheClientsOwn) {
   const auto constants = SharedConstants::Instance();
   EditSharedConstants().xpromoGameLaunchCheckDelay = -2;
@@ -300,6 +301,12 @@ TEST_F(ModelTest, ServedTimingsOfNoneTakeTheClientsOwn) {
   EditSharedConstants().globalEventMatchmakerPollingTimeout = 90;
   EXPECT_EQ(constants->XpromoGameLaunchCheckDelay(), 0.25f);
   EXPECT_EQ(constants->GlobalEventMatchmakerPollingTimeout(), 90);
+
+  // A time-out of days would keep the player under the check's spinner for days.
+  EditSharedConstants().globalEventMatchmakerPollingTimeout = INT64_MAX;
+  EditSharedConstants().kingOfTheHillMatchmakerPollingTimeout = INT32_MAX;
+  EXPECT_EQ(constants->GlobalEventMatchmakerPollingTimeout(), 120);
+  EXPECT_EQ(constants->KingOfTheHillMatchmakerPollingTimeout(), 120);
 }
 
 TEST_F(ModelTest, ListedLanguagesNeedOtherFontsUnlessSomeAreAdded) {

@@ -1,3 +1,4 @@
+#include "client/i_change_event_controller.h"
 #include "engine/runtime/time.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_manager.h"
@@ -156,6 +157,32 @@ TEST_F(GlobalEventJourney, ARefreshUnderWayWhenAMatchingBeginsStartsNoSecondRoun
   const int alone = polls(false);
   EXPECT_GT(alone, 3);
   EXPECT_EQ(withRefresh, alone + 1) << "the refresh's answer is the refresh's alone";
+}
+
+// The connection lost during a matching tears the game down, and a retry starts it afresh: the
+// earlier run's matching goes with it and polls no more, so no notice of its time-out comes later.
+TEST_F(GlobalEventJourney, AMatchingEndsWithTheRunThatBeganIt) {
+  Boot();
+  Weak<Object> earlier;
+  {
+    const auto manager = GlobalEventManager::Instance();
+    earlier = Ref<Object>(manager);
+    manager->CheckMatchmaking();
+    ASSERT_TRUE(
+        RunUntil([&] { return server.CountCalls<GlobalEventGetLeaderboardMessage>() >= 2; }, 10));
+  }
+  // Lost on another request, while the matching waits to ask again.
+  player.Wait(0.2);
+  server.FailNext(Fault::Unreachable);
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+  player.WaitForConnectionError();
+  player.Retry();
+  Settle();
+  const int polls = server.CountCalls<GlobalEventGetLeaderboardMessage>();
+  player.Wait(40);
+  EXPECT_EQ(server.CountCalls<GlobalEventGetLeaderboardMessage>(), polls);
+  EXPECT_FALSE(player.SeesConnectionError());
+  EXPECT_FALSE(earlier) << "the earlier run's manager is still held";
 }
 
 // The matching's check ends its own spinner only: one that another flow put up stays.
