@@ -295,12 +295,12 @@ HardwareInfo DesktopBridge::GetHardwareInfo() {
   std::error_code ignored;
   return {.model = model.empty() ? "Desktop" : model,
           .processorType = SystemText("/proc/cpuinfo", "model name"),
-          .processorCount = static_cast<int>(std::thread::hardware_concurrency()),
-          .processorMegahertz = static_cast<int>(SystemNumber("/proc/cpuinfo", "cpu MHz")),
-          .memoryMegabytes = static_cast<int>(SystemNumber("/proc/meminfo", "MemTotal") / kKilo),
+          .processorCount = SaturateToInt(std::thread::hardware_concurrency()),
+          .processorMegahertz = SaturateToInt(SystemNumber("/proc/cpuinfo", "cpu MHz")),
+          .memoryMegabytes = SaturateToInt(SystemNumber("/proc/meminfo", "MemTotal") / kKilo),
           .graphicsVendor = SystemText("/sys/class/drm/card0/device/vendor"),
           .graphicsName = SystemText("/sys/class/drm/card0/device/uevent", "DRIVER"),
-          .graphicsMemoryMegabytes = static_cast<int>(graphicsBytes / kKilo / kKilo),
+          .graphicsMemoryMegabytes = SaturateToInt(graphicsBytes / kKilo / kKilo),
           .installPath = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path()};
 }
 
