@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "features/ads/cross_promotion/promotion_ad_dialogs.h"
+#include "tests/support/engine/engine_test.h"
+
 namespace Tarnix::Ads {
 namespace {
 
@@ -51,6 +54,26 @@ TEST(PromotionAdsTest, AnUpdateChangesOnlyThePartsThatItCarries) {
   EXPECT_EQ(model->Menu()->MenuItems.at(0)->InstallUrl, "");
   EXPECT_EQ(model->Dialog()->BackgroundImageUrlLandscape, "first");
   EXPECT_EQ(model->Icon()->ImageUrl, "icon");
+}
+
+// A creative that names no picture fails at once, as each of its pictures is asked for: the load
+// ends at the first, once, and asks for no more.
+class PromotionPresenterTest : public Testing::EngineTest {};
+
+TEST_F(PromotionPresenterTest, APromotionWhosePicturesCantBeHadFailsOnceAndFetchesNoMore) {
+  auto creative = Creative(1024, 768, "");
+  creative->closeButtonImageUrl.clear();
+  const auto presenter = New<UI::PromotionAdDialogPresenter>(New<PromotionAdDialog>(*creative));
+  int failed = 0;
+  int finished = 0;
+  presenter->DialogFailedLoading += Closure([&] { ++failed; });
+  presenter->DialogFinishedLoading += Closure([&] { ++finished; });
+  presenter->ShowAdDialog();
+  Testing::RunFrames(3);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(finished, 0);
+  EXPECT_FALSE(presenter->IsLoading());
+  EXPECT_FALSE(presenter->HasFinishedLoading());
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ bool PromotionAdDialogPresenter::Prepares(bool portrait) const {
 void PromotionAdDialogPresenter::LoadAdDialog() {
   if (IsLoading()) return;
   Reset();
+  _loadFailed = false;
   if (!_dialogData) {
     StopLoading();
     DialogFailedLoading();
@@ -92,6 +93,8 @@ void PromotionAdDialogPresenter::LoadAdDialog() {
 }
 
 void PromotionAdDialogPresenter::StartLoading(Slot slot, const std::string& address) {
+  // A picture that fails before its download begins, one of no address, ends the load there.
+  if (_loadFailed) return;
   _spriteLoadingTasks.push_back(LoadPromotionPicture(
       address,
       BindWeak(this, [this, slot](const Ref<Sprite>& sprite) { OnLoaded(slot, sprite); })));
@@ -99,6 +102,7 @@ void PromotionAdDialogPresenter::StartLoading(Slot slot, const std::string& addr
 
 void PromotionAdDialogPresenter::OnLoaded(Slot slot, const Ref<Sprite>& sprite) {
   if (!sprite) {
+    if (std::exchange(_loadFailed, true)) return;
     StopLoading();
     DialogFailedLoading();
     return;

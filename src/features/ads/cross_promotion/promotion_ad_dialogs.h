@@ -64,6 +64,7 @@ class PromotionAdDialogPresenter final : public Object {
   Ref<PromotionAdDialog> _dialogData;
   Ref<FullScreenPromotionAdsViewController> _controller;
   bool _showWhenLoaded = false;
+  bool _loadFailed = false;  // this load has failed and said so
 };
 
 class IFullScreenPromotionAdsDataViewDataSource : public virtual Object {
