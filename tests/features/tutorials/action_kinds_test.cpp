@@ -116,6 +116,28 @@ TEST_F(ActionKindsTest, ShowingAnInactivePanelThroughItsParentIsUndoneAtTheEnd) 
   EXPECT_FLOAT_EQ(faded->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
 }
 
+TEST_F(ActionKindsTest, AGroupChangeThatStaysActsOnTheObjectsOfEachRun) {
+  StartViews();
+  for (const bool reverts : {false, true}) {
+    SCOPED_TRACE(reverts ? "undone at its end" : "left in place at its end");
+    Ref<SceneObject> panel = SceneObject::Create("Panel");
+    const auto hide = Make("HideUIElements", {"Panel"}, reverts);
+    hide->OnActionStarted();
+    End(*hide);
+
+    // The step comes again over a new panel of that name, as a step played again after a
+    // checkpoint does once its screen has been made afresh.
+    DestroyImmediate(*panel);
+    panel = SceneObject::Create("Panel");
+    hide->OnActionStarted();
+    const Ref<CanvasGroup> group = panel->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(group) << "the second run would change the panel of the first";
+    EXPECT_FLOAT_EQ(group->Alpha(), 0);
+    End(*hide);
+    DestroyImmediate(*panel);
+  }
+}
+
 TEST_F(ActionKindsTest, NotInteractableLeavesTouchesStopped) {
   StartViews();
   const Ref<SceneObject> panel = SceneObject::Create("Panel");

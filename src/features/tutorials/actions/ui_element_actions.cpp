@@ -31,6 +31,9 @@ class UIGroupAction : public TutorialAction {
 
   void LoadFromMessage(const TutorialActionMessage& message) override {
     _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    // Every end closes the run, undone or not: the next start acts on the objects that it finds,
+    // where one that stays would go on changing those of the first run, gone with their screen.
+    _ended = ActionEndedEvent().Subscribe(BindWeak(this, &UIGroupAction::HandleEnded));
     TutorialAction::LoadFromMessage(message);
   }
   /// Started again before its end, it keeps the groups as the first start found them, so that its
@@ -46,7 +49,6 @@ class UIGroupAction : public TutorialAction {
     _setCanvasGroupAction->Execute();
   }
   void OnActionEnded() override {
-    _started = false;
     if (_setCanvasGroupAction) _setCanvasGroupAction->Undo();
   }
 
@@ -56,10 +58,16 @@ class UIGroupAction : public TutorialAction {
   bool Started() const { return _started; }
 
  private:
+  void HandleEnded() {
+    _started = false;
+    _setCanvasGroupAction = nullptr;
+  }
+
   Settings _settings;
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   Ref<GameActionSetCanvasGroupProperties> _setCanvasGroupAction;
   bool _started = false;
+  Subscription _ended;
 };
 
 class TutorialActionShowUIElements final : public UIGroupAction {
@@ -163,6 +171,8 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override {
     _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    // Every end closes the run, undone or not, so the next records afresh.
+    _ended = ActionEndedEvent().Subscribe(BindWeak(this, [this] { _started = false; }));
     TutorialAction::LoadFromMessage(message);
   }
   void OnActionStarted() override {
@@ -184,7 +194,6 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
     }
   }
   void OnActionEnded() override {
-    _started = false;
     for (const auto& [weakObject, layer] : _previousLayerMap) {
       if (const Ref<SceneObject> object = weakObject.Lock()) {
         Core::GameObjectExtensions::SetLayerRecursively(*object, layer);
@@ -203,6 +212,7 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   std::vector<std::pair<Weak<SceneObject>, int>> _previousLayerMap;
   bool _started = false;
+  Subscription _ended;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetGameObjectsLayer, "SetGameObjectsLayer");
 
