@@ -42,6 +42,7 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/dialog_closes.h"
@@ -419,6 +420,34 @@ TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
   // Played in the event, not in its final bracket.
   EXPECT_TRUE(player.SeesText("Thanks for playing"));
   EXPECT_TRUE(player.Sees("flash_tournament_event_over_dialog/Panel/Body/Played"));
+}
+
+// A notice's dialog waits in its pool for the next notice once it has closed: it keeps nothing of
+// the one that closed, whose controller holds the event it spoke of.
+TEST_F(FlashScreensTest, AClosedNoticeKeepsNothingOfItsControllerInItsPool) {
+  StartWithBrackets();
+  const auto closeAndLetGo = [&]<class Controller>(Ref<Controller> controller,
+                                                   const std::string& dialog) {
+    Controller::Present(controller, ViewPresentation::Immediate);
+    player.WaitFor(dialog);
+    player.Wait(0.6);
+    player.PressBack();
+    player.WaitUntilGone(dialog);
+    player.Wait(0.5);
+    EXPECT_TRUE(Testing::GoesWhenLetGo(controller)) << dialog;
+  };
+  closeAndLetGo(
+      New<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
+                                              New<FlashTournamentIntroViewDelegate>(nullptr), 7),
+      "flash_tournament_event_intro_dialog");
+  closeAndLetGo(New<FlashTournamentAlmostExpiredViewController>(
+                    New<FlashTournamentAlmostExpiredViewDataSource>(),
+                    New<FlashTournamentAlmostExpiredViewDelegate>(nullptr), 7),
+                "flash_tournament_almost_over_dialog");
+  closeAndLetGo(New<FlashTournamentExpiredViewController>(
+                    New<FlashTournamentExpiredViewDataSource>(),
+                    New<FlashTournamentExpiredViewDelegate>(nullptr), 7),
+                "flash_tournament_event_over_dialog");
 }
 
 TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHoldsIt) {

@@ -53,7 +53,9 @@ void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnView
 template <class TDataSource, class TDelegate, class TView>
 void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnDismissed() {
   const bool shown = HowItEnded() == Ending::Dismissed;
-  _view = nullptr;
+  // Its view waits in its pool for the next notice: configured with nothing, it keeps nothing of
+  // this one, whose delegate holds the event that it spoke of.
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   if (shown) ReportSeenOnDismiss();
   // Also for one that never showed: whoever waits for it must hear that it is over. Only one
   // refused while its twin is held leaves that to the twin, or it would tell of a close that
