@@ -79,6 +79,8 @@ TEST(FeatureWire, NewMessagesWriteTheirNumbersAndCreatedRecords) {
       {"ReplayEvent.ReplayEventPayerBuckets",
        "08 00 10 00 19 00 00 00 00 00 00 00 00 20 00 28 00 30 00"},
       {"ReplayEvent.ReplayEventLeaderboardUser", "08 00 10 00 20 00 30 00 38 00"},
+      {"ReplayEvent.ReplayEventProgress", "08 00 10 00 18 00 20 00"},
+      {"ReplayEvent.UserReplayEventLeaderboardInfo", "08 00 10 00 18 00 20 00 28 00"},
       {"ReactExperience.DisplayNotice.ReactExperienceRewardsNotice", ""},
       {"CellBoard.Board", "08 00 10 00 18 00 20 00 28 00"},
       {"CellBoard.Cell",
