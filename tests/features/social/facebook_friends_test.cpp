@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
@@ -16,6 +18,41 @@ namespace Tarnix::Testing {
 namespace {
 
 using namespace Social;
+
+/// A service whose calls for friends and app requests cannot be made: the device's bridge throws.
+class RefusingSocialSdk final : public Core::ISocialSdk {
+ public:
+  using P = Core::SocialProvider;
+  bool IsLoggedIn(P) override { return loggedIn; }
+  bool HasReadPermission(P, const std::string&) override { return false; }
+  Core::SocialProfile StoredProfile(P) override { return {}; }
+  Core::SocialProfile EmptyProfile(P) override { return {}; }
+  void Initialise(P) override {}
+  void LogIn(P, const std::string&) override {}
+  void LogOut(P) override {}
+  void GetContacts(P, bool, const std::string&) override { Refuse(); }
+  void GetInvitableContacts(P, bool, const std::string&) override { Refuse(); }
+  void AddAppRequest(P, int, const std::string&, const std::vector<std::string>&,
+                     const std::string&, const std::string&) override {
+    Refuse();
+  }
+  void RemoveAppRequests(P, int, const std::vector<std::string>&) override { Refuse(); }
+  void RemoveAppRequestsFromUser(P, const std::string&) override { Refuse(); }
+  void GetAppRequest(P, const std::string&) override { Refuse(); }
+  void GetAllAppRequests(P) override { Refuse(); }
+  void GetAppLink(P) override { Refuse(); }
+  void FetchDeferredAppLinkData(P) override { Refuse(); }
+  void RequestReadPermission(P, const std::string&) override { Refuse(); }
+  void LogAppEvent(P, const std::string&, std::optional<float>,
+                   const OrderedMap<std::string, std::string>&) override {}
+  void LogPurchaseEvent(P, float, const std::string&,
+                        const OrderedMap<std::string, std::string>&) override {}
+
+  bool loggedIn = false;
+
+ private:
+  [[noreturn]] static void Refuse() { throw std::runtime_error("the bridge refused the call"); }
+};
 
 class FacebookFriendsTest : public EngineTest {
  protected:
@@ -248,6 +285,29 @@ TEST_F(FacebookFriendsTest, SendableFriendsComeAlsoToAGiftingModelGoneBeforeTheA
   heard = {"none"};
   model->RequestSendableInvitableFriends(note, nullptr);
   EXPECT_EQ(heard, std::vector<std::string>{"30003"}) << "from the fresh list, within the call";
+}
+
+// A call that the service refuses to start throws to its caller, and leaves nothing listening for
+// an answer that will never come; a chain whose login went through and whose follow-up was then
+// refused holds itself no more either.
+TEST_F(FacebookFriendsTest, ACallTheServiceRefusesLeavesNothingWaitingForIt) {
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Never;
+  const auto refusing = New<RefusingSocialSdk>();
+  const int64_t before = LiveObjectCount();
+  helper->GetAllAppRequests(nullptr, nullptr, nullptr);  // logged out: it logs in first
+  RunFrames(2);
+  Core::SocialSdkLocator::Set(refusing);
+  EXPECT_THROW(sdk->LoginFinished(Core::SocialProvider::Facebook, sdk->account),
+               std::runtime_error);
+  EXPECT_FALSE(helper->IsWaitingForCallback());
+
+  refusing->loggedIn = true;
+  EXPECT_THROW(helper->GetAppLink(nullptr, nullptr), std::runtime_error);
+  EXPECT_THROW(helper->GetAppRequest("a", nullptr, nullptr, nullptr), std::runtime_error);
+  EXPECT_FALSE(helper->IsWaitingForCallback());
+  Core::SocialSdkLocator::Set(sdk);
+  RunFrames(2);
+  EXPECT_EQ(LiveObjectCount(), before) << "a refused call still held its request";
 }
 
 }  // namespace

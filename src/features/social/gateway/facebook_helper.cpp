@@ -106,7 +106,14 @@ void FacebookHelper::FacebookRequest::Submit() {
     _eventsRegistered = true;
   }
   FacebookHelper::Instance()->_waitingForFBCallbackAndroid = true;
-  RunRequest();
+  try {
+    RunRequest();
+  } catch (...) {
+    // A call that could not be made is never answered: nothing may go on listening for it and
+    // holding the request.
+    ClearEvents();
+    throw;
+  }
 }
 
 void FacebookHelper::FacebookRequest::ClearEvents() {
@@ -181,9 +188,9 @@ void FacebookHelper::FacebookPostLoginActionRequest::RunRequest() {
 }
 
 void FacebookHelper::FacebookPostLoginActionRequest::PostLogin(const Ref<FBUserProfile>&) {
-  if (_postLoginRequest) _postLoginRequest->Submit();
-  // Its work is handed on: nothing holds it now.
+  // Its work is handed on: nothing holds it now, even if the follow-up cannot be sent.
   _loginRequest = nullptr;
+  if (_postLoginRequest) _postLoginRequest->Submit();
 }
 
 // --- state ---

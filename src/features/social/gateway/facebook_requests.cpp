@@ -319,8 +319,8 @@ FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCh
   _permissionRequest = New<FacebookRequestNewReadPermissionRequest>(
       _permission,
       [self](const std::string&) {
-        if (self->_postCheckRequest) self->_postCheckRequest->Submit();
         self->_permissionRequest = nullptr;
+        if (self->_postCheckRequest) self->_postCheckRequest->Submit();
       },
       [self](const std::string& permission, const std::string& message) {
         // A refused permission ends the chain, and the request no longer holds it.
