@@ -215,11 +215,17 @@ void QuestManager::FinishQuestCompletion(const Ref<IQuest>& quest) {
   if (_completedQuests.Contains(quest->Id())) return;
   Queue(New<QuestCompleteChangeEventMessage>(quest->Id()));
   CompleteQuestProgress(quest);
+  // The completion is already recorded and told: a child whose start throws, in a listener of its
+  // start say, stays active as far as it got and leaves the other children to start, and this
+  // quest's rewards and its completion's listeners to come, as a reset of the maps does.
   for (const int childId : quest->GetData()->childIds) {
     const auto child = LoadQuestById(childId);
-    if (!child || !child->CanStart()) continue;
-    _activeQuests[childId] = child;
-    child->Start();
+    if (!child) continue;
+    Log::Guard("starting a completed quest's child", [&] {
+      if (!child->CanStart()) return;
+      _activeQuests[childId] = child;
+      child->Start();
+    });
   }
   quest->OnQuestCompleted();
   OnQuestComplete().Invoke(quest);

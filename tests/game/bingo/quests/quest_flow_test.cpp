@@ -165,6 +165,26 @@ TEST_F(QuestFlowTest, AListenerThatThrowsLeavesTheRestOfTheMapToStartAndStop) {
       << "every quest of the last map has stopped";
 }
 
+TEST_F(QuestFlowTest, AChildWhoseStartAListenerThrowsOverLeavesTheCompletionWhole) {
+  Testing::ExpectLoggedError("the start of quest 2");
+  Rebuild(
+      {MakeQuest(1, 285, 2, {}, {2, 3}), MakeQuest(2, 285, 10, {1}), MakeQuest(3, 285, 10, {1})});
+  const Subscription started = Quests::QuestManager::OnQuestStarted().Subscribe(
+      Closure([](const Ref<Quests::IQuest>& quest) {
+        if (quest->Id() == 2) throw Error("the start of quest 2");
+      }));
+  int completions = 0;
+  const Subscription completed = QuestManager::OnQuestComplete().Subscribe(
+      Closure([&completions](const Ref<IQuest>&) { ++completions; }));
+
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Testing::RunFrames(2);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(1));
+  EXPECT_EQ(completions, 1) << "the completion is told, and paid, all the same";
+  EXPECT_TRUE(manager->IsActiveQuest(3)) << "the next child starts too";
+  EXPECT_TRUE(manager->IsActiveQuest(2)) << "the child whose start was heard badly still counts";
+}
+
 // A listener of a task's stop that throws leaves the quest's later tasks to stop all the same, so
 // that none of them goes on counting, and holding its quest, after the quest has gone.
 TEST_F(QuestFlowTest, AListenerOfATasksStopThatThrowsLeavesTheQuestsOtherTasksToStop) {
