@@ -35,6 +35,10 @@ class IApplicationController : public virtual Object {
   virtual void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) = 0;
   virtual Ref<Lobby::LobbyController> GetLobbyController() const = 0;
   virtual Ref<SceneObject> ApplicationTransform() const = 0;
+
+  /// The room in front of the player: in the lobby the one that it has centred, which paging moves
+  /// away from the current room; elsewhere the current room.
+  virtual int GetShownRoomId() const { return GetCurrentRoomId(); }
 };
 
 /// Stands in while the game's scene isn't loaded, and goes nowhere. A test that needs the game

@@ -8,9 +8,14 @@
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/task_chain_tasks.h"
+#include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
+#include "game/shell/bingo_touch_context_delegate.h"
+#include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/rooms/room_list.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
@@ -489,6 +494,46 @@ TEST_F(WholeTaskChainJourney, ASpecialTasksBadgeStaysInItsTilesCorner) {
     EXPECT_LE(overPicture.width * overPicture.height, 0.05f * badge->width * badge->height);
     EXPECT_GE(badge->x, area->x - 1) << "not over the tile beside it";
   }
+}
+
+using WinPatternTaskJourney = JourneyTest;
+
+// Play on a task of win patterns leads to a room that offers one of them, unless the room in front
+// of the player does: in the lobby that is the room that it has centred, not the one that the
+// player last played in or came to the lobby for.
+TEST_F(WinPatternTaskJourney, PlayLeadsFromTheCentredRoomToOneThatOffersThePattern) {
+  Boot();
+  const auto rooms = RoomList::Instance()->GetRoomsWithWinPatterns(std::vector<int>{1});
+  ASSERT_TRUE(rooms && rooms->size() >= 2) << "two open rooms offer the first pattern";
+  const Ref<IRoom> offering = rooms->at(0);
+  const Ref<IRoom> alsoOffering = rooms->at(1);
+  const Ref<IRoom> without = RoomList::Instance()->LoadById(2);
+  ASSERT_TRUE(std::ranges::none_of(without->WinPatternIds(), [](int id) { return id == 1; }));
+
+  auto taskTemplate = New<TaskTemplateMessage>();
+  taskTemplate->taskType = static_cast<int>(TaskChainTaskType::WinPattern);
+  taskTemplate->values = {1};
+  const auto task =
+      New<WinPatternTask>(New<UserTaskChainProgress>(), nullptr, New<TaskTemplate>(taskTemplate));
+  const auto application = Cast<ApplicationController>(ApplicationController::Instance());
+  const auto centred = [&] { return application->GetLobbyController()->Room()->RoomId(); };
+
+  // Back from a round in a room that offers it, the player has paged on to one that doesn't.
+  application->SetCurrentRoomId(offering->RoomId());
+  player.FindRoom(without->DisplayName());
+  EXPECT_EQ(New<BingoTouchContextDelegate>()->GetContextDictionary().At("room"),
+            std::to_string(without->RoomId()))
+      << "a touch is told of the room in front of the player";
+  task->TriggerAction();
+  player.Wait(1.5);
+  EXPECT_EQ(centred(), offering->RoomId()) << "the lobby goes to the room that offers it";
+
+  // The other way round, the centred room offers it: the lobby stays.
+  application->SetCurrentRoomId(without->RoomId());
+  player.FindRoom(alsoOffering->DisplayName());
+  task->TriggerAction();
+  player.Wait(1.5);
+  EXPECT_EQ(centred(), alsoOffering->RoomId());
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ void WinPatternTask::TriggerAction() {
   }
   const Ref<IApplicationController> application = ApplicationControllerLocator::Get();
   if (!application->IsInWorldMap()) {
-    const int here = application->GetCurrentRoomId();
+    // In the lobby, the room that it has centred, which may not be the one that it opened at.
+    const int here = application->GetShownRoomId();
     const bool alreadyThere = std::ranges::any_of(
         *rooms, [here](const Ref<IRoom>& each) { return each->RoomId() == here; });
     if (alreadyThere) return;

@@ -126,6 +126,14 @@ int ApplicationController::GetCurrentRoomId() const {
   return GetAnimator().GetInteger(kBingoRoomIdParameterName);
 }
 
+int ApplicationController::GetShownRoomId() const {
+  if (!IsInRoom() && !IsInWorldMap() && _lobbyController) {
+    const int centred = _lobbyController->Room()->RoomId();
+    if (centred > 0) return centred;
+  }
+  return GetCurrentRoomId();
+}
+
 int ApplicationController::GetCurrentWorldId() const {
   return GetAnimator().GetInteger(kWorldId);
 }

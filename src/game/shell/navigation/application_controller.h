@@ -46,6 +46,7 @@ class ApplicationController final : public Behaviour,
 
   int GetCurrentRoomId() const override;
   int GetCurrentWorldId() const override;
+  int GetShownRoomId() const override;
   void SetCurrentRoomId(int roomId);
   void SetCurrentWorldId(int worldId);
   bool IsInWorldMap() const override;
