@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/models/app_strings.h"
@@ -68,12 +69,18 @@ void FacebookManager::Login() {
   // A log-in that succeeds is reported too, and takes its processing dialog away.
   const Ref<FacebookManager> self(this);
   if (FacebookHelper::Instance()->IsConnected()) return HandleServerLoginSuccess();
-  New<FacebookHelper::FacebookLoginRequest>(
-      [self](const Ref<FBUserProfile>&) { self->HandleServerLoginSuccess(); },
-      [self](const std::string&, bool userCancelled) {
-        self->HandleLoginFailure(kLoginFailureMessageKey, userCancelled);
-      })
-      ->Submit();
+  try {
+    New<FacebookHelper::FacebookLoginRequest>(
+        [self](const Ref<FBUserProfile>&) { self->HandleServerLoginSuccess(); },
+        [self](const std::string&, bool userCancelled) {
+          self->HandleLoginFailure(kLoginFailureMessageKey, userCancelled);
+        })
+        ->Submit();
+  } catch (const std::exception& error) {
+    // A log-in that Facebook's service can't begin has failed: its spinner must not stay up.
+    Log::Warning("Facebook's log-in could not be started: {0}", error.what());
+    HandleLoginFailure(kLoginFailureMessageKey, false);
+  }
 }
 
 void FacebookManager::HandleLoginFailure(const std::string& messageAppStringKey,
@@ -129,17 +136,26 @@ void FacebookManager::Logout(bool silentLogout) {
   }
   const Ref<FacebookManager> self(this);
   auto failed = [self](const std::string& message) { self->HandleLogoutFailed(message); };
+  // A log-out that Facebook's service can't begin has failed, and says so like any other.
+  const auto logOut = [helper, failed](bool silent) {
+    try {
+      helper->Logout(failed, silent);
+    } catch (const std::exception& error) {
+      Log::Warning("Facebook's log-out could not be started: {0}", error.what());
+      failed(error.what());
+    }
+  };
   if (!silentLogout) {
     // Up until the server has answered the log-out, or the sign-on has taken it down to offer the
     // player a choice of accounts.
     _logoutSpinner.Show();
     if (Core::SharedConstants::Instance()->SocialSignOnApiVersion() ==
         Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive) {
-      helper->AttemptToLogout([helper, failed] { helper->Logout(failed, false); });
+      helper->AttemptToLogout([logOut] { logOut(false); });
       return;
     }
   }
-  helper->Logout(failed, silentLogout);
+  logOut(silentLogout);
 }
 
 void FacebookManager::HandleLogoutFailed(const std::string&) {

@@ -6,53 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "tests/support/social/refusing_social_sdk.h"
 
 namespace Tarnix::Testing {
 namespace {
 
 using namespace Social;
-
-/// A service whose calls for friends and app requests cannot be made: the device's bridge throws.
-class RefusingSocialSdk final : public Core::ISocialSdk {
- public:
-  using P = Core::SocialProvider;
-  bool IsLoggedIn(P) override { return loggedIn; }
-  bool HasReadPermission(P, const std::string&) override { return false; }
-  Core::SocialProfile StoredProfile(P) override { return {}; }
-  Core::SocialProfile EmptyProfile(P) override { return {}; }
-  void Initialise(P) override {}
-  void LogIn(P, const std::string&) override {}
-  void LogOut(P) override {}
-  void GetContacts(P, bool, const std::string&) override { Refuse(); }
-  void GetInvitableContacts(P, bool, const std::string&) override { Refuse(); }
-  void AddAppRequest(P, int, const std::string&, const std::vector<std::string>&,
-                     const std::string&, const std::string&) override {
-    Refuse();
-  }
-  void RemoveAppRequests(P, int, const std::vector<std::string>&) override { Refuse(); }
-  void RemoveAppRequestsFromUser(P, const std::string&) override { Refuse(); }
-  void GetAppRequest(P, const std::string&) override { Refuse(); }
-  void GetAllAppRequests(P) override { Refuse(); }
-  void GetAppLink(P) override { Refuse(); }
-  void FetchDeferredAppLinkData(P) override { Refuse(); }
-  void RequestReadPermission(P, const std::string&) override { Refuse(); }
-  void LogAppEvent(P, const std::string&, std::optional<float>,
-                   const OrderedMap<std::string, std::string>&) override {}
-  void LogPurchaseEvent(P, float, const std::string&,
-                        const OrderedMap<std::string, std::string>&) override {}
-
-  bool loggedIn = false;
-
- private:
-  [[noreturn]] static void Refuse() { throw std::runtime_error("the bridge refused the call"); }
-};
 
 class FacebookFriendsTest : public EngineTest {
  protected:

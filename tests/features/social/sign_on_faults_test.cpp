@@ -23,6 +23,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "tests/support/social/refusing_social_sdk.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -153,6 +154,32 @@ TEST_F(SocialSignOnFaults, ALogInThatSucceedsIsReportedAndItsSpinnerGoes) {
   EXPECT_TRUE(failures[0]);
   player.WaitUntilGone("processing_view_dialog", 5);
   EXPECT_TRUE(player.SeesNo("message_dialog"));
+}
+
+// A log-in or a log-out that Facebook's service refuses to begin fails as one it answered with a
+// failure would: the player hears it, and its spinner goes.
+TEST_F(SocialSignOnFaults, ALogInOrOutTheServiceCannotBeginFailsAndTakesItsSpinnerAway) {
+  Boot();
+  StartFacebook();
+  const auto refusing = New<RefusingSocialSdk>();
+  Core::SocialSdkLocator::Set(refusing);
+  std::vector<bool> failures;
+  std::vector<std::string> logoutFailures;
+  const Subscription failure = FacebookManager::OnLoginFailure().Subscribe(
+      Closure([&failures](std::string, bool cancelled) { failures.push_back(cancelled); }));
+  const Subscription logoutFailure = FacebookManager::OnLogoutFailure().Subscribe(
+      Closure([&logoutFailures](std::string key) { logoutFailures.push_back(key); }));
+
+  FacebookManager::Instance()->Login();
+  EXPECT_EQ(failures, std::vector<bool>{false});
+  player.WaitUntilGone("processing_view_dialog", 5);
+
+  refusing->loggedIn = true;
+  FacebookManager::Instance()->Logout(false);
+  EXPECT_EQ(logoutFailures, std::vector<std::string>{FacebookManager::kLogoutFailureMessageKey});
+  player.WaitUntilGone("processing_view_dialog", 5);
+  EXPECT_FALSE(FacebookHelper::Instance()->IsWaitingForCallback());
+  Core::SocialSdkLocator::Set(nullptr);
 }
 
 /// An app request as the network lists it: its time when given, and its sender when named.
