@@ -84,8 +84,16 @@ namespace {
 /// and listing them, each with cells of its own, held the round up for a moment at every daub.
 /// The tiles that the walks can reach are looked at once, before the walks; the answer is the one
 /// that the list would give, walk by walk in the order listed.
+///
+/// The walks grow in number as a power of the daubed tiles, and the card's shape is the server's:
+/// on one of eleven by eleven, all daubed, a daub held its frame for half a minute. Past
+/// `kMostSteps`, several times what a whole five by five card takes, each walk ends where it
+/// stands, and the stop is the best of the walks gone through.
 class StopSearch {
  public:
+  /// A five by five card daubed throughout takes 153,745 steps from a corner, and fewer elsewhere.
+  static constexpr int64_t kMostSteps = int64_t{1} << 20;
+
   StopSearch(const ITileCoordinateModel& model, const IBingoTileData& fromTile,
              std::span<const Cell> targets, const OrderedSet<Cell>& barred) {
     Add(model, fromTile, targets, barred);
@@ -158,10 +166,12 @@ class StopSearch {
       if (!best || stop.NotAbove(*best)) best = stop;
     }
     bool wentOn = false;
-    for (const int next : tile.neighbours) {
-      if ((mask & Bit(_tiles[static_cast<size_t>(next)].index)) != 0) continue;
-      wentOn = true;
-      Visit(next, mask, best);
+    if (++_steps <= kMostSteps) {
+      for (const int next : tile.neighbours) {
+        if ((mask & Bit(_tiles[static_cast<size_t>(next)].index)) != 0) continue;
+        wentOn = true;
+        Visit(next, mask, best);
+      }
     }
     // At the end of a walk its best stop replaces the best so far unless that is strictly better.
     if (!wentOn && best && (!_top || best->NotAbove(*_top))) {
@@ -174,6 +184,7 @@ class StopSearch {
 
   std::vector<Tile> _tiles;  // the start first
   std::vector<int> _walk;
+  int64_t _steps = 0;
   std::optional<Stop> _top;
   bool _chosen = false;
   std::vector<int> _chosenWalk;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <climits>
 #include <random>
 
@@ -212,6 +213,34 @@ TEST_F(PathfindingModelTest, TheSearchPicksWhatEveryWalkListedWouldPick) {
     EXPECT_EQ(got.endIndex, want.endIndex);
     EXPECT_EQ(got.path.IsEmpty() ? std::vector<Cell>() : got.path.Path(),
               want.path.IsEmpty() ? std::vector<Cell>() : want.path.Path());
+  }
+}
+
+// The card's shape is the server's, and the walks over a daubed card grow as a power of its
+// tiles: on a card of eleven by eleven, all daubed, one search took 25 seconds, the round's frame
+// held up all that while. It ends in a moment, with a stop nearer the target reached by a walk over
+// the card.
+TEST_F(PathfindingModelTest, TheSearchEndsOnACardFarLargerThanAnyDealt) {
+  constexpr int kSide = 11;
+  std::vector<int> numbers;
+  for (int i = 0; i < kSide * kSide; ++i) numbers.push_back(i + 1);
+  const auto card = New<BingoCardModel>(numbers, 0, kSide, kSide);
+  for (const int number : numbers) card->DaubTile(number, true);
+  const std::vector<Cell> targets{{kSide - 1, kSide - 1}};
+  const OrderedSet<Cell> own{{0, 0}};
+
+  const auto began = std::chrono::steady_clock::now();
+  const auto best =
+      Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), targets, &own);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  ASSERT_FALSE(best.path.IsEmpty());
+  EXPECT_LT(best.distance, 2 * (kSide - 1));
+  ASSERT_LT(best.endIndex, best.path.Count());
+  EXPECT_EQ(best.path.At(best.endIndex), best.targetCoords);
+  EXPECT_EQ(best.path.Origin(), (Cell{0, 0}));
+  for (int i = 1; i <= best.endIndex; ++i) {
+    const Cell step = best.path.At(i) - best.path.At(i - 1);
+    EXPECT_EQ(std::abs(step.x) + std::abs(step.y), 1) << "step " << i;
   }
 }
 
