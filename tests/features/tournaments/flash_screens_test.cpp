@@ -817,6 +817,32 @@ TEST_F(FlashScreensTest, TheLowestRankShowsTheFirstPrizePicture) {
   bar->Dispose();
 }
 
+// A leaderboard row at the lowest rank an int holds shows the first rank's picture and the first
+// prize, as any rank below the first does, not its label and the last prize. The board ranks its
+// rows by place; the row keeps the rank that it is given.
+TEST_F(FlashScreensTest, ARowOfTheLowestRankShowsTheFirstRankAndPrize) {
+  StartWithBrackets();
+  const auto board = FlashTournamentLeaderboardManagerLocator::GetManager();
+  player.WaitUntil("the player's row",
+                   [&] { return board->GetUserLeaderboardData(kFlashBracket) != nullptr; });
+  board->GetUserLeaderboardData(kFlashBracket)->SetRank(std::numeric_limits<int>::min());
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(FlashRoom(), board, Closure([] {})),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_leaderboard_user_row");
+  const std::string row = "flash_tournament_leaderboard_user_row/";
+  const auto prize = player.Find(row + "Prize/Image")->GetComponent<Image>();
+  player.WaitUntil("the row's prize", [&] { return prize->GetSprite() != nullptr; });
+  player.Wait(0.5);
+  EXPECT_EQ(prize->GetSprite()->Name(), "flash_tournament_prize_trophy");
+  const auto picture = player.Find(row + "Rank/Picture/Image");
+  ASSERT_NE(picture, nullptr) << "the rank's label shows in place of its picture";
+  ASSERT_NE(picture->GetComponent<Image>()->GetSprite(), nullptr);
+  EXPECT_EQ(picture->GetComponent<Image>()->GetSprite()->Name(), "flash_tournament_rank_1");
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+}
+
 // The replay video is offered up to the limit of prompts a tournament allows, counted from the
 // player's match number: the lowest number a reply can carry is within it, not past it.
 TEST_F(FlashScreensTest, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {

@@ -497,8 +497,10 @@ void FlashTournamentLeaderboardItemView::Refresh() {
   _levelLabel->SetText(_dataSource->UserLevel());
   _totalScoreLabel->SetText(_dataSource->UserScore());
 
-  const int rank = _dataSource->UserRank();
-  const size_t rankIndex = static_cast<size_t>(std::max(rank - 1, 0));
+  // Worked out wide: a served rank at the bottom of an int's range is below the first, as any
+  // rank under 1 is, where one less wrapped round to past the last.
+  const int64_t rankIndexWide = std::max<int64_t>(int64_t{_dataSource->UserRank()} - 1, 0);
+  const size_t rankIndex = static_cast<size_t>(rankIndexWide);
   const bool hasRankPicture = rankIndex < _rankSpriteNames.size();
   _rankImageContainer->SetActive(hasRankPicture);
   _rankLabelContainer->SetActive(!hasRankPicture);
@@ -514,8 +516,8 @@ void FlashTournamentLeaderboardItemView::Refresh() {
     _superTeamContainer->SetActive(!_dataSource->HasRoundLimit());
   }
   if (_rewardImage && !_rewardSpriteNames.empty()) {
-    const int last = static_cast<int>(_rewardSpriteNames.size()) - 1;
-    const int index = std::clamp(rank - 1, 0, last);
+    const int64_t last = static_cast<int64_t>(_rewardSpriteNames.size()) - 1;
+    const auto index = static_cast<size_t>(std::min(rankIndexWide, last));
     _imageLoadHelpers.push_back(
         Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, _rewardSpriteNames[index]));
   }
