@@ -38,9 +38,15 @@ const UserModel<BingoUserAchievementsMessage> kAchievements{"BingoUserAchievemen
 
 namespace {
 
+/// The lifetime record's counts are kept in ints and may already stand at the end of the range:
+/// they stay there, as the client's own record of them does, rather than wrap round to a debt.
+void AddTo(int32_t& counter, int64_t amount) {
+  counter = SaturateToInt(SaturatingAdd(counter, amount));
+}
+
 void AddTo(Ref<IntToIntDictionaryMessage>& record, int key, int amount) {
   if (!record) record = New<IntToIntDictionaryMessage>();
-  record->data[key] = record->data.GetOr(key) + amount;
+  AddTo(record->data[key], amount);
 }
 
 void CheckCount(int64_t value, const char* what) {
@@ -78,9 +84,9 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
                 const MadeInRound& made) {
   const std::vector<int64_t>& usesMade = made.usesMade;
   BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
-  lifetime.cardsBingoed += round.cardsBingoed;
-  lifetime.userDaubs += round.userDaubs;
-  lifetime.cardsPlayed += round.cardsPlayed;
+  AddTo(lifetime.cardsBingoed, round.cardsBingoed);
+  AddTo(lifetime.userDaubs, round.userDaubs);
+  AddTo(lifetime.cardsPlayed, round.cardsPlayed);
 
   if (round.usedPowerUpMessage) {
     if (!lifetime.powerUpsUsed) lifetime.powerUpsUsed = New<PowerUpUseListMessage>();
@@ -89,13 +95,13 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
       const auto& use = reported[i];
       const int64_t made = i < usesMade.size() ? usesMade[i] : 0;
       if (!use || made <= 0) continue;
-      lifetime.boostsUsed += static_cast<int32_t>(made);
+      AddTo(lifetime.boostsUsed, made);
       auto& uses = lifetime.powerUpsUsed->values;
       const auto same = std::ranges::find_if(uses, [&](const auto& known) {
         return known->powerUpId == use->powerUpId && known->level == use->level;
       });
       if (same != uses.end()) {
-        (*same)->useCount += static_cast<int32_t>(made);
+        AddTo((*same)->useCount, made);
       } else {
         uses.push_back(New<PowerUpUseMessage>(use->powerUpId, use->level,
                                               static_cast<int32_t>(made), use->free));
@@ -1431,7 +1437,7 @@ void CountOpenedChests(Call& call, const OpenChestsChangeEventMessage& event) {
     return !payout->eventRewards || payout->eventRewards->payoutsEarned.empty();
   });
   const int64_t chests = std::clamp<int64_t>(payouts, 0, std::max(event.chestCount, 0));
-  call.Edit(kAchievements).openedChestsCount += static_cast<int32_t>(chests);
+  AddTo(call.Edit(kAchievements).openedChestsCount, chests);
 }
 
 const EventHandler<CompleteBingoGameChangeEventMessage> kCompleteGame{CompleteGame};

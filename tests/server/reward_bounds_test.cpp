@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "core/random/power_up_draws.h"
 #include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
@@ -442,6 +443,57 @@ TEST_F(RewardBoundsTest, ARoundCountsNoMoreThanItsDealHolds) {
     round.report(*completion);
     EXPECT_EQ(Apply(completion), round.taken);
   }
+}
+
+// The lifetime record's counts that already stand at the end of an int stay there when an honest
+// round adds to them, as the client's record of them does, rather than wrap round to a debt that
+// quests would then count from.
+TEST_F(RewardBoundsTest, LifetimeCountsAtTheEndOfAnIntStayThere) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  const auto full = [](std::initializer_list<int32_t> keys) {
+    auto counts = New<IntToIntDictionaryMessage>();
+    for (const int32_t key : keys) counts->data[key] = kMost;
+    return counts;
+  };
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
+    lifetime.cardsBingoed = lifetime.userDaubs = lifetime.cardsPlayed = kMost;
+    lifetime.bonusDaubs = full({2});
+    lifetime.winPatternGainedList = full({1});
+    lifetime.winRanks = full({1, 2, 3, 4, 5});
+    lifetime.bingosAtNumberOfBallsCalledMap = New<IntToIntDictionaryMessage>();
+    for (int balls = 1; balls <= 75; ++balls)
+      lifetime.bingosAtNumberOfBallsCalledMap->data[balls] = kMost;
+  });
+  StartRound();
+  CallEveryBall();
+  auto round = Completion(10, Amounts({{kCoins, 100}}));
+  round->userDaubs = 17;
+  round->cardsBingoed = 1;
+  round->numberBingos = 2;
+  round->bonusDaubByType = New<IntToIntDictionaryMessage>();
+  round->bonusDaubByType->data[2] = 1;
+  round->bingoWinPatternList = New<IntToIntDictionaryMessage>();
+  round->bingoWinPatternList->data[1] = 1;
+  round->bingoWinRankList = {1, 3};
+  round->bingosByBallsCalledList = {31};
+  ASSERT_TRUE(Apply(round));
+
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
+    const std::pair<const char*, int32_t> kCounts[] = {
+        {"cards bingoed", lifetime.cardsBingoed},
+        {"daubs", lifetime.userDaubs},
+        {"cards played", lifetime.cardsPlayed},
+    };
+    for (const auto& [what, count] : kCounts) EXPECT_EQ(count, kMost) << what;
+    for (const auto& [what, counts] : {std::pair{"special daubs", lifetime.bonusDaubs},
+                                       {"patterns", lifetime.winPatternGainedList},
+                                       {"ranks", lifetime.winRanks},
+                                       {"balls called", lifetime.bingosAtNumberOfBallsCalledMap}}) {
+      for (const auto& [key, count] : counts->data) EXPECT_GE(count, 1) << what << " " << key;
+    }
+  });
 }
 
 // Each instant power-up of a round costs more than the one before: a count of earlier purchases
