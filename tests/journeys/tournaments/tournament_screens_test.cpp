@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "client/models/app_strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "features/ads/mediation.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
@@ -22,6 +24,7 @@
 #include "features/tournaments/hub/tournament_round_item.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
 #include "features/tournaments/super/super_tournament_reward_dialogs.h"
+#include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/reward.h"
 #include "game_data/events/event_bus.h"
@@ -258,6 +261,40 @@ class TournamentScreensJourney : public JourneyTest {
   Ref<FixtureLeaderboards> leaderboards = New<FixtureLeaderboards>();
   std::vector<Ref<Currency::ICurrencyCost>> played;
 };
+
+// The replay video is offered up to the limit of prompts that a tournament allows, counted from
+// the player's match number: the lowest number that a reply can carry is within it, not past it.
+TEST_F(TournamentScreensJourney, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {
+  struct AlwaysAVideo final : Ads::RewardedVideoAdsPlaybackManagerBase {
+    bool SdkFailed() const override { return false; }
+    void StartAutoRequest(float) override {}
+    bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
+    void PlayVideo(Ads::RewardedVideoAdsPlacement) override {}
+    void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
+                               const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
+    }
+    void Dispose() override {}
+  };
+  const auto earlier =
+      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
+      New<AlwaysAVideo>());
+  const auto constants = AppConstants::Instance()->Data();
+  constants->replayTournamentRewardedVideoEnabledGroupIds = {kGroupId};
+  constants->maxReplayTournamentPromptedPerTournament = 2;
+  const auto data = New<TournamentHubViewControllerData>(
+      kId, "Moonlit Garden", Closure([](Ref<Currency::ICurrencyCost>) {}), false,
+      std::vector<Ref<IUserTournamentRewardData>>{});
+  for (const auto& [match, offered] :
+       {std::pair{1, true}, {3, true}, {4, false}, {std::numeric_limits<int>::min(), true}}) {
+    manager->user->currentMatch = match;
+    EXPECT_EQ(data->ShowReplayRewardedVideo(), offered) << "match " << match;
+  }
+  constants->maxReplayTournamentPromptedPerTournament = 0;
+  manager->user->currentMatch = 40;
+  EXPECT_TRUE(data->ShowReplayRewardedVideo()) << "no limit";
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
+}
 
 TEST_F(TournamentScreensJourney, ANewTournamentOffersItsPaidFirstMatchAndAFreeOneOnlyPlay) {
   struct Case {

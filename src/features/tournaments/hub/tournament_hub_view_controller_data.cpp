@@ -47,7 +47,8 @@ bool TournamentHubViewControllerData::ShowReplayRewardedVideo() const {
   const int limit = constants->MaxReplayTournamentPromptedPerTournament();
   const auto user = UserTournamentRoomData();
   const int matchNumber = user ? user->CurrentMatchNumber() : 0;
-  if (limit >= 1 && matchNumber - 1 > limit) return false;
+  // Wide: a match number at the bottom of an int's range is within any limit, not past it.
+  if (limit >= 1 && int64_t{matchNumber} - 1 > limit) return false;
   return Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(
       RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament);
 }
