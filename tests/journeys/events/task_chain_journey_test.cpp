@@ -21,6 +21,7 @@
 #include "protocol/messages/features/task_chain.gen.h"
 #include "server/features/events.h"
 #include "server/features/task_chains.h"
+#include "tests/support/client/refusal_watch.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/dialog_closes.h"
 #include "tests/support/game/journey_test.h"
@@ -494,6 +495,25 @@ TEST_F(WholeTaskChainJourney, ASpecialTasksBadgeStaysInItsTilesCorner) {
     EXPECT_LE(overPicture.width * overPicture.height, 0.05f * badge->width * badge->height);
     EXPECT_GE(badge->x, area->x - 1) << "not over the tile beside it";
   }
+}
+
+// A template whose spread reaches no target above 0 leaves its task locked, and the draw that
+// sets nothing is not sent: the server refused each one, and the state that it sent back with the
+// refusal was drawn again and sent again, every few seconds for as long as the game ran.
+TEST_F(TaskChainJourney, ATemplateThatDrawsNoTargetLeavesItsTaskLockedAndSendsNothing) {
+  auto& templates =
+      *Cast<TaskTemplateListMessage>(&server.Game().Data().Model(Server::TaskChains::kTemplates));
+  for (const auto& each : templates.values) {
+    if (each->id != kCardsTemplate) continue;
+    each->target = 0;
+    each->targetDelta = 0;
+  }
+  RefusalWatch refusals;
+  BootPastTheIntro();
+  player.Wait(20);
+  EXPECT_TRUE(Task(0)->IsLocked());
+  EXPECT_TRUE(Task(0)->Rewards().empty()) << "nothing of the draw is kept";
+  EXPECT_TRUE(refusals.Refusals().empty());
 }
 
 using WinPatternTaskJourney = JourneyTest;

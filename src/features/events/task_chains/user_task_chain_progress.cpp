@@ -183,6 +183,10 @@ bool UserTaskChainProgress::PickValuesForCurrentTask(
                                            user->HasData() ? user->Id() : 0)
                           .MakeRandomProvider();
   const int target = taskTemplate->PickPossibleTarget(*random);
+  // A spread that reaches no target above 0 leaves the task locked: such a draw sets nothing, and
+  // the server, which draws the same, takes none. Sent, it came back refused with the server's
+  // state, which was drawn again and sent again for as long as the game ran.
+  if (target <= 0) return false;
   int rewardGroupId = 0;
   Ref<RewardGroupMessage> rewardGroup;
   if (!current->RewardGroup()) {

@@ -134,7 +134,7 @@ class UserTaskChainProgress final : public Core::GameContextModel<UserTaskChainP
 
   /// Draws the current task's target and reward when they are missing, and tells the server.
   void TryFillCurrentTask();
-  /// Draws into `changeEvent`; false when nothing was drawn.
+  /// Draws into `changeEvent`; false when nothing was drawn, or the draw reached no target.
   bool PickValuesForCurrentTask(UpdateTaskChainChangeEventMessage& changeEvent);
   /// Grants the current task's reward, moves on, draws for the next task and tells the server.
   void AdvanceToNextTask();
