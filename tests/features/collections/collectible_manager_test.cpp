@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "assets/manager/asset_manager.h"
@@ -107,6 +108,18 @@ class CollectionsTest : public Testing::ClientTest {
     for (const int id : ids)
       EXPECT_TRUE(Manager().IncrementCollectibleIdOwnedCount(kRoom, level, id));
   }
+  /// Stores the player's first level of the room with each collectible's count as `count` gives it.
+  void StoreCounts(const std::function<int(int id)>& count) {
+    server.EditStored<UserRoomCollectionListMessage>(
+        "UserRoomCollectibles", [&](UserRoomCollectionListMessage& stored) {
+          auto room = New<UserRoomCollectionMessage>();
+          room->roomId = kRoom;
+          room->currentLevel = 1;
+          room->collectibleCounts = New<IntToIntDictionaryMessage>();
+          for (int id = 1; id <= 25; ++id) room->collectibleCounts->data[id] = count(id);
+          stored.values.push_back(room);
+        });
+  }
   void CollectAllBut(int missing, int level = 1) {
     for (int id = 1; id <= 25; ++id) {
       if (id != missing && id != kCentre) Collect({id}, level);
@@ -212,15 +225,7 @@ TEST_F(CollectionsTest, CountsAtTheMostAnIntHoldsAddUpToNoLess) {
   server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
       .values[0]
       ->collectiblesRequired = kMost;
-  server.EditStored<UserRoomCollectionListMessage>(
-      "UserRoomCollectibles", [&](UserRoomCollectionListMessage& stored) {
-        auto room = New<UserRoomCollectionMessage>();
-        room->roomId = kRoom;
-        room->currentLevel = 1;
-        room->collectibleCounts = New<IntToIntDictionaryMessage>();
-        for (int id = 1; id <= 25; ++id) room->collectibleCounts->data[id] = id < 3 ? 0 : kMost;
-        stored.values.push_back(room);
-      });
+  StoreCounts([](int id) { return id < 3 ? 0 : kMost; });
   Start();
   EXPECT_EQ(Manager().GetPossibleCollectiblesCount(kRoom, 0), kMost);
   EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 0), kMost);
@@ -234,16 +239,7 @@ TEST_F(CollectionsTest, CountsAtTheMostAnIntHoldsAddUpToNoLess) {
 TEST_F(CollectionsTest, ATilesCopiesAtTheEndsOfAnIntLandWithinWhatItOwns) {
   constexpr int kMost = std::numeric_limits<int>::max();
   constexpr int kLeast = std::numeric_limits<int>::min();
-  server.EditStored<UserRoomCollectionListMessage>(
-      "UserRoomCollectibles", [&](UserRoomCollectionListMessage& stored) {
-        auto room = New<UserRoomCollectionMessage>();
-        room->roomId = kRoom;
-        room->currentLevel = 1;
-        room->collectibleCounts = New<IntToIntDictionaryMessage>();
-        for (int id = 1; id <= 25; ++id)
-          room->collectibleCounts->data[id] = id < 3 ? kLeast : kMost;
-        stored.values.push_back(room);
-      });
+  StoreCounts([](int id) { return id < 3 ? kLeast : kMost; });
   Start();
 
   struct Board final : ICollectibleItemViewControllerDataSource {
