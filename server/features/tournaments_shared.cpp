@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/numbers.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "server/core.h"
 #include "server/features/power_ups.h"
@@ -204,7 +205,9 @@ Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewar
   sum->currencyReward = New<GameCurrencyAmountGroupMessage>();
   for (const auto& part : {a, b}) {
     if (!part) continue;
-    sum->powerUpRewardQuantity += std::max(0, part->powerUpRewardQuantity);
+    // Summed as the client sums the prize that it claims: held at the end of the range.
+    sum->powerUpRewardQuantity = SaturateToInt(int64_t{sum->powerUpRewardQuantity} +
+                                               std::max(0, part->powerUpRewardQuantity));
     if (!part->currencyReward) continue;
     for (const auto& amount : part->currencyReward->currencyAmounts) {
       if (!amount) continue;
@@ -215,7 +218,7 @@ Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewar
       if (same == amounts.end()) {
         amounts.push_back(New<GameCurrencyAmountMessage>(amount->currencyId, amount->amount));
       } else {
-        (*same)->amount += amount->amount;
+        (*same)->amount = SaturatingAdd((*same)->amount, amount->amount);
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -827,6 +828,37 @@ TEST(TournamentScores, AMatchOfTheLargestRoundsDoesNotWrap) {
   small->scores = {1, 2, 3};
   EXPECT_EQ(Tournaments::BestMatchScore({small, match}), INT32_MAX);
   EXPECT_EQ(Tournaments::TotalOf(match->scores), 3 * int64_t{INT32_MAX});
+}
+
+// A bracket's team and individual prizes are paid as one, summed as the client sums the prize that
+// it claims: at the end of the range they stay there rather than wrap round to nothing.
+TEST(TournamentPrizes, TwoPrizesAtTheEndOfTheRangeCombineToTheMost) {
+  const auto prize = [](int32_t powerUps, int64_t coins) {
+    auto reward = New<AppRewardMessage>();
+    reward->powerUpRewardQuantity = powerUps;
+    reward->currencyReward = New<GameCurrencyAmountGroupMessage>();
+    reward->currencyReward->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(1, coins));
+    return reward;
+  };
+  constexpr int64_t kMostCoins = std::numeric_limits<int64_t>::max();
+  const struct {
+    const char* what;
+    Ref<AppRewardMessage> team, individual;
+    int32_t powerUps;
+    int64_t coins;
+  } kCases[] = {
+      {"two small prizes", prize(2, 100), prize(3, 50), 5, 150},
+      {"power-ups at the end of an int", prize(INT32_MAX, 1), prize(1, 1), INT32_MAX, 2},
+      {"coins at the end of their range", prize(0, kMostCoins), prize(0, 1), 0, kMostCoins},
+      {"no team prize", nullptr, prize(4, 7), 4, 7},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto sum = Tournaments::Combine(c.team, c.individual);
+    EXPECT_EQ(sum->powerUpRewardQuantity, c.powerUps);
+    ASSERT_EQ(sum->currencyReward->currencyAmounts.size(), 1u);
+    EXPECT_EQ(sum->currencyReward->currencyAmounts.front()->amount, c.coins);
+  }
 }
 
 // A board's rivals go by names of their own, as many as there are names, whichever seed invents
