@@ -720,6 +720,21 @@ TEST_F(TournamentScreensJourney, AFinishedTournamentsPrizeIsCollectedOnceByItsOn
   hub->Dispose();
 }
 
+// Each hub that opens offers the prizes not yet collected: one asked for by the hub of the next
+// round, while the first hub's dialog of it still waits, comes up once.
+TEST_F(TournamentScreensJourney, APrizeThatTwoHubsOfferComesUpOnce) {
+  const std::vector<Ref<IUserTournamentRewardData>> rewards = {New<FixtureReward>()};
+  for (int hub = 0; hub < 2; ++hub)
+    New<TournamentHubViewControllerData>(kId, "Moonlit Garden", nullptr, false, rewards)
+        ->PresentRewards();
+  player.WaitFor("tournament_reward_dialog", 10.0);
+  player.Wait(0.6);
+  player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+  player.Wait(2.0);
+  EXPECT_TRUE(player.SeesNo("tournament_reward_dialog")) << "the prize came up again";
+  EXPECT_EQ(manager->collected.size(), 1u);
+}
+
 TEST_F(TournamentScreensJourney, ACollectedPrizeGivesTheBackKeyBackToTheDialogBeneath) {
   TournamentPayoutViewController::Present(
       New<TournamentPayoutViewController>(manager->room->RewardSchedule()),

@@ -65,9 +65,18 @@ class TournamentRewardViewController final : public UI::DialogPresenter<UI::Reus
 
   TournamentRewardViewController(const Ref<IUserTournamentRewardData>& reward,
                                  std::string voicePrefix);
+  /// A finished tournament's prize, by the tournament's id.
+  struct Prize {
+    int tournamentId = 0;
+    bool operator==(const Prize&) const = default;
+  };
+  /// Refused while this tournament's prize dialog waits or shows: every hub that opens offers the
+  /// prizes not yet collected, and a second dialog of one would come up after the Collect and pay
+  /// nothing.
   static void Present(const Ref<TournamentRewardViewController>& controller,
                       UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    PresentAs<UI::UniqueValuePresentViewAction<Prize>>(controller, type,
+                                                       Prize{controller->_tournamentId.Id()});
   }
 
   std::string RankString() const override;
