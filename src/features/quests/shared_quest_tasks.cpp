@@ -194,8 +194,18 @@ void HaveItemQuestTask::OnEventReceived(const Events::UpgradeItemEvent& eventRec
 
 void HaveItemQuestTask::AttachToEvents() {
   Listen<Events::GainItemEvent, Events::UpdateHaveItemEvent, Events::UpgradeItemEvent>(this);
+  FollowGameContext();
+}
+
+void HaveItemQuestTask::FollowGameContext() {
   _attachedEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &HaveItemQuestTask::HandleGameContextUpdated));
+}
+
+void HaveItemOnBoardQuestTask::AttachToEvents() {
+  Listen<Events::ItemAddedOrRemovedFromBoardEvent, Events::UpdateHaveItemEvent,
+         Events::UpgradeItemEvent>(this);
+  FollowGameContext();
 }
 
 void HaveItemQuestTask::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {

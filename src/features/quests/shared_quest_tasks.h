@@ -264,6 +264,8 @@ class HaveItemQuestTask : public QuestTaskBase<Events::GainItemEvent>,
   bool CanStillUpdateWhenComplete() const override { return true; }
   bool HandleReceivedEvent(const Events::GainItemEvent&) override { return UpdateProgress(); }
   void Recount(const Core::IMatchable& eventReceived);
+  /// Counts again whenever the game context brings new items or a new board.
+  void FollowGameContext();
 
  private:
   void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
@@ -280,10 +282,18 @@ class HaveItemOnceQuestTask final : public HaveItemQuestTask {
   bool CanStillUpdateWhenComplete() const override { return false; }
 };
 
-/// Items standing finished on the board; any criterion will do.
-class HaveItemOnBoardQuestTask final : public HaveItemQuestTask {
+/// Items standing finished on the board; any criterion will do. It counts again as items come onto
+/// the board or leave it, not as they are gained, since a gained item goes to storage.
+class HaveItemOnBoardQuestTask final
+    : public HaveItemQuestTask,
+      public Events::IEventListener<Events::ItemAddedOrRemovedFromBoardEvent> {
  public:
   HaveItemOnBoardQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  void AttachToEvents() override;
+  void OnEventReceived(const Events::ItemAddedOrRemovedFromBoardEvent& eventReceived) override {
+    Recount(eventReceived);
+  }
+  using HaveItemQuestTask::OnEventReceived;
 
  protected:
   QuestTaskCriterionType CriterionType() const override { return QuestTaskCriterionType::OR; }

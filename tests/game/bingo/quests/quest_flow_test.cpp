@@ -23,6 +23,7 @@
 #include "game/bingo/quests/bingo_quest_tasks.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/currency_manager.h"
+#include "game_data/dormant/dormant_game.h"
 #include "game_data/events/game_events.h"
 #include "game_data/events/progress_events.h"
 #include "game_data/events/round_events.h"
@@ -732,6 +733,48 @@ TEST_F(QuestFlowTest, AnExpiredChainStopsCountingAndEndsWithItsFinalRewardOnlyWh
   EXPECT_TRUE(manager->IsQuestIdCompleted(4));
   Core::TimeUtils::SetTimeSkew(0);
   Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(nullptr);
+}
+
+/// A board whose items the test places; none are in storage.
+class PlacedItems final : public Core::IDormantGame {
+ public:
+  OrderedMap<int, int> onBoard;
+  OrderedMap<int, int> ItemCountsOnAndOffBoard() const override { return onBoard; }
+  OrderedMap<int, int> ItemCountsOnBoard() const override { return onBoard; }
+};
+
+TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAsTheyAreGained) {
+  const auto board = New<PlacedItems>();
+  Core::DormantGameLocator::Set(board);
+  auto quest = MakeQuest(7, QuestTaskType::QuestTaskOnBoardCompleteItemHave.GetIntValue(), 3);
+  auto criterion = New<QuestCriterionMessage>();
+  criterion->itemId = 5;
+  quest->tasks[0]->criteria.push_back(criterion);
+  // A second task that stays open keeps the quest going once the first is done.
+  auto open = New<QuestTaskMessage>();
+  open->questId = 7;
+  open->taskIndex = 1;
+  open->taskType = QuestTaskType::QuestTaskGiftSend.GetIntValue();
+  open->value = 9;
+  quest->tasks.push_back(open);
+  Rebuild({quest});
+  ASSERT_TRUE(manager->GetActiveQuests().Contains(7));
+  const auto task = manager->GetActiveQuests().At(7)->Tasks().at(0);
+  EXPECT_EQ(task->GetProgress(), 0);
+
+  // A gained item goes to storage, so the count waits for the item to be placed.
+  board->onBoard = {{5, 2}};
+  Events::EventManager::Broadcast(Events::GainItemEvent(5, 2));
+  EXPECT_EQ(task->GetProgress(), 0);
+  Events::EventManager::Broadcast(Events::ItemAddedOrRemovedFromBoardEvent(5));
+  EXPECT_EQ(task->GetProgress(), 2);
+  board->onBoard = {{5, 3}};
+  Events::EventManager::Broadcast(Events::ItemAddedOrRemovedFromBoardEvent(5));
+  EXPECT_TRUE(task->IsComplete());
+  board->onBoard = {{5, 1}};
+  Events::EventManager::Broadcast(Events::ItemAddedOrRemovedFromBoardEvent(5));
+  EXPECT_EQ(task->GetProgress(), 1) << "it follows the board down until its quest is done";
+  Core::DormantGameLocator::Set(nullptr);
 }
 
 TEST_F(QuestFlowTest, ASocialConnectionTaskListensForTheLoginAndStaysOpenWhileNotConnected) {
