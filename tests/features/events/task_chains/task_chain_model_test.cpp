@@ -236,6 +236,23 @@ TEST_F(TaskChainModelTest, TheTraysIconShowsProgressUntilTheChainIsCompleteAndWi
   TaskChainManagerLocator::SetManager(manager);
 }
 
+// The tray's scene can go without dismissing its icons; the chain's manager, which lives on, must
+// not keep them.
+TEST_F(TaskChainModelTest, AnIconWhoseTrayWentWithoutDismissingItIsNotKeptByTheChain) {
+  const Ref<SceneObject> tray = SceneObject::Create("Tray");
+  tray->AddComponent<RectTransform>();
+  auto icon = New<TaskChainHUDIconViewController>();
+  icon->SetParentContainer(tray);
+  icon->Present();
+  Testing::RunSeconds(0.5);
+  ASSERT_TRUE(icon->GetCanvasGroup()) << "the icon's view has loaded";
+  const Weak<TaskChainHUDIconViewController> gone(icon);
+  DestroyImmediate(*tray);
+  icon = nullptr;
+  Testing::RunSeconds(0.1);
+  EXPECT_FALSE(gone.Lock());
+}
+
 TEST_F(TaskChainModelTest, ARebuildWithoutARunningChainEventStartsNoTask) {
   Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 1}]})");
   int refreshed = 0;

@@ -144,9 +144,11 @@ void TaskChainHUDIconViewController::OnLoaded(const Ref<SceneObject>& icon) {
   _view->Bind(this, this);
   _view->Refresh();
   BingoEvents::UpdateAlpha(this);
+  // Held weakly: the manager outlives the tray, and an icon that its tray let go without a
+  // dismissal goes with it rather than hearing the chain for the rest of the run.
   if (const auto manager = TaskChainManagerLocator::GetManager()) {
     _taskRefreshed = manager->OnCurrentTaskRefreshed().Subscribe(
-        Bind(this, &TaskChainHUDIconViewController::HandleCurrentTaskRefreshed));
+        BindWeak(this, &TaskChainHUDIconViewController::HandleCurrentTaskRefreshed));
   }
 }
 
