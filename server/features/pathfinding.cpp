@@ -21,8 +21,9 @@ const GameModel<PathfindingRoomListMessage> kPathfindingRooms{"PathfindingRoomLi
 
 std::optional<Pathfinding::Walk> Pathfinding::WalkOf(Call& call, int roomId, int cardIndex,
                                                      int width, int height) {
+  // Sides of a game type whose product passes an int are no small card, as the client reckons.
+  if (cardIndex < 0 || width < 1 || height < 1 || int64_t{width} * height > 32) return std::nullopt;
   const int tiles = width * height;
-  if (cardIndex < 0 || width < 1 || height < 1 || tiles > 32) return std::nullopt;
   const int base = cardIndex / Core::MatrixArrayUtils::kSquareVariations;
   // The client turns only a square card; another keeps its layout as it stands.
   const int variation = width == height ? cardIndex % Core::MatrixArrayUtils::kSquareVariations : 0;

@@ -46,6 +46,7 @@
 #include "server/features/chests.h"
 #include "server/features/energy_bets.h"
 #include "server/features/events.h"
+#include "server/features/pathfinding.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
 #include "server/features/rooms.h"
@@ -1485,6 +1486,22 @@ TEST_F(RoundPowerUpAttacksTest, APathsCardsWalksShareItsFreeDaubs) {
     EXPECT_EQ(Apply(round(true)), c.bingos) << "a bingo";
     if (!c.bingos) EXPECT_TRUE(Apply(round(false)));
   }
+}
+
+// A game type's card of more tiles than a walk can hold has no walk, whatever its sides: two sides
+// whose product passes an int are no small card, as they were when it wrapped round to none.
+TEST_F(RoundPowerUpAttacksTest, ACardOfMoreTilesThanAWalkHoldsHasNoWalk) {
+  constexpr int kMaze = 8;  // the paths room, whose first layout is card 0's
+  const struct {
+    int width, height;
+    bool walks;
+  } kCases[] = {{5, 5, true}, {33, 1, false}, {65536, 65536, false}, {65536, 65537, false}};
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    for (const auto& c : kCases) {
+      EXPECT_EQ(Pathfinding::WalkOf(call, kMaze, 0, c.width, c.height).has_value(), c.walks)
+          << c.width << " by " << c.height;
+    }
+  });
 }
 
 // An instant purchase fires the power-up that the meter held as it was bought, and counts only as
