@@ -110,7 +110,7 @@ void SlotsView::HandleSpinComplete() {
   // A symbol that wins twice lights its row once and flies its icons twice.
   SlotPayoutSettingsList rewarded;
   for (const auto& symbol : _dataSource->PayoutSymbols()) {
-    const int row = symbol->SymbolId() - 1;
+    const int64_t row = int64_t{symbol->SymbolId()} - 1;  // the server's id, of any value
     if (!IsIndexOf(_payoutData, row)) continue;
     _payoutData[row].PlayReward(true);
     rewarded.push_back(_payoutData[row]);

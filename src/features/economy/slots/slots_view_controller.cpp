@@ -164,7 +164,7 @@ void SlotsViewController::PresentRewardPayoutDoobers(
   const SymbolList& symbols = SlotsManager::Instance()->GetSymbolList();
   SymbolList paid;
   for (const auto& symbol : PayoutSymbols()) {
-    if (IsIndexOf(symbols, symbol->SymbolId() - 1)) paid.push_back(symbol);
+    if (IsIndexOf(symbols, int64_t{symbol->SymbolId()} - 1)) paid.push_back(symbol);
   }
   for (int i = 0; i < Count(rows); ++i) {
     const SlotPayoutSettings& row = rows[i];
