@@ -3,6 +3,8 @@
 #include "client/config/app_config.h"
 #include "core/collections/registry.h"
 #include "engine/content/resources.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection.h"
@@ -17,6 +19,7 @@
 #include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/card_collection_view.h"
+#include "game/bingo/views/cards/game_customization_daub_particle_view.h"
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game/shell/loading/bingo_factory_initializer.h"
 #include "game/shell/loading/prefab_preloader.h"
@@ -348,6 +351,39 @@ TEST_F(CardViewsTest, AMarkerThatArrivesAfterItsTileMovedOnIsNotShown) {
   player.Wait(0.5);
   EXPECT_THAT(markers(), ::testing::IsEmpty()) << "back in its pool before it came";
   EXPECT_EQ(tile->FindChild("Effects")->ChildCount(), 0) << "nor does an effect of its last round";
+}
+
+// A daub burst dressed again, whose picture then fails to load, keeps none of the picture of its
+// last dressing: its sparks go back to the template's own.
+TEST_F(CardViewsTest, ADaubBurstWhosePictureFailsKeepsNoneOfTheLastOne) {
+  struct Daub final : IBingoTileViewDataSource {
+    explicit Daub(std::string picture) : picture(std::move(picture)) {}
+    std::string DaubImage() const override { return picture; }
+    std::string ParticleDaubImage() const override { return picture; }
+    std::string ValidDaubParticleName() const override { return {}; }
+    std::string InvalidDaubParticleName() const override { return {}; }
+    std::string InvalidDaubPreventedParticleName() const override { return {}; }
+    std::string UndaubParticleName() const override { return {}; }
+    std::string NumberText() const override { return {}; }
+    bool IsNumberVisible() const override { return true; }
+    bool IsDaubed() const override { return true; }
+    SpecialTilesByLayer SpecialTiles() const override { return {}; }
+    bool ShouldShowSpecialTiles() const override { return false; }
+    bool ShouldShowHints() const override { return false; }
+    bool ShouldShowWinPatternIdentifier() const override { return false; }
+    std::string picture;
+  };
+  const Ref<SceneObject> burst = Instantiate(*Resources::Load<SceneObject>("daub_burst"));
+  const auto look = burst->GetComponent<GameCustomization::GameCustomizationDaubParticleView>();
+  const auto sparks = burst->FindChild("Sparks")->GetComponent<ParticleSystem>();
+  ASSERT_TRUE(look && sparks);
+
+  look->Configure(New<Daub>("daub_heart"));
+  player.Wait(0.1);
+  ASSERT_TRUE(sparks->SharedMaterial() && sparks->SharedMaterial()->MainTexture());
+  look->Configure(New<Daub>("daub_never_made"));
+  player.Wait(0.1);
+  EXPECT_FALSE(sparks->SharedMaterial()->MainTexture());
 }
 
 // A wheel tab still on its way when the rail lets it go never stands in the rail, and the next

@@ -40,7 +40,8 @@ void GameCustomizationDaubParticleView::Configure(
     }
     _imageLoaders.push_back(Core::TextureLoader::LoadTextureOnObject(
         &renderer->Owner(), texture, Bind(renderer, [renderer](const Ref<Texture>& loaded) {
-          if (loaded) renderer->GetMaterial()->SetMainTexture(loaded);
+          // A picture that fails leaves none, not the one of an earlier dressing.
+          renderer->GetMaterial()->SetMainTexture(loaded);
         })));
   }
 }
