@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "features/ads/mediation.h"
 #include "features/economy/rewards/core_rewards.h"
+#include "features/social/facebook_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
@@ -454,6 +455,24 @@ TEST_F(TournamentScreensJourney, AFailureWithoutTheServersWordsAsksThePlayerToTr
   }
   player.Screenshot("tournament_enter_name_no_reason");
   entry->Dismiss();
+}
+
+// A login begun from the dialog that ends while a typed name is on its way (or the other way
+// round) names the player once: one confirmation, and the round starts once.
+TEST_F(TournamentScreensJourney, ANameSetByTheLoginAndByTheServerBothStartsTheRoundOnce) {
+  int named = 0;
+  const auto entry = New<TournamentEnterNameViewController>(Closure([&] { ++named; }), nullptr);
+  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  player.Wait(0.4);
+  Social::FacebookManager::OnLoginSuccess().Invoke();
+  entry->OnAPIRequestSuccess(nullptr, nullptr);
+  EXPECT_EQ(named, 1);
+  player.WaitFor("tournament_name_confirm_dialog");
+  player.Wait(0.6);
+  player.Tap("tournament_name_confirm_dialog/Panel/Close");
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo("tournament_name_confirm_dialog")) << "a second confirmation";
 }
 
 TEST_F(TournamentScreensJourney, TheConfirmationOfASetNameStillLeadsToTheLeaderboard) {

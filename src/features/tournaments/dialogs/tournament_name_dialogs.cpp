@@ -162,6 +162,9 @@ void TournamentEnterNameViewController::OnSocialLoginSucceeded() {
 
 void TournamentEnterNameViewController::NameSet(const std::string& userName,
                                                 const std::string& fbUserId) {
+  // A login begun from the dialog may end while a typed name is on its way, or as the dialog
+  // goes after the server's answer: the round starts once, with one confirmation.
+  if (std::exchange(_named, true)) return;
   Dismiss();
   // The confirmation outlives this dialog, so it carries the way to the board itself.
   TournamentNameConfirmViewController::Present(
