@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -139,12 +140,15 @@ class QuestEventBase : public IEvent {
  public:
   std::string GetEventIdentifier() const override { return TypeName<T>(); }
 
+  /// One instance however many threads ask at once.
   static Ref<T> GetSharedEvent() {
+    const std::lock_guard lock(_lock);
     if (!*_sharedEvent) *_sharedEvent = New<T>();
     return *_sharedEvent;
   }
 
  private:
+  static inline std::mutex _lock;
   static inline Static<Ref<T>> _sharedEvent;
 };
 

@@ -1,7 +1,9 @@
 #include "core/events/event_manager.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/support/engine/engine_test.h"
 
@@ -14,6 +16,10 @@ struct Daubed {
 struct DaubedFree : Daubed {};
 struct Won {};
 struct Named final : QuestEventBase<Named> {};
+// Slow to make, so that two threads that ask for it at once both find it missing.
+struct SlowlyMade final : QuestEventBase<SlowlyMade> {
+  SlowlyMade() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+};
 
 struct Listener final : Behaviour, IEventListener<Daubed>, IEventListener<Won>, IEventListener<> {
   explicit Listener(std::string* heard = nullptr) : heard(heard) {}
@@ -234,6 +240,16 @@ TEST_F(EventManagerTest, ASelfNamingEventDoesNotMixWithTheTypeOfThatName) {
   EventManager::BroadcastEvent(Named());
   EXPECT_EQ(heard, "named");
   EXPECT_THROW(EventManager::Broadcast(Named()), InvalidOperationError);
+}
+
+TEST_F(EventManagerTest, TwoThreadsAskingAtOnceForTheSharedEventGetTheOneInstance) {
+  Ref<SlowlyMade> first;
+  Ref<SlowlyMade> second;
+  std::thread other([&first] { first = SlowlyMade::GetSharedEvent(); });
+  second = SlowlyMade::GetSharedEvent();
+  other.join();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(SlowlyMade::GetSharedEvent(), first);
 }
 
 }  // namespace
