@@ -21,6 +21,7 @@
 #include "server/features/events.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/dialog_closes.h"
 #include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -375,6 +376,28 @@ TEST_F(LimitedTimeEventsTest, OnlyAStartedEventOwesItsEndNoticeAndOnlyUntilItIsS
   EXPECT_FALSE(IsValid(manager->EventToShowExpiredDialogFor()));
   EXPECT_FALSE(manager->CanShowEventIcon(words));
   EXPECT_TRUE(manager->GetActiveEvents().empty());
+}
+
+// A notice whose kind has no dialog, here a global event's main dialog, opens nothing; the loop
+// that offers it on every step waits for no close. Telling of one would let the round's end, which
+// waits for the dialog that it showed, go on while that dialog is still up.
+TEST_F(LimitedTimeEventsTest, ANoticeWithoutADialogTellsOfACloseOnlyToWhoeverAskedForItAtOnce) {
+  constexpr int kGlobal = 5;
+  RunOnly({{kGlobal, 7200}});
+  StartClient();
+  const auto manager = Install();
+  const auto global = Listed(kGlobal);
+  ASSERT_TRUE(IsValid(global) && global->IsGlobalEvent());
+  ASSERT_TRUE(manager->ShouldShowEventMainDialog(global));
+  const auto closes = New<Testing::DialogCloses>();
+  closes->AttachToEvents();
+
+  Testing::RunSeconds(3);  // its main dialog is offered at every step
+  EXPECT_EQ(closes->heard, 0);
+  BingoLimitedTimeEventManager::PresentDialogForEvent(global, EventNoticeTypeMainDialog,
+                                                      UI::ViewPresentation::Immediate);
+  EXPECT_EQ(closes->heard, 1) << "asked for at once: whoever asked waits for it";
+  closes->DetachFromEvents();
 }
 
 class InARoom final : public NullApplicationController {

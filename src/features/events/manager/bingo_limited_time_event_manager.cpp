@@ -310,8 +310,11 @@ void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeE
         break;
     }
   }
-  // Whoever waits for the dialog to close must not wait for one that never opens.
-  if (!presented)
+  // Whoever waits for the dialog to close must not wait for one that never opens. Only a dialog
+  // asked for at once is waited for (the round's end does so): a notice that the loop queues, and
+  // offers again at every step, told of a close each time, and the round's end, hearing one while
+  // its own dialog was still up, went on under it.
+  if (!presented && presentation == UI::ViewPresentation::Immediate)
     Tarnix::Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
 }
 
