@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -543,6 +544,40 @@ TEST_F(TournamentScreensJourney, AGrandPrizeClosedByButtonOrBackIsSeenOnce) {
     }
     player.WaitUntilGone("tournament_grand_prize_dialog");
     EXPECT_THAT(manager->grandPrizesSeen, ::testing::ElementsAre(kId));
+  }
+}
+
+// Each hub that opens before the grand prize was seen offers it: the hub of the next round, while
+// the first hub's dialog of it still waits, adds no second one. For a regular tournament and for
+// a flash one's prize table alike.
+TEST_F(TournamentScreensJourney, AGrandPrizeThatTwoHubsOfferComesUpOnce) {
+  const std::pair<const char*, std::function<void()>> offers[] = {
+      {"tournament_grand_prize_dialog",
+       [] {
+         New<TournamentHubViewControllerData>(kId, "Moonlit Garden", nullptr, false,
+                                              std::vector<Ref<IUserTournamentRewardData>>{})
+             ->PresentGrandPrizeInfo();
+       }},
+      {"flash_tournament_reward_dialog", [this] {
+         FlashTournamentPayoutViewController::Present(
+             New<FlashTournamentPayoutViewController>(
+                 kId, New<FlashTournamentPayoutViewDataSource>(manager->room),
+                 New<SuperTournamentPayoutViewDelegate>()),
+             UI::ViewPresentation::Background);
+       }}};
+  for (const auto& [dialog, offer] : offers) {
+    SCOPED_TRACE(dialog);
+    offer();
+    offer();
+    player.WaitFor(dialog, 10.0);
+    player.Wait(0.6);
+    player.Tap(std::string(dialog) + "/Panel/Close");
+    player.Wait(2.0);
+    EXPECT_TRUE(player.SeesNo(dialog)) << "the grand prize came up again";
+    if (!player.SeesNo(dialog)) {
+      player.Tap(std::string(dialog) + "/Panel/Close");
+      player.WaitUntilGone(dialog);
+    }
   }
 }
 

@@ -204,9 +204,19 @@ class FlashTournamentPayoutViewController final : public UI::DialogPresenter<UI:
                                       Ref<IFlashTournamentPayoutViewDataSource> dataSource,
                                       Ref<IFlashTournamentPayoutViewDelegate> viewDelegate);
   ~FlashTournamentPayoutViewController() override;
+  /// The tournament whose prizes the table shows.
+  struct Table {
+    TournamentId tournamentId;
+    bool operator==(const Table&) const = default;
+  };
+  /// Behind the dialogs that wait, the grand prize that a hub offers once is refused while this
+  /// tournament's table waits or shows: every hub that opens before it was seen offers it. Asked
+  /// for by the prize button, it comes at once.
   static void Present(const Ref<FlashTournamentPayoutViewController>& controller,
                       UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    if (type != UI::ViewPresentation::Background) return ViewPresenter::Present(controller, type);
+    PresentAs<UI::UniqueValuePresentViewAction<Table>>(controller, type,
+                                                       Table{controller->_tournamentId});
   }
   void Dismiss() { ViewPresenter::Dismiss(); }
 

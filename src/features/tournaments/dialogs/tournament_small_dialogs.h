@@ -6,6 +6,7 @@
 #include "game_data/currency/reward.h"
 #include "game_data/tournaments/tournament_id.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/presentation/present_view_actions.h"
 #include "ui/views/dialog.h"
 
 // The hub's two small dialogs: coins the player lacks for a match, and a tournament's grand prize.
@@ -52,9 +53,18 @@ class TournamentGrandPrizeInfoViewController final : public UI::DialogController
   static constexpr char kPrefabName[] = "tournament_grand_prize_dialog";
   TournamentGrandPrizeInfoViewController(const Rewards::RewardList& grandPrizeRewards,
                                          TournamentId tournamentId);
+  /// The tournament whose grand prize it shows.
+  struct GrandPrize {
+    TournamentId tournamentId;
+    bool operator==(const GrandPrize&) const = default;
+  };
+  /// Behind the dialogs that wait it is refused while this tournament's waits or shows: every hub
+  /// that opens before it was seen offers it.
   static void Present(const Ref<TournamentGrandPrizeInfoViewController>& controller,
                       UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    if (type != UI::ViewPresentation::Background) return ViewPresenter::Present(controller, type);
+    PresentAs<UI::UniqueValuePresentViewAction<GrandPrize>>(controller, type,
+                                                            GrandPrize{controller->_tournamentId});
   }
   const std::vector<Rewards::RewardItemViewDataSource>& RewardRows() const { return _rewardRows; }
 
