@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "client/api/tarn_api.h"
+#include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
+#include "features/quests/installed_binary_list.h"
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_group_matcher.h"
 #include "features/quests/quest_list.h"
@@ -775,6 +777,31 @@ TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAs
   Events::EventManager::Broadcast(Events::ItemAddedOrRemovedFromBoardEvent(5));
   EXPECT_EQ(task->GetProgress(), 1) << "it follows the board down until its quest is done";
   Core::DormantGameLocator::Set(nullptr);
+}
+
+TEST_F(QuestFlowTest, AnInstalledAppsUpdateCompletesTheTasksOfTheAppsItListsAtTheLevelsItGives) {
+  const auto levelUp = [](int questId, int appId, int level) {
+    auto quest = MakeQuest(questId, QuestTaskType::QuestTaskLevelUpBinary.GetIntValue(), appId);
+    quest->tasks[0]->delta = level;
+    return quest;
+  };
+  const int install = QuestTaskType::QuestTaskInstallBinary.GetIntValue();
+  Rebuild({MakeQuest(1, install, 42), MakeQuest(2, install, 43), levelUp(3, 42, 10),
+           levelUp(4, 42, 11)});
+  journal->lines.clear();
+
+  const auto installed = InstalledBinaryList::Instance();
+  auto apps = New<InstalledBinaryListMessage>();
+  apps->ids = {42};
+  apps->idToUserLevelMap = New<IntToIntDictionaryMessage>();
+  apps->idToUserLevelMap->data[42] = 10;
+  installed->SetData(apps);
+  Core::GameContextController::OnGameContextUpdated().Invoke({{"Rooms", std::string()}});
+  EXPECT_TRUE(journal->lines.empty()) << "an update without the list tells no task";
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{"InstalledBinaryList", std::string()}});
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=42", "task 3/0=42"}));
+  installed->Dispose();
 }
 
 TEST_F(QuestFlowTest, ASocialConnectionTaskListensForTheLoginAndStaysOpenWhileNotConnected) {
