@@ -779,6 +779,37 @@ TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAs
   Core::DormantGameLocator::Set(nullptr);
 }
 
+TEST_F(QuestFlowTest, AHaveItemTaskFollowsTheCountDownUntilItsQuestIsDoneAndAHaveOnceOneKeepsIt) {
+  const auto board = New<PlacedItems>();
+  board->onBoard = {{5, 3}};
+  Core::DormantGameLocator::Set(board);
+  for (const auto type : {QuestTaskType::QuestTaskItemHave, QuestTaskType::QuestTaskItemHaveOnce}) {
+    auto quest = MakeQuest(7, type.GetIntValue(), 3);
+    auto criterion = New<QuestCriterionMessage>();
+    criterion->itemId = 5;
+    quest->tasks[0]->criteria.push_back(criterion);
+    auto open = New<QuestTaskMessage>();
+    open->questId = 7;
+    open->taskIndex = 1;
+    open->taskType = QuestTaskType::QuestTaskGiftSend.GetIntValue();
+    open->value = 9;
+    quest->tasks.push_back(open);
+    Rebuild({quest});
+    ASSERT_TRUE(manager->GetActiveQuests().Contains(7));
+    const auto task = manager->GetActiveQuests().At(7)->Tasks().at(0);
+    EXPECT_TRUE(task->IsComplete()) << type.GetIntValue() << ": three held at the start";
+
+    board->onBoard = {{5, 2}};
+    Events::EventManager::Broadcast(Events::UpdateHaveItemEvent(5));
+    const bool once = type == QuestTaskType::QuestTaskItemHaveOnce;
+    EXPECT_EQ(task->GetProgress(), once ? 3 : 2) << type.GetIntValue();
+    EXPECT_EQ(task->IsComplete(), once) << type.GetIntValue();
+    board->onBoard = {{5, 3}};
+    Rebuild({});
+  }
+  Core::DormantGameLocator::Set(nullptr);
+}
+
 TEST_F(QuestFlowTest, AnInstalledAppsUpdateCompletesTheTasksOfTheAppsItListsAtTheLevelsItGives) {
   const auto levelUp = [](int questId, int appId, int level) {
     auto quest = MakeQuest(questId, QuestTaskType::QuestTaskLevelUpBinary.GetIntValue(), appId);
