@@ -161,5 +161,24 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
   }
 }
 
+// The looks preview's made-up round belongs to one showing: once the dialog has closed, its kept
+// view holds neither that round nor the regeneration that drove it.
+TEST_F(ClosedDialogsJourney, AClosedLooksPreviewLetsGoOfItsMadeUpRound) {
+  Boot();
+  Weak<GameCustomization::GameCustomizationPreviewViewController> round;
+  {
+    const auto dialog = New<GameCustomization::GameCustomizationPreviewDialogViewController>();
+    UI::ViewPresenter::Present(dialog, UI::ViewPresentation::Immediate);
+    player.WaitUntil("the preview to show",
+                     [&] { return static_cast<bool>(dialog->PreviewViewController()); });
+    round = dialog->PreviewViewController();
+    ASSERT_TRUE(round.Lock()->IsRegenerating());
+    dialog->Dismiss();
+    player.WaitUntil("the preview to go", [&] { return !dialog->Showing(); });
+  }
+  player.Wait(1);
+  EXPECT_FALSE(round) << "the hidden preview still holds the round it showed";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

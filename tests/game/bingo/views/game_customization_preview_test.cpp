@@ -10,6 +10,7 @@
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/world.h"
 #include "game_data/user/app_user_info.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "tests/features/economy/feature_managers.h"
@@ -145,6 +146,21 @@ TEST_F(PreviewDataTest, AGridTooLargeForACardDealsNoCard) {
   const auto data = MakePreview();
   EXPECT_TRUE(data->CardNumbers().empty());
   EXPECT_EQ(data->CardNumber(0), "0");
+}
+
+// Outside a room the preview shows the furthest room open in the default world; a world that has
+// none open (one the server names without rooms) gives it no room, and the preview deals no card
+// and hides the arrows, where it read the missing room.
+TEST_F(PreviewDataTest, ADefaultWorldWithNoRoomOpenDealsNoCard) {
+  server.GameModel<AppConstantsMessage>("AppConstants").defaultWorldId = 999;
+  StartClient();
+  const auto data = MakePreview();
+  ASSERT_TRUE(data->Room());
+  EXPECT_TRUE(data->CardNumbers().empty());
+  EXPECT_TRUE(data->Balls().empty());
+  EXPECT_EQ(data->CardNumber(0), "0");
+  data->GoToNextRoom();
+  EXPECT_TRUE(data->CardNumbers().empty());
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ void GameCustomizationPreviewView::Configure(const GameCustomizationPreviewViewC
   Refresh();
 }
 
+void GameCustomizationPreviewView::OnViewDismiss(SceneObject&) {
+  StopSpriteLoads();
+  _dataSource = nullptr;
+  _delegate = nullptr;
+}
+
 void GameCustomizationPreviewView::StopSpriteLoads() {
   for (const auto& helper : std::exchange(_helpers, {})) {
     if (helper) helper->Stop();
@@ -147,6 +153,9 @@ GameCustomizationPreviewViewController::GameCustomizationPreviewViewController(
     const int world = AppConstants::IsAvailable() ? AppConstants::Instance()->DefaultWorldId() : 1;
     _room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(world);
   }
+  // A world with no room open yet, or one that the server names without rooms, has none to show:
+  // the preview then deals no card.
+  if (!_room) _room = NullRoom::Instance();
   GenerateFakeData();
   if (!_view) return;
   _view->Configure({.viewDataSource = this, .viewDelegate = this});

@@ -64,7 +64,9 @@ class GameCustomizationPreviewView final
 
   void GoToPreviousRoomPressed();
   void GoToNextRoomPressed();
-  void OnViewDismiss(SceneObject& view) override { StopSpriteLoads(); }
+  /// The dialog is kept for its next showing: closed, the view lets go of the made-up round that
+  /// it showed.
+  void OnViewDismiss(SceneObject& view) override;
 
   void OnWake() override;
   void OnDestroy() override;
