@@ -1,5 +1,7 @@
 #include "game_data/app_constants.h"
 
+#include <algorithm>
+
 namespace Tarnix::Game {
 namespace {
 
@@ -25,9 +27,13 @@ int AppConstants::FavorPerMysteryChestKey() const {
   return PositiveOr(Values().favorPerMysteryChestKey, 1);
 }
 
+// A walk or an arrival that never reports its end is ended after this. The card's bingo waits for
+// the arrivals shown, so a served time-out of hours would hold it as long: it is held to half a
+// minute, many times the longest walk.
 float AppConstants::PathfindingCharacterAnimationTimeOut() const {
-  return PositiveOr(Values().pathfindingCharacterAnimationTimeOut,
-                    kDefaultPathfindingAnimationTimeout);
+  return std::min(PositiveOr(Values().pathfindingCharacterAnimationTimeOut,
+                             kDefaultPathfindingAnimationTimeout),
+                  kMostPathfindingAnimationTimeout);
 }
 
 int AppConstants::PowerUpChargeAmountPerDaub() const {

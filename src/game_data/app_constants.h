@@ -17,6 +17,8 @@ namespace Tarnix::Game {
 class AppConstants final : public Core::GameContextModel<AppConstantsMessage, AppConstants> {
  public:
   static constexpr float kDefaultPathfindingAnimationTimeout = 5;
+  /// The longest that a character's walk or arrival waits for its end before it is ended.
+  static constexpr float kMostPathfindingAnimationTimeout = 30;
   static constexpr char kDefaultWheelPrefabName[] = "wheel_container_single_card";
   static constexpr char kDefaultCardCollectionPrefabName[] = "card_collection_single_card";
 

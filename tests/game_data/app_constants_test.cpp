@@ -1,5 +1,6 @@
 #include "game_data/app_constants.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ TEST_F(AppConstantsTest, ValuesThatWouldStopTheRoundFallBackToTheBuiltInOnes) {
            {0, 0, 0, {}, 112000, 1, 5, builtIn},
            {-3, -1, -2, {}, 112000, 1, 5, builtIn},
            {50000, 3, 1.5f, {10, 20}, 50000, 3, 1.5f, {10, 20}},
+           // A walk that never ends is ended within half a minute, whatever the time-out served.
+           {0, 0, 1e9f, {}, 112000, 1, 30, builtIn},
+           {0, 0, std::numeric_limits<float>::infinity(), {}, 112000, 1, 30, builtIn},
+           {0, 0, std::numeric_limits<float>::quiet_NaN(), {}, 112000, 1, 5, builtIn},
        }) {
     const auto message = New<AppConstantsMessage>();
     message->powerUpChargeAmountPerDaub = row.chargePerDaub;
