@@ -31,6 +31,8 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   /// The longest that a placement check polls before it gives up, in seconds: the player waits
   /// under its spinner all along, so a served time-out of days must not hold them there.
   static constexpr int64_t kLongestMatchmakerPollingTimeout = 120;
+  /// The longest that a sign-in with the phone's game service waits for its answer, in seconds.
+  static constexpr int kLongestSocialPlatformAuthenticateTimeOut = 120;
 
   /// The record that an update of the game context delivered, if it delivered one.
   static Ref<SharedConstantsMessage> RecordIn(const GameContextData& updated);
@@ -172,8 +174,11 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   const OrderedMap<std::string, std::string>& SocialSignOnNetworkDisplayNames() const {
     return MapOf(Record().socialSignOnNetworkDisplayNames);
   }
+  /// A sign-in that the player asked for waits under the processing spinner until the service
+  /// answers or this time has passed, so a served time-out of days must not hold it there.
   int SocialPlatformAuthenticateTimeOut() const {
-    return PositiveOr(Record().socialPlatformAuthenticateTimeOut, 30);
+    return std::min(PositiveOr(Record().socialPlatformAuthenticateTimeOut, 30),
+                    kLongestSocialPlatformAuthenticateTimeOut);
   }
   std::string SocialSignOnApiVersion() const { return Record().socialSignOnApiVersion; }
   bool AppleSignInEnabled() const { return Record().appleSignInEnabled; }

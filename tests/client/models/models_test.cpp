@@ -307,6 +307,9 @@ TEST_F(ModelTest, ServedTimingsOfNoneTakeTheClientsOwn) {
   EditSharedConstants().kingOfTheHillMatchmakerPollingTimeout = INT32_MAX;
   EXPECT_EQ(constants->GlobalEventMatchmakerPollingTimeout(), 120);
   EXPECT_EQ(constants->KingOfTheHillMatchmakerPollingTimeout(), 120);
+  // So would a sign-in with the phone's game service that is never answered.
+  EditSharedConstants().socialPlatformAuthenticateTimeOut = INT32_MAX;
+  EXPECT_EQ(constants->SocialPlatformAuthenticateTimeOut(), 120);
 }
 
 TEST_F(ModelTest, ListedLanguagesNeedOtherFontsUnlessSomeAreAdded) {
