@@ -160,6 +160,8 @@ TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
     // The ended puzzle's notice says so in its line too, not that chests hide its pieces.
     EXPECT_EQ(player.SeesText("Chests hide the pieces"), notice == EventNoticeTypeIntro);
     EXPECT_EQ(player.SeesText("Watch for the next puzzle!"), notice == EventNoticeTypeExpired);
+    // A notice counts the two days left in hours, not in days as the main dialog does.
+    if (notice == EventNoticeTypeIntro) EXPECT_TRUE(player.SeesText("50:00:0"));
     player.Screenshot(notice == EventNoticeTypeIntro ? "mystery_puzzle_intro"
                                                      : "mystery_puzzle_expired");
     player.Tap("Main");

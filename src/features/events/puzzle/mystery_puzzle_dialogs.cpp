@@ -133,8 +133,8 @@ void MysteryPuzzleEventView::Configure(const MysteryPuzzleEventViewConfig& confi
   if (!_dataSource) return;
   _buttonText->SetText(_dataSource->ButtonText());
   for (const auto& text : _incompleteBodyTexts) text->SetText(_dataSource->BodyTextIncomplete());
-  for (const auto& label : _countdownLabels)
-    label->SetupCountdown(_dataSource->TimeLeft(), Closure(&FormatClock), nullptr, nullptr);
+  // Each in its own hours, minutes and seconds, where the main dialog counts in days.
+  for (const auto& label : _countdownLabels) label->SetupCountdown(_dataSource->TimeLeft());
   for (const auto& entry : _noticeTypeViewMap) {
     entry.viewObject->SetActive(
         _dataSource->IsNoticeTypeActive(static_cast<LimitedTimeEventNoticeType>(entry.noticeType)));
