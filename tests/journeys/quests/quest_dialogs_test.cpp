@@ -134,6 +134,37 @@ TEST_F(QuestDialogsJourney, AReusedDialogKeepsNothingOfTheControllersThatShowedI
   for (size_t i = 0; i + 3 < earlier.size(); ++i) EXPECT_FALSE(earlier[i].Lock()) << i;
 }
 
+// The list's dialog and the banner are kept for their next showing. Closed, neither holds what
+// showed it: not the list's rows, with every goal they listed, nor the banner's goal.
+TEST_F(QuestDialogsJourney, AClosedListOrBannerKeepsNothingOfWhatItShowed) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  Weak<QuestCollectionViewController> rows;
+  Weak<UI::ViewPresenter> banner;
+  {
+    const auto list = New<QuestViewController>();
+    UI::ViewPresenter::Present(list, UI::ViewPresentation::Immediate);
+    player.WaitUntil("the list's rows", [&] { return static_cast<bool>(list->Rows()); });
+    rows = list->Rows();
+    player.Wait(1);
+    ASSERT_FALSE(rows.Lock()->QuestList().empty());
+    list->Hide();
+    player.WaitUntilGone(QuestViewController::kPrefabName);
+
+    const auto slider = New<QuestCompleteSliderViewController>(quest, nullptr);
+    banner = slider;
+    UI::ViewPresenter::Present(slider, UI::ViewPresentation::Immediate);
+    player.WaitUntil("the banner", [&] { return slider->HasBegun(); });
+    player.Wait(0.5);
+    slider->Hide();
+    player.WaitUntil("the banner to go", [&] { return slider->HasGone(); });
+  }
+  player.Wait(1);
+  EXPECT_FALSE(rows.Lock()) << "the closed list's rows are still held";
+  EXPECT_FALSE(banner.Lock()) << "the closed banner's controller is still held";
+}
+
 // A room's introduction came up over a goal's banner that had just begun, which ran its time out
 // beneath it, blurred, so that no one could read what the goal paid. A banner under a dialog waits
 // for it to go, and then stays its time.

@@ -181,6 +181,12 @@ void QuestCollectionView::ResetScrollView() {
     spatial->MoveToIndex(0, std::nullopt, std::nullopt, false);
 }
 
+void QuestCollectionView::Release() {
+  _collectionView->Cleanup();
+  _collectionView->SetElementCallbackSubscriber(nullptr);
+  _collectionView->SetDataProvider(nullptr);
+}
+
 Subscription QuestCollectionView::Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber) {
   return _collectionView->Subscribe(std::move(subscriber));
 }
@@ -227,8 +233,10 @@ void QuestViewController::HandleQuestCompleted(const Ref<IQuest>&) {
 
 void QuestViewController::OnDismissed() {
   _rowLayouts.Reset();
-  if (std::exchange(_collectionViewController, nullptr))
+  if (const auto rows = std::exchange(_collectionViewController, nullptr)) {
+    rows->Release();
     QuestUIManager::Instance()->ClearCompletedQuests();
+  }
   if (_view) _view->Configure(nullptr);
   _view = nullptr;
   _questCompleted = {};
@@ -243,6 +251,10 @@ QuestCollectionViewController::QuestCollectionViewController(Ref<QuestCollection
 
 void QuestCollectionViewController::ReloadData() {
   if (_collectionView) _collectionView->Configure({this, this});
+}
+
+void QuestCollectionViewController::Release() {
+  if (const auto view = std::exchange(_collectionView, nullptr)) view->Release();
 }
 
 void QuestCollectionViewController::OnCollectionLayoutComplete(UI::ICollectionView&) {
@@ -345,6 +357,7 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
 void QuestItemView::Cleanup() {
   if (_timeRemainingCountdownLabel) _timeRemainingCountdownLabel->StopCountdown();
   StopLoads(_imageHelpers);
+  _viewDelegate = nullptr;
 }
 
 void QuestItemView::OnActionButtonPressed() {
@@ -609,7 +622,8 @@ void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {
 
 void QuestCompleteSliderViewController::OnDismissed() {
   _gone = true;
-  if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
+  // Its view is kept for the next banner, and it holds nothing of this one.
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   if (const auto onDismissed = std::exchange(_onDismissed, nullptr)) onDismissed();
 }
 

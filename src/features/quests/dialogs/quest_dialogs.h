@@ -73,6 +73,8 @@ class QuestCollectionView final : public Behaviour {
   static void Describe(Fields<QuestCollectionView>& fields);
   void Configure(const QuestCollectionViewConfig& config);
   void ResetScrollView();
+  /// Cleans its rows up and lets go of whoever filled them: its dialog is kept for the next list.
+  void Release();
   /// The subscriber hears when the rows have been laid out, until the subscription goes.
   [[nodiscard]] Subscription Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber);
 
@@ -174,6 +176,8 @@ class QuestCollectionViewController final : public UI::ICollectionViewDataProvid
 
   explicit QuestCollectionViewController(Ref<QuestCollectionView> view);
   void ReloadData();
+  /// The list has closed: its rows go, and its view lets go of this.
+  void Release();
 
   int GetElementsCount() override { return static_cast<int>(_questList.size()); }
   std::string GetElementName(int) override { return kRowPrefabName; }
