@@ -400,10 +400,13 @@ PowerUpEffects EffectsOfUses(Call& call, const DealFacts& facts, const GameTypeM
   const Meter meter(constants, facts.chargeMultiplier);
   // The meter fires a use at each charge of its first level, and each instant purchase fills it;
   // both wait out the cool-down after every use. The option's power-ups go on at the start.
-  int64_t fired = chargingDaubs / meter.DaubsFor(1) + Positive(facts.instantPowerUps);
-  for (const auto& [powerUpId, count] : facts.instantPowerUpsById) fired += count;
+  // Summed at the end of the range: the strongest reckoning passes the most daubs there are.
+  int64_t fired = SaturatingAdd(chargingDaubs / meter.DaubsFor(1), Positive(facts.instantPowerUps));
+  for (const auto& [powerUpId, count] : facts.instantPowerUpsById)
+    fired = SaturatingAdd(fired, count);
   effects.mostUses = std::min(fired, UsesWithinCoolDowns(facts, gameType, balls));
-  for (const auto& option : facts.preGamePowerUps) effects.mostUses += Positive(option.count);
+  for (const auto& option : facts.preGamePowerUps)
+    effects.mostUses = SaturatingAdd(effects.mostUses, Positive(option.count));
   if (!round.usedPowerUpMessage) return effects;
   const bool freeTime = constants.freePowerUpStartTime > 0 &&
                         constants.freePowerUpStartTime < facts.dealtAt &&
