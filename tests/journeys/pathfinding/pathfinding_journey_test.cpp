@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
+#include "game/bingo/pathfinding/pathfinding_character_controller.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/room/bingo_room_controller.h"
@@ -299,6 +300,40 @@ TEST_F(PathfindingJourney, ATrayWaitingToBeUsedAgainHoldsNothingOfItsRound) {
   player.WaitForLobby();
   player.Wait(1);
   EXPECT_FALSE(card) << "the tray of a finished round keeps its card";
+}
+
+// The bearer's figure goes with its card when the player leaves the maze while it walks, before
+// its tile is dismissed: the bearer, which the room keeps for its next round, then holds a walker
+// that has gone, and must still answer, and walk again at the next visit.
+TEST_F(PathfindingJourney, LeavingTheMazeWhileABearerWalksLeavesItReadyForTheNextRound) {
+  EnterTheMaze(1);
+  const auto controller = PathfindingRegistry::GetCharacterTiles(0).at(0)->CharacterController();
+  player.WaitUntil(
+      "the bearer to walk",
+      [&] {
+        player.DaubWhatWasCalled();
+        return controller->IsProcessingPath();
+      },
+      200);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_FALSE(controller->IsProcessingPath()) << "nothing walks once the round has gone";
+
+  player.EnterRoom("Lantern Maze");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
+  ASSERT_EQ(character->CharacterController(), controller) << "the room keeps its bearers";
+  const int start = character->CurrentTileIndex();
+  player.WaitUntil(
+      "the bearer to walk again",
+      [&] {
+        player.DaubWhatWasCalled();
+        return character->CurrentTileIndex() != start;
+      },
+      200);
 }
 
 }  // namespace

@@ -73,15 +73,20 @@ PathfindingCharacterController::PathfindingCharacterController(
     int cardIndex, int tileIndex, Ref<IPathfindingCharacterMoveHandler> moveHandler)
     : _cardIndex(cardIndex), _tileIndex(tileIndex), _moveHandler(std::move(moveHandler)) {}
 
+Ref<IPathfindingCharacterMoveHandler> PathfindingCharacterController::MoveHandler() const {
+  return _moveHandler ? _moveHandler : NullCharacterMoveHandler::Instance();
+}
+
 bool PathfindingCharacterController::IsProcessingPath() const {
-  if (!_pathQueue.empty() && _moveHandler->CanExecuteCommand()) return true;
-  return _moveHandler->IsProcessingCommand();
+  const Ref<IPathfindingCharacterMoveHandler> handler = MoveHandler();
+  if (!_pathQueue.empty() && handler->CanExecuteCommand()) return true;
+  return handler->IsProcessingCommand();
 }
 
 void PathfindingCharacterController::SetMoveHandler(
     const Ref<IPathfindingCharacterMoveHandler>& moveHandler) {
   _moveHandler = moveHandler;
-  _moveHandler->SetStartPosition(_startPosition);
+  MoveHandler()->SetStartPosition(_startPosition);
 }
 
 void PathfindingCharacterController::StartMovement(IntVector2 startPosition) {
@@ -94,18 +99,19 @@ void PathfindingCharacterController::StartMovement(IntVector2 startPosition) {
 }
 
 void PathfindingCharacterController::PauseMovement() {
-  _moveHandler->PauseMovement();
+  MoveHandler()->PauseMovement();
 }
 
 void PathfindingCharacterController::ResumeMovement() {
-  _moveHandler->ResumeMovement(_currentPosition - _startPosition);
+  MoveHandler()->ResumeMovement(_currentPosition - _startPosition);
 }
 
 void PathfindingCharacterController::ProcessQueue() {
-  if (!_isInitialized || _pathQueue.empty() || !_moveHandler->CanExecuteCommand()) return;
+  const Ref<IPathfindingCharacterMoveHandler> handler = MoveHandler();
+  if (!_isInitialized || _pathQueue.empty() || !handler->CanExecuteCommand()) return;
   const Ref<IPathfindingCharacterCommand> command = _pathQueue.front();
   _pathQueue.pop_front();
-  _moveHandler->ExecuteCommand(command);
+  handler->ExecuteCommand(command);
   _currentPosition = command->Target();
 }
 

@@ -213,6 +213,10 @@ class PathfindingCharacterController final : public IPathfindingCharacterControl
   void RaisePathStarted(const Ref<IPathfindingCharacterCommand>& command);
   void RaisePathEnded(const Ref<IPathfindingCharacterCommand>& command);
   void RaiseArrived(const Ref<IPathfindingCharacterCommand>& command);
+  /// The walker goes with its figure, and the figure can go with its card without its tile being
+  /// dismissed first (the room left in mid-walk): a handler that has gone reads as the null one,
+  /// which takes no command, so the queue waits for the next figure.
+  Ref<IPathfindingCharacterMoveHandler> MoveHandler() const;
 
   bool _isInitialized = false;
   int _cardIndex;
