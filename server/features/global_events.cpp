@@ -3,6 +3,8 @@
 // on their own. The rotation of events is the events' feature; a global event is the kind whose
 // first task is of type 4.
 
+#include "server/features/global_events.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -25,12 +27,6 @@ namespace Tarnix::Server::GlobalEvents {
 namespace {
 
 enum class Kind { None = 0, Personal = 1, Community = 2, Leaderboard = 3, Team = 4 };
-
-/// Model "GlobalEventProgress": the player's record in each global event met.
-const UserModel<GlobalEventProgressListMessage> kProgress{"GlobalEventProgress"};
-/// Model "GlobalEventRewards": the tiers of every global event.
-const GameModel<GlobalEventRewardsV2Message> kRewards{"GlobalEventRewards",
-                                                      "global_event_rewards.yaml"};
 
 /// A change event queued while the event ran may arrive after its end, but no later than this.
 constexpr int64_t kLateRoundGrace = 3600;
@@ -236,7 +232,8 @@ void ScoreRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   if (claimed > reached || claimed <= progress.rewardedPoints)
     throw Refusal(Format("{0} points don't newly reach {1}.", reached, claimed));
   const auto& tiers = call.Get(kRewards).thresholdRewards;
-  if (!tiers || !tiers->data.Find(static_cast<int>(claimed)))
+  // The keys are ints: a claim past them names none, whatever its low bits name.
+  if (!tiers || claimed > INT32_MAX || !tiers->data.Find(static_cast<int>(claimed)))
     throw Refusal(Format("{0} is no threshold.", claimed));
   // Every threshold up to the one claimed, each once: the client paid the same, lowest first.
   std::vector<int> keys = tiers->data.Keys();

@@ -13,11 +13,13 @@
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/reward.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "server/features/chests.h"
+#include "server/features/global_events.h"
 #include "server/features/round_completion.h"
 #include "server/features/task_chains.h"
 #include "server/features/wallet.h"
@@ -329,6 +331,38 @@ TEST_F(EventsServerTest, ARoundBringsTheGlobalEventNoMorePointsThanItsScore) {
     StartRound();
     now = c.now;
     EXPECT_EQ(Apply(ScoredRound(Id(global), c.points, c.ended)), c.taken);
+  }
+}
+
+// A threshold claimed is one of the event's keys, which are ints: a claim past what an int holds
+// names none, though its low bits name one, where it was taken for that key and kept as the
+// points already paid.
+TEST_F(EventsServerTest, AThresholdClaimPastAnIntNamesNoThreshold) {
+  auto& rewards =
+      static_cast<GlobalEventRewardsV2Message&>(server->Data().Model(GlobalEvents::kRewards));
+  rewards.thresholdRewards = New<GlobalEventRewardTierV2DictionaryMessage>();
+  auto prize = New<RewardGroupMessage>();
+  prize->rewardedCurrency = New<GameCurrencyAmountGroupMessage>();
+  prize->rewardedCurrency->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kCoins, 50));
+  rewards.thresholdRewards->data[100] = prize;
+  constexpr int64_t kPastAnInt = int64_t{1} << 32;
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    auto& records = call.Edit(GlobalEvents::kProgress).values;
+    auto record = std::ranges::find_if(
+        records, [&](const auto& progress) { return progress->promotionEventId == Id(global); });
+    ASSERT_NE(record, records.end());
+    (*record)->points = kPastAnInt + 500;
+  });
+
+  const int64_t end = global->eventMessage->endTime;
+  for (const int64_t claimed : {kPastAnInt + 100, int64_t{100}}) {
+    SCOPED_TRACE(claimed);
+    now = end - 70;
+    StartRound();
+    now = end - 60;
+    auto round = ScoredRound(Id(global), 1261, end - 70);
+    round->globalEventScore->rewardedPoints = claimed;
+    EXPECT_EQ(Apply(round), claimed == 100);
   }
 }
 
