@@ -8,11 +8,13 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/strings.h"
+#include "client/context/login_controller.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/quests/quest_manager.h"
+#include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -20,7 +22,9 @@
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
@@ -229,6 +233,10 @@ class FirstTimeTutorialJourney : public JourneyTest {
       lit = lit || (child->IsActiveInHierarchy() && child->GetComponent<UI::SpotlightImage>());
     EXPECT_TRUE(lit) << "tile " << tile << " is lit";
   }
+
+  /// The practice taken, with a deal that can't be played: the player hears so, goes on in the
+  /// lobby, plays a round of their own and is offered the practice again at the next start.
+  void PlayAPracticeDealThatCantBePlayed();
 
   /// From the launch: the tutorial's offer taken, its welcome seen and the one card picked.
   void AcceptAndPickTheCard(std::string_view screenshot) {
@@ -1078,6 +1086,59 @@ TEST_F(FirstTimeTutorialJourney, ACollectionCardThatCantBeMadeLetsTheGuideGoOnIn
   player.WaitFor("card_picker_view_0/Button_0");
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   ExpectServerAgrees();
+}
+
+// A practice deal that the round refuses, a card that repeats a number, stood the player in an
+// empty room for good, every button held: they hear that the game couldn't start and are back in
+// a lobby that works, with nothing recorded, so that the next start offers the practice again.
+TEST_F(FirstTimeTutorialJourney, APracticeDealThatCantBePlayedLeavesThePlayerInALobbyThatWorks) {
+  auto& deal = *server.GameModel<AppConstantsMessage>("AppConstants").FTUEGameData;
+  deal.cards[0]->numbers[1] = deal.cards[0]->numbers[0];
+  ExpectLoggedError("can't be dealt");
+  PlayAPracticeDealThatCantBePlayed();
+}
+
+// So did a practice deal that the server's reply left out.
+TEST_F(FirstTimeTutorialJourney, APracticeWithoutItsDealLeavesThePlayerInALobbyThatWorks) {
+  server.GameModel<AppConstantsMessage>("AppConstants").FTUEGameData = nullptr;
+  ExpectLoggedError("no room or no deal");
+  PlayAPracticeDealThatCantBePlayed();
+}
+
+void FirstTimeTutorialJourney::PlayAPracticeDealThatCantBePlayed() {
+  AcceptAndPickTheCard("ftue_bad_deal_pick");
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("We couldn't start your game"));
+  player.Screenshot("ftue_bad_deal_message");
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_TRUE(DialogsUp().empty()) << Join(DialogsUp(), ", ");
+  EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorial());
+  EXPECT_TRUE(Guide().empty());
+  player.Screenshot("ftue_bad_deal_lobby");
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  // Nothing was recorded: the next start offers the practice again.
+  Restart();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+}
+
+// The refused deal's round held back the connection errors to come, as a round does till its end,
+// and no end came: the lobby hears of its own at once.
+TEST_F(FirstTimeTutorialJourney, APracticeDealThatCantBePlayedHoldsBackNoLaterConnectionError) {
+  auto& constants = server.GameModel<AppConstantsMessage>("AppConstants");
+  constants.delayedConnectionErrorEnabled = true;
+  constants.FTUEGameData->cards[0]->numbers[1] = constants.FTUEGameData->cards[0]->numbers[0];
+  AllowLoggedError("repeats the number");
+  AcceptAndPickTheCard("ftue_bad_deal_held_pick");
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+
+  server.FailNext<LoginMessage>(Fault::Unreachable);
+  Core::LoginController::Instance()->Login(false);
+  player.WaitForConnectionError();
 }
 
 TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {

@@ -255,20 +255,28 @@ void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& ga
   auto game = New<Bingo::BingoGame>();
   // As every room does: the round's record starts afresh, and a lost connection waits for its end.
   BingoRoomEvents::GameCreated()();
-  game->Configure({
-      .room = _room,
-      .powerUpController = _powerUpController,
-      .powerUpChargeMultiplier = 1,
-      .gameData = gameData,
-      .numberOfCardsToAutoDaub = 0,
-      .bingoedWinPatternDataSource = nullptr,
-      .autoStartEnabled = false,
-      .autoStartSelected = false,
-      .roomParentTransform = _parentTransform,
-      .ballTrainModel = ballTrain,
-      .caller = caller,
-      .rewardDataSource = New<BingoGameRewardDataSource>(_room),
-  });
+  // A deal that can't be set up lets go of what the round had taken on, and of the hold on a lost
+  // connection's error, which no end of this round would lift.
+  try {
+    game->Configure({
+        .room = _room,
+        .powerUpController = _powerUpController,
+        .powerUpChargeMultiplier = 1,
+        .gameData = gameData,
+        .numberOfCardsToAutoDaub = 0,
+        .bingoedWinPatternDataSource = nullptr,
+        .autoStartEnabled = false,
+        .autoStartSelected = false,
+        .roomParentTransform = _parentTransform,
+        .ballTrainModel = ballTrain,
+        .caller = caller,
+        .rewardDataSource = New<BingoGameRewardDataSource>(_room),
+    });
+  } catch (...) {
+    game->Dispose();
+    EndConnectionErrorHold();
+    throw;
+  }
   _bingoGame = game;
   _gameHUDSubviewControllerDataProvider = game;
   // The tutorial's caller ignores the start: balls wait for the script.

@@ -2,10 +2,12 @@
 // the scripted round, call its balls one by one, and close it with the reward screen.
 
 #include <algorithm>
+#include <exception>
 
 #include "base/log.h"
 #include "client/context/shared_constants.h"
 #include "client/i_change_event_controller.h"
+#include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -24,7 +26,9 @@
 #include "game/bingo/tutorials/tutorial_mystery_chest.h"
 #include "game/shell/loading/full_screen_loading_view_controller.h"
 #include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/tutorials/ftue.h"
 #include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/navigation/camera_switcher.h"
@@ -32,6 +36,7 @@
 #include "game_data/rooms/room_list.h"
 #include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
+#include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Tutorials::Actions {
 namespace {
@@ -57,6 +62,37 @@ void InstallPurse(Ref<Currency::ICurrencyManager> purse) {
   Currency::CurrencyManagerFactory::SetCurrencyManager(std::move(purse));
 }
 using HeldPurse = HeldSwitch<&InstalledPurse, &InstallPurse>;
+
+/// Puts the practice room away and brings the lobby of the default world back.
+void LeaveThePracticeRoom(const Ref<IBingoRoomController>& roomController) {
+  if (const auto hud = roomController->BingoGameHUD()) hud->SetAreHUDButtonsInteractable(true);
+  roomController->Reset();
+  const auto application = ApplicationControllerLocator::Get();
+  application->ResetBingoRoomController();
+  if (const auto lobby = application->GetLobbyController())
+    lobby->SetCurrentWorldId(AppConstants::Instance()->DefaultWorldId());
+  SwitchCamera(Game::kLobbyGameCamera);
+}
+
+/// The practice round's deal can't be played: the tutorial ends for this run with nothing recorded,
+/// as an offer never shown does, so that the next start offers it again, and the player hears
+/// what a room says of a round that it couldn't start. Its gates come down with it.
+void GiveUpThePracticeRound() {
+  const auto manager = TutorialManager::Instance();
+  const auto tutorial = manager->CurrentTutorial();
+  if (tutorial->TutorialId() == AppConstants::Instance()->FTUETutorialId() && tutorial->IsPlaying())
+    manager->CancelCurrentTutorial();
+  FTUE::OnCancelTutorial()();
+  UI::MessageViewController::Present({
+      .header = Game::AppSharedStrings::GeneralErrorMessageHeader(),
+      .message = Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"),
+      .prefabName = "message_dialog",
+      .positiveButtonText = Game::AppSharedStrings::GeneralTextContinue(),
+      .showCloseButton = false,
+      .autoAssignAndroidBackButton = true,
+      .shouldSnapshot = false,
+  });
+}
 
 }  // namespace
 
@@ -131,11 +167,20 @@ class TutorialActionStartBingoGame final : public TutorialAction {
   void OnActionStarted() override {
     const auto room = CurrentRoom();
     const auto data = AppConstants::Instance()->FTUEGameData();
+    // A deal missing, or one that the round refuses (a card that repeats a number, say), leaves
+    // nothing to play: the player goes back to the lobby, and the tutorial ends a frame later, once
+    // this step is out of the way.
     if (!room || !data) {
-      Log::Error("The first-time tutorial's round has no room or no deal; it can't start.");
-      return;
+      Log::Error("The first-time tutorial's round has no room or no deal; back to the lobby.");
+      return GiveUp(room);
     }
-    room->HandleGameDataReceived(New<Game::Bingo::GameData>(data));
+    try {
+      room->HandleGameDataReceived(New<Game::Bingo::GameData>(data));
+    } catch (const std::exception& error) {
+      Log::Error("The first-time tutorial's round can't be dealt; back to the lobby. {0}",
+                 error.what());
+      return GiveUp(room);
+    }
     const auto game = room->BingoGame();
     // The tutorial room has started it already; a second start would attach everything twice.
     if (!game->HasStarted()) game->StartGame(true);
@@ -154,6 +199,12 @@ class TutorialActionStartBingoGame final : public TutorialAction {
     if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1.0f, 0, false, 1.0f);
   }
   void OnActionEnded() override {}
+
+ private:
+  static void GiveUp(const Ref<IBingoRoomController>& room) {
+    if (room) LeaveThePracticeRoom(room);
+    Core::CoroutineHelper::WaitOneFrame(Closure(&GiveUpThePracticeRound));
+  }
 };
 REGISTER_TUTORIAL_ACTION(Game, TutorialActionStartBingoGame, "StartBingoGame");
 
@@ -236,13 +287,7 @@ class TutorialActionEnterPostGame final : public TutorialAction {
 
  private:
   static void ReturnToLobby(const Ref<IBingoRoomController>& roomController) {
-    if (const auto hud = roomController->BingoGameHUD()) hud->SetAreHUDButtonsInteractable(true);
-    roomController->Reset();
-    const auto application = ApplicationControllerLocator::Get();
-    application->ResetBingoRoomController();
-    if (const auto lobby = application->GetLobbyController())
-      lobby->SetCurrentWorldId(AppConstants::Instance()->DefaultWorldId());
-    SwitchCamera(Game::kLobbyGameCamera);
+    LeaveThePracticeRoom(roomController);
     // Once the step that the last tap ended has had its frame to go, none of the round's screens is
     // left to wait for.
     Core::CoroutineHelper::WaitOneFrame(Closure(&GoOnIfStillOnTheRound));
