@@ -6,6 +6,7 @@
 #include "game/shell/social/friend_profile_dialog.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/collections/collection_view.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -105,10 +106,24 @@ TEST_F(FriendProfileJourney, AClosedProfileIsFreedThoughItsDialogIsKept) {
   for (const auto& view : Scenes::FindComponents<FriendProfileView>())
     shown = dynamic_cast<FriendProfileViewController*>(view->Delegate().Get());
   ASSERT_TRUE(shown);
+  // And the lists of its goals and collections, which the kept dialog's lists show.
+  std::vector<Weak<Object>> lists;
+  for (const auto& list : Scenes::FindComponents<UI::CollectionView>()) {
+    if (list->DataProvider()) lists.emplace_back(list->DataProvider().Get());
+  }
+  ASSERT_EQ(lists.size(), 2u);
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
   player.Wait(0.5);
   EXPECT_FALSE(shown) << "the closed profile's controller is still held";
+  for (const auto& list : lists) EXPECT_FALSE(list) << "a closed profile's list is still held";
+  // The next friend's lists fill the kept dialog again.
+  Open(3);
+  int filled = 0;
+  for (const auto& list : Scenes::FindComponents<UI::CollectionView>())
+    filled += !!list->DataProvider();
+  EXPECT_EQ(filled, 2);
+  EXPECT_TRUE(player.Sees("friend_profile_dialog"));
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ void FriendAchievementCollectionView::Configure(const FriendListViewConfig& conf
   _collectionView->ReloadData();
 }
 
+void FriendAchievementCollectionView::Release() {
+  _collectionView->Cleanup();
+  _collectionView->SetElementCallbackSubscriber(nullptr);
+  _collectionView->SetDataProvider(nullptr);
+}
+
 void FriendAchievementItemView::Describe(Fields<FriendAchievementItemView>& fields) {
   fields.Required("achievementImage", &FriendAchievementItemView::_achievementImage);
 }
@@ -47,6 +53,10 @@ FriendAchievementCollectionViewController::FriendAchievementCollectionViewContro
 void FriendAchievementCollectionViewController::Configure() {
   if (_friendAchievementCollectionView)
     _friendAchievementCollectionView->Configure({.dataProvider = this, .callBackSubscriber = this});
+}
+
+void FriendAchievementCollectionViewController::Release() {
+  if (_friendAchievementCollectionView) _friendAchievementCollectionView->Release();
 }
 
 void FriendAchievementCollectionViewController::OnSetupElement(
@@ -87,6 +97,8 @@ void FriendCollectionListView::Configure(const FriendListViewConfig& config) {
 
 void FriendCollectionListView::Cleanup() {
   _collectionView->Cleanup();
+  _collectionView->SetElementCallbackSubscriber(nullptr);
+  _collectionView->SetDataProvider(nullptr);
 }
 
 void FriendCollectionListItemView::Describe(Fields<FriendCollectionListItemView>& fields) {
@@ -260,6 +272,7 @@ void FriendProfileViewController::OnDismissed() {
   _gameCustomizationHUDViewController->Dismiss();
   if (_collectionListViewController) _collectionListViewController->Cleanup();
   _collectionListViewController = nullptr;
+  if (_achievementListViewController) _achievementListViewController->Release();
   _achievementListViewController = nullptr;
 }
 

@@ -51,6 +51,8 @@ class FriendAchievementCollectionView final : public Behaviour,
  public:
   static void Describe(Fields<FriendAchievementCollectionView>& fields);
   void Configure(const FriendListViewConfig& config) override;
+  /// The dialog is kept for the next friend: closed, its list lets go of the one that filled it.
+  void Release();
   const Ref<UI::CollectionView>& CollectionView() const { return _collectionView; }
 
  private:
@@ -79,6 +81,8 @@ class FriendAchievementCollectionViewController final
   FriendAchievementCollectionViewController(Ref<FriendAchievementCollectionView> view,
                                             std::vector<int> completedQuestIds);
   void Configure();
+  /// At the dialog's close.
+  void Release();
 
   int GetElementsCount() override { return static_cast<int>(_completedQuestIds.size()); }
   std::string GetElementName(int) override { return "friend_profile_achievement_item_view"; }
@@ -115,6 +119,8 @@ class FriendCollectionListView final : public Behaviour,
  public:
   static void Describe(Fields<FriendCollectionListView>& fields);
   void Configure(const FriendListViewConfig& config) override;
+  /// Empties the list, which lets go of the one that filled it: the dialog is kept for the next
+  /// friend.
   void Cleanup();
 
  private:
