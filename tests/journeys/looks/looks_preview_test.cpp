@@ -90,6 +90,20 @@ TEST_F(LooksPreviewJourney, FromTheLobbyItShowsAFreshCardEveryFewSecondsAndSteps
   player.PressBack();
   player.WaitUntilGone(kPreview);
   EXPECT_TRUE(player.Sees("game_customization_dialog")) << "back to the looks";
+
+  // Its dialog is kept: opened again, it deals a new card and goes on making them anew.
+  player.Tap("game_customization_dialog/Preview");
+  player.WaitFor(kPreview);
+  player.Wait(0.6);
+  const auto third = ReadCard();
+  ExpectAPlayableCard(third);
+  player.Screenshot("looks_preview_again");
+  player.Wait(2.2);
+  changed = false;
+  for (int i = 0; i < 25; ++i) changed |= third[i].number != ReadCard()[i].number;
+  EXPECT_TRUE(changed) << "made anew in the second showing";
+  player.PressBack();
+  player.WaitUntilGone(kPreview);
   ExpectServerAgrees();
 }
 
