@@ -80,9 +80,11 @@ void LeaveThePracticeRoom(const Ref<IBingoRoomController>& roomController) {
 void GiveUpThePracticeRound() {
   const auto manager = TutorialManager::Instance();
   const auto tutorial = manager->CurrentTutorial();
-  if (tutorial->TutorialId() == AppConstants::Instance()->FTUETutorialId() && tutorial->IsPlaying())
+  if (tutorial->TutorialId() == AppConstants::Instance()->FTUETutorialId() &&
+      tutorial->IsPlaying()) {
     manager->CancelCurrentTutorial();
-  FTUE::OnCancelTutorial()();
+    FTUE::OnCancelTutorial()();
+  }
   UI::MessageViewController::Present({
       .header = Game::AppSharedStrings::GeneralErrorMessageHeader(),
       .message = Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"),
