@@ -178,12 +178,15 @@ void BoardManager::ReloadData() {
   _totalCellsToLoad = static_cast<int>(model.Cells().size());
   _totalCellsLoaded = 0;
   std::vector<Ref<Cell>> cells;
+  int skipped = 0;
   for (const Ref<ProtobufMessage>& message :
        std::vector(model.Cells().begin(), model.Cells().end())) {
     const auto record = As<ICellMessage>(message);
-    if (!record) continue;
-    const Ref<Cell> cell = InstantiateCell(record);
-    if (!cell) continue;
+    const Ref<Cell> cell = record ? InstantiateCell(record) : nullptr;
+    if (!cell) {
+      ++skipped;
+      continue;
+    }
     Subscriptions& report = _firstLoadReports[cell.Get()];
     report += cell->CellItemLoaded.Subscribe(Bind(this, &BoardManager::OnCellFirstLoadReport));
     report += cell->CellItemLoadFailed.Subscribe(Bind(this, &BoardManager::OnCellFirstLoadReport));
@@ -191,6 +194,15 @@ void BoardManager::ReloadData() {
     _highestCellId = std::max(_highestCellId, record->BaseCell().cellId);
     cells.push_back(cell);
     grid.ObjectPlacedOnGrid(cell);
+  }
+  // A record that made no cell will never report: the load is done once the cells that were made
+  // have, which may be already. Until the loop ended the total counted it, so nothing completed
+  // early.
+  if (skipped > 0) {
+    _totalCellsToLoad -= skipped;
+    if (_totalCellsToLoad > 0 && _totalCellsLoaded == _totalCellsToLoad) {
+      ProgressCompleteEvent(*this);
+    }
   }
   OnInitialCellsAddedToBoard().Invoke(cells);
 }

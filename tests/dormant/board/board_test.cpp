@@ -601,6 +601,19 @@ TEST_F(BoardTest, EachCellCountsOnlyItsFirstReportOfItsItemTowardsTheLoad) {
   EXPECT_EQ(manager->Progress(), 1);
 }
 
+TEST_F(BoardTest, ARecordThatMakesNoCellDoesNotHoldTheLoadOpen) {
+  host->Add(1, {1, 1});
+  int completed = 0;
+  manager->ProgressCompleteEvent += Closure([&](IProgressNotifier&) { ++completed; });
+  const Ref<BoardMessage> board = BoardOf(6, 4, {Record(5, 1, 0, 0), Record(9, 1, 0, 120)});
+  board->cells.insert(board->cells.begin() + 1, New<UserItemMessage>());  // no cell record
+  Deliver(board);
+  EXPECT_EQ(manager->Progress(), 1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(CellOf(5));
+  EXPECT_TRUE(CellOf(9));
+}
+
 TEST_F(BoardTest, AFirstUpdateWithoutABoardBuildsAnEmptyOne) {
   ASSERT_FALSE(manager->Initialized());
   Deliver(nullptr);
