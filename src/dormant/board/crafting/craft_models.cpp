@@ -58,7 +58,12 @@ CellMessage& CellCraftModelBase::Cell() const {
 }
 
 Ref<ICraftMessage> CellCraftModelBase::CurrentCraft() {
-  if (!_craft) _craft = CraftList::Instance()->LoadById(Cell().craftId);
+  // Another model (the harvest, say) may have changed the cell's craft since the record was read.
+  const int craftId = Cell().craftId;
+  if (!_craft || _craftId != craftId) {
+    _craft = craftId > 0 ? CraftList::Instance()->LoadById(craftId) : nullptr;
+    _craftId = craftId;
+  }
   return _craft;
 }
 

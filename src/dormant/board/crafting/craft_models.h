@@ -43,7 +43,7 @@ class CellCraftModelBase : public virtual Object {
 
  protected:
   CellMessage& Cell() const;
-  /// Empty without a craft.
+  /// The record of the craft the cell holds now, read once per craft; empty without a craft.
   Ref<ICraftMessage> CurrentCraft();
   void DropCraft() { _craft = nullptr; }
 
@@ -51,6 +51,7 @@ class CellCraftModelBase : public virtual Object {
 
  private:
   Ref<ICraftMessage> _craft;
+  int _craftId = 0;
 };
 
 /// Starts and speeds up the craft of one crafting cell.

@@ -229,6 +229,24 @@ TEST_F(CraftingTest, AProductThatStandsOnTheBoardWaitsOnTheCellUntilATapCollects
   EXPECT_TRUE(crafter->IsCrafting());
 }
 
+// The cell's craft is read through the cell: once the harvest (by the harvest model) has taken it
+// off, the craft model tells of no craft, whatever it read of the craft while it ran.
+TEST_F(CraftingTest, AHarvestedCellTellsOfNoCraftToTheModelThatStartedIt) {
+  ASSERT_TRUE(crafter->StartCraft(1));
+  EXPECT_EQ(crafter->CraftMaturity(), 60);
+  EXPECT_EQ(crafter->CraftModel->CraftName(), "craft 1");
+  ASSERT_TRUE(crafter->HarvestCraft());
+  EXPECT_EQ(Record().craftId, 0);
+  EXPECT_EQ(crafter->CraftMaturity(), 0);
+  EXPECT_EQ(crafter->CraftModel->CraftName(), "");
+  EXPECT_EQ(crafter->FertilizeCost(), 0);
+  EXPECT_EQ(crafter->CraftTimeRemaining(), 0);
+
+  ASSERT_TRUE(Storage()->StoreBoardItem(kFlour, 1, false, false));
+  ASSERT_TRUE(crafter->StartCraft(2));
+  EXPECT_EQ(crafter->CraftMaturity(), 30);
+}
+
 TEST_F(CraftingTest, TheListFindsCraftsByProductAndByEveryPartEntry) {
   const auto list = CraftList::Instance();
   EXPECT_EQ(list->GetCraftsRequiringPart(kFlour).size(), 3u);  // craft 2 lists flour twice
