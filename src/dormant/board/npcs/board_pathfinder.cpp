@@ -31,9 +31,11 @@ void BoardPathfinder::HandleAwake() {
 }
 
 void BoardPathfinder::RescanGraph() {
-  if (!scanOnFrameEnd || _scanScheduled) return;
-  _scanScheduled = true;
-  StartRoutine(ClearScheduleAtEndOfFrame());
+  if (!scanOnFrameEnd || ScanScheduled() || !Owner().IsActiveInHierarchy()) return;
+  // A board put away starts no routine, and putting it away stops the one that waits: either way
+  // nothing is scheduled, and the next change once it is back schedules afresh.
+  _rescan = StartRoutine(ClearScheduleAtEndOfFrame());
+  _scanScheduled = _rescan.IsRunning();
 }
 
 Routine BoardPathfinder::ClearScheduleAtEndOfFrame() {

@@ -26,7 +26,7 @@ class BoardPathfinder : public BoardFeature {
   void ResetGraphDimensions() { RescanGraph(); }
   void ImmediateRescanGraph() {}
   void RecalculateGraphDimensions() {}
-  bool ScanScheduled() const { return _scanScheduled; }
+  bool ScanScheduled() const { return _scanScheduled && _rescan.IsRunning(); }
 
   // The board's changes, each of which rescans.
   void HandleOnInitialCellsAddedToBoard(const std::vector<Ref<Cell>>&) { RescanGraph(); }
@@ -50,6 +50,7 @@ class BoardPathfinder : public BoardFeature {
   Routine ClearScheduleAtEndOfFrame();
 
   bool _scanScheduled = false;
+  RoutineHandle _rescan;
   Subscriptions _boardEvents;
 };
 

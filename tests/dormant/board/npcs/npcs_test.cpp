@@ -7,6 +7,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "dormant/board/cells/board_cell_events.h"
 #include "dormant/board/cells/cell.h"
+#include "dormant/board/expansions/expansion_feature_model.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
 #include "dormant/board/npcs/board_pathfinder.h"
@@ -348,6 +349,24 @@ TEST_F(NPCTest, ThePathfinderScansOnceAFrameHoweverManyChangesComeInIt) {
   EXPECT_FALSE(pathfinder->ScanScheduled());
   pathfinder->scanOnFrameEnd = false;
   pathfinder->RescanGraph();
+  EXPECT_FALSE(pathfinder->ScanScheduled());
+
+  // A change heard while the board is put away schedules nothing, and a rescan that the board's
+  // putting away stopped leaves none scheduled: the next change on the board schedules its own.
+  pathfinder->scanOnFrameEnd = true;
+  object->SetActive(false);
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(7);
+  EXPECT_FALSE(pathfinder->ScanScheduled());
+  object->SetActive(true);
+  pathfinder->RescanGraph();
+  EXPECT_TRUE(pathfinder->ScanScheduled());
+  object->SetActive(false);
+  RunFrames(1);
+  object->SetActive(true);
+  EXPECT_FALSE(pathfinder->ScanScheduled());
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(7);
+  EXPECT_TRUE(pathfinder->ScanScheduled());
+  RunFrames(1);
   EXPECT_FALSE(pathfinder->ScanScheduled());
 
   const auto agent = SceneObject::Create("Agent")->AddComponent<PathfindingAgent>();
