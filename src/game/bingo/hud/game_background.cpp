@@ -66,8 +66,9 @@ void GameBackgroundView::ApplyPostEffects() {
   if (_postEffects.empty() || _postEffectsApplied) return;
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return;
+  // A flat capture of the screen: it needs no depth buffer of its own.
   if (!_renderTexture) {
-    _renderTexture = New<RenderTexture>(Screen::Width() / 2, Screen::Height() / 2);
+    _renderTexture = New<RenderTexture>(Screen::Width() / 2, Screen::Height() / 2, 0);
   }
   UI::CameraUtils::RenderCameraToTexture(camera, _renderTexture);
   for (const Ref<PostEffect>& effect : _postEffects) {

@@ -4,6 +4,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/graphics/screen.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "tests/support/ui/view_test.h"
 
@@ -109,7 +111,10 @@ TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
   EXPECT_EQ(effect->applied, 1);
   EXPECT_TRUE(capture->Owner().IsActiveSelf());
   EXPECT_FALSE(picture->Owner().IsActiveSelf());
-  EXPECT_TRUE(capture->GetMaterial()->MainTexture());
+  const auto texture = Cast<RenderTexture>(capture->GetMaterial()->MainTexture());
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->DepthBits(), 0);  // a flat capture, half the screen's size
+  EXPECT_EQ(texture->Width(), Screen::Width() / 2);
   // Exactly the camera's view, whatever the picture's shape.
   EXPECT_NEAR(object->LocalScale().x, 10 * 16.0f / 9, 1e-3);
   EXPECT_NEAR(object->LocalScale().y, 10, 1e-3);
