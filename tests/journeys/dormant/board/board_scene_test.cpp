@@ -19,6 +19,7 @@
 #include "dormant/board/model/expansion_list.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/modes/game_modes.h"
+#include "dormant/board/npcs/board_pathfinder.h"
 #include "dormant/board/walls/board_walls.h"
 #include "dormant/board/walls/wall_decorations.h"
 #include "engine/graphics/camera.h"
@@ -311,8 +312,13 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   GroundBlockMessageExtensions::Setup(*turf, 7, 202);
   model->Ground()->groundBlocks.push_back(turf);
 
+  const Ref<BoardPathfinder> pathfinder = Scenes::FindComponent<BoardPathfinder>();
+  ASSERT_TRUE(pathfinder);
+  ASSERT_FALSE(pathfinder->ScanScheduled());
   ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  EXPECT_TRUE(pathfinder->ScanScheduled()) << "where the visitors may walk has grown";
   player.Wait(0.5);
+  EXPECT_FALSE(pathfinder->ScanScheduled());
   EXPECT_FALSE(BoardExpansionFeature::GetAnyActiveExpansionSign()) << "the plot is the garden's";
 
   EXPECT_EQ(fence(), 12u);
