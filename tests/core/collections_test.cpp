@@ -14,6 +14,7 @@
 #include "core/collections/ranked_data.h"
 #include "core/collections/registry.h"
 #include "core/collections/schedule.h"
+#include "engine/runtime/random.h"
 #include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::Core {
@@ -182,6 +183,22 @@ TEST(ListExtensions, ShuffleRunsFromTheBack) {
   Ints list{0, 1, 2, 3};
   ListExtensions::Shuffle(list, 1);
   EXPECT_THAT(list, ElementsAre(2, 3, 0, 1));
+}
+
+// A pick comes from the game's one shared source, which a seed sets for every later draw; an empty
+// list neither draws nor seeds.
+TEST(ListExtensions, RandomPicksFromTheSharedSource) {
+  const Ints list{1, 2, 3, 4, 5, 6, 7, 8};
+  Tarnix::Random::Seed(5);
+  const int next = Tarnix::Random::Range(0, 1000);
+  Tarnix::Random::Seed(5);
+  EXPECT_EQ(ListExtensions::Random(Ints{}, 99), 0);
+  EXPECT_EQ(Tarnix::Random::Range(0, 1000), next);
+
+  const int picked = ListExtensions::Random(list, 42);
+  EXPECT_EQ(ListExtensions::Random(list, 42), picked);
+  Tarnix::Random::Seed(42);
+  EXPECT_EQ(list[Tarnix::Random::Range(0, 8)], picked);
 }
 
 TEST(DictionaryExtensions, ProvidersRunOnceAndAbsentKeysAreNotStored) {

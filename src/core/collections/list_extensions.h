@@ -13,6 +13,7 @@
 #include "base/lists.h"
 #include "core/random/random_providers.h"
 #include "core/random/subtractive_generator.h"
+#include "engine/runtime/random.h"
 
 /// Small operations on vectors and other indexable lists. Indices are checked: an operation either
 /// gives a default or throws `IndexOutOfRangeError`, as its comment says.
@@ -215,9 +216,9 @@ ElementOf<List> Random(const List& list, IRandomProvider& randomProvider) {
 template <class List>
 ElementOf<List> Random(const List& list, std::optional<int> seed = {}) {
   if (IsEmpty(list)) return {};
-  const auto provider = New<UniformlyDistributedRandomProvider>();
-  if (seed) provider->SetSeed(*seed);
-  return Random(list, *provider);
+  // Straight from the shared source: a pick makes nothing, not even a provider to ask.
+  if (seed) Tarnix::Random::Seed(*seed);
+  return At(list, Tarnix::Random::Range(0, Count(list)));
 }
 
 }  // namespace Tarnix::Core::ListExtensions
