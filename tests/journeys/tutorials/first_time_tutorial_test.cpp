@@ -1125,6 +1125,29 @@ void FirstTimeTutorialJourney::PlayAPracticeDealThatCantBePlayed() {
   player.WaitFor("message_two_actions_dialog/Buttons/Positive");
 }
 
+// A practice room whose bar can't be made sent the player to the lobby with the tutorial still
+// waiting for the card pick, its gates holding every touch and the practice purse in hand, for
+// good: the practice is given up as one whose deal can't be played.
+TEST_F(FirstTimeTutorialJourney, APracticeRoomThatCantBeShownLeavesThePlayerInALobbyThatWorks) {
+  Launch();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  player.Wait(0.5);
+  BreakTemplateOnce("game_hud_root_view");
+  player.AcceptTheTutorial();
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("We couldn't start your game"));
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+  player.WaitFor("lobby_hud_view/Room/Play");
+  EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorial());
+  EXPECT_EQ(player.Counter(Currencies::Coins), StoredBalance(Currencies::Coins))
+      << "the player's own purse";
+  player.Screenshot("ftue_no_room_lobby");
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+}
+
 // The refused deal's round held back the connection errors to come, as a round does till its end,
 // and no end came: the lobby hears of its own at once.
 TEST_F(FirstTimeTutorialJourney, APracticeDealThatCantBePlayedHoldsBackNoLaterConnectionError) {

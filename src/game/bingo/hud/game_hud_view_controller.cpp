@@ -217,6 +217,7 @@ void GameHUDViewController::ShowView() {
 // the player before an empty screen. The player goes back to the lobby instead.
 void GameHUDViewController::OnViewFailed() {
   Log::Warning("The room's bar could not be made; the player goes back to the lobby.");
+  if (_viewFailed) return _viewFailed();
   ApplicationControllerLocator::Get()->GoToLobby();
 }
 

@@ -153,6 +153,9 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   static void Present(const Ref<GameHUDViewController>& controller);
   void ShowView();
   void Dismiss();
+  /// What becomes of a room whose bar can't be made: by default the player goes back to the
+  /// lobby; a room with a way out of its own (the practice room's) says so here.
+  void SetViewFailedHandler(Delegate<void()> handler) { _viewFailed = std::move(handler); }
 
   static std::string DefaultCardCollectionContainerRegistryName() {
     return kGameCardsDefaultContainerRegistryName;
@@ -230,6 +233,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void ConfigureHUDPanels();
 
   Ref<GameHUDView> _gameHUDView;
+  Delegate<void()> _viewFailed;
   Ref<UI::ReusableRootView> _rootView;
   Ref<IHUDSubviewPresenter> _winPatternViewPresenter;
   Ref<IHUDSubviewPresenter> _simulatedPlayersViewPresenter;

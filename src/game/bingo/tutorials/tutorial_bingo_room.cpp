@@ -133,12 +133,13 @@ Ref<Currency::ICurrencyAmount> TutorialCurrencyManager::GetUserCurrency(int curr
 
 Ref<TutorialBingoRoomController> TutorialBingoRoomController::Make(
     Ref<SceneObject> parentTransform, Delegate<void()> cardSelectionFinishedLoading,
-    Delegate<void()> cardSelectionComplete) {
+    Delegate<void()> cardSelectionComplete, Delegate<void()> roomFailed) {
   const auto room = New<TutorialBingoRoomController>(std::move(parentTransform),
                                                      std::move(cardSelectionFinishedLoading),
                                                      std::move(cardSelectionComplete));
   room->_hudViewController =
       New<GameHUDViewController>(New<HUDShowBeginRelay>(Weak<TutorialBingoRoomController>(room)));
+  if (roomFailed) room->_hudViewController->SetViewFailedHandler(std::move(roomFailed));
   // The practice round is left only through its reward screen, and its HUD's buttons answer from
   // the first frame: a tap before the guide's gates go up would open a dialog that no gate lets
   // the player close.

@@ -185,9 +185,12 @@ class TutorialBingoRoomController final : public IBingoRoomController,
   TutorialBingoRoomController(Ref<SceneObject> parentTransform,
                               Delegate<void()> cardSelectionFinishedLoading,
                               Delegate<void()> cardSelectionComplete);
+  /// `roomFailed` is told when the room can't be shown (its bar can't be made); the practice then
+  /// has nothing to play on, and its tutorial takes the player out.
   static Ref<TutorialBingoRoomController> Make(Ref<SceneObject> parentTransform,
                                                Delegate<void()> cardSelectionFinishedLoading,
-                                               Delegate<void()> cardSelectionComplete);
+                                               Delegate<void()> cardSelectionComplete,
+                                               Delegate<void()> roomFailed = nullptr);
   ~TutorialBingoRoomController() override;
 
   void SetCurrentRoomId(int roomId) override;

@@ -111,12 +111,14 @@ class TutorialActionEnterPregame final : public TutorialAction {
     _exitConditionMet = false;
     _finishedLoading = false;
     _covered = false;  // a tutorial played again covers the screen again
+    _givenUp = false;
     HeldPurse::Hold(this, RevertsOnEnded(), New<Game::Bingo::TutorialCurrencyManager>());
 
     _roomController = TutorialBingoRoomController::Make(
         ApplicationControllerLocator::Get()->ApplicationTransform(),
         BindWeak(this, [this] { _finishedLoading = true; }),
-        BindWeak(this, [this] { _exitConditionMet = true; }));
+        BindWeak(this, [this] { _exitConditionMet = true; }),
+        BindWeak(this, &TutorialActionEnterPregame::HandleRoomFailed));
     _fullScreenLoadingViewController = New<Game::FullScreenLoadingViewController>(
         kLoadingViewPrefabName, BindWeak(this, &TutorialActionEnterPregame::HandleScreenCovered),
         BindWeak(this, &TutorialActionEnterPregame::HandleAnimationCleared));
@@ -147,14 +149,25 @@ class TutorialActionEnterPregame final : public TutorialAction {
     _fullScreenLoadingViewController = nullptr;
     if (!_roomController) return;
     _roomController->SetCurrentRoomId(kRoomId);
+    if (_givenUp) return;  // its bar failed as it was made
     ApplicationControllerLocator::Get()->SetBingoRoomController(_roomController);
     _fullScreenAnimationCompleted = true;
+  }
+
+  /// The practice room can't be shown: nothing would ever let this step go on, with its gates
+  /// holding the lobby that the player is sent back to. The practice is given up, once.
+  void HandleRoomFailed() {
+    if (!_roomController || std::exchange(_givenUp, true)) return;
+    Log::Warning("The practice room can't be shown; the tutorial gives the practice round up.");
+    LeaveThePracticeRoom(_roomController);
+    Core::CoroutineHelper::WaitOneFrame(Closure(&GiveUpThePracticeRound));
   }
 
   bool _fullScreenAnimationCompleted = false;
   bool _exitConditionMet = false;
   bool _finishedLoading = false;
   bool _covered = false;
+  bool _givenUp = false;
   Ref<Game::FullScreenLoadingViewController> _fullScreenLoadingViewController;
   Ref<TutorialBingoRoomController> _roomController;
 };
