@@ -297,8 +297,6 @@ void CameraStateLocomotionPlane::OnTriggerEnter(Collider&) {
 
 void CameraStateLocomotionPlane::OnTriggerExit(Collider& other) {
   _exitedCollider = &other;
-  // A camera still easing towards a target beyond the edge after the gesture ended would settle
-  // out there: the rebound aims at the edge instead.
   // Near the edge the camera's collider goes in and out of the volume. A gesture that ended while
   // it was in left the target where the finger took it, outside, and the rebound would carry the
   // camera there: once let go, it is brought back to the edge instead.
