@@ -8,6 +8,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/tutorials/tutorial_factory.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game_data/events/bingo_room_events.h"
 #include "input/touch/raycast_result_filter.h"
 #include "input/touch/selection_manager.h"
@@ -416,6 +417,15 @@ TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {
   }
 }
 
+/// No room plays the maze.
+class NoPathfindingRooms final : public Game::Pathfinding::IPathfindingManager {
+ public:
+  Ref<Game::Pathfinding::IPathfindingRoom> LoadPathfindingRoomByRoomId(int) const override {
+    return nullptr;
+  }
+  bool HasPathfindingRoomData(int) const override { return false; }
+};
+
 // The background dialogs held back by a tutorial come again at its end, even after a second start
 // before that end, and a dialog of the first start goes with the second's.
 TEST_F(ActionKindsTest, APauseOrADialogStartedTwiceBeforeItsEndLeavesNothingBehind) {
@@ -459,6 +469,26 @@ TEST_F(ActionKindsTest, APauseOrADialogStartedTwiceBeforeItsEndLeavesNothingBehi
   End(*intro);
   player.Wait(2);
   EXPECT_TRUE(player.SeesNo("game_type_intro_dialog")) << "the first start's introduction stays";
+
+  const auto patterns = Make("ShowWinPatternsView");
+  patterns->OnActionStarted();
+  player.WaitFor("winning_patterns_dialog");
+  patterns->OnActionStarted();
+  player.Wait(1);
+  End(*patterns);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("winning_patterns_dialog")) << "the first start's patterns stay";
+
+  Game::Pathfinding::PathfindingManagerFactory::SetManager(New<NoPathfindingRooms>());
+  const auto maze = Make("ShowPathfindingIntroDialog");
+  maze->OnActionStarted();
+  player.WaitFor("pathfinding_intro_dialog");
+  maze->OnActionStarted();
+  player.Wait(1);
+  End(*maze);
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("pathfinding_intro_dialog")) << "the first start's maze intro stays";
+  Game::Pathfinding::PathfindingManagerFactory::SetManager(nullptr);
 }
 
 // The board's touch gate holds the step until its layer is down, and lets it go on when the layer

@@ -91,6 +91,9 @@ void TutorialActionShowPathfindingIntroDialog::LoadFromMessage(
 }
 
 void TutorialActionShowPathfindingIntroDialog::OnActionStarted() {
+  // Started again before its end: the earlier dialog goes, as its end would take it. Without a
+  // revert (the room's info button) each start is a dialog of its own that the player closes.
+  if (_viewController && RevertsOnEnded()) _viewController->Dismiss();
   const int roomId = Game::ApplicationControllerLocator::Get()->GetCurrentRoomId();
   _viewController =
       New<PathfindingIntroViewController>(PathfindingIntroViewController::ConfigForRoom(roomId));

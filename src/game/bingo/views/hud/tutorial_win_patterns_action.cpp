@@ -8,11 +8,22 @@ namespace Tarnix::Tutorials::Actions {
 class TutorialActionShowWinPatternsView final : public TutorialAction {
  public:
   void OnActionStarted() override {
+    // Started again before its end: the earlier dialog goes, as its end would take it, and what
+    // it says of itself as it goes speaks for that entry only.
+    const auto earlier = std::exchange(_viewController, nullptr);
+    if (earlier && RevertsOnEnded() && !_isDialogDismissed) earlier->Dismiss();
     _isDialogDismissed = false;
     _isDialogShown = false;
-    _viewController = New<Game::Bingo::TutorialWinPatternsViewController>(
-        BindWeak(this, &TutorialActionShowWinPatternsView::OnViewDismiss),
-        BindWeak(this, &TutorialActionShowWinPatternsView::OnViewShown));
+    const int entry = ++_entry;
+    _viewController =
+        New<Game::Bingo::TutorialWinPatternsViewController>(BindWeak(this,
+                                                                     [this, entry] {
+                                                                       if (entry == _entry)
+                                                                         OnViewDismiss();
+                                                                     }),
+                                                            BindWeak(this, [this, entry] {
+                                                              if (entry == _entry) OnViewShown();
+                                                            }));
     UI::DialogController::Present(_viewController, UI::ViewPresentation::Immediate);
   }
   void OnActionEnded() override {
@@ -32,6 +43,7 @@ class TutorialActionShowWinPatternsView final : public TutorialAction {
   Ref<Game::Bingo::TutorialWinPatternsViewController> _viewController;
   bool _isDialogDismissed = false;
   bool _isDialogShown = false;
+  int _entry = 0;
 };
 
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowWinPatternsView, "ShowWinPatternsView");
