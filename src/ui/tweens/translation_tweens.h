@@ -99,6 +99,8 @@ class TweenRectTranslationPoints final : public TweenBase, public Core::ITargeta
 /// Between two local positions, either of which may be drawn from a box when it wakes.
 class TweenTranslationRandomPoints final : public TweenBase, public Core::ITargetable<Vector3> {
  public:
+  using OnTargetChangedEvent = AuthoredEvent<Vector3>;
+
   static void Describe(Fields<TweenTranslationRandomPoints>& fields);
 
   Vector3 Source() const override { return _sourceLocalPosition; }
@@ -111,7 +113,7 @@ class TweenTranslationRandomPoints final : public TweenBase, public Core::ITarge
   void OnWake() override;
 
   AnimationCurve TranslationCurve = HeadStartLine();
-  AuthoredEvent<Vector3> OnTargetChanged;
+  OnTargetChangedEvent OnTargetChanged;
 
  private:
   Vector3 _sourceLocalPosition{0};

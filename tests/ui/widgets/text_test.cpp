@@ -9,6 +9,7 @@
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/text_graphic.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/text/animated_number_font_controller.h"
 #include "ui/text/countdown_label.h"
@@ -40,6 +41,23 @@ TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
   EXPECT_FALSE(label->HasDowngraded());
   EXPECT_EQ(label->GetSdfText()->GetText(), "House");
   EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "");
+}
+
+// With the server's switch on, only a character that the game's font lacks moves a text to the
+// device's font. Half of a surrogate pair written as its own three bytes, or any other byte that
+// begins no character, reads as the replacement mark, which the game's font draws: it moves
+// nothing.
+TEST_F(TextTest, OnlyACharacterTheFontLacksMovesATextToTheDevicesFont) {
+  EditSharedConstants().downgradeFontsIfMissingCharacters = true;
+  struct Case {
+    std::string_view text;
+    bool downgrades;
+  };
+  for (const Case& c : {Case{"Bingo", false}, Case{"B\xED\xA0\x80ingo", false},
+                        Case{"B\xFFingo\xC3", false}, Case{"B\U0010FFFDingo", true}}) {
+    const Ref<FontController> label = MakeLabel(c.text);
+    EXPECT_EQ(label->HasDowngraded(), c.downgrades) << c.text;
+  }
 }
 
 TEST_F(TextTest, ADeviceFontInAColumnFitsItsHeightAndTheUpgradeTakesBackWhatItAdded) {
