@@ -21,8 +21,9 @@ bool SafeAreaUtils::ShouldHandleSafeArea() {
 void SafeAreaUtils::Initialize() {
   if (!ShouldHandleSafeArea() || _initialized) return;
   CheckForSafeAreaUpdate();
+  // Held weakly, as a hearer of a long-lived notice: one let go without its disposal still goes.
   EngineLifecycleHelper::RegisterForPluginCallback(
-      kPluginCallback, Bind(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
+      kPluginCallback, BindWeak(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
   DeviceUtils::Instance()->RegisterForSafeAreaUpdate(EngineLifecycleHelper::GameObjectName(),
                                                      "HandlePluginCallback");
   _initialized = true;
@@ -32,7 +33,7 @@ void SafeAreaUtils::Dispose() {
   if (!std::exchange(_initialized, false)) return;
   DeviceUtils::Instance()->UnregisterForSafeAreaUpdate(EngineLifecycleHelper::GameObjectName());
   EngineLifecycleHelper::UnregisterForPluginCallback(
-      kPluginCallback, Bind(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
+      kPluginCallback, BindWeak(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
 }
 
 void SafeAreaUtils::CheckForSafeAreaUpdate() {

@@ -4,6 +4,7 @@
 #include "assets/pools/object_pool.h"
 #include "base/format.h"
 #include "base/strings.h"
+#include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
@@ -15,6 +16,7 @@
 #include "tests/support/engine/engine_test.h"
 #include "ui/cameras/camera_utils.h"
 #include "ui/layout/safe_area_adjuster.h"
+#include "ui/layout/safe_area_utils.h"
 #include "ui/snapshot/snapshotter.h"
 #include "ui/visuals/effects/particle_effects.h"
 #include "ui/visuals/effects/tap_effects.h"
@@ -690,6 +692,21 @@ TEST_F(VisualsTest, FittingToTheSafeAreaMeasuresThePanelThroughItsCanvasAtThePre
     EXPECT_NEAR(panel->LocalScale().y, each.scale, 1e-5);
     DestroyImmediate(*panel);
   }
+}
+
+// The safe area's follower hears the device's notice for as long as it lives, and lets go of it in
+// its disposal; one let go without that disposal goes all the same with its last holder, where the
+// notice's list kept it, and it went on polling the device beside its successor.
+TEST_F(VisualsTest, ASafeAreaFollowerLetGoWithoutItsDisposalGoes) {
+  Weak<SafeAreaUtils> follower;
+  {
+    const Ref<SafeAreaUtils> utils = SafeAreaUtils::Instance();
+    utils->Initialize();
+    follower = utils;
+    Core::ManagedSingletonDictionary::Instances().Remove(typeid(SafeAreaUtils));
+  }
+  RunFrames(1);
+  EXPECT_FALSE(follower);
 }
 
 }  // namespace
