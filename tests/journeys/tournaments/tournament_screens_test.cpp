@@ -849,9 +849,11 @@ TEST_F(TournamentScreensJourney, AClosedHubsPooledPartsKeepNothingOfItsPlay) {
     }
     auto token = New<Token>();
     const Weak<Token> watched = token;
+    Weak<TournamentHubViewController> closed;
     {
       const auto hub = Hub(TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(
           kId, "Moonlit Garden", Closure([token](Ref<Currency::ICurrencyCost>) {}), lastRound));
+      closed = hub;
       token = nullptr;
       player.WaitFor("tournament_hub_dialog");
       player.Wait(0.4);
@@ -867,6 +869,7 @@ TEST_F(TournamentScreensJourney, AClosedHubsPooledPartsKeepNothingOfItsPlay) {
     }
     player.Wait(0.5);
     EXPECT_FALSE(watched) << "a pooled part of the closed hub keeps its play";
+    EXPECT_FALSE(closed) << "the pooled view keeps the closed hub";
   }
 }
 

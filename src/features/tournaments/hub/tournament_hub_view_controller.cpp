@@ -264,7 +264,10 @@ void TournamentHubViewController::OnDismissed() {
   _subscriptions.Clear();
   if (_viewPresentationPaused) ResumeViewPresentation();
   if (const auto step = std::exchange(_delayedStep, nullptr)) step->Stop();
-  _view = nullptr;
+  // The dialog waits in its pool for the next hub: its view, configured with nothing and no longer
+  // hearing the dialog for this hub, keeps nothing of it.
+  _viewEvents.Reset();
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure(nullptr, nullptr);
   _tournamentRoundViewControllerCollection->Clear();
   _itemViewControllers.clear();
   if (const auto bar = std::exchange(_scoreBar, nullptr)) bar->Dispose();
