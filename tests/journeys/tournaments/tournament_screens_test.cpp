@@ -36,6 +36,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
@@ -834,6 +835,21 @@ TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) 
   player.WaitUntilGone("tournament_hub_dialog");
   player.Wait(0.5);
   EXPECT_TRUE(player.SeesNo("tournament_need_more_coins_dialog"));
+}
+
+// The flash and super prize table's dialog waits in its pool for the next table: once closed, it
+// keeps nothing of the one that it showed, nor so of its tournament's data.
+TEST_F(TournamentScreensJourney, AClosedPrizeTableKeepsNothingOfItsControllerInItsPool) {
+  auto table = New<FlashTournamentPayoutViewController>(
+      kId, New<FlashTournamentPayoutViewDataSource>(manager->room),
+      New<SuperTournamentPayoutViewDelegate>());
+  FlashTournamentPayoutViewController::Present(table, UI::ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_reward_dialog");
+  player.Wait(0.6);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_reward_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(GoesWhenLetGo(table));
 }
 
 // The hub's dialog and its summary's wait in their pools for the next, the hub's with its score bar

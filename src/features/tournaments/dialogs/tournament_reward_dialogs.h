@@ -174,10 +174,14 @@ struct FlashTournamentPayoutViewConfig {
 };
 
 class FlashTournamentPayoutView final : public Behaviour,
-                                        public UI::IConfigurable<FlashTournamentPayoutViewConfig> {
+                                        public UI::IConfigurable<FlashTournamentPayoutViewConfig>,
+                                        public UI::IRecyclable {
  public:
   static void Describe(Fields<FlashTournamentPayoutView>& fields);
   void Configure(const FlashTournamentPayoutViewConfig& config) override;
+  void OnReuse() override {}
+  /// Waiting in its pool for the next table, it keeps nothing of the one it showed.
+  void OnStore() override { _viewDelegate = nullptr; }
   void OnClosePressed();
   /// Each rank button names its rank.
   void OnRankPressed(int rank);
