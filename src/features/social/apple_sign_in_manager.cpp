@@ -22,15 +22,16 @@ Core::QzEvent<>& AppleSignInManager::OnSignOutSuccess() {
 
 void AppleSignInManager::Initialize() {
   if (_initialized) return;
+  // Held weakly, as a hearer of a long-lived notice: one let go without its disposal still goes.
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
-      Bind(this, &AppleSignInManager::HandleApplicationPause));
+      BindWeak(this, &AppleSignInManager::HandleApplicationPause));
   _initialized = true;
 }
 
 void AppleSignInManager::Dispose() {
   if (!_initialized) return;
   Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
-      Bind(this, &AppleSignInManager::HandleApplicationPause));
+      BindWeak(this, &AppleSignInManager::HandleApplicationPause));
   _initialized = false;
   ManagedSingleton<AppleSignInManager>::Dispose();
 }

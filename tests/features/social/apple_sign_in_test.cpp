@@ -56,5 +56,19 @@ TEST_F(AppleSignInTest, ATornDownManagerIsNotKeptByThePauseNotices) {
   Core::ManagedSingletonDictionary::DestroyAllManagedSingletons();
 }
 
+// And one let go without its disposal (forgotten by the singletons, or after a throw before it)
+// goes with its last holder all the same, where the pause notices kept it and it went on hearing.
+TEST_F(AppleSignInTest, AManagerLetGoWithoutItsDisposalGoes) {
+  Weak<AppleSignInManager> first;
+  {
+    const auto manager = AppleSignInManager::Instance();
+    manager->Initialize();
+    first = manager;
+    Core::ManagedSingletonDictionary::Instances().Remove(typeid(AppleSignInManager));
+  }
+  CollectReleasedObjects();
+  EXPECT_FALSE(first);
+}
+
 }  // namespace
 }  // namespace Tarnix::Social

@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
+#include "core/lifecycle/managed_singleton.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
 #include "tests/support/client/client_test.h"
@@ -164,6 +165,19 @@ TEST_F(KingOfTheHillTest, WithoutADelegateNoEventIsRecognisedAndNothingHappens) 
   manager->HandleCompleteLastLevel();
   EXPECT_TRUE(manager->DethronementQuantities().empty());
   EXPECT_FALSE(manager->CreateItemRewardList(New<PuzzleItemRewardListMessage>(), true, {}));
+}
+
+// The manager hears the game context and the pause for as long as it lives, and leaves them in its
+// disposal; one let go without that disposal goes with its last holder all the same, where the two
+// notices kept it, and it went on hearing beside its successor.
+TEST_F(KingOfTheHillTest, AManagerLetGoWithoutItsDisposalGoes) {
+  StartClient();
+  manager->Configure(delegate);
+  const Weak<KingOfTheHillEventManager> first = manager;
+  manager = nullptr;
+  Core::ManagedSingletonDictionary::Instances().Remove(typeid(KingOfTheHillEventManager));
+  CollectReleasedObjects();
+  EXPECT_FALSE(first);
 }
 
 TEST_F(KingOfTheHillTest, AnActiveEventWinsOverExpiredOnesAndOfEqualEndsTheFirstListedStays) {

@@ -147,9 +147,11 @@ KingOfTheHillEventManager::OnKingOfTheHillHUDTimerUpdate() {
   return *event;
 }
 
+// The game context and the pause are heard weakly, as long-lived notices: a manager let go without
+// its disposal still goes.
 KingOfTheHillEventManager::KingOfTheHillEventManager() {
   Core::GameContextController::OnGameContextUpdated() +=
-      Bind(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
+      BindWeak(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
 }
 
 void KingOfTheHillEventManager::Configure(Ref<IKingOfTheHillEventDelegate> eventDelegate) {
@@ -157,7 +159,7 @@ void KingOfTheHillEventManager::Configure(Ref<IKingOfTheHillEventDelegate> event
   _delegate = std::move(eventDelegate);
   if (!_pauseRegistered) {
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
-        Bind(this, &KingOfTheHillEventManager::TrackApplicationPause));
+        BindWeak(this, &KingOfTheHillEventManager::TrackApplicationPause));
     _pauseRegistered = true;
   }
   if (_delegate) _delegate->CheckUserMultitaskQuitDuringPlay();
@@ -168,10 +170,10 @@ void KingOfTheHillEventManager::Dispose() {
   _delegate = nullptr;
   if (std::exchange(_pauseRegistered, false)) {
     Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
-        Bind(this, &KingOfTheHillEventManager::TrackApplicationPause));
+        BindWeak(this, &KingOfTheHillEventManager::TrackApplicationPause));
   }
   Core::GameContextController::OnGameContextUpdated() -=
-      Bind(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
+      BindWeak(this, &KingOfTheHillEventManager::HandleGameContextUpdated);
   if (const auto poll = std::exchange(_dethronementPoll, nullptr)) poll->Stop();
   // What was put off or sent before the end belongs to a game that is gone: neither the entry
   // into the world that a matching answer put off nor an answer still under way reaches anyone.
