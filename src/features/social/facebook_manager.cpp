@@ -47,12 +47,14 @@ FACEBOOK_MANAGER_EVENT(OnLogoutSuccess)
 FACEBOOK_MANAGER_EVENT(OnLogoutFailure, std::string)
 #undef FACEBOOK_MANAGER_EVENT
 
+// The server's log-out results are long-lived notices, heard weakly: a manager let go without its
+// disposal still goes.
 FacebookManager::FacebookManager() {
   using Core::SocialSignOn::FacebookServerLogout;
   _subscriptions += FacebookServerLogout::Succeeded().Subscribe(
-      Bind(this, &FacebookManager::HandleServerLogoutSuccess));
+      BindWeak(this, &FacebookManager::HandleServerLogoutSuccess));
   _subscriptions += FacebookServerLogout::Failed().Subscribe(
-      Bind(this, &FacebookManager::HandleServerLogoutFailed));
+      BindWeak(this, &FacebookManager::HandleServerLogoutFailed));
 }
 
 void FacebookManager::Dispose() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/api/tarn_api.h"
+#include "core/lifecycle/managed_singleton.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/settings.h"
 #include "features/social/facebook_manager.h"
@@ -435,6 +436,22 @@ TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {
   EXPECT_EQ(rowOf("")[1], "");
   EXPECT_EQ(rowOf(std::nullopt)[1], "");
   EXPECT_EQ(CountLogged("A funnel is missing"), 1);
+}
+
+// The Facebook manager hears the server's log-out results for as long as it lives and leaves them
+// in its disposal; one let go without that disposal goes with its last holder all the same, where
+// the two notices kept it alive and hearing.
+using SocialManagersTest = EngineTest;
+
+TEST_F(SocialManagersTest, AFacebookManagerLetGoWithoutItsDisposalGoes) {
+  Weak<FacebookManager> first;
+  {
+    const Ref<FacebookManager> manager = FacebookManager::Instance();
+    first = manager;
+    Core::ManagedSingletonDictionary::Instances().Remove(typeid(FacebookManager));
+  }
+  CollectReleasedObjects();
+  EXPECT_FALSE(first);
 }
 
 }  // namespace
