@@ -15,7 +15,6 @@
 #include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
-#include "features/ads/mediation.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
@@ -42,6 +41,7 @@
 #include "message_yaml/message_yaml.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "tests/support/ads/always_a_video.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
@@ -846,21 +846,8 @@ TEST_F(FlashScreensTest, ARowOfTheLowestRankShowsTheFirstRankAndPrize) {
 // The replay video is offered up to the limit of prompts a tournament allows, counted from the
 // player's match number: the lowest number a reply can carry is within it, not past it.
 TEST_F(FlashScreensTest, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {
-  struct AlwaysAVideo final : Ads::RewardedVideoAdsPlaybackManagerBase {
-    bool SdkFailed() const override { return false; }
-    void StartAutoRequest(float) override {}
-    bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
-    void PlayVideo(Ads::RewardedVideoAdsPlacement) override {}
-    void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
-                               const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
-    }
-    void Dispose() override {}
-  };
   StartWithBrackets();
-  const auto earlier =
-      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
-      New<AlwaysAVideo>());
+  const Testing::AlwaysAVideo videos;
   const auto constants = AppConstants::Instance()->Data();
   constants->replayFlashTournamentRewardedVideoEnabled = true;
   constants->maxReplayFlashTournamentPromptedPerTournament = 2;
@@ -877,7 +864,6 @@ TEST_F(FlashScreensTest, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {
   constants->maxReplayFlashTournamentPromptedPerTournament = 0;
   record->SetCurrentMatchNumber(40);
   EXPECT_TRUE(data->ShowReplayRewardedVideo()) << "no limit";
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 // A hub whose show begins again takes its header down and puts a new one up at once, on the same

@@ -13,7 +13,6 @@
 #include "client/models/app_strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
-#include "features/ads/mediation.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/social/facebook_manager.h"
 #include "features/tournaments/data/flash_tournament_rewards.h"
@@ -36,6 +35,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
+#include "tests/support/ads/always_a_video.h"
 #include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -268,20 +268,7 @@ class TournamentScreensJourney : public JourneyTest {
 // The replay video is offered up to the limit of prompts that a tournament allows, counted from
 // the player's match number: the lowest number that a reply can carry is within it, not past it.
 TEST_F(TournamentScreensJourney, TheReplayVideoFollowsTheMatchNumberUpToItsLimit) {
-  struct AlwaysAVideo final : Ads::RewardedVideoAdsPlaybackManagerBase {
-    bool SdkFailed() const override { return false; }
-    void StartAutoRequest(float) override {}
-    bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
-    void PlayVideo(Ads::RewardedVideoAdsPlacement) override {}
-    void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
-                               const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
-    }
-    void Dispose() override {}
-  };
-  const auto earlier =
-      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
-      New<AlwaysAVideo>());
+  const Testing::AlwaysAVideo videos;
   const auto constants = AppConstants::Instance()->Data();
   constants->replayTournamentRewardedVideoEnabledGroupIds = {kGroupId};
   constants->maxReplayTournamentPromptedPerTournament = 2;
@@ -296,7 +283,6 @@ TEST_F(TournamentScreensJourney, TheReplayVideoFollowsTheMatchNumberUpToItsLimit
   constants->maxReplayTournamentPromptedPerTournament = 0;
   manager->user->currentMatch = 40;
   EXPECT_TRUE(data->ShowReplayRewardedVideo()) << "no limit";
-  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
 }
 
 TEST_F(TournamentScreensJourney, ANewTournamentOffersItsPaidFirstMatchAndAFreeOneOnlyPlay) {

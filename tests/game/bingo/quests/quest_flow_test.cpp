@@ -745,21 +745,26 @@ class PlacedItems final : public Core::IDormantGame {
   OrderedMap<int, int> ItemCountsOnBoard() const override { return onBoard; }
 };
 
-TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAsTheyAreGained) {
-  const auto board = New<PlacedItems>();
-  Core::DormantGameLocator::Set(board);
-  auto quest = MakeQuest(7, QuestTaskType::QuestTaskOnBoardCompleteItemHave.GetIntValue(), 3);
+/// Quest 7, whose first task of `type` asks for three of item 5, and whose second stays open and
+/// keeps the quest going once the first is done.
+Ref<QuestMessage> QuestForThreeOfItem5(QuestTaskType type) {
+  auto quest = MakeQuest(7, type.GetIntValue(), 3);
   auto criterion = New<QuestCriterionMessage>();
   criterion->itemId = 5;
   quest->tasks[0]->criteria.push_back(criterion);
-  // A second task that stays open keeps the quest going once the first is done.
   auto open = New<QuestTaskMessage>();
   open->questId = 7;
   open->taskIndex = 1;
   open->taskType = QuestTaskType::QuestTaskGiftSend.GetIntValue();
   open->value = 9;
   quest->tasks.push_back(open);
-  Rebuild({quest});
+  return quest;
+}
+
+TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAsTheyAreGained) {
+  const auto board = New<PlacedItems>();
+  Core::DormantGameLocator::Set(board);
+  Rebuild({QuestForThreeOfItem5(QuestTaskType::QuestTaskOnBoardCompleteItemHave)});
   ASSERT_TRUE(manager->GetActiveQuests().Contains(7));
   const auto task = manager->GetActiveQuests().At(7)->Tasks().at(0);
   EXPECT_EQ(task->GetProgress(), 0);
@@ -784,17 +789,7 @@ TEST_F(QuestFlowTest, AHaveItemTaskFollowsTheCountDownUntilItsQuestIsDoneAndAHav
   board->onBoard = {{5, 3}};
   Core::DormantGameLocator::Set(board);
   for (const auto type : {QuestTaskType::QuestTaskItemHave, QuestTaskType::QuestTaskItemHaveOnce}) {
-    auto quest = MakeQuest(7, type.GetIntValue(), 3);
-    auto criterion = New<QuestCriterionMessage>();
-    criterion->itemId = 5;
-    quest->tasks[0]->criteria.push_back(criterion);
-    auto open = New<QuestTaskMessage>();
-    open->questId = 7;
-    open->taskIndex = 1;
-    open->taskType = QuestTaskType::QuestTaskGiftSend.GetIntValue();
-    open->value = 9;
-    quest->tasks.push_back(open);
-    Rebuild({quest});
+    Rebuild({QuestForThreeOfItem5(type)});
     ASSERT_TRUE(manager->GetActiveQuests().Contains(7));
     const auto task = manager->GetActiveQuests().At(7)->Tasks().at(0);
     EXPECT_TRUE(task->IsComplete()) << type.GetIntValue() << ": three held at the start";
