@@ -24,6 +24,7 @@
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
 #include "features/tournaments/hub/tournament_round_item.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
+#include "features/tournaments/super/super_tournament_hub_dialog.h"
 #include "features/tournaments/super/super_tournament_reward_dialogs.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_cost.h"
@@ -823,19 +824,35 @@ TEST_F(TournamentScreensJourney, TheHubTakesTheCoinsItAskedForWithItWhenItGoes) 
   EXPECT_TRUE(player.SeesNo("tournament_need_more_coins_dialog"));
 }
 
-// The flash and super prize table's dialog waits in its pool for the next table: once closed, it
-// keeps nothing of the one that it showed, nor so of its tournament's data.
-TEST_F(TournamentScreensJourney, AClosedPrizeTableKeepsNothingOfItsControllerInItsPool) {
-  auto table = New<FlashTournamentPayoutViewController>(
-      kId, New<FlashTournamentPayoutViewDataSource>(manager->room),
-      New<SuperTournamentPayoutViewDelegate>());
-  FlashTournamentPayoutViewController::Present(table, UI::ViewPresentation::Immediate);
-  player.WaitFor("flash_tournament_reward_dialog");
-  player.Wait(0.6);
-  player.Tap("flash_tournament_reward_dialog/Panel/Close");
-  player.WaitUntilGone("flash_tournament_reward_dialog");
-  player.Wait(0.5);
-  EXPECT_TRUE(GoesWhenLetGo(table));
+// The flash and super prize table's, the leaderboard's and the super hub's dialogs wait in their
+// pools for the next: once closed, each keeps nothing of the one that it showed, nor so of its
+// tournament's data.
+TEST_F(TournamentScreensJourney, AClosedPrizeTableOrLeaderboardKeepsNothingOfItInItsPool) {
+  const std::pair<const char*, std::function<Ref<UI::ViewPresenter>()>> cases[] = {
+      {"flash_tournament_reward_dialog",
+       [this] {
+         return New<FlashTournamentPayoutViewController>(
+             kId, New<FlashTournamentPayoutViewDataSource>(manager->room),
+             New<SuperTournamentPayoutViewDelegate>());
+       }},
+      {"leaderboard_dialog",
+       [] { return New<TournamentLeaderboardViewController>(kGroupId, "female", nullptr); }},
+      {"super_tournament_hub_dialog", [this] {
+         return New<SuperTournamentHubViewController>(
+             New<SuperTournamentHubViewControllerData>("Aurora", "#FFFFFF", manager->room, true, 0),
+             nullptr, 7);
+       }}};
+  for (const auto& [dialog, make] : cases) {
+    SCOPED_TRACE(dialog);
+    auto shown = make();
+    UI::ViewPresenter::Present(shown, UI::ViewPresentation::Immediate);
+    player.WaitFor(dialog);
+    player.Wait(0.6);
+    player.PressBack();
+    player.WaitUntilGone(dialog);
+    player.Wait(0.5);
+    EXPECT_TRUE(GoesWhenLetGo(shown));
+  }
 }
 
 // The hub's dialog and its summary's wait in their pools for the next, the hub's with its score bar

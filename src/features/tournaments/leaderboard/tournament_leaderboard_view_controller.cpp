@@ -372,21 +372,21 @@ void TournamentLeaderboardView::OnGlobalToggleChanged(bool isOn) {
   if (!UI::ToggleExtensions::WasTouched(*_globalLeaderboardToggle)) return;
   if (isOn == _globalToggleValue) return;
   _globalToggleValue = isOn;
-  if (isOn) _delegate->HandleLeaderboardFilterSelected(false);
+  if (isOn && _delegate) _delegate->HandleLeaderboardFilterSelected(false);
 }
 
 void TournamentLeaderboardView::OnFriendsToggleChanged(bool isOn) {
   if (!UI::ToggleExtensions::WasTouched(*_friendsLeaderboardToggle)) return;
   if (isOn == _friendsToggleValue) return;
   _friendsToggleValue = isOn;
-  if (isOn) _delegate->HandleLeaderboardFilterSelected(true);
+  if (isOn && _delegate) _delegate->HandleLeaderboardFilterSelected(true);
 }
 
 void TournamentLeaderboardView::OnCurrentToggleChanged(bool isOn) {
   if (!UI::ToggleExtensions::WasTouched(*_currentLeaderboardToggle)) return;
   if (isOn == _currentToggleValue) return;
   _currentToggleValue = isOn;
-  if (isOn) _delegate->HandleLeaderboardSelected(true);
+  if (isOn && _delegate) _delegate->HandleLeaderboardSelected(true);
 }
 
 void TournamentLeaderboardView::OnPreviousToggleChanged(bool isOn) {
@@ -395,7 +395,7 @@ void TournamentLeaderboardView::OnPreviousToggleChanged(bool isOn) {
   // other off, which the shared value takes, and then turns this one on.
   if (isOn == _currentToggleValue) return;
   _currentToggleValue = isOn;
-  if (isOn) _delegate->HandleLeaderboardSelected(false);
+  if (isOn && _delegate) _delegate->HandleLeaderboardSelected(false);
 }
 
 // The dialog
@@ -434,9 +434,10 @@ void TournamentLeaderboardViewController::OnDismissed() {
   _facebookEvents.Clear();
   DismissItemViews();
   if (const auto list = std::exchange(_viewControllerCollection, nullptr)) list->Dispose();
-  // The pooled dialog outlives this controller: the next one subscribes its view afresh.
+  // The pooled dialog outlives this controller: the next one subscribes its view afresh, and
+  // configures it again, so that the view keeps nothing of this one while it waits.
   _viewEvents.Reset();
-  _view = nullptr;
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   auto callback = std::exchange(_onDismissCallback, Closure([] {}));
   callback();
 }

@@ -319,7 +319,9 @@ void SuperTournamentHubViewController::OnViewShowEnd(SceneObject&) {
 
 void SuperTournamentHubViewController::OnDismissed() {
   _listening.Reset();
-  _view = nullptr;
+  // The dialog waits in its pool for the next hub: configured with nothing, its view keeps nothing
+  // of this one.
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   // Closed by the player's back key or its own hide: the room still waits for the callback.
   if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
 }
