@@ -34,6 +34,24 @@ void SetSampling(TextureFilter filter, TextureWrap wrap, bool blendMipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
 }
 
+GLenum StorageFormat(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::Rgba8:
+      return GL_RGBA8;
+    case TextureFormat::Rgb565:
+      return GL_RGB565;
+    case TextureFormat::Alpha8:
+      break;
+  }
+  return GL_R8;
+}
+
+void ExpectUploadable(TextureFormat format) {
+  if (format == TextureFormat::Rgb565) {
+    throw InvalidOperationError("A texture of 16-bit colour is only drawn into.");
+  }
+}
+
 GLuint MakeFramebuffer(GLuint colors) {
   GLuint frame = 0;
   glGenFramebuffers(1, &frame);
@@ -67,10 +85,10 @@ GlTexture::GlTexture(int width, int height, TextureFormat format, int mipmaps)
                    std::max(height >> level, 1), 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
     }
   } else {
-    glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, rgba ? GL_RGBA8 : GL_R8, width, height);
+    glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, StorageFormat(format), width, height);
   }
   SetSampling(_filter, _wrap, _blendsMipmaps);
-  if (rgba) return;
+  if (format != TextureFormat::Alpha8) return;
 
   // Premultiplied white: every channel reads the one byte.
   for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
@@ -125,6 +143,7 @@ std::span<const uint8_t> GlTexture::ForDevice(std::span<const uint8_t> bytes, ui
 
 void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* inPlace,
                        bool alreadyPremultiplied, TexelOrder order) {
+  ExpectUploadable(_format);
   const bool rgba = _format == TextureFormat::Rgba8;
   const bool opaqueRows = rgba && AllOpaque(bytes);
   // Rows that go on from where the last upload ended fill the texture from the bottom, a few
@@ -225,6 +244,7 @@ void GlTexture::UploadMipmapPremultiplied(int mipmap, std::span<const uint8_t> b
 
 void GlTexture::UploadMipmap(int mipmap, std::span<const uint8_t> bytes, uint8_t* inPlace,
                              bool alreadyPremultiplied, TexelOrder order) {
+  ExpectUploadable(_format);
   const int width = std::max(_width >> mipmap, 1);
   const int height = std::max(_height >> mipmap, 1);
   if (_format != TextureFormat::Rgba8 || mipmap < 1 || mipmap > _mipmaps ||
@@ -258,8 +278,8 @@ void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
   }
 }
 
-GlTarget::GlTarget(int width, int height, int depthBits)
-    : _colors(width, height, TextureFormat::Rgba8),
+GlTarget::GlTarget(int width, int height, int depthBits, TextureFormat format)
+    : _colors(width, height, format),
       _depthBits(depthBits),
       _plainFrame(MakeFramebuffer(_colors.Name())) {}
 

@@ -114,8 +114,9 @@ class GlTexture {
 /// A texture on the device that can be drawn into.
 class GlTarget {
  public:
-  /// `depthBits` is 0, 16 or 24; only 24 comes with a stencil buffer.
-  GlTarget(int width, int height, int depthBits = 24);
+  /// `depthBits` is 0, 16 or 24; only 24 comes with a stencil buffer. The colours are held as
+  /// `Rgba8` or `Rgb565`.
+  GlTarget(int width, int height, int depthBits = 24, TextureFormat format = TextureFormat::Rgba8);
   GlTarget(const GlTarget&) = delete;
   GlTarget& operator=(const GlTarget&) = delete;
   ~GlTarget();
@@ -130,7 +131,7 @@ class GlTarget {
   void CopyToWindow(int width, int height);
   /// Copies only the boxes into the window's own buffer, which must be the target's size.
   void CopyToWindow(std::span<const DrawList::PixelBox> boxes);
-  /// The texels as the device holds them: premultiplied.
+  /// The texels as the device holds them: premultiplied, and opaque in a format without alpha.
   Bitmap Read();
 
   GlTexture& Colors() { return _colors; }

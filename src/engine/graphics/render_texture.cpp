@@ -1,6 +1,7 @@
 #include "engine/graphics/render_texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/gl_device.h"
@@ -19,6 +20,26 @@ void Unpremultiply(Bitmap& bitmap) {
   }
 }
 
+TextureFormat DeviceFormat(RenderTextureFormat format) {
+  return format == RenderTextureFormat::RGB565 ? TextureFormat::Rgb565 : TextureFormat::Rgba8;
+}
+
+/// A channel from 0 to 1, NaN taken as 0.
+float Unit(float value) {
+  return value > 0 ? std::min(value, 1.f) : 0.f;
+}
+
+/// What a texture of 16-bit colour holds of `color`: opaque, premultiplied, each channel at the
+/// nearest of its 32 or 64 levels.
+Color32 In565(const Color& color) {
+  const auto level = [](float value, int levels) {
+    const float kept = std::round(Unit(value) * levels) / levels;
+    return static_cast<uint8_t>(std::lround(kept * 255));
+  };
+  const float a = Unit(color.a);
+  return {level(color.r * a, 31), level(color.g * a, 63), level(color.b * a, 31), 255};
+}
+
 int SupportedDepthBits(int bits) {
   if (bits <= 0) return 0;
   return bits <= 16 ? 16 : 24;
@@ -33,7 +54,9 @@ int RenderTexture::MaxSide() {
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
-    : Texture(width, height), _depthBits(SupportedDepthBits(depthBits)), _colorFormat(format) {}
+    : Texture(width, height, DeviceFormat(format)),
+      _depthBits(SupportedDepthBits(depthBits)),
+      _colorFormat(format) {}
 
 RenderTexture::~RenderTexture() = default;
 
@@ -63,7 +86,10 @@ void RenderTexture::Blit(Texture& source, const Material* effect) {
 }
 
 Bitmap RenderTexture::ReadPixels() {
-  if (!GlDevice::Current()) return {Width(), Height(), Color32::From(_clearColor)};
+  if (!GlDevice::Current()) {
+    const bool opaque = _colorFormat == RenderTextureFormat::RGB565;
+    return {Width(), Height(), opaque ? In565(_clearColor) : Color32::From(_clearColor)};
+  }
 
   Bitmap bitmap = Target().Read();
   Unpremultiply(bitmap);
@@ -89,8 +115,7 @@ GlTarget& RenderTexture::Target() {
 }
 
 std::unique_ptr<GlTarget> RenderTexture::NewTarget() const {
-  // Every colour format offered so far is held as four bytes a texel.
-  return std::make_unique<GlTarget>(Width(), Height(), _depthBits);
+  return std::make_unique<GlTarget>(Width(), Height(), _depthBits, Format());
 }
 
 }  // namespace Tarnix

@@ -13,6 +13,7 @@ class Material;
 /// it asks for another.
 enum class RenderTextureFormat {
   ARGB32,  // a byte each for alpha, red, green and blue
+  RGB565,  // two bytes: 5 bits of red, 6 of green and 5 of blue, and no alpha, so always opaque
 };
 
 /// A texture that cameras and blits draw into. It starts transparent, and gets its depth buffer,
@@ -39,8 +40,8 @@ class RenderTexture final : public Texture {
   /// colour if one is given. `source` may be this texture.
   void Blit(Texture& source, const Material* effect = nullptr);
 
-  /// Waits for the device and returns the contents. In a run without drawing they are the colour
-  /// of the last `Clear`.
+  /// Waits for the device and returns the contents, at the precision of the colour format. In a
+  /// run without drawing they are the colour of the last `Clear`.
   Bitmap ReadPixels();
 
   /// Frees the device's memory now. Using the texture again starts from a cleared one.

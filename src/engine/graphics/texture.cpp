@@ -16,7 +16,15 @@ namespace Tarnix {
 namespace {
 
 size_t BytesPerTexel(TextureFormat format) {
-  return format == TextureFormat::Rgba8 ? 4 : 1;
+  switch (format) {
+    case TextureFormat::Rgba8:
+      return 4;
+    case TextureFormat::Rgb565:
+      return 2;
+    case TextureFormat::Alpha8:
+      break;
+  }
+  return 1;
 }
 
 std::span<const uint8_t> BytesOf(const Bitmap& bitmap) {

@@ -19,6 +19,8 @@ class GlTexture;
 enum class TextureFormat {
   Rgba8,
   Alpha8,  // one byte a texel, drawn as white with that alpha: glyph coverage or distance
+  Rgb565,  // two bytes a texel, 5, 6 and 5 bits of red, green and blue and no alpha: drawn into
+           // on the device, never uploaded
 };
 
 /// The order of a four-byte texel's colours; alpha comes last either way. Pictures made here are

@@ -1,6 +1,9 @@
+#include <GLES3/gl3.h>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "engine/graphics/camera.h"
@@ -1136,6 +1139,76 @@ TEST_F(DrawingTest, ASnapshotIsBlurredInPlaceAndShownUpright) {
   EXPECT_TRUE(Shows(screen, {50, 95}, kBlack));
   EXPECT_GT(screen.At(50, 54).r, 40);
   EXPECT_LT(screen.At(50, 46).r, 215);
+}
+
+// A texture of 16-bit colour keeps 5 bits of red, 6 of green and 5 of blue of whatever is drawn
+// into it, in two bytes a texel on the device, and no alpha: a grey ramp of 256 steps comes back in
+// 32, 64 and 32, and a translucent texel comes back opaque, over black. The full format keeps them.
+TEST_F(DrawingTest, ATextureOf16BitColourKeepsFiveSixAndFiveBitsOfWhatIsDrawnIntoIt) {
+  Bitmap ramp(256, 2);
+  for (int x = 0; x < 256; ++x) {
+    const auto step = static_cast<uint8_t>(x);
+    ramp.At(x, 0) = {step, step, step, 255};
+    ramp.At(x, 1) = {255, 255, 255, step};
+  }
+  const Ref<Texture> source = New<Texture>(ramp);
+  struct Case {
+    RenderTextureFormat format;
+    TextureFormat held;
+    size_t red, green, blue;
+    int bits[4];
+  };
+  for (const Case& test :
+       {Case{RenderTextureFormat::ARGB32, TextureFormat::Rgba8, 256, 256, 256, {8, 8, 8, 8}},
+        Case{RenderTextureFormat::RGB565, TextureFormat::Rgb565, 32, 64, 32, {5, 6, 5, 0}}}) {
+    SCOPED_TRACE(static_cast<int>(test.format));
+    const Ref<RenderTexture> texture = New<RenderTexture>(256, 2, 0, test.format);
+    EXPECT_EQ(texture->ColorFormat(), test.format);
+    EXPECT_EQ(texture->Format(), test.held);
+    texture->Blit(*source);
+    const Bitmap back = texture->ReadPixels();
+    std::set<uint8_t> red, green, blue;
+    for (int x = 0; x < 256; ++x) {
+      red.insert(back.At(x, 0).r);
+      green.insert(back.At(x, 0).g);
+      blue.insert(back.At(x, 0).b);
+    }
+    EXPECT_EQ(red.size(), test.red);
+    EXPECT_EQ(green.size(), test.green);
+    EXPECT_EQ(blue.size(), test.blue);
+    EXPECT_EQ(back.At(255, 0).r, 255);  // the ends are kept
+    EXPECT_EQ(back.At(0, 0).g, 0);
+    // Half covered: half alpha, or opaque mid-grey.
+    const Color32 half = back.At(128, 1);
+    EXPECT_EQ(half.a, test.bits[3] ? 128 : 255);
+    EXPECT_NEAR(half.r, test.bits[3] ? 255 : 132, 2);
+
+    texture->Target().Bind();
+    int bits[4];
+    for (int i = 0; i < 4; ++i) {
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                            GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE + i, &bits[i]);
+      EXPECT_EQ(bits[i], test.bits[i]) << "channel " << i;
+    }
+  }
+}
+
+// In a run without drawing, a texture of 16-bit colour holds its clear colour at that precision,
+// opaque.
+TEST(RenderTextureFormatTest, WithoutDrawingA16BitTextureHoldsItsClearColourAtItsPrecision) {
+  RenderTexture texture(4, 4, 0, RenderTextureFormat::RGB565);
+  texture.Clear({0.3f, 0.3f, 0.3f, 1});
+  const Color32 cleared = texture.ReadPixels().At(1, 1);
+  EXPECT_EQ(cleared.r, 74);  // 9 of 31
+  EXPECT_EQ(cleared.g, 77);  // 19 of 63
+  EXPECT_EQ(cleared.b, 74);
+  EXPECT_EQ(cleared.a, 255);
+  texture.Clear({1, 1, 1, 0.5f});
+  EXPECT_EQ(texture.ReadPixels().At(0, 0).r, 132);  // premultiplied, over black: 16 of 31
+  EXPECT_EQ(texture.ReadPixels().At(0, 0).a, 255);
+  RenderTexture full(4, 4);
+  full.Clear({0.3f, 0.3f, 0.3f, 1});
+  EXPECT_NEAR(full.ReadPixels().At(1, 1).r, 76.5, 1);
 }
 
 TEST_F(DrawingTest, ACameraWithAnImageEffectOnShowsItsPictureReworkedAndSharpOnceItIsOff) {

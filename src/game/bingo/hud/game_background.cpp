@@ -66,9 +66,11 @@ void GameBackgroundView::ApplyPostEffects() {
   if (_postEffects.empty() || _postEffectsApplied) return;
   const Ref<Camera> camera = Camera::Main();
   if (!camera) return;
-  // A flat capture of the screen: it needs no depth buffer of its own.
+  // A flat, opaque capture of the screen, to be processed: it needs no depth buffer of its own, and
+  // 16-bit colour keeps it at half the memory.
   if (!_renderTexture) {
-    _renderTexture = New<RenderTexture>(Screen::Width() / 2, Screen::Height() / 2, 0);
+    _renderTexture = New<RenderTexture>(Screen::Width() / 2, Screen::Height() / 2, 0,
+                                        RenderTextureFormat::RGB565);
   }
   UI::CameraUtils::RenderCameraToTexture(camera, _renderTexture);
   for (const Ref<PostEffect>& effect : _postEffects) {

@@ -113,8 +113,13 @@ TEST_F(GameBackgroundTest, TheCaptureIsProcessedOnceForEachPicture) {
   EXPECT_FALSE(picture->Owner().IsActiveSelf());
   const auto texture = Cast<RenderTexture>(capture->GetMaterial()->MainTexture());
   ASSERT_TRUE(texture);
-  EXPECT_EQ(texture->DepthBits(), 0);  // a flat capture, half the screen's size
+  EXPECT_EQ(texture->DepthBits(), 0);  // a flat capture, half the screen's size, in 16-bit colour
   EXPECT_EQ(texture->Width(), Screen::Width() / 2);
+  EXPECT_EQ(texture->ColorFormat(), RenderTextureFormat::RGB565);
+  texture->Clear({0.3f, 0.3f, 0.3f, 1});
+  const Color32 kept = texture->ReadPixels().At(0, 0);
+  EXPECT_EQ(kept.r, 74);  // 9 of 31 levels
+  EXPECT_EQ(kept.g, 77);  // 19 of 63
   // Exactly the camera's view, whatever the picture's shape.
   EXPECT_NEAR(object->LocalScale().x, 10 * 16.0f / 9, 1e-3);
   EXPECT_NEAR(object->LocalScale().y, 10, 1e-3);
