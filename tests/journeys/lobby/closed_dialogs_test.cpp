@@ -19,14 +19,18 @@
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/shop/store/special_sales_view_controller.h"
 #include "features/social/dialogs/social_dialog.h"
+#include "game/bingo/auto_daub/auto_daub_purchase.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
+#include "game/bingo/options/game_options_dialog.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
+#include "game/bingo/post_game/auto_start_confirmation.h"
 #include "game/bingo/post_game/post_game_collection.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/bingo/views/looks_preview/game_customization_preview.h"
 #include "game/shell/collections/collectibles_dialog.h"
 #include "game/shell/lobby/level_up_dialog.h"
 #include "game/shell/social/profile_dialog.h"
+#include "game_data/currency/currency_cost.h"
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
@@ -178,6 +182,80 @@ TEST_F(ClosedDialogsJourney, AClosedLooksPreviewLetsGoOfItsMadeUpRound) {
   }
   player.Wait(1);
   EXPECT_FALSE(round) << "the hidden preview still holds the round it showed";
+}
+
+// A round's own offers before it and after it: what the room's state would be, answering
+// nothing.
+class AnOfferedRound final : public Bingo::IAutoStartConfirmationViewControllerDataSource,
+                             public Bingo::IAutoStartConfirmationViewControllerDelegate {
+ public:
+  std::vector<int> CurrencyIds() const override { return {}; }
+  int CardCount() const override { return 2; }
+  Ref<Currency::ICurrencyCost> CardCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  bool ShouldShowAutoDaub() const override { return false; }
+  int AutoDaubCardCount() const override { return 0; }
+  Ref<Currency::ICurrencyCost> AutoDaubCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  const Bingo::GameOptionList& GameOptions() const override { return _options; }
+  bool IsGameOptionSelected(Bingo::GameOptionType) const override { return false; }
+  Ref<Currency::ICurrencyCost> GetTotalGameStartCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  void HandleAutoStart() override {}
+  void HandleAutoStartCanceled() override {}
+
+ private:
+  Bingo::GameOptionList _options;
+};
+
+// The room's offers before and after a round keep their dialogs for the next round: once closed,
+// the kept view holds neither the controller that showed it nor what that controller holds, the
+// room's state among them.
+TEST_F(ClosedDialogsJourney, AClosedRoundOfferIsFreedThoughItsViewIsKeptForTheNext) {
+  Boot();
+  const auto round = New<AnOfferedRound>();
+  struct Case {
+    std::string view;
+    std::function<Ref<UI::ViewPresenter>()> present;
+  };
+  const Case cases[] = {
+      {"auto_daub_dialog",
+       [] {
+         const auto offer = New<Bingo::AutoDaubViewController>(2, nullptr, nullptr);
+         UI::ViewPresenter::Present(offer, UI::ViewPresentation::Immediate);
+         return offer;
+       }},
+      {"game_options_view",
+       [] {
+         const auto offer =
+             New<Bingo::GameOptionsViewController>(Bingo::GameOptionsViewControllerConfig{});
+         UI::ViewPresenter::Present(offer, UI::ViewPresentation::Immediate);
+         return offer;
+       }},
+      {"auto_start_dialog",
+       [&] {
+         const auto offer = New<Bingo::AutoStartConfirmationViewController>(round, round);
+         Bingo::AutoStartConfirmationViewController::Present(offer);
+         return offer;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    Weak<UI::ViewPresenter> shown = c.present();
+    const auto showing = [&] {
+      const auto controller = shown.Lock();
+      return controller && controller->Showing();
+    };
+    player.WaitUntil(Format("\"{0}\" to show", c.view), showing);
+    player.Wait(0.5);
+    if (const auto controller = shown.Lock()) controller->Dismiss();
+    player.WaitUntil(Format("\"{0}\" to go", c.view), [&] { return !showing(); });
+    player.Wait(1);
+    EXPECT_FALSE(shown) << "the closed offer's controller is still held";
+  }
 }
 
 }  // namespace

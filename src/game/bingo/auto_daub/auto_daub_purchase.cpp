@@ -90,7 +90,9 @@ void AutoDaubViewController::BindBackButton(UI::ViewOwner& view) {
 
 void AutoDaubViewController::OnDismissed() {
   _didPlayVideo.Reset();
-  if (const auto view = std::exchange(_autoDaubView, nullptr)) view->StopTimeout();
+  // The dialog is kept for the next offer: configured with nothing, its view keeps nothing of this
+  // one, whose state it would hold until then.
+  if (const auto view = std::exchange(_autoDaubView, nullptr)) view->Configure({});
   // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
   // One given up before it showed was given up by its state, which has moved on.
   if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) {
@@ -237,6 +239,11 @@ void AutoDaubView::OnWake() {
 void AutoDaubView::Configure(const AutoDaubConfig& config) {
   _dataSource = config.autoDaubDataSource;
   _delegate = config.autoDaubDelegate;
+  // Configured with nothing, the view offers nothing, nor counts down to its passing.
+  if (!_dataSource) {
+    _timeout->Stop();
+    return;
+  }
   Refresh();
   // Unanswered, the offer passes by itself.
   _timeout->Start(_skipButtonText, Bind(this, &AutoDaubView::OnOfferLapsed));

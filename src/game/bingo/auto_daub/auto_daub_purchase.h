@@ -142,8 +142,6 @@ class AutoDaubView final : public Behaviour,
   void OnBackButtonSelected();
   /// Its count has run out.
   void OnOfferLapsed();
-  /// The dialog has gone: its count stops with it.
-  void StopTimeout() { _timeout->Stop(); }
   /// On its way out the offer takes no answer, its count's either: its state may have gone.
   void OnViewHideBegin(SceneObject&) override { _timeout->Stop(); }
   void OnWake() override;

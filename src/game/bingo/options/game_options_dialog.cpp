@@ -198,10 +198,14 @@ void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
   const auto options = view.GetComponent<GameOptionsView>();
   // Without the options there is no Play to end it.
   if (!CameWith(options)) return;
+  _view = options;
   options->Configure({.dataSource = this, .viewDelegate = this});
 }
 
 void GameOptionsViewController::OnDismissed() {
+  // The dialog is kept for the next round's options: configured with nothing, its view keeps
+  // nothing of these, whose state it would hold until then.
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   _viewControllerCollection->Clear();
   // Options that could not be offered are played without, as Play with none chosen would: the
   // round doesn't wait for them. Ones given up before they showed were given up by their state,

@@ -207,6 +207,7 @@ class GameOptionsViewController final
 
   Weak<IGameOptionsViewControllerDataSource> _dataSource;
   Weak<IGameOptionsViewControllerDelegate> _delegate;
+  Ref<GameOptionsView> _view;
   Ref<UI::ViewControllerCollection<GameOptionItemViewController>> _viewControllerCollection;
   Ref<SceneObject> _gameOptionsContainer;
 };

@@ -198,8 +198,12 @@ void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) 
 void AutoStartConfirmationViewController::OnDismissed() {
   RemoveListeners();
   _exclusiveAfterAction = nullptr;
-  if (_view) _view->HandleDismiss();
-  _view = nullptr;
+  // The dialog is kept for the next round's: configured with nothing, its view keeps nothing of
+  // this one, whose round and state it would hold until then.
+  if (const auto view = std::exchange(_view, nullptr)) {
+    view->HandleDismiss();
+    view->Configure({});
+  }
   _currencyLabelsViewControllerCollection->Clear();
   _gameOptionViewControllerCollection->Clear();
   // Without its countdown the player couldn't stop the next round, so none starts unseen: auto-play
