@@ -1,6 +1,7 @@
 #include "game/shell/bingo_touch_context_delegate.h"
 
 #include "client/context/shared_constants.h"
+#include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_manager.h"
@@ -14,10 +15,14 @@ int64_t AmountOf(int currencyId) {
       ->Amount();
 }
 
-/// The room being played, or else the one the lobby has centred: in the lobby the current room is
-/// the one last played or asked for, which paging leaves behind.
+/// The current room: the one being played, or in the lobby the one last played or asked for. Only
+/// before there is one, the room that the lobby has centred.
 int RoomId() {
-  return ApplicationController::Instance()->GetShownRoomId();
+  const Ref<IApplicationController> application = ApplicationController::Instance();
+  const int roomId = application->GetCurrentRoomId();
+  if (roomId >= 1) return roomId;
+  const Ref<Lobby::LobbyController> lobby = application->GetLobbyController();
+  return lobby ? lobby->Room()->RoomId() : roomId;
 }
 
 }  // namespace

@@ -542,8 +542,8 @@ TEST_F(WinPatternTaskJourney, PlayLeadsFromTheCentredRoomToOneThatOffersThePatte
   application->SetCurrentRoomId(offering->RoomId());
   player.FindRoom(without->DisplayName());
   EXPECT_EQ(New<BingoTouchContextDelegate>()->GetContextDictionary().At("room"),
-            std::to_string(without->RoomId()))
-      << "a touch is told of the room in front of the player";
+            std::to_string(offering->RoomId()))
+      << "a touch's log names the current room, the one last played";
   task->TriggerAction();
   player.Wait(1.5);
   EXPECT_EQ(centred(), offering->RoomId()) << "the lobby goes to the room that offers it";
