@@ -141,6 +141,24 @@ TEST_F(PerformanceTest, ResumingRestartsOnlyTheTimersThatWereRunning) {
   EXPECT_FALSE(records.at(1)->isFirstLaunch);
 }
 
+// A timer begun again and cancelled, or begun again and ended, while the game is in the
+// background is no longer the one that the pause stopped: the resume leaves it be, where it read
+// the cancelled timer and threw, and set the ended one running again to be recorded twice.
+TEST_F(PerformanceTest, ResumingLeavesBeTimersBegunAgainWhileInTheBackground) {
+  const auto timers = StartTracker()->GetLoadTimeTracker();
+  timers->StartTimer("cancelled");
+  timers->StartTimer("ended");
+  timers->HandleOnApplicationPause(true);
+  ASSERT_TRUE(timers->StartTimer("cancelled"));
+  ASSERT_TRUE(timers->CancelTimer("cancelled"));
+  ASSERT_TRUE(timers->StartTimer("ended"));
+  ASSERT_TRUE(timers->EndTimer("ended"));
+  EXPECT_NO_THROW(timers->HandleOnApplicationPause(false));
+  EXPECT_FALSE(timers->CanEndTimer("cancelled"));
+  EXPECT_FALSE(timers->CanEndTimer("ended")) << "the ended timer runs again";
+  EXPECT_EQ(timers->FlushData().size(), 1u);
+}
+
 TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   Record<DialogQzLogTracker, DialogQzLogTrackData>(DialogQzLogTracker::CAT_DIALOG_DATA);
   const auto dialogs = StartTracker()->GetDialogShowTimeTracker();

@@ -102,6 +102,8 @@ void LoadTimeTracker::AddLoadTimeData(const std::string& key, int64_t timePassed
       New<LoadTimeEventMessage>(step.empty() ? key : step, timePassedMilliSec, timedOut,
                                 isFirstLaunch, endTrackingOverrideData.LoadComponentIdentifier));
   _timers[key] = Core::QzStopwatch(timePassedMilliSec);  // stopped, but still readable
+  // Recorded, it stays stopped, though the pause had stopped it.
+  std::erase(_pausedTimers, key);
 }
 
 void LoadTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) {
@@ -148,7 +150,12 @@ void LoadTimeTracker::OnDestroy() {
 
 void LoadTimeTracker::HandleOnApplicationPause(bool pause) {
   if (!pause) {
-    for (const std::string& key : std::exchange(_pausedTimers, {})) _timers.At(key).Start();
+    // One begun again in the background has been cancelled or ended since, or runs anew: only
+    // what the pause stopped goes on.
+    for (const std::string& key : std::exchange(_pausedTimers, {})) {
+      Core::QzStopwatch* timer = _timers.Find(key);
+      if (timer && !timer->IsRunning()) timer->Start();
+    }
     return;
   }
 
