@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/scene/rect_transform.h"
@@ -202,6 +204,29 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '_');
       return name;
     });
+
+// A purchase that the device's store can't even begin has failed: the player is told as of any
+// failed purchase, no spinner stays up over the offer, and nothing is paid, where the spinner
+// stayed up for good and the failure went to the tap.
+TEST_F(BundlePackJourney, APurchaseTheStoreCannotBeginSaysSoAndLeavesNoSpinner) {
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  const int64_t gems = Balance(Currencies::Gems);
+  player.Tap("BundlePack/Content/Button");
+  player.WaitFor("bundle_pack_dialog");
+  player.Wait(0.6);
+  Core::StandInStore::SetConfirmer(Closure([](const Core::StandInProduct&, Delegate<void(bool)>) {
+    throw std::runtime_error("the store's service is gone");
+  }));
+  player.Tap("bundle_pack_dialog/Panel/Body/Price/Buy");
+  Core::StandInStore::SetConfirmer(nullptr);
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesText("Something went wrong"));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesNo("bundle_pack_purchased_dialog"));
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+}
 
 // From a notice, a store that lacks the pack's product shows nothing at all.
 TEST_F(BundlePackJourney, FromANoticeAMissingProductShowsNothing) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/user_info.h"
 #include "core/text/obfuscated_account_id.h"
@@ -160,7 +161,14 @@ void IAPAdapter::PurchaseStoreProduct(const std::string& productId,
   adapter->cachedProductId = productId;
   // The store keeps the paying account in its record, so that a purchase completed after the device
   // has moved to another account is granted to the one that paid.
-  GoogleIAB::PurchaseProduct(productId, DevicesAccount());
+  try {
+    GoogleIAB::PurchaseProduct(productId, DevicesAccount());
+  } catch (const std::exception& error) {
+    // A purchase that the store's service can't begin has failed, and says so like any other:
+    // whoever waits on it, behind a spinner, must hear.
+    Log::Warning("The store could not begin the purchase of {0}: {1}", productId, error.what());
+    HandlePurchaseFailedEvent(error.what(), ResponseCode::Error);
+  }
 }
 
 Multicast<void(const std::vector<QzGooglePurchase>&)>& IAPAdapter::UnfinishedPurchases() {
