@@ -24,6 +24,7 @@
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_manager.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -227,6 +228,8 @@ TEST_F(ActionKindsTest, AnActionThatListensPastItsStepGoesWithItsTutorial) {
   button->Owner().SetName("Go");
   const auto toggle = Spawn<Toggle>();
   toggle->Owner().SetName("Sound");
+  // A view kept up past the tutorial: the wait for its dismissal must not be kept by it.
+  Spawn<UI::ViewShowHideHelper>()->Owner().SetName("Dialog");
   const struct {
     std::string type;
     std::vector<std::string> targets;
@@ -239,6 +242,7 @@ TEST_F(ActionKindsTest, AnActionThatListensPastItsStepGoesWithItsTutorial) {
        [] { Core::GameContextController::OnGameContextUpdated().Invoke({{"Board", {}}}); }},
       {"WaitOnButtonPressed", {"Go"}, [&] { button->onClick.Invoke(); }},
       {"WaitOnToggleChanged", {"Sound"}, [&] { toggle->SetIsOn(!toggle->IsOn()); }},
+      {"WaitOnViewDismiss", {"Dialog"}, [] {}},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.type);

@@ -164,6 +164,9 @@ bool TutorialActionWaitOnAnyViewShown::IsExitConditionMet() {
 
 void TutorialActionWaitOnViewDismiss::LoadFromMessage(const TutorialActionMessage& message) {
   _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+  // Every end lets go of the views still awaited, one that doesn't revert too: a view kept up past
+  // its tutorial would otherwise keep this wait, hearing it, until its next dismissal.
+  _ended = ActionEndedEvent().Subscribe(BindWeak(this, [this] { _subscribedViews.clear(); }));
   TutorialAction::LoadFromMessage(message);
 }
 

@@ -115,6 +115,7 @@ class TutorialActionWaitOnViewDismiss final : public TutorialAction,
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo = New<TutorialActionGameObjectInfo>();
   bool _viewsDismissed = false;
   std::vector<std::pair<Ref<UI::ViewShowHideHelper>, Subscription>> _subscribedViews;
+  Subscription _ended;
 };
 
 }  // namespace Tarnix::Tutorials::Actions
