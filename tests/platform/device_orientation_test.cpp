@@ -70,6 +70,27 @@ TEST_F(DeviceOrientationTest, AnEndlessDelayFromTheServerStillHearsTheFlipBack) 
   }
 }
 
+// A delay from the server of days stops at the longest a rotation takes to settle, where the
+// checks stopped for days after the first flip.
+TEST_F(DeviceOrientationTest, ADelayOfDaysFromTheServerStopsAtTenSeconds) {
+  ScreenRotation::Current().allowPortrait = true;
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  Testing::EditSharedConstants().deviceRotationDelay = 3.0e6f;
+  int flips = 0;
+  const Subscription heard =
+      DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+          Closure([&] { ++flips; }));
+  Testing::RunSeconds(1);
+  Screen::SetDisplay({.width = 720, .height = 1280});
+  Testing::RunSeconds(0.6);
+  EXPECT_EQ(flips, 1);
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  Testing::RunSeconds(9);
+  EXPECT_EQ(flips, 1);  // not yet: the longest delay holds
+  Testing::RunSeconds(2);
+  EXPECT_EQ(flips, 2);
+}
+
 // An app that allows one orientation only keeps it, whatever the shape of the screen.
 TEST_F(DeviceOrientationTest, AnAppLockedToOneOrientationNeverFlips) {
   for (const bool portrait : {true, false}) {

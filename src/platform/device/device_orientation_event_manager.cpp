@@ -1,5 +1,6 @@
 #include "platform/device/device_orientation_event_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/log.h"
@@ -12,12 +13,16 @@ namespace Tarnix::Core {
 namespace {
 
 constexpr float kCheckInterval = 0.5f;
+// No rotation takes longer to settle: a served delay of days would leave every screen in the shape
+// it had before the first flip, for days.
+constexpr float kLongestRotationDelay = 10;
 
 // The server's delay, unless it is one that would stop the checks for good.
 float RotationDelay() {
   if (!DeviceConstants::IsAvailable()) return DeviceOrientationEventManager::kDeviceRotationDelay;
   const float delay = DeviceConstants::Instance()->DeviceRotationDelay();
-  return std::isfinite(delay) ? delay : DeviceOrientationEventManager::kDeviceRotationDelay;
+  if (!std::isfinite(delay)) return DeviceOrientationEventManager::kDeviceRotationDelay;
+  return std::clamp(delay, 0.0f, kLongestRotationDelay);
 }
 
 }  // namespace
