@@ -22,6 +22,7 @@
 #include "game/bingo/auto_daub/auto_daub_purchase.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
 #include "game/bingo/options/game_options_dialog.h"
+#include "game/bingo/options/pre_game_option_purchase.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
 #include "game/bingo/post_game/auto_start_confirmation.h"
 #include "game/bingo/post_game/post_game_collection.h"
@@ -211,10 +212,46 @@ class AnOfferedRound final : public Bingo::IAutoStartConfirmationViewControllerD
   Bingo::GameOptionList _options;
 };
 
+// The extra balls offered ahead of a round in the room that sells them (Lantern Festival), as its
+// state would offer
+// them, answering nothing.
+class AnExtraBallsOffer final : public Bingo::IPreGameGameOptionViewControllerDataSource,
+                                public Bingo::IPreGameGameOptionViewControllerDelegate {
+ public:
+  Ref<Currency::ICurrencyCost> TotalGameStartCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  Ref<IRoom> Room() const override { return RoomList::Instance()->LoadById(4); }
+  int CardCostModifier() const override { return 0; }
+  std::string PrefabName() const override { return "pre_game_game_option_view"; }
+  std::string HeaderText() const override { return "More Balls"; }
+  std::string PurchaseInfoText() const override { return ""; }
+  std::string RewardedVideoInfoText() const override { return ""; }
+  std::string PurchaseButtonText() const override { return ""; }
+  std::string RewardedVideoButtonText() const override { return ""; }
+  std::string PurchaseImageName() const override { return ""; }
+  std::string RewardedVideoImageName() const override { return ""; }
+  Bingo::GameOptionTypeGroup GameOptionTypeGroup() const override {
+    return Bingo::GameOptionTypeGroup::PreGameExtraBalls;
+  }
+  Bingo::GameOptionType RewardedVideoGameOptionType() const override {
+    return Bingo::GameOptionType::FreePreGameExtraBalls;
+  }
+  Bingo::GameOptionType PurchaseGameOptionType() const override {
+    return Bingo::GameOptionType::PreGameExtraBalls;
+  }
+  Ads::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const override {
+    return Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementLevelSelectMoreMoves;
+  }
+  void ContinueWithGameOption(const Ref<Bingo::IGameOption>&) override {}
+  void PassUnanswered() override {}
+};
+
 // The room's offers before and after a round keep their dialogs for the next round: once closed,
 // the kept view holds neither the controller that showed it nor what that controller holds, the
 // room's state among them.
 TEST_F(ClosedDialogsJourney, AClosedRoundOfferIsFreedThoughItsViewIsKeptForTheNext) {
+  SetStoredLevel(2);  // where Lantern Festival sells its extra balls
   Boot();
   const auto round = New<AnOfferedRound>();
   struct Case {
@@ -234,6 +271,14 @@ TEST_F(ClosedDialogsJourney, AClosedRoundOfferIsFreedThoughItsViewIsKeptForTheNe
              New<Bingo::GameOptionsViewController>(Bingo::GameOptionsViewControllerConfig{});
          UI::ViewPresenter::Present(offer, UI::ViewPresentation::Immediate);
          return offer;
+       }},
+      {"pre_game_game_option_view",
+       [] {
+         const auto offer = New<AnExtraBallsOffer>();
+         const auto controller = New<Bingo::PreGameGameOptionViewController>(offer, offer);
+         Bingo::PreGameGameOptionViewController::Present(controller,
+                                                         UI::ViewPresentation::Immediate);
+         return controller;
        }},
       {"auto_start_dialog",
        [&] {

@@ -105,7 +105,11 @@ void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config)
   _delegate = config.viewDelegate;
   _dataSource = config.viewDataSource;
   const auto& data = config.viewDataSource;
-  if (!data) return;
+  // Configured with nothing, the view offers nothing, nor counts down to its passing.
+  if (!data) {
+    _timeout->Stop();
+    return;
+  }
   ShowOffer(*data);
   if (!_viewShowHideHelper) {
     _viewShowHideHelper =
@@ -237,7 +241,9 @@ void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
 
 void PreGameGameOptionViewController::OnDismissed() {
   _didPlayVideo.Reset();
-  _view = nullptr;
+  // The dialog is kept for the next offer, of this state or another: configured with nothing, its
+  // view keeps nothing of this one.
+  if (const auto view = std::exchange(_view, nullptr).Lock()) view->Configure({});
   // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
   // One given up before it showed was given up by its state, which has moved on.
   if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) Continue(nullptr);
