@@ -165,6 +165,34 @@ TEST_F(QuestDialogsJourney, AClosedListOrBannerKeepsNothingOfWhatItShowed) {
   EXPECT_FALSE(banner.Lock()) << "the closed banner's controller is still held";
 }
 
+// Each showing fills the kept list and banner again, though the last close emptied them.
+TEST_F(QuestDialogsJourney, TheListAndTheBannerShowTheirGoalsAgainAtTheNextShowing) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    const auto list = New<QuestViewController>();
+    UI::ViewPresenter::Present(list, UI::ViewPresentation::Immediate);
+    player.WaitUntil("the list's rows", [&] { return static_cast<bool>(list->Rows()); });
+    player.Wait(1);
+    EXPECT_FALSE(list->Rows()->QuestList().empty());
+    EXPECT_TRUE(player.SeesText("Warm Up")) << "the list's row";
+    list->Hide();
+    player.WaitUntilGone(QuestViewController::kPrefabName);
+    ASSERT_FALSE(player.SeesText("Warm Up")) << "the goal's name stands elsewhere too";
+
+    const auto slider = New<QuestCompleteSliderViewController>(quest, nullptr);
+    UI::ViewPresenter::Present(slider, UI::ViewPresentation::Immediate);
+    player.WaitUntil("the banner", [&] { return slider->HasBegun(); });
+    player.Wait(0.5);
+    EXPECT_TRUE(player.SeesText("Warm Up")) << "the banner's goal";
+    slider->Hide();
+    player.WaitUntil("the banner to go", [&] { return slider->HasGone(); });
+    player.Wait(0.5);
+  }
+}
+
 // A room's introduction came up over a goal's banner that had just begun, which ran its time out
 // beneath it, blurred, so that no one could read what the goal paid. A banner under a dialog waits
 // for it to go, and then stays its time.
