@@ -608,6 +608,24 @@ TEST_F(TournamentScreensJourney,
   player.Screenshot("tournament_leaderboard_current_again");
 }
 
+// The leaderboard's pooled dialog, emptied by its close, is filled again by the next: its rows come
+// and its tabs still answer.
+TEST_F(TournamentScreensJourney, ALeaderboardShownAgainAfterItsCloseFillsAndAnswersItsTabs) {
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+    player.WaitFor("leaderboard_user_row");
+    player.Wait(0.5);
+    EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+    player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Previous");
+    player.Wait(0.3);
+    EXPECT_TRUE(player.Sees("leaderboard_dialog/Panel/Body/Unavailable")) << "the tab answers";
+    player.PressBack();
+    player.WaitUntilGone("leaderboard_dialog");
+    player.Wait(0.5);
+  }
+}
+
 // Counts the avatar downloads that end, finished or stopped, by the end of their frames.
 struct DownloadEnd {
   int* ended;
