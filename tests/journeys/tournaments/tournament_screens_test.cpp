@@ -104,13 +104,15 @@ class FixtureUser final : public IUserTournamentRoomData {
 /// A finished tournament's prize for 7th place.
 class FixtureReward final : public IUserTournamentRewardData {
  public:
-  int TournamentId() const override { return kId.Id(); }
+  int TournamentId() const override { return id; }
   int TournamentGroupId() const override { return kGroupId; }
   int Rank() const override { return 7; }
   RewardList GetRewardsForDisplay() const override {
     return {New<Rewards::CurrencyReward>(1, 500), New<Rewards::CurrencyReward>(3, 10)};
   }
   bool CollectRewards() override { return true; }
+
+  int id = kId.Id();
 };
 
 /// A flash bracket's prizes for 4th place in the winning team.
@@ -533,6 +535,26 @@ TEST_F(TournamentScreensJourney, AGrandPrizeClosedByButtonOrBackIsSeenOnce) {
     player.WaitUntilGone("tournament_grand_prize_dialog");
     EXPECT_THAT(manager->grandPrizesSeen, ::testing::ElementsAre(kId));
   }
+}
+
+// Two finished tournaments' prizes are two dialogs, one after the other: only a second offer of one
+// prize is refused.
+TEST_F(TournamentScreensJourney, ThePrizesOfTwoTournamentsComeUpOneAfterTheOther) {
+  const auto other = New<FixtureReward>();
+  other->id = kId.Id() + 1;
+  const std::vector<Ref<IUserTournamentRewardData>> rewards = {New<FixtureReward>(), other};
+  for (int hub = 0; hub < 2; ++hub)
+    New<TournamentHubViewControllerData>(kId, "Moonlit Garden", nullptr, false, rewards)
+        ->PresentRewards();
+  for (int prize = 0; prize < 2; ++prize) {
+    SCOPED_TRACE(prize);
+    player.WaitFor("tournament_reward_dialog", 10.0);
+    player.Wait(0.6);
+    player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+    player.Wait(2.0);
+  }
+  EXPECT_TRUE(player.SeesNo("tournament_reward_dialog")) << "a prize came up a third time";
+  EXPECT_EQ(manager->collected.size(), 2u);
 }
 
 // Each hub that opens before the grand prize was seen offers it: the hub of the next round, while
