@@ -92,13 +92,16 @@ TEST_F(OfferPacingJourney, TheAutoDaubOfferPassesByItselfAndDaubsNothing) {
 }
 
 // An offer that can't be shown is passed by as Skip would pass it, costing nothing: more balls
-// ahead in Lantern Festival, auto-daub in Moonlit Garden.
+// ahead in Lantern Festival, auto-daub in Moonlit Garden. The round had no offer, so the next one
+// is still owed its offer, rather than resting as though the player had been asked.
 TEST_F(OfferPacingJourney, AnOfferThatCantShowIsPassedByAndCostsNothing) {
   StoredAtLevel(5);
   BreakTemplateOnce("pre_game_game_option_view");
-  ChooseCardsIn("Lantern Festival", 4);
+  ChooseCardsIn("Lantern Festival", 1);
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  NextRound(1);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{"pre_game_game_option_view"});
 }
 
 TEST_F(OfferPacingJourney, AnAutoDaubOfferThatCantShowIsPassedByAndDaubsNothing) {
@@ -108,6 +111,8 @@ TEST_F(OfferPacingJourney, AnAutoDaubOfferThatCantShowIsPassedByAndDaubsNothing)
   EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{});
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_EQ(LastStart()->autoDaubCardCount, 0);
+  NextRound(4);
+  EXPECT_EQ(OffersUntilTheRace(), std::vector<std::string>{"auto_daub_dialog"});
 }
 
 TEST_F(OfferPacingJourney, RoomOptionsThatCantShowArePassedByWithNoneChosen) {

@@ -80,6 +80,8 @@ void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent));
   _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
+  // Counted once it shows: one that failed or was refused leaves the round still owed its offer.
+  if (const auto delegate = _delegate.Lock()) delegate->OfferShown();
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking);
 }
 
@@ -320,7 +322,6 @@ void AutoDaubPurchaseStateMachineBehaviour::HandleStateEntered() {
     SetAutoDaubCount(0, false);
     return;
   }
-  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
   _viewController =
       New<AutoDaubViewController>(GetAnimatorWrapper().GetInteger(Graph::kCardCount), this, this);
   AutoDaubViewController::Present(_viewController, UI::ViewPresentation::Immediate);
@@ -352,6 +353,10 @@ void AutoDaubPurchaseStateMachineBehaviour::HandleUserCantAffordAutoDaubCount(in
 
 void AutoDaubPurchaseStateMachineBehaviour::GoBack() {
   GetAnimatorWrapper().SetTrigger("Back");
+}
+
+void AutoDaubPurchaseStateMachineBehaviour::OfferShown() {
+  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
 }
 
 void AutoDaubPurchaseStateMachineBehaviour::PassUnanswered() {

@@ -30,6 +30,8 @@ class IAutoDaubControllerDelegate : public virtual Object {
   virtual void GoBack() = 0;
   /// Nobody answered: no card is auto-daubed, and the round's countdown tells the player so.
   virtual void PassUnanswered() = 0;
+  /// The offer is on the screen: the round has had its offer, and the next ones rest.
+  virtual void OfferShown() {}
 };
 
 /// What the auto-daub dialog's controller asks of the room's state.
@@ -180,6 +182,7 @@ class AutoDaubPurchaseStateMachineBehaviour final : public AppStateMachineBehavi
   void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
   void GoBack() override;
   void PassUnanswered() override;
+  void OfferShown() override;
 
   bool RewardedVideoEnabled() const override;
   Ref<Currency::ICurrencyCost> GetAutoDaubCost(int count) const override;

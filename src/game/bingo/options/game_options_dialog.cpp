@@ -200,6 +200,9 @@ void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
   if (!CameWith(options)) return;
   _view = options;
   options->Configure({.dataSource = this, .viewDelegate = this});
+  // Counted once they show: options that failed or were refused leave the round still owed its
+  // offer.
+  if (const auto delegate = _delegate.Lock()) delegate->OfferShown();
 }
 
 void GameOptionsViewController::OnDismissed() {
@@ -279,7 +282,6 @@ void GameOptionsStateMachineBehaviour::HandleStateEntered() {
     GetAnimatorWrapper().SetTrigger(kContinueTrigger);
     return;
   }
-  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
   _viewController = New<GameOptionsViewController>(
       GameOptionsViewControllerConfig{.dataSource = this, .viewControllerDelegate = this});
   GameOptionsViewController::Present(_viewController, UI::ViewPresentation::Immediate);
@@ -311,6 +313,10 @@ void GameOptionsStateMachineBehaviour::HandleGameOptionsSelected() {
   selected.insert(selected.end(), earlier.begin(), earlier.end());
   GetDelegate()->SetSelectedGameOptions(selected);
   GetAnimatorWrapper().SetTrigger(kContinueTrigger);
+}
+
+void GameOptionsStateMachineBehaviour::OfferShown() {
+  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
 }
 
 void GameOptionsStateMachineBehaviour::PassUnanswered() {

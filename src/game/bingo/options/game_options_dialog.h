@@ -117,6 +117,8 @@ class IGameOptionsViewControllerDelegate : public virtual Object {
   /// Nobody answered and nothing was switched on: the round's countdown tells the player that the
   /// options passed.
   virtual void PassUnanswered() = 0;
+  /// The options are on the screen: the round has had its offer, and the next ones rest.
+  virtual void OfferShown() {}
 };
 
 class IGameOptionsViewDataSource : public virtual Object {
@@ -226,6 +228,7 @@ class GameOptionsStateMachineBehaviour final : public AppStateMachineBehaviour,
   Ref<Currency::ICurrencyCost> GetTotalGameStartCostWithOptions() const override;
   void HandleGameOptionsSelected() override;
   void PassUnanswered() override;
+  void OfferShown() override;
 
  private:
   void HandleStateEntered() override;

@@ -235,6 +235,8 @@ void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
   if (!CameWith(component)) return;
   component->Configure({.viewDelegate = this, .viewDataSource = this});
   _view = component;
+  // Counted once it shows: one that failed or was refused leaves the round still owed its offer.
+  if (_delegate) _delegate->OfferShown();
   _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo));
 }
@@ -402,10 +404,7 @@ void PreGameGameOptionPurchaseStateMachineBehaviour::HandleStateEntered() {
   _viewController =
       New<PreGameGameOptionViewController>(Ref<IPreGameGameOptionViewControllerDataSource>(this),
                                            Ref<IPreGameGameOptionViewControllerDelegate>(this));
-  const auto controller = _viewController;
-  if (controller->RewardedVideoAvailable() || controller->PurchaseAvailable())
-    PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
-  PreGameGameOptionViewController::Present(controller, UI::ViewPresentation::Immediate);
+  PreGameGameOptionViewController::Present(_viewController, UI::ViewPresentation::Immediate);
 }
 
 void PreGameGameOptionPurchaseStateMachineBehaviour::HandleStateExitedOrDestroyed() {
@@ -422,6 +421,10 @@ void PreGameGameOptionPurchaseStateMachineBehaviour::ContinueWithGameOption(
     GetDelegate()->SetSelectedGameOptions(selected);
   }
   GetAnimatorWrapper().SetTrigger(_kind.continueTrigger);
+}
+
+void PreGameGameOptionPurchaseStateMachineBehaviour::OfferShown() {
+  PreGameOfferPacing::NoteOfferShown(GetAnimatorWrapper());
 }
 
 void PreGameGameOptionPurchaseStateMachineBehaviour::PassUnanswered() {

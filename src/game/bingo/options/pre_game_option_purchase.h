@@ -52,6 +52,8 @@ class IPreGameGameOptionViewControllerDelegate : public virtual Object {
   /// Nobody answered: the round's countdown tells the player that the offer passed. The state
   /// then continues as a skip would.
   virtual void PassUnanswered() = 0;
+  /// The offer is on the screen: the round has had its offer, and the next ones rest.
+  virtual void OfferShown() {}
 };
 
 class IPreGameGameOptionDataSource : public virtual Object {
@@ -224,6 +226,7 @@ class PreGameGameOptionPurchaseStateMachineBehaviour
 
   void ContinueWithGameOption(const Ref<IGameOption>& gameOption) override;
   void PassUnanswered() override;
+  void OfferShown() override;
 
  protected:
   explicit PreGameGameOptionPurchaseStateMachineBehaviour(const PreGameOptionKind& kind)
