@@ -55,6 +55,28 @@ class QuestsJourney : public JourneyTest {
         30);
   }
 
+  /// Starts the game with three goals, "Warm Up", "Card Sharp" and "Full House", that one round of
+  /// four cards meets together.
+  void BootWithThreeGoalsOfFourCards() {
+    auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+    std::erase_if(quests, [](const auto& quest) { return !quest || quest->questId != kWarmUp; });
+    for (const auto& [id, title] : {std::pair{901, "Card Sharp"}, std::pair{902, "Full House"}}) {
+      auto copy = New<QuestMessage>(*quests.front());
+      copy->questId = id;
+      copy->title = title;
+      copy->childIds.clear();
+      copy->chainName.clear();
+      for (auto& task : copy->tasks) {
+        task = New<QuestTaskMessage>(*task);
+        task->questId = id;
+      }
+      quests.push_back(copy);
+    }
+    Boot();
+    player.Wait(2);  // the goals that the trimmed list lacks are refused once, and the data reloads
+    Settle();
+  }
+
   /// The first goal pays keys alone, so that what it pays can be told from the round's own payout.
   void FirstGoalPaysKeys() {
     // Only the starter chain, so that no other goal completes in the same round.
@@ -323,23 +345,7 @@ TEST_F(QuestsJourney, AGoalsBannerShowsBeforeTheNextRoundEvenWhenTheLevelUpComes
 // following each other over it, and each shows its goal before the next round's balls roll,
 // however soon the player picks the next cards.
 TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBalls) {
-  auto& quests = server.GameModel<QuestListMessage>("Quests").values;
-  std::erase_if(quests, [](const auto& quest) { return !quest || quest->questId != kWarmUp; });
-  for (const auto& [id, title] : {std::pair{901, "Card Sharp"}, std::pair{902, "Full House"}}) {
-    auto copy = New<QuestMessage>(*quests.front());
-    copy->questId = id;
-    copy->title = title;
-    copy->childIds.clear();
-    copy->chainName.clear();
-    for (auto& task : copy->tasks) {
-      task = New<QuestTaskMessage>(*task);
-      task->questId = id;
-    }
-    quests.push_back(copy);
-  }
-  Boot();
-  player.Wait(2);  // the goals that the trimmed list lacks are refused once, and the data reloads
-  Settle();
+  BootWithThreeGoalsOfFourCards();
   player.EnterRoom("Moonlit Garden");
   player.StartRound({.cards = 4});
   player.WaitForTheRace();
@@ -381,6 +387,45 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
       60);
   EXPECT_EQ(seen, (std::set<std::string>{"Warm Up", "Card Sharp", "Full House"}));
   ExpectServerAgrees();
+}
+
+// Three goals met by one round, and the player goes home with the first tap that the round leaves
+// free, before any banner has begun: each banner still shows, in the lobby.
+TEST_F(QuestsJourney, GoalsARoundMetShowTheirBannersInTheLobbyWhenThePlayerGoesHomeAtOnce) {
+  BootWithThreeGoalsOfFourCards();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  std::set<std::string> seen;
+  const auto look = [&] {
+    if (player.Sees("level_up_dialog/Close") && player.CanTap("level_up_dialog/Close"))
+      player.Tap("level_up_dialog/Close");
+    if (player.Sees("achievements_banner_slider/Panel/Name"))
+      seen.insert(player.Read("achievements_banner_slider/Panel/Name"));
+  };
+  player.meanwhile = look;
+  player.CollectRewards();
+  // The round's new level comes first and takes its tap; Home is the next tap.
+  player.WaitUntil("the new level", [&] { return player.Sees("level_up_dialog/Close"); }, 30);
+  player.WaitUntil(
+      "the new level to go",
+      [&] {
+        look();
+        return !player.Sees("level_up_dialog");
+      },
+      30);
+  player.WaitUntil("Home", [&] { return player.CanTap("game_hud_root_view/Top/Home"); }, 30);
+  EXPECT_TRUE(seen.empty()) << "no banner had begun before Home";
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitUntil(
+      "every banner",
+      [&] {
+        look();
+        return seen.size() == 3;
+      },
+      40);
+  EXPECT_EQ(seen, (std::set<std::string>{"Warm Up", "Card Sharp", "Full House"}));
 }
 
 // Two goals of one chain met by one round: the second starts as the first is met, counts the
