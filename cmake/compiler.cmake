@@ -61,8 +61,15 @@ if(GLIMMERHALL_SANITIZERS)
   list(LENGTH checkout_folders checkout_depth)
   math(EXPR checkout_depth "${checkout_depth} + 1")
   # The two checks left out double the size of the code and find nothing that the others don't.
-  set(sanitizer_flags -fsanitize=${GLIMMERHALL_SANITIZERS} -fno-sanitize=vptr,function
-    -fno-sanitize-recover=all -fsanitize-undefined-strip-path-components=${checkout_depth})
+  set(sanitizer_flags -fsanitize=${GLIMMERHALL_SANITIZERS})
+  if(GLIMMERHALL_SANITIZERS MATCHES "undefined")
+    # -fwrapv takes signed overflow out of the undefined-behaviour group, but a sum that wraps is
+    # still a wrong number: named on its own, the check stays on, and stops at every wrap. The
+    # generator's one deliberate wrap is exempt where it is written.
+    list(APPEND sanitizer_flags -fsanitize=signed-integer-overflow)
+  endif()
+  list(APPEND sanitizer_flags -fno-sanitize=vptr,function -fno-sanitize-recover=all
+    -fsanitize-undefined-strip-path-components=${checkout_depth})
 endif()
 if(GLIMMERHALL_SHARED_LAYERS)
   # The layers' objects go into shared libraries, and all share the precompiled headers.

@@ -13,7 +13,10 @@ namespace {
 constexpr int kModulus = INT_MAX;
 constexpr int kSeedConstant = 161803398;
 
-int SubtractModulo(int a, int b) {
+// The draws keep the classic subtractive sequence, whose differences wrap below zero for a large
+// seed before the modulus brings them back; the server repeats these draws, so the wrap is part of
+// the sequence. -fwrapv defines it; the overflow check is told so here, and nowhere else.
+__attribute__((no_sanitize("signed-integer-overflow"))) int SubtractModulo(int a, int b) {
   const int difference = a - b;
   return difference < 0 ? difference + kModulus : difference;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,7 +68,9 @@ class AddedItemsHost : public CellBoard::ICellBoardHost {
 class PayingHost : public PlainItemsHost {
  public:
   int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
-    return maturity < 1 ? 0 : baseCost * secondsLeft / maturity;
+    if (maturity < 1) return 0;
+    const int64_t cost = int64_t{baseCost} * secondsLeft / maturity;
+    return static_cast<int>(std::clamp<int64_t>(cost, INT_MIN, INT_MAX));
   }
   bool CanAffordFavor(int cost) const override { return cost >= 0 && cost <= favor; }
   int FavorMissing(int cost) const override { return cost - favor; }

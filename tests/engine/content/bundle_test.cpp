@@ -122,10 +122,12 @@ TEST_F(Bundles, TheCacheEvictsWhatWasUsedLongestAgo) {
 
 // A copy's time is the file system's, which a moved clock or another program may set anywhere in
 // its range: one centuries ahead is as good as used now, and its age is no sum that overflows.
+// (Two centuries: the clock counts nanoseconds, which hold not much more, and the time itself must
+// not wrap.)
 TEST_F(Bundles, ACopyUsedFarInTheFutureIsKeptAndItsAgeDoesNotOverflow) {
   Fetch(UrlOf("base"));
   const auto path = BundleCache::PathOf("base", kVersion);
-  const auto farAhead = std::filesystem::file_time_type::clock::now() + std::chrono::years(400);
+  const auto farAhead = std::filesystem::file_time_type::clock::now() + std::chrono::years(200);
   std::error_code error;
   std::filesystem::last_write_time(path, farAhead, error);
   if (error || std::filesystem::last_write_time(path, error) != farAhead)
