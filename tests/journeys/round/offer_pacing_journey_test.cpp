@@ -155,7 +155,7 @@ TEST_P(OfferWithoutItsViewJourney, IsPassedByAndCostsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Offers, OfferWithoutItsViewJourney,
     ::testing::Values(OfferWithoutItsView{"auto_daub_dialog", "Moonlit Garden", 4, 5},
-                      OfferWithoutItsView{"pre_game_game_option_view", "Lantern Festival", 4, 5},
+                      OfferWithoutItsView{"pre_game_game_option_view", "Lantern Festival", 1, 5},
                       OfferWithoutItsView{"game_options_view", "Sunny Harbour", 1, 1}),
     [](const auto& info) {
       std::string name = info.param.prefabName;
