@@ -125,8 +125,9 @@ TEST_F(OfferPacingJourney, RoomOptionsThatCantShowArePassedByWithNoneChosen) {
 
 // An offer whose template comes with its view but without the offer itself has no button and no
 // countdown to end it: it is passed by as Skip would pass it, costing nothing, rather than held on
-// the screen for good. Moonlit Garden offers auto-daub, Lantern Festival more balls ahead, Sunny
-// Harbour its options.
+// the screen for good. Moonlit Garden offers auto-daub, Lantern Festival more balls ahead (to one
+// card, so that auto-daub, tried next when no offer has shown, has none to offer), Sunny Harbour
+// its options.
 struct OfferWithoutItsView {
   const char* prefabName;
   const char* room;
