@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -75,6 +76,31 @@ class QuestsJourney : public JourneyTest {
     Boot();
     player.Wait(2);  // the goals that the trimmed list lacks are refused once, and the data reloads
     Settle();
+  }
+
+  /// Plays the round of four cards in Moonlit Garden that meets those three, to its results
+  /// collected. What it gives, also called as the player waits, closes a new level's dialog as it
+  /// comes and gathers in `seen` the goal of each banner that shows, with a picture of each if
+  /// `shoot`.
+  std::function<void()> PlayTheRoundThatMeetsThem(std::set<std::string>& seen, bool shoot) {
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 4});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    const auto look = [this, &seen, shoot] {
+      // The new level that the round brought comes first and waits for its tap.
+      if (player.Sees("level_up_dialog/Close") && player.CanTap("level_up_dialog/Close"))
+        player.Tap("level_up_dialog/Close");
+      if (!player.Sees("achievements_banner_slider/Panel/Name")) return;
+      const std::string name = player.Read("achievements_banner_slider/Panel/Name");
+      if (seen.insert(name).second && shoot) {
+        player.Wait(0.4);
+        player.Screenshot("quests_banner_of_" + name);
+      }
+    };
+    player.meanwhile = look;
+    player.CollectRewards();
+    return look;
   }
 
   /// The first goal pays keys alone, so that what it pays can be told from the round's own payout.
@@ -346,24 +372,8 @@ TEST_F(QuestsJourney, AGoalsBannerShowsBeforeTheNextRoundEvenWhenTheLevelUpComes
 // however soon the player picks the next cards.
 TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBalls) {
   BootWithThreeGoalsOfFourCards();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 4});
-  player.WaitForTheRace();
-  player.PlayItOut();
   std::set<std::string> seen;
-  const auto look = [&] {
-    // The new level that the round brought comes first and waits for its tap.
-    if (player.Sees("level_up_dialog/Close") && player.CanTap("level_up_dialog/Close"))
-      player.Tap("level_up_dialog/Close");
-    if (!player.Sees("achievements_banner_slider/Panel/Name")) return;
-    const std::string name = player.Read("achievements_banner_slider/Panel/Name");
-    if (seen.insert(name).second) {
-      player.Wait(0.4);
-      player.Screenshot("quests_banner_of_" + name);
-    }
-  };
-  player.meanwhile = look;
-  player.CollectRewards();
+  const auto look = PlayTheRoundThatMeetsThem(seen, true);
   player.WaitUntil(
       "the picker",
       [&] {
@@ -393,19 +403,8 @@ TEST_F(QuestsJourney, EveryGoalThatARoundMetShowsItsBannerBeforeTheNextRoundsBal
 // free, before any banner has begun: each banner still shows, in the lobby.
 TEST_F(QuestsJourney, GoalsARoundMetShowTheirBannersInTheLobbyWhenThePlayerGoesHomeAtOnce) {
   BootWithThreeGoalsOfFourCards();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 4});
-  player.WaitForTheRace();
-  player.PlayItOut();
   std::set<std::string> seen;
-  const auto look = [&] {
-    if (player.Sees("level_up_dialog/Close") && player.CanTap("level_up_dialog/Close"))
-      player.Tap("level_up_dialog/Close");
-    if (player.Sees("achievements_banner_slider/Panel/Name"))
-      seen.insert(player.Read("achievements_banner_slider/Panel/Name"));
-  };
-  player.meanwhile = look;
-  player.CollectRewards();
+  const auto look = PlayTheRoundThatMeetsThem(seen, false);
   // The round's new level comes first and takes its tap; Home is the next tap.
   player.WaitUntil("the new level", [&] { return player.Sees("level_up_dialog/Close"); }, 30);
   player.WaitUntil(
