@@ -215,6 +215,30 @@ TEST_F(EconomyTest, RestingReelsShowNoWinningRow) {
   }
 }
 
+// The dialog's reels are of unequal lengths, so one symbol can rest both in a row counted from the
+// strips' starts and in one counted from their ends. With two kinds a symbol may have to differ
+// from both rows' others at once, which no symbol of the last reel can: the reels still come to
+// rest.
+TEST_F(EconomyTest, ReelsOfUnequalLengthsComeToRestWithTwoKindsOfSymbol) {
+  auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;
+  symbols.resize(2);
+  StartClient();
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    Slots::SlotsReelViewModel reels({12, 15, 18});
+    for (const bool fromEnd : {false, true}) {
+      for (int row = 0; row < 12; ++row) {
+        Slots::SymbolList line;
+        for (int reel = 0; reel < 3; ++reel) {
+          const auto& strip = reels.GetSymbolsForReel(reel);
+          line.push_back(fromEnd ? strip[strip.size() - 1 - row] : strip[row]);
+        }
+        ASSERT_FALSE(Slots::SlotsManager::IsWinningRow(line))
+            << row << (fromEnd ? " from the end" : "");
+      }
+    }
+  }
+}
+
 // A spin's window: a row across the reels for each symbol paid, and rows that win nothing beside.
 TEST_F(EconomyTest, ASpinShowsOneWinningRowPerSymbolPaidAndNoOther) {
   StartClient();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/collections/list_extensions.h"
+#include "engine/runtime/random.h"
 
 namespace Tarnix::Game::Slots {
 namespace {
@@ -55,12 +56,17 @@ SlotsReelViewModel::SlotsReelViewModel(const std::vector<int>& stubAmountPerReel
   // Before the first spin each reel rests about its first symbol, its strip wrapping round from its
   // last: a row that looked like a win there would promise a prize that nobody has won. Rows line
   // up from the reels' starts and, across the wrap, from their ends; mending one can make another,
-  // so the rows are looked at again until none lines up.
+  // so the rows are looked at again until none lines up. Where the reels' lengths differ, one
+  // symbol can rest in a row from the starts and in another from the ends; with two kinds no symbol
+  // of one reel may break both, so a mend redraws a reel taken by chance, and the passes are
+  // bounded: past them a row may still line up, as every row does with a single kind.
+  constexpr int kMostPasses = 64;
   const size_t shortest = std::ranges::min(_reels, {}, &SymbolList::size).size();
   const auto symbolAt = [](SymbolList& reel, size_t row, bool fromEnd) -> Ref<IWinningSymbol>& {
     return fromEnd ? reel[reel.size() - 1 - row] : reel[row];
   };
-  for (bool mended = true; mended;) {
+  bool mended = true;
+  for (int pass = 0; mended && pass < kMostPasses; ++pass) {
     mended = false;
     for (size_t row = 0; row < shortest; ++row) {
       for (const bool fromEnd : {false, true}) {
@@ -70,7 +76,7 @@ SlotsReelViewModel::SlotsReelViewModel(const std::vector<int>& stubAmountPerReel
           return line;
         };
         while (SlotsManager::IsWinningRow(symbols())) {
-          symbolAt(_reels.back(), row, fromEnd) = RandomSymbolTexture();
+          symbolAt(_reels[Random::Range(0, NumReels())], row, fromEnd) = RandomSymbolTexture();
           mended = true;
         }
       }
