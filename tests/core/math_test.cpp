@@ -177,6 +177,12 @@ TEST(IntegerTypes, RectangleEdgesStopAtTheEndsOfTheRange) {
   IntRect bounds(kMax - 1, 0, 1, 1);
   bounds.Encapsulate(IntRect(kMin, 0, 1, 1));
   EXPECT_EQ(bounds, IntRect(kMin, 0, kMax, 1));
+  // A corner moves as its two edges do: the size stops at the end of the range, never below 0.
+  IntRect corner(0, 0, kMax, kMax);
+  corner.SetMin({-10, -10});
+  EXPECT_EQ(corner, IntRect(-10, -10, kMax, kMax));
+  corner.SetMax({kMax, kMax});
+  EXPECT_EQ(corner, IntRect(-10, -10, kMax, kMax));
 }
 
 TEST(IntegerTypes, PercentagesCountHundredths) {

@@ -47,8 +47,8 @@ struct IntRect {
   void SetYMin(int value) { *this = MinMaxRect(x, value, xMax(), yMax()); }
   void SetXMax(int value) { width = SaturateToInt(int64_t{value} - x); }
   void SetYMax(int value) { height = SaturateToInt(int64_t{value} - y); }
-  void SetMin(IntVector2 value) { *this = {value, max() - value}; }
-  void SetMax(IntVector2 value) { *this = {min(), value - min()}; }
+  void SetMin(IntVector2 value) { *this = MinMaxRect(value.x, value.y, xMax(), yMax()); }
+  void SetMax(IntVector2 value) { *this = MinMaxRect(x, y, value.x, value.y); }
   void SetPosition(IntVector2 value) { *this = {value, size()}; }
   void SetSize(IntVector2 value) { *this = {position(), value}; }
   void Set(int left, int top, int newWidth, int newHeight) {
