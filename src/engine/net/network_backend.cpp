@@ -153,7 +153,11 @@ class Job {
       self._retryAfter.reset();
     } else if (line.size() > kRetryAfter.size() &&
                std::ranges::equal(line.substr(0, kRetryAfter.size()), kRetryAfter,
-                                  [](char a, char b) { return std::tolower(a) == b; })) {
+                                  [](char a, char b) {
+                                    // A byte of the head past ASCII is negative as a char,
+                                    // which std::tolower doesn't take.
+                                    return std::tolower(static_cast<unsigned char>(a)) == b;
+                                  })) {
       // Seconds; the form that names a date is not taken.
       std::string_view value = line.substr(kRetryAfter.size());
       while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
