@@ -264,6 +264,32 @@ TEST_F(TouchTest, LayerPrioritiesAndTheFilterDecideWhatIsHit) {
   EXPECT_EQ(tapped(), &near->Owner());
 }
 
+// The listed layers come first, in their order, however far away; the rest keep their order after
+// them, and each hit's distance becomes its place. A layer listed twice ranks where it first comes.
+TEST_F(TouchTest, ListedLayersComeFirstAndEachHitsDistanceIsItsPlace) {
+  const auto nearest = BoxAt<SelectableObject>({0, 0, 0});
+  const auto middle = BoxAt<SelectableObject>({0, 0, 2});
+  const auto farthest = BoxAt<SelectableObject>({0, 0, 4});
+  middle->Owner().SetLayer(Layers::FromName("Bonus"));
+  farthest->Owner().SetLayer(Layers::FromName("Prizes"));
+  const auto hits = [&] {
+    std::vector<RaycastResult> results;
+    raycaster->Raycast(PointerEventData(kMiddle), results);
+    std::vector<std::pair<const SceneObject*, float>> seen;
+    for (const RaycastResult& hit : results) seen.emplace_back(hit.object.Get(), hit.distance);
+    return seen;
+  };
+  using Seen = std::vector<std::pair<const SceneObject*, float>>;
+
+  raycaster->SetLayerPriorities({"Prizes", "Bonus", "Prizes"});
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(hits(),
+              (Seen{{&farthest->Owner(), 0}, {&middle->Owner(), 1}, {&nearest->Owner(), 2}}));
+  }
+  raycaster->SetLayerPriorities({"Nothing", "Bonus"});
+  EXPECT_EQ(hits(), (Seen{{&middle->Owner(), 0}, {&nearest->Owner(), 1}, {&farthest->Owner(), 2}}));
+}
+
 TEST_F(TouchTest, AnIdleFrameSeesWhatIsUnderThePointerInThatFrame) {
   const auto box = BoxAt<SelectableObject>({0, 0, 0});
   Gesture(kMiddle, 0);  // the pointer rests over the box

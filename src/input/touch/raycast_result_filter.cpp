@@ -97,22 +97,37 @@ void CustomPhysicsRaycaster::Describe(Fields<CustomPhysicsRaycaster>& fields) {
 
 void CustomPhysicsRaycaster::SetLayerPriorities(const std::vector<std::string>& layerNames) {
   _layerToPriorityDictionary.Clear();
+  _bucketPrioritySortedList.clear();
+  if (layerNames.empty()) return;
   for (const std::string& name : layerNames) {
-    _layerToPriorityDictionary.Add(Layers::FromName(name), Count(_layerToPriorityDictionary));
+    // A name listed twice, or two names of one layer, rank that layer where it first comes.
+    _layerToPriorityDictionary.TryAdd(Layers::FromName(name), Count(_bucketPrioritySortedList));
+    _bucketPrioritySortedList.emplace_back();
   }
+  _bucketPrioritySortedList.emplace_back();
 }
 
 void CustomPhysicsRaycaster::Raycast(const PointerEventData& pointer,
                                      std::vector<RaycastResult>& results) {
   PhysicsRaycaster::Raycast(pointer, results);
   RaycastResultFilter::Instance()->FilterRaycastResults(results);
-  if (_layerToPriorityDictionary.empty()) return;
+  if (_bucketPrioritySortedList.empty()) return;
 
-  StableSortBy(results, [&](const RaycastResult& hit) {
-    return _layerToPriorityDictionary.GetOr(hit.object->Layer(), Layers::kCount);
-  });
-  // The event system sorts by distance afterwards.
-  for (int i = 0; i < Count(results); ++i) results[i].distance = i;
+  for (auto& bucket : _bucketPrioritySortedList) bucket.clear();
+  const int otherLayers = Count(_bucketPrioritySortedList) - 1;
+  for (RaycastResult& hit : results) {
+    const int priority = _layerToPriorityDictionary.GetOr(hit.object->Layer(), otherLayers);
+    _bucketPrioritySortedList[priority].push_back(std::move(hit));
+  }
+  results.clear();
+  // The event system sorts by distance afterwards: the place in the list becomes the distance.
+  for (auto& bucket : _bucketPrioritySortedList) {
+    for (RaycastResult& hit : bucket) {
+      hit.distance = static_cast<float>(Count(results));
+      results.push_back(std::move(hit));
+    }
+    bucket.clear();
+  }
 }
 
 }  // namespace Tarnix::Core

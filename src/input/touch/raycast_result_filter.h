@@ -75,7 +75,8 @@ class FilteredGraphicRaycaster final : public GraphicRaycaster {
 };
 
 /// A camera's raycaster that obeys the filter. Hits on the layers of `layerPriorities` win, in that
-/// order, however far away they are.
+/// order, however far away they are. It sorts them into buckets that it keeps from one raycast to
+/// the next, so that a raycast, which runs every frame, allocates nothing once they have grown.
 class CustomPhysicsRaycaster final : public PhysicsRaycaster {
  public:
   static void Describe(Fields<CustomPhysicsRaycaster>& fields);
@@ -88,6 +89,8 @@ class CustomPhysicsRaycaster final : public PhysicsRaycaster {
  private:
   std::vector<std::string> _layerPriorities;
   OrderedMap<int, int> _layerToPriorityDictionary;
+  /// One per listed layer, in priority order, and a last one for every other layer.
+  std::vector<std::vector<RaycastResult>> _bucketPrioritySortedList;
 };
 
 }  // namespace Tarnix::Core
