@@ -158,9 +158,9 @@ class HudTest : public ViewTest {
     const auto train = New<BallTrainViewController>(caller, caller, 1);
     panels.ballTrainViewPresenter = train;
     panels.ballTrainViewConfigurable = train;
-    const auto table = New<BallCalledTableViewController>(caller, caller);
-    panels.ballCalledTableViewPresenter = table;
-    panels.ballCalledTableViewConfigurable = table;
+    calledTable = New<BallCalledTableViewController>(caller, caller);
+    panels.ballCalledTableViewPresenter = calledTable;
+    panels.ballCalledTableViewConfigurable = calledTable;
     panels.simulatedPlayersViewController = New<SimulatedPlayersViewController>(
         New<NullSimulatedPlayers>(), caller, SimulatedPlayersInformation(info), true, true);
     panels.wheelViewController = New<WheelViewController>(cards, paging);
@@ -174,6 +174,7 @@ class HudTest : public ViewTest {
   }
 
   Ref<GameHUDViewController> hud;
+  Ref<BallCalledTableViewController> calledTable;
   Ref<FakeBallCaller> caller;
   Ref<FakeCards> cards;
   Ref<CardCollectionPagingModel> paging;
@@ -212,6 +213,14 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   player.WaitFor("bingo_ball_called_out_number_dialog");
   player.Wait(0.4);
   player.Screenshot("round_hud_called_table");
+  // Until the grid places them, its 75 cells stand in at the size they ask for, which no grid
+  // stretches.
+  ASSERT_TRUE(calledTable->Collection());
+  auto& table = *calledTable->Collection();
+  EXPECT_EQ(table.GetElementsCount(), 75);
+  EXPECT_EQ(table.GetElementSize(0), (UI::Size{46, 19}));
+  EXPECT_EQ(table.GetElementMinSize(74), (UI::Size{46, 19}));
+  EXPECT_EQ(table.GetElementFlexibleWidth(0) + table.GetElementFlexibleHeight(0), 0);
   caller->Call(75);
   // A number beyond the table has no cell: it marks nothing and upsets nothing.
   caller->Call(80);

@@ -103,8 +103,8 @@ class BallCalledCollectionViewController final
   int GetElementsCount() override { return kNumberCount; }
   std::string GetElementName(int) override { return kElementName; }
   std::string GetStandinName(int) override { return kPlaceholderName; }
-  // Five columns of 36 fill the HUD's right-hand column; the grid in the template uses the same.
-  UI::Size GetElementSize(int) override { return {36, 19}; }
+  /// A cell's size until the table's grid lays it out: the grid's own cell size places them.
+  UI::Size GetElementSize(int) override { return {46, 19}; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
   BallCalledData GetElementData(int index) override { return {.isCalled = IsCalled(index + 1)}; }
