@@ -2,6 +2,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "client/context/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/text/font_asset.h"
 
 namespace Tarnix::Core::Initialization {
@@ -10,8 +11,10 @@ REGISTER_TYPE(FontAssetLoader);
 
 void FontAssetLoader::Initialize() {
   if (std::exchange(_initialized, true) || !SharedConstants::IsAvailable()) return;
+  // On the routines' own owner: the start waits on the count, so an object of ours that goes
+  // inactive midway must not end a load and leave it counted for good.
   for (const std::string& name : SharedConstants::Instance()->AdditionalFontAssets())
-    StartRoutine(LoadFont(name + ".asset"));
+    CoroutineHelper::StartCoroutine(LoadFont(name + ".asset"));
 }
 
 bool FontAssetLoader::IsInitialized() const {

@@ -55,5 +55,17 @@ TEST_F(FontAssetLoaderTest, TheStartWaitsForEachListedFontUntilItHasLoadedOrFail
   EXPECT_TRUE(Spawn<FontAssetLoader>()->IsInitialized()) << "nothing to wait for";
 }
 
+// The loads are the start's, not the object's: one that goes inactive midway, as an object that
+// holds start-up managers may, must not leave the start waiting for fonts that nobody loads.
+TEST_F(FontAssetLoaderTest, FontsGoOnLoadingWhenTheLoadersObjectGoesInactive) {
+  Boot();
+  ListFonts({"fancy"}, /*waitForThem=*/true);
+  const Ref<FontAssetLoader> loader = Spawn<FontAssetLoader>();
+  loader->InitializeBeforeLogin();
+  ASSERT_FALSE(loader->IsInitialized());
+  loader->Owner().SetActive(false);
+  EXPECT_TRUE(RunUntil([&] { return loader->IsInitialized(); }, 10));
+}
+
 }  // namespace
 }  // namespace Tarnix::Core::Initialization
