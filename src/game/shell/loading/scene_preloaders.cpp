@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "client/init/boot_events.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/scene/scene_manager_utils.h"
 
 namespace Tarnix::Core::Initialization {
@@ -76,8 +77,10 @@ bool PreloginPreloadScenes::IsInitialized() const {
 }
 
 void PreloginPreloadScenes::LoadPreloadScenes() {
-  if (!resourcesPreloadScene.empty()) StartRoutine(LoadResourcesScene());
-  if (!streamingAssetsPreloadScene.empty()) StartRoutine(LoadStreamingScene());
+  // On the routines' own owner: the start waits for these loads, so they must not end with an
+  // object of ours that goes inactive. They still end if this preloader is destroyed.
+  if (!resourcesPreloadScene.empty()) CoroutineHelper::StartCoroutine(LoadResourcesScene());
+  if (!streamingAssetsPreloadScene.empty()) CoroutineHelper::StartCoroutine(LoadStreamingScene());
 }
 
 Routine PreloginPreloadScenes::LoadResourcesScene() {

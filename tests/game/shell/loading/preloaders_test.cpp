@@ -190,6 +190,20 @@ TEST_F(ScenePreloadTest, ThePreloadSceneOpensBesideTheOthersUnlessAConnectionErr
   EXPECT_FALSE(SceneObject::Find("Hall"));
 }
 
+// The start waits on the load, so the load must not go with an object of the boot that goes
+// inactive midway: the first kind's loads are the start's own.
+TEST_F(ScenePreloadTest, ThePreloadSceneStillOpensWhenThePreloadersObjectGoesInactive) {
+  const Ref<PreloginPreloadScenes> preloader = Spawn<PreloginPreloadScenes>();
+  preloader->resourcesPreloadScene = "hall";
+  preloader->streamingAssetsPreloadScene = "";
+  preloader->Initialize();
+  AssetManager::OnClientManifestPreloaded()();
+  ASSERT_FALSE(preloader->IsInitialized());
+  preloader->Owner().SetActive(false);
+  EXPECT_TRUE(RunUntil([&] { return preloader->IsInitialized(); }, 1));
+  EXPECT_TRUE(SceneObject::Find("Hall"));
+}
+
 class StepBarTest : public ContentTest {
  protected:
   void SetUp() override {
