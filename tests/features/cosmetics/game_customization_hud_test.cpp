@@ -79,6 +79,24 @@ TEST_F(CustomizationHUDTest, TheAvatarOpensWithTheFeatureAndBadgesANewItemUntilT
   EXPECT_FALSE(Badged());
 }
 
+// A leaderboard or friend row goes back to its pool with its avatar in it: once dismissed, the
+// avatar keeps neither the controller that drove it nor that player's looks, and a press on it
+// opens nothing.
+TEST_F(CustomizationHUDTest, ADismissedAvatarKeepsNothingOfItsController) {
+  StartViews("looks");
+  UserInfo::Instance()->SetLevel(3);
+  Weak<GameCustomizationHUDViewController> driven;
+  {
+    const auto avatar = Avatar(New<OtherPlayerCustomizationHUDViewControllerDelegate>(102));
+    ASSERT_TRUE(Shown());
+    driven = avatar;
+    avatar->Dismiss();
+  }
+  player.Wait(0.1);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(driven.Lock()) << "the pooled avatar still holds its controller";
+}
+
 TEST_F(CustomizationHUDTest, AnotherPlayersUnknownItemShowsTheFirstCategorysDefault) {
   StartViews("looks");
   UserInfo::Instance()->SetLevel(3);

@@ -46,6 +46,13 @@ void GameCustomizationHUDView::SetViewShown(bool show) {
   _canvasGroup->SetInteractable(show);
 }
 
+void GameCustomizationHUDView::Release(const IGameCustomizationHUDViewDelegate* owner) {
+  if (_delegate.Get() != owner) return;
+  StopLoading();
+  _dataSource = nullptr;
+  _delegate = nullptr;
+}
+
 void GameCustomizationHUDView::OnDisable() {
   StopLoading();
 }
@@ -70,7 +77,10 @@ void GameCustomizationHUDViewController::Refresh() {
 
 void GameCustomizationHUDViewController::Dismiss() {
   _listening.Reset();
-  if (const auto view = std::exchange(_view, nullptr)) view->SetViewShown(false);
+  if (const auto view = std::exchange(_view, nullptr)) {
+    view->SetViewShown(false);
+    view->Release(this);
+  }
 }
 
 void GameCustomizationHUDViewController::AttachToEvents() {

@@ -55,6 +55,9 @@ class GameCustomizationHUDView final : public Behaviour,
   void Refresh();
   void SetViewShown(bool show);
   void Hide() { SetViewShown(false); }
+  /// Lets go of what configured it, if that is `owner`: a view that stays, in a pooled row or a
+  /// screen kept for later, keeps nothing of the controller that drove it.
+  void Release(const IGameCustomizationHUDViewDelegate* owner);
 
   void OnDisable() override;
 
