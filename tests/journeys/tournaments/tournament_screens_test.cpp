@@ -932,6 +932,38 @@ TEST_F(TournamentScreensJourney, AClosedHubsPooledPartsKeepNothingOfItsPlay) {
   }
 }
 
+// The score bars wait in their hubs' pools with them: the player's own bar keeps nothing of the
+// closed hub's record, and the two teams' bar of the super hub nothing of its bracket.
+TEST_F(TournamentScreensJourney, AClosedHubsPooledScoreBarKeepsNothingOfWhatItShowed) {
+  Weak<FixtureUser> record = manager->user;
+  {
+    const auto hub = Hub(OpenHub(false));
+    player.WaitFor("tournament_hub_dialog/user_info_canvas");
+    player.Wait(0.4);
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+  }
+  manager->user = New<FixtureUser>();
+  player.Wait(0.5);
+  EXPECT_FALSE(record) << "the pooled bar keeps the closed hub's record";
+
+  Weak<FixtureRoom> shownBracket;
+  {
+    const auto bracket = New<FixtureRoom>();
+    shownBracket = bracket;
+    const auto superHub = New<SuperTournamentHubViewController>(
+        New<SuperTournamentHubViewControllerData>("Aurora", "#FFFFFF", bracket, true, 0), nullptr,
+        7);
+    UI::ViewPresenter::Present(superHub, UI::ViewPresentation::Immediate);
+    player.WaitFor("super_tournament_hub_dialog/teams_info_canvas");
+    player.Wait(0.6);
+    player.PressBack();
+    player.WaitUntilGone("super_tournament_hub_dialog");
+  }
+  player.Wait(0.5);
+  EXPECT_FALSE(shownBracket) << "the pooled bar keeps the closed hub's bracket";
+}
+
 TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {
   TournamentNameConfirmViewController::Present(
       New<TournamentNameConfirmViewController>("Mabel", "", Closure([] {})),

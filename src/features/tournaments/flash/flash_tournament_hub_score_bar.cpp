@@ -140,13 +140,15 @@ void FlashTournamentHubScoreBarViewController::Dismiss() {
   _dismissed = true;
   if (const auto wait = std::exchange(_waitForHiddenBar, nullptr)) wait->Stop();
   if (_reusableView) _reusableView->Hide();
+  // A hub that closes with its bar parks the bar before its own hide can end: it lets go now.
+  if (_view) _view->Release(_viewDelegate.Get());
 }
 
 void FlashTournamentHubScoreBarViewController::OnViewDismiss(SceneObject&) {
   if (_viewDelegate) _viewDelegate->HandleViewDismissed();
   _reusableView = nullptr;
   _viewEvents.Reset();
-  _view = nullptr;
+  if (const auto view = std::exchange(_view, nullptr)) view->Release(_viewDelegate.Get());
 }
 
 void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarView>& fields) {
@@ -176,6 +178,15 @@ void FlashTournamentHubScoreBarView::Configure(const FlashTournamentHubScoreBarV
   _dataSource = config.dataSource;
   _delegate = config.viewDelegate;
   Refresh();
+}
+
+void FlashTournamentHubScoreBarView::Release(
+    const IFlashTournamentHubScoreBarViewDelegate* viewDelegate) {
+  if (_delegate.Get() != viewDelegate) return;
+  if (const auto load = std::exchange(_rewardSpriteLoad, nullptr)) load->Stop();
+  _dataSource = nullptr;
+  _delegate = nullptr;
+  _userTeamShownWinning.reset();
 }
 
 void FlashTournamentHubScoreBarView::Refresh() {

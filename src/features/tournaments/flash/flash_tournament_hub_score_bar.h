@@ -130,6 +130,9 @@ class FlashTournamentHubScoreBarView final
   void OnWake() override;
   void OnDestroy() override;
   void Configure(const FlashTournamentHubScoreBarViewConfig& config) override;
+  /// Lets go of what `viewDelegate` configured it with: the bar stays in its hub, which is kept for
+  /// the next one, and keeps nothing of the bracket that it showed.
+  void Release(const IFlashTournamentHubScoreBarViewDelegate* viewDelegate);
   void Refresh();
   void OnViewShowBegin(SceneObject& view) override;
 

@@ -61,6 +61,10 @@ void TournamentHubScoreBarView::Configure(Ref<ITournamentHubScoreBarViewDataSour
   Refresh();
 }
 
+void TournamentHubScoreBarView::Release(const ITournamentHubScoreBarViewDataSource* owner) {
+  if (_dataSource.Get() == owner) _dataSource = nullptr;
+}
+
 void TournamentHubScoreBarView::Refresh() {
   if (!_dataSource) return;
   _rankLabel->SetText(_dataSource->RankLabel());
@@ -133,13 +137,17 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
 void TournamentHubScoreBarViewController::Dismiss() {
   _dismissed = true;
   if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
+  // A hub that closes with its bar may park the bar before its hide ends: it lets go now.
+  if (_view) _view->Release(this);
 }
 
 void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
   _viewEvents.Clear();
   _animationPending = false;
-  if (_view) _view->StopAvatarDownload();
-  _view = nullptr;
+  if (const auto bar = std::exchange(_view, nullptr)) {
+    bar->StopAvatarDownload();
+    bar->Release(this);
+  }
   _reusableView = nullptr;
   for (const auto& download : std::exchange(_avatarDownloads, {}))
     if (download) download->Stop();

@@ -38,6 +38,9 @@ class TournamentHubScoreBarView final : public Behaviour,
   static void Describe(Fields<TournamentHubScoreBarView>& fields);
 
   void Configure(Ref<ITournamentHubScoreBarViewDataSource> dataSource);
+  /// Lets go of the controller that configured it, if that is `owner`: the bar stays in the hub,
+  /// which is kept for the next one, and keeps nothing of the hub that closed.
+  void Release(const ITournamentHubScoreBarViewDataSource* owner);
   void Refresh();
   void OnViewShowBegin(SceneObject& view) override;
   void PlayNewHighScoreAnimation();
