@@ -559,5 +559,39 @@ TEST_F(LateWallArtTest, ASwitchWhoseTileLeftStorageMeanwhileLeavesTheOldTile) {
   EXPECT_EQ(storage->GetNumberInStorage(kTile), 0);
 }
 
+// A tile chosen, and another chosen while the first one's art loads: the switch that the tap began
+// places, takes from storage and reports the tile that it shows, and the one chosen later stays
+// where it was.
+TEST_F(LateWallArtTest, ASwitchPlacesTheTileItLoadedThoughAnotherIsChosenMeanwhile) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(7, 1, true, false));
+  ASSERT_TRUE(storage->StoreBoardItem(8, 1, true, false));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(tile);
+  GameModes::WallEditMode::tileId = 7;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  GameModes::WallEditMode::tileId = 8;
+  ASSERT_TRUE(Testing::RunUntil([&] {
+    const Ref<WallBlock> now = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+    return now && now != tile;
+  }));
+
+  const Ref<WallBlock> replaced = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  EXPECT_EQ(replaced->TileId(), 7);
+  EXPECT_EQ(replaced->Message()->itemId, 7);
+  EXPECT_EQ(storage->GetNumberInStorage(7), 0);
+  EXPECT_EQ(storage->GetNumberInStorage(8), 1) << "the tile chosen later was never placed";
+  EXPECT_EQ(storage->GetNumberInStorage(kTile), 1);
+  Ref<PlaceWallTileChangeEventMessage> placed;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto place = As<PlaceWallTileChangeEventMessage>(event)) placed = place;
+  }
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->tileId, 7);
+}
+
 }  // namespace
 }  // namespace Tarnix::CellBoard

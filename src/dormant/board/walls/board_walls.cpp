@@ -234,7 +234,9 @@ bool BoardWallFeature::CanSwitchWallTile(int tileId, int originalTileId) {
 }
 
 void BoardWallFeature::WallTileSwitched(WallBlock& oldBlock, WallBlock& newBlock) {
-  const int itemId = GameModes::WallEditMode::tileId;
+  // The tile that the tap chose and whose art has come, which the edit mode's choice may no longer
+  // be: what is taken, bought and reported is what now stands on the wall.
+  const int itemId = newBlock.TileId();
   const Ref<ICellBoardHost> host = CellBoardHostLocator::Get();
   const Ref<BoardStorageManager> storage = BoardStorageManager::Instance();
   const Ref<Items::ICellBoardItem> item = host->LoadItem(itemId);
