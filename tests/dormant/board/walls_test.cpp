@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "dormant/board/walls/board_walls.h"
 #include "dormant/board/walls/wall_decorations.h"
 #include "engine/input/pointer_event.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/scene_object.h"
 #include "game_data/items/item_instantiator.h"
 #include "input/touch/selectable_object.h"
@@ -591,6 +593,44 @@ TEST_F(LateWallArtTest, ASwitchPlacesTheTileItLoadedThoughAnotherIsChosenMeanwhi
   }
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->tileId, 7);
+}
+
+/// Run at the start of every frame, before the loads that have finished are handed over, while set.
+std::function<void()> atFrameStart;
+const FrameStep kAtFrameStart{FramePhase::Events, [] {
+                                if (atFrameStart) atFrameStart();
+                              }};
+
+// The walls rebuilt at the start of frame after frame, as game data that a worker decoded comes in
+// before the frame's loads are handed over: a picture whose art comes in a frame in which its wall
+// is on its way out goes with it and counts for no rebuild after it, and the last rebuild ends
+// with its own tiles and picture, each once.
+TEST_F(LateWallArtTest, APictureThatArrivesAsItsWallIsRebuiltIsLetGo) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3}, 8);
+  Testing::RunFrames(3);
+  int rebuilds = 0;
+  float most = 0;
+  atFrameStart = [&] {
+    most = std::max(most, walls->Progress());
+    ++rebuilds;
+    Pool("item_" + std::to_string(kTile), 14, true);  // a rebuild's tiles aren't pooled again
+    Deliver(8, 6, 8, {3}, 8);
+  };
+  Testing::RunSeconds(3);
+  atFrameStart = nullptr;
+  ASSERT_GT(rebuilds, 10);
+  EXPECT_LE(most, 1.0f) << "a picture of a rebuilt wall counted towards the next rebuild";
+  completions = 0;
+  Deliver(8, 6, 8, {3}, 8);
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 0; }));
+  Testing::RunSeconds(2);
+
+  EXPECT_EQ(walls->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  const auto pictures = walls->View()->GetComponentsInChildren<WallDecoBlock>();
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0]->Wall(), walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion()));
 }
 
 }  // namespace

@@ -159,17 +159,24 @@ void BoardWallFeature::ReloadData() {
             self->WallTileFinishedLoading();
             return;
           }
-          self->InstantiateWallDecoItem(view, decoration->itemId,
-                                        Closure([self, block](const Ref<WallDecoBlock>& deco) {
-                                          if (!self) return;
-                                          if (block && deco) {
-                                            block->AddDecoration(deco);
-                                          } else if (deco) {
-                                            // The tile went while its picture loaded.
-                                            Destroy(deco->Owner());
-                                          }
-                                          self->WallTileFinishedLoading();
-                                        }));
+          self->InstantiateWallDecoItem(
+              view, decoration->itemId,
+              Closure([self, view, block](const Ref<WallDecoBlock>& deco) {
+                if (!self) return;
+                // The walls were rebuilt in this frame, before their old view went: the picture
+                // goes with it, and the rebuild counts its own.
+                if (self->_view != view) {
+                  if (deco) Destroy(deco->Owner());
+                  return;
+                }
+                if (block && deco) {
+                  block->AddDecoration(deco);
+                } else if (deco) {
+                  // The tile went while its picture loaded.
+                  Destroy(deco->Owner());
+                }
+                self->WallTileFinishedLoading();
+              }));
         }),
         nullptr);
   }
