@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dormant/board/items/simple_cell_board_item.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/storage/board_storage_manager.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "game_data/items/item_instantiator.h"
@@ -305,6 +307,43 @@ TEST_F(LateTileTest, ATileThatGoesBeforeItsReplacementArrivesLeavesNoTileBehind)
   Testing::RunSeconds(5);
 
   EXPECT_TRUE(Tiles(*ground).empty());
+}
+
+/// Run at the start of every frame, before the loads that have finished are handed over, while set.
+std::function<void()> rebuildGroundAtFrameStart;
+const FrameStep kRebuildGroundAtFrameStart{FramePhase::Events, [] {
+                                             if (rebuildGroundAtFrameStart)
+                                               rebuildGroundAtFrameStart();
+                                           }};
+
+// The ground rebuilt at the start of frame after frame, as game data that a worker decoded comes
+// in before the frame's loads are handed over: a tile whose art comes in a frame in which its
+// ground is on its way out goes with it and counts for no rebuild after it.
+TEST_F(LateTileTest, ATileThatArrivesAsItsGroundIsRebuiltCountsForNothing) {
+  host->Add(7);
+  const auto ground = MakeGround();
+  Testing::RunFrames(1);
+  Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
+  Testing::RunFrames(2);
+  int rebuilds = 0;
+  float most = 0;
+  rebuildGroundAtFrameStart = [&] {
+    most = std::max(most, ground->Progress());
+    ++rebuilds;
+    Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
+  };
+  Testing::RunSeconds(3);
+  rebuildGroundAtFrameStart = nullptr;
+  ASSERT_GT(rebuilds, 10);
+  EXPECT_LE(most, 1.0f) << "a tile of a rebuilt ground counted towards the next rebuild";
+  completions = 0;
+  Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
+  ASSERT_TRUE(Testing::RunUntil([&] { return completions > 0; }, 10));
+  Testing::RunSeconds(2);
+
+  EXPECT_EQ(ground->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Tiles(*ground).size(), 2u);
 }
 
 }  // namespace

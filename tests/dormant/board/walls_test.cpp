@@ -596,10 +596,11 @@ TEST_F(LateWallArtTest, ASwitchPlacesTheTileItLoadedThoughAnotherIsChosenMeanwhi
 }
 
 /// Run at the start of every frame, before the loads that have finished are handed over, while set.
-std::function<void()> atFrameStart;
-const FrameStep kAtFrameStart{FramePhase::Events, [] {
-                                if (atFrameStart) atFrameStart();
-                              }};
+std::function<void()> rebuildWallsAtFrameStart;
+const FrameStep kRebuildWallsAtFrameStart{FramePhase::Events, [] {
+                                            if (rebuildWallsAtFrameStart)
+                                              rebuildWallsAtFrameStart();
+                                          }};
 
 // The walls rebuilt at the start of frame after frame, as game data that a worker decoded comes in
 // before the frame's loads are handed over: a picture whose art comes in a frame in which its wall
@@ -611,14 +612,14 @@ TEST_F(LateWallArtTest, APictureThatArrivesAsItsWallIsRebuiltIsLetGo) {
   Testing::RunFrames(3);
   int rebuilds = 0;
   float most = 0;
-  atFrameStart = [&] {
+  rebuildWallsAtFrameStart = [&] {
     most = std::max(most, walls->Progress());
     ++rebuilds;
     Pool("item_" + std::to_string(kTile), 14, true);  // a rebuild's tiles aren't pooled again
     Deliver(8, 6, 8, {3}, 8);
   };
   Testing::RunSeconds(3);
-  atFrameStart = nullptr;
+  rebuildWallsAtFrameStart = nullptr;
   ASSERT_GT(rebuilds, 10);
   EXPECT_LE(most, 1.0f) << "a picture of a rebuilt wall counted towards the next rebuild";
   completions = 0;

@@ -186,14 +186,21 @@ void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBl
     }
   }
   const Ref<BoardGround> self = this;
+  const Ref<SceneObject> view = _view;
   for (int index = 0; index < listed; ++index) {
     const int i = index / tz;
     const int j = index % tz;
     const int tileId = Extensions::GetTileId(*groundBlock, i, j);
     // The instantiator hands a tile of no item no object; it counts as loaded all the same.
     const auto arrived =
-        Closure([self, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
+        Closure([self, view, i, j, tileId, position, expansionId](const Ref<SceneObject>& tile) {
           if (!self) return;
+          // The ground was rebuilt in this frame, before its old view went: the tile goes with it,
+          // and the rebuild counts its own.
+          if (self->_view != view) {
+            if (tile) Destroy(*tile);
+            return;
+          }
           if (tile) {
             tile->SetLocalPosition({static_cast<float>(j), 0, static_cast<float>(i)});
             const Ref<GroundBlock> block = tile->GetComponent<GroundBlock>();
