@@ -1,7 +1,9 @@
 #include "dormant/puzzle/board/puzzle_board.h"
 
+#include <climits>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -9,8 +11,10 @@
 #include "dormant/puzzle/board/level_resource_amounts.h"
 #include "dormant/puzzle/board/object_history.h"
 #include "dormant/puzzle/board/puzzle_state_machines.h"
+#include "dormant/puzzle/scene/gem_game.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/time.h"
+#include "protocol/messages/dormant/puzzle/level.gen.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Puzzle {
@@ -381,6 +385,18 @@ TEST(PuzzleLevelResourceTest, UnknownLevelsReadZeroAndASetAmountIsKeptUntilTheNe
 
   list->HandleDataUpdated(data);
   EXPECT_EQ(list->LevelResourceAmountForLevelId(9), nullptr);
+}
+
+// A level's id and the game's seed at the ends of their ranges still seed the draws, where their
+// sum overflowed.
+TEST(PuzzleGemPickerTest, LevelsAndSeedsAtTheEndsOfTheirRangesSeedTheDraws) {
+  for (const auto& [levelId, seed] : {std::pair{INT_MAX, INT_MAX}, std::pair{INT_MIN, -1}}) {
+    const auto level = New<LevelDataMessage>();
+    level->levelId = levelId;
+    const auto picker = New<Gems::GemPicker>();
+    picker->seed = seed;
+    picker->Setup(*level);
+  }
 }
 
 }  // namespace

@@ -140,7 +140,10 @@ Ref<ITile> GemTiles::MakeFallingTileForSlot(const Ref<ProtobufMessage>& message,
 }
 
 void GemPicker::Setup(ILevelDataMessage& levelData) {
-  _random.seed(static_cast<uint32_t>(levelData.LevelData().levelId * 7919 + seed));
+  // Unsigned, so that a level id or a game's seed far along its range wraps into the seed instead
+  // of overflowing; the seeds of the ids in use are as before.
+  _random.seed(static_cast<uint32_t>(levelData.LevelData().levelId) * 7919u +
+               static_cast<uint32_t>(seed));
   freshBoard = true;
 }
 
