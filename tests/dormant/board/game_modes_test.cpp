@@ -5,6 +5,7 @@
 
 #include "client/context/game_context_controller.h"
 #include "dormant/board/modes/edit_modes.h"
+#include "dormant/board/walls/board_walls.h"
 #include "engine/authoring/fields.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/collider.h"
@@ -153,6 +154,24 @@ TEST_F(GameModesTest, ListenerComponentsHearTheirModeUntilTheyGo) {
   DestroyImmediate(*object);
   manager->DisableCurrentGameMode();
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+}
+
+// The walls enter their painting with the listeners of that mode on their object, and only those:
+// an item editor's listener beside them hears none of it.
+TEST_F(GameModesTest, TheWallsPaintWithTheirObjectsListenersOfThatModeAlone) {
+  manager->Configure("LocalBoardMode", {"LocalBoardMode", "EditableItemEditMode", "WallEditMode"});
+  const Ref<SceneObject> object = SceneObject::Create("Walls");
+  const auto walls = object->AddComponent<CellBoard::BoardWallFeature>();
+  object->AddComponent<EditItemListener>();
+  const auto ear = object->AddComponent<CellEditEar>();
+
+  walls->EnterWallEditMode(5);
+  EXPECT_TRUE(GameMode::IsActive<WallEditMode>());
+  EXPECT_EQ(WallEditMode::tileId, 5);
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(ear->heard, "");
+  WallEditMode::tileId = 0;
 }
 
 TEST_F(GameModesTest, ItemEditingEndsWithABoardUpdateAndItsListenersHearEachStepByName) {

@@ -223,7 +223,8 @@ void BoardWallFeature::EnterWallEditMode(int itemId) {
   }
   GameModes::WallEditMode::tileId = itemId;
   std::vector<Ref<GameModes::IGameModeListener>> listeners;
-  for (const auto& listener : Owner().GetComponents<GameModes::IGameModeListener>()) {
+  for (const auto& listener :
+       Owner().GetComponents<GameModes::IGameModeListenerFor<GameModes::WallEditMode>>()) {
     listeners.push_back(listener);
   }
   modes->EnableGameMode<GameModes::WallEditMode>(&listeners);
