@@ -74,6 +74,27 @@ TEST_F(NoticesJourney, AnnouncementsGoInOrderAheadOfTheDialogsThatWait) {
   EXPECT_TRUE(player.SeesText("A dialog that waits."));
 }
 
+// The announcement's picture is always downloaded from its address, unlike the sale's: a name of
+// one of the game's own pictures there is no address, and shows nothing.
+TEST_F(NoticesJourney, AnAnnouncementsPictureIsOnlyEverDownloaded) {
+  Boot();
+  player.Wait(0.5);
+  auto notice = Announcement("Pictures come from the web.");
+  notice->backgroundImageUrl = "icon_coin";
+  PresentNotice(notice);
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  player.Wait(0.5);
+  // Its download failing, the picture isn't drawn at all: look at it in the dialog.
+  const auto dialog = player.Find("announcement_notice_dialog");
+  ASSERT_TRUE(dialog);
+  const auto picture = dialog->FindChild("Panel/Body/Picture")->GetComponent<Image>();
+  EXPECT_FALSE(picture->GetSprite() && picture->GetSprite()->Name() == "icon_coin")
+      << "a name was taken for one of the game's pictures";
+  player.Screenshot("notice_announcement_without_its_picture");
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitUntilGone("announcement_notice_dialog");
+}
+
 TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
   Boot();
 

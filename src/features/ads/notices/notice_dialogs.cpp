@@ -86,7 +86,10 @@ void AnnouncementNoticeView::Configure(const AnnouncementNoticeViewConfig& confi
   _delegate = config.viewDelegate;
   if (!config.viewDataSource) return;
   if (_bodyLabel) _bodyLabel->SetText(config.viewDataSource->Text());
-  LoadImage(_backgroundImage, config.viewDataSource->BackgroundImageUrl());
+  // Downloaded whatever the address: an announcement's picture is never one of the game's own.
+  if (_backgroundImage)
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(
+        _backgroundImage, config.viewDataSource->BackgroundImageUrl(), nullptr, true, true);
 }
 
 void AnnouncementNoticeView::OnMainActionPressed() {
