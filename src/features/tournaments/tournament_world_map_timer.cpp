@@ -41,6 +41,12 @@ void TournamentWorldMapTimerView::Configure(
   _dataSource = dataSource;
 }
 
+void TournamentWorldMapTimerView::Release(const ITournamentWorldMapTimerViewDataSource* owner) {
+  if (_dataSource.Get() != owner) return;
+  _timerCountdownLabel->StopCountdown();
+  _dataSource = nullptr;
+}
+
 void TournamentWorldMapTimerView::RefreshTimer() {
   _timerCountdownLabel->StopCountdown();
   if (!_dataSource) return;
@@ -94,6 +100,8 @@ void TournamentWorldMapTimerViewController::Dismiss() {
   if (const auto view = std::exchange(_reusableView, nullptr)) {
     view->Hide();
   }
+  // The map may park its timer before the hide ends: it lets go now.
+  if (_view) _view->Release(this);
 }
 
 bool TournamentWorldMapTimerViewController::ShouldShowLoadingText() const {
@@ -105,9 +113,9 @@ int64_t TournamentWorldMapTimerViewController::RemainingTime() const {
   return _tournamentRoomData ? _tournamentRoomData->GetTimeRemaining(Core::TimeUtils::Now()) : 0;
 }
 
-void TournamentWorldMapTimerViewController::OnViewDismiss(SceneObject& view) {
+void TournamentWorldMapTimerViewController::OnViewDismiss(SceneObject&) {
   _viewEvents.Reset();
-  _view = nullptr;
+  if (const auto timer = std::exchange(_view, nullptr)) timer->Release(this);
   _reusableView = nullptr;
 }
 

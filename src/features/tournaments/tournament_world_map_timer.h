@@ -29,6 +29,9 @@ class TournamentWorldMapTimerView final
   static void Describe(Fields<TournamentWorldMapTimerView>& fields);
 
   void Configure(const Ref<ITournamentWorldMapTimerViewDataSource>& dataSource) override;
+  /// Stops the countdown and lets go of what configured it, if that is `owner`: the timer waits in
+  /// its pool for the next map and keeps nothing of this one's tournament.
+  void Release(const ITournamentWorldMapTimerViewDataSource* owner);
   void RefreshTimer();
   void SetLoadingText();
 

@@ -34,6 +34,7 @@
 #include "features/tournaments/super/super_tournament_hub_dialog.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "features/tournaments/super/super_tournament_manager.h"
+#include "features/tournaments/tournament_world_map_timer.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/application_controller_locator.h"
@@ -763,6 +764,24 @@ TEST_F(FlashScreensTest, ATournamentPanelPresentedAsThePreviousOneGoesTakesThatO
   second->Dispose();
   player.WaitUntilGone("tournament_view");
   EXPECT_EQ(panels(), 1u);
+}
+
+// The world map's countdown waits in its pool once disposed of, for the next map: it keeps nothing
+// of the countdown that drove it, nor so of that one's tournament.
+TEST_F(FlashScreensTest, ADisposedWorldMapCountdownKeepsNothingOfItsTournament) {
+  StartWithBrackets();
+  const auto place = SceneObject::Create("WorldMapTournamentTimer", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({240, 40});
+  place->AddComponent<UI::ViewManager>();
+  auto timer = New<TournamentWorldMapTimerViewController>(
+      "WorldMapTournamentTimer", TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
+      SuperRoom());
+  TournamentWorldMapTimerViewController::Present(timer);
+  player.WaitFor("flash_tournament_timer_canvas");
+  player.Wait(0.5);
+  timer->Dispose();
+  player.WaitUntilGone("flash_tournament_timer_canvas");
+  EXPECT_TRUE(Testing::GoesWhenLetGo(timer)) << "the pooled countdown keeps its controller";
 }
 
 // A hub whose show begins again takes its team bar down and puts a new one up at once, on the
