@@ -239,9 +239,38 @@ TEST_F(GameServicesSignIn, LeavingALinkedServiceSignsOutOfTheServer) {
   services->signedIn = false;
   utils->AuthenticationStatusChanged();
   ASSERT_TRUE(RunUntil([&] { return signedOut > 0; }, 20));
+  RunFrames(5);
   EXPECT_EQ(signedOut, 1);
+  EXPECT_EQ(failures, std::vector<bool>{}) << "a sign-out is no failed sign-in";
   EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kGooglePlay), "");
   EXPECT_FALSE(utils->Authenticated());
+}
+
+// A sign-out that the game asks for while the player is still in the service signs them out of
+// the server and the service, and says so once, with no failed sign-in on the way.
+TEST_F(GameServicesSignIn, ASignOutTheGameAsksForEndsOnceAndIsNoFailure) {
+  StartService();
+  server.Game().WithPlayer(server.PlayerId(), [this](Server::Call& call) {
+    Server::LinkSocialId(call, kGooglePlay, services->playerId);
+  });
+  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kGooglePlay),
+                      services->playerId);
+  services->signedIn = true;
+  utils->AuthenticationStatusChanged();
+  ASSERT_TRUE(RunUntil([&] { return successes > 0; }, 20));
+  ASSERT_TRUE(utils->Authenticated());
+  failures.clear();
+  int signedOut = 0;
+  events += SocialPlatformUtils::OnSocialPlatformSignOutSuccess().Subscribe(
+      Closure([&signedOut] { ++signedOut; }));
+
+  utils->HandleSignOutAttempt();
+  ASSERT_TRUE(RunUntil([&] { return signedOut > 0; }, 20));
+  RunFrames(5);
+  EXPECT_EQ(signedOut, 1);
+  EXPECT_EQ(failures, std::vector<bool>{});
+  EXPECT_FALSE(services->signedIn);
+  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kGooglePlay), "");
 }
 
 // The helper that a new one replaces goes with its last holder: what it hears of the sign-in's ends

@@ -140,6 +140,9 @@ void SocialPlatformUtils::HandleAuthenticationChange() {
     QzLogSocialSignOnTracker::TrackLoginFlow("HandleAuthenticationChange",
                                              "cleared social platform credentials");
     manager->EnableSocialSignOn(network);
+    // The server's sign-out that this object waits for signs the service out on its way, and
+    // its answer says that it is done, once: no sign-in is tried in between.
+    if (_signingOut) return;
     if (!_wasAuthenticated) return HandleSignIn();
     OnSocialPlatformSignOutSuccess().Invoke();
     DismissProcessingDialog();
@@ -184,13 +187,20 @@ void SocialPlatformUtils::HandleSignIn() {
       });
 }
 
+void SocialPlatformUtils::SignOutOfServer(const std::string& network) {
+  const Ref<SocialPlatformUtils> self(this);
+  // The sign-out always answers, at once or when the server has.
+  _signingOut = true;
+  SocialSignOnManager::Instance()->SignOutOfNetwork(
+      network, [self](bool success, const Ref<ResponseMessage>& response) {
+        self->DidLogoutOfSocialPlatform(success, response);
+      });
+}
+
 void SocialPlatformUtils::AttemptToSignOut(const std::string& network) {
   const Ref<SocialPlatformUtils> self(this);
   if (_inGameInitiatedSignOut || !IsOnePointFive()) {
-    SocialSignOnManager::Instance()->SignOutOfNetwork(
-        network, [self](bool success, const Ref<ResponseMessage>& response) {
-          self->DidLogoutOfSocialPlatform(success, response);
-        });
+    SignOutOfServer(network);
   } else {
     SocialSignOnManager::Instance()->SocialSignOutAttemptForNetwork(
         network, [self] { self->HandleSignOutAttempt(); });
@@ -206,19 +216,17 @@ void SocialPlatformUtils::InGameInitiatedAttemptToSignOut(std::function<void()> 
 }
 
 void SocialPlatformUtils::HandleSignOutAttempt() {
-  const Ref<SocialPlatformUtils> self(this);
-  SocialSignOnManager::Instance()->SignOutOfNetwork(
-      GetNetworkName(), [self](bool success, const Ref<ResponseMessage>& response) {
-        self->DidLogoutOfSocialPlatform(success, response);
-      });
+  SignOutOfServer(GetNetworkName());
 }
 
 void SocialPlatformUtils::DidLogoutOfSocialPlatform(bool success, const Ref<ResponseMessage>&) {
   if (!success) {
+    _signingOut = false;
     OnSocialPlatformSignOutFailure().Invoke();
     return;
   }
   SignOut(true);
+  _signingOut = false;
   _wasAuthenticated = false;
   OnSocialPlatformSignOutSuccess().Invoke();
 }

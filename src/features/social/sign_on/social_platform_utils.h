@@ -81,7 +81,11 @@ class SocialPlatformUtils : public Object {
 
  private:
   void HandleAuthenticationChange();
+  /// Asks the server to sign the service's player out, and hears its answer.
+  void SignOutOfServer(const std::string& network);
   bool _dismissesDialog = false;
+  /// From the server's sign-out that this object asked for to its answer.
+  bool _signingOut = false;
   Subscriptions _dialogSubscriptions;
 };
 
