@@ -91,7 +91,7 @@ void AutoStartHUDViewController::Dismiss() {
 void AutoStartHUDViewController::OnViewDismiss(SceneObject&) {
   _reusableView = nullptr;
   _viewEvents.Reset();
-  _view = nullptr;
+  if (const auto panel = std::exchange(_view, nullptr)) panel->Release(this);
 }
 
 }  // namespace Tarnix::Game::Bingo

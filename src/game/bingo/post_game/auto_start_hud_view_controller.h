@@ -32,6 +32,11 @@ class AutoStartHUDView final : public Behaviour, public UI::IConfigurable<AutoSt
   static void Describe(Fields<AutoStartHUDView>& fields);
 
   void Configure(const AutoStartHUDViewConfig& config) override;
+  /// Lets go of `owner`, if it still answers the switch: the panel waits in its pool for the next
+  /// round.
+  void Release(const IAutoStartHUDViewDelegate* owner) {
+    if (_delegate.Get() == owner) _delegate = nullptr;
+  }
   void OnToggleTapped();
 
  private:

@@ -43,6 +43,7 @@
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/pooled_view.h"
 #include "tests/support/ui/view_test.h"
@@ -360,6 +361,36 @@ TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
     EXPECT_EQ(player.FindAll(name).size(), 1u) << name;
     next->Dismiss();
     player.Wait(1);
+  }
+}
+
+// The HUD's panels wait in their pools for the next round once dismissed: none keeps the
+// controller of the round that filled it.
+TEST_F(HudTest, ADismissedPanelKeepsNothingOfItsRoundsController) {
+  const std::string wheel = TwoCardsOneAPage();
+  const auto meter = New<FakeMeter>();
+  using Make = std::function<Ref<IHUDSubviewPresenter>()>;
+  const std::vector<std::pair<std::string, Make>> panels = {
+      {AutoStartHUDViewController::kPrefabName, [] { return New<AutoStartHUDViewController>(); }},
+      {SimulatedPlayersViewController::kViewPrefabName,
+       [&] {
+         return New<SimulatedPlayersViewController>(
+             New<NullSimulatedPlayers>(), caller,
+             SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true);
+       }},
+      {BallCalledTableViewController::kViewPrefabName,
+       [&] { return New<BallCalledTableViewController>(caller, caller); }},
+      {wheel, [&] { return New<WheelViewController>(cards, paging); }},
+      {PowerUps::PowerUpMeterViewController::kViewPrefabName,
+       [&] { return New<PowerUps::PowerUpMeterViewController>(meter, meter); }},
+  };
+  for (const auto& [name, make] : panels) {
+    auto panel = make();
+    panel->Present();
+    player.Wait(1);
+    panel->Dismiss();
+    player.Wait(1);
+    EXPECT_TRUE(GoesWhenLetGo(panel)) << name;
   }
 }
 
