@@ -166,6 +166,26 @@ TEST_F(ClosedDialogsJourney, AClosedDialogIsFreedThoughItsViewIsKeptForTheNext) 
   }
 }
 
+// The collectibles' board waits in the kept dialog for its next showing: once the dialog has
+// closed, the board's view holds nothing of the board's controller, nor so of the page it showed.
+TEST_F(ClosedDialogsJourney, AClosedCollectiblesDialogsKeptBoardHoldsNothingOfItsPage) {
+  Boot();
+  Weak<Collectibles::CollectibleBoardViewController> board;
+  {
+    const auto dialog = New<CollectiblesViewController>(
+        RoomList::Instance()->GetRoomsWithCollectibles().front(), nullptr);
+    UI::ViewPresenter::Present(dialog, UI::ViewPresentation::Immediate);
+    player.WaitUntil("the board to show", [&] { return dialog->Showing() && dialog->Board(); });
+    player.WaitFor("collection_bingo_card_view");
+    player.Wait(1);
+    board = dialog->Board();
+    dialog->Dismiss();
+    player.WaitUntil("the dialog to go", [&] { return !dialog->Showing(); });
+  }
+  player.Wait(2);
+  EXPECT_FALSE(board) << "the kept board's view still holds its controller";
+}
+
 // The looks preview's made-up round belongs to one showing: once the dialog has closed, its kept
 // view holds neither that round nor the regeneration that drove it.
 TEST_F(ClosedDialogsJourney, AClosedLooksPreviewLetsGoOfItsMadeUpRound) {

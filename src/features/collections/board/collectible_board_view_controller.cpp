@@ -74,6 +74,13 @@ void CollectibleBoardView::StopCardLoad() {
   if (const auto load = std::exchange(_cardLoad, nullptr)) load->Stop();
 }
 
+void CollectibleBoardView::Release(const ICollectibleBoardViewDelegate* owner) {
+  if (_delegate.Get() != owner) return;
+  StopCardLoad();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
+
 void CollectibleBoardView::Configure(const CollectibleBoardViewConfig& config) {
   // The view is kept for the next board: a card still on its way belongs to the one before.
   StopCardLoad();
@@ -95,6 +102,7 @@ void CollectibleBoardView::OnViewShowBegin(SceneObject&) {
 }
 
 void CollectibleBoardView::UpdateCollectibleBoardState() {
+  if (!_dataSource) return;  // let go, on its way out
   if (_dataSource->HasNewCollectibleBingo()) _flashTweenController->PlayOneShot();
   StopAll(_imageHelpers);
   const bool levels = _dataSource->ShowMultipleCollectionLevelInfo();
@@ -333,6 +341,8 @@ void CollectibleBoardViewController::Dismiss() {
   if (const auto wait = std::exchange(_waitForHiddenBoard, nullptr)) wait->Stop();
   if (_viewLoadRequest) _viewLoadRequest->Cancel();
   if (_reusableView) _reusableView->Hide();
+  // A dialog that closes with its board may park the board before its hide ends: it lets go now.
+  if (_collectibleBoardView) _collectibleBoardView->Release(this);
 }
 
 Ref<SceneObject> CollectibleBoardViewController::CollectibleItemViewTransform(
@@ -416,7 +426,7 @@ void CollectibleBoardViewController::OnViewShowEnd(SceneObject&) {
 void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
   _collectibleItemViewControllerCollection->Clear();
   if (const auto owner = std::exchange(_reusableView, nullptr)) _viewEvents.Reset();
-  _collectibleBoardView = nullptr;
+  if (const auto board = std::exchange(_collectibleBoardView, nullptr)) board->Release(this);
   _tweenComplete.Reset();
 }
 

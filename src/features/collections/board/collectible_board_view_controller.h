@@ -74,6 +74,9 @@ class CollectibleBoardView final : public Behaviour,
   void OnWake() override;
   void OnDestroy() override;
   void Configure(const CollectibleBoardViewConfig& config) override;
+  /// Stops the card's load and lets go of `owner`, if it still fills the board: the view is kept
+  /// for the next board.
+  void Release(const ICollectibleBoardViewDelegate* owner);
   void OnViewShowBegin(SceneObject& view) override;
   void UpdateCollectibleBoardState();
   UI::AnimatorStateMachineAdapter& Adapter() { return *_animatorAdapter; }
