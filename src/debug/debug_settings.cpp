@@ -49,6 +49,12 @@ struct InGameDebugActionsMenuItem final : InGameDebugMenuItem {
 };
 const TypeRegistration<InGameDebugActionsMenuItem, InGameDebugMenuItem> kActionsItem;
 
+/// What a debugging tool may open of the developers' keys.
+const TypeRegistration<DebugSettings> kOpenableSettings(
+    OpenableClassAttribute{}, OpenableMethodAttribute{"SubmitChangeEvents"},
+    OpenableMethodAttribute{"SimulateConnectionError"},
+    OpenableMethodAttribute{"ToggleDebugSafeArea"});
+
 bool KeyWentUp(KeyCode key, bool& held) {
   const bool now = Input::KeyIsHeld(key);
   const bool wentUp = held && !now;

@@ -9,6 +9,8 @@
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
 #include "client/scenes/scene_loader.h"
+#include "core/debug/qz_debug.h"
+#include "core/types/type_table.h"
 #include "debug/ads_views.h"
 #include "debug/debug_settings.h"
 #include "debug/device_views.h"
@@ -50,6 +52,21 @@ class DebugMenuTest : public ClientTest {
 bool MenuShows() {
   const Ref<InGameDebugMenu> menu = InGameDebugMenuListener::Instance()->GetInGameDebugMenu();
   return menu && menu->Owner().IsActiveSelf();
+}
+
+// The developers' keys are marked as a class that a debugging tool may open, with the three
+// operations that it may call.
+TEST(DebugSettingsMarkers, TheKeysAndThreeOfTheirOperationsAreOpenable) {
+  const RegisteredType* type = TypeTable::Find(typeid(DebugSettings));
+  ASSERT_TRUE(type);
+  EXPECT_TRUE(TypeExtensions::GetAttribute<OpenableClassAttribute>(typeid(DebugSettings)));
+  std::vector<std::string_view> methods;
+  for (const std::any& attribute : type->attributes) {
+    if (const auto* method = std::any_cast<OpenableMethodAttribute>(&attribute))
+      methods.push_back(method->method);
+  }
+  EXPECT_THAT(methods, testing::ElementsAre("SubmitChangeEvents", "SimulateConnectionError",
+                                            "ToggleDebugSafeArea"));
 }
 
 TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift) {

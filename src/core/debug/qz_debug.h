@@ -1,15 +1,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
 
-// Markers for what a debugging tool may open, given to a `TypeRegistration`.
+// Markers for what a debugging tool may open, given to the class's `TypeRegistration`: one for
+// the class, and one for each of its operations, by name. Nothing reads them yet.
 struct OpenableClassAttribute {};
-struct OpenableMethodAttribute {};
+struct OpenableMethodAttribute {
+  std::string_view method;
+};
 
 namespace QzDebug {
 
