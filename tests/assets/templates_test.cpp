@@ -139,7 +139,8 @@ TEST_F(TemplatesTest, AFailedLoadWhoseFailureHandlersFailStillEnds) {
 }
 
 // An instance whose parent went while it loaded would stand at the scene's root with nobody to take
-// it away: it is never made, and neither callback runs. One without a parent is made as ever.
+// it away: it is never made, and neither callback runs, though a template that can't be loaded is
+// reported all the same. One without a parent is made as ever.
 TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
   server.SetLatency(5);
   const auto request = Load("gate");
@@ -152,11 +153,22 @@ TEST_F(TemplatesTest, ALoadWhoseParentWentWhileItLoadedMakesNothing) {
     return root->Name().starts_with("gate");
   }));
 
+  // A template that can't be loaded is still reported, whoever waited for it.
+  parent = SceneObject::Create("Parent");
+  Answer("harbour", HttpResponse::Reply(404));
+  const auto lost = Load("quay");
+  ASSERT_TRUE(lost->IsLoading());
+  Destroy(*parent);
+  ASSERT_TRUE(RunUntil([&] { return !lost->IsLoading(); }, 60));
+  EXPECT_THAT(events, ElementsAre("reported quay"));
+  events.clear();
+  server.interceptDownload = nullptr;
+
   const auto rootless = PrefabLoader::Instantiate(
-      "quay",
+      "gate",
       Closure([this](const Ref<SceneObject>& loaded) { events.push_back(loaded->Name()); }));
   ASSERT_TRUE(RunUntil([&] { return !rootless->IsLoading(); }, 60));
-  EXPECT_THAT(events, ElementsAre("quay(Clone)"));
+  EXPECT_THAT(events, ElementsAre("gate(Clone)"));
 }
 
 // A holder loads its template when it starts, and once more each time it is switched on again,

@@ -39,15 +39,18 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
     if (watch.JustTimedOut()) ReportFailure(parent, prefabName);
     co_await NextFrame();
   }
+  const Ref<SceneObject> prefab = request->Asset<SceneObject>();
+  // Told whoever asked: the failures' tracker counts the templates that can't be loaded.
+  if (!prefab) {
+    Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
+    ReportFailure(parent, prefabName);
+  }
   // The object it was to go under has gone, and with it whoever asked: an instance made now would
   // stand at the scene's root with nobody to take it away.
   if (placed && (!parent || parent->IsDoomed())) co_return;
 
-  const Ref<SceneObject> prefab = request->Asset<SceneObject>();
   Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
   if (!instance) {
-    Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
-    ReportFailure(parent, prefabName);
     try {
       failedCallback();
     } catch (const std::exception& error) {
