@@ -44,6 +44,9 @@ TEST_F(ModelsJourney, TwoImagesShowDifferentModelsFromOneTexture) {
   EXPECT_GT(ColorOf("Ball").r, ColorOf("Ball").b + 50);
   EXPECT_GT(ColorOf("Die").b, ColorOf("Die").r + 80);
   EXPECT_TRUE(player.Sees("Flat/Fallback"));
+  const Ref<RenderTexture> shared = UI3DCameraController::TargetTexture();
+  EXPECT_EQ(shared->DepthBits(), 16);
+  EXPECT_EQ(shared->ColorFormat(), RenderTextureFormat::ARGB32);
   // The die draws through the model camera's combined mesh, where the packing put it.
   const Ref<AddToMeshCombiner> baked = Scenes::FindComponent<AddToMeshCombiner>();
   ASSERT_TRUE(baked);

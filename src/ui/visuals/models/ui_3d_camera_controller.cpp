@@ -16,7 +16,8 @@ namespace {
 namespace Performance = PerformanceTracking::PerformanceHandlerFactory;
 
 constexpr float kMainCanvasWorldHeight = 10;
-constexpr int kGrowth = 200;  // pixels
+constexpr int kGrowth = 200;    // pixels
+constexpr int kDepthBits = 16;  // the models need depth, and no stencil
 
 Static<Ref<RenderTexture>> targetTexture;
 Static<Core::QzEvent<>> initializationComplete;
@@ -90,7 +91,7 @@ void UI3DCameraController::InitializeRenderTexture(int width, int height) {
   Ref<RenderTexture>& texture = *targetTexture;
   if (texture && texture->Width() == width && texture->Height() == height) return;
   if (texture) texture->Release();
-  texture = New<RenderTexture>(width, height);
+  texture = New<RenderTexture>(width, height, kDepthBits);
 }
 
 void UI3DCameraController::InitializeTargetCamera(float aspect, float orthographicSize) {
