@@ -1,5 +1,6 @@
 #include "base/format.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
@@ -323,6 +324,11 @@ TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
   player.DragAt(middle + Vector2(-235, 50), middle + Vector2(235, 50), 0.4);
   EXPECT_NEAR(foil->GetProgress(), 0.27, 0.04);
   EXPECT_EQ(reports, ".");
+  const auto* mask = dynamic_cast<RenderTexture*>(
+      player.Find("Foil")->GetComponent<RawImage>()->GetTexture().Get());
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(mask->DepthBits(), 0);
+  EXPECT_EQ(mask->ColorFormat(), RenderTextureFormat::ARGB32);
 
   FindComponent<ChainProgressBarView>()->Configure({.progress = 2, .progressGoal = 5});
   FindComponent<AnimatedSlider>()->SetSliderValue(0.9f, true);

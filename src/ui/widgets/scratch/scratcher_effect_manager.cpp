@@ -71,7 +71,8 @@ void ScratcherEffectManager::Configure(const Ref<RawImage>& targetImage) {
   _targetImage = targetImage;
   const Rect onScreen = RectTransformExtensions::GetScreenRect(targetImage->GetRectTransform(),
                                                                CameraOf(*targetImage));
-  _renderTexture = New<RenderTexture>(FloorToInt(onScreen.width), FloorToInt(onScreen.height));
+  // Only the brush's sprite is drawn into the mask: it needs no depth or stencil buffer.
+  _renderTexture = New<RenderTexture>(FloorToInt(onScreen.width), FloorToInt(onScreen.height), 0);
   targetImage->SetTexture(_renderTexture);
   if (_targetImageMaterial) targetImage->SetMaterial(_targetImageMaterial);
 
