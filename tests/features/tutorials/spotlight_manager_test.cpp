@@ -90,6 +90,7 @@ TEST_F(SpotlightManagerTest, TheTextureIsAQuarterOfTheScreenAndFollowsItsSize) {
   const Ref<Texture> landscape = stage.manager->GetAndUpdateSpotlightTexture();
   EXPECT_EQ(landscape->Width(), 320);
   EXPECT_EQ(landscape->Height(), 180);
+  EXPECT_EQ(dynamic_cast<RenderTexture&>(*landscape).DepthBits(), 0);
 
   Screen::SetResolution(1080, 1920);
   const Ref<Texture> portrait = stage.manager->GetAndUpdateSpotlightTexture();
