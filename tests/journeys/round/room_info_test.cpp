@@ -1,3 +1,6 @@
+#include "engine/scene/scene_object.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/setup/card_select_view_controller.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -20,6 +23,24 @@ TEST_F(RoomInfoJourney, TheInfoButtonOverThePickerShowsTheGuideAndLeavesThePicke
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");
   EXPECT_TRUE(player.Sees("card_picker_dialog"));
+}
+
+// The room and its card picker stay for the next visit: once the player has left, the picker's
+// kept view holds nothing of the last visit's picker, nor so of its room and prices.
+TEST_F(RoomInfoJourney, ALeftRoomsKeptPickerHoldsNothingOfTheVisit) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.6);
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<BingoRoomController>();
+  ASSERT_TRUE(room);
+  const Weak<CardSelectViewController> picker = room->CardSelect();
+  ASSERT_TRUE(picker);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
+  player.Wait(1);
+  EXPECT_FALSE(picker) << "the kept picker's view still holds the visit's picker";
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ class CardSelectView final : public Behaviour,
   static void Describe(Fields<CardSelectView>& fields);
 
   void Configure(const CardSelectConfig& config) override;
+  /// Lets go of `owner`, if it still drives the picker: the view is kept with the room for its
+  /// next visit.
+  void Release(const ICardSelectViewDelegate* owner) {
+    if (_delegate.Get() != owner) return;
+    _dataSource = nullptr;
+    _delegate = nullptr;
+  }
   void UpdateGameRewardMultiplierTexts();
 
   void OnViewShowBegin(SceneObject& view) override;

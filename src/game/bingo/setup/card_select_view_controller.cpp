@@ -107,7 +107,7 @@ void CardSelectViewController::OnViewDismiss(SceneObject&) {
   if (_cardItemViewControllerCollection) _cardItemViewControllerCollection->Clear();
   _view = nullptr;
   _viewEvents.Reset();
-  _cardSelectView = nullptr;
+  if (const auto picker = std::exchange(_cardSelectView, nullptr)) picker->Release(this);
 }
 
 std::string CardSelectViewController::HeaderText() const {
