@@ -163,6 +163,35 @@ TEST_F(SocialListControllerTest, TheViewShowsLoadingUntilTheModelEndsAndRowsOnly
   EXPECT_EQ(view->cleanups, 1);
 }
 
+// The dialog keeps its list views for its next showing: a disposed list's view holds neither the
+// list nor anything the list held.
+TEST_F(SocialListControllerTest, ADisposedListsKeptViewHoldsNothingOfIt) {
+  const auto screen = SceneObject::Create("Screen");
+  const auto object =
+      Instantiate(*Resources::Load<SceneObject>("social_collection_view"), screen.Get());
+  const Ref<SocialCollectionView> view = object->GetComponent<SocialCollectionView>();
+  ASSERT_TRUE(view);
+  Weak<ISocialCollectionViewController> shown;
+  {
+    Ref<HeldWait> wait;
+    const auto model =
+        New<TestSocialCollectionViewModel>(2, 1.0f, [&](float, std::function<void(bool)> finished) {
+          wait = New<HeldWait>(std::move(finished));
+          return Ref<Core::ICoroutineHelper>(wait);
+        });
+    const auto list = New<SocialCollectionViewController<TestSocialRowViewConfig>>(model, view);
+    shown = list;
+    list->Present();
+    wait->End(false);
+    RunFrames(2);
+    list->Dispose();
+  }
+  RunFrames(2);
+  CollectReleasedObjects();
+  EXPECT_FALSE(shown) << "the kept view still holds the list that filled it";
+  Destroy(screen);
+}
+
 // While the player isn't connected, the friends list ends its load at once with that reason.
 TEST_F(SocialListControllerTest, TheFriendsListOfAPlayerNotConnectedEndsAtOnce) {
   const auto model = New<SocialCollectionViewModelFriends>(AppFriendProfileDataList::Instance());

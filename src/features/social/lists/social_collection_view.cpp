@@ -33,6 +33,9 @@ void SocialCollectionView::Refresh(bool isLoadingData) {
 
 void SocialCollectionView::Cleanup() {
   _socialCollectionView->Cleanup();
+  // The dialog keeps the view for its next showing: it lets go of the list that filled it.
+  _socialCollectionView->SetDataProvider(nullptr);
+  _socialCollectionView->SetElementCallbackSubscriber(nullptr);
 }
 
 template <class TConfig>
