@@ -13,6 +13,7 @@
 #include "features/events/manager/bingo_limited_time_event_manager.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
 #include "features/events/words/words_of_the_week_dialog.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "game_data/app_constants.h"
 #include "game_data/events/round_events.h"
 #include "game_data/navigation/application_controller_locator.h"
@@ -21,6 +22,7 @@
 #include "server/features/events.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/game/dialog_closes.h"
 #include "ui/presentation/view_presentation_manager.h"
 
@@ -322,6 +324,52 @@ TEST_F(LimitedTimeEventsTest, AFinishedTaskIsPaidOnceAndItsEndIsAnnouncedOnce) {
   Testing::RunSeconds(6);  // past its end, through several steps
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(words->IsExpiredEvent());
+}
+
+// A sign-in that moved the device to another account replaces the manager once per switch: the
+// old one goes with its loop, and the new one, whose first step is a forced one 0.8 s on, announces
+// the ends afresh.
+TEST_F(LimitedTimeEventsTest, AnAccountSwitchReplacesTheManagerWhoseSuccessorAnnouncesEndsAfresh) {
+  RunOnly({{kWords, 3}});
+  StartEvents();
+  StartClient();
+  auto manager = Install();
+  int ends = 0;
+  const auto counted = BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+      Closure([&ends](int) { ++ends; }));
+  Testing::RunSeconds(6);
+  ASSERT_EQ(ends, 1);
+
+  for (int switchNumber = 1; switchNumber <= 2; ++switchNumber) {
+    Core::SocialSignOn::SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Invoke();
+    auto next = As<BingoLimitedTimeEventManager>(LimitedTimeEventManagerLocator::GetManager());
+    ASSERT_TRUE(next) << "switch " << switchNumber;
+    EXPECT_NE(next, manager) << "switch " << switchNumber;
+    EXPECT_TRUE(Testing::GoesWhenLetGo(manager)) << "switch " << switchNumber;
+    Testing::RunSeconds(0.5);
+    EXPECT_EQ(ends, switchNumber) << "nothing before the first step, switch " << switchNumber;
+    Testing::RunSeconds(2);
+    EXPECT_EQ(ends, switchNumber + 1) << "switch " << switchNumber;
+    manager = next;
+  }
+}
+
+// A manager let go without its disposal goes with its last holder, whether its loop is still
+// waiting for its first step or has stepped already: the loop holds it only weakly, through its
+// waits too, where it had held itself alive, and stepping, for good.
+TEST_F(LimitedTimeEventsTest, AManagerLetGoWithoutItsDisposalGoesWithItsLastHolder) {
+  RunOnly({{kWords, 7200}});
+  StartEvents();
+  StartClient();
+  int changes = 0;
+  const auto counted = BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(
+      Closure([&changes] { ++changes; }));
+  auto waiting = BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get());
+  EXPECT_TRUE(Testing::GoesWhenLetGo(waiting)) << "before its first step";
+  auto stepped = BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get());
+  Testing::RunSeconds(1);
+  ASSERT_EQ(changes, 1) << "its first, forced step";
+  EXPECT_TRUE(Testing::GoesWhenLetGo(stepped)) << "between two steps";
 }
 
 TEST_F(LimitedTimeEventsTest, ARoundHoldsTheStepsAndANewListIsSortedWhenItEnds) {

@@ -70,14 +70,18 @@ Routine UpdateLoop(Ref<BingoLimitedTimeEventManager> manager) {
   manager = nullptr;
   co_await WaitSeconds(BingoLimitedTimeEventManager::kRefreshInterval);
   while (true) {
-    const Ref<BingoLimitedTimeEventManager> alive = weak.Lock();
-    if (!alive) co_return;
-    // One step that fails, in a listener or a notice, is logged: thrown out of the routine, it
-    // would end every later step, and no event would end or begin until the next start.
-    try {
-      alive->RefreshEventsAndNoticePeriodically(false);
-    } catch (const std::exception& error) {
-      Log::Exception(error, "a step of the limited-time events");
+    {
+      // Held for the step only: held through the wait as well, it would keep itself alive, and
+      // stepping, once every other holder had let go.
+      const Ref<BingoLimitedTimeEventManager> alive = weak.Lock();
+      if (!alive) co_return;
+      // One step that fails, in a listener or a notice, is logged: thrown out of the routine, it
+      // would end every later step, and no event would end or begin until the next start.
+      try {
+        alive->RefreshEventsAndNoticePeriodically(false);
+      } catch (const std::exception& error) {
+        Log::Exception(error, "a step of the limited-time events");
+      }
     }
     co_await WaitSeconds(BingoLimitedTimeEventManager::kRefreshInterval);
   }
