@@ -163,6 +163,27 @@ TEST_F(SocialListControllerTest, TheViewShowsLoadingUntilTheModelEndsAndRowsOnly
   EXPECT_EQ(view->cleanups, 1);
 }
 
+// A test list let go while it waits, without its disposal, goes with its last holder; the end of
+// its wait then changes nothing.
+TEST_F(SocialListControllerTest, AWaitingTestListLetGoWithoutItsDisposalGoes) {
+  Ref<HeldWait> wait;
+  Weak<TestSocialCollectionViewModel> held;
+  {
+    const auto model =
+        New<TestSocialCollectionViewModel>(2, 1.0f, [&](float, std::function<void(bool)> finished) {
+          wait = New<HeldWait>(std::move(finished));
+          return Ref<Core::ICoroutineHelper>(wait);
+        });
+    held = model;
+    model->LoadData();
+    ASSERT_TRUE(model->IsLoading());
+  }
+  CollectReleasedObjects();
+  EXPECT_FALSE(held) << "its wait keeps the list alive";
+  ASSERT_TRUE(wait);
+  wait->End(false);
+}
+
 // The dialog keeps its list views for its next showing: a disposed list's view holds neither the
 // list nor anything the list held.
 TEST_F(SocialListControllerTest, ADisposedListsKeptViewHoldsNothingOfIt) {

@@ -189,12 +189,18 @@ void SocialCollectionViewModelFriends::FetchFriendsPlayingGame() {
   _hadFriendPermission = FacebookHelper::Instance()->HasFriendPermission();
   if (_friendsPlayingGameRequest) _friendsPlayingGameRequest->Reset();
   _friendsPlayingGameRequest = New<FriendsPlayingGameRequest>();
-  const Ref<SocialCollectionViewModelFriends> self(this);
+  // The model keeps its fetch: the fetch holds the model only weakly, so that a model let go
+  // without its disposal goes with its last holder.
+  const Weak<SocialCollectionViewModelFriends> model(this);
   _friendsPlayingGameRequest->Request(
-      [self](const Profiles& profiles) { self->HandleSucceeded(profiles); },
-      [self](const std::string&) { self->HandleFailed(ErrorCode::LoadFailure); },
-      [self](const std::string&, const std::string&) {
-        self->HandleFailed(ErrorCode::PermissionFailure);
+      [model](const Profiles& profiles) {
+        if (const auto self = model.Lock()) self->HandleSucceeded(profiles);
+      },
+      [model](const std::string&) {
+        if (const auto self = model.Lock()) self->HandleFailed(ErrorCode::LoadFailure);
+      },
+      [model](const std::string&, const std::string&) {
+        if (const auto self = model.Lock()) self->HandleFailed(ErrorCode::PermissionFailure);
       });
 }
 
@@ -329,9 +335,11 @@ const TestSocialCollectionViewModel::Rows& TestSocialCollectionViewModel::Elemen
 void TestSocialCollectionViewModel::LoadData() {
   _isLoading = true;
   if (const auto running = std::exchange(_delay, nullptr)) running->Stop();
-  const Ref<TestSocialCollectionViewModel> self(this);
-  _delay = _doAfterDelayFunction(std::max(0.0f, _testSimulatedLoadTime), [self](bool stopped) {
-    if (stopped) return;
+  // The model keeps its wait, which holds the model only weakly.
+  const Weak<TestSocialCollectionViewModel> model(this);
+  _delay = _doAfterDelayFunction(std::max(0.0f, _testSimulatedLoadTime), [model](bool stopped) {
+    const auto self = model.Lock();
+    if (stopped || !self) return;
     self->_isLoading = false;
     self->_delay = nullptr;
     self->_dataFinishedLoading.Invoke();
