@@ -71,9 +71,10 @@ void SpotlightManager::CreateRenderTexture() {
   if (_renderTexture) return;
   _cachedScreenWidth = Core::DeviceUtils::ScreenWidth();
   _cachedScreenHeight = Core::DeviceUtils::ScreenHeight();
-  // The holes are flat images: the mask needs no depth or stencil buffer.
-  _renderTexture = New<RenderTexture>(_cachedScreenWidth / kDownsizeFactor,
-                                      _cachedScreenHeight / kDownsizeFactor, 0);
+  // The holes are flat images: the mask needs no depth or stencil buffer, and no alpha.
+  _renderTexture =
+      New<RenderTexture>(_cachedScreenWidth / kDownsizeFactor,
+                         _cachedScreenHeight / kDownsizeFactor, 0, RenderTextureFormat::RGB565);
 }
 
 void SpotlightManager::RenderSpotlightTexture() {

@@ -90,7 +90,11 @@ TEST_F(SpotlightManagerTest, TheTextureIsAQuarterOfTheScreenAndFollowsItsSize) {
   const Ref<Texture> landscape = stage.manager->GetAndUpdateSpotlightTexture();
   EXPECT_EQ(landscape->Width(), 320);
   EXPECT_EQ(landscape->Height(), 180);
-  EXPECT_EQ(dynamic_cast<RenderTexture&>(*landscape).DepthBits(), 0);
+  // A mask in 16-bit colour, with no depth or stencil buffer: how dark the screen is lies in it as
+  // grey.
+  const auto& mask = dynamic_cast<RenderTexture&>(*landscape);
+  EXPECT_EQ(mask.DepthBits(), 0);
+  EXPECT_EQ(mask.ColorFormat(), RenderTextureFormat::RGB565);
 
   Screen::SetResolution(1080, 1920);
   const Ref<Texture> portrait = stage.manager->GetAndUpdateSpotlightTexture();
