@@ -1,8 +1,11 @@
+#include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
@@ -41,6 +44,18 @@ class GlobalEventJourney : public JourneyTest {
         points = record->points;
     }
     return points;
+  }
+
+  /// The client hears that the player has no record of any global event, as an answer could say.
+  static void TheClientLosesItsRecords() {
+    const auto context = Scenes::FindComponent<Core::GameContextController>();
+    ASSERT_TRUE(context);
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages["UserInfo"] = context->GetCachedMessage("UserInfo");
+    answer->deserializedModelMessages[GlobalEventProgressDictionary::kGameContextKey] =
+        New<GlobalEventProgressListMessage>();
+    context->UpdateGameContext(*answer, false);
   }
 
   /// The points that the completions reported, all rounds together.
@@ -93,6 +108,35 @@ TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmo
   EXPECT_EQ(progress->Points(), points);
   EXPECT_EQ(progress->RewardedPoints(), points >= 500 ? progress->RewardedPoints() : 0)
       << "no threshold below the first is paid";
+  ExpectServerAgrees();
+}
+
+// A round played while the player has no record of the running event reports no points for it,
+// and adds them to nothing: the stand-in that the manager answers without a record is every
+// event's, and points kept in it would be counted again for the next event without one.
+TEST_F(GlobalEventJourney, ARoundWithoutARecordOfTheEventReportsNoPointsAndKeepsNone) {
+  OnlyTheGlobalEvent();
+  Boot();
+  const auto manager = GlobalEventManager::Instance();
+  const int eventId = manager->GetCurrentGlobalEventId();
+  ASSERT_GT(eventId, 0);
+  TheClientLosesItsRecords();
+  ASSERT_EQ(manager->GetCurrentGlobalEventProgress()->Points(), 0);
+
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 2});
+  Flush();
+  const auto rounds = server.ReceivedEvents<CompleteBingoGameChangeEventMessage>();
+  ASSERT_EQ(rounds.size(), 1u);
+  ASSERT_TRUE(rounds.front()->globalEventScore);
+  EXPECT_EQ(rounds.front()->globalEventScore->promotionEventId, eventId);
+  EXPECT_EQ(rounds.front()->globalEventScore->pointsEarned, 0);
+  EXPECT_EQ(rounds.front()->globalEventScore->rewardedPoints, 0);
+  EXPECT_EQ(StoredPoints(), 0);
+
+  TheClientLosesItsRecords();
+  EXPECT_EQ(manager->GetCurrentGlobalEventProgress()->Points(), 0)
+      << "the stand-in kept the points of a round";
   ExpectServerAgrees();
 }
 

@@ -406,15 +406,20 @@ Ref<GlobalEventScoreMessage> PostGameStateMachineBehaviour::CalculateGlobalEvent
   const auto event = LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()
                          ->ActiveEventUserCanParticipateInForFilter(globalEvents);
   // Without a global event the manager's answer is the null event, which never expires: the
-  // points then go to the placeholder progress, where no threshold is paid, under event id 0.
+  // round then counts for event id 0, of which the player has no record.
   if (!event || event->IsExpiredEvent()) return message;
+  message->promotionEventId = event->EventId();
 
-  const auto progress = globalEvents->GetCurrentGlobalEventProgress();
+  // Only the player's own record of the event takes the round's points. Without one the manager
+  // answers a stand-in that every event shares: points added to it would stay there for the next
+  // event without a record, and its thresholds be paid from another event's points.
+  const auto progress = LimitedTimeEvents::GlobalEvents::GlobalEventProgressDictionary::Instance()
+                            ->GetProgressByEventId(event->EventId());
+  if (!progress) return message;
   const int points = globalEvents->GlobalEventPointsEarnedInGame();
   progress->AddPoints(points);
   message->pointsEarned = points;
   message->rewardedPoints = globalEvents->GrantThresholdRewards(*progress);
-  message->promotionEventId = event->EventId();
   return message;
 }
 
