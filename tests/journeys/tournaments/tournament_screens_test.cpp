@@ -339,6 +339,58 @@ TEST_F(TournamentScreensJourney, AfterTheThirdRoundTheHubHoldsTheQueueUntilTheSu
   hub->Dispose();
 }
 
+// A hub that goes while its summary still shows, as a flash hub does when a regular tournament
+// ends, leaves the summary's two buttons nothing to do, from the moment it is let go: Replay
+// starts no match, paid for, that no round would follow, and plays nothing into the room's state
+// that let it go; the video button plays no video whose end nobody would hear.
+TEST_F(TournamentScreensJourney, ASummaryThatOutlivesItsHubStartsNoMatchAndPlaysNoVideo) {
+  struct CountingVideos final : Ads::RewardedVideoAdsPlaybackManagerBase {
+    bool SdkFailed() const override { return false; }
+    void StartAutoRequest(float) override {}
+    bool IsVideoAvailableForPlacement(Ads::RewardedVideoAdsPlacement) override { return true; }
+    void PlayVideo(Ads::RewardedVideoAdsPlacement) override { ++plays; }
+    void PlayVideoWithDelegate(Ads::RewardedVideoAdsPlacement,
+                               const Ref<Ads::IRewardedVideoAdsPlaybackManagerDelegate>&) override {
+      ++plays;
+    }
+    void Dispose() override {}
+    int plays = 0;
+  };
+  const auto earlier =
+      Ads::RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  const auto videos = New<CountingVideos>();
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(videos);
+  AppConstants::Instance()->Data()->replayTournamentRewardedVideoEnabledGroupIds = {kGroupId};
+  manager->user->AddMatch({2100, 2600, 3000});
+  manager->user->currentMatch = 2;
+  // Each button once while the hub is still on its way out, and once after it has gone.
+  for (const bool hubGone : {false, true}) {
+    for (const std::string button : {"Replay", "Video"}) {
+      const std::string when = button + (hubGone ? ", the hub gone" : ", the hub going");
+      auto hub = Hub(OpenHub(true));
+      player.WaitFor("tournament_final_rank_dialog", 5.0);
+      player.Wait(0.5);
+      hub->Dispose();
+      if (hubGone) {
+        player.Wait(1.0);
+        EXPECT_FALSE(hub->View()) << when;
+      }
+      ASSERT_TRUE(player.Sees("tournament_final_rank_dialog")) << when;
+      player.Tap("tournament_final_rank_dialog/Panel/Body/Buttons/" + button);
+      player.WaitUntilGone("tournament_final_rank_dialog");
+      player.Wait(1.0);
+      EXPECT_TRUE(manager->startedMatches.empty()) << when;
+      EXPECT_TRUE(played.empty()) << when;
+      EXPECT_EQ(videos->plays, 0) << when;
+      EXPECT_TRUE(GoesWhenLetGo(hub)) << when;
+      manager->startedMatches.clear();
+      played.clear();
+      videos->plays = 0;
+    }
+  }
+  Ads::RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(earlier);
+}
+
 // A hub that holds the queue and goes after a tear-down took the queue makes no new one.
 TEST_F(TournamentScreensJourney, AHubHoldingTheQueueThatGoesAfterItMakesNoNewQueue) {
   manager->user->AddMatch({2100, 2600, 3000});

@@ -211,6 +211,7 @@ void TournamentHubViewController::Present(const Ref<TournamentHubViewController>
 }
 
 void TournamentHubViewController::Dismiss() {
+  _closing = true;
   ViewPresenter::Dismiss();
 }
 
@@ -260,6 +261,7 @@ void TournamentHubViewController::OnViewHideBegin(SceneObject&) {
 }
 
 void TournamentHubViewController::OnDismissed() {
+  _closing = true;
   _listening.Reset();
   _subscriptions.Clear();
   if (_viewPresentationPaused) ResumeViewPresentation();
@@ -340,7 +342,7 @@ void TournamentHubViewController::OnPlayButtonPressed() {
 }
 
 bool TournamentHubViewController::CanStartTournament() {
-  if (!_tournamentData || _tournamentData->IsExpired(Now())) return false;
+  if (_closing || !_tournamentData || _tournamentData->IsExpired(Now())) return false;
   const auto matches =
       _userData ? _userData->MatchData() : std::vector<Ref<TournamentMatchUserData>>{};
   const bool unpaid = matches.empty() || (matches.size() == 1 && !matches.front()->IsPaid());
@@ -363,6 +365,9 @@ void TournamentHubViewController::ReplayTournament() {
 }
 
 bool TournamentHubViewController::StartTournament(int matchNumber) {
+  // The summary's Replay and a video's end can come after the hub was let go, when no round would
+  // follow the match paid for.
+  if (_closing) return false;
   const auto& cost = _enterTournamentCost;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   if (currencies->CheckIfUserCanAffordAll(*cost))
@@ -387,6 +392,8 @@ void TournamentHubViewController::OnRewardedVideoReplayButtonPressed() {
 }
 
 void TournamentHubViewController::WatchRewardedVideo() {
+  // Nobody would hear its end once the hub has been let go.
+  if (_closing) return;
   _rewardedVideoAdsModel->PlayVideo(false);
 }
 
@@ -449,7 +456,7 @@ bool TournamentHubViewController::SetCustomizedNameIfNecessary() {
   TournamentEnterNameViewController::Present(
       New<TournamentEnterNameViewController>(Closure([weak] {
                                                if (const auto self = weak.Lock())
-                                                 if (self->_playTournament)
+                                                 if (!self->_closing && self->_playTournament)
                                                    self->_playTournament(
                                                        self->_enterTournamentCost);
                                              }),

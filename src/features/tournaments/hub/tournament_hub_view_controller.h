@@ -128,7 +128,8 @@ class TournamentHubViewController final
 
   static void Present(const Ref<TournamentHubViewController>& controller,
                       UI::ViewPresentation type);
-  /// Leaves the queue and closes the dialog if it shows.
+  /// Leaves the queue and closes the dialog if it shows. From here on the hub starts no match and
+  /// no video: what it handed out, the summary's buttons say, may outlive it.
   void Dismiss();
   void Dispose() override { Dismiss(); }
 
@@ -224,6 +225,7 @@ class TournamentHubViewController final
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   int _rewardedVideoPlacement = 0;
   bool _viewPresentationPaused = false;
+  bool _closing = false;  // dismissed, or on its way out
   bool _grandPrizePresented = false;
   bool _rewardsPresented = false;
   bool _roundCompletionShown = false;
