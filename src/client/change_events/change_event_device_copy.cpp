@@ -162,8 +162,12 @@ bool ChangeEventDeviceCopy::KeepUnconfirmedChangeEvents() {
 }
 
 void ChangeEventDeviceCopy::NoteWhetherKept(bool kept) {
-  if (!kept && !std::exchange(_couldNotKeep, true))
-    ChangeEventController::OnCouldNotKeepChangeEvents()();
+  // A listener that throws is logged: the game that queued the event goes on.
+  if (!kept && !std::exchange(_couldNotKeep, true)) {
+    ChangeEventController::OnCouldNotKeepChangeEvents().RaiseEach([](const std::exception& error) {
+      Log::Exception(error, "a listener of change events that can't be kept");
+    });
+  }
   if (kept) _couldNotKeep = false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "client/api/request_builder.h"
 #include "client/change_events/change_event_accounts.h"
 #include "client/change_events/change_event_controller.h"
@@ -17,6 +18,13 @@
 
 namespace Tarnix::Core {
 namespace {
+
+/// A listener that throws is logged, and the send it hears of goes all the same: the timer's would
+/// otherwise wait for its next tick, and a blocking call's turn, which comes inside the answer to
+/// the call before it, would never come.
+void LogListenerError(const std::exception& error) {
+  Log::Exception(error, "a listener of a send of change events");
+}
 
 /// A batch well inside the server's limit of 4 MB a request, and far beyond a day's play.
 constexpr size_t kMaxEventsPerBatch = 2000;
@@ -73,7 +81,8 @@ void ChangeEventSender::Update() {
     return;
 
   RestartTimer();
-  if (ShouldFlushChangeEvents()) ChangeEventController::OnWillSendChangeEventsOnTimerInterval()();
+  if (ShouldFlushChangeEvents())
+    ChangeEventController::OnWillSendChangeEventsOnTimerInterval().RaiseEach(LogListenerError);
   FlushChangeEvents(false, true);
 }
 
@@ -120,7 +129,7 @@ void ChangeEventSender::PiggybackChangeEventsOntoRequestMessage(
       !IAPIRequestExtensions::IsBlockingCall(*requestMessage))
     return;
 
-  ChangeEventController::OnWillSendChangeEvents()();
+  ChangeEventController::OnWillSendChangeEvents().RaiseEach(LogListenerError);
   _deviceCopy.WaitUntilKeptOnTheDevice();
   // The server refuses a body of more than a few megabytes: a long queue, of a player who was
   // offline for days, goes in batches, each confirmed or put back on its own.

@@ -351,6 +351,23 @@ TEST_F(ChangeEventsTest, AFileOfTheQueueThatCantBeWrittenLeavesItInTheOther) {
   }
 }
 
+// One who hears that the events can't be kept and throws is logged; the game that queued the event
+// goes on, and the event still goes.
+TEST_F(ChangeEventsTest, AListenerOfAnUnkeptQueueThatThrowsStopsNoGame) {
+  const fs::path file = Events().CachePath();
+  for (const fs::path& blocked : {file, file.parent_path() / "changeEvents.copy.pb"}) {
+    fs::remove(blocked);
+    fs::create_directories(blocked / "mine");
+  }
+  const Subscription fails = ChangeEventController::OnCouldNotKeepChangeEvents().Subscribe(
+      Closure([] { throw InvalidOperationError("A listener failed."); }));
+  ExpectLoggedError("A listener failed.");
+  Events().SetCantSendOnTimer(true);
+  EXPECT_NO_THROW(QueueEvent(Tick()));
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+}
+
 // The server names its version in every answer to a call that carries events, and one that names
 // none may be cut short: the batch goes again. Answers that never name it, as another server's
 // may not, still end the batch's sends.
@@ -503,6 +520,34 @@ TEST_F(ChangeEventsTest, AListenerOfASyncErrorThatThrowsLeavesTheOthersToHear) {
   Events().DebugForceSyncError();
   Settle();
   EXPECT_EQ(heard, 1);
+}
+
+// A listener of a send that throws is logged, and the events still go: on the timer, with a flush
+// of the game's own, and with a blocking call that waits behind another, whose turn comes inside
+// the answer to the one before it.
+TEST_F(ChangeEventsTest, AListenerOfASendThatThrowsStopsNoSend) {
+  const auto fail = [] { throw InvalidOperationError("A listener failed."); };
+  const Subscription onTimer =
+      ChangeEventController::OnWillSendChangeEventsOnTimerInterval().Subscribe(Closure(fail));
+  const Subscription onSend =
+      ChangeEventController::OnWillSendChangeEvents().Subscribe(Closure(fail));
+  ExpectLoggedError("A listener failed.");
+
+  QueueEvent(Tick());
+  ASSERT_TRUE(RunUntil([&] { return Ticks() == 1; }, 30)) << "The timer sent nothing.";
+  Settle();
+
+  Events().SetCantSendOnTimer(true);
+  const auto first = New<AnswerCounter>();
+  const auto last = New<AnswerCounter>();
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(first);
+  QueueEvent(Tick());
+  Events().FlushChangeEvents(false);
+  ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(last);
+  Settle();
+  EXPECT_EQ(Ticks(), 2);
+  EXPECT_EQ(first->successes, 1);
+  EXPECT_EQ(last->successes, 1) << "The calls behind the first never went.";
 }
 
 // The recovery from a refused event holds at whatever moment a kill comes: the events' file and
