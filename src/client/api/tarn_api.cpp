@@ -122,8 +122,8 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
   } else if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) {
     Send(next);
   }
-  ServerReachability::Answered()();
   // Whatever one listener throws, the others and the request's own observer hear that it ended.
+  ServerReachability::Answered().RaiseEach(LogListenerError);
   _apiRequestSuccess.RaiseEach(LogListenerError, request->Message(), responseMessage);
   request->Observer()->OnAPIRequestSuccess(request->Message(), responseMessage);
 }
@@ -137,7 +137,7 @@ void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
   _blockingCallQueue.HandleAPIRequestError(*request);
   const Ref<ErrorMessage> error = responseMessage ? responseMessage->GetErrorMessage() : nullptr;
   if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) {
-    ServerReachability::Unreachable()();
+    ServerReachability::Unreachable().RaiseEach(LogListenerError);
   }
   _apiRequestError.RaiseEach(LogListenerError, request->Message(), responseMessage);
   request->Observer()->OnAPIRequestError(request->Message(), responseMessage);

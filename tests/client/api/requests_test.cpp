@@ -18,6 +18,7 @@
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
+#include "platform/device/reachability.h"
 #include "platform/tracking/qz_log.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -88,6 +89,22 @@ TEST_F(RequestsTest, ARequestBehindAFailedOneIsNeverSent) {
   EXPECT_THAT(outcomes.heard,
               ElementsAre("-1 0 Previous blocking call failed", "503 1 ProtocolError"));
   EXPECT_EQ(server.calls.size(), 1u);
+}
+
+// A tracker of the server's reach that throws is logged; the caller and the calls behind still
+// hear.
+TEST_F(RequestsTest, AListenerOfTheServersReachThatThrowsLeavesTheCallersToHear) {
+  const auto fail = [] { throw InvalidOperationError("A listener failed."); };
+  const Subscription answered = ServerReachability::Answered().Subscribe(Closure(fail));
+  const Subscription unreachable = ServerReachability::Unreachable().Subscribe(Closure(fail));
+  ExpectLoggedError("A listener failed.");
+  SendBlocking();
+  SendBlocking();
+  Settle();
+  server.FailNext(Fault::Unavailable);
+  SendBlocking();
+  Settle();
+  EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok", "503 1 ProtocolError"));
 }
 
 TEST_F(RequestsTest, OnlyConnectionErrorsAreRetriedAndNotForEveryMethod) {
