@@ -150,6 +150,10 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
   player.Wait(0.3);
   EXPECT_EQ(CellMarks(), (Marks{0, 8, 0})) << "a loss dims every cell";
+  // The card that the reveal button bared keeps the player for its result.
+  player.PressBack();
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("scratcher_dialog")) << "no leaving a revealed card before its result";
   EXPECT_TRUE(player.WaitFor("scratcher_lose_dialog", 3));
   player.Wait(0.5);
   player.Screenshot("scratcher_lose");
@@ -169,7 +173,10 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
   EXPECT_EQ(Balance(Currencies::Coins), coinsBefore + 2500);
-  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  Stroke(0.75f);
+  Stroke(-0.75f);
+  Stroke(0.25f);
+  Stroke(-0.25f);
   player.Wait(0.3);
   player.Screenshot("scratcher_revealed");
   player.PressBack();

@@ -426,11 +426,10 @@ void ScratcherViewController::ResetScratcher() {
 }
 
 void ScratcherViewController::Dismiss() {
-  if (!_view || _view->IsPlaying()) {
-    // Scratching, or the card finished and its result is still to come: only once the reveal
-    // has begun can the player leave.
-    if (!_view || !IsRevealPending()) return;
-  }
+  // Not while the card is being scratched, nor, once the reveal button has bared it, until its
+  // result has been shown and the card reset; a card scratched bare by hand may be left during
+  // the pause before its result.
+  if (!_view || _view->IsPlaying()) return;
   if (const auto pending = std::exchange(_presentDialogCoroutineHelper, nullptr)) pending->Stop();
   // The result dialog won't come, so the counters catch up with the prize here.
   if (std::exchange(_prizeHeldBack, false)) Rewards::AddToDisplayValue(_grantedRewards);

@@ -199,7 +199,8 @@ class ScratcherViewController final
 
   /// Refused while another one waits or shows.
   static void Present(const Ref<ScratcherViewController>& controller, UI::ViewPresentation mode);
-  /// Refused while the card is being scratched; otherwise leaves the queue and closes.
+  /// Refused while the card plays: while it is scratched, and once the reveal button has bared it,
+  /// until it is reset. Otherwise leaves the queue and closes.
   void Dismiss();
 
   bool IsFree() const override;
