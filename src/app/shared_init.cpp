@@ -2,6 +2,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/log.h"
 #include "client/api/api_config.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_controller.h"
@@ -40,6 +41,12 @@ using PerformanceTracking::TrackingKey;
 using LoadStep = PerformanceTracking::LoadTimeTracker::LoadTimeComponents;
 
 constexpr int kTargetFrameRate = 60;
+
+/// A listener of a milestone of the start that throws is logged, and the others still hear: the
+/// start goes on after each, to the hand-over to the game and the login screen's removal.
+void LogListenerError(const std::exception& error) {
+  Log::Exception(error, "a listener of the start");
+}
 
 void StartTrackingTotalLoginTime() {
   const auto tracker = PerformanceTracker::PerfTracker();
@@ -224,7 +231,7 @@ void SharedInit::SharedInitFinished(bool didLogin) {
 
   SendPreviousConnectionErrorChangeEventIfNecessary();
   PerformanceOverlayLoader::Initialize();
-  SharedInitEvents::OnSharedInitFinished()();
+  SharedInitEvents::OnSharedInitFinished().RaiseEach(LogListenerError);
   LeaveBreadcrumb("SharedInitFinished");
 }
 
@@ -251,7 +258,7 @@ void SharedInit::TryAdvanceToGame() {
     if (login->supportsAsyncLogin || login->supportsOfflineLoadFromCache) {
       ConnectionErrorHandler::ShowConnectionError(reason, 0);
     } else {
-      SharedInitEvents::OnFailedToAdvancedToGame()(reason, 0);
+      SharedInitEvents::OnFailedToAdvancedToGame().RaiseEach(LogListenerError, reason, 0);
     }
     EndTrackingTotalLoginTime();
     return;
@@ -273,7 +280,7 @@ Routine SharedInit::LoadPostLoginSceneAsync() {
 
 void SharedInit::HandlePostLoginLoaded() {
   CrashReporterController::Instance()->EndUserflow(CrashReporterController::kAppStartUserFlowName);
-  SharedInitEvents::OnAdvancedToGame()();
+  SharedInitEvents::OnAdvancedToGame().RaiseEach(LogListenerError);
   _gameContextController->HandleOnAdvancedToGame();
   EndTrackingTotalLoginTime();
 }

@@ -122,6 +122,20 @@ TEST_F(BootJourney, ATrackerThatCantBeRegisteredLeavesTheOthersOutAndTheStartGoe
   EXPECT_EQ(CountLogged("Trackers not registered: refused: com.tarnix.prod.stalls"), 1);
 }
 
+// A listener of the start's milestones that throws is logged, and the start goes on: the others
+// hear, the game context hands over to the game, and the login screen goes.
+TEST_F(BootJourney, AListenerOfTheStartThatThrowsLeavesTheStartToGoOn) {
+  const auto fail = [] { throw InvalidOperationError("A listener failed."); };
+  const Subscription finished =
+      Core::SharedInitEvents::OnSharedInitFinished().Subscribe(Closure(fail));
+  const Subscription advanced = Core::SharedInitEvents::OnAdvancedToGame().Subscribe(Closure(fail));
+  ExpectLoggedError("A listener failed.");
+  Boot();
+  EXPECT_TRUE(player.IsInLobby());
+  EXPECT_FALSE(SceneObject::Find("/LoginScreen"));
+  EXPECT_FALSE(SceneObject::Find("/LoginCamera"));
+}
+
 TEST_F(BootJourney, FirstStartPlaysOnTheBuiltInDataWhileTheLoginIsOnItsWay) {
   server.SetLatency(3);
   Launch();

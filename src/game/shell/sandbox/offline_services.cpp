@@ -1,5 +1,6 @@
 #include "game/shell/sandbox/offline_services.h"
 
+#include "base/log.h"
 #include "client/api/api_config.h"
 #include "client/api/tarn_api.h"
 #include "client/change_events/change_event_controller.h"
@@ -29,7 +30,8 @@ void OfflineServices::Start(Behaviour& scene, bool useBundledData) {
   _gameContextController->TryLoadFromCache(useBundledData);
   // The game finishes its own set-up on this (the round's views, the reward handlers), as it does
   // after a real start-up.
-  SharedInitEvents::OnSharedInitFinished()();
+  SharedInitEvents::OnSharedInitFinished().RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener of the start"); });
 }
 
 void OfflineServices::Stop() {
