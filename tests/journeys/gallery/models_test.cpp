@@ -4,12 +4,14 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "input/audio/audio_controller.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/layout/safe_area_utils.h"
+#include "ui/views/view_manager.h"
 #include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/visuals/models/ui_3d_camera_controller.h"
 #include "ui/visuals/models/ui_3d_image.h"
@@ -125,6 +127,36 @@ TEST_F(ModelsJourney, TheCameraGoesOffWithItsController) {
   RunFrames(2);
   EXPECT_FALSE(camera->IsEnabled());
   controller->UpdateOnTierChange(Tier::LOW, Tier::HIGH);
+}
+
+// A controller set up when it was switched on sets up again at its start only if the main canvas
+// has changed its size meanwhile: the images hear of one set-up.
+TEST_F(ModelsJourney, AControllerStartedOnTheCanvasItWasSetUpForSetsUpOnce) {
+  int setUps = 0;
+  const Subscription counting =
+      UI3DCameraController::OnInitializationComplete().Subscribe(Closure([&] { ++setUps; }));
+  const Ref<SceneObject> second = SceneObject::Create("SecondModelCamera");
+  second->AddComponent<Camera>()->SetEnabled(false);
+  const Ref<UI3DCameraController> controller = second->AddComponent<UI3DCameraController>();
+  RunFrames(2);
+  EXPECT_EQ(setUps, 1);
+  EXPECT_EQ(controller->CurrentSize(), UI3DCameraController::Find()->CurrentSize());
+  Destroy(second);
+  RunFrames(1);
+
+  // The canvas changes its size between the switching on and the start: a second set-up, for it.
+  setUps = 0;
+  const Ref<SceneObject> third = SceneObject::Create("ThirdModelCamera");
+  third->AddComponent<Camera>()->SetEnabled(false);
+  const Ref<UI3DCameraController> resized = third->AddComponent<UI3DCameraController>();
+  const Core::IntVector2 before = resized->CurrentSize();
+  ViewManagerRegistry::MainViewManager()->GetRectTransform().SetSize(
+      Vector2(before.x / 2, before.y / 2));
+  RunFrames(2);
+  EXPECT_EQ(setUps, 2);
+  EXPECT_EQ(resized->CurrentSize(), Core::IntVector2(before.x / 2, before.y / 2));
+  Destroy(third);
+  RunFrames(1);
 }
 
 TEST_F(ModelsJourney, AnImageSetUpWhileHiddenLoadsItsModelOnceShown) {

@@ -53,7 +53,12 @@ Ref<Camera> UI3DCameraController::TargetCamera() const {
 }
 
 void UI3DCameraController::OnStart() {
-  // The main canvas may have had no size yet, or only its authored one.
+  // When it was switched on, the main canvas may have had no size yet, or only its authored one:
+  // then it sets up again for the size that the canvas has now. Otherwise its set-up stands.
+  const Vector2 size = MainCanvasSize();
+  if (_canvas && Core::IntVector2{TruncateToInt(size.x), TruncateToInt(size.y)} == _currentSize) {
+    return;
+  }
   OnDisable();
   Setup();
 }
