@@ -411,6 +411,55 @@ TEST_F(SocialSignOnFaults, ASignOutAttemptRefusedAsBusyLeavesTheWaitingOneItsCal
   EXPECT_EQ(manager->GetSocialId(kFacebook), "");
 }
 
+// A caller whose callback throws is logged, and the flow that called it still ends: the sign-on,
+// which lives for the whole run, is free for the next flow and its spinner goes, whether the
+// callback threw at the player's choice to leave the network, at the sign-in's answer, or at a
+// failed profile answer.
+TEST_F(SocialSignOnFaults, ACallerWhoseCallbackThrowsLeavesTheSignOnFreeForTheNext) {
+  ExpectLoggedError("a caller that fails");
+  const std::string id = OtherAccountsId();
+  Boot();
+  const auto manager = SocialSignOnManager::Instance();
+  int calls = 0;
+
+  EditSharedConstants().socialSignOnApiVersion =
+      Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive;
+  server.Game().WithPlayer(server.PlayerId(), [](Server::Call& call) {
+    Server::LinkSocialId(call, kFacebook, "token");
+  });
+  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook), "token");
+  const auto chooser = New<TakesTheOtherAccount>();
+  manager->SocialSignOutAttemptForNetwork(kFacebook, [&calls] {
+    ++calls;
+    throw std::runtime_error("a caller that fails");
+  });
+  const bool chosen = RunUntil([&] { return calls == 1; }, 20);
+  TakesTheOtherAccount::Uninstall();
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(manager->CanConnect()) << "at the choice to leave the network";
+  player.WaitUntilGone("processing_view_dialog", 5);
+
+  const auto throwing = [&calls](bool, const Ref<ResponseMessage>&, bool) {
+    ++calls;
+    throw std::runtime_error("a caller that fails");
+  };
+  manager->SignInToNetwork(kFacebook, "token-nobody", throwing);
+  ASSERT_TRUE(RunUntil([&] { return calls == 2; }, 20));
+  EXPECT_TRUE(manager->CanConnect()) << "at the sign-in's answer";
+  player.WaitUntilGone("processing_view_dialog", 5);
+  std::optional<SignInResult> next;
+  manager->SignInToNetwork(kFacebook, "token-nobody",
+                           [&next](bool success, const Ref<ResponseMessage>&, bool cancelled) {
+                             next = SignInResult{success, cancelled};
+                           });
+  EXPECT_TRUE(RunUntil([&] { return next.has_value(); }, 20)) << "the next sign-in goes ahead";
+
+  AlterProfileAnswer([](SocialUserProfileResponseMessage&) { return nullptr; });
+  manager->SignInToNetwork(kFacebook, id, throwing);
+  ASSERT_TRUE(RunUntil([&] { return calls == 3; }, 20));
+  EXPECT_TRUE(manager->CanConnect()) << "at a failed profile answer";
+}
+
 TEST(SocialSignOnRows, ARowWithoutAChannelTakesTheFunnelsLastOne) {
   using Core::SocialSignOn::QzLogSocialSignOnTrackData;
   const auto tracker = New<Core::SocialSignOn::QzLogSocialSignOnTracker>();

@@ -2,6 +2,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
@@ -66,6 +67,20 @@ void DismissProcessingDialog() {
 bool ShowsConnectionErrors() {
   const auto login = LoginController::Instance();
   return login->supportsAsyncLogin || login->supportsOfflineLoadFromCache;
+}
+
+// The manager lives for the whole run: a caller's callback that throws is logged, and the step
+// that called it still ends, where it would have left the guard set, and every later sign-in
+// refused, for good.
+template <class Callback, class... Args>
+bool CallGuarded(const Callback& callback, Args&&... args) {
+  if (!callback) return true;
+  return Log::Guard("a social sign-on caller's callback",
+                    [&] { callback(std::forward<Args>(args)...); });
+}
+
+void RaiseGuarded(QzEvent<>& event, std::string_view name) {
+  event.InvokeEach([name](const std::exception& error) { Log::Exception(error, name); });
 }
 
 }  // namespace
@@ -311,7 +326,7 @@ void SocialSignOnManager::ProcessSocialUserProfileRequestResult(
     if (auto* callback = _socialNetworkSignInCallbacks.Find(network)) {
       const auto call = std::move(*callback);
       _socialNetworkSignInCallbacks.Remove(network);
-      if (call) call(false, response, false);
+      CallGuarded(call, false, response, false);
     }
   }
   _selectedIds.Clear();
@@ -361,7 +376,7 @@ void SocialSignOnManager::KeepCurrentAccount() {
     if (auto* callback = _socialNetworkSignInCallbacks.Find(network)) {
       const auto call = std::move(*callback);
       _socialNetworkSignInCallbacks.Remove(network);
-      if (call) call(false, nullptr, true);
+      CallGuarded(call, false, nullptr, true);
     }
   }
   SilentLogout(selected);
@@ -380,7 +395,7 @@ void SocialSignOnManager::ProcessSocialSigninResult(bool success,
     if (auto* callback = _socialNetworkSignInCallbacks.Find(network)) {
       const auto call = std::move(*callback);
       _socialNetworkSignInCallbacks.Remove(network);
-      if (call) call(success, response, false);
+      CallGuarded(call, success, response, false);
     }
     const std::string flow = Format("SignInToNetwork: {0}", network);
     if (success)
@@ -481,7 +496,9 @@ void SocialSignOnManager::HandleSignOutProfileSelectionResult(
       Social::SocialPlatformUtils::Instance()->Authenticate(false);
   } else {
     Crashes().LeaveBreadcrumb("Signout profile selection: picked other profile");
-    if (const auto call = _socialSignOutAttemptCallback) call();
+    // The caller signs out from here, which keeps the guard until its answer; a caller that threw
+    // before it did would leave the guard set for good.
+    if (!CallGuarded(_socialSignOutAttemptCallback) && _selectedIds.size() == 0) _isBusy = false;
   }
   _socialSignOutAttemptCallback = nullptr;
 }
@@ -532,7 +549,7 @@ void SocialSignOnManager::ProcessSocialSignOutResult(bool success,
     if (auto* callback = _socialNetworkSignOutCallbacks.Find(network)) {
       const auto call = std::move(*callback);
       _socialNetworkSignOutCallbacks.Remove(network);
-      if (call) call(success, response);
+      CallGuarded(call, success, response);
     }
     const std::string flow = Format("SignOutOfNetwork: {0}", network);
     if (success)
@@ -561,7 +578,7 @@ void SocialSignOnManager::JumpToTitleScreen(ReloadMode mode) {
   LeaveBreadcrumb("JumpToToTitleScreen: {0}",
                   mode == ReloadMode::Relogin ? "Relogin" : "WaitForGameData");
   _isLoadingDifferentAccount = true;
-  OnWillSwitchUser().Invoke();
+  RaiseGuarded(OnWillSwitchUser(), "a handler of the switch of user");
   if (const auto controller = Scenes::FindComponent<GameContextController>())
     controller->ClearFullCache(false);
   ClearUserSettings();
@@ -612,7 +629,9 @@ void SocialSignOnManager::EndWait() {
   _answerWhileLoading = false;
   const auto load =
       SceneManagerUtils::LoadSceneAsync(SceneLoader::Instance()->defaultDestinationScene);
-  load->WhenDone(Bind(this, [] { OnDidChangeUserFromSocialSignIn().Invoke(); }));
+  load->WhenDone(Bind(this, [] {
+    RaiseGuarded(OnDidChangeUserFromSocialSignIn(), "a handler of the changed user");
+  }));
 }
 
 void SocialSignOnManager::HandleWaitError(const Ref<IAPIRequest>&,
