@@ -158,7 +158,10 @@ class FixtureManager final : public ITournamentManager {
       const TournamentId& id) override {
     return user;
   }
-  void CollectTournamentRewards(TournamentId id) override { collected.push_back(id); }
+  void CollectTournamentRewards(TournamentId id) override {
+    collected.push_back(id);
+    if (collectThrows) throw std::runtime_error("a collection that fails");
+  }
   void MarkTournamentGrandPrizeAsSeen(TournamentId id) override { grandPrizesSeen.push_back(id); }
   bool StartTournament(const TournamentId&, int matchId,
                        Ref<Currency::ICurrencyCost> cost) override {
@@ -187,6 +190,7 @@ class FixtureManager final : public ITournamentManager {
   std::vector<int> startedMatches;
   std::vector<Ref<IUserTournamentRewardData>> rewards;
   std::vector<TournamentId> collected;
+  bool collectThrows = false;
   std::vector<TournamentId> grandPrizesSeen;
 };
 
@@ -856,6 +860,40 @@ TEST_F(TournamentScreensJourney, AFinishedTournamentsPrizeIsCollectedOnceByItsOn
 
 // Each hub that opens offers the prizes not yet collected: one asked for by the hub of the next
 // round, while the first hub's dialog of it still waits, comes up once.
+// A collection that throws is logged, and the prize's dialog goes all the same: its only button
+// has been pressed and its back key does nothing, so left up it would hold the game for good.
+TEST_F(TournamentScreensJourney, ACollectionThatThrowsStillTakesThePrizesDialogAway) {
+  ExpectLoggedError("a collection that fails");
+  manager->collectThrows = true;
+  TournamentRewardViewController::Present(
+      New<TournamentRewardViewController>(New<FixtureReward>(), ""),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_reward_dialog");
+  player.Wait(0.6);
+  player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("tournament_reward_dialog");
+  EXPECT_EQ(manager->collected.size(), 1u);
+
+  struct Failing final : IFlashTournamentRewardViewDelegate {
+    void CollectRewards() override {
+      ++calls;
+      throw std::runtime_error("a collection that fails");
+    }
+    int calls = 0;
+  };
+  const auto failing = New<Failing>();
+  FlashTournamentRewardViewController::Present(
+      New<FlashTournamentRewardViewController>(
+          New<FlashTournamentRewardViewDataSource>(New<FixtureFlashReward>(), "Flash tournament"),
+          failing, "female"),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_collect_reward_dialog");
+  player.Wait(0.6);
+  player.Tap("flash_tournament_collect_reward_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("flash_tournament_collect_reward_dialog");
+  EXPECT_EQ(failing->calls, 1);
+}
+
 TEST_F(TournamentScreensJourney, APrizeThatTwoHubsOfferComesUpOnce) {
   const std::vector<Ref<IUserTournamentRewardData>> rewards = {New<FixtureReward>()};
   for (int hub = 0; hub < 2; ++hub)

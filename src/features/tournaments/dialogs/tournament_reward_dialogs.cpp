@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
@@ -97,7 +98,11 @@ void TournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {
 }
 
 void TournamentRewardViewController::CollectRewards() {
-  TournamentManagerFactory::GetManager()->CollectTournamentRewards(_tournamentId);
+  // Its only button has been pressed and its back key does nothing: a collection that throws is
+  // logged, and the dialog goes all the same, where it would have held the game for good.
+  Log::Guard("collecting a tournament's prize", [&] {
+    TournamentManagerFactory::GetManager()->CollectTournamentRewards(_tournamentId);
+  });
   PlayClaimSound(kClaimSoundKey, _voicePrefix);
   Hide();
 }
@@ -448,7 +453,9 @@ void FlashTournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {
 }
 
 void FlashTournamentRewardViewController::CollectRewards() {
-  if (_viewDelegate) _viewDelegate->CollectRewards();
+  // As the regular prize's: the dialog goes whatever the collection throws.
+  if (_viewDelegate)
+    Log::Guard("collecting a bracket's prize", [&] { _viewDelegate->CollectRewards(); });
   PlayClaimSound(kClaimSoundKey, _voicePrefix);
   Hide();
 }
