@@ -372,6 +372,35 @@ TEST_F(LimitedTimeEventsTest, AManagerLetGoWithoutItsDisposalGoesWithItsLastHold
   EXPECT_TRUE(Testing::GoesWhenLetGo(stepped)) << "between two steps";
 }
 
+// A listener of the manager's signals that throws is logged, and the others still hear: the
+// dialog whose seen mark raised the signal goes on, rather than stay up with its button throwing,
+// and every dialog that waits for an event's end hears of it, once.
+TEST_F(LimitedTimeEventsTest, AListenerThatThrowsLeavesTheOthersHearingAndTheCallerGoingOn) {
+  Testing::ExpectLoggedError("a listener that fails");
+  RunOnly({{kWords, 3}});
+  StartEvents();
+  StartClient();
+  const auto manager = Install();
+  const auto words = Listed(kWords);
+  const auto failingChanged = BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(
+      Closure([] { throw std::runtime_error("a listener that fails"); }));
+  const auto failingEnded = BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+      Closure([](int) { throw std::runtime_error("a listener that fails"); }));
+  int changes = 0;
+  const auto countedChanges = BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged().Subscribe(
+      Closure([&changes] { ++changes; }));
+  int ends = 0;
+  const auto countedEnds = BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+      Closure([&ends](int) { ++ends; }));
+
+  EXPECT_NO_THROW(manager->OnEventIntroDialogSeen(words));
+  EXPECT_EQ(changes, 1);
+  Testing::RunSeconds(6);  // past its end, through several steps
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(Testing::CountLogged("a step of the limited-time events"), 0)
+      << "no step fails for a listener";
+}
+
 TEST_F(LimitedTimeEventsTest, ARoundHoldsTheStepsAndANewListIsSortedWhenItEnds) {
   RunOnly({{kWords, 7200}});
   StartEvents();

@@ -64,6 +64,23 @@ Ref<TaskChain::ITaskChainManager> TaskChains() {
   return TaskChain::TaskChainManagerLocator::GetManager();
 }
 
+// The signals are raised to every listener whatever one throws, which is logged: the dialog whose
+// seen mark raises one goes on, rather than stay up with its button throwing, and every dialog that
+// waits for an event's end hears of it, which is announced once.
+void RaiseEventsChanged() {
+  LimitedTimeEventSignals::OnLimitedTimeEventsChanged().InvokeEach([](const std::exception& error) {
+    Log::Exception(error, "a listener of the limited-time events' change");
+  });
+}
+
+void RaiseEventEnded(int eventId) {
+  LimitedTimeEventSignals::OnLimitedTimeEventEnded().InvokeEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a listener of a limited-time event's end");
+      },
+      eventId);
+}
+
 Routine UpdateLoop(Ref<BingoLimitedTimeEventManager> manager) {
   // Hold the manager only weakly: its disposal stops this routine.
   Weak<BingoLimitedTimeEventManager> weak(manager);
@@ -194,18 +211,18 @@ void BingoLimitedTimeEventManager::SendSeenStateChangeEventMessage(int eventId, 
 
 void BingoLimitedTimeEventManager::OnEventIntroDialogSeen(const Ref<ILimitedTimeEvent>& e) {
   DefaultLimitedTimeEventManager::OnEventIntroDialogSeen(e);
-  OnLimitedTimeEventsChanged().Invoke();
+  RaiseEventsChanged();
 }
 
 void BingoLimitedTimeEventManager::OnEventExpiredDialogSeen(const Ref<ILimitedTimeEvent>& e) {
   DefaultLimitedTimeEventManager::OnEventExpiredDialogSeen(e);
-  OnLimitedTimeEventsChanged().Invoke();
+  RaiseEventsChanged();
 }
 
 void BingoLimitedTimeEventManager::OnEventCompleteDialogSeen(const Ref<ILimitedTimeEvent>& e) {
   if (!IsValid(e)) return;
   UpdateEventProgress(e, kComplete);
-  OnLimitedTimeEventsChanged().Invoke();
+  RaiseEventsChanged();
 }
 
 void BingoLimitedTimeEventManager::AddConnectionDialogForEvent(const Ref<ILimitedTimeEvent>&) {
@@ -353,7 +370,7 @@ void BingoLimitedTimeEventManager::RefreshEventsAndNoticePeriodically(bool force
       if (ShouldShowEventMainDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeMainDialog);
     }
   }
-  if (changed) OnLimitedTimeEventsChanged().Invoke();
+  if (changed) RaiseEventsChanged();
 }
 
 std::vector<Ref<ILimitedTimeEvent>> BingoLimitedTimeEventManager::GetActiveEvents() {
@@ -442,7 +459,7 @@ void BingoLimitedTimeEventManager::NotifyEventExpiredIfNecessary(int eventId) {
   const auto e = LimitedTimeEventListFactory::GetEventById(eventId);
   if (!IsValid(e) || !e->IsExpiredEvent()) return;
   _expiredEvents.insert(eventId);
-  OnLimitedTimeEventEnded().Invoke(eventId);
+  RaiseEventEnded(eventId);
 }
 
 void BingoLimitedTimeEventManager::OnEventReceived(
