@@ -87,6 +87,23 @@ TEST_F(PackagesTest, StartingTwiceInAFrameRunsOnePass) {
   EXPECT_EQ(started, 1);
 }
 
+// The pass runs on the asset manager, and ends with it, as in the teardown that a connection
+// error brings: nothing of it stays counted, where the manager went on reporting the package as
+// downloading, and itself as busy, until the next pass came that far.
+TEST_F(PackagesTest, APassThatEndsWithTheAssetManagerLeavesNothingCounted) {
+  Publish("garden", 1);
+  Boot();
+  server.SetLatency(60);
+  ASSERT_TRUE(RunUntil([] { return Manager().IsDownloading("garden"); }));
+  Destroy(Assets().Owner());
+  RunFrames(2);
+  EXPECT_FALSE(Manager().IsDownloading());
+  EXPECT_FALSE(Manager().IsDownloading("garden"));
+  EXPECT_TRUE(Manager().ActiveRequests().empty());
+  EXPECT_EQ(Manager().Progress(), 1);
+  server.SetLatency(0);
+}
+
 // A listener to a package's start or end that fails is reported, and the pass goes on to the
 // packages after it and ends, where the failure ended the pass there and left it downloading.
 TEST_F(PackagesTest, AListenerThatFailsLeavesThePassToGoOn) {

@@ -94,10 +94,23 @@ void PackageManager::ResumeDownloadsForGroupKey(const std::string& groupKey) {
   if (IsDownloading()) RestartPass();
 }
 
+/// Ends the pass, however its routine ends: the routine runs on the asset manager, and stops
+/// without a word when that goes, as in the teardown that a connection error brings.
+struct PackageManager::PassEnd {
+  ~PassEnd() {
+    const Ref<PackageManager> manager = owner.Lock();
+    if (manager && manager->_pass.Get() == pass) manager->StopDownloading();
+  }
+
+  Weak<PackageManager> owner;
+  const CoroutineHelper* pass;
+};
+
 Routine PackageManager::DownloadPackages() {
   co_await NextFrame();
   // A listener may stop or restart the pass in the middle of a step.
   const Ref<CoroutineHelper> pass = _pass;
+  const PassEnd end{this, pass.Get()};
   const std::vector<Ref<IPackage>> packages =
       _assistant->PrioritizePackages(_reporter->PackagesEligibleForDownload().Values());
   _totalPackagesDownloading = Count(packages);

@@ -93,6 +93,7 @@ class PackageManager final : public Object {
   Ref<IPackage> FindOrWarn(const std::string& packageKey) const;
   void RestartPass();
   Routine DownloadPackages();
+  struct PassEnd;
 
   Ref<IPackageReporter> _reporter;
   Ref<IPackageManagerAssistant> _assistant;
