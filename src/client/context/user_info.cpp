@@ -1,6 +1,7 @@
 #include "client/context/user_info.h"
 
 #include "base/lists.h"
+#include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "client/i_change_event_controller.h"
 #include "core/storage/player_prefs_x.h"
@@ -28,6 +29,13 @@ QzEvent<UserInfo::UserInfoKeyType>& UserInfo::OnUserInfoChanged() {
   return *userInfoChanged;
 }
 
+void UserInfo::RaiseUserInfoChanged(UserInfoKeyType key) {
+  // Its listeners are the game's views and managers: one that throws is logged, and the others,
+  // and the reward or update that changed the record, go on.
+  OnUserInfoChanged().InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener of the user"); }, key);
+}
+
 UserInfo::UserInfo() {
   _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
       BindWeak(this, &UserInfo::HandleGameContextUpdated));
@@ -38,23 +46,22 @@ void UserInfo::HandleOnDispose() {
 }
 
 void UserInfo::HandleGameContextUpdated(const GameContextData& gameContextData) {
-  if (gameContextData.Contains(kGameContextKey))
-    OnUserInfoChanged().Invoke(UserInfoKeyType::Default);
+  if (gameContextData.Contains(kGameContextKey)) RaiseUserInfoChanged(UserInfoKeyType::Default);
 }
 
 void UserInfo::SetLevel(int32_t level) {
   Record().level = level;
-  OnUserInfoChanged().Invoke(UserInfoKeyType::Level);
+  RaiseUserInfoChanged(UserInfoKeyType::Level);
 }
 
 void UserInfo::SetExperience(int64_t experience) {
   Record().experience = experience;
-  OnUserInfoChanged().Invoke(UserInfoKeyType::Experience);
+  RaiseUserInfoChanged(UserInfoKeyType::Experience);
 }
 
 void UserInfo::SetEnergy(int32_t energy) {
   Record().energy = energy;
-  OnUserInfoChanged().Invoke(UserInfoKeyType::Energy);
+  RaiseUserInfoChanged(UserInfoKeyType::Energy);
 }
 
 bool UserInfo::HasUnlockedItem(std::string_view key) const {
@@ -101,7 +108,7 @@ void UserInfo::SetAllLocalNotificationEnabled(bool enabled) {
 
   settings->isAllLocalNotificationEnabled = enabled;
   QueueEvent(New<NotificationSettingsChangeEventMessage>(settings));
-  OnUserInfoChanged().Invoke(UserInfoKeyType::Notifications);
+  RaiseUserInfoChanged(UserInfoKeyType::Notifications);
 }
 
 bool UserInfo::RotationEnabled() const {

@@ -104,6 +104,7 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
 
  private:
   UserInfoMessage& Record() const { return *Data()->GetUserInfo(); }
+  static void RaiseUserInfoChanged(UserInfoKeyType key);
   void ChangeSoundSetting(bool SoundSettingsMessage::* setting, bool enabled);
   void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleOnDispose() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/lists.h"
+#include "base/log.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -46,6 +47,12 @@ float LevelScheduleManager::GetExperiencePercentage(int level, int64_t experienc
 
 QzEvent<int>& UserLevelManager::OnUserLevelChanged() {
   return *userLevelChanged;
+}
+
+void UserLevelManager::TriggerOnUserLevelChanged(int level) {
+  OnUserLevelChanged().InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener of a level-up"); },
+      level);
 }
 
 void UserLevelManager::OnWake() {

@@ -32,7 +32,8 @@ class UserLevelManager : public Behaviour {
 
   /// Raised with the new level: once, however many levels were gained.
   static QzEvent<int>& OnUserLevelChanged();
-  static void TriggerOnUserLevelChanged(int level) { OnUserLevelChanged().Invoke(level); }
+  /// A listener that throws is logged, and the others still hear.
+  static void TriggerOnUserLevelChanged(int level);
 
   void OnWake() override;
 

@@ -16,6 +16,7 @@
 #include "platform/device/device_utils.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/client/shared_constants_editor.h"
 
@@ -182,6 +183,28 @@ TEST_F(ModelTest, GainingExperienceAnnouncesOneLevelUp) {
   UserInfo::Instance()->SetExperience(0);
   EXPECT_THAT(levelUps, ElementsAre(3));
   EXPECT_EQ(record->level, 3);
+}
+
+// A listener of the user, or of a level-up, that throws is logged: the others hear, the level is
+// gained, and the reward that brought the experience goes on.
+TEST_F(ModelTest, AListenerThatThrowsStopsNoLevelUp) {
+  SetSchedule({100, 300, 600});
+  const auto record = New<UserInfoMessage>();
+  record->level = 2;
+  UserInfo::Instance()->SetData(record);
+  const Subscription fails = UserInfo::OnUserInfoChanged().Subscribe(
+      Closure([](Key) { throw InvalidOperationError("A listener failed."); }));
+  const Subscription failsToo = UserLevelManager::OnUserLevelChanged().Subscribe(
+      Closure([](int) { throw InvalidOperationError("A listener failed."); }));
+  std::vector<int> levelUps;
+  const Subscription heard = UserLevelManager::OnUserLevelChanged().Subscribe(
+      Closure([&](int level) { levelUps.push_back(level); }));
+  Spawn<UserLevelManager>();
+  ExpectLoggedError("A listener failed.");
+
+  EXPECT_NO_THROW(UserInfo::Instance()->SetExperience(650));
+  EXPECT_EQ(record->level, 3);
+  EXPECT_THAT(levelUps, ElementsAre(3));
 }
 
 // A record that the server spoiled gains no level: a level below 1, or experience below none, which
