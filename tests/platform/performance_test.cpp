@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "base/errors.h"
 #include "client/context/user_info.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -123,6 +124,40 @@ TEST_F(PerformanceTest,
   ASSERT_FALSE(tracker->CanTrackData());
   RunSeconds(31);
   EXPECT_EQ(flushes, 1) << "nothing to tell";
+}
+
+// A listener of the flush that throws is logged: the listeners after it still hear, and the next
+// flush waits its interval, where the failed one was tried again at every frame.
+TEST_F(PerformanceTest, AFlushListenerThatThrowsKeepsNeitherTheOthersNorTheIntervalFromComing) {
+  ExpectLoggedError("broken");
+  int flushes = 0;
+  int heard = 0;
+  Multicast<void()>& flushed = PerformanceTracker::OnPerformanceDataFlushed();
+  Subscriptions listeners;
+  listeners += flushed.Subscribe(Closure([&] { ++flushes; }));
+  listeners += flushed.Subscribe(Closure([] { throw InvalidOperationError("broken"); }));
+  listeners += flushed.Subscribe(Closure([&] { ++heard; }));
+  StartTracker();
+  RunSeconds(11);
+  EXPECT_EQ(flushes, 2) << "once in each interval of five seconds";
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(CountLogged("broken"), 2);
+}
+
+// A flush that a failing tracking framework stops midway is over all the same: the next waits its
+// interval.
+TEST_F(PerformanceTest, AFlushThatFailsMidwayWaitsItsIntervalAsAnyOther) {
+  struct FailingLogger final : QzLogger {
+    Ref<QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+      if (category == DialogQzLogTracker::CAT_DIALOG_DATA) throw InvalidOperationError("broken");
+      return nullptr;
+    }
+  };
+  ExpectLoggedError("broken");
+  QzLogger::SetInstance(New<FailingLogger>());
+  StartTracker();
+  RunSeconds(11);
+  EXPECT_EQ(CountLogged("broken"), 2) << "once in each interval of five seconds";
 }
 
 TEST_F(PerformanceTest, ResumingRestartsOnlyTheTimersThatWereRunning) {

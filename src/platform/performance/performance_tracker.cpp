@@ -1,5 +1,6 @@
 #include "platform/performance/performance_tracker.h"
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/scene/game_object_extensions.h"
@@ -251,8 +252,13 @@ void PerformanceTracker::EndLoadTimeComponentTracking(LoadTimeTracker::LoadTimeC
 
 void PerformanceTracker::HandleUpdate() {
   if (!_isTrackingEnabled || TimeUtils::UnixTime() - _lastFlushTime < _flushInterval) return;
+  // A flush that throws midway is over all the same: the next waits its interval, where it would
+  // otherwise be tried again, and fail again, at every frame.
+  struct Stamp {
+    int64_t& lastFlushTime;
+    ~Stamp() { lastFlushTime = TimeUtils::UnixTime(); }
+  } stamp{_lastFlushTime};
   TrackData();
-  _lastFlushTime = TimeUtils::UnixTime();
 }
 
 bool PerformanceTracker::CanTrackData() const {
@@ -293,7 +299,10 @@ void PerformanceTracker::TrackData() {
   if (ShouldTrackDiskSpace()) ReportDiskSpace();
   if (ShouldTrackHardwareConfig() && QzLogHardwareTracker::TrackHardwareConfig())
     SetTrackedHardwareConfig();
-  OnPerformanceDataFlushed()();
+  // Whatever one listener throws, the others hear of the flush.
+  OnPerformanceDataFlushed().RaiseEach([](const std::exception& error) {
+    Log::Exception(error, "a listener of the performance flush");
+  });
 }
 
 PerformanceTracker::GraphicsPerformanceTrackersEnabledStates
