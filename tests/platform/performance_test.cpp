@@ -331,6 +331,22 @@ TEST_F(PerformanceTest, TheSamplersBucketsStandInOrderOnceEachWhateverTheSceneSe
   EXPECT_THAT(buckets(15, INT_MAX, 1 << 30), ElementsAre(1000, 15 + (1 << 30)));
 }
 
+// A listener of the samples that throws is logged: the sampling goes on, and the listeners after it
+// hear every sample.
+TEST_F(PerformanceTest, ASampleListenerThatThrowsStopsNeitherTheSamplingNorTheOthers) {
+  ExpectLoggedError("broken");
+  int heard = 0;
+  Subscriptions listeners;
+  listeners += FPSServerTracker::OnSampleTaken().Subscribe(
+      Closure([](float) { throw InvalidOperationError("broken"); }));
+  listeners += FPSServerTracker::OnSampleTaken().Subscribe(Closure([&](float) { ++heard; }));
+  const auto sampler = Spawn<FPSServerTracker>();
+  sampler->StartTracking();
+  RunSeconds(2.2);
+  EXPECT_EQ(sampler->SamplesTaken(), 4) << "one each half second";
+  EXPECT_EQ(heard, 4);
+}
+
 TEST_F(PerformanceTest, AnimationsGiveWayInOrderOfPriorityAndComeBackAtTheMiddleTier) {
   BuiltContent content;
   ASSERT_EQ(content.Build({{"test/decorations.yaml", R"(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/static.h"
 #include "engine/runtime/time.h"
 #include "protocol/messages/change_events/performance_samples.gen.h"
@@ -119,7 +120,10 @@ void FPSServerTracker::TakeSample() {
 
   FPSTracker::TakeSample();
   IncrementFrameRateCounts(CurrentFrameRate(), seconds);
-  OnSampleTaken()(CurrentFrameRate());
+  // Whatever one listener throws, the others hear, and the sampling routine goes on.
+  OnSampleTaken().RaiseEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener of the frame rate"); },
+      CurrentFrameRate());
 }
 
 void FPSServerTracker::IncrementFrameRateCounts(float rate, float seconds) {
