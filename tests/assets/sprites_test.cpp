@@ -268,6 +268,19 @@ TEST_F(SpritesTest, APackedSheetDestroyedUnderTheCodexIsLoadedAgain) {
   EXPECT_TRUE(SceneObject::Find("sheet_packed_sprites(Clone)"));
 }
 
+// A sheet's instance without its list of sprites, as one whose component failed to load, serves no
+// sprite: it goes at once, where it stayed in the scene for good, one more after each expiry.
+TEST_F(SpritesTest, ASheetWithoutItsListOfSpritesLeavesNoInstanceBehind) {
+  const Ref<SceneObject> listless = SceneObject::Create("listless sheet");
+  ASSERT_TRUE(ObjectPoolFactory::GetObjectPool()->AddObject(listless, "sheet_packed_sprites", 1));
+  EXPECT_FALSE(PackedSpriteCodex::Instance().GetPackedSpriteReferenceIfAvailable("packed"));
+  RunFrames();
+  EXPECT_FALSE(listless);
+  RunSeconds(3);
+  EXPECT_TRUE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(1));
+  ASSERT_TRUE(PackedSpriteCodex::Instance().GetPackedSpriteReferenceIfAvailable("packed"));
+}
+
 // The asset manager's idle collection reaches the packed sheets too, though they stand above it.
 TEST_F(SpritesTest, TheManagersCollectionLetsGoOfExpiredPackedSheets) {
   AsyncLoadSprite(image, "icons/packed.png", record);

@@ -89,7 +89,11 @@ PackedSpriteCodex::ReferenceSet* PackedSpriteCodex::LoadReferencePrefab(
   if (SpriteParentTransform) instance->SetParent(SpriteParentTransform);
 
   const auto reference = instance->GetComponent<PackedSpriteReference>();
-  if (!reference) Breadcrumb("Invalid reference loade for {0}", prefabName);
+  if (!reference) {
+    Breadcrumb("Invalid reference loade for {0}", prefabName);
+    // It serves no sprite, and its set, holding nothing of it, could never take it away.
+    Destroy(instance);
+  }
   return &(_referenceMap[prefabName] = ReferenceSet(reference));
 }
 
