@@ -4,6 +4,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/animation/animator_state_machine_adapter.h"
@@ -328,6 +329,24 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   EXPECT_TRUE(player.SeesText("Scratch & Win"));
   EXPECT_TRUE(player.SeesText("Reach level 3"));
   EXPECT_TRUE(player.SeesNo("scratcher_dialog"));
+}
+
+// The entry stays in its HUD, kept for the next visit, once the screen's controller has let go of
+// it: it keeps nothing of that controller.
+TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
+  SetStoredLevel(3);
+  Boot();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  const Ref<ScratcherHUDView> view =
+      player.Find("lobby_hud_view/Bottom/Games/Menu/Scratcher")->GetComponent<ScratcherHUDView>();
+  ASSERT_TRUE(view);
+  auto controller = New<ScratcherHUDViewController>();
+  controller->Configure(view);
+  controller->Present();
+  player.Wait(0.5);
+  controller->Dismiss();
+  EXPECT_TRUE(GoesWhenLetGo(controller));
 }
 
 }  // namespace

@@ -615,6 +615,13 @@ void ScratcherHUDView::Hide() {
   _canvasGroup->Owner().SetActive(false);
 }
 
+void ScratcherHUDView::Release(const IScratcherHUDViewDelegate* owner) {
+  if (_delegate.Get() != owner) return;
+  if (_countdownLabel) _countdownLabel->StopCountdown();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
+
 void ScratcherHUDView::OnButtonPressed() {
   if (_delegate && _canvasGroup->IsInteractable()) _delegate->OnScratcherButtonPressed();
 }
@@ -655,7 +662,10 @@ void ScratcherHUDViewController::Present() {
 }
 
 void ScratcherHUDViewController::Dismiss() {
-  if (const auto view = std::exchange(_view, nullptr)) view->Hide();
+  if (const auto view = std::exchange(_view, nullptr)) {
+    view->Hide();
+    view->Release(this);
+  }
   _shownEvents.Clear();
 }
 

@@ -401,6 +401,9 @@ class ScratcherHUDView final : public Behaviour, public UI::IConfigurable<Scratc
   void Configure(const ScratcherHUDViewConfig& config) override;
   void Refresh();
   void Hide();
+  /// Lets go of `owner`, if it still drives the entry: the entry stays in its HUD, which is kept
+  /// for the next visit.
+  void Release(const IScratcherHUDViewDelegate* owner);
   void OnButtonPressed();
   /// The locked entry's own button, which its canvas group can't answer.
   void OnLockedButtonPressed();
