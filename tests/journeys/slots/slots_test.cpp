@@ -7,12 +7,14 @@
 #include "base/strings.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
+#include "features/economy/slots/slots_hud_view.h"
 #include "features/economy/slots/slots_manager.h"
 #include "features/economy/slots/slots_view_controller.h"
 #include "protocol/messages/bingo/shop/slots.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/currency.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Slots {
@@ -227,6 +229,21 @@ TEST_F(SlotsJourney, ASecondSlotsScreenIsRefusedWhileOneIsHeld) {
   player.WaitUntilGone("slots_dialog");
   player.Wait(0.6);
   EXPECT_TRUE(player.SeesNo("slots_dialog"));
+}
+
+// The button stays in the lobby's HUD, kept for the next visit, once the lobby has let go of its
+// controller: it keeps nothing of that controller.
+TEST_F(SlotsJourney, AButtonLetGoOfKeepsNothingOfItsController) {
+  Boot();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  const Ref<SlotsHUDView> view =
+      player.Find("lobby_hud_view/Bottom/Games/Menu/Slots")->GetComponent<SlotsHUDView>();
+  ASSERT_TRUE(view);
+  auto controller = New<SlotsHUDViewController>();
+  controller->Present(view);
+  controller->Dismiss();
+  EXPECT_TRUE(GoesWhenLetGo(controller));
 }
 
 }  // namespace

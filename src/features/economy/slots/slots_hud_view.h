@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
@@ -18,6 +20,11 @@ class SlotsHUDView final : public Behaviour, public UI::IConfigurable<Ref<ISlots
   static void Describe(Fields<SlotsHUDView>& fields);
 
   void Configure(const Ref<ISlotsHUDViewDelegate>& delegate) override { _delegate = delegate; }
+  /// Lets go of `owner`, if it still answers the button: the button stays in its HUD, which is
+  /// kept for the next visit.
+  void Release(const ISlotsHUDViewDelegate* owner) {
+    if (_delegate.Get() == owner) _delegate = nullptr;
+  }
   void OnSlotButtonPressed();
 
  private:
@@ -28,7 +35,9 @@ class SlotsHUDView final : public Behaviour, public UI::IConfigurable<Ref<ISlots
 class SlotsHUDViewController final : public ISlotsHUDViewDelegate {
  public:
   void Present(const Ref<SlotsHUDView>& view);
-  void Dismiss() { _view = nullptr; }
+  void Dismiss() {
+    if (const auto view = std::exchange(_view, nullptr)) view->Release(this);
+  }
   void OnSlotsButtonPressed() override;
 
  private:
