@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/bingo/hud/game_background.h"
+#include "game/shell/hud/world_map_view.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/world_map/world_map_controller.h"
@@ -14,6 +15,7 @@
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -237,6 +239,19 @@ TEST_F(WorldMapJourney, TheTournamentsLeaderboardStaysInTheTournamentsWorld) {
   player.Wait(1);
   player.CloseBracketNews();
   EXPECT_TRUE(player.SeesNo("lobby_hud_view/LobbyType/Leaderboard")) << "in the classic rooms";
+}
+
+// The map stays in the lobby's HUD, kept for the next visit, once the lobby has let go of its
+// controller: it keeps nothing of that controller.
+TEST_F(WorldMapJourney, AMapLetGoOfKeepsNothingOfItsController) {
+  StartOnTheMapAtLevelTen();
+  const Ref<WorldMap::WorldMapView> view =
+      player.Find(kMap)->GetComponent<WorldMap::WorldMapView>();
+  ASSERT_TRUE(view);
+  auto controller = New<WorldMap::WorldMapViewController>();
+  controller->Present(view);
+  controller->Dismiss();
+  EXPECT_TRUE(GoesWhenLetGo(controller));
 }
 
 /// The map whole at other shapes of screen.

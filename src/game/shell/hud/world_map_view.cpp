@@ -137,6 +137,13 @@ void WorldMapView::RefreshFeaturedRoomButton() {
   }
 }
 
+void WorldMapView::Release(const IWorldMapViewDelegate* owner) {
+  if (_worldMapViewDelegate.Get() != owner) return;
+  ClearImageHelpers();
+  _worldMapViewDelegate = nullptr;
+  _worldMapViewDatasource = nullptr;
+}
+
 void WorldMapView::ClearImageHelpers() {
   for (const auto& helper : std::exchange(_imageHelpers, {}))
     if (helper) helper->Stop();
@@ -166,6 +173,7 @@ void WorldMapViewController::Present(const Ref<WorldMapView>& view) {
 
 void WorldMapViewController::Dismiss() {
   _listening.Reset();
+  if (const auto view = std::exchange(_view, nullptr)) view->Release(this);
   for (const auto& timer : _worldMapTimerDisposables.Values())
     if (timer) timer->Dispose();
   _worldMapTimerDisposables.Clear();

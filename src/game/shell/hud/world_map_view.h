@@ -89,6 +89,9 @@ class WorldMapView final : public Behaviour, public UI::IConfigurable<WorldMapVi
   void Configure(const WorldMapViewConfig& config) override;
   void Refresh();
   void OnDisable() override { ClearImageHelpers(); }
+  /// Lets go of `owner`, if it still drives the map: the map stays in the lobby's HUD, which is
+  /// kept for the next visit.
+  void Release(const IWorldMapViewDelegate* owner);
 
   static int GetWorldId(WorldType worldType) { return static_cast<int>(worldType); }
 
