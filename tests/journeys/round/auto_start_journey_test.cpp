@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/currency/currency_inventory_label.h"
+#include "game/bingo/post_game/auto_start_confirmation.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/round/bingo_room_interfaces.h"
@@ -300,6 +301,32 @@ TEST_F(AutoStartJourney, AutoPlayGoesOnWithoutATap) {
       [&] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 3; }, 400);
   EXPECT_EQ(LastStart()->autoStartGameCount, 2);
   EXPECT_EQ(LastStart()->cardCount, 2);
+}
+
+// The confirmation answers once: a second start in the frame of the first, as the countdown's end
+// and a tap may make, neither charges the round twice nor asks for another.
+TEST_F(AutoStartJourney, ATapInTheFrameOfTheCountdownsEndStartsOneRoundChargedOnce) {
+  EnterSunnyHarbour();
+  Pick(3);  // 6 tickets
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const Ref<AutoStartConfirmationView> view =
+      Sight::Named(kDialog).front()->GetComponent<AutoStartConfirmationView>();
+  view->HandleStartButtonTapped();
+  view->HandleStartButtonTapped();
+  view->HandleCancelButtonTapped();
+  player.WaitUntil(
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);
+  player.Wait(2);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 6) << "charged once for the same cards";
+  EXPECT_EQ(LastStart()->cardCount, 3);
+  ExpectServerAgrees();
 }
 
 }  // namespace

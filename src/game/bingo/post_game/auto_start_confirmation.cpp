@@ -175,7 +175,7 @@ void AutoStartConfirmationViewController::Present(
 }
 
 void AutoStartConfirmationViewController::Dismiss() {
-  _stateLeft = true;
+  _answered = true;
   // A fading dialog still counts down: ended now, it can't confirm a round for a room left.
   if (_view) _view->StopCountdown();
   Close();
@@ -209,8 +209,8 @@ void AutoStartConfirmationViewController::OnDismissed() {
   // Without its countdown the player couldn't stop the next round, so none starts unseen: auto-play
   // ends as Stop would end it. One given up before it showed was given up by its state, which has
   // moved on.
-  if (!_stateLeft && (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused))
-    _delegate->HandleAutoStartCanceled();
+  if (HowItEnded() != Ending::Failed && HowItEnded() != Ending::Refused) return;
+  if (!std::exchange(_answered, true)) _delegate->HandleAutoStartCanceled();
 }
 
 void AutoStartConfirmationViewController::RemoveListeners() {
@@ -221,7 +221,7 @@ void AutoStartConfirmationViewController::RemoveListeners() {
 }
 
 void AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged(bool isExclusiveAfter) {
-  if (!_view || _stateLeft) return;
+  if (!_view || _answered) return;
   if (isExclusiveAfter) {
     _view->RestartCountdown();
   } else {
@@ -230,7 +230,7 @@ void AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged(bool isE
 }
 
 void AutoStartConfirmationViewController::HandleApplicationFocus(bool focused) {
-  if (!_view || _stateLeft) return;
+  if (!_view || _answered) return;
   if (!focused) {
     _view->StopCountdown();
   } else if (const auto action = _exclusiveAfterAction.Lock();
@@ -298,7 +298,7 @@ void AutoStartConfirmationViewController::HandleStartButtonTapped() {
 
 void AutoStartConfirmationViewController::HandleCancelButtonTapped() {
   if (_view) _view->StopCountdown();
-  if (_stateLeft) return;
+  if (std::exchange(_answered, true)) return;
   _delegate->HandleAutoStartCanceled();
 }
 
@@ -311,10 +311,11 @@ void AutoStartConfirmationViewController::HandleLabelTapped(int index) {
 void AutoStartConfirmationViewController::TryToAutoStart() {
   // Whichever comes first, the countdown's end or a tap, stops the other.
   if (_view) _view->StopCountdown();
-  if (_stateLeft) return;
+  if (_answered) return;
   const auto total = _dataSource->GetTotalGameStartCost();
   if (!Currency::IsValid(total) ||
       Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*total)) {
+    _answered = true;
     _delegate->HandleAutoStart();
     return;
   }

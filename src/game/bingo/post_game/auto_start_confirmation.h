@@ -202,7 +202,10 @@ class AutoStartConfirmationViewController final
   Ref<SceneObject> _currencyLabelsContainer;
   Ref<SceneObject> _gameOptionsContainer;
   bool _listening = false;
-  bool _stateLeft = false;
+  // The state has had its answer, a start or a cancel, or has moved on without one: nothing more
+  // that the dialog does reaches it, so that a tap in the frame of the countdown's end, before the
+  // graph has moved on, neither adds the round's price twice nor cancels the start it confirmed.
+  bool _answered = false;
   Subscription _exclusiveAfterChanged;
 };
 
