@@ -10,6 +10,7 @@
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/currency/currency_cost.h"
 #include "game_data/round/bingo_room_interfaces.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/features/player.h"
 #include "tests/support/engine/sight.h"
@@ -326,6 +327,29 @@ TEST_F(AutoStartJourney, ATapInTheFrameOfTheCountdownsEndStartsOneRoundChargedOn
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 2);
   EXPECT_EQ(Balance(Currencies::Tickets), tickets - 6) << "charged once for the same cards";
   EXPECT_EQ(LastStart()->cardCount, 3);
+  ExpectServerAgrees();
+}
+
+// A countdown that the server gives no length still lets the player reach Stop when the round
+// can't be paid: the store it opens doesn't open again the moment it is closed.
+TEST_F(AutoStartJourney, ACountdownOfNoLengthShortOfTicketsStillLetsThePlayerStop) {
+  server.GameModel<AppConstantsMessage>("AppConstants").autoStartCountdown = 0;
+  SetStoredBalance(Currencies::Tickets, 3);
+  EnterSunnyHarbour();
+  Pick(1);  // 2 tickets
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  CloseTheRewards();
+  ASSERT_LT(Balance(Currencies::Tickets), 2);
+  player.WaitFor("currency_store_dialog/Panel/Close", 10);
+  player.Wait(0.6);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog", 5);
+  player.Wait(0.3);
+  player.Tap("auto_start_dialog/Panel/Stop");
+  player.WaitFor("card_picker_dialog", 10);
+  EXPECT_TRUE(player.SeesNo("currency_store_dialog"));
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }
 

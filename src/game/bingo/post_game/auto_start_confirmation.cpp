@@ -267,8 +267,10 @@ std::string AutoStartConfirmationViewController::AutoDaubCostCurrencyImageName()
   return SingleCurrencyImage(_dataSource->AutoDaubCost());
 }
 
+// A countdown lasts a second at least. Of no length, with a round the player can't pay, it would
+// open the store again the moment the player closed it, and the player could never reach Stop.
 int64_t AutoStartConfirmationViewController::CountdownTime() const {
-  return AppConstants::Instance()->AutoStartCountdown();
+  return std::max(AppConstants::Instance()->AutoStartCountdown(), 1);
 }
 
 Delegate<std::string(int)> AutoStartConfirmationViewController::CountdownFormatter() const {
