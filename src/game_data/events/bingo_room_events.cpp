@@ -1,5 +1,6 @@
 #include "game_data/events/bingo_room_events.h"
 
+#include "base/log.h"
 #include "base/static.h"
 #include "game_data/events/room_entered.h"
 
@@ -22,6 +23,10 @@ Multicast<void(const Ref<IRoom>&)>& BingoRoomEvents::RoomEntered() {
 
 Multicast<void(const Ref<IRoom>&)>& BingoRoomEvents::RoomExit() {
   return *roomExit;
+}
+
+void BingoRoomEvents::LogListenerError(const std::exception& error) {
+  Log::Exception(error, "a listener of the room");
 }
 
 Core::HookList<IRoom, int>& BingoRoomEvents::IntroTutorialIdHooks() {

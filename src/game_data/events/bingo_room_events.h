@@ -20,6 +20,10 @@ Multicast<void(const Ref<IRoom>&)>& RoomExit();
 /// May replace a room's intro-tutorial id. Start-up fills it.
 Core::HookList<IRoom, int>& IntroTutorialIdHooks();
 
+/// For `RaiseEach` of the events above: a listener that throws is logged, and the room goes on with
+/// the others, its state machine, its round or its clean-up.
+void LogListenerError(const std::exception& error);
+
 }  // namespace BingoRoomEvents
 
 }  // namespace Tarnix::Game::Bingo

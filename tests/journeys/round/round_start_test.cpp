@@ -9,12 +9,14 @@
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/events/bingo_room_events.h"
 #include "game_data/user/app_user_info.h"
 #include "platform/performance/performance_tracker.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
@@ -322,6 +324,26 @@ TEST_F(RoundStartJourney, LeavingMidRoundAsksFirstAndLetsTheTimedEventsGoAgain) 
   player.WaitForLobby();
   EXPECT_FALSE(Core::ChangeEventControllerLocator::Get()->CantSendOnTimer());
   ExpectServerAgrees();
+}
+
+// A listener of the room's entry, its round's making or its exit that throws is logged, and the
+// room goes on: its rounds play, and the way back leads to the lobby.
+TEST_F(RoundStartJourney, AListenerOfTheRoomThatThrowsLeavesItsRoundsToPlay) {
+  const auto fail = [](const auto&...) { throw InvalidOperationError("A listener failed."); };
+  const Subscription entered = Bingo::BingoRoomEvents::RoomEntered().Subscribe(Closure(fail));
+  const Subscription created = Bingo::BingoRoomEvents::GameCreated().Subscribe(Closure(fail));
+  const Subscription left = Bingo::BingoRoomEvents::RoomExit().Subscribe(Closure(fail));
+  int exits = 0;
+  const Subscription heard = Bingo::BingoRoomEvents::RoomExit().Subscribe(
+      Closure([&exits](const Ref<IRoom>&) { ++exits; }));
+  ExpectLoggedError("A listener failed.");
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 1});
+  EXPECT_EQ(player.RoundsPlayed(), 1);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  EXPECT_GT(exits, 0) << "The others heard of no exit.";
 }
 
 TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {

@@ -88,7 +88,7 @@ void BingoRoomController::SetCurrentRoomId(int roomId) {
   SetupHUDPreGameSubviewControllers();
   GameHUDViewController::Present(_hudViewController);
   Core::AudioController::Instance()->PlayBGMusic(_room->BackgroundMusic(), true, true, false, 0, 0);
-  BingoRoomEvents::RoomEntered()(_room);
+  BingoRoomEvents::RoomEntered().RaiseEach(BingoRoomEvents::LogListenerError, _room);
   _autoStartStartTime = 0;
   SetupStateMachine();
 }
@@ -196,7 +196,7 @@ void BingoRoomController::Reset() {
   _enterTournamentCost = NullCurrencyCost::Instance();
   _totalGameStartCost = NullCurrencyCost::Instance();
   ClearAllGameOptions();
-  BingoRoomEvents::RoomExit()(_room);
+  BingoRoomEvents::RoomExit().RaiseEach(BingoRoomEvents::LogListenerError, _room);
 }
 
 int BingoRoomController::GameModeIntroTutorialId() const {
@@ -456,7 +456,7 @@ void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) 
     _bingoGame = NullBingoGame::Instance();
   }
   auto game = New<Bingo::BingoGame>();
-  BingoRoomEvents::GameCreated()();
+  BingoRoomEvents::GameCreated().RaiseEach(BingoRoomEvents::LogListenerError);
 
   const int modifier = _animator ? _animator->GetInteger(Graph::kCostModifier) : 0;
   const int autoDaubCount = _animator ? _animator->GetInteger(Graph::kAutoDaubCount) : -1;

@@ -255,7 +255,7 @@ void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& ga
                                         gameType ? gameType->SecondsPerRelease() : 0, ballTrain);
   auto game = New<Bingo::BingoGame>();
   // As every room does: the round's record starts afresh, and a lost connection waits for its end.
-  BingoRoomEvents::GameCreated()();
+  BingoRoomEvents::GameCreated().RaiseEach(BingoRoomEvents::LogListenerError);
   // A deal that can't be set up lets go of what the round had taken on, and of the hold on a lost
   // connection's error, which no end of this round would lift.
   try {
