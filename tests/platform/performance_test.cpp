@@ -35,6 +35,7 @@
 #include "platform/tracking/progress_rows.h"
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/built_content.h"
@@ -174,6 +175,28 @@ TEST_F(PerformanceTest, ResumingRestartsOnlyTheTimersThatWereRunning) {
   const auto records = timers->FlushData();
   EXPECT_TRUE(records.at(0)->isFirstLaunch);
   EXPECT_FALSE(records.at(1)->isFirstLaunch);
+}
+
+// A listener of a step of the start that throws is logged: the others hear, and the start that
+// ended the step goes on.
+TEST_F(PerformanceTest, AListenerOfAStepThatThrowsStopsNoStart) {
+  using Component = LoadTimeTracker::LoadTimeComponents;
+  const auto timers = StartTracker()->GetLoadTimeTracker();
+  const Subscription fails = LoadTimeTracker::GameLoadingStepCompleted().Subscribe(
+      Closure([](const LoadTimeTracker::LoadTimeOverrideData&) {
+        throw InvalidOperationError("A listener failed.");
+      }));
+  std::vector<std::string> heard;
+  const Subscription hears = LoadTimeTracker::GameLoadingStepCompleted().Subscribe(
+      Closure([&](const LoadTimeTracker::LoadTimeOverrideData& step) {
+        heard.push_back(step.LoadComponentIdentifier);
+      }));
+  ExpectLoggedError("A listener failed.");
+  timers->StartTimer(LoadTimeTracker::NameOf(Component::CacheLoader));
+  bool ended = false;
+  EXPECT_NO_THROW(ended = timers->EndTimerWithOverrideData(Component::CacheLoader, "GAME_LOAD"));
+  EXPECT_TRUE(ended);
+  EXPECT_THAT(heard, ElementsAre("CacheLoader"));
 }
 
 // A timer begun again and cancelled, or begun again and ended, while the game is in the

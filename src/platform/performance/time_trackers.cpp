@@ -1,5 +1,6 @@
 #include "platform/performance/time_trackers.h"
 
+#include "base/log.h"
 #include "base/static.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/storage/player_prefs_x.h"
@@ -87,7 +88,12 @@ bool LoadTimeTracker::EndTimerWithOverrideData(LoadTimeComponents loadComponentI
 
   const LoadTimeOverrideData step{loadStepIdentifier, name, ElapsedTimeForKey(name)};
   AddLoadTimeData(name, step.ElapsedTime, false, step);
-  GameLoadingStepCompleted()(step);
+  // A listener that throws is logged: the others hear, and the start that ended the step goes on.
+  GameLoadingStepCompleted().RaiseEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a listener of a step of the start");
+      },
+      step);
   return true;
 }
 
