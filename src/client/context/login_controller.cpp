@@ -151,7 +151,7 @@ void LoginController::Login(bool showConnectionErrorWithAsyncLogin) {
   LeaveBreadcrumb("LoginController#Login");
   RequestBuilder(message).WithObserver(this).Perform();
   QzLog::StartupTimeTrackerV2::LogLoginStart();
-  OnLoginStart()();
+  OnLoginStart().RaiseEach(LogListenerError);
 }
 
 void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,

@@ -309,6 +309,19 @@ TEST_F(RequestsTest, ABanIsRememberedUntilALoginSucceeds) {
 
 using LoginTest = ClientTest;
 
+// A listener of the login's start that throws is logged: the others hear, and the login goes on.
+TEST_F(LoginTest, AListenerOfTheLoginsStartThatThrowsLeavesTheOthersToHear) {
+  StartOffline();
+  const Subscription fails = LoginController::OnLoginStart().Subscribe(
+      Closure([] { throw InvalidOperationError("A listener failed."); }));
+  int started = 0;
+  const Subscription hears = LoginController::OnLoginStart().Subscribe(Closure([&] { ++started; }));
+  ExpectLoggedError("A listener failed.");
+  EXPECT_NO_THROW(LoginController::Instance()->Login(true));
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(RunUntil([] { return LoginController::Instance()->isLoggedIn; }));
+}
+
 TEST_F(LoginTest, AFailedLoginIsRetriedFiveTimesEverMoreSlowly) {
   StartOffline();
   int errorsShown = 0;
