@@ -147,7 +147,7 @@ void TarnAPI::HandleSyncError(const Ref<IRequestInternal>& request,
                               const Ref<ResponseMessage>& responseMessage) {
   // The local data that the server would drop is another account's by now.
   if (IsForAnotherAccount(*request)) return;
-  _syncError(request->Message(), responseMessage);
+  _syncError.RaiseEach(LogListenerError, request->Message(), responseMessage);
 }
 
 void TarnAPI::HandleSessionUpdated(const Ref<IRequestInternal>& request,

@@ -284,10 +284,16 @@ TEST_F(RequestsTest, AnAnswerThatDropsTheLocalDataIsNotRetriedAndReportsTheSyncE
     ++*sends;
     return HttpResponse::Reply(200, {body.begin(), body.end()});
   }));
+  // One listener that throws is logged, and the one after it still hears.
+  const Subscription fails = TarnAPILocator::GetAPI()->SyncError().Subscribe(
+      Closure([](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        throw InvalidOperationError("A listener failed.");
+      }));
   const Subscription sync = TarnAPILocator::GetAPI()->SyncError().Subscribe(
       Closure([this](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
         outcomes.heard.push_back("sync");
       }));
+  ExpectLoggedError("A listener failed.");
   SendBlocking();
   Settle();
   EXPECT_EQ(*sends, 1);
