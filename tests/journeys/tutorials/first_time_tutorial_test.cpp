@@ -18,6 +18,7 @@
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/shell/tutorials/ftue.h"
 #include "game_data/app_constants.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/power_ups/power_up_manager.h"
@@ -1098,10 +1099,14 @@ TEST_F(FirstTimeTutorialJourney, APracticeDealThatCantBePlayedLeavesThePlayerInA
   PlayAPracticeDealThatCantBePlayed();
 }
 
-// So did a practice deal that the server's reply left out.
+// So did a practice deal that the server's reply left out, even with a listener of the practice's
+// end that throws: it is logged, and the player still hears why.
 TEST_F(FirstTimeTutorialJourney, APracticeWithoutItsDealLeavesThePlayerInALobbyThatWorks) {
   server.GameModel<AppConstantsMessage>("AppConstants").FTUEGameData = nullptr;
+  const Subscription fails = FTUE::OnCancelTutorial().Subscribe(
+      Closure([] { throw InvalidOperationError("A listener failed."); }));
   ExpectLoggedError("no room or no deal");
+  ExpectLoggedError("A listener failed.");
   PlayAPracticeDealThatCantBePlayed();
 }
 

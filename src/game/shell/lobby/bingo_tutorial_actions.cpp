@@ -83,7 +83,7 @@ void GiveUpThePracticeRound() {
   if (tutorial->TutorialId() == AppConstants::Instance()->FTUETutorialId() &&
       tutorial->IsPlaying()) {
     manager->CancelCurrentTutorial();
-    FTUE::OnCancelTutorial()();
+    FTUE::AnnounceCancel();
   }
   UI::MessageViewController::Present({
       .header = Game::AppSharedStrings::GeneralErrorMessageHeader(),

@@ -21,7 +21,7 @@ int TutorialId() {
 /// An offer that never showed leaves the lobby as a "no" would for this run, but records nothing:
 /// the player wasn't asked, so the next start asks again.
 void OfferNeverShown() {
-  FTUE::OnCancelTutorial()();
+  FTUE::AnnounceCancel();
 }
 
 /// Whether the player, on an earlier start, played the tutorial past its first checkpoint: past
@@ -67,7 +67,13 @@ void FTUE::StartTutorial() {
 void FTUE::CancelTutorial() {
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
       New<TutorialSkippedChangeEventMessage>(TutorialId()));
-  OnCancelTutorial()();
+  AnnounceCancel();
+}
+
+void FTUE::AnnounceCancel() {
+  OnCancelTutorial().RaiseEach([](const std::exception& error) {
+    Log::Exception(error, "a listener of the end of the first-time tutorial's offer");
+  });
 }
 
 }  // namespace Tarnix::Tutorials

@@ -11,6 +11,9 @@ class FTUE {
  public:
   /// The player declined the offer.
   static Multicast<void()>& OnCancelTutorial() { return *_onCancelTutorial; }
+  /// Raises it. A listener that throws is logged: the others hear, and whatever follows the end of
+  /// the offer, such as the word to a player whose practice couldn't start, goes on.
+  static void AnnounceCancel();
   /// Asks, unless the tutorial can't play (it is done, missing, or another one plays). A player
   /// who has played on past its start goes on where they left it, unasked.
   static void StartIfNecessary();
