@@ -1,5 +1,6 @@
 #include "game_data/connection/connection_error_handler.h"
 
+#include "base/log.h"
 #include "client/api/tarn_api.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -21,6 +22,13 @@ struct LastError {
   bool autoReconnect = false;
 };
 Static<LastError> last;
+
+/// A listener that throws is logged: the others hear, and the player still gets the dialog.
+void AnnounceConnectionError() {
+  SharedInitEvents::OnConnectionError().InvokeEach([](const std::exception& error) {
+    Log::Exception(error, "a listener of a connection error");
+  });
+}
 
 }  // namespace
 
@@ -88,13 +96,13 @@ void ConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>&,
       !response->ForceConnectionErrorDialog())
     return;
 
-  SharedInitEvents::OnConnectionError().Invoke();
+  AnnounceConnectionError();
   const bool armed = std::exchange(_autoReconnectOnNextError, false);
   ShowConnectionError(response, isConnectionError && armed);
 }
 
 void ConnectionErrorHandler::HandleFailedToAdvanceToGame(const std::string& reason, int code) {
-  SharedInitEvents::OnConnectionError().Invoke();
+  AnnounceConnectionError();
   ShowConnectionError(reason, code);
 }
 

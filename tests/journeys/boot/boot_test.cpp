@@ -4,6 +4,7 @@
 #include "client/context/apple_tracking_transparency_presenter.h"
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
+#include "client/i_change_event_controller.h"
 #include "client/init/boot_events.h"
 #include "client/models/system_data.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
@@ -359,6 +360,24 @@ TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
   const auto dispatchers = Scenes::FindComponents<Core::EngineLifecycleHelper>();
   EXPECT_EQ(std::ranges::count_if(dispatchers, [](const auto& each) { return each->IsEnabled(); }),
             1);
+}
+
+// A listener of a connection error that throws is logged, and the player still gets the dialog and
+// its retry.
+TEST_F(BootJourney, AListenerOfAConnectionErrorThatThrowsLeavesTheDialogToOpen) {
+  Boot();
+  const Subscription fails = Core::SharedInitEvents::OnConnectionError().Subscribe(
+      Closure([] { throw InvalidOperationError("A listener failed."); }));
+  ExpectLoggedError("A listener failed.");
+  // Not the login's, which shows its own: a call of the game's that the server can't take.
+  server.SetFault(Fault::Unavailable);
+  const auto user = Core::UserInfo::Instance();
+  user->SetMusicSoundEnabled(!user->MusicSoundEnabled());
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(false);
+  player.WaitForConnectionError();
+  server.SetFault(Fault::None);
+  player.Retry();
+  player.WaitForLobby();
 }
 
 TEST_F(BootJourney, MaintenanceOpensTheErrorDialogUntilTheGameHasNotices) {
