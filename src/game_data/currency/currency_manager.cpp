@@ -1,5 +1,6 @@
 #include "game_data/currency/currency_manager.h"
 
+#include "base/log.h"
 #include "base/static.h"
 #include "protocol/messages/core/currency.gen.h"
 
@@ -33,7 +34,14 @@ Ref<ICurrencyManager> CurrencyManagerFactory::GetCurrencyManager() {
 
 void CurrencyManagerFactory::SetCurrencyManager(Ref<ICurrencyManager> manager) {
   const Ref<ICurrencyManager> previous = *installed;
-  managerChanged->Invoke(previous, manager);
+  // A listener that fails is reported, and neither the others nor the installation wait on it: the
+  // start would otherwise keep the manager that knows no currency, or the end of the practice round
+  // its pretend purse, for good.
+  managerChanged->InvokeEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a listener of the currency manager's change");
+      },
+      previous, manager);
   *installed = std::move(manager);
 }
 

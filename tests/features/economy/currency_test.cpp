@@ -168,6 +168,41 @@ TEST_F(CurrencyTest, ACostIsPaidWholeOrNotAtAll) {
   EXPECT_EQ(*changes, 2);
 }
 
+// A listener of the balances or of the manager's change that throws is reported: the listeners
+// after it still hear, a spend or gain still answers its caller, and a new manager is still
+// installed.
+TEST_F(CurrencyTest, AListenerThatThrowsStopsNeitherTheOthersNorTheChangeItHears) {
+  StartClient();
+  Testing::ExpectLoggedError("broken");
+  const Ref<ICurrencyManager> manager = CurrencyManagerFactory::GetCurrencyManager();
+  int heard = 0;
+  Subscriptions listeners;
+  listeners += manager->OnUserCurrencyChanged().Subscribe(
+      Closure([](const OrderedSet<int>&) { throw InvalidOperationError("broken"); }));
+  listeners +=
+      manager->OnUserCurrencyChanged().Subscribe(Closure([&](const OrderedSet<int>&) { ++heard; }));
+  const int64_t before = Balance(kCoins);
+  EXPECT_TRUE(manager->GainCurrency(GameCurrencyAmount(kCoins, 10)));
+  EXPECT_TRUE(manager->SpendCurrency(GameCurrencyCost(Group({{kCoins, 4}}, false)), kCoins));
+  EXPECT_TRUE(manager->SpendAllCurrency(GameCurrencyCost(Group({{kCoins, 1}}))));
+  EXPECT_EQ(Balance(kCoins), before + 5);
+  EXPECT_EQ(heard, 3);
+
+  using Managers = const Ref<ICurrencyManager>&;
+  int told = 0;
+  Subscriptions changes;
+  changes += CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(
+      Closure([](Managers, Managers) { throw InvalidOperationError("broken"); }));
+  changes += CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(
+      Closure([&](Managers, Managers) { ++told; }));
+  const Ref<ICurrencyManager> pretend = New<NullCurrencyManager>();
+  CurrencyManagerFactory::SetCurrencyManager(pretend);
+  EXPECT_EQ(CurrencyManagerFactory::GetCurrencyManager(), pretend);
+  EXPECT_EQ(told, 1);
+  changes.Clear();
+  CurrencyManagerFactory::SetCurrencyManager(manager);
+}
+
 // A price reads as its amount with the thousands grouped, or as free when it asks for nothing (or
 // less); only a price of one currency has a single name, icon and amount to show, and one that
 // lists none, or two, shows nothing rather than the first.

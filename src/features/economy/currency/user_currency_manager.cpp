@@ -1,5 +1,6 @@
 #include "features/economy/currency/user_currency_manager.h"
 
+#include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "core/collections/schedule.h"
 #include "protocol/messages/core/currency.gen.h"
@@ -70,6 +71,17 @@ class CurrencyManager::CurrencyExchangeRateMap final
   OrderedMap<int, Schedule<int, double>> _exchangeRates;
 };
 
+/// A listener of the balances that fails is reported, and neither the others nor the spend or gain
+/// that raised it wait on it: its caller still hears the result, and reports the change to the
+/// server.
+void CurrencyManager::AnnounceChange(const OrderedSet<int>& currencyIds) {
+  _onUserCurrencyChanged.InvokeEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a listener of the player's balances");
+      },
+      currencyIds);
+}
+
 CurrencyManager::CurrencyManager()
     : _currencyMap(New<CurrencyMap>()),
       _userCurrencyMap(New<UserCurrencyMap>()),
@@ -121,7 +133,7 @@ bool CurrencyManager::CheckIfUserCanAfford(const ICurrencyCost& cost, int curren
 bool CurrencyManager::SpendCurrency(const ICurrencyCost& cost, int currencyId) {
   if (!CheckIfUserCanAfford(cost, currencyId)) return false;
   const bool spent = GetUserCurrency(currencyId)->Spend(*GetCurrencyAmount(cost, currencyId));
-  _onUserCurrencyChanged.Invoke({currencyId});
+  AnnounceChange({currencyId});
   return spent;
 }
 
@@ -146,7 +158,7 @@ bool CurrencyManager::SpendAllCurrency(const ICurrencyCost& cost) {
     GetUserCurrency(amount->CurrencyId())->Spend(*amount);
     changed.Add(amount->CurrencyId());
   }
-  _onUserCurrencyChanged.Invoke(changed);
+  AnnounceChange(changed);
   return true;
 }
 
@@ -157,13 +169,13 @@ bool CurrencyManager::GainCurrency(const ICurrencyReward& currencyReward) {
     gainedAll &= _userCurrencyMap->GainCurrency(*amount);
     changed.Add(amount->CurrencyId());
   }
-  _onUserCurrencyChanged.Invoke(changed);
+  AnnounceChange(changed);
   return gainedAll;
 }
 
 bool CurrencyManager::GainCurrency(const ICurrencyAmount& currencyAmount) {
   const bool gained = _userCurrencyMap->GainCurrency(currencyAmount);
-  _onUserCurrencyChanged.Invoke({currencyAmount.CurrencyId()});
+  AnnounceChange({currencyAmount.CurrencyId()});
   return gained;
 }
 
@@ -174,7 +186,7 @@ double CurrencyManager::GetFavorExchangeRateForCurrencyAtLevel(int currencyId, i
 void CurrencyManager::HandleOnGameContextUpdated(const GameContextData& updatedKeys) {
   if (!updatedKeys.Contains(kUserCurrencyListPropertyName)) return;
   const std::vector<int> ids = _currencyMap->Currencies().Keys();
-  _onUserCurrencyChanged.Invoke(OrderedSet<int>(ids.begin(), ids.end()));
+  AnnounceChange(OrderedSet<int>(ids.begin(), ids.end()));
 }
 
 }  // namespace Tarnix::Currency

@@ -44,6 +44,7 @@ class CurrencyManager final : public ICurrencyManager,
   class CurrencyExchangeRateMap;
 
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void AnnounceChange(const OrderedSet<int>& currencyIds);
 
   Ref<CurrencyMap> _currencyMap;
   Ref<UserCurrencyMap> _userCurrencyMap;
