@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
@@ -131,7 +132,14 @@ class ScheduledItemGrantsManager : public Core::Singleton<S> {
         }
       }
     }
-    if (grantedItems.size() > 0) OnItemsGranted().Invoke(grantedItems);
+    // A listener that fails is reported, and neither the others nor the next schedules wait on it.
+    if (grantedItems.size() > 0) {
+      OnItemsGranted().InvokeEach(
+          [](const std::exception& error) {
+            Log::Exception(error, "a listener of the scheduled grants");
+          },
+          grantedItems);
+    }
   }
 
   void ProcessGrantItemQuantityForScheduleAtThreshold(int itemId, int quantity,

@@ -144,6 +144,34 @@ TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndRe
   CellBoard::CellBoardHostLocator::Set(nullptr);
 }
 
+// A listener of the grants that throws is reported: the others still hear, and the schedules
+// after the one that raised it are settled all the same.
+TEST_F(BoardItemDataTest, AGrantsListenerThatThrowsStopsNeitherTheOthersNorTheNextSchedule) {
+  StartClient();
+  OpenBoard();
+  Testing::ExpectLoggedError("broken");
+  auto schedules = New<ItemGrantSchedulesMessage>();
+  for (const char* key : {"rooms", "halls"}) {
+    auto schedule = New<ItemGrantScheduleMessage>();
+    schedule->data[1] = Threshold({{7, 2}});
+    schedules->data[key] = schedule;
+  }
+  DeliverModels({{"ItemGrantSchedules", schedules}});
+
+  const auto manager = TestGrantsManager::Instance();
+  manager->reached = {1};
+  int heard = 0;
+  Subscriptions listeners;
+  listeners += TestGrantsManager::OnItemsGranted().Subscribe(
+      Closure([](const OrderedMap<int, int>&) { throw InvalidOperationError("broken"); }));
+  listeners += TestGrantsManager::OnItemsGranted().Subscribe(
+      Closure([&](const OrderedMap<int, int>&) { ++heard; }));
+  manager->RecalculateItemsToGrant();
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(7), 4);
+  CellBoard::CellBoardHostLocator::Set(nullptr);
+}
+
 /// Summaries that count their refreshes.
 TEST_F(BoardItemDataTest, OwedAndGrantedAmountsStayAtAnIntsEndWhateverTheRecordsSay) {
   StartClient();
