@@ -270,7 +270,7 @@ void GameHUDViewController::OnViewDismiss(SceneObject&) {
   }
   _viewEvents.Clear();
   _rootView = nullptr;
-  _gameHUDView = nullptr;
+  if (const auto view = std::exchange(_gameHUDView, nullptr)) view->Release(this);
 }
 
 void GameHUDViewController::SetRoom(Ref<IRoom> room, bool inTournament) {

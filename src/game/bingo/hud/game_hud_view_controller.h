@@ -82,6 +82,12 @@ class GameHUDView final : public Behaviour,
   static void Describe(Fields<GameHUDView>& fields);
 
   void Configure(const GameHUDViewConfig& config);
+  /// Lets go of `owner`, if it still drives the bar: the bar is kept for the next visit.
+  void Release(const IGameHUDViewDelegate* owner) {
+    if (_delegate.Get() != owner) return;
+    _delegate = nullptr;
+    _dataSource = nullptr;
+  }
   void Refresh();
   void RefreshInstantBoost();
   void SetTournamentArrowVisible(bool visible);

@@ -6,6 +6,7 @@
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game_data/app_constants.h"
 #include "game_data/navigation/application_controller_locator.h"
+#include "tests/support/engine/let_go.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -277,6 +278,17 @@ TEST_F(HudRootTest, CardSelectionLeftBeforeTheHudHasLoadedIsNotShownWhenItComes)
   EXPECT_EQ(navigator->lobbies, 0);
   player.PressBack();
   player.WaitUntilGone("message_two_actions_dialog");
+}
+
+// The HUD's view is kept for the next visit once it has gone: it keeps nothing of the controller
+// that set it up, and so nothing of that visit's room.
+TEST_F(HudRootTest, AGoneHudKeepsNothingOfItsController) {
+  hud->Dismiss();
+  player.Wait(0.5);
+  EXPECT_TRUE(GoesWhenLetGo(hud));
+  hud = New<GameHUDViewController>();
+  GameHUDViewController::Present(hud);
+  player.WaitFor("game_hud_root_view/Top/Home");
 }
 
 class DismissCounter final : public UI::IViewDismissSubscriber {
