@@ -1,12 +1,14 @@
 #include "core/events/qz_event.h"
 
+#include <utility>
+
 namespace Tarnix::Core {
 
 QzEventBase::QzEventBase() = default;
 QzEventBase::~QzEventBase() = default;
 
 void QzEventBase::Add(AnyHandler handler) {
-  if (!_isInvoking) {
+  if (_invokeDepth == 0) {
     _handlerSet.Add(std::move(handler));
     return;
   }
@@ -15,7 +17,7 @@ void QzEventBase::Add(AnyHandler handler) {
 }
 
 void QzEventBase::Remove(const AnyHandler& handler) {
-  if (!_isInvoking) {
+  if (_invokeDepth == 0) {
     _handlerSet.Remove(handler);
     return;
   }
@@ -41,30 +43,35 @@ void QzEventBase::Unsubscribe(const Detail::DelegateKey& key) {
 }
 
 void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
-  _isInvoking = true;
-  bool sawInvalid = false;
+  ++_invokeDepth;
   try {
     for (const AnyHandler& handler : _handlerSet) {
       if (handler.IsCallable()) {
         call(handler);
       } else {
-        sawInvalid = true;
+        _sawInvalid = true;
       }
     }
   } catch (...) {
     // A handler that throws ends the raise, which still ends for what changed during it: a
     // removal left waiting would be heard at the next raise, and until one came, would hold its
     // handler and whatever that holds.
-    ApplyPendingChanges(sawInvalid);
-    _isInvoking = false;
+    EndRaise();
     throw;
   }
-  ApplyPendingChanges(sawInvalid);
-  _isInvoking = false;
+  EndRaise();
 }
 
-void QzEventBase::ApplyPendingChanges(bool sawInvalid) {
-  if (sawInvalid) {
+void QzEventBase::EndRaise() {
+  // A raise within a raise leaves the changes to the outer one, which still walks the handlers
+  // in their places: applied now, they would move the handlers under it, so that it skipped one
+  // or called one added after it began.
+  if (--_invokeDepth > 0) return;
+  ApplyPendingChanges();
+}
+
+void QzEventBase::ApplyPendingChanges() {
+  if (std::exchange(_sawInvalid, false)) {
     for (const AnyHandler& handler : _handlerSet) _pendingAddHandlers.Add(handler);
     _handlerSet.Clear();
   }

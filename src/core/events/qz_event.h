@@ -36,12 +36,18 @@ class QzEventBase {
 
   void Unsubscribe(const Detail::DelegateKey& key);
 
-  void ApplyPendingChanges(bool sawInvalid);
+  /// Ends a raise; the outermost one of a nest applies what changed during all of them.
+  void EndRaise();
+  void ApplyPendingChanges();
 
   HandlerSet _handlerSet;
   HandlerSet _pendingAddHandlers;
   HandlerSet _pendingDeleteHandlers;
-  bool _isInvoking = false;
+  /// How many raises are under way: a handler may raise the event again, and the outer raise
+  /// walks on through the same handlers after the inner one ends.
+  int _invokeDepth = 0;
+  /// A raise met a handler whose target has been destroyed.
+  bool _sawInvalid = false;
   // How many living subscriptions share each handler, held weakly: the last one to end removes it.
   OrderedMap<AnyHandler, int, HandlerHash> _subscriptionCounts;
   SubscriptionSource _source;

@@ -88,6 +88,30 @@ TEST_F(QzEventTest, SurvivesGrowingDuringANestedRaise) {
   EXPECT_TRUE(Raise().starts_with("aabb"));
 }
 
+// A raise within a raise of the same event changes nothing of the handlers that the outer one
+// still walks: each live handler hears the outer raise once, though the inner one met a dead
+// handler, and one added after the inner raise, while the outer still runs, waits for the next.
+TEST_F(QzEventTest, ARaiseWithinARaiseLeavesTheOuterOnesHandlersInPlace) {
+  Handler dead;
+  {
+    Target target;
+    dead = Bind(&target, [this] { heard += 'x'; });
+  }
+  event += dead;
+  bool nested = false;
+  const Handler late = Say('n');
+  event += Say('a', [&] {
+    if (std::exchange(nested, true)) return;
+    event.Invoke();
+    event += late;
+  });
+  event += Say('b');
+  event += Say('c');
+  EXPECT_EQ(Raise(), "aabcbc");
+  nested = true;
+  EXPECT_EQ(Raise(), "nabc") << "the newcomer first, as a dead handler was dropped";
+}
+
 // A raise that a handler ends by throwing ends all the same: what changed during it, and what
 // changes after it, takes effect at once, so that an ended subscription neither hears the next
 // raise nor waits for one that may never come, holding its target.
