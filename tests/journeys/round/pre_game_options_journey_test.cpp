@@ -1,12 +1,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/bingo/options/pre_game_option_purchase.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game_data/round/bingo_game_stats.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
+#include "tests/support/engine/sight.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -129,6 +131,28 @@ TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
   EXPECT_EQ(RoomState(), "Base Layer.PreGameExtraBallsPurchase");
   EXPECT_EQ(Balance(Currencies::Gems), 2);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
+}
+
+// The offer answers once: a second answer in the frame of the first, before the room has moved on,
+// as two taps or the offer's passing and a tap may make, neither charges it twice nor names it
+// twice.
+TEST_F(PreGameOptionsJourney, AnOfferAnsweredTwiceInOneFrameIsChargedOnce) {
+  PickOneCard();
+  WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
+  const Ref<PreGameGameOptionView> offer =
+      Sight::Named(kOffer).front()->GetComponent<PreGameGameOptionView>();
+  offer->OnPurchaseButtonPressed();
+  offer->OnPurchaseButtonPressed();
+  offer->OnSkipButtonPressed();
+  player.WaitUntil(
+      "the start", [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1; },
+      10);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 3);
+  EXPECT_EQ(LastStart()->selectedGameOptions, (std::vector<int32_t>{3}));
+  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  ExpectServerAgrees();
 }
 
 }  // namespace

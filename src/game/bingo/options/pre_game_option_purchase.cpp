@@ -300,12 +300,13 @@ std::string PreGameGameOptionViewController::RewardedVideoImageName() const {
   return _dataSource->RewardedVideoImageName();
 }
 
+// Once answered (its delegate gone), the offer plays no video and opens no store.
 void PreGameGameOptionViewController::HandleRewardedVideoButtonPressed() {
-  if (_rewardedVideoGameOption) _rewardedVideoAdsModel->PlayVideo(false);
+  if (_delegate && _rewardedVideoGameOption) _rewardedVideoAdsModel->PlayVideo(false);
 }
 
 void PreGameGameOptionViewController::HandlePurchaseButtonPressed() {
-  if (!_purchaseGameOption) return;
+  if (!_delegate || !_purchaseGameOption) return;
   const auto cost = WithStartCost(_purchaseGameOption->Cost());
   if (CanAffordAll(cost)) {
     Continue(_purchaseGameOption);
@@ -345,8 +346,12 @@ Ref<ICurrencyCost> PreGameGameOptionViewController::WithStartCost(
   return Currency::IsValid(total) ? total->AddCost(*cost) : cost;
 }
 
+// The offer answers once. Its state leaves only at the graph's next step, so a second answer in
+// the frame of the first, two taps or the offer's passing and a tap, would add the option's price
+// and name it a second time, and the server refuses such a start.
 void PreGameGameOptionViewController::Continue(const Ref<IGameOption>& option) {
-  if (_delegate) _delegate->ContinueWithGameOption(option);
+  if (const auto delegate = std::exchange(_delegate, nullptr))
+    delegate->ContinueWithGameOption(option);
 }
 
 // The states
