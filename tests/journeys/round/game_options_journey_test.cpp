@@ -3,12 +3,14 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection.h"
+#include "game/bingo/options/game_options_dialog.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game_data/app_constants.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
+#include "tests/support/engine/sight.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -135,6 +137,23 @@ TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
   EXPECT_EQ(Balance(Currencies::Gems), 6);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
+}
+
+// The options answer once: Play twice in one frame, before the room has moved on, charges them
+// once.
+TEST_F(GameOptionsJourney, PlayTwiceInOneFrameChargesTheOptionsOnce) {
+  PickTwoCards();
+  player.Tap(kExtraBalls);
+  const Ref<Bingo::GameOptionsView> view =
+      Sight::Named(kDialog).front()->GetComponent<Bingo::GameOptionsView>();
+  view->OnButtonPressed();
+  view->OnButtonPressed();
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 4);
+  EXPECT_EQ(Room()->SelectedGameOptions().size(), 1u);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  ExpectServerAgrees();
 }
 
 }  // namespace

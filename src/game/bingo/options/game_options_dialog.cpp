@@ -213,9 +213,12 @@ void GameOptionsViewController::OnDismissed() {
   // Options that could not be offered are played without, as Play with none chosen would: the
   // round doesn't wait for them. Ones given up before they showed were given up by their state,
   // which has moved on.
-  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) {
-    if (const auto delegate = _delegate.Lock()) delegate->HandleGameOptionsSelected();
-  }
+  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) Answer();
+}
+
+void GameOptionsViewController::Answer() {
+  if (std::exchange(_answered, true)) return;
+  if (const auto delegate = _delegate.Lock()) delegate->HandleGameOptionsSelected();
 }
 
 std::string GameOptionsViewController::CardCountImageName() const {
@@ -230,17 +233,18 @@ void GameOptionsViewController::PresentGameOptions(const Ref<SceneObject>& gameO
 
 void GameOptionsViewController::HandleButtonPressed() {
   const auto dataSource = _dataSource.Lock();
-  if (!dataSource) return;
+  if (!dataSource || _answered) return;
   const auto cost = dataSource->GetTotalGameStartCostWithOptions();
   if (!Currency::IsValid(cost) ||
       Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost)) {
-    if (const auto delegate = _delegate.Lock()) delegate->HandleGameOptionsSelected();
+    Answer();
     return;
   }
   Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
 }
 
 void GameOptionsViewController::HandleOfferLapsed() {
+  if (_answered) return;
   // With an option switched on the player has answered, and the round takes it as Play would.
   const auto dataSource = _dataSource.Lock();
   const bool chosen =

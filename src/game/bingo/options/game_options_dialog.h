@@ -206,9 +206,15 @@ class GameOptionsViewController final
   // Nothing closes it but its state.
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
+  /// Tells the state what was chosen, once.
+  void Answer();
 
   Weak<IGameOptionsViewControllerDataSource> _dataSource;
   Weak<IGameOptionsViewControllerDelegate> _delegate;
+  // The state leaves only at the graph's next step: a second Play in the frame of the first, or the
+  // offer's passing, would add the options' price and name them again, and the server refuses such
+  // a start.
+  bool _answered = false;
   Ref<GameOptionsView> _view;
   Ref<UI::ViewControllerCollection<GameOptionItemViewController>> _viewControllerCollection;
   Ref<SceneObject> _gameOptionsContainer;
