@@ -8,8 +8,10 @@
 #include "engine/scene/scene_object.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/extra_balls/end_of_game_upsell_view.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/broken_template.h"
 #include "ui/views/view_owner.h"
@@ -219,6 +221,30 @@ TEST_F(ExtraBallsJourney, AWaitLeftFromTheLastPurchaseDoesNotEndTheNext) {
   EXPECT_EQ(CalledBalls(), first + 12) << "Every ball of the second purchase is called.";
   EXPECT_EQ(graph->CurrentStatePath(), "Base Layer.ExtraBallsEntrance");
   EXPECT_EQ(BuyOffer(20), first + 12);
+}
+
+// Buy twice in one frame, before the room has moved on, buys once: the offer answers once, where
+// it charged twice, added the balls twice and sent a second purchase that the server refused.
+TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameBuysOnce) {
+  PlayAuroraPeaksWithOneCard();
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy", 120);
+  player.Wait(0.8);
+  const int64_t gems = Balance(Currencies::Gems);
+  const int called = CalledBalls();
+  const Ref<Bingo::EndOfGameUpsellView> offer =
+      Sight::Named("end_of_game_upsell_dialog").front()->GetComponent<Bingo::EndOfGameUpsellView>();
+  offer->HandleUpsellButtonPressed();
+  offer->HandleUpsellButtonPressed();
+  offer->HandleDeclinedUpsellButton();
+  player.WaitUntilGone("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+  EXPECT_EQ(Balance(Currencies::Gems), gems - 10);
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);
+  player.Wait(0.8);
+  EXPECT_EQ(CalledBalls(), called + 6) << "the balls of one purchase";
+  player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
+  FinishRound();
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10);
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ void EndOfGameUpsellViewController::OnDismissed() {
   _didPlayVideo.Reset();
   // An offer that could not be made is one the player didn't take, and the round ends as it would
   // then. One given up before it showed was given up by its state, which has already moved on.
-  if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused)
-    _declinedUpsellButtonCallback();
+  if (HowItEnded() != Ending::Failed && HowItEnded() != Ending::Refused) return;
+  if (!std::exchange(_answered, true)) _declinedUpsellButtonCallback();
 }
 
 bool EndOfGameUpsellViewController::ShowRewardedVideo() const {
@@ -116,19 +116,22 @@ Ref<Currency::ICurrencyCost> EndOfGameUpsellViewController::GetEndOfGameUpsellCu
 }
 
 void EndOfGameUpsellViewController::HandleUpsellButtonPressed() {
+  if (_answered) return;
   HandlePurchaseExtraBalls(GetEndOfGameUpsellCurrencyCost());
 }
 
 void EndOfGameUpsellViewController::HandleDeclinedUpsellButtonPressed() {
+  if (std::exchange(_answered, true)) return;
   _declinedUpsellButtonCallback();
 }
 
 void EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed() {
-  _rewardedVideoAdsModel->PlayVideo(false);
+  if (!_answered) _rewardedVideoAdsModel->PlayVideo(false);
 }
 
 void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
     const Ref<Currency::ICurrencyCost>& currencyCost) {
+  if (_answered) return;
   // The callbacks below end the offer's state, which lets go of this controller.
   const Ref<EndOfGameUpsellViewController> keepAlive = this;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
@@ -143,6 +146,7 @@ void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
                                           currencyCost ? CurrencyNameOf(*currencyCost) : "", false);
     return;
   }
+  _answered = true;
   // What the price was before spending: the tracking row reports it.
   const int price = FirstAmountOf(*currencyCost);
   const std::string currencyName = CurrencyNameOf(*currencyCost);
@@ -158,6 +162,7 @@ void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
 }
 
 void EndOfGameUpsellViewController::HandleDidPlayVideoEvent(bool result) {
+  if (_answered) return;
   const int currencyId = AppConstants::Instance()->ExtraBallsCurrencyId();
   const int64_t held =
       Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(currencyId)->Amount();

@@ -68,6 +68,10 @@ class EndOfGameUpsellViewController final : public UI::DialogPresenter<UI::Reusa
   Ref<Core::ICoroutineHelper> _radialAnimation;
   Delegate<void()> _upsellButtonCallback;
   Delegate<void()> _declinedUpsellButtonCallback;
+  // The offer answers once, a purchase or a refusal: its state leaves only at the graph's next
+  // step, and a second Buy in the frame of the first would charge again, add the balls again and
+  // send a purchase of an offer taken already, which the server refuses.
+  bool _answered = false;
   int _countdownStartNumber = 0;
   int _extraBallsCount = 0;
   int _extraBallsCountForExtraBallsCurrency = 0;
