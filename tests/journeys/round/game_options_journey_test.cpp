@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/controls/button.h"
 #include "game/bingo/cards/card_collection.h"
 #include "game/bingo/options/game_options_dialog.h"
 #include "game/bingo/power_ups/power_up_controller.h"
@@ -152,6 +153,27 @@ TEST_F(GameOptionsJourney, PlayTwiceInOneFrameChargesTheOptionsOnce) {
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 4);
   EXPECT_EQ(Room()->SelectedGameOptions().size(), 1u);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  ExpectServerAgrees();
+}
+
+// A card count chosen twice in one frame, before the room has moved on, as two fingers on the
+// picker may, is charged once: the picker answers once.
+TEST_F(GameOptionsJourney, CardsChosenTwiceInOneFrameAreChargedOnce) {
+  Boot();
+  player.EnterRoom("Sunny Harbour");
+  WaitForThePicker();
+  gemsBefore = Balance(Currencies::Gems);
+  ticketsBefore = Balance(Currencies::Tickets);
+  const Ref<Button> card =
+      Sight::Named("card_picker_view_0/Button_0").front()->GetComponent<Button>();
+  card->onClick.Invoke();
+  card->onClick.Invoke();
+  WaitForTheOffer(kDialog);
+  player.Tap("game_options_view/Panel/Play");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 2) << "one card, charged once";
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
   ExpectServerAgrees();
 }

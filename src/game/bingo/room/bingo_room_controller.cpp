@@ -334,6 +334,10 @@ void BingoRoomController::HandleCardCountSelected(int cardCount, int costModifie
 
 void BingoRoomController::TriggerCountdownState(int cardCount, int costModifier) {
   if (!_cardCostDataSource) return;
+  // Cards are chosen once in a showing of the picker, which sets the count back to none: the graph
+  // leaves it on the first count, at its next step, and a second choice in that frame, as two
+  // fingers may make, would add its price to the start again, which the server refuses.
+  if (_animator && _animator->GetInteger(Graph::kCardCount) > 0) return;
   const auto cost = _cardCostDataSource->GetCardCostForCardCount(cardCount, costModifier);
   if (!Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost)) {
     TrackCardPurchase(*cost, false);
