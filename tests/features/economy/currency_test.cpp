@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
+#include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
 #include "debug/cheat_views.h"
 #include "engine/content/resources.h"
@@ -201,6 +202,28 @@ TEST_F(CurrencyTest, AListenerThatThrowsStopsNeitherTheOthersNorTheChangeItHears
   EXPECT_EQ(told, 1);
   changes.Clear();
   CurrencyManagerFactory::SetCurrencyManager(manager);
+
+  // The legacy kinds tell of cash and of favor in turn, each whatever the other's listeners do.
+  using enum CurrencyType;
+  LegacyToFlexibleCurrencyManager flexible;
+  std::vector<CurrencyType> legacyHeard;
+  Subscriptions legacyListeners;
+  legacyListeners += flexible.OnUserCurrencyChanged().Subscribe(
+      Closure([](CurrencyType) { throw InvalidOperationError("broken"); }));
+  legacyListeners += flexible.OnUserCurrencyChanged().Subscribe(
+      Closure([&](CurrencyType type) { legacyHeard.push_back(type); }));
+  const auto constants = Core::SharedConstants::Instance();
+  EXPECT_TRUE(manager->GainCurrency(GameCurrencyReward(
+      Group({{constants->CashCurrencyId(), 1}, {constants->FavorCurrencyId(), 1}}))));
+  EXPECT_EQ(legacyHeard, (std::vector{CASH, FAVORPOINTS}));
+  const auto legacy = LegacyCurrencyManagerFactory::GetCurrencyManager();
+  legacyListeners += legacy->OnUserCurrencyChanged().Subscribe(
+      Closure([](CurrencyType) { throw InvalidOperationError("broken"); }));
+  const int cash = Core::UserInfo::Instance()->Cash();
+  legacy->AddCurrency(100, CASH);
+  EXPECT_TRUE(legacy->SpendCurrency(40, CASH));
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), cash + 60);
+  flexible.Dispose();
 }
 
 // A price reads as its amount with the thousands grouped, or as free when it asks for nothing (or

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/shared_constants.h"
@@ -26,6 +27,14 @@ Ref<ICurrencyManager> Flexible() {
 
 std::string ILegacyCurrencyManager::FormatCurrencyString(int amount) const {
   return amount > 0 ? ToText(amount, "n0") : SharedStrings::NoCost();
+}
+
+void ILegacyCurrencyManager::AnnounceChange(CurrencyType currencyType) {
+  _onUserCurrencyChanged.InvokeEach(
+      [](const std::exception& error) {
+        Log::Exception(error, "a listener of the player's cash or favor");
+      },
+      currencyType);
 }
 
 LegacyCurrencyManager::LegacyCurrencyManager() {
@@ -67,12 +76,11 @@ int LegacyCurrencyManager::CurrencyAmount(CurrencyType currencyType) const {
 void LegacyCurrencyManager::SetCurrencyAmount(int value, CurrencyType currencyType) {
   if (currencyType == CurrencyType::CASH) UserInfo::Instance()->SetCash(value);
   if (currencyType == CurrencyType::FAVORPOINTS) UserInfo::Instance()->SetFavorAmount(value);
-  OnUserCurrencyChanged().Invoke(currencyType);
+  AnnounceChange(currencyType);
 }
 
 void LegacyCurrencyManager::OnGameContextUpdated(const GameContextData& updatedKeys) {
-  if (updatedKeys.Contains(UserInfo::kGameContextKey))
-    OnUserCurrencyChanged().Invoke(CurrencyType::NONE);
+  if (updatedKeys.Contains(UserInfo::kGameContextKey)) AnnounceChange(CurrencyType::NONE);
 }
 
 int LegacyToFlexibleCurrencyManager::CurrencyIdForCurrencyType(CurrencyType currencyType) {
@@ -130,7 +138,7 @@ int LegacyToFlexibleCurrencyManager::CurrencyAmount(CurrencyType currencyType) c
 void LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged(
     const OrderedSet<int>& currencyIds) {
   for (const CurrencyType type : {CurrencyType::CASH, CurrencyType::FAVORPOINTS}) {
-    if (currencyIds.Contains(CurrencyIdForCurrencyType(type))) OnUserCurrencyChanged().Invoke(type);
+    if (currencyIds.Contains(CurrencyIdForCurrencyType(type))) AnnounceChange(type);
   }
 }
 

@@ -28,6 +28,10 @@ class ILegacyCurrencyManager : public virtual Core::IDisposable {
   /// The text for "free" when the amount is not above 0.
   std::string FormatCurrencyString(int amount) const;
 
+ protected:
+  /// A listener that fails is reported, and neither the others nor the change's caller wait on it.
+  void AnnounceChange(CurrencyType currencyType);
+
  private:
   Core::QzEvent<CurrencyType> _onUserCurrencyChanged;
 };
