@@ -157,8 +157,12 @@ void QuestManager::ResetQuestMaps() {
       _questChainManager->AddQuest(quest);
     });
   }
-  OnQuestMapReset().Invoke();
-  QuestMapReset().Invoke();
+  // Its listeners too: one that throws is logged, and the others and the chains' check still come.
+  const auto logListenerError = [](const std::exception& error) {
+    Log::Exception(error, "a listener of the reset of the quest maps");
+  };
+  OnQuestMapReset().InvokeEach(logListenerError);
+  QuestMapReset().InvokeEach(logListenerError);
   _questChainManager->ValidateChains();
 }
 

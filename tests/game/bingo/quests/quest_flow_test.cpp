@@ -138,19 +138,27 @@ TEST_F(QuestFlowTest, ABootRunAgainStopsTheQuestsThatItForgets) {
 
 // A listener of a quest's start that throws leaves the rest of the map to start and the reset to
 // be heard, and the quest it threw over stays in the maps, counting, until the next reset stops
-// it; so does a listener of a task's stop that throws, for the other quests' stops.
+// it; so does a listener of a task's stop that throws, for the other quests' stops, and one of the
+// reset itself, for the others of the reset.
 TEST_F(QuestFlowTest, AListenerThatThrowsLeavesTheRestOfTheMapToStartAndStop) {
   Testing::ExpectLoggedError("the start of quest 2");
   Testing::ExpectLoggedError("the stop of a task");
+  Testing::ExpectLoggedError("the reset");
   const Subscription started = Quests::QuestManager::OnQuestStarted().Subscribe(
       Closure([](const Ref<Quests::IQuest>& quest) {
         if (quest->Id() == 2) throw Error("the start of quest 2");
       }));
+  const auto failReset = [] { throw Error("the reset"); };
+  const Subscription resetFails =
+      Quests::QuestManager::OnQuestMapReset().Subscribe(Closure(failReset));
+  const Subscription managersResetFails = manager->QuestMapReset().Subscribe(Closure(failReset));
   int resets = 0;
   const Subscription reset =
       Quests::QuestManager::OnQuestMapReset().Subscribe(Closure([&resets] { ++resets; }));
+  const Subscription managersReset =
+      manager->QuestMapReset().Subscribe(Closure([&resets] { ++resets; }));
   Rebuild({MakeQuest(1, 285, 10), MakeQuest(2, 285, 10), MakeQuest(3, 285, 10)});
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(resets, 2);
   for (const int questId : {1, 2, 3}) EXPECT_TRUE(manager->IsActiveQuest(questId)) << questId;
   journal->lines.clear();
   Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
