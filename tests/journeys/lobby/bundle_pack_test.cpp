@@ -280,5 +280,23 @@ TEST_F(BundlePackJourney, AnOfferWithoutATimerStillEndsOnTime) {
   player.WaitUntilGone("BundlePack/Content", 2.5);
 }
 
+// The same offer, ended while the player is in a room, with the lobby's HUD put away: the button
+// is gone soon after the player is back, and doesn't stay to open nothing.
+TEST_F(BundlePackJourney, AnOfferWithoutATimerThatEndsInARoomIsGoneBackInTheLobby) {
+  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+  catalogue.bundlePacks->data[1]->duration = 40;
+  catalogue.bundlePacks->data[1]->displayInfo->hideTimer = true;
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  player.EnterRoom("Moonlit Garden");
+  const int64_t left = BundlePacks::BundlePacksManager::Instance()->TimeLeft();
+  ASSERT_GT(left, 0) << "the offer ended before the lobby was left";
+  player.Wait(static_cast<double>(left) + 1);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.WaitUntilGone("BundlePack/Content", 2.5);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

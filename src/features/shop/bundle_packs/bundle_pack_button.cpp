@@ -28,6 +28,10 @@ void BundlePackButton::OnStart() {
   Refresh();
 }
 
+void BundlePackButton::OnEnable() {
+  WatchForTheEndOfTheOffer();
+}
+
 void BundlePackButton::OnDestroy() {
   _isDestroyed = true;
   _packsUpdated.Reset();
@@ -52,6 +56,7 @@ void BundlePackButton::Refresh() {
 
 void BundlePackButton::HandleProductsReceived() {
   StopAllRoutines();
+  _watchingForTheEnd = false;
   if (_isDestroyed) return;
 
   const auto manager = BundlePacksManager::Instance();
@@ -77,7 +82,8 @@ void BundlePackButton::HandleProductsReceived() {
           _noTimerLabel->SetText(label);
         }
         _saleCountdown->Owner().SetActive(false);
-        StartRoutine(WaitForTheEndOfTheOffer());
+        _watchingForTheEnd = true;
+        WatchForTheEndOfTheOffer();
       }
     }
   }
@@ -88,8 +94,15 @@ void BundlePackButton::HandleProductsReceived() {
   }
 }
 
+void BundlePackButton::WatchForTheEndOfTheOffer() {
+  // A routine ends for good as its object is put away, and none starts on one that is away.
+  if (!_watchingForTheEnd || _endOfTheOffer.IsRunning() || !IsActiveAndEnabled()) return;
+  _endOfTheOffer = StartRoutine(WaitForTheEndOfTheOffer());
+}
+
 Routine BundlePackButton::WaitForTheEndOfTheOffer() {
   while (BundlePacksManager::Instance()->TimeLeft() > 0) co_await WaitSeconds(1);
+  _watchingForTheEnd = false;
   Refresh();
 }
 

@@ -13,6 +13,9 @@ class BundlePackButton final : public Behaviour {
   static void Describe(Fields<BundlePackButton>& fields);
 
   void OnStart() override;
+  /// The HUD put away and shown again (a visit to a room) ends the routine that waits for the
+  /// offer's end: it starts again here, so that the button doesn't outlast the offer.
+  void OnEnable() override;
   void OnDestroy() override;
 
   void Refresh();
@@ -21,6 +24,7 @@ class BundlePackButton final : public Behaviour {
  private:
   void HandleProductsReceived();
   Routine WaitForTheEndOfTheOffer();
+  void WatchForTheEndOfTheOffer();
   void Hide();
 
   Ref<SceneObject> _content;
@@ -29,6 +33,9 @@ class BundlePackButton final : public Behaviour {
   Ref<UI::FontController> _noTimerLabel;
   Ref<UI::FontController> _discountLabel;
   bool _isDestroyed = false;
+  /// Shown without a countdown: the end of the offer is watched for, while the button is on.
+  bool _watchingForTheEnd = false;
+  RoutineHandle _endOfTheOffer;
   Subscription _packsUpdated;
 };
 
