@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
+#include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/visits.h"
@@ -746,6 +747,32 @@ TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
   player.Tap("card_picker_dialog/Back");
   player.WaitForTournamentHub();
   EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_back_from_the_cards"));
+}
+
+// Replay twice in one frame, before the room has moved on, pays for one match: the hub hands on
+// its play once.
+TEST_F(TournamentJourney, ReplayTwiceInOneFramePaysForOneMatch) {
+  OpenFlashFrenzy("Body/Continue");
+  player.WaitForTournamentHub();
+  player.Wait(0.5);
+  const size_t matches = FlashBracketMatches().size();
+  const int64_t coins = Balance(Currencies::Coins);
+  const int64_t gems = Balance(Currencies::Gems);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const Ref<Game::Tournament::TournamentHubView> hub =
+      Sight::Named("tournament_hub_dialog")
+          .front()
+          ->GetComponent<Game::Tournament::TournamentHubView>();
+  hub->OnReplayPressed();
+  hub->OnReplayPressed();
+  player.WaitFor("card_picker_dialog/Back", 20);
+  player.Wait(0.5);
+  EXPECT_EQ(FlashBracketMatches().size(), matches + 1);
+  EXPECT_EQ((coins - Balance(Currencies::Coins)) + (gems - Balance(Currencies::Gems)) +
+                (tickets - Balance(Currencies::Tickets)),
+            10)
+      << "one match's fee";
+  ExpectServerAgrees();
 }
 
 }  // namespace

@@ -338,11 +338,16 @@ bool TournamentHubViewController::ShowRewardedVideo() const {
 // The buttons
 
 void TournamentHubViewController::OnPlayButtonPressed() {
-  if (CanStartTournament() && _playTournament) _playTournament(_enterTournamentCost);
+  if (CanStartTournament()) HandOnPlay();
+}
+
+void TournamentHubViewController::HandOnPlay() {
+  if (_closing || !_playTournament || std::exchange(_played, true)) return;
+  _playTournament(_enterTournamentCost);
 }
 
 bool TournamentHubViewController::CanStartTournament() {
-  if (_closing || !_tournamentData || _tournamentData->IsExpired(Now())) return false;
+  if (_closing || _played || !_tournamentData || _tournamentData->IsExpired(Now())) return false;
   const auto matches =
       _userData ? _userData->MatchData() : std::vector<Ref<TournamentMatchUserData>>{};
   const bool unpaid = matches.empty() || (matches.size() == 1 && !matches.front()->IsPaid());
@@ -361,13 +366,13 @@ void TournamentHubViewController::OnReplayButtonPressed() {
 void TournamentHubViewController::ReplayTournament() {
   const int matchNumber = _userData ? _userData->CurrentMatchNumber() : 0;
   _enterTournamentCost = CostOfMatch(matchNumber);
-  if (StartTournament(matchNumber) && _playTournament) _playTournament(_enterTournamentCost);
+  if (StartTournament(matchNumber)) HandOnPlay();
 }
 
 bool TournamentHubViewController::StartTournament(int matchNumber) {
   // The summary's Replay and a video's end can come after the hub was let go, when no round would
   // follow the match paid for.
-  if (_closing) return false;
+  if (_closing || _played) return false;
   const auto& cost = _enterTournamentCost;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   if (currencies->CheckIfUserCanAffordAll(*cost))
@@ -392,8 +397,8 @@ void TournamentHubViewController::OnRewardedVideoReplayButtonPressed() {
 }
 
 void TournamentHubViewController::WatchRewardedVideo() {
-  // Nobody would hear its end once the hub has been let go.
-  if (_closing) return;
+  // Nobody would hear its end once the hub has been let go, or has handed on its play.
+  if (_closing || _played) return;
   _rewardedVideoAdsModel->PlayVideo(false);
 }
 
@@ -426,8 +431,8 @@ void TournamentHubViewController::OnDidPlayVideo(bool success) {
     return;
   }
   _enterTournamentCost = New<Currency::GameCurrencyCost>(ticketId, 1, true);
-  if (StartTournament(_userData ? _userData->CurrentMatchNumber() : 0) && _playTournament) {
-    _playTournament(_enterTournamentCost);
+  if (StartTournament(_userData ? _userData->CurrentMatchNumber() : 0)) {
+    HandOnPlay();
   } else {
     RefreshView();
   }
@@ -456,9 +461,7 @@ bool TournamentHubViewController::SetCustomizedNameIfNecessary() {
   TournamentEnterNameViewController::Present(
       New<TournamentEnterNameViewController>(Closure([weak] {
                                                if (const auto self = weak.Lock())
-                                                 if (!self->_closing && self->_playTournament)
-                                                   self->_playTournament(
-                                                       self->_enterTournamentCost);
+                                                 self->HandOnPlay();
                                              }),
                                              Closure([weak] {
                                                if (const auto self = weak.Lock())

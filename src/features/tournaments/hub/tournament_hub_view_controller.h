@@ -189,6 +189,8 @@ class TournamentHubViewController final
   Ref<Currency::ICurrencyCost> CostOfMatch(int matchNumber) const;
   Ref<Currency::ICurrencyCost> EnterTournamentCurrencyCost() const;
   bool CanStartTournament();
+  /// Hands the play on to the room, once.
+  void HandOnPlay();
   bool StartTournament(int matchNumber);
   bool SetCustomizedNameIfNecessary();
   void ReplayTournament();
@@ -226,6 +228,10 @@ class TournamentHubViewController final
   int _rewardedVideoPlacement = 0;
   bool _viewPresentationPaused = false;
   bool _closing = false;  // dismissed, or on its way out
+  // Its play has been handed on, paid for: the room leaves the hub only at its graph's next step,
+  // and a second Replay in the frame of the first would pay for another match, which the server
+  // refuses.
+  bool _played = false;
   bool _grandPrizePresented = false;
   bool _rewardsPresented = false;
   bool _roundCompletionShown = false;
