@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/subscription.h"
 #include "core/collections/registry.h"
@@ -59,10 +60,18 @@ class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettabl
 
  private:
   void SetAdjustment(T adjustment) {
-    if (std::exchange(_adjustmentValue, adjustment) != adjustment) _onValueChanged.Invoke(true);
+    if (std::exchange(_adjustmentValue, adjustment) != adjustment) Announce(true);
   }
 
-  void HandleActualValueChanged() { _onValueChanged.Invoke(false); }
+  void HandleActualValueChanged() { Announce(false); }
+
+  // A counter that fails is reported, and neither the others nor the adjustments after this one
+  // wait on it: a reward screen moves the counters of all of its rewards in one go.
+  void Announce(bool adjusted) {
+    _onValueChanged.InvokeEach(
+        [](const std::exception& error) { Log::Exception(error, "a listener of a counter"); },
+        adjusted);
+  }
 
   QzEvent<bool> _onValueChanged;
   T _adjustmentValue{};

@@ -130,6 +130,40 @@ TEST_F(RewardsTest, GrantingPaysTheCurrencyLastAndTheCounterCanLag) {
   EXPECT_EQ(Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(1), before + 30);
 }
 
+// A counter whose listener throws is still moved, and so are the counters of the rewards after it:
+// a screen that moved only some would show the others off by their reward until the next scene.
+TEST_F(RewardsTest, ACounterListenerThatThrowsHoldsBackNoOtherRewardsCounter) {
+  StartClient();
+  Testing::ExpectLoggedError("broken");
+  namespace Values = Core::DisplayValueRegistry;
+  const auto none = [](Delegate<void()>) { return Subscription(); };
+  Values::RegisterIDisplayValue<int64_t>(
+      Values::kExpKey,
+      New<Core::DisplayValue<int64_t>>([] { return int64_t{0}; },
+                                       &Core::DisplayValueRegistryExtensions::AddLong, none));
+  Values::RegisterIDisplayValue<int>(
+      Values::kCashKey, New<Core::DisplayValue<int>>(
+                            [] { return 0; }, &Core::DisplayValueRegistryExtensions::AddInt, none));
+  int heard = 0;
+  Subscriptions listeners;
+  const auto broken = Closure([](bool) { throw InvalidOperationError("broken"); });
+  listeners += Values::SubscribeToValueChanged<int64_t>(Values::kExpKey, broken);
+  listeners += Values::SubscribeToValueChanged<int>(Values::kCashKey, broken);
+  listeners +=
+      Values::SubscribeToValueChanged<int64_t>(Values::kExpKey, Closure([&](bool) { ++heard; }));
+
+  AppRewardDescriptor descriptor;
+  descriptor.SetExperience(40);
+  descriptor.SetCash(7);
+  RemoveFromDisplayValue(descriptor);
+  EXPECT_EQ(Values::GetDisplayValue<int64_t>(Values::kExpKey), -40);
+  EXPECT_EQ(Values::GetDisplayValue<int>(Values::kCashKey), -7);
+  EXPECT_EQ(heard, 1);
+  listeners.Clear();
+  Values::UnregisterIDisplayValue<int64_t>(Values::kExpKey);
+  Values::UnregisterIDisplayValue<int>(Values::kCashKey);
+}
+
 // A reward moves the counter of its own kind: experience and currencies the 64-bit one of their
 // key, the others the 32-bit one; the null reward moves none and counts as no reward, and the
 // empty description grants nothing where a new one stores its item.
