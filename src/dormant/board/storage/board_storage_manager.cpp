@@ -36,6 +36,14 @@ const bool kAnswersTheBoardModel = [] {
   return true;
 }();
 
+/// A listener that fails is reported, and neither the others nor the store's own report of the
+/// count wait on it: a grant stored and never recorded would be owed, and stored, again.
+void AnnounceStorageChanged() {
+  BoardStorageManager::OnStorageChanged().InvokeEach([](const std::exception& error) {
+    Log::Exception(error, "a listener of the board's storage");
+  });
+}
+
 }  // namespace
 
 int BoardStorageDataSource::GetCapacityForStorageType(int storageType) const {
@@ -258,7 +266,7 @@ bool BoardStorageManager::StoreBoardItem(int itemId, int quantity, bool checkSto
     created->count = quantity;
     stored->data[itemId] = created;
   }
-  OnStorageChanged().Invoke();
+  AnnounceStorageChanged();
   if (sendEvent) host->ItemCountChanged(itemId);
   return true;
 }
@@ -274,7 +282,7 @@ bool BoardStorageManager::UnstoreItem(int itemId, int quantity) {
   const Ref<UserItemMessage> entry = stored->data.At(itemId);
   entry->count -= quantity;
   if (entry->count < 1) stored->data.Remove(itemId);
-  OnStorageChanged().Invoke();
+  AnnounceStorageChanged();
   CellBoardHostLocator::Get()->ItemCountChanged(itemId);
   return true;
 }

@@ -146,7 +146,7 @@ TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndRe
 
 // A listener of the grants that throws is reported: the others still hear, and the schedules
 // after the one that raised it are settled all the same.
-TEST_F(BoardItemDataTest, AGrantsListenerThatThrowsStopsNeitherTheOthersNorTheNextSchedule) {
+TEST_F(BoardItemDataTest, AListenerThatThrowsStopsNeitherTheOthersNorTheGrantsAfterIt) {
   StartClient();
   OpenBoard();
   Testing::ExpectLoggedError("broken");
@@ -169,6 +169,21 @@ TEST_F(BoardItemDataTest, AGrantsListenerThatThrowsStopsNeitherTheOthersNorTheNe
   manager->RecalculateItemsToGrant();
   EXPECT_EQ(heard, 2);
   EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(7), 4);
+
+  // A listener of the storage that throws holds back neither the record nor the report of a grant,
+  // so that nothing stored is owed, and stored, again.
+  auto more = New<ItemGrantScheduleMessage>();
+  more->data[1] = Threshold({{8, 3}});
+  schedules->data["courts"] = more;
+  listeners += CellBoard::BoardStorageManager::OnStorageChanged().Subscribe(
+      Closure([] { throw InvalidOperationError("broken"); }));
+  manager->RecalculateItemsToGrantForSchedule("courts");
+  manager->RecalculateItemsToGrantForSchedule("courts");
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(8), 3);
+  EXPECT_EQ(UserScheduledItemGrantList::Instance()
+                ->GetGrantedItemsForScheduleAtThreshold("courts", 1)
+                .GetOr(8),
+            3);
   CellBoard::CellBoardHostLocator::Set(nullptr);
 }
 
