@@ -177,6 +177,28 @@ TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
   EXPECT_EQ(Info()->TimeLeft(), 86400);
 }
 
+// A listener of the offer's changes that throws is reported: the others still hear, and the
+// purchase that marked the pack bought goes on to its dialog, as a new pack's offer goes on to its
+// own announcement.
+TEST_F(BundlePacksTest, AListenerThatThrowsStopsNeitherTheOthersNorWhatRaisedIt) {
+  const auto manager = OfferADaysPack();
+  Testing::ExpectLoggedError("broken");
+  int heard = 0;
+  Subscriptions listeners;
+  listeners += BundlePacksManager::OnBundlePacksUpdated().Subscribe(
+      Closure([] { throw InvalidOperationError("broken"); }));
+  listeners += BundlePacksManager::OnBundlePacksUpdated().Subscribe(Closure([&] { ++heard; }));
+  EXPECT_NO_THROW(manager->MarkUserBundlePackAsPurchased());
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(Info()->IsUserBundlePackPurchased());
+
+  // Past its cool-down the pack is offered again: seen, then refreshed.
+  Give({{.id = 1, .cooldown = 3600}}, 1, -3601, 1);
+  EXPECT_NO_THROW(manager->RefreshUserBundlePack());
+  EXPECT_EQ(heard, 3);
+  EXPECT_TRUE(manager->ShouldShowBundlePack());
+}
+
 // An offer whose duration would carry it past the end of time runs until then, where the sum used
 // to wrap round to an offer long over.
 TEST_F(BundlePacksTest, AnOfferPastTheEndOfTimeRunsUntilThen) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
@@ -19,6 +20,13 @@ namespace {
 
 std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+// A listener that fails is reported, and neither the others nor what raised it wait on it: a
+// purchase that marked its pack bought goes on to its dialog, with its spinner put away.
+void AnnounceUpdate() {
+  BundlePacksManager::OnBundlePacksUpdated().InvokeEach(
+      [](const std::exception& error) { Log::Exception(error, "a listener of the bundle packs"); });
 }
 
 }  // namespace
@@ -159,7 +167,7 @@ void BundlePacksManager::HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType k
 
 void BundlePacksManager::RefreshUserBundlePack() {
   AssignNewBundlePackToUserIfNeeded();
-  OnBundlePacksUpdated().Invoke();
+  AnnounceUpdate();
 }
 
 void BundlePacksManager::AssignNewBundlePackToUserIfNeeded() {
@@ -181,7 +189,7 @@ void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
   // A pack is seen because of something else, most often a level that a grant has just reached:
   // the server must hear of that grant first, or the pack isn't for the player yet.
   Core::ChangeEventControllerLocator::Get()->AddConsequentChangeEvent(event);
-  OnBundlePacksUpdated().Invoke();
+  AnnounceUpdate();
 }
 
 bool BundlePacksManager::ShouldShowBundlePack() const {
@@ -194,7 +202,7 @@ void BundlePacksManager::MarkUserBundlePackAsPurchased() {
   const auto info = BundlePacksInfo::Instance();
   if (!info->HasData()) return;
   info->MarkUserBundlePackAsPurchased();
-  OnBundlePacksUpdated().Invoke();
+  AnnounceUpdate();
 }
 
 void BundlePacksManager::RequestProducts(BundlePackProductsCallback callback,
