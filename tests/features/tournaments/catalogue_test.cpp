@@ -8,6 +8,7 @@
 #include "game_data/currency/currency_cost.h"
 #include "game_data/currency/reward.h"
 #include "game_data/events/schedule_events.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
 
@@ -143,6 +144,33 @@ TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock
   map->HandleDataUpdated(nullptr);
   map->HandleGameContextUpdated({});
   EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)));
+}
+
+/// Fails at every end it hears of.
+class BrokenListener final : public Tarnix::Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent&) override {
+    throw InvalidOperationError("broken");
+  }
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+};
+
+// A listener of the ends that throws is reported: the new set is still announced, and the clock
+// still watches for the next change.
+TEST_F(CatalogueTest, AListenerThatThrowsStopsNeitherTheAnnouncementNorTheClock) {
+  Testing::ExpectLoggedError("broken");
+  const auto broken = New<BrokenListener>();
+  Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(broken);
+  const auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  ASSERT_EQ(heard->log.size(), 2u);
+  EXPECT_EQ(heard->log[1].second, std::vector{Regular(Fixture::kTournamentId)});
+
+  heard->log.clear();
+  Testing::RunSeconds(4.5);
+  ASSERT_EQ(heard->log.size(), 2u) << "the clock noticed the end";
+  EXPECT_TRUE(heard->log[1].second.empty());
+  Tarnix::Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(broken);
 }
 
 // After a restart's clean-up the last run's manager holds its catalogue until the next start

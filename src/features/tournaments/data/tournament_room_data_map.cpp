@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
@@ -152,8 +153,17 @@ void TournamentRoomDataMap::Announce(const std::vector<TournamentId>& previous,
                       return std::find(previous.begin(), previous.end(), id) != previous.end();
                     });
   if (same) return;
-  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(previous));
-  Events::EventManager::Broadcast(Events::TournamentChangedEvent(current));
+  // A listener that fails is reported: the other announcement and the clock's next check, which
+  // follow this one, still come, and a lookup that made the check answers.
+  const auto broadcast = [](const auto& event) {
+    try {
+      Events::EventManager::Broadcast(event);
+    } catch (const std::exception& error) {
+      Log::Exception(error, "a listener of the tournaments' changes");
+    }
+  };
+  broadcast(Events::TournamentExpiredEvent(previous));
+  broadcast(Events::TournamentChangedEvent(current));
 }
 
 void TournamentRoomDataMap::StartRefreshActiveTournamentCoroutine(int64_t time) {
