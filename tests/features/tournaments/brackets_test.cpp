@@ -10,6 +10,7 @@
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
 
@@ -176,6 +177,32 @@ TEST_F(BracketsTest, AClosedSuperBracketIsAnnouncedAndARefusedAskComesAgainAfter
   map->StartUpdateTimer(0);
   map->UpdateIfNecessary(true);
   EXPECT_TRUE(map->PendingDelay());
+}
+
+/// Fails at every end it hears of.
+class BrokenExpiries final : public Tarnix::Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent&) override {
+    throw InvalidOperationError("broken");
+  }
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+};
+
+// A listener of a bracket's end that throws is reported, and the next bracket is still asked for,
+// or its ask armed again: the refresh doesn't stop for good.
+TEST_F(BracketsTest, AListenerOfABracketsEndThatThrowsStopsNotItsRefresh) {
+  Testing::ExpectLoggedError("broken");
+  const auto broken = New<BrokenExpiries>();
+  Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(broken);
+  const auto map = New<UserSuperTournamentDataMap>();
+  auto closed = Fixture::SuperBracket(Now(), -5);
+  map->SetData(closed);
+  map->HandleDataUpdated(closed);
+  EXPECT_NO_THROW(map->UpdateIfNecessary(false));
+  Tarnix::Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(broken);
+  ASSERT_TRUE(map->PendingDelay());
+  EXPECT_NEAR(*map->PendingDelay(), 10, 0.01);
 }
 
 TEST_F(BracketsTest, ALevelUpArmsTheSuperRefreshWhileItsEventRuns) {

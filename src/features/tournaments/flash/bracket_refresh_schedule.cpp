@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/log.h"
 #include "client/context/game_context_controller.h"
 #include "client/context/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -11,6 +12,19 @@
 #include "game_data/events/schedule_events.h"
 
 namespace Tarnix::Game::Tournament {
+namespace {
+
+// A listener that fails is reported, and the refresh that follows the announcement still comes.
+template <class Event>
+void Announce(const Event& event) {
+  try {
+    Events::EventManager::Broadcast(event);
+  } catch (const std::exception& error) {
+    Log::Exception(error, "a listener of a bracket's change");
+  }
+}
+
+}  // namespace
 
 BracketRefreshSchedule::BracketRefreshSchedule(std::string modelKey, float retryDelay)
     : _modelKey(std::move(modelKey)), _retryDelay(retryDelay) {
@@ -57,7 +71,7 @@ void BracketRefreshSchedule::UpdateIfNecessary(bool manuallyStopped) {
     StartUpdateTimer(0);
     return;
   }
-  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(bracket->GetTournamentId()));
+  Announce(Events::TournamentExpiredEvent(bracket->GetTournamentId()));
   if (!AskForNextBracket()) StartUpdateTimer(_retryDelay);
 }
 
@@ -69,7 +83,7 @@ void BracketRefreshSchedule::HandleGameContextUpdated(const Core::GameContextDat
   if (!updatedKeys.Find(_modelKey) || !ShouldRefresh()) return;
   if (std::exchange(_activeTournamentUpdated, false)) {
     if (const auto bracket = RefreshedBracket())
-      Events::EventManager::Broadcast(Events::TournamentChangedEvent(bracket->GetTournamentId()));
+      Announce(Events::TournamentChangedEvent(bracket->GetTournamentId()));
   }
   if (HasActiveEvent()) StartUpdateTimer(0);
 }
