@@ -142,6 +142,34 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   ExpectServerAgrees();
 }
 
+// Buy twice in one frame, before the spinner or the store has answered, as two fingers may make,
+// buys once: the second no longer begins a second purchase of the pack, which the store refused as
+// owned already and which the game showed as a failure over the first.
+TEST_F(BundlePackJourney, BuyTwiceInOneFrameBuysOnce) {
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  player.Tap("BundlePack/Content/Button");
+  player.WaitFor("bundle_pack_dialog");
+  player.Wait(0.6);
+  const int64_t gems = Balance(Currencies::Gems);
+  Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
+  const Ref<BundlePacks::UI::BundlePackView> offer =
+      Sight::Named("bundle_pack_dialog").front()->GetComponent<BundlePacks::UI::BundlePackView>();
+  ASSERT_TRUE(offer);
+  offer->OnBuyButtonTapped();
+  offer->OnBuyButtonTapped();
+  player.WaitFor("bundle_pack_purchased_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesNo("message_dialog")) << "no failure shown over the purchase";
+  player.Tap("bundle_pack_purchased_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("bundle_pack_purchased_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
+  ExpectServerAgrees();
+}
+
 // The offer's failures, from the HUD button: a store that lacks the pack's old product shows the
 // error instead of the offer; a purchase that fails keeps the offer open under the error, so that
 // the player can try again; a cancelled one closes the offer and says nothing. The pack stays on

@@ -310,7 +310,7 @@ void BundlePackViewController::ConfigureViewController(BundlePackItemViewControl
 
 void BundlePackViewController::OnBuyButtonTapped() {
   const auto product = BundlePacksManager::Instance()->Product();
-  if (!product) return;
+  if (!product || std::exchange(_purchasing, true)) return;
   _spinner.Show();
   const auto pack = New<CurrencyShop::BundlePackStoreProduct>(product);
   pack->Purchase(Bind(this, &BundlePackViewController::HandlePurchaseSuccess),
@@ -322,6 +322,7 @@ void BundlePackViewController::OnBuyButtonTapped() {
 }
 
 void BundlePackViewController::HandlePurchaseSuccess(const std::string&) {
+  _purchasing = false;
   TrackResult(BundlePacksManager::Instance()->ProductId(), true);
   BundlePacksManager::Instance()->MarkUserBundlePackAsPurchased();
   _purchaseCallback();
@@ -332,12 +333,14 @@ void BundlePackViewController::HandlePurchaseSuccess(const std::string&) {
 }
 
 void BundlePackViewController::HandlePurchaseError(const CurrencyShop::PurchaseFailure& failure) {
+  _purchasing = false;
   _spinner.Hide();
   ShowErrorDialog();
   TrackResult(BundlePacksManager::Instance()->ProductId(), false, failure.error);
 }
 
 void BundlePackViewController::HandlePurchaseCancelled() {
+  _purchasing = false;
   _spinner.Hide();
   Dismiss();
   TrackResult(BundlePacksManager::Instance()->ProductId(), false, "UserCancelled");

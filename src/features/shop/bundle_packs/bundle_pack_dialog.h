@@ -166,6 +166,9 @@ class BundlePackViewController final
   Delegate<void()> _purchaseCallback;
   /// Up while the purchase is under way.
   Tarnix::UI::ProcessingSpinner _spinner;
+  /// A purchase is on its way to the store: a second Buy in its frame, before the spinner covers
+  /// the button, would begin another, which the store refuses as owned already.
+  bool _purchasing = false;
   bool _showErrorDialog = false;
   /// `OnBundlePackDialogShown` was raised for this showing, and its end is owed.
   bool _announced = false;
