@@ -12,8 +12,15 @@ namespace Tarnix {
 template <class Signature>
 class Multicast;
 
+namespace Detail {
+/// Logs what a handler of a raise threw, naming the handler's target where it has one.
+void LogHandlerError(const std::exception& error, const DelegateBase& handler);
+}  // namespace Detail
+
 /// The plain multicast callback. Handlers run in subscription order, as often as they were added.
-/// A raise works on the list as it was when the raise began.
+/// A raise works on the list as it was when the raise began. A handler that throws is logged and
+/// the others still run, so whoever raised goes on to its next step: a listener's fault is the
+/// listener's, never the raiser's.
 template <class... Args>
 class Multicast<void(Args...)> {
  public:
@@ -64,10 +71,17 @@ class Multicast<void(Args...)> {
   void operator()(Args... args) const {
     if (!_handlers) return;
     const auto handlers = _handlers;
-    for (const Handler& handler : *handlers) handler(args...);
+    for (const Handler& handler : *handlers) {
+      try {
+        handler(args...);
+      } catch (const std::exception& error) {
+        Detail::LogHandlerError(error, handler);
+      }
+    }
   }
 
-  /// A raise in which a handler that throws is reported to `onThrow`, and the others still run.
+  /// A raise in which a handler that throws is reported to `onThrow`, in the raiser's own words,
+  /// and the others still run.
   template <class OnThrow>
   void RaiseEach(OnThrow&& onThrow, Args... args) const {
     if (!_handlers) return;

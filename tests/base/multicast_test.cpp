@@ -4,14 +4,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/errors.h"
 #include "base/subscription.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix {
 namespace {
 
 struct Listener : Object {
   void Hear() { heard += 'l'; }
+  void Fail() { throw NullReferenceError("a listener that lost its view"); }
 
   std::string heard;
   Subscription subscription;
@@ -176,6 +180,26 @@ TEST_F(MulticastTest, ASubscribedLambdaIsFoundByItsOwnStorage) {
   Subscription third = event.Subscribe(say('3'));
   second.Reset();
   EXPECT_EQ(Raise(), "3");
+}
+
+TEST_F(MulticastTest, AHandlerThatThrowsIsLoggedAndTheRestStillHear) {
+  Testing::ExpectLoggedError(
+      "NullReferenceError: a listener that lost its view In a handler of Listener");
+  Testing::ExpectLoggedError("InvalidOperationError: no view In a handler of a raise");
+  Listener listener;
+  event += Say('a');
+  event += Bind(&listener, &Listener::Fail);
+  event += Say('b', [] { throw InvalidOperationError("no view"); });
+  event += Say('c');
+  // The raise returns to its raiser, whose next step runs whatever its listeners did.
+  EXPECT_EQ(Raise(), "abc");
+
+  // A raiser that reports in its own words hears each throw, and the rest still run.
+  std::vector<std::string> reported;
+  heard.clear();
+  event.RaiseEach([&](const std::exception& error) { reported.emplace_back(error.what()); });
+  EXPECT_EQ(heard, "abc");
+  EXPECT_EQ(reported, (std::vector<std::string>{"a listener that lost its view", "no view"}));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _observer = New<GameContextObserver>();
   _observer->propertyName = GameContextMessage::kChangeEventVersion;
   _observer->provider = &gameContextController;
-  _observer->GameContextUpdated += BindWeak(this, &Self::HandleObserverGameContextUpdated);
+  _observer->GameContextUpdated = BindWeak(this, &Self::HandleObserverGameContextUpdated);
   _observer->Subscribe();
 
   _store.settings = std::move(settings);

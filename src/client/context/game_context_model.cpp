@@ -53,7 +53,7 @@ void GameContextBinding::Observe(IGameContextController& gcController) {
   _observer = New<GameContextObserver>();
   _observer->propertyName = _propertyName;
   _observer->provider = &gcController;
-  _observer->GameContextUpdated += BindWeak(this, &GameContextBinding::HandlePropertyUpdated);
+  _observer->GameContextUpdated = BindWeak(this, &GameContextBinding::HandlePropertyUpdated);
   _observer->Subscribe();
 
   const auto cache = New<GameContextCacheComponent>(_cacheType, _optional);

@@ -19,7 +19,7 @@ void GameContextObserver::OnError(const std::exception& exception) {
 
 void GameContextObserver::OnNext(GameContextMessage&, const GameContextValue& propertyValue) {
   value = propertyValue;
-  GameContextUpdated(propertyName, propertyValue);
+  if (GameContextUpdated) GameContextUpdated(propertyName, propertyValue);
 }
 
 }  // namespace Tarnix::Core

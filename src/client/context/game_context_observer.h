@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "base/multicast.h"
+#include "base/delegate.h"
 #include "client/context/game_context_data.h"
 #include "core/lifecycle/disposable.h"
 
@@ -41,7 +41,10 @@ class GameContextObserver : public IPropertyObserver<GameContextMessage>, public
   void OnNext(GameContextMessage& gameContext, const GameContextValue& propertyValue) override;
   std::string GetObservedProperty() const override { return propertyName; }
 
-  Multicast<void(const std::string&, const GameContextValue&)> GameContextUpdated;
+  /// Where each update goes: to the one that reads the property, whose throw refuses the record
+  /// and so goes back to the controller, which drops it. A call, not an event: an event's listener
+  /// that throws is logged and the raise goes on as if the record were taken.
+  Delegate<void(const std::string&, const GameContextValue&)> GameContextUpdated;
   std::string propertyName;
   /// The last one received.
   GameContextValue value = Ref<ProtobufMessage>();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/multicast.h"
+
 namespace Tarnix::Core {
 
 QzEventBase::QzEventBase() = default;
@@ -46,16 +48,21 @@ void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
   ++_invokeDepth;
   try {
     for (const AnyHandler& handler : _handlerSet) {
-      if (handler.IsCallable()) {
-        call(handler);
-      } else {
+      if (!handler.IsCallable()) {
         _sawInvalid = true;
+        continue;
+      }
+      // A handler's error is its own: it is logged, and the rest still hear.
+      try {
+        call(handler);
+      } catch (const std::exception& error) {
+        Detail::LogHandlerError(error, handler);
       }
     }
   } catch (...) {
-    // A handler that throws ends the raise, which still ends for what changed during it: a
-    // removal left waiting would be heard at the next raise, and until one came, would hold its
-    // handler and whatever that holds.
+    // Anything else that a handler throws ends the raise, which still ends for what changed during
+    // it: a removal left waiting would be heard at the next raise, and until one came, would hold
+    // its handler and whatever that holds.
     EndRaise();
     throw;
   }

@@ -56,7 +56,7 @@ class QzEventBase {
 /// The game's multicast event. A handler is registered at most once: subscriptions of one handler
 /// share its place, and the last of them to end removes it. Additions and removals made during a
 /// raise take effect when it ends, and a handler whose target has been destroyed is skipped and
-/// dropped.
+/// dropped. A handler that throws is logged and the others still hear, as in a `Multicast`.
 ///
 ///     userInfo.LevelUp += Bind(this, &Lobby::OnLevelUp);
 template <class... Args>
@@ -76,7 +76,8 @@ class QzEvent final : public QzEventBase {
     Raise([&](const AnyHandler& handler) { Handler::Call(handler, args...); });
   }
 
-  /// A raise in which a handler that throws is reported to `onThrow`, and the others still run.
+  /// A raise in which a handler that throws is reported to `onThrow`, in the raiser's own words,
+  /// and the others still run.
   template <class OnThrow>
   void InvokeEach(OnThrow&& onThrow, Args... args) {
     Raise([&](const AnyHandler& handler) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/events/action_extensions.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -112,10 +113,10 @@ TEST_F(QzEventTest, ARaiseWithinARaiseLeavesTheOuterOnesHandlersInPlace) {
   EXPECT_EQ(Raise(), "nabc") << "the newcomer first, as a dead handler was dropped";
 }
 
-// A raise that a handler ends by throwing ends all the same: what changed during it, and what
-// changes after it, takes effect at once, so that an ended subscription neither hears the next
-// raise nor waits for one that may never come, holding its target.
-TEST_F(QzEventTest, AfterAThrowTheRaiseHasEndedForWhatChanges) {
+// A handler's error is logged and the rest hear; the raise ends as any other, for what changed
+// during it too.
+TEST_F(QzEventTest, AHandlerThatThrowsIsLoggedAndTheRestStillHear) {
+  Testing::ExpectLoggedError("InvalidOperationError: once In a handler of a raise");
   bool thrown = false;
   const Handler b = Say('b');
   event += Say('a', [&] {
@@ -124,7 +125,26 @@ TEST_F(QzEventTest, AfterAThrowTheRaiseHasEndedForWhatChanges) {
     throw InvalidOperationError("once");
   });
   event += b;
-  EXPECT_THROW(Raise(), InvalidOperationError);
+  event += Say('c');
+  EXPECT_EQ(Raise(), "abc");
+  EXPECT_EQ(Raise(), "ac");
+}
+
+// What a handler throws that is no error of ours ends the raise, which ends all the same: what
+// changed during it, and what changes after it, takes effect at once, so that an ended
+// subscription neither hears the next raise nor waits for one that may never come, holding its
+// target.
+TEST_F(QzEventTest, AfterAThrowThatEndsTheRaiseItHasEndedForWhatChanges) {
+  struct Abort {};
+  bool thrown = false;
+  const Handler b = Say('b');
+  event += Say('a', [&] {
+    if (std::exchange(thrown, true)) return;
+    event -= b;
+    throw Abort();
+  });
+  event += b;
+  EXPECT_THROW(Raise(), Abort);
   event += Say('c');
   EXPECT_EQ(Raise(), "ac");
 
@@ -134,7 +154,7 @@ TEST_F(QzEventTest, AfterAThrowTheRaiseHasEndedForWhatChanges) {
     gone = target;
     target->subscription = event.Subscribe(Bind(target, &Target::Hear));
     thrown = false;
-    EXPECT_THROW(Raise(), InvalidOperationError);
+    EXPECT_THROW(Raise(), Abort);
     target->subscription.Reset();
   }
   CollectReleasedObjects();

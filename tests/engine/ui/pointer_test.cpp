@@ -129,14 +129,14 @@ TEST_F(PointerTest, AButtonMayDestroyItselfWhilePressed) {
   player.Release();
 }
 
-// A handler that throws is logged with the object whose component heard the tap, and the tap after
-// it is still heard.
-TEST_F(PointerTest, AHandlerThatThrowsIsLoggedWithItsObject) {
+// A handler of a click that throws is logged with its target, the handlers after it still hear,
+// and so does the tap after it.
+TEST_F(PointerTest, AHandlerThatThrowsIsLoggedWithItsTarget) {
   Show("\nGo: {Image: {}, Button: {}}");
+  Button& button = Get<Button>("Go");
+  button.onClick += Bind(&button, [] { throw NullReferenceError("An empty reference."); });
   CountClicks("Go");
-  Get<Button>("Go").onClick += Closure([] { throw NullReferenceError("An empty reference."); });
-  ExpectLoggedError("An empty reference. In Button on ");
-  ExpectLoggedError("/Go");
+  ExpectLoggedError("An empty reference. In a handler of Button");
   player.TapAt(kMiddle);
   player.TapAt(kMiddle);
   EXPECT_EQ(clicks, 2);

@@ -253,7 +253,7 @@ TEST_F(FacebookFriendsTest, SendableFriendsComeAlsoToAGiftingModelGoneBeforeTheA
 
 // A call that the service refuses to start throws to its caller, and leaves nothing listening for
 // an answer that will never come; a chain whose login went through and whose follow-up was then
-// refused holds itself no more either.
+// refused, which the login's listener logs, holds itself no more either.
 TEST_F(FacebookFriendsTest, ACallTheServiceRefusesLeavesNothingWaitingForIt) {
   sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Never;
   const auto refusing = New<RefusingSocialSdk>();
@@ -261,8 +261,8 @@ TEST_F(FacebookFriendsTest, ACallTheServiceRefusesLeavesNothingWaitingForIt) {
   helper->GetAllAppRequests(nullptr, nullptr, nullptr);  // logged out: it logs in first
   RunFrames(2);
   Core::SocialSdkLocator::Set(refusing);
-  EXPECT_THROW(sdk->LoginFinished(Core::SocialProvider::Facebook, sdk->account),
-               std::runtime_error);
+  ExpectLoggedError("the bridge refused the call");
+  sdk->LoginFinished(Core::SocialProvider::Facebook, sdk->account);
   EXPECT_FALSE(helper->IsWaitingForCallback());
 
   refusing->loggedIn = true;

@@ -13,6 +13,7 @@
 #include "game_data/app_constants.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
+#include "tests/support/base/expected_log.h"
 #include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Quests {
@@ -225,9 +226,10 @@ TEST_F(QuestUITest, TheFrameworksOwnModelsRebuildPlainQuestsAndAnEmptyDictionary
   const auto object = SceneObject::Create("QuestData");
   const auto quests = object->AddComponent<Quests>();
   Testing::RunFrames(1);
-  EXPECT_THROW(Core::GameContextController::OnGameContextUpdated().Invoke(
-                   {{"QuestProgress", Ref<ProtobufMessage>()}}),
-               InvalidOperationError);
+  Testing::ExpectLoggedError(
+      "InvalidOperationError: Received quests but the data was not in the expected format");
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{"QuestProgress", Ref<ProtobufMessage>()}});
   const auto byId = New<QuestDictionaryMessage>();
   byId->data[5] = PlayCards(5, 2);
   quests->SetData(byId);
