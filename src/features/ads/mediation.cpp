@@ -276,7 +276,10 @@ void MediationRewardedVideoAdsPlaybackManager::PlayVideoWithDelegate(
 void MediationRewardedVideoAdsPlaybackManager::Play(
     RewardedVideoAdsPlacement placement,
     const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) {
-  // The play under way keeps its own delegate: only the one who asked now hears no.
+  // The play under way keeps its own delegate: only the one who asked now hears no. Its own
+  // delegate asking again, as with a second Watch in the frame of the first, already waits on
+  // that play, and a no now would reach it as the play's end, before the real one.
+  if ((_playPending || _playing) && delegate && delegate == _delegate) return;
   if (_playPending || _playing) return Refuse(placement, delegate, "Error#AlreadyPlaying");
   if (delegate) _delegate = delegate;
   _placement = placement;

@@ -7,13 +7,16 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "features/ads/mediation.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "game/shell/lobby/lobby_hud.h"
 #include "input/audio/audio_controller.h"
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Ads {
 namespace {
@@ -269,6 +272,33 @@ TEST_F(RewardedVideoJourney, ARequestDuringAnAdIsTurnedDownAndTheAdPlaysOn) {
   Flush();
   EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
               testing::ElementsAre("11#Error#AlreadyPlaying", "1#UserEngaged"));
+}
+
+// Watch twice in one frame, before the spinner or the ad covers the offer, asks for one video:
+// the second ask, which the ad service turned down, no longer comes back to the offer as the end
+// of its play, which showed the video as failed under the ad and raised its end twice.
+TEST_F(RewardedVideoJourney, WatchTwiceInOneFrameAsksOnce) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  player.Wait(0.5);
+  const Ref<RewardedVideoAdsView> offer =
+      Sight::Named("watch_to_earn_dialog").front()->GetComponentInChildren<RewardedVideoAdsView>();
+  ASSERT_TRUE(offer);
+  const auto message =
+      offer->Owner().FindChild("Panel/Body/Message")->GetComponent<UI::FontController>();
+  const std::string prompt = message->Text();
+  offer->PlayVideo();
+  offer->PlayVideo();
+  EXPECT_EQ(message->Text(), prompt) << "the video under way is no failure";
+  player.WatchTheVideo();
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
+  EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
+  Flush();
+  EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
+              testing::ElementsAre("1#UserEngaged"));
 }
 
 // A start of the game again while a video plays or is awaited, after a lost connection, ends the
