@@ -802,8 +802,11 @@ TEST_F(PostGameDialogTest, ACardClosedWithTheResultsUnderAFlyingCollectibleLeave
   ASSERT_EQ(found->size(), 1u) << "landed before it could be cut short";
 
   std::exchange(card, nullptr)->DismissWithResults();
-  found.reset();
+  EXPECT_EQ(found->size(), 1u) << "a flight cut short by the close landed all the same";
   player.Wait(2);
+  EXPECT_EQ(found->size(), 1u);
+  found.reset();
+  player.Wait(1);
   EXPECT_TRUE(Sight::Named(PostGameAnimatingRewardItemViewController::kPrefabName).empty());
 }
 

@@ -446,11 +446,14 @@ void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
           const auto flight = New<PostGameAnimatingRewardItemViewController>(
               lastVisible->ViewTransform(), target, item->CollectibleImage(), 0,
               Bind(lastVisible, &PostGameCollectibleItemViewController::Refresh),
-              // The flight may outlast the dialog, which it must not keep.
-              Closure([board = _collectibleBoardViewController,
-                       dialog = Weak<PostGameRewardCollectibleViewController>(this)] {
-                board->AddCollectibleItemToBoard();
-                if (const auto alive = dialog.Lock()) alive->HandleFlightLanded();
+              // The flight may outlast the dialog, which it must not keep. Cut short by the
+              // dialog's close, it lands nowhere: the board has gone, and the list it would take
+              // from is the results', which may be going too.
+              Closure([dialog = Weak<PostGameRewardCollectibleViewController>(this)] {
+                const auto alive = dialog.Lock();
+                if (!alive || !alive->_collectibleBoardViewController) return;
+                alive->_collectibleBoardViewController->AddCollectibleItemToBoard();
+                alive->HandleFlightLanded();
               }),
               nullptr);
           PostGameAnimatingRewardItemViewController::Present(flight);
