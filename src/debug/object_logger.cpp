@@ -199,6 +199,7 @@ void LibraryUtils::BuildLibrary(
 }
 
 void InspectorViewer::Describe(Fields<InspectorViewer>& fields) {
+  fields.Optional("inspectableTypes", &InspectorViewer::inspectableTypes);
   fields.Optional("refreshEveryFrame", &InspectorViewer::refreshEveryFrame);
 }
 REGISTER_TYPE(InspectorViewer);

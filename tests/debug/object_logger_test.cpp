@@ -7,6 +7,7 @@
 
 #include "core/curves/circle_curve.h"
 #include "debug/debug_tools_scene.h"
+#include "engine/authoring/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/debug_lines.h"
 #include "engine/graphics/screen.h"
@@ -140,6 +141,14 @@ TEST_F(ObjectLoggerTest, WhatIsDrawnImmediatelyIsScaledToTheScreenFromItsReferen
   EXPECT_EQ(ImmediateGui::FromScreenPoint({1280, 720}), Vector2(640, 480));
   Core::GUIUtils::ScaleGUIMatrixWithReferenceResolution({0, 480});
   EXPECT_EQ(ImmediateGui::ToScreenPoint({320, 240}), Vector2(640, 360));
+}
+
+// The inspector's viewer is set in content: both of its fields can be written there.
+TEST_F(ObjectLoggerTest, TheInspectorViewerTakesBothItsFieldsFromContent) {
+  const TypeInfo* viewer = TypeInfo::Find(typeid(Core::InspectorViewer));
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(viewer->FindField("inspectableTypes"));
+  EXPECT_TRUE(viewer->FindField("refreshEveryFrame"));
 }
 
 // The tools' scene draws its box's twelve edges in every frame, and says how what is drawn
