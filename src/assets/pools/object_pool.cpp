@@ -12,11 +12,6 @@ namespace {
 
 Static<OrderedMap<std::string, Ref<IObjectPool>>> objectPools;
 
-void ForgetUser(const SceneObject& object) {
-  for (const auto& part : object.GetComponentsInChildren<IPooledPart>(Inactive::Include))
-    part->Forget();
-}
-
 }  // namespace
 
 REGISTER_TYPE(ObjectPool);
@@ -78,7 +73,7 @@ bool ObjectPool::Holds(const Ref<SceneObject>& gameObject) const {
 bool ObjectPool::Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit) {
   if (!gameObject || poolKey.empty() || ObjectCount(poolKey) >= limit) return false;
   OnAddGameObjectToPool(*gameObject);
-  ForgetUser(*gameObject);
+  IObjectPoolExtensions::ForgetUser(*gameObject);
   return true;
 }
 
@@ -156,6 +151,11 @@ void ClearAll() {
 }
 
 }  // namespace ObjectPoolFactory
+
+void IObjectPoolExtensions::ForgetUser(const SceneObject& object) {
+  for (const auto& part : object.GetComponentsInChildren<IPooledPart>(Inactive::Include))
+    part->Forget();
+}
 
 void IObjectPoolExtensions::PoolOrDestroy(IObjectPool& objectPool,
                                           const Ref<SceneObject>& gameObject,

@@ -101,6 +101,10 @@ void ClearAll();
 
 namespace IObjectPoolExtensions {
 
+/// Has every part of the object and of all below it forget its user (`IPooledPart`), as a pool
+/// does when it admits the object; for whatever else keeps objects for reuse.
+void ForgetUser(const SceneObject& object);
+
 /// What the pool refuses is destroyed, its parts forgetting their user as if it had been taken.
 void PoolOrDestroy(IObjectPool& objectPool, const Ref<SceneObject>& gameObject,
                    const std::string& poolName, int limit);

@@ -1,5 +1,6 @@
 #include "ui/views/element_recycler.h"
 
+#include "assets/pools/object_pool.h"
 #include "base/lists.h"
 #include "engine/scene/rect_transform.h"
 
@@ -38,6 +39,8 @@ void ElementRecycler::StoreElementForReuse(SceneObject& element,
   for (const auto& part : element.GetComponentsInChildren<IRecyclable>(Inactive::Include)) {
     part->OnStore();
   }
+  // Kept for the next user as a pool keeps its objects, so its parts forget this one as there.
+  Core::IObjectPoolExtensions::ForgetUser(element);
   if (reuseIdentifier.empty()) return Destroy(element);
 
   // A view that is hidden twice must not be handed out twice.

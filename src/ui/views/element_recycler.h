@@ -21,7 +21,8 @@ class IElementRecycler : public virtual Object {
   virtual void SetReusableElementsContainer(Ref<RectTransform> container) = 0;
   /// The one that has waited longest, if any. The caller gives it a parent.
   virtual Ref<SceneObject> GetReusableElement(const std::string& reuseIdentifier) = 0;
-  /// An empty identifier destroys the element.
+  /// An empty identifier destroys the element. Either way its parts forget their user, as in a
+  /// pool (`IPooledPart`).
   virtual void StoreElementForReuse(SceneObject& element, const std::string& reuseIdentifier) = 0;
   virtual void ClearAllReusableElements() = 0;
   virtual void ClearReusableElements(const std::string& reuseIdentifier) = 0;

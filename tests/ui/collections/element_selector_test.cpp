@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/pools/object_pool.h"
 #include "engine/scene/rect_transform.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/views/element_recycler.h"
@@ -12,7 +13,10 @@ namespace {
 using namespace Testing;
 
 /// A pickable element, which the player taps through `Tap`.
-class Pick final : public Behaviour, public ISelectableElement, public IRecyclable {
+class Pick final : public Behaviour,
+                   public ISelectableElement,
+                   public IRecyclable,
+                   public Core::IPooledPart {
  public:
   bool Selected() const override { return _selected; }
   void SetSelected(bool selected) override { _selected = selected; }
@@ -20,8 +24,10 @@ class Pick final : public Behaviour, public ISelectableElement, public IRecyclab
 
   void OnReuse() override { ++reuses; }
   void OnStore() override { ++stores; }
+  void Forget() override { ++forgets; }
   int reuses = 0;
   int stores = 0;
+  int forgets = 0;
 
  private:
   bool _selected = false;
@@ -88,12 +94,15 @@ TEST_F(ElementSelectorTest, TheSelectionFollowsTheIndexAcrossReuse) {
   EXPECT_TRUE(picks[1]->Selected());
 }
 
+// What the recycler keeps forgets its user as what a pool admits does, and so does what it
+// destroys for want of an identifier.
 TEST_F(ElementSelectorTest, TheRecyclerHandsOutTheOldestFirstAndTellsTheParts) {
   const Ref<ElementRecycler> recycler = Spawn<ElementRecycler>();
   recycler->SetReusableElementsContainer(ElementRecycler::MakeContainer(&recycler->Owner()));
   recycler->StoreElementForReuse(picks[0]->Owner(), "row");
   recycler->StoreElementForReuse(picks[1]->Owner(), "row");
   EXPECT_EQ(picks[0]->stores, 1);
+  EXPECT_EQ(picks[0]->forgets, 1);
   EXPECT_EQ(recycler->GetReusableElement("row"), &picks[0]->Owner());
   EXPECT_EQ(picks[0]->reuses, 1);
   EXPECT_EQ(recycler->GetReusableElement("row"), &picks[1]->Owner());
@@ -101,6 +110,7 @@ TEST_F(ElementSelectorTest, TheRecyclerHandsOutTheOldestFirstAndTellsTheParts) {
   EXPECT_FALSE(recycler->GetReusableElement("nothing"));
 
   recycler->StoreElementForReuse(picks[2]->Owner(), "");
+  EXPECT_EQ(picks[2]->forgets, 1);
   RunFrames();
   EXPECT_FALSE(picks[2]) << "no identifier, no reuse";
 }
