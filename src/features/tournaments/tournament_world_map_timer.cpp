@@ -36,6 +36,11 @@ void TournamentWorldMapTimerView::Describe(Fields<TournamentWorldMapTimerView>& 
 }
 REGISTER_TYPE(TournamentWorldMapTimerView);
 
+void TournamentWorldMapTimerView::Forget() {
+  _timerCountdownLabel->StopCountdown();
+  _dataSource = nullptr;
+}
+
 void TournamentWorldMapTimerView::Configure(
     const Ref<ITournamentWorldMapTimerViewDataSource>& dataSource) {
   _dataSource = dataSource;

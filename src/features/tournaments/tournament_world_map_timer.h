@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/pools/object_pool.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
@@ -22,11 +23,14 @@ class ITournamentWorldMapTimerViewDataSource : public virtual Object {
 /// The countdown of a tournament on the world map's tournament button.
 class TournamentWorldMapTimerView final
     : public Behaviour,
-      public UI::IConfigurable<Ref<ITournamentWorldMapTimerViewDataSource>> {
+      public UI::IConfigurable<Ref<ITournamentWorldMapTimerViewDataSource>>,
+      public Core::IPooledPart {
  public:
   static constexpr char kLoadingTextKey[] = "TOURNAMENT:INACTIVE:LOADING_TEXT";
 
   static void Describe(Fields<TournamentWorldMapTimerView>& fields);
+  /// As `Release` of whoever configured it, as the pool admits the timer.
+  void Forget() override;
 
   void Configure(const Ref<ITournamentWorldMapTimerViewDataSource>& dataSource) override;
   /// Stops the countdown and lets go of what configured it, if that is `owner`: the timer waits in

@@ -132,6 +132,10 @@ void CollectibleItemView::Describe(Fields<CollectibleItemView>& fields) {
 }
 REGISTER_TYPE(CollectibleItemView);
 
+void CollectibleItemView::Forget() {
+  CleanUp();
+}
+
 void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
   const auto& data = *config.dataSource;
   CleanUp();
@@ -152,6 +156,7 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
 
 void CollectibleItemView::CleanUp() {
   StopAll(_imageHelpers);
+  _delegate = nullptr;
 }
 
 void CollectibleItemView::PlaySliderAnimation(float amount, Delegate<void()> completed) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/color.h"
 #include "base/subscription.h"
 #include "core/collections/count_map.h"
@@ -125,11 +126,16 @@ struct CollectibleItemViewConfig {
 
 /// One tile of the board.
 class CollectibleItemView final : public Behaviour,
-                                  public UI::IConfigurable<CollectibleItemViewConfig> {
+                                  public UI::IConfigurable<CollectibleItemViewConfig>,
+                                  public Core::IPooledPart {
  public:
   static void Describe(Fields<CollectibleItemView>& fields);
+  /// As `CleanUp`, as the dialog that keeps the board waits for its next showing.
+  void Forget() override;
 
   void Configure(const CollectibleItemViewConfig& config) override;
+  /// Stops its pictures' loads and lets go of the tile's controller: the board, and the tile with
+  /// it, is kept for the next showing.
   void CleanUp();
   /// The bar moves from where it stands to `amount`, then `completed` runs.
   void PlaySliderAnimation(float amount, Delegate<void()> completed);

@@ -231,6 +231,12 @@ void MysteryPuzzleTaskView::Describe(Fields<MysteryPuzzleTaskView>& fields) {
 }
 REGISTER_TYPE(MysteryPuzzleTaskView);
 
+void MysteryPuzzleTaskView::Forget() {
+  if (const auto load = std::exchange(_pictureLoad, nullptr)) load->Stop();
+  _dataSource = nullptr;
+  _delegate = nullptr;
+}
+
 void MysteryPuzzleTaskView::Configure(const MysteryPuzzleTaskViewConfig& config) {
   _dataSource = config.viewDataSource;
   _delegate = config.viewDelegate;
@@ -468,6 +474,12 @@ void MysteryPuzzleCompleteView::Describe(Fields<MysteryPuzzleCompleteView>& fiel
   fields.Method("OnMainButtonPressed", &MysteryPuzzleCompleteView::OnMainButtonPressed);
 }
 REGISTER_TYPE(MysteryPuzzleCompleteView);
+
+void MysteryPuzzleCompleteView::Forget() {
+  if (const auto load = std::exchange(_tableauLoad, nullptr)) load->Stop();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
 
 void MysteryPuzzleCompleteView::Configure(const MysteryPuzzleCompleteViewConfig& config) {
   // The view is kept for the next event: a tableau still on its way belongs to the one before.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
@@ -158,9 +159,12 @@ struct MysteryPuzzleTaskViewConfig {
 };
 
 class MysteryPuzzleTaskView final : public Behaviour,
-                                    public UI::IConfigurable<MysteryPuzzleTaskViewConfig> {
+                                    public UI::IConfigurable<MysteryPuzzleTaskViewConfig>,
+                                    public Core::IPooledPart {
  public:
   static void Describe(Fields<MysteryPuzzleTaskView>& fields);
+  /// Lets go of what its user gave it: the view waits in a pool for the next.
+  void Forget() override;
   void Configure(const MysteryPuzzleTaskViewConfig& config) override;
   void OnDestroy() override;
   void Refresh();
@@ -249,9 +253,12 @@ struct MysteryPuzzleCompleteViewConfig {
 };
 
 class MysteryPuzzleCompleteView final : public Behaviour,
-                                        public UI::IConfigurable<MysteryPuzzleCompleteViewConfig> {
+                                        public UI::IConfigurable<MysteryPuzzleCompleteViewConfig>,
+                                        public Core::IPooledPart {
  public:
   static void Describe(Fields<MysteryPuzzleCompleteView>& fields);
+  /// Lets go of what its user gave it: the view waits in a pool for the next.
+  void Forget() override;
   void Configure(const MysteryPuzzleCompleteViewConfig& config) override;
   void OnDestroy() override;
   void ShowTableau();

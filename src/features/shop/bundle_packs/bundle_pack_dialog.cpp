@@ -86,6 +86,11 @@ void BundlePackView::Describe(Fields<BundlePackView>& fields) {
 }
 REGISTER_TYPE(BundlePackView);
 
+void BundlePackView::Forget() {
+  if (_timerLabel) _timerLabel->StopCountdown();
+  _controller = nullptr;
+}
+
 void BundlePackView::Configure(const BundlePackConfig& config) {
   _controller = config.controller;
 

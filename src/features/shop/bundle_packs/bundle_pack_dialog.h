@@ -58,9 +58,11 @@ class BundlePackItemContainers : public Behaviour {
   std::vector<Ref<SceneObject>> _itemContainers;
 };
 
-class BundlePackView final : public BundlePackItemContainers {
+class BundlePackView final : public BundlePackItemContainers, public Core::IPooledPart {
  public:
   static void Describe(Fields<BundlePackView>& fields);
+  /// Lets go of what its user gave it: the view waits in a pool for the next.
+  void Forget() override;
 
   void Configure(const BundlePackConfig& config);
   std::string FormatTime(int seconds) const;

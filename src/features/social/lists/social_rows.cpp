@@ -103,6 +103,12 @@ void SocialRowFriendGiftView::Describe(Fields<SocialRowFriendGiftView>& fields) 
 }
 REGISTER_TYPE(SocialRowFriendGiftView);
 
+void SocialRowFriendGiftView::Forget() {
+  _updated.Reset();
+  _viewDelegate = nullptr;
+  _viewDataSource = nullptr;
+}
+
 void SocialRowFriendGiftView::Configure(const SocialRowFriendGiftViewConfig& config) {
   _updated.Reset();
   _viewDelegate = config.viewDelegate;
@@ -204,6 +210,12 @@ void SocialRowFriendRequestView::Describe(Fields<SocialRowFriendRequestView>& fi
   fields.Method("OnSendTapped", &V::OnSendTapped);
 }
 REGISTER_TYPE(SocialRowFriendRequestView);
+
+void SocialRowFriendRequestView::Forget() {
+  _updated.Reset();
+  _viewDelegate = nullptr;
+  _viewDataSource = nullptr;
+}
 
 void SocialRowFriendRequestView::Configure(const SocialRowFriendRequestViewConfig& config) {
   _updated.Reset();
@@ -319,6 +331,13 @@ void SocialRowFriendPlayingGameView::Describe(Fields<SocialRowFriendPlayingGameV
 }
 REGISTER_TYPE(SocialRowFriendPlayingGameView);
 
+void SocialRowFriendPlayingGameView::Forget() {
+  _updated.Reset();
+  _viewDelegate = nullptr;
+  _viewDataSource = nullptr;
+  _friendProfileData = nullptr;
+}
+
 void SocialRowFriendPlayingGameView::Configure(const SocialRowViewFriendConfig& config) {
   if (!config.viewFriendPlayingGameDataSource) return;
   _updated.Reset();
@@ -386,6 +405,11 @@ void SocialRowFriendView::Describe(Fields<SocialRowFriendView>& fields) {
   fields.Method("OnGiftTapped", &V::OnGiftTapped);
 }
 REGISTER_TYPE(SocialRowFriendView);
+
+void SocialRowFriendView::Forget() {
+  _viewDelegate = nullptr;
+  _viewDataSource = nullptr;
+}
 
 void SocialRowFriendView::Configure(const SocialRowViewFriendConfig& config) {
   _viewDataSource = config.viewFriendNotPlayingGameDataSource;

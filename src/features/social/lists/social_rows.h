@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/forward.h"
@@ -83,9 +84,12 @@ class SocialRowFriendGiftViewController final
 
 class SocialRowFriendGiftView final : public Behaviour,
                                       public ISocialRowView<SocialRowFriendGiftViewConfig>,
-                                      public IDisposableRowView {
+                                      public IDisposableRowView,
+                                      public Core::IPooledPart {
  public:
   static void Describe(Fields<SocialRowFriendGiftView>& fields);
+  /// Lets go of the row it showed: the list recycles it for another.
+  void Forget() override;
 
   void Configure(const SocialRowFriendGiftViewConfig& config) override;
   void Dispose() override;
@@ -167,9 +171,12 @@ class SocialRowFriendRequestViewController final
 
 class SocialRowFriendRequestView final : public Behaviour,
                                          public ISocialRowView<SocialRowFriendRequestViewConfig>,
-                                         public IDisposableRowView {
+                                         public IDisposableRowView,
+                                         public Core::IPooledPart {
  public:
   static void Describe(Fields<SocialRowFriendRequestView>& fields);
+  /// Lets go of the row it showed: the list recycles it for another.
+  void Forget() override;
 
   void Configure(const SocialRowFriendRequestViewConfig& config) override;
   void Dispose() override;
@@ -283,9 +290,12 @@ class SocialRowViewFriendPlayingGameController final
 
 class SocialRowFriendPlayingGameView final : public Behaviour,
                                              public ISocialRowView<SocialRowViewFriendConfig>,
-                                             public IDisposableRowView {
+                                             public IDisposableRowView,
+                                             public Core::IPooledPart {
  public:
   static void Describe(Fields<SocialRowFriendPlayingGameView>& fields);
+  /// Lets go of the row it showed: the list recycles it for another.
+  void Forget() override;
 
   void Configure(const SocialRowViewFriendConfig& config) override;
   void Dispose() override;
@@ -333,9 +343,12 @@ class SocialRowViewFriendNotPlayingGameController final
 };
 
 class SocialRowFriendView final : public Behaviour,
-                                  public ISocialRowView<SocialRowViewFriendConfig> {
+                                  public ISocialRowView<SocialRowViewFriendConfig>,
+                                  public Core::IPooledPart {
  public:
   static void Describe(Fields<SocialRowFriendView>& fields);
+  /// Lets go of the row it showed: the list recycles it for another.
+  void Forget() override;
 
   void Configure(const SocialRowViewFriendConfig& config) override;
   void OnInviteTapped();

@@ -25,6 +25,12 @@ void TournamentHubHeaderView::Describe(Fields<TournamentHubHeaderView>& fields) 
 }
 REGISTER_TYPE(TournamentHubHeaderView);
 
+void TournamentHubHeaderView::Forget() {
+  _timerCountdownLabel->StopCountdown();
+  _dataSource = nullptr;
+  _viewDelegate = nullptr;
+}
+
 void TournamentHubHeaderView::Configure(Ref<ITournamentHubHeaderViewDataSource> dataSource,
                                         Ref<ITournamentHubHeaderViewDelegate> viewDelegate) {
   _dataSource = std::move(dataSource);

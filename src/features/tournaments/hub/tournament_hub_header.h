@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/pools/object_pool.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -39,9 +40,13 @@ class ITournamentHubHeaderViewDelegate : public virtual Object {
   virtual void HandlePayoutInfoButtonPressed() = 0;
 };
 
-class TournamentHubHeaderView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+class TournamentHubHeaderView final : public Behaviour,
+                                      public UI::IViewShowBeginSubscriber,
+                                      public Core::IPooledPart {
  public:
   static void Describe(Fields<TournamentHubHeaderView>& fields);
+  /// Lets go of what its user gave it: the view waits in a pool for the next.
+  void Forget() override;
 
   void Configure(Ref<ITournamentHubHeaderViewDataSource> dataSource,
                  Ref<ITournamentHubHeaderViewDelegate> viewDelegate);

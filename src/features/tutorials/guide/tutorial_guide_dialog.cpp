@@ -60,8 +60,9 @@ void TutorialGuideDialogViewController::OnViewCreated(UI::ReusableView& view) {
 }
 
 void TutorialGuideDialogViewController::OnDismissed() {
+  // A view let go of at once is no longer its dialog, but hears this controller all the same.
+  _viewEvents.Reset();
   if (const Ref<UI::ReusableView> view = GetDialog()) {
-    _viewEvents.Reset();
     if (const auto noOp = view->GetComponent<UI::AndroidBackNoOpBehavior>()) Destroy(*noOp);
   }
   _isViewDismissed = true;
@@ -98,6 +99,10 @@ void TutorialGuideDialogView::Describe(Fields<TutorialGuideDialogView>& fields) 
   fields.Required("bubbleFacingLeft", &TutorialGuideDialogView::_bubbleFacingLeft);
 }
 REGISTER_TYPE(TutorialGuideDialogView);
+
+void TutorialGuideDialogView::Forget() {
+  _datasource = nullptr;
+}
 
 void TutorialGuideDialogView::Configure(const Ref<ITutorialGuideDialogDataSource>& datasource) {
   _bubbleFacingLeft->Configure(datasource);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "assets/pools/object_pool.h"
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "engine/scene/component.h"
@@ -105,11 +106,13 @@ class TutorialGuideSpeechBubbleView final
 };
 
 /// Two bubbles, one facing each way; only one shows.
-class TutorialGuideDialogView final
-    : public Behaviour,
-      public UI::IConfigurable<Ref<ITutorialGuideDialogDataSource>> {
+class TutorialGuideDialogView final : public Behaviour,
+                                      public UI::IConfigurable<Ref<ITutorialGuideDialogDataSource>>,
+                                      public Core::IPooledPart {
  public:
   static void Describe(Fields<TutorialGuideDialogView>& fields);
+  /// Lets go of what its user gave it: the view waits in a pool for the next.
+  void Forget() override;
   void Configure(const Ref<ITutorialGuideDialogDataSource>& datasource) override;
   void Refresh();
   void SetBubbleDirection(Core::Direction direction);

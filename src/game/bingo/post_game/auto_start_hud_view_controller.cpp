@@ -31,6 +31,10 @@ void AutoStartHUDView::Describe(Fields<AutoStartHUDView>& fields) {
 }
 REGISTER_TYPE(AutoStartHUDView);
 
+void AutoStartHUDView::Forget() {
+  _delegate = nullptr;
+}
+
 void AutoStartHUDView::Configure(const AutoStartHUDViewConfig& config) {
   const bool shouldShow = config.viewDataSource->ShouldShow();
   _canvasGroup->Owner().SetActive(shouldShow);

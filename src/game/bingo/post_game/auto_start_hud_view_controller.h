@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/pools/object_pool.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/round/hud_subview_presenter.h"
@@ -27,9 +28,13 @@ struct AutoStartHUDViewConfig {
 };
 
 /// The panel. Where auto-start is off it stays, but can be neither seen nor touched.
-class AutoStartHUDView final : public Behaviour, public UI::IConfigurable<AutoStartHUDViewConfig> {
+class AutoStartHUDView final : public Behaviour,
+                               public UI::IConfigurable<AutoStartHUDViewConfig>,
+                               public Core::IPooledPart {
  public:
   static void Describe(Fields<AutoStartHUDView>& fields);
+  /// As `Release` of whoever configured it, as the pool admits the panel.
+  void Forget() override;
 
   void Configure(const AutoStartHUDViewConfig& config) override;
   /// Lets go of `owner`, if it still answers the switch: the panel waits in its pool for the next

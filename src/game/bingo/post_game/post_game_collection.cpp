@@ -137,6 +137,12 @@ void PostGameRewardCollectibleView::Describe(Fields<PostGameRewardCollectibleVie
 }
 REGISTER_TYPE(PostGameRewardCollectibleView);
 
+void PostGameRewardCollectibleView::Forget() {
+  ClearImageHelper();
+  _dataSource = nullptr;
+  _viewDelegate = nullptr;
+}
+
 void PostGameRewardCollectibleView::OnWake() {
   _adapter = GetComponent<AnimatorStateMachineAdapter>();
   if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);

@@ -133,9 +133,12 @@ class PostGameRewardCollectibleView final
     : public Behaviour,
       public UI::IConfigurable<PostGameRewardCollectibleViewConfiguration>,
       public UI::IViewShowEndSubscriber,
-      public UI::IViewHideEndSubscriber {
+      public UI::IViewHideEndSubscriber,
+      public Core::IPooledPart {
  public:
   static void Describe(Fields<PostGameRewardCollectibleView>& fields);
+  /// Lets go of what its user gave it: the view waits in a pool for the next.
+  void Forget() override;
 
   void OnWake() override;
   void OnDestroy() override;

@@ -61,6 +61,10 @@ void ExclusiveAfterViewAction::Count(UI::IPresentationAction& action, UI::ViewPr
 
 REGISTER_TYPE(SwipeRectExclusiveAfterTouchInvalidator);
 
+void SwipeRectExclusiveAfterTouchInvalidator::Forget() {
+  _delegate = nullptr;
+}
+
 void SwipeRectExclusiveAfterTouchInvalidator::OnEnable() {
   auto& validators = Core::TouchInput::Instance()->touchValidators;
   if (std::ranges::find(validators, Ref<Core::TouchValidator>(this)) == validators.end()) {

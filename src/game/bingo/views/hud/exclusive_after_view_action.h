@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/multicast.h"
 #include "input/touch/touch_input.h"
 #include "ui/presentation/presentation_action.h"
@@ -49,9 +50,12 @@ class ExclusiveAfterViewAction final : public UI::IPresentationAction,
 };
 
 /// Refuses touches while something covers the wheel, and whenever it has no action to ask.
-class SwipeRectExclusiveAfterTouchInvalidator final : public Core::TouchValidator {
+class SwipeRectExclusiveAfterTouchInvalidator final : public Core::TouchValidator,
+                                                      public Core::IPooledPart {
  public:
   static void Describe(Fields<SwipeRectExclusiveAfterTouchInvalidator>&) {}
+  /// Lets go of the last round's action: the wheel waits in a pool for the next round.
+  void Forget() override;
 
   void SetExclusiveAfterActionDelegate(Ref<IExclusiveAfterActionDelegate> actionDelegate) {
     _delegate = std::move(actionDelegate);
