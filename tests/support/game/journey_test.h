@@ -38,6 +38,10 @@ class JourneyTest : public ServerTest {
   explicit JourneyTest(EngineOptions options = JourneyEngineOptions())
       : ServerTest(std::move(options)) {}
 
+  /// Fails the test if any object kept for its next user (a pooled or kept view, a recycled
+  /// row) still keeps its last user, or a load for it, alive; then quits.
+  void TearDown() override;
+
   /// Asks for the first scene, as `main` does. No frame runs.
   void Launch();
   /// Launches, and waits until the lobby shows and no request is under way.

@@ -31,6 +31,7 @@
 #include "server/features/wallet.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/ui/kept_users.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -60,6 +61,16 @@ EngineOptions DrawnJourneyOptions(Vector2Int size) {
   EngineOptions options = DrawnJourneyOptions();
   options.size = size;
   return options;
+}
+
+void JourneyTest::TearDown() {
+  if (engine) {
+    for (const KeptUser& kept : DestroyStoredObjectsFindingKeptUsers()) {
+      ADD_FAILURE() << kept.part << " in the kept " << kept.object << " still holds a " << kept.kept
+                    << " that nothing else does";
+    }
+  }
+  ServerTest::TearDown();
 }
 
 void JourneyTest::Launch() {
