@@ -336,6 +336,34 @@ TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
   ExpectServerAgrees();
 }
 
+// Send twice in one frame, before the choice has gone, and Close with them, sends one gift and
+// answers once: the second Send no longer sends the gift to the friend again, nor tells the
+// profile twice, and the Close after it no longer tells it the gift was called off.
+TEST_F(GiftingJourney, SendTwiceInOneFrameSendsOnce) {
+  BootSignedIn();
+  OpenAFriendsProfile();
+  player.Tap("friend_profile_dialog/Who/Gift");
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  const size_t sentBefore = sdk->sent.size();
+  const Ref<Tarnix::Social::SocialGiftChooseView> choice =
+      Sight::Named("gift_choose_dialog")
+          .front()
+          ->GetComponentInChildren<Tarnix::Social::SocialGiftChooseView>();
+  ASSERT_TRUE(choice);
+  choice->OnSendPressed();
+  choice->OnSendPressed();
+  choice->OnClosePressed();
+  player.WaitUntilGone("gift_choose_dialog");
+  player.Wait(0.2);
+  EXPECT_EQ(sdk->sent.size(), sentBefore + 1);
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<SendGiftChangeEventMessage>().size(), 1u);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+  ExpectServerAgrees();
+}
+
 // Gifts are offered by display order, then id; one the server allows no more of is shown but
 // can't be chosen, so the next one starts chosen and is the one sent.
 TEST_F(GiftingJourney, AGiftOutOfAllowanceIsShownButTheNextOneIsSent) {
