@@ -1659,6 +1659,22 @@ TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
   EXPECT_EQ(paid->proratedFertilizeCost, 60 - host->favor);
 }
 
+// A wrapper saved without its sign's template takes itself away, at the end of the frame; an
+// expansion that joins the board before then finds it with no sign to show, not a sign to make.
+TEST_F(BoardTest, AWrapperWithoutASignTemplateShowsNoSignOnItsWayOut) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10), ExpansionAt(4, 0, 10, 10, 5)});
+  Deliver(BoardOf(10, 10));
+  const Ref<SceneObject> object = SceneObject::Create("Wrapper");
+  const auto wrapper = object->AddComponent<Expansion::ExpansionBehaviour>();
+  wrapper->Setup(3, New<BoardExpansionFeatureModel>(), New<TestExpansionListener>());
+  ASSERT_TRUE(wrapper->ShouldShowExpansionSign());
+
+  BoardExpansionFeatureModel::OnExpansionAdded().Invoke(4);
+  EXPECT_FALSE(wrapper->ExpansionSign());
+  Testing::RunFrames(1);
+  EXPECT_FALSE(object);
+}
+
 TEST_F(BoardTest, APlotBeingBuiltIsLaidWithConstructionAndAWallWhereItMeetsTheEdge) {
   const struct {
     int x, y, width, height;

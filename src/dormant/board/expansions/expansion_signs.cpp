@@ -52,7 +52,8 @@ void ExpansionBehaviour::Reload() {
     Destroy(_expansionSignInstance->Owner());
     _expansionSignInstance = nullptr;
   }
-  if (!ShouldShowExpansionSign()) return;
+  // Without a template the wrapper is on its way out, and still hears until the frame ends.
+  if (!_expansionSignWrapperPrefab || !ShouldShowExpansionSign()) return;
   const Ref<SceneObject> sign = Tarnix::Instantiate(*_expansionSignWrapperPrefab, &Owner());
   sign->SetLocalPosition(GetExpansionSignPosition());
   _expansionSignInstance = sign->GetComponent<ExpansionSignBehaviour>();
