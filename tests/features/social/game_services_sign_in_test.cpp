@@ -77,6 +77,16 @@ class GameServicesSignIn : public JourneyTest {
         Closure([this](bool userCancelled) { failures.push_back(userCancelled); }));
   }
 
+  /// The service's player is signed in, and their id linked to the account on both sides.
+  void StartLinkedService() {
+    StartService();
+    server.Game().WithPlayer(server.PlayerId(), [this](Server::Call& call) {
+      Server::LinkSocialId(call, kGooglePlay, services->playerId);
+    });
+    Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kGooglePlay),
+                        services->playerId);
+  }
+
   ~GameServicesSignIn() override {
     events.Clear();
     SocialPlatformUtils::SetInstance(nullptr);
@@ -224,12 +234,7 @@ TEST_F(GameServicesSignIn, AnIdTheGameWasToldToForgetNeverLinks) {
 // A player whose service id is linked and who leaves the service outside the game is signed out
 // of the server as well, at once under an older sign-on version, and the id is forgotten.
 TEST_F(GameServicesSignIn, LeavingALinkedServiceSignsOutOfTheServer) {
-  StartService();
-  server.Game().WithPlayer(server.PlayerId(), [this](Server::Call& call) {
-    Server::LinkSocialId(call, kGooglePlay, services->playerId);
-  });
-  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kGooglePlay),
-                      services->playerId);
+  StartLinkedService();
   services->signedIn = true;
   ASSERT_TRUE(utils->Authenticated());
   int signedOut = 0;
@@ -249,12 +254,7 @@ TEST_F(GameServicesSignIn, LeavingALinkedServiceSignsOutOfTheServer) {
 // A sign-out that the game asks for while the player is still in the service signs them out of
 // the server and the service, and says so once, with no failed sign-in on the way.
 TEST_F(GameServicesSignIn, ASignOutTheGameAsksForEndsOnceAndIsNoFailure) {
-  StartService();
-  server.Game().WithPlayer(server.PlayerId(), [this](Server::Call& call) {
-    Server::LinkSocialId(call, kGooglePlay, services->playerId);
-  });
-  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kGooglePlay),
-                      services->playerId);
+  StartLinkedService();
   services->signedIn = true;
   utils->AuthenticationStatusChanged();
   ASSERT_TRUE(RunUntil([&] { return successes > 0; }, 20));

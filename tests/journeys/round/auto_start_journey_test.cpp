@@ -65,6 +65,17 @@ class AutoStartJourney : public JourneyTest {
     }
   }
 
+  /// Plays a round of one card with the switch on and three tickets, so that the next can't be
+  /// paid.
+  void PlayARoundThatLeavesTooFewTickets() {
+    SetStoredBalance(Currencies::Tickets, 3);
+    EnterSunnyHarbour();
+    Pick(1);  // 2 tickets
+    WaitForTheRace();
+    player.Tap(kSwitch);
+    CloseTheRewards();
+  }
+
   /// Plays a round with the switch on, the confirmation's next load coming bare or, `withOwner`,
   /// with its view but without the countdown; and expects no second round.
   void ExpectAConfirmationThatCantShowToEndAutoPlay(bool withOwner) {
@@ -207,12 +218,7 @@ TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
 }
 
 TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
-  SetStoredBalance(Currencies::Tickets, 3);
-  EnterSunnyHarbour();
-  Pick(1);  // 2 tickets
-  WaitForTheRace();
-  player.Tap(kSwitch);
-  CloseTheRewards();
+  PlayARoundThatLeavesTooFewTickets();
   ASSERT_LT(Balance(Currencies::Tickets), 2);
   const int64_t tickets = Balance(Currencies::Tickets);
   player.WaitFor(kDialog, 10);
@@ -334,12 +340,7 @@ TEST_F(AutoStartJourney, ATapInTheFrameOfTheCountdownsEndStartsOneRoundChargedOn
 // can't be paid: the store it opens doesn't open again the moment it is closed.
 TEST_F(AutoStartJourney, ACountdownOfNoLengthShortOfTicketsStillLetsThePlayerStop) {
   server.GameModel<AppConstantsMessage>("AppConstants").autoStartCountdown = 0;
-  SetStoredBalance(Currencies::Tickets, 3);
-  EnterSunnyHarbour();
-  Pick(1);  // 2 tickets
-  WaitForTheRace();
-  player.Tap(kSwitch);
-  CloseTheRewards();
+  PlayARoundThatLeavesTooFewTickets();
   ASSERT_LT(Balance(Currencies::Tickets), 2);
   player.WaitFor("currency_store_dialog/Panel/Close", 10);
   player.Wait(0.6);

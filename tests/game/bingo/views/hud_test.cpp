@@ -196,6 +196,26 @@ class HudTest : public ViewTest {
     if (const auto cardViews = std::exchange(_cards, nullptr)) cardViews->Dispose();
   }
 
+  using MakePanel = std::function<Ref<IHUDSubviewPresenter>()>;
+  /// The round's panels that come and go with it, each by its template's name and a maker of its
+  /// controller: the simulated players, the called balls, the card wheel and the power-up meter.
+  std::vector<std::pair<std::string, MakePanel>> RoundPanels(const Ref<FakeMeter>& meter) {
+    const std::string wheel = TwoCardsOneAPage();
+    return {
+        {SimulatedPlayersViewController::kViewPrefabName,
+         [this] {
+           return New<SimulatedPlayersViewController>(
+               New<NullSimulatedPlayers>(), caller,
+               SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true);
+         }},
+        {BallCalledTableViewController::kViewPrefabName,
+         [this] { return New<BallCalledTableViewController>(caller, caller); }},
+        {wheel, [this] { return New<WheelViewController>(cards, paging); }},
+        {PowerUps::PowerUpMeterViewController::kViewPrefabName,
+         [meter] { return New<PowerUps::PowerUpMeterViewController>(meter, meter); }},
+    };
+  }
+
  private:
   Ref<ICardCollectionViewController> _cards;
 };
@@ -301,19 +321,9 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
   Spawn<Core::AssetManager>()->InitializeBeforeLogin();
   ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
   EditSharedConstants().useAsyncLoading = true;
-  const std::string wheel = TwoCardsOneAPage();
   const auto meter = New<FakeMeter>();
-  const std::vector<std::pair<std::string, Ref<IHUDSubviewPresenter>>> panels = {
-      {SimulatedPlayersViewController::kViewPrefabName,
-       New<SimulatedPlayersViewController>(
-           New<NullSimulatedPlayers>(), caller,
-           SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true)},
-      {BallCalledTableViewController::kViewPrefabName,
-       New<BallCalledTableViewController>(caller, caller)},
-      {wheel, New<WheelViewController>(cards, paging)},
-      {PowerUps::PowerUpMeterViewController::kViewPrefabName,
-       New<PowerUps::PowerUpMeterViewController>(meter, meter)},
-  };
+  std::vector<std::pair<std::string, Ref<IHUDSubviewPresenter>>> panels;
+  for (const auto& [name, make] : RoundPanels(meter)) panels.emplace_back(name, make());
   const auto shown = [this](const std::string& name) { return player.FindAll(name).size(); };
   for (const auto& [name, panel] : panels) {
     panel->Present();
@@ -336,19 +346,7 @@ TEST_F(HudTest, APanelLetGoBeforeItsViewCameNeverShows) {
 // A panel presented by the next round's controller while the last round's is still hiding its
 // view shows, and isn't put away by the end of that hide.
 TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
-  const std::string wheel = TwoCardsOneAPage();
-  using Make = std::function<Ref<IHUDSubviewPresenter>()>;
-  const std::vector<std::pair<std::string, Make>> panels = {
-      {SimulatedPlayersViewController::kViewPrefabName,
-       [&] {
-         return New<SimulatedPlayersViewController>(
-             New<NullSimulatedPlayers>(), caller,
-             SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true);
-       }},
-      {BallCalledTableViewController::kViewPrefabName,
-       [&] { return New<BallCalledTableViewController>(caller, caller); }},
-      {wheel, [&] { return New<WheelViewController>(cards, paging); }},
-  };
+  const auto panels = RoundPanels(New<FakeMeter>());
   for (const auto& [name, make] : panels) {
     const auto last = make();
     last->Present();
@@ -367,23 +365,9 @@ TEST_F(HudTest, APanelPresentedWhileTheLastOneHidesStays) {
 // The HUD's panels wait in their pools for the next round once dismissed: none keeps the
 // controller of the round that filled it.
 TEST_F(HudTest, ADismissedPanelKeepsNothingOfItsRoundsController) {
-  const std::string wheel = TwoCardsOneAPage();
-  const auto meter = New<FakeMeter>();
-  using Make = std::function<Ref<IHUDSubviewPresenter>()>;
-  const std::vector<std::pair<std::string, Make>> panels = {
-      {AutoStartHUDViewController::kPrefabName, [] { return New<AutoStartHUDViewController>(); }},
-      {SimulatedPlayersViewController::kViewPrefabName,
-       [&] {
-         return New<SimulatedPlayersViewController>(
-             New<NullSimulatedPlayers>(), caller,
-             SimulatedPlayersInformation(New<SimulatedPlayersInformationMessage>()), true, true);
-       }},
-      {BallCalledTableViewController::kViewPrefabName,
-       [&] { return New<BallCalledTableViewController>(caller, caller); }},
-      {wheel, [&] { return New<WheelViewController>(cards, paging); }},
-      {PowerUps::PowerUpMeterViewController::kViewPrefabName,
-       [&] { return New<PowerUps::PowerUpMeterViewController>(meter, meter); }},
-  };
+  auto panels = RoundPanels(New<FakeMeter>());
+  panels.emplace(panels.begin(), AutoStartHUDViewController::kPrefabName,
+                 [] { return New<AutoStartHUDViewController>(); });
   for (const auto& [name, make] : panels) {
     auto panel = make();
     panel->Present();
