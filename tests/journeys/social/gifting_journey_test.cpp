@@ -201,6 +201,34 @@ TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) 
   ExpectServerAgrees();
 }
 
+// Ask twice in one frame, before the request dialog has gone, asks the friends ticked once: the
+// second no longer asks them again and spends the day's allowance a second time.
+TEST_F(GiftingJourney, AskTwiceInOneFrameAsksOnce) {
+  BootSignedIn();
+  const auto store = New<Shop::KeysStoreViewController>();
+  Tarnix::Social::SocialRequestViewController::Present(
+      New<Tarnix::Social::SocialRequestViewController>(store,
+                                                       Gifting()->AvailableFriendsPlayingGame()),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  player.Tap(player.FindAll("item_request_dialog/Tick")[0]);
+  const Ref<Tarnix::Social::SocialRequestView> ask =
+      Sight::Named("item_request_dialog")
+          .front()
+          ->GetComponent<Tarnix::Social::SocialRequestView>();
+  ASSERT_TRUE(ask);
+  ask->OnRequestButtonPressed();
+  ask->OnRequestButtonPressed();
+  player.WaitUntilGone("item_request_dialog");
+  player.Wait(0.2);
+  EXPECT_EQ(sdk->sent.size(), 1u);
+  Flush();
+  const auto stored = server.Stored<AppRequestUserInfoMessage>("AppRequestUserInfo");
+  EXPECT_EQ(stored->askForHelpSendInfo->itemInfoMap->data.At(kKeys)->history->numOfRequests, 1);
+  ExpectServerAgrees();
+}
+
 // A gift to someone who is no known friend playing the game still reaches the network, but the
 // server hears of no gift.
 TEST_F(GiftingJourney, AGiftToNoKnownFriendGoesOutWithoutAChangeEvent) {

@@ -163,6 +163,7 @@ void SocialRequestViewController::Present(const Ref<SocialRequestViewController>
 void SocialRequestViewController::OnViewCreated(Dialog& dialog) {
   _socialRequestView = dialog.GetComponent<SocialRequestView>();
   if (!CameWith(_socialRequestView)) return;
+  _asked = false;
   _socialRequestView->Configure(this, this);
 }
 
@@ -190,7 +191,8 @@ void SocialRequestViewController::HandleRowSelected(int index, bool) {
 }
 
 void SocialRequestViewController::SendItemRequestToFriends() {
-  if (!ShouldEnableRequestButton()) return;
+  if (_asked || !ShouldEnableRequestButton()) return;
+  _asked = true;
   std::vector<std::string> recipients;
   for (const int index : _collectionViewController->SelectedIndexes)
     if (index >= 0 && index < static_cast<int>(_requestableFriendList.size()))
