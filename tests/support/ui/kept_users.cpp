@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "assets/pools/object_pool.h"
+#include "base/delegate.h"
 #include "base/type_name.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/state_behaviour.h"
@@ -87,9 +90,10 @@ Object* ObjectOfCell(uintptr_t word) {
 }
 
 /// Whether the word `back` bytes before the counts at `at` points into their object: a `Ref` or a
-/// `Weak` is the object and then its counts, and a `Delegate` its target as the method's class and,
-/// 40 bytes on, the target's counts. A stray word that only happens to equal some object's counts
-/// (a pointer left dangling, whose memory went to another) has no such partner.
+/// `Weak` keeps the object and then its counts, and a `Delegate` its target as the method's class
+/// and, further on, the target's counts (`ReferenceLayouts` measures how far). A stray word that
+/// only happens to equal some object's counts (a pointer left dangling, whose memory went to
+/// another) has no such partner.
 bool PartnerPointsInto(const unsigned char* bytes, size_t at, size_t back, uintptr_t cellWord) {
   if (at < back) return false;
   uintptr_t partner;
@@ -100,14 +104,52 @@ bool PartnerPointsInto(const unsigned char* bytes, size_t at, size_t back, uintp
   return partner >= begin && partner < begin + cell.size;
 }
 
+class LayoutProbe final : public Object {
+ public:
+  void Heard() {}
+};
+
+/// How many bytes past its pointer into the object a reference keeps the object's counts.
+size_t CountsPastPointer(const void* reference, size_t size, const Object& object) {
+  const auto cell = reinterpret_cast<uintptr_t>(object.Identity());
+  const uintptr_t begin = cell + sizeof(Detail::Cell);
+  std::vector<uintptr_t> words(size / sizeof(uintptr_t));
+  std::memcpy(words.data(), reference, words.size() * sizeof(uintptr_t));
+  const auto counts = std::ranges::find(words, cell);
+  const auto pointer = std::find_if(words.begin(), counts, [&](uintptr_t word) {
+    return word >= begin && word < begin + object.Identity()->size;
+  });
+  if (counts == words.end() || pointer == counts)
+    throw std::logic_error("the kept users' probe no longer knows how a reference is laid out");
+  return static_cast<size_t>(counts - pointer) * sizeof(uintptr_t);
+}
+
+struct Layouts {
+  size_t ref;
+  size_t delegate;
+};
+
+/// The layouts of a `Ref` and of a `Delegate`, measured once on two made for the purpose, so that
+/// the probe follows them wherever they change.
+const Layouts& ReferenceLayouts() {
+  static const Layouts layouts = [] {
+    const Ref<LayoutProbe> target = New<LayoutProbe>();
+    const Ref<Object> ref = target;
+    const Delegate<void()> handler = Bind(target.Get(), &LayoutProbe::Heard);
+    return Layouts{CountsPastPointer(&ref, sizeof(ref), *target),
+                   CountsPastPointer(&handler, sizeof(handler), *target)};
+  }();
+  return layouts;
+}
+
 void ScanWords(const unsigned char* bytes, size_t size, std::vector<uintptr_t>& cells,
                std::vector<uintptr_t>* pointers) {
   for (size_t at = 0; at + sizeof(uintptr_t) <= size; at += sizeof(uintptr_t)) {
     uintptr_t word;
     std::memcpy(&word, bytes + at, sizeof(word));
     if (!Plausible(word)) continue;
-    if (ObjectOfCell(word) && (PartnerPointsInto(bytes, at, sizeof(uintptr_t), word) ||
-                               PartnerPointsInto(bytes, at, 40, word))) {
+    if (ObjectOfCell(word) && (PartnerPointsInto(bytes, at, ReferenceLayouts().ref, word) ||
+                               PartnerPointsInto(bytes, at, ReferenceLayouts().delegate, word))) {
       cells.push_back(word);
     } else if (pointers && word % alignof(void*) == 0) {
       pointers->push_back(word);
