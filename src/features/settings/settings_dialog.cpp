@@ -68,6 +68,21 @@ void SettingsView::StopPictureDownloads() {
   for (const auto& download : std::exchange(_pictureDownloads, {})) download.Stop();
 }
 
+void SettingsView::StartPictureDownloads(const std::string& facebookUserId) {
+  for (const auto& image : _facebookProfileImages)
+    if (image)
+      _pictureDownloads.push_back(
+          StartRoutine(::Tarnix::Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+              facebookUserId, "normal", image, "", true)));
+}
+
+void SettingsView::OnEnable() {
+  if (auto pending = std::exchange(_picturesPendingFor, std::nullopt)) {
+    StopPictureDownloads();
+    StartPictureDownloads(*pending);
+  }
+}
+
 void SettingsView::Configure(const SettingsViewConfig& config) {
   _settingsDataSource = config.settingsDataSource;
   _settingsDelegate = config.settingsDelegate;
@@ -99,12 +114,12 @@ void SettingsView::Configure(const SettingsViewConfig& config) {
   for (const auto& container : _facebookLoggedInContainers)
     SetActive(container, data.FacebookLoggedIn());
   StopPictureDownloads();
-  if (IsActiveAndEnabled())
-    for (const auto& image : _facebookProfileImages)
-      if (image)
-        _pictureDownloads.push_back(
-            StartRoutine(::Tarnix::Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(
-                data.FacebookUserId(), "normal", image, "", true)));
+  _picturesPendingFor.reset();
+  if (IsActiveAndEnabled()) {
+    StartPictureDownloads(data.FacebookUserId());
+  } else {
+    _picturesPendingFor = data.FacebookUserId();
+  }
   for (const auto& label : _facebookUserNameLabels) label->SetText(data.FacebookUserName());
   SetActive(_appleSignedOutContainer, data.AppleSignedOut());
   SetActive(_appleSignedInContainer, data.AppleSignedIn());

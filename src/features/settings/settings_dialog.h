@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,11 +62,15 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
   static constexpr char kSupportIdFormat[] = "Support ID: {0}";
 
   static void Describe(Fields<SettingsView>& fields);
-  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it.
+  /// Its dialog is kept for the next showing: hidden, it lets go of the one that showed it, and
+  /// of the pictures it had yet to ask for.
   void OnDisable() override {
     _settingsDataSource = nullptr;
     _settingsDelegate = nullptr;
+    _picturesPendingFor.reset();
   }
+  /// The dialog is filled in before it shows: its pictures are asked for as it comes up.
+  void OnEnable() override;
 
   void Configure(const SettingsViewConfig& config) override;
   void StopPictureDownloads();
@@ -84,6 +89,7 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
  private:
   bool Listening() const { return IsActiveAndEnabled() && _settingsDelegate; }
   static void SetActive(const Ref<SceneObject>& object, bool active);
+  void StartPictureDownloads(const std::string& facebookUserId);
 
   Ref<Toggle> _musicToggle;
   Ref<Toggle> _sfxToggle;
@@ -107,6 +113,8 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
   Ref<ISettingsViewDataSource> _settingsDataSource;
   /// The picture downloads of the last configuration.
   std::vector<RoutineHandle> _pictureDownloads;
+  /// Whose pictures to ask for once the view is active, when it was filled in while it was not.
+  std::optional<std::string> _picturesPendingFor;
   Ref<ISettingsViewDelegate> _settingsDelegate;
 };
 
