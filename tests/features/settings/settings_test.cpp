@@ -7,12 +7,12 @@
 #include "game_data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
-#include "ui/views/dialog.h"
-#include "ui/views/view_manager_extensions.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/game_models.h"
 #include "tests/support/social/pictures.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -117,8 +117,7 @@ TEST_F(SettingsTest, APlayersPicturesComeAtTheOpeningThatFillsTheDialogIn) {
   Ref<Image> picture;
   bool filledInWhileHidden = false;
   UI::ViewManagerExtensions::Create<SettingsView>(
-      MainViews(), SettingsViewController::kViewPrefabName,
-      Closure([&](SettingsView& view) {
+      MainViews(), SettingsViewController::kViewPrefabName, Closure([&](SettingsView& view) {
         picture = SceneObject::Create("Picture", &view.Owner())->AddComponent<Image>();
         Author(view, "facebookProfileImages", std::vector<Ref<Image>>{picture});
         filledInWhileHidden = !view.IsActiveAndEnabled();

@@ -365,6 +365,24 @@ TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {
   EXPECT_EQ(all.GetCardsIndicesForActivePage(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+// The round's cards ask their pages whether a card shows, whatever count a page the player's
+// record says: a count of -2^31 is no page, where it was multiplied by the page before the start.
+TEST_F(CardTest, ACardIsOnTheActivePageWhateverCountAPageTheRecordSays) {
+  const int kept = AppUserInfo::Instance()->CardsShownPerPage();
+  for (const int perPage :
+       {std::numeric_limits<int>::min(), -1, 0, 2, std::numeric_limits<int>::max()}) {
+    AppUserInfo::Instance()->SetCardsShownPerPage(perPage);
+    const auto game = MakeGame(MakeDeal({.cards = 3}));
+    const auto collection = Cast<CardCollection>(game->GetCardCollection());
+    EXPECT_FALSE(collection->IsCardIndexInActivePage(0)) << perPage << ": no page before the start";
+    game->StartGame(true);
+    EXPECT_EQ(collection->IsCardIndexInActivePage(0), perPage > 0) << perPage;
+    EXPECT_EQ(collection->IsCardIndexInActivePage(2), perPage > 2) << perPage;
+    game->StopGame();
+  }
+  AppUserInfo::Instance()->SetCardsShownPerPage(kept);
+}
+
 // The catalogue gives the bomb its strength: two free daubs for id 5.
 TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
   const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});

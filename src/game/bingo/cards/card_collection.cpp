@@ -94,10 +94,10 @@ std::vector<int> CardCollection::GetCardIndices() const {
 }
 
 bool CardCollection::IsCardIndexInActivePage(int cardIndex) const {
+  // The pages know their bounds: a count a page from the record, such as -2^31, is no page, and
+  // before the start no page is active.
   if (cardIndex < 0 || cardIndex >= CardCount() || !_pagingModel) return false;
-  const int perPage = _pagingModel->CardsPerPage();
-  const int first = perPage * _pagingModel->ActivePageId();
-  return cardIndex >= first && cardIndex < first + perPage;
+  return _pagingModel->IsCardIndexInActivePage(cardIndex);
 }
 
 Ref<IBingoCardController> CardCollection::GetCardForIndex(int index) const {
