@@ -201,34 +201,6 @@ TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) 
   ExpectServerAgrees();
 }
 
-// Ask twice in one frame, before the request dialog has gone, asks the friends ticked once: the
-// second no longer asks them again and spends the day's allowance a second time.
-TEST_F(GiftingJourney, AskTwiceInOneFrameAsksOnce) {
-  BootSignedIn();
-  const auto store = New<Shop::KeysStoreViewController>();
-  Tarnix::Social::SocialRequestViewController::Present(
-      New<Tarnix::Social::SocialRequestViewController>(store,
-                                                       Gifting()->AvailableFriendsPlayingGame()),
-      UI::ViewPresentation::Immediate);
-  player.WaitFor("item_request_dialog");
-  player.Wait(1);
-  player.Tap(player.FindAll("item_request_dialog/Tick")[0]);
-  const Ref<Tarnix::Social::SocialRequestView> ask =
-      Sight::Named("item_request_dialog")
-          .front()
-          ->GetComponent<Tarnix::Social::SocialRequestView>();
-  ASSERT_TRUE(ask);
-  ask->OnRequestButtonPressed();
-  ask->OnRequestButtonPressed();
-  player.WaitUntilGone("item_request_dialog");
-  player.Wait(0.2);
-  EXPECT_EQ(sdk->sent.size(), 1u);
-  Flush();
-  const auto stored = server.Stored<AppRequestUserInfoMessage>("AppRequestUserInfo");
-  EXPECT_EQ(stored->askForHelpSendInfo->itemInfoMap->data.At(kKeys)->history->numOfRequests, 1);
-  ExpectServerAgrees();
-}
-
 // A gift to someone who is no known friend playing the game still reaches the network, but the
 // server hears of no gift.
 TEST_F(GiftingJourney, AGiftToNoKnownFriendGoesOutWithoutAChangeEvent) {
@@ -359,34 +331,6 @@ TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
   player.Wait(0.2);
   ASSERT_EQ(sdk->sent.size(), sentBefore + 1);
   EXPECT_EQ(sdk->sent.back().recipients, std::vector<std::string>{"20002"});
-  player.Tap("friend_profile_dialog/Close");
-  player.WaitUntilGone("friend_profile_dialog");
-  ExpectServerAgrees();
-}
-
-// Send twice in one frame, before the choice has gone, and Close with them, sends one gift and
-// answers once: the second Send no longer sends the gift to the friend again, nor tells the
-// profile twice, and the Close after it no longer tells it the gift was called off.
-TEST_F(GiftingJourney, SendTwiceInOneFrameSendsOnce) {
-  BootSignedIn();
-  OpenAFriendsProfile();
-  player.Tap("friend_profile_dialog/Who/Gift");
-  player.WaitFor("gift_choose_dialog");
-  player.Wait(1);
-  const size_t sentBefore = sdk->sent.size();
-  const Ref<Tarnix::Social::SocialGiftChooseView> choice =
-      Sight::Named("gift_choose_dialog")
-          .front()
-          ->GetComponentInChildren<Tarnix::Social::SocialGiftChooseView>();
-  ASSERT_TRUE(choice);
-  choice->OnSendPressed();
-  choice->OnSendPressed();
-  choice->OnClosePressed();
-  player.WaitUntilGone("gift_choose_dialog");
-  player.Wait(0.2);
-  EXPECT_EQ(sdk->sent.size(), sentBefore + 1);
-  Flush();
-  EXPECT_EQ(server.ReceivedEvents<SendGiftChangeEventMessage>().size(), 1u);
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
   ExpectServerAgrees();

@@ -163,7 +163,6 @@ void SocialRequestViewController::Present(const Ref<SocialRequestViewController>
 void SocialRequestViewController::OnViewCreated(Dialog& dialog) {
   _socialRequestView = dialog.GetComponent<SocialRequestView>();
   if (!CameWith(_socialRequestView)) return;
-  _asked = false;
   _socialRequestView->Configure(this, this);
 }
 
@@ -191,8 +190,7 @@ void SocialRequestViewController::HandleRowSelected(int index, bool) {
 }
 
 void SocialRequestViewController::SendItemRequestToFriends() {
-  if (_asked || !ShouldEnableRequestButton()) return;
-  _asked = true;
+  if (!ShouldEnableRequestButton()) return;
   std::vector<std::string> recipients;
   for (const int index : _collectionViewController->SelectedIndexes)
     if (index >= 0 && index < static_cast<int>(_requestableFriendList.size()))

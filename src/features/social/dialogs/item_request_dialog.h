@@ -172,9 +172,6 @@ class SocialRequestViewController final : public UI::DialogController,
   Ref<ISocialRequestItemProvider> _itemProvider;
   Ref<SocialRequestCollectionViewController> _collectionViewController;
   std::vector<Ref<::Tarnix::IFBUserProfile>> _requestableFriendList;
-  /// The friends ticked are asked once in a showing: the dialog goes only with its hide, and a
-  /// second Ask in the frame of the first would ask them again and spend the allowance twice.
-  bool _asked = false;
 };
 
 }  // namespace Tarnix::Social

@@ -194,7 +194,6 @@ bool SocialGiftChooseViewController::IsSendButtonInteractable() const {
 void SocialGiftChooseViewController::OnViewCreated(Dialog& dialog) {
   _socialGiftChooseView = dialog.GetComponent<SocialGiftChooseView>();
   if (!CameWith(_socialGiftChooseView)) return;
-  _answered = false;
   _socialGiftChooseView->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
@@ -252,7 +251,6 @@ void SocialGiftChooseViewController::GiftItemLeftOut(int index) {
 }
 
 void SocialGiftChooseViewController::SendSocialGift() {
-  if (std::exchange(_answered, true)) return;
   const auto gift = _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_giftItemList.size())
                         ? _giftItemList[static_cast<size_t>(_selectedIndex)]
                         : Game::Social::NullSocialGiftItem::Instance();
@@ -279,7 +277,6 @@ void SocialGiftChooseViewController::Finish(bool sent) {
 }
 
 void SocialGiftChooseViewController::CancelSendSocialGift() {
-  if (std::exchange(_answered, true)) return;
   if (_listener) _listener->HandleGiftSendCanceled();
   _giftItem = nullptr;
   Hide();

@@ -191,9 +191,6 @@ class SocialGiftChooseViewController final
   std::string _giftRecipientFbuid;
   Ref<Game::Items::ISocialGiftAppItem> _giftItem;
   Ref<IGiftChooseViewControllerListener> _listener;
-  /// The choice answers once in a showing, a send or a close: its dialog goes only with its hide,
-  /// and a second Send in the frame of the first would send the gift to the friend again.
-  bool _answered = false;
 };
 
 }  // namespace Tarnix::Social
