@@ -68,10 +68,7 @@ class FakePackage final : public PowerUps::IPowerUpPackage {
   void Purchase(CurrencyShop::PurchaseSuccessCallback, CurrencyShop::PurchaseErrorCallback,
                 CurrencyShop::PurchaseCancelCallback) override {
     ++bought;
-    if (grant) grant();
   }
-  /// What a purchase stocks, as the real package does before it answers.
-  Delegate<void()> grant;
   PowerUps::PowerUpCounts GetLastPurchasedPowerupRewards() const override { return {}; }
   bool CanUserPurchasePowerUpPackage() const override { return true; }
 };
@@ -580,31 +577,6 @@ TEST_F(HudTest, AnEmptyStockOffersThePackageAndPointsAtItOnlyWhileItCanBeBought)
   EXPECT_TRUE(player.SeesNo("bingo_boost_meter_view/Panel/Buy"));
   player.WaitUntilGone("bouncing_arrow");
   player.Screenshot("round_hud_meter_empty");
-  view->Dismiss();
-  player.Wait(0.3);
-}
-
-// Buy twice in one frame, before the meter has shown the stock that the first bought, buys one
-// package: the second no longer spends on another, which the meter no longer offered.
-TEST_F(HudTest, BuyTwiceInOneFrameBuysOnePackage) {
-  const auto meter = New<FakeMeter>();
-  const auto package = New<FakePackage>();
-  meter->stock = 0;
-  meter->package = package;
-  meter->canBuy = true;
-  package->grant = Closure([held = Weak<FakeMeter>(meter)] {
-    if (const auto stocked = held.Lock()) stocked->stock = 5;
-  });
-  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
-  view->Present();
-  StartRound(2, 2);
-  player.WaitFor("bingo_boost_meter_view/Panel/Buy");
-  const Ref<PowerUps::PowerUpMeterView> panel =
-      Sight::Named("bingo_boost_meter_view").front()->GetComponent<PowerUps::PowerUpMeterView>();
-  ASSERT_TRUE(panel);
-  panel->HandlePowerUpBuyButtonPressed();
-  panel->HandlePowerUpBuyButtonPressed();
-  EXPECT_EQ(package->bought, 1);
   view->Dismiss();
   player.Wait(0.3);
 }

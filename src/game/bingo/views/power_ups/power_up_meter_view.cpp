@@ -422,9 +422,6 @@ void PowerUpMeterViewController::HandlePowerUpButtonPressed() {
 }
 
 void PowerUpMeterViewController::HandlePowerUpBuyButtonPressed() {
-  // The package is offered only while nothing is in stock and it can be bought: a second Buy in
-  // the frame of the first, before the panel shows the stock it bought, buys nothing more.
-  if (HasPowerUpInventory() || !CanUserPurchasePowerUpPackage()) return;
   const Ref<IPowerUpPackage> package = InGamePowerUpPackage();
   if (!package) return;
   package->Purchase(Closure([](const std::string&) {}),
