@@ -4,7 +4,9 @@
 #include "client/context/login_controller.h"
 #include "client/i_change_event_controller.h"
 #include "engine/animation/animator.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "features/ads/mediation.h"
 #include "features/economy/ads/rewarded_video_ads.h"
@@ -290,8 +292,11 @@ TEST_F(RewardedVideoJourney, WatchTwiceInOneFrameAsksOnce) {
   const auto message =
       offer->Owner().FindChild("Panel/Body/Message")->GetComponent<UI::FontController>();
   const std::string prompt = message->Text();
-  offer->PlayVideo();
-  offer->PlayVideo();
+  const Ref<Button> watch = player.Find(kWatch)->GetComponent<Button>();
+  ASSERT_TRUE(watch);
+  PointerEventData click;
+  watch->OnPointerClick(click);
+  watch->OnPointerClick(click);
   EXPECT_EQ(message->Text(), prompt) << "the video under way is no failure";
   player.WatchTheVideo();
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);

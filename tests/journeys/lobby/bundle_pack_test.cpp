@@ -2,7 +2,9 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/button.h"
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
@@ -154,11 +156,12 @@ TEST_F(BundlePackJourney, BuyTwiceInOneFrameBuysOnce) {
   player.Wait(0.6);
   const int64_t gems = Balance(Currencies::Gems);
   Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
-  const Ref<BundlePacks::UI::BundlePackView> offer =
-      Sight::Named("bundle_pack_dialog").front()->GetComponent<BundlePacks::UI::BundlePackView>();
-  ASSERT_TRUE(offer);
-  offer->OnBuyButtonTapped();
-  offer->OnBuyButtonTapped();
+  const Ref<Button> buy =
+      player.Find("bundle_pack_dialog/Panel/Body/Price/Buy")->GetComponent<Button>();
+  ASSERT_TRUE(buy);
+  PointerEventData click;
+  buy->OnPointerClick(click);
+  buy->OnPointerClick(click);
   player.WaitFor("bundle_pack_purchased_dialog");
   player.Wait(0.6);
   EXPECT_TRUE(player.SeesNo("message_dialog")) << "no failure shown over the purchase";
