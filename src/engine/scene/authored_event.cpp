@@ -1,6 +1,7 @@
 #include "engine/scene/authored_event.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {
@@ -16,6 +17,13 @@ Receiver FindReceiver(SceneObject& object, std::string_view name) {
     if (const Method* method = component->Type().FindMethod(name)) return {component, method};
   }
   return {&object, TypeOf<SceneObject>().FindMethod(name)};
+}
+
+/// An authored listener, as the log names it: its method and the object it was found on.
+std::string Where(const Object& target, const Method& method) {
+  const auto* object = dynamic_cast<const SceneObject*>(&target);
+  if (const auto* component = dynamic_cast<const Component*>(&target)) object = &component->Owner();
+  return Format("the authored listener {0} on {1}", method.name, object ? object->Path() : "");
 }
 
 }  // namespace
@@ -71,8 +79,14 @@ void AuthoredListeners::Call(const MethodArgument& argument) const {
   if (_muted) return;
   for (size_t i = 0; i < _listeners.size(); ++i) {
     const auto [target, method, own, enabled] = _listeners[i];
-    if (target && enabled)
+    if (!target || !enabled) continue;
+    // As at any raise, a listener's error is its own: the listeners after it, those added in code
+    // among them, still hear, and the component goes on.
+    try {
       method->Call(*target, std::holds_alternative<std::monostate>(own) ? argument : own);
+    } catch (const std::exception& error) {
+      Log::Exception(error, Where(*target, *method));
+    }
   }
 }
 

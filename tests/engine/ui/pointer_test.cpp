@@ -21,6 +21,21 @@ using ::testing::ThrowsMessage;
 
 constexpr Vector2 kMiddle{640, 360};
 
+/// What content may ask of a tap: a call that fails, and one that counts.
+class TapAnswers final : public Behaviour {
+ public:
+  static void Describe(Fields<TapAnswers>& fields) {
+    fields.Method("Refuse", &TapAnswers::Refuse);
+    fields.Method("Count", &TapAnswers::Count);
+  }
+
+  void Refuse() { throw InvalidOperationError("Not now."); }
+  void Count() { ++count; }
+
+  int count = 0;
+};
+REGISTER_TYPE(TapAnswers);
+
 class PointerTest : public UiTest {
  protected:
   void Listen(SceneObject& object) {
@@ -139,6 +154,19 @@ TEST_F(PointerTest, AHandlerThatThrowsIsLoggedWithItsTarget) {
   ExpectLoggedError("An empty reference. In a handler of Button");
   player.TapAt(kMiddle);
   player.TapAt(kMiddle);
+  EXPECT_EQ(clicks, 2);
+}
+
+// So is a listener that content gave the click, with its object, and the listeners after it, in
+// content and in code, still hear.
+TEST_F(PointerTest, AnAuthoredListenerThatThrowsIsLoggedWithItsObject) {
+  Show("\nGo: {Image: {}, TapAnswers: {}, Button: {onClick: [Refuse, Count]}}");
+  CountClicks("Go");
+  ExpectLoggedError("Not now. In the authored listener Refuse on ");
+  ExpectLoggedError("/Go");
+  player.TapAt(kMiddle);
+  player.TapAt(kMiddle);
+  EXPECT_EQ(Get<TapAnswers>("Go").count, 2);
   EXPECT_EQ(clicks, 2);
 }
 
