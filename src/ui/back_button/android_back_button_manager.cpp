@@ -1,6 +1,7 @@
 #include "ui/back_button/android_back_button_manager.h"
 
 #include "base/format.h"
+#include "base/log.h"
 #include "engine/input/input.h"
 
 namespace Tarnix::UI {
@@ -30,11 +31,14 @@ void AndroidBackButtonManager::OnFrame() {
 
   auto& stack = AndroidBackButtonPressedStack._handlers;
   std::erase_if(stack, [](const auto& handler) { return !handler.IsCallable(); });
+  // A handler's error is its own, as at any raise: the others still hear of the press.
   if (!stack.empty()) {
     const Delegate<void()> newest = stack.back();
-    newest();
+    Log::Guard("the newest handler of the back key", [&] { newest(); });
   }
-  for (const auto& handler : std::vector(OnAndroidBackButtonPressed._handlers)) handler();
+  for (const auto& handler : std::vector(OnAndroidBackButtonPressed._handlers)) {
+    Log::Guard("a handler of the back key", [&] { handler(); });
+  }
 }
 
 std::string AndroidBackButtonManager::ToString() const {

@@ -29,6 +29,23 @@ class BackButtonTest : public ViewTest {
   }
 };
 
+// A handler of the press that throws is logged, and the others still hear of it.
+TEST_F(BackButtonTest, AHandlerOfAPressThatThrowsIsLoggedAndTheOthersStillHear) {
+  const auto manager = AndroidBackButtonManager::Instance();
+  int heard = 0;
+  Subscriptions handlers;
+  handlers += manager->AndroidBackButtonPressedStack.Subscribe(
+      Closure([] { throw InvalidOperationError("No way back."); }));
+  handlers += manager->OnAndroidBackButtonPressed.Subscribe(
+      Closure([] { throw InvalidOperationError("Not this way either."); }));
+  handlers += manager->OnAndroidBackButtonPressed.Subscribe(Closure([&heard] { ++heard; }));
+  ExpectLoggedError("No way back. In the newest handler of the back key");
+  ExpectLoggedError("Not this way either. In a handler of the back key");
+  RunSeconds(0.35);  // since the start, which counts as a touch
+  player.PressKey(KeyCode::Escape);
+  EXPECT_EQ(heard, 1);
+}
+
 // A press is taken at most once every 0.3 s, so that one press can't act on two dialogs; one that
 // comes while the view is still showing acts once the show is over.
 TEST_F(BackButtonTest, ACallbackViewTakesOnePressAtATimeAndOnlyOnceShown) {
