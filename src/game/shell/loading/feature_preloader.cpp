@@ -107,14 +107,15 @@ void FeaturePreloadingBehaviour::OnStart() {
     if (feature)
       _featurePreloader->AddProgressNotifiers(feature->GetComponents<IProgressNotifier>());
   }
-  _featurePreloader->ProgressUpdatedEvent +=
-      Bind(this, &FeaturePreloadingBehaviour::HandleProgressUpdated);
-  _featurePreloader->ProgressCompleteEvent +=
-      Bind(this, &FeaturePreloadingBehaviour::HandleProgressComplete);
+  _preloaderEvents += _featurePreloader->ProgressUpdatedEvent.Subscribe(
+      Bind(this, &FeaturePreloadingBehaviour::HandleProgressUpdated));
+  _preloaderEvents += _featurePreloader->ProgressCompleteEvent.Subscribe(
+      Bind(this, &FeaturePreloadingBehaviour::HandleProgressComplete));
   _featurePreloader->StartListening();
 }
 
 void FeaturePreloadingBehaviour::OnDestroy() {
+  _preloaderEvents.Clear();
   _featurePreloader->PreloadCanvas = nullptr;
   _featurePreloader->Reset();
   _featurePreloader->ClearProgressNotifiers();

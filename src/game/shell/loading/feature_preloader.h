@@ -71,6 +71,8 @@ class FeaturePreloadingBehaviour final : public Behaviour {
   std::vector<Ref<SceneObject>> _preloadedFeatures;
   Ref<Canvas> _preloadCanvas;
   Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
+  /// What it hears from its own preloader, from its start until it is destroyed.
+  Subscriptions _preloaderEvents;
 };
 
 /// Once the features have loaded, frees the bundles that the server lists and all unused assets.
