@@ -1,5 +1,6 @@
 #include "dormant/board/items/decoration_nodes.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "assets/templates/prefab_loader.h"
@@ -211,11 +212,16 @@ void DecorationNodesLoader::NodeLoaded(const Ref<SceneObject>& loaded,
 
 void DecorationNodesLoader::Complete() {
   if (Config.targetGO) {
+    // Sets: a last node handed over at once completes the loading both in its own callback and
+    // after the loop that asked for it.
     for (const auto& billboard : Config.targetGO->GetComponentsInChildren<UI::Billboard>()) {
-      _billboards.push_back(billboard);
+      const Weak<UI::Billboard> entry(billboard);
+      if (std::ranges::find(_billboards, entry) == _billboards.end()) _billboards.push_back(entry);
     }
     for (const auto& face : Config.targetGO->GetComponentsInChildren<UI::FaceDirection>()) {
-      _faceDirections.push_back(face);
+      const Weak<UI::FaceDirection> entry(face);
+      if (std::ranges::find(_faceDirections, entry) == _faceDirections.end())
+        _faceDirections.push_back(entry);
     }
   }
   if (const auto callback = std::exchange(_allNodesLoadedCallback, nullptr)) callback();
