@@ -985,6 +985,20 @@ TEST_F(TournamentScreensJourney, AClosedPrizeTableOrLeaderboardKeepsNothingOfItI
   }
 }
 
+// A prize's dialog taken away without its Collect, as everything shown is when the game starts
+// again, waits in its pool keeping nothing of the prize it offered.
+TEST_F(TournamentScreensJourney, APrizeDialogClosedWithoutCollectKeepsNothingOfItInItsPool) {
+  auto shown = New<TournamentRewardViewController>(New<FixtureReward>(), "");
+  TournamentRewardViewController::Present(shown, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_reward_dialog");
+  player.Wait(0.6);
+  shown->Hide();
+  player.WaitUntilGone("tournament_reward_dialog");
+  player.Wait(0.5);
+  EXPECT_TRUE(manager->collected.empty());
+  EXPECT_TRUE(GoesWhenLetGo(shown));
+}
+
 // The hub's dialog and its summary's wait in their pools for the next, the hub's with its score bar
 // and header: once closed, none of them keeps the hub's data, nor so what its play would call,
 // alive while it waits.

@@ -42,12 +42,15 @@ class ITournamentRewardViewDelegate : public virtual Object {
   virtual void CollectRewards() = 0;
 };
 
-class TournamentRewardView final : public Behaviour {
+class TournamentRewardView final : public Behaviour, public UI::IRecyclable {
  public:
   static void Describe(Fields<TournamentRewardView>& fields);
   void Configure(Ref<ITournamentRewardViewDataSource> dataSource,
                  Ref<ITournamentRewardViewDelegate> viewDelegate);
   void OnCollectPressed();
+  void OnReuse() override {}
+  /// Taken away without its Collect, it waits in its pool keeping nothing of the prize it offered.
+  void OnStore() override { _viewDelegate = nullptr; }
 
  private:
   Ref<ITournamentRewardViewDelegate> _viewDelegate;
