@@ -323,5 +323,23 @@ TEST_F(ClosedDialogsJourney, AClosedRoundOfferIsFreedThoughItsViewIsKeptForTheNe
   }
 }
 
+// The room's state keeps its offer until the state is left; the offer, once gone, lets go of the
+// state in turn, both as what it showed and as whom it answered.
+TEST_F(ClosedDialogsJourney, AClosedRoundOfferLetsGoOfTheStateThatMadeIt) {
+  SetStoredLevel(2);  // where Lantern Festival sells its extra balls
+  Boot();
+  auto offer = New<AnExtraBallsOffer>();
+  const Weak<AnExtraBallsOffer> state = offer;
+  const auto controller = New<Bingo::PreGameGameOptionViewController>(offer, offer);
+  offer = nullptr;
+  Bingo::PreGameGameOptionViewController::Present(controller, UI::ViewPresentation::Immediate);
+  player.WaitUntil("the offer to show", [&] { return controller->Showing(); });
+  player.Wait(0.5);
+  controller->Dismiss();
+  player.WaitUntil("the offer to go", [&] { return !controller->Showing(); });
+  player.Wait(0.5);
+  EXPECT_FALSE(state) << "the closed offer still holds the state that made it";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

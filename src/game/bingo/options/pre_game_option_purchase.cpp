@@ -249,28 +249,30 @@ void PreGameGameOptionViewController::OnDismissed() {
   // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
   // One given up before it showed was given up by its state, which has moved on.
   if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) Continue(nullptr);
-  // Gone, the offer answers nothing more for its state.
+  // Gone, the offer answers nothing more for its state, nor asks it anything: the state keeps the
+  // offer until it is left, and the offer would keep the state in turn.
   _delegate = nullptr;
+  _dataSource = nullptr;
 }
 
 std::string PreGameGameOptionViewController::HeaderText() const {
-  return _dataSource->HeaderText();
+  return _dataSource ? _dataSource->HeaderText() : std::string();
 }
 
 std::string PreGameGameOptionViewController::PurchaseInfoText() const {
-  return _dataSource->PurchaseInfoText();
+  return _dataSource ? _dataSource->PurchaseInfoText() : std::string();
 }
 
 std::string PreGameGameOptionViewController::RewardedVideoInfoText() const {
-  return _dataSource->RewardedVideoInfoText();
+  return _dataSource ? _dataSource->RewardedVideoInfoText() : std::string();
 }
 
 std::string PreGameGameOptionViewController::RewardedVideoButtonText() const {
-  return _dataSource->RewardedVideoButtonText();
+  return _dataSource ? _dataSource->RewardedVideoButtonText() : std::string();
 }
 
 std::string PreGameGameOptionViewController::PurchaseButtonText() const {
-  return _dataSource->PurchaseButtonText();
+  return _dataSource ? _dataSource->PurchaseButtonText() : std::string();
 }
 
 bool PreGameGameOptionViewController::RewardedVideoAvailable() const {
@@ -293,11 +295,11 @@ int64_t PreGameGameOptionViewController::PurchaseCostAmount() const {
 }
 
 std::string PreGameGameOptionViewController::PurchaseImageName() const {
-  return _dataSource->PurchaseImageName();
+  return _dataSource ? _dataSource->PurchaseImageName() : std::string();
 }
 
 std::string PreGameGameOptionViewController::RewardedVideoImageName() const {
-  return _dataSource->RewardedVideoImageName();
+  return _dataSource ? _dataSource->RewardedVideoImageName() : std::string();
 }
 
 // Once answered (its delegate gone), the offer plays no video and opens no store.
@@ -342,7 +344,7 @@ void PreGameGameOptionViewController::HandleDidPlayVideo(bool played) {
 
 Ref<ICurrencyCost> PreGameGameOptionViewController::WithStartCost(
     const Ref<ICurrencyCost>& cost) const {
-  const auto total = _dataSource->TotalGameStartCost();
+  const auto total = _dataSource ? _dataSource->TotalGameStartCost() : nullptr;
   return Currency::IsValid(total) ? total->AddCost(*cost) : cost;
 }
 
