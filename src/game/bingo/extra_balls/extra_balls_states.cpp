@@ -3,6 +3,7 @@
 // round. Only the graph names these states.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
@@ -179,15 +180,16 @@ class ExtraBallsStateMachineBehaviour final
         this, [this] { DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferOutOfBalls); }));
   }
 
-  /// Waits as long as one release of balls takes, on the round's clock. A wait that outlasts its
-  /// visit decides nothing, also when the state has been entered again since.
+  /// Waits as long as one release of balls takes, on the round's clock. The waits are the visit's:
+  /// the state stops them when it is left, and one that ends after decides nothing, also when the
+  /// state has been entered again since.
   void AfterRelease(Delegate<void()> then) {
     const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
     const float delay = gameType ? gameType->SecondsPerRelease() : 0;
-    SimulatedTimeUtil::DoAfterDelay(
-        delay, Bind(this, [this, visit = _visit, then = std::move(then)](bool) {
-          if (_decisionHandler && visit == _visit) then();
-        }));
+    _releaseWaits.push_back(SimulatedTimeUtil::DoAfterDelay(
+        delay, Bind(this, [this, visit = _visit, then = std::move(then)](bool stopped) {
+          if (!stopped && _decisionHandler && visit == _visit) then();
+        })));
   }
 
   /// The round's interceptor may hold the end back (a bingo being claimed, say).
@@ -231,10 +233,13 @@ class ExtraBallsStateMachineBehaviour final
     if (DataSource()) DataSource()->BingoGame()->StopGame();
     _pendingOffers.clear();
     if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
+    for (const auto& wait : std::exchange(_releaseWaits, {})) wait->Stop();
     _listening.Reset();
   }
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
+  /// The visit's waits of one release each, before an end decision.
+  std::vector<Ref<Core::ICoroutineHelper>> _releaseWaits;
   unsigned _visit = 0;
   std::vector<Offer> _pendingOffers;
   Subscriptions _roundEvents;
