@@ -415,16 +415,19 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
     IRootViewExtensions::Hide(view);
     return;
   }
-  // A sign-in or sign-out changes the name and the picture.
+  // A sign-in or sign-out changes the name and the picture. The bar hears these static events
+  // while its view is up; weakly, so that they never keep it alive themselves.
   const auto refresh = [this] { Refresh(); };
-  _listeners += ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(Bind(this, refresh));
+  _listeners +=
+      ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(BindWeak(this, refresh));
   _listeners += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
-      Bind(this, [this](std::string, bool) { Refresh(); }));
-  _listeners += ::Tarnix::Social::FacebookManager::OnLogoutSuccess().Subscribe(Bind(this, refresh));
+      BindWeak(this, [this](std::string, bool) { Refresh(); }));
+  _listeners +=
+      ::Tarnix::Social::FacebookManager::OnLogoutSuccess().Subscribe(BindWeak(this, refresh));
   _listeners += ::Tarnix::Social::FacebookManager::OnLogoutFailure().Subscribe(
-      Bind(this, [this](std::string) { Refresh(); }));
+      BindWeak(this, [this](std::string) { Refresh(); }));
   _listeners += Core::UserInfo::OnUserInfoChanged().Subscribe(
-      Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged));
+      BindWeak(this, &LobbyHUDViewController::HandleOnUserInfoChanged));
   _lobbyHUDView = view.GetComponent<LobbyHUDView>();
   Refresh();
   AttachListeners();
@@ -478,21 +481,21 @@ void LobbyHUDViewController::HandleLevelChanged(int) {
 
 void LobbyHUDViewController::AttachListeners() {
   _listeners += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
-      Bind(this, &LobbyHUDViewController::HandleLevelChanged));
+      BindWeak(this, &LobbyHUDViewController::HandleLevelChanged));
   // A claim starts the wait for the next free tickets.
   _listeners += DailyBonus::DailyBonusModel::OnClaimBonus().Subscribe(
-      Bind(this, &LobbyHUDViewController::Refresh));
+      BindWeak(this, &LobbyHUDViewController::Refresh));
   _listeners += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleCompleteQuestUpdate));
   _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
-      Bind(this, &LobbyHUDViewController::HandleOnSocialChanged));
+      BindWeak(this, &LobbyHUDViewController::HandleOnSocialChanged));
   // The bar and the count follow what the counters show, which may trail a reward's flight.
   _listeners += Core::DisplayValueRegistry::SubscribeToValueChanged<int64_t>(
       Core::DisplayValueRegistry::kExpKey,
-      Bind(this, &LobbyHUDViewController::HandleExperienceValueChanged));
+      BindWeak(this, &LobbyHUDViewController::HandleExperienceValueChanged));
   _listeners += Core::DisplayValueRegistry::SubscribeToValueChanged<int>(
       AppDisplayValueRegistry::kTotalPowerUpInventoryKey,
-      Bind(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
+      BindWeak(this, &LobbyHUDViewController::HandlePowerUpInventoryChanged));
 }
 
 void LobbyHUDViewController::DetachListeners() {
