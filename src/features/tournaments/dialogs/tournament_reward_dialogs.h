@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "core/collections/schedule.h"
 #include "core/random/power_up_draws.h"
 #include "engine/forward.h"
@@ -42,15 +43,14 @@ class ITournamentRewardViewDelegate : public virtual Object {
   virtual void CollectRewards() = 0;
 };
 
-class TournamentRewardView final : public Behaviour, public UI::IRecyclable {
+class TournamentRewardView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<TournamentRewardView>& fields);
   void Configure(Ref<ITournamentRewardViewDataSource> dataSource,
                  Ref<ITournamentRewardViewDelegate> viewDelegate);
   void OnCollectPressed();
-  void OnReuse() override {}
   /// Taken away without its Collect, it waits in its pool keeping nothing of the prize it offered.
-  void OnStore() override { _viewDelegate = nullptr; }
+  void Forget() override { _viewDelegate = nullptr; }
 
  private:
   Ref<ITournamentRewardViewDelegate> _viewDelegate;
