@@ -130,6 +130,17 @@ TEST_F(GroundTest, AnUnfinishedExpansionCountsAsLoadedAndShortListsReadZero) {
   EXPECT_EQ(ground->Progress(), 1);
   EXPECT_EQ(completions, 1);
 
+  // The expansion completes: its tiles, counted as loaded while it had none, now count as they
+  // arrive, and the ground is loaded no more than whole.
+  PoolTiles(1, 2);
+  const auto finished = New<UserExpansionMessage>(5, 0);
+  finished->state = static_cast<int32_t>(UserExpansionMessage::UserExpansionState::Complete);
+  SharedBoard::Instance()->AddUserExpansion(finished);
+  ground->HandleOnExpansionAdded(5);
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*ground).size(), 3u);
+  EXPECT_EQ(ground->Progress(), 1);
+
   const auto shortBlock = Block(0, 0, 0, 360, 240, {4, 5});
   EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*shortBlock, 0, 1), 5);
   EXPECT_EQ(GroundBlockMessageExtensions::GetTileId(*shortBlock, 2, 1), 0);

@@ -137,6 +137,7 @@ void BoardGround::ReloadData() {
     StopAllRoutines();
   }
   _expansionBlocks.clear();
+  _unbuiltBlocks.clear();
   _view = SceneObject::Create("Ground");
   _view->SetParent(&Owner(), Keep::Local);
   _view->SetLocalPosition({0, 0.01f, 0});
@@ -155,11 +156,20 @@ void BoardGround::ReloadData() {
 void BoardGround::InstantiateGroundBlock(const Ref<GroundBlockMessage>& groundBlock) {
   const int tz = Extensions::GetNumTilesZ(*groundBlock);
   const int tileCount = TileCount(*groundBlock);
+  const int expansionId = groundBlock->expansionId;
   if (!CanInstantiateGroundBlock(*groundBlock)) {
-    _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, tileCount));
+    // Counted once: built when its expansion completes, its tiles count as they arrive instead.
+    if (!_unbuiltBlocks.contains(groundBlock.Get())) {
+      _unbuiltBlocks[groundBlock.Get()] = {groundBlock, tileCount};
+      _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, tileCount));
+    }
     return;
   }
-  const int expansionId = groundBlock->expansionId;
+  if (const auto counted = _unbuiltBlocks.find(groundBlock.Get());
+      counted != _unbuiltBlocks.end()) {
+    _numLoadedTiles = SaturateToInt(SaturatingAdd(_numLoadedTiles, -counted->second.second));
+    _unbuiltBlocks.erase(counted);
+  }
   if (const auto found = _expansionBlocks.find(expansionId); found != _expansionBlocks.end()) {
     if (found->second) Destroy(*found->second);
     _expansionBlocks.erase(found);

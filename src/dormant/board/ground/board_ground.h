@@ -88,6 +88,9 @@ class BoardGround final : public BoardFeature,
 
   Ref<SceneObject> _view;
   std::map<int, Ref<SceneObject>> _expansionBlocks;
+  /// The blocks of incomplete expansions, each with the tiles it counted as loaded unbuilt; kept
+  /// alive so that no other record takes its place here.
+  std::map<const GroundBlockMessage*, std::pair<Ref<GroundBlockMessage>, int>> _unbuiltBlocks;
   int _numTilesToLoad = 0;
   int _numLoadedTiles = 0;
   Subscription _expansionAdded;
