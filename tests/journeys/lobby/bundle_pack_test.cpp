@@ -25,6 +25,17 @@ class BundlePackJourney : public JourneyTest {
     Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Ask);
     JourneyTest::TearDown();
   }
+
+  /// Boots a player of level 2 into the lobby, its button up for the second pack's offer, which
+  /// runs `duration` seconds and hides its timer.
+  void BootAnOfferWithoutATimer(int duration) {
+    auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
+    catalogue.bundlePacks->data[1]->duration = duration;
+    catalogue.bundlePacks->data[1]->displayInfo->hideTimer = true;
+    SetStoredLevel(2);
+    Boot();
+    player.WaitFor("BundlePack/Content");
+  }
 };
 
 // Each pack shown is counted, by the game and by the server, which gives the game the counts at the
@@ -297,12 +308,7 @@ TEST_F(BundlePackJourney, AnOfferQueuedBehindOneThatWasBoughtStaysAway) {
 // An offer that hides its timer and puts no text in its place shows the button bare, and takes it
 // away within about a second of its end.
 TEST_F(BundlePackJourney, AnOfferWithoutATimerStillEndsOnTime) {
-  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
-  catalogue.bundlePacks->data[1]->duration = 6;
-  catalogue.bundlePacks->data[1]->displayInfo->hideTimer = true;
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootAnOfferWithoutATimer(6);
   EXPECT_TRUE(player.SeesNo("BundlePack/Content/Button/Timer"));
   const int64_t left = BundlePacks::BundlePacksManager::Instance()->TimeLeft();
   ASSERT_GT(left, 0);
@@ -314,12 +320,7 @@ TEST_F(BundlePackJourney, AnOfferWithoutATimerStillEndsOnTime) {
 // The same offer, ended while the player is in a room, with the lobby's HUD put away: the button
 // is gone soon after the player is back, and doesn't stay to open nothing.
 TEST_F(BundlePackJourney, AnOfferWithoutATimerThatEndsInARoomIsGoneBackInTheLobby) {
-  auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
-  catalogue.bundlePacks->data[1]->duration = 40;
-  catalogue.bundlePacks->data[1]->displayInfo->hideTimer = true;
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootAnOfferWithoutATimer(40);
   player.EnterRoom("Moonlit Garden");
   const int64_t left = BundlePacks::BundlePacksManager::Instance()->TimeLeft();
   ASSERT_GT(left, 0) << "the offer ended before the lobby was left";
