@@ -12,6 +12,7 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/game/failing_listener.h"
 #include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {
@@ -31,6 +32,15 @@ class BracketsTest : public Testing::EngineTest {
   void TearDown() override {
     Core::UserInfo::Instance()->Dispose();
     EngineTest::TearDown();
+  }
+
+  /// A map of the player's super bracket, told of one that ends `endsIn` seconds from now.
+  static Ref<UserSuperTournamentDataMap> SuperMap(int64_t endsIn) {
+    const auto map = New<UserSuperTournamentDataMap>();
+    const auto bracket = Fixture::SuperBracket(Now(), endsIn);
+    map->SetData(bracket);
+    map->HandleDataUpdated(bracket);
+    return map;
   }
 };
 
@@ -124,10 +134,7 @@ TEST_F(BracketsTest, OnlyABoardOfThePlayersOwnSuperBracketHoldsBackTheNextRefres
 }
 
 TEST_F(BracketsTest, TheSuperRefreshWaitsTheTimeLeftAtMostTenSeconds) {
-  const auto map = New<UserSuperTournamentDataMap>();
-  auto soon = Fixture::SuperBracket(Now(), 3);
-  map->SetData(soon);
-  map->HandleDataUpdated(soon);
+  const auto map = SuperMap(3);
   map->StartUpdateTimer(0);
   ASSERT_TRUE(map->PendingDelay());
   EXPECT_NEAR(*map->PendingDelay(), 3, 0.01);
@@ -163,10 +170,7 @@ class Expiries final : public Tarnix::Events::IEventListener<Events::TournamentE
 TEST_F(BracketsTest, AClosedSuperBracketIsAnnouncedAndARefusedAskComesAgainAfterTenSeconds) {
   const auto heard = New<Expiries>();
   Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(heard);
-  const auto map = New<UserSuperTournamentDataMap>();
-  auto closed = Fixture::SuperBracket(Now(), -5);
-  map->SetData(closed);
-  map->HandleDataUpdated(closed);
+  const auto map = SuperMap(-5);
   // No server session here, so the ask for the next bracket is refused.
   map->UpdateIfNecessary(false);
   Tarnix::Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(heard);
@@ -179,26 +183,13 @@ TEST_F(BracketsTest, AClosedSuperBracketIsAnnouncedAndARefusedAskComesAgainAfter
   EXPECT_TRUE(map->PendingDelay());
 }
 
-/// Fails at every end it hears of.
-class BrokenExpiries final : public Tarnix::Events::IEventListener<Events::TournamentExpiredEvent> {
- public:
-  void OnEventReceived(const Events::TournamentExpiredEvent&) override {
-    throw InvalidOperationError("broken");
-  }
-  void AttachToEvents() override {}
-  void DetachFromEvents() override {}
-};
-
 // A listener of a bracket's end that throws is reported, and the next bracket is still asked for,
 // or its ask armed again: the refresh doesn't stop for good.
 TEST_F(BracketsTest, AListenerOfABracketsEndThatThrowsStopsNotItsRefresh) {
   Testing::ExpectLoggedError("broken");
-  const auto broken = New<BrokenExpiries>();
+  const auto broken = New<Testing::FailingListener<Events::TournamentExpiredEvent>>();
   Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(broken);
-  const auto map = New<UserSuperTournamentDataMap>();
-  auto closed = Fixture::SuperBracket(Now(), -5);
-  map->SetData(closed);
-  map->HandleDataUpdated(closed);
+  const auto map = SuperMap(-5);
   EXPECT_NO_THROW(map->UpdateIfNecessary(false));
   Tarnix::Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(broken);
   ASSERT_TRUE(map->PendingDelay());
@@ -206,10 +197,7 @@ TEST_F(BracketsTest, AListenerOfABracketsEndThatThrowsStopsNotItsRefresh) {
 }
 
 TEST_F(BracketsTest, ALevelUpArmsTheSuperRefreshWhileItsEventRuns) {
-  const auto map = New<UserSuperTournamentDataMap>();
-  auto open = Fixture::SuperBracket(Now(), 4);
-  map->SetData(open);
-  map->HandleDataUpdated(open);
+  const auto map = SuperMap(4);
   EXPECT_FALSE(map->PendingDelay());
   Core::UserInfo::Instance()->SetLevel(4);
   ASSERT_TRUE(map->PendingDelay());

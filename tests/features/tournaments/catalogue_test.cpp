@@ -10,6 +10,7 @@
 #include "game_data/events/schedule_events.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/game/failing_listener.h"
 #include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {
@@ -146,21 +147,11 @@ TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock
   EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)));
 }
 
-/// Fails at every end it hears of.
-class BrokenListener final : public Tarnix::Events::IEventListener<Events::TournamentExpiredEvent> {
- public:
-  void OnEventReceived(const Events::TournamentExpiredEvent&) override {
-    throw InvalidOperationError("broken");
-  }
-  void AttachToEvents() override {}
-  void DetachFromEvents() override {}
-};
-
 // A listener of the ends that throws is reported: the new set is still announced, and the clock
 // still watches for the next change.
 TEST_F(CatalogueTest, AListenerThatThrowsStopsNeitherTheAnnouncementNorTheClock) {
   Testing::ExpectLoggedError("broken");
-  const auto broken = New<BrokenListener>();
+  const auto broken = New<Testing::FailingListener<Events::TournamentExpiredEvent>>();
   Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(broken);
   const auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
   ASSERT_EQ(heard->log.size(), 2u);
