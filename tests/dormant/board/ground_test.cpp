@@ -274,17 +274,23 @@ class LateTileTest : protected Testing::DownloadedArt, public GroundTest {
     GroundTest::SetUp();
     StartSlowDownloads(server);
   }
+
+  /// A ground delivered a block of two tiles of item 7, whose art is still on its way.
+  Ref<BoardGround> GroundWaitingForTwoTiles() {
+    host->Add(7);
+    const auto ground = MakeGround();
+    Testing::RunFrames(1);
+    Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
+    Testing::RunFrames(2);
+    return ground;
+  }
 };
 
 // A board delivered again while the tiles of the last one are still on their way starts its
 // count afresh: the loads of the view it replaced end with that view and count for nothing, so the
 // ground is complete once, when its own tiles are in.
 TEST_F(LateTileTest, TilesStillLoadingForAReplacedViewCountForNothing) {
-  host->Add(7);
-  const auto ground = MakeGround();
-  Testing::RunFrames(1);
-  Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
-  Testing::RunFrames(2);
+  const auto ground = GroundWaitingForTwoTiles();
   ASSERT_LT(ground->Progress(), 1) << "the tiles wait for their bundle";
   Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
   size_t tilesAtCompletion = 0;
@@ -331,11 +337,7 @@ const FrameStep kRebuildGroundAtFrameStart{FramePhase::Events, [] {
 // in before the frame's loads are handed over: a tile whose art comes in a frame in which its
 // ground is on its way out goes with it and counts for no rebuild after it.
 TEST_F(LateTileTest, ATileThatArrivesAsItsGroundIsRebuiltCountsForNothing) {
-  host->Add(7);
-  const auto ground = MakeGround();
-  Testing::RunFrames(1);
-  Deliver({Block(0, 0, 0, 240, 120, {7, 7})});
-  Testing::RunFrames(2);
+  const auto ground = GroundWaitingForTwoTiles();
   int rebuilds = 0;
   float most = 0;
   rebuildGroundAtFrameStart = [&] {
