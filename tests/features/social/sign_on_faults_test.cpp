@@ -64,6 +64,18 @@ class SocialSignOnFaults : public JourneyTest {
     };
   }
 
+  /// Under the older sign-on version, the player's Facebook id "token", linked to the account on
+  /// both sides.
+  void LinkFacebookUnderTheOlderSignOn() {
+    EditSharedConstants().socialSignOnApiVersion =
+        Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive;
+    server.Game().WithPlayer(server.PlayerId(), [](Server::Call& call) {
+      Server::LinkSocialId(call, kFacebook, "token");
+    });
+    Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook),
+                        "token");
+  }
+
   /// The gateway, once it listens to the social service.
   static void StartFacebook() {
     FacebookHelper::Instance();
@@ -381,12 +393,7 @@ class WaitsForThePlayer final : public Core::SocialSignOn::IConflictingSocialUse
 // first still goes ahead once chosen: the guard would otherwise stay set for good.
 TEST_F(SocialSignOnFaults, ASignOutAttemptRefusedAsBusyLeavesTheWaitingOneItsCallback) {
   Boot();
-  EditSharedConstants().socialSignOnApiVersion =
-      Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive;
-  server.Game().WithPlayer(server.PlayerId(), [](Server::Call& call) {
-    Server::LinkSocialId(call, kFacebook, "token");
-  });
-  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook), "token");
+  LinkFacebookUnderTheOlderSignOn();
   const auto chooser = New<WaitsForThePlayer>();
   const auto factory = New<TakesTheOtherAccount>();
   const auto manager = SocialSignOnManager::Instance();
@@ -422,12 +429,7 @@ TEST_F(SocialSignOnFaults, ACallerWhoseCallbackThrowsLeavesTheSignOnFreeForTheNe
   const auto manager = SocialSignOnManager::Instance();
   int calls = 0;
 
-  EditSharedConstants().socialSignOnApiVersion =
-      Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive;
-  server.Game().WithPlayer(server.PlayerId(), [](Server::Call& call) {
-    Server::LinkSocialId(call, kFacebook, "token");
-  });
-  Settings::SetString(Core::SocialSignOn::SocialIdentityManager::GetNetworkKey(kFacebook), "token");
+  LinkFacebookUnderTheOlderSignOn();
   const auto chooser = New<TakesTheOtherAccount>();
   manager->SocialSignOutAttemptForNetwork(kFacebook, [&calls] {
     ++calls;
