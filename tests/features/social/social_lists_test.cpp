@@ -117,6 +117,15 @@ class SocialListControllerTest : public EngineTest {
     EngineTest::TearDown();
   }
 
+  /// A test list of two rows whose load, once begun, waits on `wait` until the test ends it.
+  static Ref<TestSocialCollectionViewModel> TwoRowsWaitingOn(Ref<HeldWait>& wait) {
+    return New<TestSocialCollectionViewModel>(2, 1.0f,
+                                              [&wait](float, std::function<void(bool)> finished) {
+                                                wait = New<HeldWait>(std::move(finished));
+                                                return Ref<Core::ICoroutineHelper>(wait);
+                                              });
+  }
+
   Ref<FakeSocialSdk> sdk;
 };
 
@@ -169,11 +178,7 @@ TEST_F(SocialListControllerTest, AWaitingTestListLetGoWithoutItsDisposalGoes) {
   Ref<HeldWait> wait;
   Weak<TestSocialCollectionViewModel> held;
   {
-    const auto model =
-        New<TestSocialCollectionViewModel>(2, 1.0f, [&](float, std::function<void(bool)> finished) {
-          wait = New<HeldWait>(std::move(finished));
-          return Ref<Core::ICoroutineHelper>(wait);
-        });
+    const auto model = TwoRowsWaitingOn(wait);
     held = model;
     model->LoadData();
     ASSERT_TRUE(model->IsLoading());
@@ -195,11 +200,7 @@ TEST_F(SocialListControllerTest, ADisposedListsKeptViewHoldsNothingOfIt) {
   Weak<ISocialCollectionViewController> shown;
   {
     Ref<HeldWait> wait;
-    const auto model =
-        New<TestSocialCollectionViewModel>(2, 1.0f, [&](float, std::function<void(bool)> finished) {
-          wait = New<HeldWait>(std::move(finished));
-          return Ref<Core::ICoroutineHelper>(wait);
-        });
+    const auto model = TwoRowsWaitingOn(wait);
     const auto list = New<SocialCollectionViewController<TestSocialRowViewConfig>>(model, view);
     shown = list;
     list->Present();
