@@ -32,18 +32,28 @@ class BundlePackJourney : public JourneyTest {
     auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
     catalogue.bundlePacks->data[1]->duration = duration;
     catalogue.bundlePacks->data[1]->displayInfo->hideTimer = true;
+    BootToTheOffer();
+  }
+
+  /// Boots a player of level 2 into the lobby, where the button of the second pack's offer is up.
+  void BootToTheOffer() {
     SetStoredLevel(2);
     Boot();
     player.WaitFor("BundlePack/Content");
+  }
+
+  /// Opens the offer's dialog from its button, and lets it settle.
+  void OpenTheOffer() {
+    player.Tap("BundlePack/Content/Button");
+    player.WaitFor("bundle_pack_dialog");
+    player.Wait(0.6);
   }
 };
 
 // Each pack shown is counted, by the game and by the server, which gives the game the counts at the
 // next start: a pack's criteria may ask how often another was offered.
 TEST_F(BundlePackJourney, APackShownIsCountedAndTheCountComesBackAtTheNextStart) {
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootToTheOffer();
   const auto counts = BundlePacks::UserBundlePackOfferCountManager::Instance();
   EXPECT_EQ(counts->OfferCountFor(1), 1);
   Flush();
@@ -61,14 +71,10 @@ TEST_F(BundlePackJourney, APackShownIsCountedAndTheCountComesBackAtTheNextStart)
 TEST_F(BundlePackJourney, AnOfferOfSeveralDaysCountsItsDays) {
   auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
   catalogue.bundlePacks->data[1]->duration = 3 * 86400 + 43200;
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootToTheOffer();
   EXPECT_EQ(player.Read("BundlePack/Content/Button/Timer/Countdown"), "3 days");
   player.Screenshot("bundle_pack_hud_button_days");
-  player.Tap("BundlePack/Content/Button");
-  player.WaitFor("bundle_pack_dialog");
-  player.Wait(0.6);
+  OpenTheOffer();
   EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Timer/Countdown"), "Ends in 3 days");
   player.Screenshot("bundle_pack_dialog_days");
 }
@@ -82,9 +88,7 @@ TEST_F(BundlePackJourney, AnItemThatCannotBeMadeIsLeftOutOfThePack) {
   bare->AddComponent<RectTransform>();
   Core::PrefabLoader::DestroyObject(bare, "bundle_pack_item_view", 5, "");
   player.WaitFor("BundlePack/Content");
-  player.Tap("BundlePack/Content/Button");
-  player.WaitFor("bundle_pack_dialog");
-  player.Wait(0.6);
+  OpenTheOffer();
   EXPECT_TRUE(Sight::Named("Bare").empty());
   EXPECT_FALSE(player.FindAll("bundle_pack_item_view").empty()) << "the other items are shown";
   player.Screenshot("bundle_pack_dialog_item_left_out");
@@ -124,9 +128,7 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
     }
   }
 
-  player.Tap("BundlePack/Content/Button");
-  player.WaitFor("bundle_pack_dialog");
-  player.Wait(0.6);
+  OpenTheOffer();
   EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Title/Label"), "Starter Parlour Pack");
   EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Price/Buy/New"), "$4.99");
   EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Price/Old/Label"), "$12.48");
@@ -159,12 +161,8 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
 // buys once: the second no longer begins a second purchase of the pack, which the store refused as
 // owned already and which the game showed as a failure over the first.
 TEST_F(BundlePackJourney, BuyTwiceInOneFrameBuysOnce) {
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
-  player.Tap("BundlePack/Content/Button");
-  player.WaitFor("bundle_pack_dialog");
-  player.Wait(0.6);
+  BootToTheOffer();
+  OpenTheOffer();
   const int64_t gems = Balance(Currencies::Gems);
   Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
   const Ref<Button> buy =
@@ -205,9 +203,7 @@ TEST_P(BundlePackFailureJourney, FromTheButtonAFailureSaysSoAndAFailedPurchaseKe
     auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
     catalogue.bundlePacks->data[1]->displayInfo->oldProduct = "com.tarnix.glimmerhall.no_such";
   }
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootToTheOffer();
   const int64_t gems = Balance(Currencies::Gems);
   player.Tap("BundlePack/Content/Button");
   if (!c.oldProductMissing) {
@@ -251,13 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
 // failed purchase, no spinner stays up over the offer, and nothing is paid, where the spinner
 // stayed up for good and the failure went to the tap.
 TEST_F(BundlePackJourney, APurchaseTheStoreCannotBeginSaysSoAndLeavesNoSpinner) {
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootToTheOffer();
   const int64_t gems = Balance(Currencies::Gems);
-  player.Tap("BundlePack/Content/Button");
-  player.WaitFor("bundle_pack_dialog");
-  player.Wait(0.6);
+  OpenTheOffer();
   Core::StandInStore::SetConfirmer(Closure([](const Core::StandInProduct&, Delegate<void(bool)>) {
     throw std::runtime_error("the store's service is gone");
   }));
@@ -274,9 +266,7 @@ TEST_F(BundlePackJourney, APurchaseTheStoreCannotBeginSaysSoAndLeavesNoSpinner) 
 TEST_F(BundlePackJourney, FromANoticeAMissingProductShowsNothing) {
   auto& catalogue = server.UnpublishedGameModel<BundlePacksInfoMessage>("bundle_packs.yaml");
   catalogue.bundlePacks->data[1]->displayInfo->oldProduct = "com.tarnix.glimmerhall.no_such";
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
+  BootToTheOffer();
   New<BundlePacks::UI::BundlePackViewController>()->Present(UI::ViewPresentation::Background);
   player.Wait(1.5);
   EXPECT_TRUE(player.SeesNo("bundle_pack_dialog"));
@@ -286,12 +276,8 @@ TEST_F(BundlePackJourney, FromANoticeAMissingProductShowsNothing) {
 // A notice's offer that waits in the queue behind the one the player opens from the button, and
 // buys, doesn't come up afterwards to sell the bought pack again.
 TEST_F(BundlePackJourney, AnOfferQueuedBehindOneThatWasBoughtStaysAway) {
-  SetStoredLevel(2);
-  Boot();
-  player.WaitFor("BundlePack/Content");
-  player.Tap("BundlePack/Content/Button");
-  player.WaitFor("bundle_pack_dialog");
-  player.Wait(0.6);
+  BootToTheOffer();
+  OpenTheOffer();
   New<BundlePacks::UI::BundlePackViewController>()->Present(UI::ViewPresentation::Background);
   player.Wait(0.5);
   Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
