@@ -249,6 +249,24 @@ TEST_F(MembershipsTest, AnActiveMembershipIsAnnouncedWhenItsTimeRunsOut) {
   EXPECT_THAT(expired, ::testing::ElementsAre(1));
 }
 
+// The watch on the next end waits with the manager, not for it: a manager let go of while a
+// membership runs goes at once, where the wait kept it until the end and let it announce it.
+TEST_F(MembershipsTest, AManagerLetGoOfWhileItWatchesAnEndGoesAtOnce) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+               now - 3600 + 30));
+  int expired = 0;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(
+      Closure([&](const Ref<IMembershipPackage>&) { ++expired; }));
+  const Weak<MembershipPackageManager> weak = _manager;
+  MembershipPackageManagerFactory::SetMembershipPackageManager(nullptr);
+  _manager = nullptr;
+  Testing::RunFrames();
+  EXPECT_FALSE(weak.Lock());
+  Testing::RunSeconds(45);
+  EXPECT_EQ(expired, 0);
+}
+
 TEST_F(MembershipsTest, AMembershipThatRunsOutAfterAnotherIsAnnouncedToo) {
   // The hourly one runs out in 30 seconds, the one paid each minute in 90: at the moment the first
   // ends it still counts as running, with nothing left, and must not stop the watch on the second.

@@ -37,6 +37,10 @@ MembershipPackageManager::MembershipPackageManager(
       BindWeak(this, &MembershipPackageManager::HandleUserMembershipUpdated);
 }
 
+MembershipPackageManager::~MembershipPackageManager() {
+  if (_expiryTimer) _expiryTimer->Stop();
+}
+
 void MembershipPackageManager::Dispose() {
   if (const auto data = std::exchange(_membershipData, nullptr)) data->Dispose();
   if (const auto user = std::exchange(_membershipUserData, nullptr)) {
@@ -307,21 +311,26 @@ void MembershipPackageManager::StartExpiryTimer() {
     }
   }
   if (!soonest) return;
-  _expiryTimer = Core::CoroutineHelper::StartCoroutine(ExpireAfter(soonestExpiry, soonest));
+  _expiryTimer = Core::CoroutineHelper::StartCoroutine(
+      ExpireAfter(Weak<MembershipPackageManager>(this), soonestExpiry, soonest));
 }
 
-Routine MembershipPackageManager::ExpireAfter(int64_t seconds, Ref<IMembershipPackage> package) {
-  const Ref<MembershipPackageManager> self = this;
+Routine MembershipPackageManager::ExpireAfter(Weak<MembershipPackageManager> manager,
+                                              int64_t seconds, Ref<IMembershipPackage> package) {
+  // The wait holds the manager weakly, as a routine of its own would not: let go of, it goes at
+  // once, and stops the wait as it does.
   co_await WaitSeconds(static_cast<double>(seconds));
-  _expiryTimer = nullptr;
+  const Ref<MembershipPackageManager> self = manager.Lock();
+  if (!self) co_return;
+  self->_expiryTimer = nullptr;
   // A listener that throws is its own fault: the others hear, and the next membership is watched.
-  _onActiveMembershipExpired.InvokeEach(
+  self->_onActiveMembershipExpired.InvokeEach(
       [&](const std::exception& error) {
         Log::Error("A listener to the end of membership {0} failed: {1}", package->MembershipId(),
                    error.what());
       },
       package);
-  StartExpiryTimer();
+  self->StartExpiryTimer();
 }
 
 Core::QzEvent<>& NullMembershipPackageManager::OnUserMembershipUpdated() {

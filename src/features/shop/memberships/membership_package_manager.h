@@ -67,6 +67,7 @@ class MembershipPackageManager final : public IMembershipPackageManager,
   MembershipPackageManager(Ref<IMembershipData> membershipData,
                            Ref<IMembershipUserData> membershipUserData,
                            Ref<Core::ISharedConstantsDataSource> sharedConstants);
+  ~MembershipPackageManager() override;
   void Dispose() override;
 
   Core::QzEvent<>& OnUserMembershipUpdated() override { return _onUserMembershipUpdated; }
@@ -117,7 +118,8 @@ class MembershipPackageManager final : public IMembershipPackageManager,
   int64_t CollectionDate(const IMembershipPackage& package, int64_t time) const;
   void HandleUserMembershipUpdated();
   void StartExpiryTimer();
-  Routine ExpireAfter(int64_t seconds, Ref<IMembershipPackage> package);
+  static Routine ExpireAfter(Weak<MembershipPackageManager> manager, int64_t seconds,
+                             Ref<IMembershipPackage> package);
 
   Ref<IMembershipData> _membershipData;
   Ref<IMembershipUserData> _membershipUserData;
