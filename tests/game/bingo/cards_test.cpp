@@ -8,6 +8,7 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game_data/round/bingo_game_stats.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
@@ -338,6 +339,19 @@ TEST_F(CardTest, ADealWithoutCardsOrWithRepeatedNumbersIsNoDeal) {
   repeated->cards[1]->numbers[4] = repeated->cards[1]->numbers[3];
   EXPECT_FALSE(GameData(repeated).IsPlayable());
   EXPECT_FALSE(GameData(New<GameDataMessage>()).IsPlayable());
+}
+
+// The deal is read once, as it is made: a change to its record afterwards changes none of it.
+TEST_F(CardTest, TheDealsChestWeightsAreThoseItWasMadeWith) {
+  const auto deal = MakeDeal({.cards = 1});
+  deal->mysteryChestCollectibleWeightOverrides = New<IntToIntDictionaryMessage>();
+  deal->mysteryChestCollectibleWeightOverrides->data.Add(7, 3);
+  const GameData game(deal);
+  deal->mysteryChestCollectibleWeightOverrides->data.Add(8, 5);
+  deal->mysteryChestCollectibleWeightOverrides = nullptr;
+  EXPECT_EQ(game.MysteryChestCollectibleWeightOverrides().size(), 1u);
+  EXPECT_EQ(game.MysteryChestCollectibleWeightOverrides().GetOr(7), 3);
+  EXPECT_TRUE(GameData(New<GameDataMessage>()).MysteryChestCollectibleWeightOverrides().empty());
 }
 
 TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {

@@ -28,6 +28,8 @@ GameData::GameData(Ref<GameDataMessage> message)
       if (payout) _mysteryChestPayouts.push_back(New<MysteryChest::MysteryChestPayout>(*payout));
     }
   }
+  if (const auto& overrides = _message->mysteryChestCollectibleWeightOverrides)
+    _mysteryChestCollectibleWeightOverrides = overrides->data;
 }
 
 bool GameData::IsPlayable() const {
@@ -38,11 +40,6 @@ bool GameData::IsPlayable() const {
     if (card->Numbers().empty() || !HasDistinctNumbers(card->Numbers())) return false;
   }
   return true;
-}
-
-OrderedMap<int, int> GameData::MysteryChestCollectibleWeightOverrides() const {
-  const auto& overrides = _message->mysteryChestCollectibleWeightOverrides;
-  return overrides ? overrides->data : OrderedMap<int, int>();
 }
 
 void BingoGameData::HandleDataUpdated(const Ref<GameDataMessage>& data) {

@@ -48,13 +48,16 @@ class GameData final : public Object {
   const SimulatedPlayersInformation& GetSimulatedPlayersInformation() const { return _opponents; }
   float WaitTime() const { return _message->waitTime; }
   const ChestPayouts& MysteryChestPayouts() const { return _mysteryChestPayouts; }
-  OrderedMap<int, int> MysteryChestCollectibleWeightOverrides() const;
+  const OrderedMap<int, int>& MysteryChestCollectibleWeightOverrides() const {
+    return _mysteryChestCollectibleWeightOverrides;
+  }
 
  private:
   Ref<GameDataMessage> _message;
   GameCards _cards;
   SimulatedPlayersInformation _opponents;
   ChestPayouts _mysteryChestPayouts;
+  OrderedMap<int, int> _mysteryChestCollectibleWeightOverrides;
 };
 
 /// Model "BingoGameData": the latest deal.
