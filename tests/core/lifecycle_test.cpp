@@ -33,6 +33,7 @@ struct Service final : ManagedSingleton<Service<kName>> {
     if constexpr (kName == 'x') throw InvalidOperationError("its teardown failed");
   }
   void Ping() { *heard += "ping "; }
+  void Refuse() { throw InvalidOperationError("no safe area"); }
 };
 
 class LifecycleTest : public Testing::EngineTest {
@@ -107,6 +108,18 @@ TEST_F(LifecycleTest, PluginCallbacksArriveAsMessages) {
   send();
   EXPECT_EQ(*heard, "ping ");
   EXPECT_THROW(EngineLifecycleHelper::RegisterForPluginCallback("x", [] {}), ArgumentError);
+}
+
+TEST_F(LifecycleTest, APluginCallbackThatThrowsIsLoggedAndTheOthersStillHear) {
+  Spawn<EngineLifecycleHelper>();
+  Testing::ExpectLoggedError("no safe area In a plugin callback");
+  EngineLifecycleHelper::RegisterForPluginCallback(
+      "safeAreaUpdated", Bind(Service<'q'>::Instance(), &Service<'q'>::Refuse));
+  EngineLifecycleHelper::RegisterForPluginCallback(
+      "safeAreaUpdated", Bind(Service<'a'>::Instance(), &Service<'a'>::Ping));
+  SceneObject::Find(EngineLifecycleHelper::GameObjectName())
+      ->SendMessage("HandlePluginCallback", std::string("safeAreaUpdated"));
+  EXPECT_EQ(*heard, "ping ");
 }
 
 TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {

@@ -142,8 +142,11 @@ void EngineLifecycleHelper::UnregisterForPluginCallback(const std::string& plugi
 }
 
 void EngineLifecycleHelper::HandlePluginCallback(const std::string& pluginCallbackName) {
-  // This walks a copy, so a callback may register or unregister.
-  for (const auto& callback : events->pluginCallbacks.GetOr(pluginCallbackName)) callback();
+  // This walks a copy, so a callback may register or unregister. A callback's error is its own:
+  // the others still hear.
+  for (const auto& callback : events->pluginCallbacks.GetOr(pluginCallbackName)) {
+    Log::Guard("a plugin callback", [&] { callback(); });
+  }
 }
 
 const std::string& EngineLifecycleHelper::GameObjectName() {
