@@ -4,7 +4,9 @@
 #include "assets/templates/prefab_loader.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/button.h"
 #include "features/economy/currency/currency_inventory_label.h"
 #include "game/bingo/post_game/auto_start_confirmation.h"
 #include "game/shell/navigation/application_controller.h"
@@ -321,11 +323,15 @@ TEST_F(AutoStartJourney, ATapInTheFrameOfTheCountdownsEndStartsOneRoundChargedOn
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
   const int64_t tickets = Balance(Currencies::Tickets);
-  const Ref<AutoStartConfirmationView> view =
-      Sight::Named(kDialog).front()->GetComponent<AutoStartConfirmationView>();
-  view->HandleStartButtonTapped();
-  view->HandleStartButtonTapped();
-  view->HandleCancelButtonTapped();
+  PointerEventData click;
+  const auto press = [&](const char* path) {
+    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
+    ASSERT_TRUE(button) << path;
+    button->OnPointerClick(click);
+  };
+  press("auto_start_dialog/Panel/Start");
+  press("auto_start_dialog/Panel/Start");
+  press("auto_start_dialog/Panel/Stop");
   player.WaitUntil(
       "the second start",
       [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);

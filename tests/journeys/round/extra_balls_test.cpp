@@ -4,8 +4,10 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/animation/animator.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/controls/button.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/extra_balls/end_of_game_upsell_view.h"
@@ -231,11 +233,15 @@ TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameBuysOnce) {
   player.Wait(0.8);
   const int64_t gems = Balance(Currencies::Gems);
   const int called = CalledBalls();
-  const Ref<Bingo::EndOfGameUpsellView> offer =
-      Sight::Named("end_of_game_upsell_dialog").front()->GetComponent<Bingo::EndOfGameUpsellView>();
-  offer->HandleUpsellButtonPressed();
-  offer->HandleUpsellButtonPressed();
-  offer->HandleDeclinedUpsellButton();
+  PointerEventData click;
+  const auto press = [&](const char* path) {
+    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
+    ASSERT_TRUE(button) << path;
+    button->OnPointerClick(click);
+  };
+  press("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+  press("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+  press("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
   player.WaitUntilGone("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
   EXPECT_EQ(Balance(Currencies::Gems), gems - 10);
   player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);

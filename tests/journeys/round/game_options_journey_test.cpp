@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls/button.h"
 #include "game/bingo/cards/card_collection.h"
@@ -145,10 +146,14 @@ TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
 TEST_F(GameOptionsJourney, PlayTwiceInOneFrameChargesTheOptionsOnce) {
   PickTwoCards();
   player.Tap(kExtraBalls);
-  const Ref<Bingo::GameOptionsView> view =
-      Sight::Named(kDialog).front()->GetComponent<Bingo::GameOptionsView>();
-  view->OnButtonPressed();
-  view->OnButtonPressed();
+  PointerEventData click;
+  const auto press = [&](const char* path) {
+    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
+    ASSERT_TRUE(button) << path;
+    button->OnPointerClick(click);
+  };
+  press("game_options_view/Panel/Play");
+  press("game_options_view/Panel/Play");
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 4);
@@ -165,10 +170,14 @@ TEST_F(GameOptionsJourney, CardsChosenTwiceInOneFrameAreChargedOnce) {
   WaitForThePicker();
   gemsBefore = Balance(Currencies::Gems);
   ticketsBefore = Balance(Currencies::Tickets);
-  const Ref<Button> card =
-      Sight::Named("card_picker_view_0/Button_0").front()->GetComponent<Button>();
-  card->onClick.Invoke();
-  card->onClick.Invoke();
+  PointerEventData click;
+  const auto press = [&](const char* path) {
+    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
+    ASSERT_TRUE(button) << path;
+    button->OnPointerClick(click);
+  };
+  press("card_picker_view_0/Button_0");
+  press("card_picker_view_0/Button_0");
   WaitForTheOffer(kDialog);
   player.Tap("game_options_view/Panel/Play");
   player.WaitFor("waiting_countdown_dialog");

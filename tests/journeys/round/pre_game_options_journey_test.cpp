@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/pointer_event.h"
+#include "engine/ui/controls/button.h"
 #include "game/bingo/options/pre_game_option_purchase.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/shell/navigation/application_controller.h"
@@ -139,11 +141,15 @@ TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
 TEST_F(PreGameOptionsJourney, AnOfferAnsweredTwiceInOneFrameIsChargedOnce) {
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
-  const Ref<PreGameGameOptionView> offer =
-      Sight::Named(kOffer).front()->GetComponent<PreGameGameOptionView>();
-  offer->OnPurchaseButtonPressed();
-  offer->OnPurchaseButtonPressed();
-  offer->OnSkipButtonPressed();
+  PointerEventData click;
+  const auto press = [&](const char* path) {
+    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
+    ASSERT_TRUE(button) << path;
+    button->OnPointerClick(click);
+  };
+  press("pre_game_game_option_view/Panel/Buy");
+  press("pre_game_game_option_view/Panel/Buy");
+  press("pre_game_game_option_view/Panel/Skip");
   player.WaitUntil(
       "the start", [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1; },
       10);

@@ -8,8 +8,10 @@
 #include "client/context/login_controller.h"
 #include "client/context/user_info.h"
 #include "engine/animation/animator.h"
+#include "engine/input/pointer_event.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_manager.h"
@@ -759,12 +761,14 @@ TEST_F(TournamentJourney, ReplayTwiceInOneFramePaysForOneMatch) {
   const int64_t coins = Balance(Currencies::Coins);
   const int64_t gems = Balance(Currencies::Gems);
   const int64_t tickets = Balance(Currencies::Tickets);
-  const Ref<Game::Tournament::TournamentHubView> hub =
-      Sight::Named("tournament_hub_dialog")
-          .front()
-          ->GetComponent<Game::Tournament::TournamentHubView>();
-  hub->OnReplayPressed();
-  hub->OnReplayPressed();
+  PointerEventData click;
+  const auto press = [&](const char* path) {
+    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
+    ASSERT_TRUE(button) << path;
+    button->OnPointerClick(click);
+  };
+  press("tournament_hub_dialog/Panel/Body/Actions/Replay");
+  press("tournament_hub_dialog/Panel/Body/Actions/Replay");
   player.WaitFor("card_picker_dialog/Back", 20);
   player.Wait(0.5);
   EXPECT_EQ(FlashBracketMatches().size(), matches + 1);
