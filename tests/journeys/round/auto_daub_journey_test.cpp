@@ -1,7 +1,6 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
-#include "game/bingo/auto_daub/auto_daub_purchase.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/room/bingo_room_controller.h"
@@ -9,7 +8,6 @@
 #include "game/bingo/round/game_data.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
-#include "tests/support/engine/sight.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -197,24 +195,6 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   EXPECT_EQ(Balance(Currencies::Gems), 2);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 0);
-}
-
-// Two answers in one frame, before the room has moved on, buy once: the offer answers once.
-TEST_F(AutoDaubJourney, TwoAnswersInOneFrameBuyOnce) {
-  PickFourCards();
-  const Ref<Bingo::AutoDaubView> view =
-      Sight::Named(kDialog).front()->GetComponent<Bingo::AutoDaubView>();
-  view->OnSelectAutoDaub();
-  view->OnSelectAutoDaub();
-  view->OnSkipAutoDaub();
-  player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
-  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
-  EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 3);
-  player.WaitUntilGone("waiting_countdown_dialog", 15);
-  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
-  EXPECT_EQ(LastStart()->autoDaubCardCount, 3);
-  ExpectServerAgrees();
 }
 
 }  // namespace

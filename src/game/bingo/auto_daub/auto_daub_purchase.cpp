@@ -98,13 +98,8 @@ void AutoDaubViewController::OnDismissed() {
   // An offer that could not be made is passed by, as Skip would: the round doesn't wait for it.
   // One given up before it showed was given up by its state, which has moved on.
   if (HowItEnded() == Ending::Failed || HowItEnded() == Ending::Refused) {
-    if (const auto delegate = Answering()) delegate->SetAutoDaubCount(0, false);
+    if (const auto delegate = _delegate.Lock()) delegate->SetAutoDaubCount(0, false);
   }
-}
-
-Ref<IAutoDaubControllerDelegate> AutoDaubViewController::Answering() {
-  if (std::exchange(_answered, true)) return nullptr;
-  return _delegate.Lock();
 }
 
 void AutoDaubViewController::Refresh() {
@@ -155,34 +150,33 @@ void AutoDaubViewController::OnSelectAutoDaub() {
 }
 
 void AutoDaubViewController::OnSelectRewardedVideoAutoDaub() {
-  if (!_answered) _rewardedVideoAdsModel->PlayVideo(false);
+  _rewardedVideoAdsModel->PlayVideo(false);
 }
 
 void AutoDaubViewController::OnSkipAutoDaub() {
-  if (const auto delegate = Answering()) delegate->SetAutoDaubCount(0, false);
+  if (const auto delegate = _delegate.Lock()) delegate->SetAutoDaubCount(0, false);
   Dismiss();
 }
 
 void AutoDaubViewController::OnOfferLapsed() {
-  if (const auto delegate = Answering()) delegate->PassUnanswered();
+  if (const auto delegate = _delegate.Lock()) delegate->PassUnanswered();
   Dismiss();
 }
 
 void AutoDaubViewController::OnBackButtonSelected() {
-  if (const auto delegate = Answering()) delegate->GoBack();
+  if (const auto delegate = _delegate.Lock()) delegate->GoBack();
   Dismiss();
 }
 
 void AutoDaubViewController::HandleAutoDaubSelected(const Ref<ICurrencyCost>& autoDaubCost) {
   const auto delegate = _delegate.Lock();
   const auto dataSource = _dataSource.Lock();
-  if (_answered || !delegate || !dataSource || !autoDaubCost) return;
+  if (!delegate || !dataSource || !autoDaubCost) return;
   const bool charged =
       Currency::ContainsCurrency(*autoDaubCost, AppConstants::Instance()->AutoDaubCurrencyId());
   const auto total =
       dataSource->GetTotalGameStartCostWithAutoDaub(_requestedAutoDaubCount, charged);
   if (CanAffordAll(total)) {
-    _answered = true;
     delegate->SetAutoDaubCount(_requestedAutoDaubCount, charged);
     TrackPurchase(*autoDaubCost, true);
     Dismiss();

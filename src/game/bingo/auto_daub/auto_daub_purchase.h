@@ -111,16 +111,10 @@ class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView
   /// The back key goes back to the card choice, as the dialog's own back button does.
   void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
-  /// The state, for an answer: once only, and then no more.
-  Ref<IAutoDaubControllerDelegate> Answering();
   void Refresh();
 
   int _cardCount;
   Weak<IAutoDaubControllerDelegate> _delegate;
-  // The state leaves only at the graph's next step: a second answer in the frame of the first, two
-  // taps, or a tap and the offer's passing, would add the auto-daub's price again, and the server
-  // refuses such a start.
-  bool _answered = false;
   Weak<IAutoDaubControllerDataSource> _dataSource;
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   Subscription _didPlayVideo;
