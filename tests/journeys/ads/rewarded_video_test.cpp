@@ -292,11 +292,7 @@ TEST_F(RewardedVideoJourney, WatchTwiceInOneFrameAsksOnce) {
   const auto message =
       offer->Owner().FindChild("Panel/Body/Message")->GetComponent<UI::FontController>();
   const std::string prompt = message->Text();
-  const Ref<Button> watch = player.Find(kWatch)->GetComponent<Button>();
-  ASSERT_TRUE(watch);
-  PointerEventData click;
-  watch->OnPointerClick(click);
-  watch->OnPointerClick(click);
+  player.ClickInOneFrame({kWatch, kWatch});
   EXPECT_EQ(message->Text(), prompt) << "the video under way is no failure";
   player.WatchTheVideo();
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);

@@ -165,12 +165,8 @@ TEST_F(BundlePackJourney, BuyTwiceInOneFrameBuysOnce) {
   OpenTheOffer();
   const int64_t gems = Balance(Currencies::Gems);
   Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
-  const Ref<Button> buy =
-      player.Find("bundle_pack_dialog/Panel/Body/Price/Buy")->GetComponent<Button>();
-  ASSERT_TRUE(buy);
-  PointerEventData click;
-  buy->OnPointerClick(click);
-  buy->OnPointerClick(click);
+  player.ClickInOneFrame(
+      {"bundle_pack_dialog/Panel/Body/Price/Buy", "bundle_pack_dialog/Panel/Body/Price/Buy"});
   player.WaitFor("bundle_pack_purchased_dialog");
   player.Wait(0.6);
   EXPECT_TRUE(player.SeesNo("message_dialog")) << "no failure shown over the purchase";

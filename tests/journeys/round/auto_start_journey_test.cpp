@@ -323,15 +323,8 @@ TEST_F(AutoStartJourney, ATapInTheFrameOfTheCountdownsEndStartsOneRoundChargedOn
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
   const int64_t tickets = Balance(Currencies::Tickets);
-  PointerEventData click;
-  const auto press = [&](const char* path) {
-    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
-    ASSERT_TRUE(button) << path;
-    button->OnPointerClick(click);
-  };
-  press("auto_start_dialog/Panel/Start");
-  press("auto_start_dialog/Panel/Start");
-  press("auto_start_dialog/Panel/Stop");
+  player.ClickInOneFrame({"auto_start_dialog/Panel/Start", "auto_start_dialog/Panel/Start",
+                          "auto_start_dialog/Panel/Stop"});
   player.WaitUntil(
       "the second start",
       [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 10);

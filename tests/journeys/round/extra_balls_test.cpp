@@ -233,15 +233,9 @@ TEST_F(ExtraBallsJourney, BuyTwiceInOneFrameBuysOnce) {
   player.Wait(0.8);
   const int64_t gems = Balance(Currencies::Gems);
   const int called = CalledBalls();
-  PointerEventData click;
-  const auto press = [&](const char* path) {
-    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
-    ASSERT_TRUE(button) << path;
-    button->OnPointerClick(click);
-  };
-  press("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
-  press("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
-  press("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
+  player.ClickInOneFrame({"end_of_game_upsell_dialog/Panel/Body/Buttons/Buy",
+                          "end_of_game_upsell_dialog/Panel/Body/Buttons/Buy",
+                          "end_of_game_upsell_dialog/Panel/Body/Buttons/Skip"});
   player.WaitUntilGone("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
   EXPECT_EQ(Balance(Currencies::Gems), gems - 10);
   player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);

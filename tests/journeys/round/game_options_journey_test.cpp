@@ -146,14 +146,7 @@ TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
 TEST_F(GameOptionsJourney, PlayTwiceInOneFrameChargesTheOptionsOnce) {
   PickTwoCards();
   player.Tap(kExtraBalls);
-  PointerEventData click;
-  const auto press = [&](const char* path) {
-    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
-    ASSERT_TRUE(button) << path;
-    button->OnPointerClick(click);
-  };
-  press("game_options_view/Panel/Play");
-  press("game_options_view/Panel/Play");
+  player.ClickInOneFrame({"game_options_view/Panel/Play", "game_options_view/Panel/Play"});
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 4);
@@ -170,14 +163,7 @@ TEST_F(GameOptionsJourney, CardsChosenTwiceInOneFrameAreChargedOnce) {
   WaitForThePicker();
   gemsBefore = Balance(Currencies::Gems);
   ticketsBefore = Balance(Currencies::Tickets);
-  PointerEventData click;
-  const auto press = [&](const char* path) {
-    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
-    ASSERT_TRUE(button) << path;
-    button->OnPointerClick(click);
-  };
-  press("card_picker_view_0/Button_0");
-  press("card_picker_view_0/Button_0");
+  player.ClickInOneFrame({"card_picker_view_0/Button_0", "card_picker_view_0/Button_0"});
   WaitForTheOffer(kDialog);
   player.Tap("game_options_view/Panel/Play");
   player.WaitFor("waiting_countdown_dialog");

@@ -141,15 +141,9 @@ TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
 TEST_F(PreGameOptionsJourney, AnOfferAnsweredTwiceInOneFrameIsChargedOnce) {
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
-  PointerEventData click;
-  const auto press = [&](const char* path) {
-    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
-    ASSERT_TRUE(button) << path;
-    button->OnPointerClick(click);
-  };
-  press("pre_game_game_option_view/Panel/Buy");
-  press("pre_game_game_option_view/Panel/Buy");
-  press("pre_game_game_option_view/Panel/Skip");
+  player.ClickInOneFrame({"pre_game_game_option_view/Panel/Buy",
+                          "pre_game_game_option_view/Panel/Buy",
+                          "pre_game_game_option_view/Panel/Skip"});
   player.WaitUntil(
       "the start", [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 1; },
       10);

@@ -288,11 +288,7 @@ TEST_F(FlashBracketJourney, CardsPickedTwiceAsTheBracketClosesWarnOnce) {
   player.WaitUntil("the card picker", [&] { return player.CanChooseCards(1); }, 30);
   player.Wait(0.5);
   // Two picks in the frame before the warning loads.
-  const Ref<Button> pick = player.Find("card_picker_view_0/Button_0")->GetComponent<Button>();
-  ASSERT_TRUE(pick);
-  PointerEventData click;
-  pick->OnPointerClick(click);
-  pick->OnPointerClick(click);
+  player.ClickInOneFrame({"card_picker_view_0/Button_0", "card_picker_view_0/Button_0"});
   player.WaitFor("message_two_actions_dialog/Buttons/Negative", 10);
   player.Wait(0.5);
   player.Tap("message_two_actions_dialog/Buttons/Negative");

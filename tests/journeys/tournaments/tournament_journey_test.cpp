@@ -761,14 +761,8 @@ TEST_F(TournamentJourney, ReplayTwiceInOneFramePaysForOneMatch) {
   const int64_t coins = Balance(Currencies::Coins);
   const int64_t gems = Balance(Currencies::Gems);
   const int64_t tickets = Balance(Currencies::Tickets);
-  PointerEventData click;
-  const auto press = [&](const char* path) {
-    const Ref<Button> button = player.Find(path)->GetComponent<Button>();
-    ASSERT_TRUE(button) << path;
-    button->OnPointerClick(click);
-  };
-  press("tournament_hub_dialog/Panel/Body/Actions/Replay");
-  press("tournament_hub_dialog/Panel/Body/Actions/Replay");
+  player.ClickInOneFrame({"tournament_hub_dialog/Panel/Body/Actions/Replay",
+                          "tournament_hub_dialog/Panel/Body/Actions/Replay"});
   player.WaitFor("card_picker_dialog/Back", 20);
   player.Wait(0.5);
   EXPECT_EQ(FlashBracketMatches().size(), matches + 1);

@@ -11,6 +11,7 @@
 #include "engine/input/event_system.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
 #include "tests/support/engine/known_names.h"
@@ -109,6 +110,19 @@ void Player::Tap(const Ref<SceneObject>& target) {
 void Player::TapAt(Vector2 position) {
   PressAt(position);
   Release();
+}
+
+void Player::ClickInOneFrame(std::initializer_list<std::string_view> targets) {
+  // Every finger lands on what the screen showed before the first click is heard.
+  std::vector<Ref<Button>> buttons;
+  for (const std::string_view target : targets) {
+    const Ref<SceneObject> object = Find(target);
+    const Ref<Button> button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) Fail(Format("No button {0} to click.", target));
+    buttons.push_back(button);
+  }
+  PointerEventData click;
+  for (const Ref<Button>& button : buttons) button->OnPointerClick(click);
 }
 
 void Player::Hold(std::string_view target, double seconds) {

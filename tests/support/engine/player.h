@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ class Player {
   void Tap(const Ref<SceneObject>& target);
   /// Whatever is there, at once. Positions are screen pixels from the bottom-left corner.
   void TapAt(Vector2 position);
+  /// Clicks the targets' buttons one after another within this frame, as two fingers can: each is
+  /// found on the screen as it is, then each clicked through its button's own checks (one turned
+  /// off meanwhile refuses), where `Tap` lets the game go on between taps.
+  void ClickInOneFrame(std::initializer_list<std::string_view> targets);
   void Hold(std::string_view target, double seconds);
   /// Presses the target, moves by that many pixels, and lets go.
   void Drag(std::string_view target, Vector2 by, double seconds = 0.25);
