@@ -133,6 +133,11 @@ TEST_F(MeshMergeTest, ASetHoldsFewerThan65534Vertices) {
   EXPECT_EQ(record->VertexOffset, 0);
   EXPECT_FALSE(group.AddMeshData(New<SimpleIMeshData>(MeshOf(65534), nullptr, false), record));
   EXPECT_FALSE(record);
+  // What no set can hold leaves one empty set behind, however often it is offered.
+  EXPECT_FALSE(group.AddMeshData(New<SimpleIMeshData>(MeshOf(65534), nullptr, false), record));
+  EXPECT_EQ(group.MergeSets.size(), 3u);
+  EXPECT_TRUE(group.AddMeshData(New<SimpleIMeshData>(MeshOf(3), nullptr, false), record));
+  EXPECT_EQ(record->MergeSetIndex, 0);
 }
 
 TEST_F(MeshMergeTest, AHiddenPieceDrawsNothingAndComesBackWhereItsObjectNowStands) {

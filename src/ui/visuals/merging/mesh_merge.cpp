@@ -210,6 +210,11 @@ bool MeshMergeGroup::AddMeshData(const Ref<IMeshData>& meshData,
     }
   }
   if (index < 0) {
+    // A set that holds nothing refuses only what no new set would take, such as a mesh too large
+    // for any: another empty holder would be made for it at each of its registrations.
+    for (const Ref<MeshMergeSet>& set : MergeSets) {
+      if (set->TotalVertexCount == 0) return false;
+    }
     CreateNewMeshMergeSet();
     index = static_cast<int>(MergeSets.size()) - 1;
   }
