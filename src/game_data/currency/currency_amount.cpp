@@ -73,8 +73,10 @@ Ref<ICurrencyAmount> NullCurrencyAmount::Instance() {
   return *nullAmount;
 }
 
+NullCurrencyAmount::NullCurrencyAmount() : _gainHook(New<PassThroughHook>()) {}
+
 Ref<AmountHook> NullCurrencyAmount::GainHook() const {
-  return New<PassThroughHook>();
+  return _gainHook;
 }
 
 Ref<AmountHook> DefaultCurrencyAmountGainHookFactory::GetDefaultGainHook(int currencyId) {

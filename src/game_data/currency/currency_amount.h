@@ -66,6 +66,7 @@ class GameCurrencyAmount final : public ICurrencyAmount {
 /// A balance that the player doesn't have, or a line that a price doesn't have.
 class NullCurrencyAmount final : public ICurrencyAmount {
  public:
+  NullCurrencyAmount();
   static Ref<ICurrencyAmount> Instance();
 
   AmountHooks& AmountHookList() override { return *_nullHookList; }
@@ -80,6 +81,7 @@ class NullCurrencyAmount final : public ICurrencyAmount {
 
  private:
   Ref<AmountHooks> _nullHookList = New<Core::NullHookList<ICurrencyAmount, int64_t>>();
+  Ref<AmountHook> _gainHook;
 };
 
 class IDefaultCurrencyAmountGainHookFactory : public virtual Object {

@@ -150,6 +150,18 @@ TEST_F(CurrencyTest, AHookedBalanceNeverStoresLessThanNothing) {
   EXPECT_EQ(balance.Amount(), 10);
 }
 
+TEST_F(CurrencyTest, ANullAmountRefusesEverythingAndKeepsItsOneGainHook) {
+  const Ref<ICurrencyAmount> none = NullCurrencyAmount::Instance();
+  const Ref<AmountHook> hook = none->GainHook();
+  none->SetGainHook(New<Offset>(5));
+  EXPECT_EQ(none->GainHook(), hook);
+  EXPECT_EQ(hook->GetValue(*none, 3), 3);
+  GameCurrencyAmount coins(kCoins, 5);
+  EXPECT_FALSE(none->Gain(coins));
+  EXPECT_FALSE(none->Spend(coins));
+  EXPECT_EQ(none->Amount(), 0);
+}
+
 TEST_F(CurrencyTest, ACostIsPaidWholeOrNotAtAll) {
   StartClient();
   const auto changes = std::make_shared<int>(0);
