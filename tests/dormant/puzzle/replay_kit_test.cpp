@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dormant/puzzle/react_experience_tracker.h"
+#include "platform/device/platform_object.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::ReplayKit {
@@ -65,6 +66,39 @@ TEST_F(ReplayKitTest, AnAnswerThatAsksAgainFinishesWithItsOwnCaptures) {
   listener->OnPermissionDenied("");
   listener->OnPermissionAuthorized("");
   EXPECT_EQ(answers, (std::vector<std::string>{camera, "mic yes"}));
+}
+
+// A platform with the services answers as every platform object does: by a message to the
+// listener's object under its name, on a later frame.
+TEST_F(ReplayKitTest, ThePlatformsAnswersReachTheListenerByItsName) {
+  const auto live = LiveReplayKitUtils::Instance();
+  std::vector<std::string> heard;
+  const Subscription selected = LiveReplayKitUtils::OnBroadcastServiceSelected().Subscribe(
+      Closure([&](bool success, const std::string& message) {
+        heard.push_back((success ? "selected " : "not selected ") + message);
+      }));
+  const Subscription finished = LiveReplayKitUtils::OnBroadcastFinished().Subscribe(
+      Closure([&](bool success, const std::string& message) {
+        heard.push_back((success ? "finished " : "not finished ") + message);
+      }));
+  const Subscription panEnded = LiveReplayKitUtils::OnCameraViewMoveEnded().Subscribe(
+      Closure([&] { heard.push_back("pan ended"); }));
+  live->RequestCameraPermission([&](bool ok, const std::string& message) {
+    heard.push_back((ok ? "camera yes " : "camera no ") + message);
+  });
+  const std::pair<const char*, const char*> answers[] = {
+      {"OnBroadcastServiceSelected", "tv"},   {"OnBroadcastServiceSelectedError", "none"},
+      {"OnBroadcastFinished", "done"},        {"OnBroadcastFinishedError", "lost"},
+      {"OnPermissionAuthorized", "ok"},       {"OnPermissionDenied", "no"},
+      {"OnPermissionRestricted", "parental"}, {"OnCameraPanEnded", ""},
+  };
+  for (const auto& [method, text] : answers) {
+    Core::PlatformObjects::SendToListener(LiveReplayKitUtils::ListenerName(), method, text);
+  }
+  Testing::RunFrames(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"selected tv", "not selected none", "finished done",
+                                             "not finished lost", "camera yes ok", "camera no no",
+                                             "camera no parental", "pan ended"}));
 }
 
 TEST(ReplayKitTrackingTest, RowsComeInTheirSchemasOrderAndARowOfAnotherKindIsAnError) {

@@ -10,6 +10,25 @@ Static<Ref<LiveReplayKitUtils>> instance;
 
 }  // namespace
 
+using Listener = LiveReplayKitUtils::LiveReplayKitUtilsListener;
+REGISTER_TYPE(Listener);
+
+void LiveReplayKitUtils::LiveReplayKitUtilsListener::Describe(
+    Fields<LiveReplayKitUtilsListener>& fields) {
+  using L = LiveReplayKitUtilsListener;
+  fields.Method("OnBroadcastServiceSelected", &L::OnBroadcastServiceSelected);
+  fields.Method("OnBroadcastServiceSelectedError", &L::OnBroadcastServiceSelectedError);
+  fields.Method("OnBroadcastStarted", &L::OnBroadcastStarted);
+  fields.Method("OnBroadcastStartedError", &L::OnBroadcastStartedError);
+  fields.Method("OnBroadcastFinished", &L::OnBroadcastFinished);
+  fields.Method("OnBroadcastFinishedError", &L::OnBroadcastFinishedError);
+  fields.Method("OnPermissionAuthorized", &L::OnPermissionAuthorized);
+  fields.Method("OnPermissionDenied", &L::OnPermissionDenied);
+  fields.Method("OnPermissionRestricted", &L::OnPermissionRestricted);
+  fields.Method("OnCameraPanBegan", &L::OnCameraPanBegan);
+  fields.Method("OnCameraPanEnded", &L::OnCameraPanEnded);
+}
+
 void LiveReplayKitUtils::LiveReplayKitUtilsListener::OnBroadcastServiceSelected(
     const std::string& message) {
   LiveReplayKitUtils::OnBroadcastServiceSelected().Invoke(true, message);

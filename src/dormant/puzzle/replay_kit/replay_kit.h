@@ -35,8 +35,11 @@ class LiveReplayKitUtils final : public Object {
   using PermissionCallback = std::function<void(bool, const std::string&)>;
 
   /// Receives the platform's answers, each with its text, on the main thread.
+  /// A platform with the services reaches these by name, as it reaches every listener.
   class LiveReplayKitUtilsListener final : public Core::Singleton<LiveReplayKitUtilsListener> {
    public:
+    static void Describe(Fields<LiveReplayKitUtilsListener>& fields);
+
     void OnBroadcastServiceSelected(const std::string& message);
     void OnBroadcastServiceSelectedError(const std::string& message);
     void OnBroadcastStarted(const std::string& message);
