@@ -4,13 +4,15 @@
 #include <memory>
 #include <vector>
 
+#include "base/listeners.h"
 #include "base/object.h"
 #include "base/subscription.h"
 
 namespace Tarnix::UI {
 
 /// Subscribers that are kept, and hear, until their subscriptions go. One that subscribes twice is
-/// there twice. `ForEach` goes through a copy, so changes made meanwhile count from the next time.
+/// there twice. `ForEach` goes through a copy, so changes made meanwhile count from the next time,
+/// and tells each as a raise does: one that throws is logged and the rest still hear.
 template <class T>
 class SubscriberList {
  public:
@@ -26,9 +28,9 @@ class SubscriberList {
 
   template <class Visit>
   void ForEach(Visit visit) const {
-    for (const Entry& each : std::vector(_entries)) {
+    TellEach(std::vector(_entries), [&](const Entry& each) {
       if (each.subscriber) visit(*each.subscriber);
-    }
+    });
   }
 
  private:

@@ -1,3 +1,4 @@
+#include "base/errors.h"
 #include "base/format.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/event_system.h"
@@ -326,16 +327,23 @@ TEST_F(TouchTest, AnIdleFrameSeesWhatIsUnderThePointerInThatFrame) {
 }
 
 /// Writes down what it hears, under its name.
+/// One that `fails` throws after each.
 struct SelectionWitness final : Behaviour, ISelectionChangedSubscriber {
-  void OnManagedSelection() override { log->push_back(name + " selected"); }
-  void OnManagedDeselection() override { log->push_back(name + " deselected"); }
+  void OnManagedSelection() override { Write(name + " selected"); }
+  void OnManagedDeselection() override { Write(name + " deselected"); }
   bool IsActive() const override { return true; }
   void OnManagedSelectionWillChange(SceneObject& from, SceneObject& to) override {
-    log->push_back(Format("{0} hears {1} to {2}", name, from.Name(), to.Name()));
+    Write(Format("{0} hears {1} to {2}", name, from.Name(), to.Name()));
+  }
+  void Write(std::string line) {
+    if (!log) return;
+    log->push_back(std::move(line));
+    if (fails) throw InvalidOperationError("the witness lost its view");
   }
 
   std::string name;
   Words* log = nullptr;
+  bool fails = false;
 };
 
 TEST_F(TouchTest, ATapWarnsOfTheChangeThenDeselectsTheOldThenSelectsTheNew) {
@@ -385,6 +393,39 @@ TEST_F(TouchTest, ATapWarnsOfTheChangeThenDeselectsTheOldThenSelectsTheNew) {
   EXPECT_EQ(manager->FirstSelectedObject(), nullptr);
 }
 
+// A subscriber that throws as it hears is logged, and the subscribers after it still hear: the
+// tap still deselects the old one and selects the new, where the first throw left the old one
+// selected and the new one not.
+TEST_F(TouchTest, ASelectionSubscriberThatThrowsKeepsNeitherTheOthersNorTheChangeFromHappening) {
+  Testing::ExpectLoggedError("the witness lost its view");
+  Words log;
+  const auto manager = SelectionManager::Instance();
+  const auto a = BoxAt<SelectableObject>({-2, 0, 0});
+  const auto b = BoxAt<SelectableObject>({2, 0, 0});
+  a->Owner().SetName("A");
+  b->Owner().SetName("B");
+  std::vector<Ref<SelectionWitness>> witnesses;
+  for (SceneObject* object : {&a->Owner(), &b->Owner()}) {
+    const auto failing = witnesses.emplace_back(object->AddComponent<SelectionWitness>());
+    failing->name = object->Name();
+    failing->log = &log;
+    failing->fails = true;
+  }
+  const auto everyone = witnesses.emplace_back(Spawn<SelectionWitness>());
+  everyone->name = "all";
+  everyone->log = &log;
+  manager->AddSubscriber(everyone);
+
+  Gesture(kMiddle - Vector2(200, 0), 0);
+  EXPECT_EQ(log, (Words{"A selected", "all selected"}));
+  log.clear();
+  Gesture(kMiddle + Vector2(200, 0), 0);
+  EXPECT_EQ(log, (Words{"B hears A to B", "all hears A to B", "A deselected", "all deselected",
+                        "B selected", "all selected"}));
+  EXPECT_EQ(manager->FirstSelectedObject().Get(), &b->Owner());
+  EXPECT_FALSE(manager->IsSelected(&a->Owner()));
+  for (const auto& witness : witnesses) witness->log = nullptr;
+}
 TEST_F(TouchTest, ARotationEndsOnAQuarterTurnAndReportsOnce) {
   const auto rotatable = BoxAt<RotatableObject>({0, 0, 0});
   rotatable->Owner().SetEulerAngles({0, 100, 0});

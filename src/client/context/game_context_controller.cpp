@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/listeners.h"
 #include "base/log.h"
 #include "client/api/request_builder.h"
 #include "client/api/tarn_api.h"
@@ -147,9 +148,9 @@ Ref<IDisposable> GameContextController::Subscribe(
 }
 
 void GameContextController::ClearObservers() {
-  for (const auto& observer : _observers.ToVector()) {
+  TellEach(_observers.ToVector(), [](const auto& observer) {
     if (observer) observer->OnCompleted();
-  }
+  });
   _observers.Clear();
 }
 

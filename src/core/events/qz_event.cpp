@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/listeners.h"
 #include "base/multicast.h"
 
 namespace Tarnix::Core {
@@ -47,18 +48,14 @@ void QzEventBase::Unsubscribe(const Detail::DelegateKey& key) {
 void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
   ++_invokeDepth;
   try {
-    for (const AnyHandler& handler : _handlerSet) {
-      if (!handler.IsCallable()) {
-        _sawInvalid = true;
-        continue;
-      }
-      // A handler's error is its own: it is logged, and the rest still hear.
-      try {
+    // A handler's error is its own: it is logged, and the rest still hear.
+    TellEach(_handlerSet, [&](const AnyHandler& handler) {
+      if (handler.IsCallable()) {
         call(handler);
-      } catch (const std::exception& error) {
-        Detail::LogHandlerError(error, handler);
+      } else {
+        _sawInvalid = true;
       }
-    }
+    });
   } catch (...) {
     // Anything else that a handler throws ends the raise, which still ends for what changed during
     // it: a removal left waiting would be heard at the next raise, and until one came, would hold

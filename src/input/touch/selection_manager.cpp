@@ -1,5 +1,6 @@
 #include "input/touch/selection_manager.h"
 
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "input/touch/tappable_object.h"
 
@@ -86,9 +87,9 @@ void SelectionManager::Notify(const Ref<SceneObject>& object,
   std::vector<Ref<ISelectionSubscriber>> subscribers;
   if (object) subscribers = object->GetComponentsInChildren<ISelectionSubscriber>();
   subscribers.insert(subscribers.end(), _subscriberList.begin(), _subscriberList.end());
-  for (const Ref<ISelectionSubscriber>& subscriber : subscribers) {
+  TellEach(subscribers, [&](const Ref<ISelectionSubscriber>& subscriber) {
     if (subscriber && subscriber->IsActive()) tell(*subscriber);
-  }
+  });
 }
 
 SelectionDisabler::SelectionDisabler(const Ref<ISelectionMode>& mode, bool disableDeselection)

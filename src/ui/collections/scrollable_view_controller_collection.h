@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "base/listeners.h"
 #include "base/ordered_map.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/collections/view_controller_collection.h"
@@ -133,9 +134,9 @@ class ScrollableViewControllerCollection final : public ScrollableCollectionBase
     _delegate->ConfigureViewController(*Cast<T>(&controller), index);
   }
   void NotifyLayoutComplete() override {
-    for (const Weak<Subscriber>& subscriber : std::vector(_subscribers)) {
+    TellEach(std::vector(_subscribers), [](const Weak<Subscriber>& subscriber) {
       if (subscriber) subscriber->OnLayoutComplete();
-    }
+    });
   }
 
   Weak<IScrollableViewControllerCollectionDelegate<T>> _delegate;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "engine/input/input.h"
 #include "platform/performance/performance_tracker.h"
@@ -165,9 +166,9 @@ void ViewPresentationManager::StopProcessNextCoroutine() {
 
 void ViewPresentationManager::ForOtherSubscribers(
     FunctionRef<void(IOtherPresentationEventSubscriber&)> notify) {
-  for (const auto& subscriber : std::vector(_otherEventSubscribers)) {
+  TellEach(std::vector(_otherEventSubscribers), [&](const auto& subscriber) {
     if (Contains(_otherEventSubscribers, subscriber)) notify(*subscriber);
-  }
+  });
 }
 
 void ViewPresentationManager::PauseBackgroundViewPresentation() {

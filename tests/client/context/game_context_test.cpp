@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/build_config.h"
+#include "base/errors.h"
 #include "base/format.h"
 #include "base/subscription.h"
 #include "client/api/tarn_api.h"
@@ -632,6 +633,42 @@ TEST_F(GameContextObserversTest, AModelAndTheContextEachGoWithoutTheOther) {
   CollectReleasedObjects();
   EXPECT_FALSE(goneContext);
   kept->Dispose();
+}
+
+/// Writes its name down as it hears the end; one that `fails` throws after it.
+class EndWitness final : public IPropertyObserver<GameContextMessage> {
+ public:
+  EndWitness(char name, std::string& log) : _name(name), _log(log) {}
+  void OnCompleted() override {
+    _log += _name;
+    if (fails) throw InvalidOperationError("the observer lost its model");
+  }
+  void OnError(const std::exception&) override {}
+  void OnNext(GameContextMessage&, const GameContextValue&) override {}
+  std::string GetObservedProperty() const override { return "Numbers"; }
+
+  bool fails = false;
+
+ private:
+  char _name;
+  std::string& _log;
+};
+
+// An observer that throws as it hears the end is logged, and those after it still hear it: the
+// throw kept them from hearing and left the context's other ends undone.
+TEST_F(GameContextObserversTest, AnObserverThatThrowsAtTheEndKeepsNoneAfterItFromHearing) {
+  ExpectLoggedError("the observer lost its model");
+  std::string log;
+  const auto context = Spawn<GameContextController>();
+  const auto failing = New<EndWitness>('f', log);
+  failing->fails = true;
+  const auto hearing = New<EndWitness>('h', log);
+  context->Subscribe(failing);
+  context->Subscribe(hearing);
+  ASSERT_EQ(context->Observers().size(), 2u);
+  Destroy(*context);
+  RunFrames();
+  EXPECT_EQ(log, "fh");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "base/errors.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/built_content.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
@@ -51,9 +53,13 @@ class Rows final : public IScrollableViewControllerCollectionDelegate<Row>,
   LayoutElementConfig GetViewLayoutConfig(int) override {
     return {.preferredWidth = 300, .preferredHeight = height};
   }
-  void OnLayoutComplete() override { ++layouts; }
+  void OnLayoutComplete() override {
+    ++layouts;
+    if (failsHearing) throw NullReferenceError("the rows lost their view");
+  }
 
   int count = 10;
+  bool failsHearing = false;
   int refused = -1;  // the index for which no controller is made
   float height = 100;
   int layouts = 0;
@@ -156,6 +162,22 @@ TEST_F(ViewControllerCollectionTest, OnlyRowsInViewArePresentedAndTheOthersAreRe
   collection->Refresh();
   RunFrames(3);
   EXPECT_EQ(rows->layouts, 3);
+}
+
+// A subscriber that throws as it hears of the layout is logged, and the ones after it still hear;
+// the rows in view are shown all the same.
+TEST_F(ViewControllerCollectionTest, ASubscriberThatThrowsAtTheLayoutKeepsNoneAfterItFromHearing) {
+  Testing::ExpectLoggedError("the rows lost their view");
+  const auto failing = New<Rows>();
+  failing->failsHearing = true;
+  collection->Unsubscribe(rows);
+  collection->Subscribe(failing);
+  collection->Subscribe(rows);
+  collection->Refresh();
+  RunFrames(3);
+  EXPECT_EQ(failing->layouts, 1);
+  EXPECT_EQ(rows->layouts, 1);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
 }
 
 // A row for which the delegate makes no controller stays empty, and is asked for again when it

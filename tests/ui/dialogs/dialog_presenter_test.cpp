@@ -637,6 +637,7 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
   bool Equals(const Ref<IPresentationAction>& other) const override { return other.Get() == this; }
   void OnWillPushOtherAction(IViewPresentationManager& manager, IPresentationAction&,
                              ViewPresentation) override {
+    if (failsHearingPushes) throw Error("The listener failed");
     if (!reportsOthers) return;
     _log += "(" + _name + " heard) ";
     if (leavesOnOthersPush) manager.Remove(this);
@@ -644,12 +645,15 @@ class ScriptedAction final : public IPresentationAction, public IOtherPresentati
   void OnDidRemoveOtherAction(IViewPresentationManager&, IPresentationAction&,
                               ViewPresentation) override {
     if (failsHearingRemovals) throw Error("The listener failed");
+    if (reportsRemovals) _log += "(" + _name + " saw a removal) ";
   }
 
   bool reportsOthers = false;
   bool leavesOnOthersPush = false;
   bool fails = false;
   bool failsHearingRemovals = false;
+  bool failsHearingPushes = false;
+  bool reportsRemovals = false;
 
  private:
   std::string _name;
@@ -744,18 +748,31 @@ TEST_F(DialogPresenterTest, ATurnThatFailsLeavesAndTheQueueGoesOn) {
   manager->Remove(after);
   EXPECT_FALSE(Presenting());
 
-  // A listener that fails as it hears of a removal still lets the next turn go.
+  // A listener that fails as it hears of another's push or removal is logged: the listeners after
+  // it still hear, the push and the removal are made, and the next turn goes. The throw stopped
+  // the push before it was made, and kept the listeners after the failing one from hearing.
+  Testing::ExpectLoggedError("The listener failed");
+  log.clear();
+  const auto failing = action("failing");
+  failing->failsHearingPushes = failing->failsHearingRemovals = true;
+  const auto hearing = action("hearing");
+  hearing->reportsOthers = hearing->reportsRemovals = true;
+  manager->Push(failing, ViewPresentation::Immediate);
+  manager->Push(hearing, kQueue);
   const auto over = action("over");
-  const auto waiting = action("waiting");
-  waiting->failsHearingRemovals = true;
   manager->Push(over, ViewPresentation::Immediate);
-  manager->Push(waiting, kQueue);
+  player.Wait(0.1);
+  EXPECT_EQ(log, "failing (hearing heard) over ");
+  EXPECT_EQ(manager->Remove(over), over);
+  EXPECT_EQ(log, "failing (hearing heard) over (hearing saw a removal) ");
+  failing->failsHearingPushes = failing->failsHearingRemovals = false;
+  manager->Remove(failing);
   player.Wait(0.5);
-  EXPECT_THROW(manager->Remove(over), Error);
-  player.Wait(0.5);
-  EXPECT_EQ(log, "cut next queued after over waiting ");
-  waiting->failsHearingRemovals = false;
-  manager->Remove(waiting);
+  EXPECT_EQ(log,
+            "failing (hearing heard) over (hearing saw a removal) "
+            "(hearing saw a removal) hearing ")
+      << "the queue goes on";
+  manager->Remove(hearing);
   EXPECT_FALSE(Presenting());
 }
 

@@ -1,7 +1,9 @@
 #include "ui/collections/collection_view.h"
 
+#include "base/errors.h"
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/element_factory.h"
@@ -37,9 +39,13 @@ class CountedRows final : public ICollectionViewDataProvider,
   Size GetElementSize(int) override { return {300, 40}; }
   void OnSetupElement(ICollectionViewElement&) override { ++setUp; }
   void OnCleanupElement(ICollectionViewElement&) override { ++cleanedUp; }
-  void OnCollectionLayoutComplete(ICollectionView&) override { ++layouts; }
+  void OnCollectionLayoutComplete(ICollectionView&) override {
+    ++layouts;
+    if (failsHearing) throw NullReferenceError("the rows lost their view");
+  }
 
   int count;
+  bool failsHearing = false;
   int setUp = 0;
   int cleanedUp = 0;
   int layouts = 0;
@@ -81,6 +87,21 @@ TEST_F(CollectionViewTest, ARowWhoseTemplateFailsStaysAPlaceholder) {
     EXPECT_EQ(CollectionView::IsElementStandin(container.Child(index)), index % 2 == 1) << index;
   }
   EXPECT_EQ(rows->setUp, 10);
+}
+
+// A subscriber that throws as it hears of the layout is logged, and the ones after it still hear.
+TEST_F(CollectionViewTest, ASubscriberThatThrowsAtTheLayoutKeepsNoneAfterItFromHearing) {
+  Testing::ExpectLoggedError("the rows lost their view");
+  const auto failing = New<CountedRows>(5);
+  failing->failsHearing = true;
+  Subscription first;
+  const Ref<CollectionView> view = MakeList(failing, first);
+  const auto rows = New<CountedRows>(5);
+  const Subscription second = view->Subscribe(rows);
+  view->ReloadData();
+  player.Wait(0.5);
+  EXPECT_EQ(failing->layouts, 1);
+  EXPECT_EQ(rows->layouts, 1);
 }
 
 // Only the rows in sight are real; scrolled away they go back to the pool under their template's
