@@ -353,5 +353,39 @@ TEST_F(AutoStartJourney, ACountdownOfNoLengthShortOfTicketsStillLetsThePlayerSto
   ExpectServerAgrees();
 }
 
+// The countdown waits while the player is away from it, in the store of a balance tapped on it or
+// away from the game, and comes back whole: a round starts only once the player has had its full
+// length to stop it.
+TEST_F(AutoStartJourney, TheCountdownStopsWhileThePlayerIsAwayAndStartsAfreshOnTheReturn) {
+  constexpr char kSeconds[] = "auto_start_dialog/Panel/Details/Clock/Seconds";
+  EnterSunnyHarbour();
+  Pick(1);
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  player.Tap("auto_start_dialog/Panel/Balances/currency_inventory_label_view");
+  player.WaitFor("currency_store_dialog/Panel/Close", 10);
+  player.Wait(7);  // past the end of the countdown
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog", 5);
+  player.Wait(1.5);
+  EXPECT_EQ(player.Read(kSeconds), "4") << "The whole countdown again, a second and a half in.";
+
+  engine->SetFocus(false);
+  player.Wait(7);
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  engine->SetFocus(true);
+  player.Wait(1.5);
+  EXPECT_EQ(player.Read(kSeconds), "4");
+  EXPECT_EQ(server.CountCalls<GenerateAndStartBingoGameMessage>(), 1);
+  player.WaitUntil(
+      "the second start",
+      [this] { return server.CountCalls<GenerateAndStartBingoGameMessage>() == 2; }, 6);
+  ExpectServerAgrees();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
