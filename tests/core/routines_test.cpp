@@ -104,6 +104,19 @@ TEST_F(RoutinesTest, ARoutineThatThrowsReportsNothing) {
   EXPECT_EQ(*heard, "");
 }
 
+// The creator's callback is one listener of the end like any other: its failure is logged, and
+// the handle's event is raised all the same.
+TEST_F(RoutinesTest, ACompletionCallbackThatThrowsLeavesTheEndEventRaised) {
+  Testing::ExpectLoggedError("broken");
+  const auto handle =
+      CoroutineHelper::StartCoroutine(CountFrames(1), [](bool) { throw Error("broken"); }, true);
+  handle->CoroutineFinished += [](bool stopped) { *heard += stopped ? "stopped " : "event "; };
+  handle->Start();
+  RunFrames(2);
+  EXPECT_TRUE(handle->IsFinished());
+  EXPECT_EQ(*heard, "0 event ");
+}
+
 TEST_F(RoutinesTest, ADelayedActionRunsOnce) {
   const auto action = New<DelayedAction>([] { *heard += "run "; }, 1);
   CoroutineHelper::StartCoroutine(action->ProcessAfterDelay());

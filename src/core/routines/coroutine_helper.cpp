@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "core/lifecycle/singleton.h"
 
 namespace Tarnix::Core {
@@ -132,7 +133,9 @@ Routine CoroutineHelper::Drive(Routine coroutine, CoroutineHelperFinished corout
     }
   }
   _finished = true;
-  coroutineFinished(_manualStop);
+  // The creator's callback is one listener of the end: a failure of it is its own, and the event's
+  // handlers still hear.
+  Log::Guard("a routine's completion callback", [&] { coroutineFinished(_manualStop); });
   CoroutineFinished(_manualStop);
 }
 

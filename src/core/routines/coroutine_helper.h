@@ -36,7 +36,8 @@ class NullCoroutineHelper final : public ICoroutineHelper {
 
 /// A routine that can be started later, paused, stopped and awaited, and that reports its end.
 /// If its owner is destroyed, or the routine throws, it never finishes and reports nothing. A
-/// handle runs once, and then lets go of its routine and callbacks.
+/// handle runs once, and then lets go of its routine and callbacks. A callback of the end that
+/// throws is logged, and the others still hear.
 class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, public IWaitable {
  public:
   /// The argument is whether it was stopped.
