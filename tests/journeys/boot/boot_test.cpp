@@ -155,6 +155,31 @@ TEST_F(BootJourney, FirstStartPlaysOnTheBuiltInDataWhileTheLoginIsOnItsWay) {
   EXPECT_FALSE(player.SeesConnectionError());
 }
 
+// A start on data it has runs the managers that need the server's constants once before the login
+// and again when it answers, on the same objects; the start itself finishes once.
+TEST_F(BootJourney, ABackgroundLoginRunsThePostLoginManagersAgainButFinishesTheStartOnce) {
+  int finished = 0;
+  int advanced = 0;
+  const Subscription finishing = Core::SharedInitEvents::OnSharedInitFinished().Subscribe(
+      Closure([&finished] { ++finished; }));
+  const Subscription advancing =
+      Core::SharedInitEvents::OnAdvancedToGame().Subscribe(Closure([&advanced] { ++advanced; }));
+  server.SetLatency(3);
+  Launch();
+  player.WaitForLobby();
+  ASSERT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; });
+  player.Wait(1);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(advanced, 1);
+  const auto managers = Scenes::FindComponents<Core::SharedInit>();
+  ASSERT_EQ(managers.size(), 1u);
+  int copies = 0;
+  for (const SceneObject* child : managers.front()->Owner().Children())
+    copies += child->Name() == "PostLoginManagers";
+  EXPECT_EQ(copies, 1);
+}
+
 TEST_F(BootJourney, SecondStartWithTheServerStoppedReachesTheLobbyFromTheCache) {
   Boot();
   RestartEngine();
