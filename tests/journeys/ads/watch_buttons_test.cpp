@@ -113,6 +113,41 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoIsAskedForAgainAfterTheServiceHadN
   ExpectServerAgrees();
 }
 
+// The scratcher's video that reaches the limiter says so, over the card that it paid for, which
+// plays beneath it all the same.
+TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillPlays) {
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 0);
+  BootWithAVideoReady();
+  // The limiter allows four videos in ten minutes: three go to the lobby's offer.
+  player.Tap("lobby_hud_view/Bottom/WatchToEarn/Pill");
+  for (int video = 0; video < 3; ++video) {
+    player.WaitFor("watch_to_earn_dialog/Panel/Body/Buttons/Watch", 8);
+    Watch("watch_to_earn_dialog/Panel/Body/Buttons/Watch");
+  }
+  player.PressBack();
+  player.WaitUntilGone("watch_to_earn_dialog", 3);
+
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 8);
+  player.Wait(0.5);
+  Watch("scratcher_dialog/Panel/Body/Buttons/Watch");
+  player.WaitFor("message_dialog", 5);
+  player.Wait(0.5);
+  player.Screenshot("scratcher_watch_limit");
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 0) << "the card that the video paid is played";
+  player.PressBack();
+  player.WaitUntilGone("message_dialog", 3);
+  EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Reveal"));
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  player.WaitUntil(
+      "a result",
+      [&] { return player.Sees("scratcher_win_dialog") || player.Sees("scratcher_lose_dialog"); },
+      6);
+  ExpectServerAgrees();
+}
+
 // The auto-daub offer's video pays a token, which auto-daubs the round's cards for nothing else.
 TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
   const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();

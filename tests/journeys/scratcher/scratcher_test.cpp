@@ -333,6 +333,53 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
 
 // The entry stays in its HUD, kept for the next visit, once the screen's controller has let go of
 // it: it keeps nothing of that controller.
+// Two fingers at once on the card's buttons pay one card, bring one result and one prize, and a
+// close pressed with a play leaves nothing waiting.
+TEST_F(ScratcherJourney, TwoFingersAtOncePlayOneCardAndCollectOnePrize) {
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 2}, {2, 2}, {3, 2}};
+  });
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 3);
+  Boot();
+  const int64_t shownBefore = ShownCoins();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Paid", 5);
+  player.Wait(0.5);
+  player.ClickInOneFrame(
+      {"scratcher_dialog/Panel/Body/Buttons/Paid", "scratcher_dialog/Panel/Body/Buttons/Paid"});
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 2);
+  player.ClickInOneFrame({"scratcher_dialog/Panel/Body/Buttons/Reveal/Button",
+                          "scratcher_dialog/Panel/Body/Buttons/Reveal/Button",
+                          "scratcher_dialog/Panel/Close"});
+  EXPECT_TRUE(player.WaitFor("scratcher_win_dialog", 5));
+  player.Wait(0.6);
+  player.ClickInOneFrame(
+      {"scratcher_win_dialog/Panel/Body/Collect", "scratcher_win_dialog/Panel/Body/Collect"});
+  player.WaitUntilGone("scratcher_win_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(ShownCoins(), shownBefore + 500);
+  EXPECT_EQ(CellMarks(), (Marks{0, 0, 8}));
+
+  // A close and a play together: the card that was paid is the player's, shown or not.
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Paid", 5);
+  player.ClickInOneFrame(
+      {"scratcher_dialog/Panel/Close", "scratcher_dialog/Panel/Body/Buttons/Paid"});
+  player.Wait(5);
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  EXPECT_TRUE(cards == 1 || cards == 2) << cards;
+  if (player.Sees("scratcher_dialog")) {
+    player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+    FinishCard();
+  }
+  EXPECT_EQ(ShownCoins(), shownBefore + 500 * (3 - cards)) << cards;
+  EXPECT_FALSE(Result());
+  ExpectServerAgrees();
+}
+
 TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
   SetStoredLevel(3);
   Boot();
