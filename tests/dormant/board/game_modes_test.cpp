@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "client/context/game_context_controller.h"
 #include "dormant/board/modes/edit_modes.h"
 #include "dormant/board/walls/board_walls.h"
@@ -14,6 +15,7 @@
 #include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_input.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/player.h"
 #include "ui/cameras/camera_behaviours.h"
@@ -197,6 +199,34 @@ TEST_F(GameModesTest, ItemEditingEndsWithABoardUpdateAndItsListenersHearEachStep
   manager->EnableGameMode<GroundEditMode>();
   update("Board");
   EXPECT_TRUE(GameMode::IsActive<GroundEditMode>()) << "item editing no longer listens";
+}
+
+// A listener that throws is logged: the others still hear, and the mode still ends with the board's
+// update, which it listens for once its listeners have heard it come.
+TEST_F(GameModesTest, AnEditModesListenerThatThrowsStopsNeitherTheOthersNorTheMode) {
+  class Throwing final : public IGameModeListener {
+   public:
+    void WillEnterGameMode() override {}
+    void DidEnterGameMode() override { throw InvalidOperationError("No entry."); }
+    void WillReenterGameMode() override {}
+    void DidReenterGameMode() override {}
+    void WillLeaveGameMode() override {}
+    void DidLeaveGameMode() override {}
+    bool IsSubscribed() const override { return false; }
+    void SetIsSubscribed(bool) override {}
+  };
+  const auto throwing = New<Throwing>();
+  const auto log = New<StepLog>();
+  EditableItemEditMode::AddListener(*throwing);
+  EditableItemEditMode::AddListener(*log);
+  Testing::ExpectLoggedError("No entry. In a listener of an edit mode");
+  manager->EnableGameMode<EditableItemEditMode>();
+  EXPECT_EQ(log->steps, (std::vector<std::string>{"will enter", "did enter"}));
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      Core::GameContextData{{"Board", std::string()}});
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EditableItemEditMode::RemoveListener(*throwing);
+  EditableItemEditMode::RemoveListener(*log);
 }
 
 TEST_F(GameModesTest, ACameraFlipsItsLayersWhileAModeItListsIsOnAndOnlyThen) {

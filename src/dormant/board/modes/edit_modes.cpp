@@ -1,5 +1,6 @@
 #include "dormant/board/modes/edit_modes.h"
 
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "engine/authoring/type_info.h"
@@ -23,9 +24,12 @@ struct ClassWide {
 
 Static<ClassWide> classWide;
 
+/// A listener's error is its own, as at any raise: the others still hear, and the mode goes on
+/// with its step.
 template <class Step>
 void Tell(const GameModeListenerSet& listeners, Step step) {
-  for (const Ref<IGameModeListener>& listener : listeners.Live()) (listener.Get()->*step)();
+  for (const Ref<IGameModeListener>& listener : listeners.Live())
+    Log::Guard("a listener of an edit mode", [&] { (listener.Get()->*step)(); });
 }
 
 }  // namespace
