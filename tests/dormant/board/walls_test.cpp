@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/pools/object_pool.h"
+#include "base/errors.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "dormant/board/effects/cell_effects.h"
@@ -29,6 +30,7 @@
 #include "protocol/messages/dormant/board/wall_tile_events.gen.h"
 #include "tests/dormant/board/board_client_test.h"
 #include "tests/dormant/board/board_test_host.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/downloaded_art.h"
 #include "ui/visuals/merging/mesh_merge.h"
@@ -41,6 +43,12 @@ using Core::SelectionManager;
 
 constexpr int kTile = 1;
 constexpr int kPicture = 50;
+
+/// A component of a picture that fails at each change of its wall.
+struct Stubborn final : Component, IWallDecoration {
+  void OnParentDecoration(WallBlock&) override { throw InvalidOperationError("Not up."); }
+  void OnDeparentDecoration(WallBlock&) override { throw InvalidOperationError("Not down."); }
+};
 
 class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
  protected:
@@ -362,6 +370,11 @@ TEST_F(WallsTest, APictureHungOverAnotherDestroysItAndTakesItsSlots) {
   Testing::RunFrames(2);
   ASSERT_TRUE(fresh);
   EXPECT_FALSE(fresh->IsPlacedInWorld());
+  // A component of either picture that fails to hear the change is logged, and the change is made.
+  old->Owner().AddComponent<Stubborn>();
+  fresh->Owner().AddComponent<Stubborn>();
+  Testing::ExpectLoggedError("Not down. In a picture's taking down");
+  Testing::ExpectLoggedError("Not up. In a picture's hanging");
   tile->AddDecoration(fresh);
   Testing::RunFrames(1);
 

@@ -431,8 +431,9 @@ void WallBlock::AddDecoration(const Ref<WallDecoBlock>& inDecorBlock) {
       Orientation() == WallOrientation::X ? (1 - size.y) * 0.5f : (size.x - 1) * 0.5f;
   object.SetLocalPosition({shift, 0, 0});
   decorBlock = deco;
+  // A component's error is its own: the others still hear, and the wall still records the picture.
   for (const Ref<IWallDecoration>& listener : object.GetComponents<IWallDecoration>()) {
-    listener->OnParentDecoration(*this);
+    Log::Guard("a picture's hanging", [&] { listener->OnParentDecoration(*this); });
   }
   if (_wallMessage) _wallMessage->decoration = deco->WallDecorationMessage();
   if (_listener) _listener->WallDecoAdded(deco);
@@ -442,7 +443,7 @@ void WallBlock::RemoveDecoration(bool destroy) {
   if (!decorBlock) return;
   const Ref<WallDecoBlock> deco = std::exchange(decorBlock, nullptr);
   for (const Ref<IWallDecoration>& listener : deco->Owner().GetComponents<IWallDecoration>()) {
-    listener->OnDeparentDecoration(*this);
+    Log::Guard("a picture's taking down", [&] { listener->OnDeparentDecoration(*this); });
   }
   if (destroy) Destroy(deco->Owner());
   deco->SetWall(nullptr);
