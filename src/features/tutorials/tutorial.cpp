@@ -236,9 +236,14 @@ void Tutorial::HandleBehaviourLateFrame() {
   if (_holdsInput && IsPlaying()) HoldBackWhatTheStepAwaits();
 }
 
-// The scene went away under the tutorial: its step is exited, so that no gate of it stays up.
+// The scene went away under the tutorial: its step is exited, so that no gate of it stays up. A
+// skip asked for that the next frame would have reported is reported now, or it is lost.
 void Tutorial::HandleBehaviourDestroy() {
   if (_hasEnded) return;
+  if (_stoppedDuringPlay) {
+    Stop();
+    return;
+  }
   EndTheStepAndTheTutorial();
 }
 

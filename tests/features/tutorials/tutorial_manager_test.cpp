@@ -131,6 +131,22 @@ TEST_F(TutorialManagerTest, ASkipLetsGoAtOnceAndIsReportedAFrameLater) {
   EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
 }
 
+// A scene change between the skip and the frame that would report it doesn't lose the skip, nor
+// leave the manager holding the skipped tutorial.
+TEST_F(TutorialManagerTest, ASkipIsReportedThoughTheSceneGoesBeforeTheNextFrame) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  const auto tutorial = Cast<Tutorial>(Manager()->CurrentTutorial());
+  Manager()->SkipCurrentTutorial();
+  DestroyImmediate(tutorial->Behaviour()->Owner());
+  EXPECT_EQ(events.back(), "skipped 7");
+  EXPECT_EQ(Manager()->UserProgress()->LoadById(7)->State(), Progress::Skipped);
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
+  EXPECT_FALSE(Manager()->PlayTutorial(7));
+}
+
 // The tutorial that starts in the frame between a skip and its report doesn't take the report away,
 // nor does the report take the new tutorial's handlers.
 TEST_F(TutorialManagerTest, ASkipIsReportedThoughAnotherTutorialStartsBeforeIt) {
