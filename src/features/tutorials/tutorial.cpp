@@ -77,11 +77,15 @@ void Tutorial::Play() {
       _behaviour->OnLateFrameEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourLateFrame));
 
   _inTutorialWideActionSetup = true;
+  size_t started = 0;
   try {
-    for (const Ref<ITutorialAction>& action : _actions) action->OnActionStarted();
+    for (; started < _actions.size(); ++started) _actions[started]->OnActionStarted();
   } catch (...) {
-    // The error is the caller's; a flag left up would count the tutorial as playing for good.
+    // The error is the caller's, once the play that it stopped is undone: a flag left up would
+    // count the tutorial as playing for good, and a gate that an action before it put up would
+    // hold the game.
     _inTutorialWideActionSetup = false;
+    EndTheWideActionsStarted(started);
     throw;
   }
   _inTutorialWideActionSetup = false;
@@ -91,6 +95,26 @@ void Tutorial::Play() {
   } else {
     GoToNextStep();
   }
+}
+
+// The actions that had started are ended, as an end of the tutorial ends them, and the per-frame
+// object goes; the one that failed and those after it never started, so nothing of theirs is
+// undone. The first error stays the caller's: what these ends raise is dropped.
+void Tutorial::EndTheWideActionsStarted(size_t started) {
+  std::exception_ptr dropped;
+  for (size_t index = 0; index < started && index < _actions.size(); ++index) {
+    const Ref<ITutorialAction> action = _actions[index];
+    KeepingTheFirstError(dropped, [&] {
+      if (action->RevertsOnEnded()) action->OnActionEnded();
+    });
+    KeepingTheFirstError(dropped, [&] { action->NotifyOnActionEnded(); });
+  }
+  _hasEnded = true;
+  _behaviourEvents.Clear();
+  if (const Ref<TutorialBehaviour> behaviour = std::exchange(_behaviour, nullptr)) {
+    Destroy(behaviour->Owner());
+  }
+  _currentStepIndex = -1;
 }
 
 int Tutorial::ResumeIndex(int stepId) const {

@@ -117,6 +117,8 @@ class Tutorial final : public ITutorial {
   void HandleBehaviourDestroy();
   void HandleTutorialEnded();
   void EndAStopStillPending();
+  /// Undoes a play that an action's error stopped as the tutorial-wide actions started.
+  void EndTheWideActionsStarted(size_t started);
   /// Exits the current step and ends the tutorial; an action's error comes once both are done.
   void EndTheStepAndTheTutorial();
 

@@ -565,7 +565,9 @@ TEST_F(TutorialTest, AStopFromATutorialWideActionSkipsBeforeAnyStep) {
 }
 
 // An error of a tutorial-wide action reaches whoever played the tutorial, which then no longer
-// counts as playing: were it to, no tutorial could start again in this run.
+// counts as playing: were it to, no tutorial could start again in this run. What the actions
+// before it had put up comes down, and its per-frame object goes: a gate left up would hold the
+// game for good.
 TEST_F(TutorialTest, ATutorialWideActionThatThrowsLeavesTheTutorialNotPlaying) {
   class Thrower final : public TutorialAction {
    public:
@@ -573,11 +575,26 @@ TEST_F(TutorialTest, ATutorialWideActionThatThrowsLeavesTheTutorialNotPlaying) {
     void OnActionEnded() override {}
   };
   const auto tutorial = TutorialOf({New<TutorialStep>(1, 0.0f, false)});
+  const auto before = MakeProbe("before");
+  const auto after = MakeProbe("after");
+  tutorial->AddAction(before);
   tutorial->AddAction(New<Thrower>());
+  tutorial->AddAction(after);
   EXPECT_THROW(tutorial->Play(), InvalidOperationError);
   EXPECT_FALSE(tutorial->IsPlaying());
+  EXPECT_EQ(before->ended, 1) << "the one that started is ended";
+  EXPECT_EQ(after->started, 0);
+  EXPECT_EQ(after->ended, 0) << "one that never started isn't ended";
+  EXPECT_FALSE(tutorial->Behaviour()) << "no per-frame object is left behind";
   RunFrames(2);
   EXPECT_FALSE(tutorial->IsPlaying());
+
+  // Resumed at a later checkpoint, it doesn't stand at that step for good either.
+  const auto resumed =
+      TutorialOf({New<TutorialStep>(1, 0.0f, true), New<TutorialStep>(2, 0.0f, true)});
+  resumed->AddAction(New<Thrower>());
+  EXPECT_THROW(resumed->PlayFromStep(2), InvalidOperationError);
+  EXPECT_FALSE(resumed->IsPlaying());
 }
 
 // An error of an action as the tutorial ends reaches the caller as well, but only once the tutorial
