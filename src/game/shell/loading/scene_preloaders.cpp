@@ -129,8 +129,10 @@ void PreloginPreloadScenesAsync::Initialize() {
 void PreloginPreloadScenesAsync::LoadPreloadScenes() {
   _resourcesSceneLoaded = _hadConnectionError || resourcesPreloadScene.empty();
   _streamingAssetsSceneLoaded = _hadConnectionError || streamingAssetsPreloadScene.empty();
-  if (!_resourcesSceneLoaded) StartRoutine(LoadResourcesScene());
-  if (!_streamingAssetsSceneLoaded) StartRoutine(LoadStreamingScene());
+  // As the first kind's: the start waits for these too, so they go on when our object goes
+  // inactive, and end only with this preloader.
+  if (!_resourcesSceneLoaded) CoroutineHelper::StartCoroutine(LoadResourcesScene());
+  if (!_streamingAssetsSceneLoaded) CoroutineHelper::StartCoroutine(LoadStreamingScene());
 }
 
 Routine PreloginPreloadScenesAsync::LoadResourcesScene() {

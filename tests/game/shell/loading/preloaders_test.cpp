@@ -190,18 +190,25 @@ TEST_F(ScenePreloadTest, ThePreloadSceneOpensBesideTheOthersUnlessAConnectionErr
   EXPECT_FALSE(SceneObject::Find("Hall"));
 }
 
-// The start waits on the load, so the load must not go with an object of the boot that goes
-// inactive midway: the first kind's loads are the start's own.
+// The start waits on the load of either kind, so the load must not go with an object of the boot
+// that goes inactive midway.
 TEST_F(ScenePreloadTest, ThePreloadSceneStillOpensWhenThePreloadersObjectGoesInactive) {
-  const Ref<PreloginPreloadScenes> preloader = Spawn<PreloginPreloadScenes>();
-  preloader->resourcesPreloadScene = "hall";
-  preloader->streamingAssetsPreloadScene = "";
-  preloader->Initialize();
-  AssetManager::OnClientManifestPreloaded()();
-  ASSERT_FALSE(preloader->IsInitialized());
-  preloader->Owner().SetActive(false);
-  EXPECT_TRUE(RunUntil([&] { return preloader->IsInitialized(); }, 1));
-  EXPECT_TRUE(SceneObject::Find("Hall"));
+  const auto inactiveMidway = [&]<class Preloader>() {
+    SCOPED_TRACE(typeid(Preloader).name());
+    const Ref<Preloader> preloader = Spawn<Preloader>();
+    preloader->resourcesPreloadScene = "hall";
+    preloader->streamingAssetsPreloadScene = "";
+    preloader->Initialize();
+    AssetManager::OnClientManifestPreloaded()();
+    ASSERT_FALSE(preloader->IsInitialized());
+    preloader->Owner().SetActive(false);
+    EXPECT_TRUE(RunUntil([&] { return preloader->IsInitialized(); }, 1));
+    EXPECT_TRUE(SceneObject::Find("Hall"));
+    if (const auto hall = SceneObject::Find("Hall")) Destroy(hall);
+    RunFrames();
+  };
+  inactiveMidway.operator()<PreloginPreloadScenes>();
+  inactiveMidway.operator()<PreloginPreloadScenesAsync>();
 }
 
 class StepBarTest : public ContentTest {
