@@ -8,6 +8,7 @@
 #include "protocol/messages/bingo/lobby/visits.gen.h"
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+#include "server/features/tournaments.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -24,7 +25,11 @@ void VisitRoom(Call& call, const VisitRoomChangeEventMessage& event) {
   AddOnce(call.Edit(kVisitedRooms).values, FindRoom(call, event.roomId).roomId);
 }
 
+// Only a group that the server offers: any other id would make the list, kept for the player and
+// sent at every login, as long as the client pleases.
 void VisitGroup(Call& call, const VisitTournamentGroupChangeEventMessage& event) {
+  if (!Tournaments::IsOfferedGroup(call, event.tournamentGroupId))
+    throw Refusal("There is no such tournament group.");
   AddOnce(call.Edit(kVisitedGroups).values, event.tournamentGroupId);
 }
 

@@ -361,4 +361,10 @@ std::vector<Tournaments::Rival> Tournaments::RegularTournamentRivals(int tournam
   return RivalsOf(tournamentId);
 }
 
+bool Tournaments::IsRegularGroup(Call& call, int groupId) {
+  return std::ranges::any_of(call.Get(kTemplate).tournamentGroupData, [&](const auto& group) {
+    return group && group->tournamentGroupId == groupId;
+  });
+}
+
 }  // namespace Tarnix::Server

@@ -63,6 +63,12 @@ bool PlayedAnyMatch(const std::vector<Ref<UserTournamentMatchMessage>>& matches)
 /// The sum of two rewards.
 Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewardMessage>& b);
 
+/// Whether the server offers a tournament group of this id: a regular tournament's, or the flash
+/// bracket's. Only such a group is one that a player can have visited.
+bool IsOfferedGroup(Call& call, int groupId);
+/// The same, of the regular tournaments alone.
+bool IsRegularGroup(Call& call, int groupId);
+
 /// A regular or a flash match has this many rounds.
 constexpr int kRoundsPerMatch = 3;
 /// Pays for match `match` of `matches` at `schedule`'s cost for its number, appending it when it

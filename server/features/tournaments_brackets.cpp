@@ -449,4 +449,9 @@ void GetSuperBoard(Call& call, const GetSuperTournamentLeaderboardMessage&) {
 const Method<GetSuperTournamentLeaderboardMessage> kGetSuperBoard{GetSuperBoard};
 
 }  // namespace
+
+bool Tournaments::IsOfferedGroup(Call& call, int groupId) {
+  return IsRegularGroup(call, groupId) || groupId == call.Get(kFlashTemplate).tournamentGroupId;
+}
+
 }  // namespace Tarnix::Server

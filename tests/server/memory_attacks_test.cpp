@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/bingo/lobby/visits.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
@@ -48,6 +50,24 @@ TEST_F(MemoryAttacksTest, OnlyTheStatisticsThatTheGameHasAreKept) {
     EXPECT_EQ(Apply(New<UpdateUserStatChangeEventMessage>(7, stat.key, stat.subkey)), stat.taken)
         << stat.key.substr(0, 40) << "/" << stat.subkey.substr(0, 40);
   }
+}
+
+// A visit of a tournament group is kept for the player and sent back at every login: only one of a
+// group that the server offers, a regular tournament's or the flash bracket's, is taken, where any
+// id was, and 2,000 a call made the list as long as an attacker pleased.
+TEST_F(MemoryAttacksTest, OnlyTheVisitsOfOfferedTournamentGroupsAreKept) {
+  const struct {
+    int group;
+    bool taken;
+  } cases[] = {{1, true}, {100, true}, {1, true}, {2, false}, {123456, false}, {-1, false}};
+  for (const auto& visit : cases) {
+    EXPECT_EQ(Apply(New<VisitTournamentGroupChangeEventMessage>(visit.group)), visit.taken)
+        << visit.group;
+  }
+  const auto visited =
+      Model<VisitedTournamentGroupIdListMessage>(LogIn(), "VisitedTournamentGroupIdList");
+  ASSERT_TRUE(visited);
+  EXPECT_THAT(visited->values, testing::ElementsAre(1, 100));
 }
 
 // An attacker's five calls of 1,990 long keys each took the server's memory up by half a
