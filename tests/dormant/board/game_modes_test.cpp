@@ -219,7 +219,7 @@ TEST_F(GameModesTest, AnEditModesListenerThatThrowsStopsNeitherTheOthersNorTheMo
   const auto log = New<StepLog>();
   EditableItemEditMode::AddListener(*throwing);
   EditableItemEditMode::AddListener(*log);
-  Testing::ExpectLoggedError("No entry. In a listener of an edit mode");
+  Testing::ExpectLoggedError("No entry. In a handler of Throwing");
   manager->EnableGameMode<EditableItemEditMode>();
   EXPECT_EQ(log->steps, (std::vector<std::string>{"will enter", "did enter"}));
   Core::GameContextController::OnGameContextUpdated().Invoke(

@@ -373,8 +373,8 @@ TEST_F(WallsTest, APictureHungOverAnotherDestroysItAndTakesItsSlots) {
   // A component of either picture that fails to hear the change is logged, and the change is made.
   old->Owner().AddComponent<Stubborn>();
   fresh->Owner().AddComponent<Stubborn>();
-  Testing::ExpectLoggedError("Not down. In a picture's taking down");
-  Testing::ExpectLoggedError("Not up. In a picture's hanging");
+  Testing::ExpectLoggedError("Not down. In a handler of Stubborn");
+  Testing::ExpectLoggedError("Not up. In a handler of Stubborn");
   tile->AddDecoration(fresh);
   Testing::RunFrames(1);
 

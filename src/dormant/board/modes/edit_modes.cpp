@@ -1,6 +1,6 @@
 #include "dormant/board/modes/edit_modes.h"
 
-#include "base/log.h"
+#include "base/listeners.h"
 #include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "engine/authoring/type_info.h"
@@ -28,8 +28,8 @@ Static<ClassWide> classWide;
 /// with its step.
 template <class Step>
 void Tell(const GameModeListenerSet& listeners, Step step) {
-  for (const Ref<IGameModeListener>& listener : listeners.Live())
-    Log::Guard("a listener of an edit mode", [&] { (listener.Get()->*step)(); });
+  TellEach(listeners.Live(),
+           [&](const Ref<IGameModeListener>& listener) { (listener.Get()->*step)(); });
 }
 
 }  // namespace

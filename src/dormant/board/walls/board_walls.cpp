@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
@@ -432,9 +433,8 @@ void WallBlock::AddDecoration(const Ref<WallDecoBlock>& inDecorBlock) {
   object.SetLocalPosition({shift, 0, 0});
   decorBlock = deco;
   // A component's error is its own: the others still hear, and the wall still records the picture.
-  for (const Ref<IWallDecoration>& listener : object.GetComponents<IWallDecoration>()) {
-    Log::Guard("a picture's hanging", [&] { listener->OnParentDecoration(*this); });
-  }
+  TellEach(object.GetComponents<IWallDecoration>(),
+           [&](const Ref<IWallDecoration>& listener) { listener->OnParentDecoration(*this); });
   if (_wallMessage) _wallMessage->decoration = deco->WallDecorationMessage();
   if (_listener) _listener->WallDecoAdded(deco);
 }
@@ -442,9 +442,8 @@ void WallBlock::AddDecoration(const Ref<WallDecoBlock>& inDecorBlock) {
 void WallBlock::RemoveDecoration(bool destroy) {
   if (!decorBlock) return;
   const Ref<WallDecoBlock> deco = std::exchange(decorBlock, nullptr);
-  for (const Ref<IWallDecoration>& listener : deco->Owner().GetComponents<IWallDecoration>()) {
-    Log::Guard("a picture's taking down", [&] { listener->OnDeparentDecoration(*this); });
-  }
+  TellEach(deco->Owner().GetComponents<IWallDecoration>(),
+           [&](const Ref<IWallDecoration>& listener) { listener->OnDeparentDecoration(*this); });
   if (destroy) Destroy(deco->Owner());
   deco->SetWall(nullptr);
   if (_wallMessage) _wallMessage->decoration = nullptr;
