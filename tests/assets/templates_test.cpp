@@ -287,11 +287,15 @@ TEST_F(TemplatesTest, AnObjectGivenBackTwiceIsStoredOnce) {
   EXPECT_EQ(pool.ObjectCount("late"), 1);
 }
 
-/// Counts how often its object forgets its user.
+/// Counts how often its object forgets its user; one that `fails` throws after it.
 class Forgetful final : public Behaviour, public IPooledPart {
  public:
-  void Forget() override { ++forgotten; }
+  void Forget() override {
+    ++forgotten;
+    if (fails) throw NullReferenceError("the part lost its user");
+  }
   int forgotten = 0;
+  bool fails = false;
 };
 REGISTER_TYPE(Forgetful);
 
@@ -319,6 +323,21 @@ TEST_F(TemplatesTest, WhatAPoolAdmitsForgetsItsUserAndWhatItRefusesIsLeftAlone) 
                          destroyed->forgotten, destroyedInner->forgotten}),
             std::vector({1, 1, 1, 1, 0, 0, 1, 1}));
   Destroy(refused->Owner());
+}
+
+// A part that fails as it forgets is logged: the parts after it still forget, and the pool takes
+// the object, where the throw left the others holding their user and the object out of the pool.
+TEST_F(TemplatesTest, APartThatFailsToForgetKeepsNeitherTheOthersNorThePoolFromIt) {
+  ExpectLoggedError("the part lost its user");
+  IObjectPool& pool = *ObjectPoolFactory::GetObjectPool();
+  const auto object = SceneObject::Create("Tile");
+  const auto failing = object->AddComponent<Forgetful>();
+  failing->fails = true;
+  const auto inner = SceneObject::Create("Inner", object.Get())->AddComponent<Forgetful>();
+  EXPECT_TRUE(pool.AddObject(object, "tile", 2));
+  EXPECT_EQ(failing->forgotten, 1);
+  EXPECT_EQ(inner->forgotten, 1);
+  EXPECT_EQ(pool.ObjectCount("tile"), 1);
 }
 
 TEST_F(TemplatesTest, PlainObjectsComeBackBareAndDoomedOnesAreNotFiled) {

@@ -426,6 +426,27 @@ TEST_F(TouchTest, ASelectionSubscriberThatThrowsKeepsNeitherTheOthersNorTheChang
   EXPECT_FALSE(manager->IsSelected(&a->Owner()));
   for (const auto& witness : witnesses) witness->log = nullptr;
 }
+
+// An object that passes its selection on reaches each of its targets when one throws as it hears.
+TEST_F(TouchTest, AForwardedSelectionReachesEveryTargetWhenOneThrows) {
+  Testing::ExpectLoggedError("the witness lost its view");
+  Words log;
+  const auto box = BoxAt<SelectableObject>({0, 0, 0});
+  const auto forwarder = box->Owner().AddComponent<SelectionForwardingObject>();
+  std::vector<Ref<SelectionWitness>> targets;
+  for (const char* name : {"failing", "hearing"}) {
+    const auto target = targets.emplace_back(Spawn<SelectionWitness>());
+    target->name = name;
+    target->log = &log;
+    target->fails = target->name == "failing";
+    forwarder->AddForwardingTarget(target);
+  }
+  Gesture(kMiddle, 0);
+  SelectionManager::Instance()->Deselect();
+  EXPECT_EQ(log, (Words{"failing selected", "hearing selected", "failing deselected",
+                        "hearing deselected"}));
+  for (const auto& target : targets) target->log = nullptr;
+}
 TEST_F(TouchTest, ARotationEndsOnAQuarterTurnAndReportsOnce) {
   const auto rotatable = BoxAt<RotatableObject>({0, 0, 0});
   rotatable->Owner().SetEulerAngles({0, 100, 0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "base/static.h"
 #include "engine/graphics/particle_system.h"
@@ -153,8 +154,8 @@ void ClearAll() {
 }  // namespace ObjectPoolFactory
 
 void IObjectPoolExtensions::ForgetUser(const SceneObject& object) {
-  for (const auto& part : object.GetComponentsInChildren<IPooledPart>(Inactive::Include))
-    part->Forget();
+  TellEach(object.GetComponentsInChildren<IPooledPart>(Inactive::Include),
+           [](const Ref<IPooledPart>& part) { part->Forget(); });
 }
 
 void IObjectPoolExtensions::PoolOrDestroy(IObjectPool& objectPool,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "base/log.h"
 #include "client/api/request_builder.h"
@@ -47,9 +48,9 @@ void ChangeEventSender::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
   const uint32_t version = _store.NextChangeEventVersion();
   _store.changeEvents.AddChangeEvent(changeEvent);
   _store.RaiseGameContextVersion(version, false);
-  for (const auto& hook : std::vector(_postSubmitHooks)) {
+  TellEach(std::vector(_postSubmitHooks), [&](const auto& hook) {
     if (hook) hook->HandleActionsAfterSubmit(version);
-  }
+  });
   if (_store.settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd)
     _deviceCopy.CacheChangeEvents();
 }

@@ -1,5 +1,6 @@
 #include "input/touch/selectable_object.h"
 
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "input/touch/debounce_manager.h"
 
@@ -50,9 +51,9 @@ void SelectionForwardingObject::RemoveForwardingTarget(const Ref<ISelectionSubsc
 }
 
 void SelectionForwardingObject::Forward(void (ISelectionSubscriber::*event)()) {
-  for (const Ref<ISelectionSubscriber>& target : std::vector(_forwardingTargets)) {
+  TellEach(std::vector(_forwardingTargets), [&](const Ref<ISelectionSubscriber>& target) {
     if (target && target->IsActive()) (*target.*event)();
-  }
+  });
 }
 
 void SelectableObjectStateMachineBehaviour::OnManagedSelection() {

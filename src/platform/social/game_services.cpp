@@ -1,5 +1,6 @@
 #include "platform/social/game_services.h"
 
+#include "base/listeners.h"
 #include "base/static.h"
 #include "engine/runtime/engine.h"
 
@@ -31,7 +32,8 @@ Ref<StandInGameServices> StandInGameServices::Current() {
 void StandInGameServices::Poll() {
   std::vector<std::function<void()>> due;
   due.swap(_answers);
-  for (const auto& answer : due) answer();
+  // One that fails keeps none of the others from being answered.
+  TellEach(due, [](const std::function<void()>& answer) { answer(); });
 }
 
 void StandInGameServices::Authenticate(bool, std::function<void(bool)> completion) {

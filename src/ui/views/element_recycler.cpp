@@ -1,6 +1,7 @@
 #include "ui/views/element_recycler.h"
 
 #include "assets/pools/object_pool.h"
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "engine/scene/rect_transform.h"
 
@@ -26,9 +27,8 @@ Ref<SceneObject> ElementRecycler::GetReusableElement(const std::string& reuseIde
     stored->erase(stored->begin());
     if (!element || element->IsDoomed()) continue;
 
-    for (const auto& part : element->GetComponentsInChildren<IRecyclable>(Inactive::Include)) {
-      part->OnReuse();
-    }
+    TellEach(element->GetComponentsInChildren<IRecyclable>(Inactive::Include),
+             [](const Ref<IRecyclable>& part) { part->OnReuse(); });
     return element;
   }
   return nullptr;
@@ -36,9 +36,8 @@ Ref<SceneObject> ElementRecycler::GetReusableElement(const std::string& reuseIde
 
 void ElementRecycler::StoreElementForReuse(SceneObject& element,
                                            const std::string& reuseIdentifier) {
-  for (const auto& part : element.GetComponentsInChildren<IRecyclable>(Inactive::Include)) {
-    part->OnStore();
-  }
+  TellEach(element.GetComponentsInChildren<IRecyclable>(Inactive::Include),
+           [](const Ref<IRecyclable>& part) { part->OnStore(); });
   // Kept for the next user as a pool keeps its objects, so its parts forget this one as there.
   Core::IObjectPoolExtensions::ForgetUser(element);
   if (reuseIdentifier.empty()) return Destroy(element);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 
+#include "base/errors.h"
 #include "client/api/request_builder.h"
 #include "client/api/string_ciphers.h"
 #include "client/api/tarn_api.h"
@@ -1394,6 +1395,29 @@ TEST_F(ChangeEventsTest, HooksSeeWrappersAndTheWireDoesNot) {
   ASSERT_EQ(stats.size(), 1u);
   EXPECT_EQ(stats[0]->zoomLevel, 50);
   EXPECT_EQ(stats[0]->changeEventMessage->time, TimeUtils::Now());
+}
+
+/// A hook that fails as it hears of a queued event.
+struct FailingHook final : IChangeEventPostCommitHook {
+  void HandleActionsAfterSubmit(uint32_t) override {
+    throw InvalidOperationError("the hook lost its board");
+  }
+};
+
+// A hook that fails as it hears of a queued event is logged: the hooks after it still hear, and
+// the queue goes on to send the event, where the throw kept the others from hearing and reached
+// whoever queued the event.
+TEST_F(ChangeEventsTest, AHookThatFailsKeepsNeitherTheOtherHooksNorTheEventBack) {
+  ExpectLoggedError("the hook lost its board");
+  const auto hooks = New<Hooks>();
+  Events().AddPreCommitHook(hooks);
+  Events().AddPostCommitHook(New<FailingHook>());
+  Events().AddPostCommitHook(hooks);
+  const uint32_t version = Events().NextChangeEventVersion();
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_THAT(hooks->versions, ElementsAre(version));
+  EXPECT_EQ(Ticks(), 1);
 }
 
 TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndHearsNothing) {

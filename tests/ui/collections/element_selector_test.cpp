@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "assets/pools/object_pool.h"
+#include "base/errors.h"
 #include "engine/scene/rect_transform.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/views/element_recycler.h"
 
@@ -22,12 +24,19 @@ class Pick final : public Behaviour,
   void SetSelected(bool selected) override { _selected = selected; }
   void Tap(bool selected) { OnElementSelected(*this, selected); }
 
-  void OnReuse() override { ++reuses; }
-  void OnStore() override { ++stores; }
+  void OnReuse() override {
+    ++reuses;
+    if (fails) throw NullReferenceError("the pick lost its row");
+  }
+  void OnStore() override {
+    ++stores;
+    if (fails) throw NullReferenceError("the pick lost its row");
+  }
   void Forget() override { ++forgets; }
   int reuses = 0;
   int stores = 0;
   int forgets = 0;
+  bool fails = false;  // throws after it hears a store or a reuse
 
  private:
   bool _selected = false;
@@ -113,6 +122,24 @@ TEST_F(ElementSelectorTest, TheRecyclerHandsOutTheOldestFirstAndTellsTheParts) {
   EXPECT_EQ(picks[2]->forgets, 1);
   RunFrames();
   EXPECT_FALSE(picks[2]) << "no identifier, no reuse";
+}
+
+// A part that fails as it hears of its store or reuse is logged: the parts after it still hear,
+// the element still forgets its user and is kept, and is handed out again, where the throw left
+// the other parts unheard and the element holding its last user outside the recycler.
+TEST_F(ElementSelectorTest, APartThatFailsAsItIsStoredOrReusedKeepsNeitherTheOthersNorTheRecycler) {
+  ExpectLoggedError("the pick lost its row");
+  const Ref<ElementRecycler> recycler = Spawn<ElementRecycler>();
+  recycler->SetReusableElementsContainer(ElementRecycler::MakeContainer(&recycler->Owner()));
+  SceneObject& element = picks[0]->Owner();
+  const auto second = element.AddComponent<Pick>();
+  picks[0]->fails = true;
+  recycler->StoreElementForReuse(element, "row");
+  EXPECT_EQ(second->stores, 1);
+  EXPECT_EQ(picks[0]->forgets, 1);
+  EXPECT_EQ(second->forgets, 1);
+  EXPECT_EQ(recycler->GetReusableElement("row"), &element);
+  EXPECT_EQ(second->reuses, 1);
 }
 
 }  // namespace

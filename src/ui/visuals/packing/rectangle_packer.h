@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "base/listeners.h"
 #include "ui/visuals/packing/packing_canvas.h"
 
 namespace Tarnix::UI {
@@ -73,7 +74,7 @@ class RectanglePacker final : public IPacker<TSprite> {
     StableSortBy(tallestFirst, [](const auto& rectangle) { return -rectangle->Size().y; });
 
     Ref<TSprite> best = Search(tallestFirst, HeightStep(lowestFreeHeightDeficit));
-    for (const auto& rectangle : rectangles) rectangle->OnRepackingComplete();
+    TellEach(rectangles, [](const auto& rectangle) { rectangle->OnRepackingComplete(); });
     return best;
   }
 
