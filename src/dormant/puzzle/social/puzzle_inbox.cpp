@@ -300,6 +300,11 @@ void PuzzleInboxRowView::Configure(const Ref<PuzzleInboxRowController>& controll
   _acceptAndSendButton->Owner().SetActive(!controller->isRequest);
 }
 
+void PuzzleInboxRowView::Forget() {
+  _controller = nullptr;
+  if (_image) Social::FacebookHelper::Instance()->ForgetPictureFor(*_image);
+}
+
 void PuzzleInboxRowView::OnAcceptAndSendButtonTapped() {
   if (_controller) _controller->AcceptAndSend();
 }

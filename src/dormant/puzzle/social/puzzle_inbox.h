@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -155,14 +156,17 @@ class PuzzleInboxController final : public UI::DialogController,
   Subscription _orientation;
 };
 
-/// One row of the inbox: the sender's picture, what they sent or asked, and its button.
+/// One row of the inbox: the sender's picture, what they sent or asked, and its button. Kept for
+/// the next row, it forgets the one it showed, and its picture still on the way.
 class PuzzleInboxRowView final : public Behaviour,
                                  public UI::IConfigurable<Ref<PuzzleInboxRowController>>,
-                                 public UI::ICollectionViewElement {
+                                 public UI::ICollectionViewElement,
+                                 public Core::IPooledPart {
  public:
   static void Describe(Fields<PuzzleInboxRowView>& fields);
 
   void Configure(const Ref<PuzzleInboxRowController>& controller) override;
+  void Forget() override;
   void OnAcceptAndSendButtonTapped();
   void OnAcceptRequestButtonTapped();
 

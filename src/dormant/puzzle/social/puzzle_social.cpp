@@ -171,6 +171,11 @@ void PuzzleSocialRowView::Configure(const Ref<PuzzleSocialRowController>& contro
   _friendName->SetText(controller->profile->Fullname());
 }
 
+void PuzzleSocialRowView::Forget() {
+  _controller = nullptr;
+  if (_image) Social::FacebookHelper::Instance()->ForgetPictureFor(*_image);
+}
+
 void PuzzleSocialRowView::ToggleCheckbox(bool selected) {
   _checkbox->SetIsOn(selected);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
@@ -105,13 +106,16 @@ class PuzzleSocialRowController final : public Object {
   int index = 0;
 };
 
+/// Kept for the next friend, a row forgets the one it showed, and their picture still on the way.
 class PuzzleSocialRowView final : public Behaviour,
                                   public UI::IConfigurable<Ref<PuzzleSocialRowController>>,
-                                  public UI::ICollectionViewElement {
+                                  public UI::ICollectionViewElement,
+                                  public Core::IPooledPart {
  public:
   static void Describe(Fields<PuzzleSocialRowView>& fields);
 
   void Configure(const Ref<PuzzleSocialRowController>& controller) override;
+  void Forget() override;
   void ToggleCheckbox(bool selected);
   void OnCheckboxSelected();
 

@@ -14,10 +14,12 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/controls/toggle.h"
+#include "features/social/gifting/fb_gifting_model.h"
 #include "platform/device/device_orientation_event_manager.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/scene_at_size_test.h"
+#include "tests/support/ui/kept_users.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
@@ -35,6 +37,14 @@ class PuzzleScreensJourney : public ViewTest, public ::testing::WithParamInterfa
   void SetUp() override {
     ViewTest::SetUp();
     StartViews("puzzle");
+  }
+
+  void TearDown() override {
+    for (const KeptUser& kept : DestroyStoredObjectsFindingKeptUsers()) {
+      ADD_FAILURE() << kept.part << " in the kept " << kept.object << " still holds a " << kept.kept
+                    << " that nothing else does";
+    }
+    ViewTest::TearDown();
   }
 
   std::string Shot(std::string_view name) const {
@@ -97,6 +107,22 @@ TEST_P(PuzzleScreensJourney, TheInboxListsTheNewestFirstAndRefusesALifeWhileEner
   EXPECT_TRUE(player.SeesText(
       "Your energy is already full. Come back for this gift once you've used some!"));
   Energy::EnergyManager::Instance()->Dispose();
+}
+
+// The friends' news changes while the inbox is open and nobody has sent anything now: the rows go
+// to the list's reserve, and forget whom they showed there.
+TEST_P(PuzzleScreensJourney, AnInboxThatEmptiesKeepsNoRowsUserInItsReserve) {
+  player.Tap("Screens/Inbox");
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  ASSERT_TRUE(player.SeesText("Tobias needs your help!"));
+
+  Social::FBGiftingModel::SocialChanged().Invoke();
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/NoData");
+  player.Wait(0.3);
+  EXPECT_TRUE(player.SeesNo("Tobias needs your help!"));
+  EXPECT_TRUE(player.SeesText(
+      "Nothing here yet. When friends send you lives or ask for help, you'll find it here."));
 }
 
 TEST_P(PuzzleScreensJourney, TheLeaderboardRanksThePlayerAmongTheScriptedFriends) {
@@ -165,6 +191,33 @@ TEST_P(PuzzleScreensJourney, FriendsAreTickedAllAtOnceOrOneByOneAndTheTickedOnes
   player.Wait(0.2);
   ASSERT_GE(ticks().size(), 4u);
   for (const auto& row : ticks()) EXPECT_FALSE(isOn(row->Owner().FindChild("Tick")));
+}
+
+// Fewer friends than there were rows: the rows left over go to the list's reserve and forget the
+// friends they showed, and with them the selection.
+TEST_P(PuzzleScreensJourney, AFriendSelectionThatShrinksKeepsNoRowsUserInItsReserve) {
+  std::vector<std::string> names = {"Rosalind Hart", "Tobias Wren", "Marguerite Ames"};
+  const auto friends = New<PuzzleSocialController>();
+  friends->prefabName = friends->landscapePrefabName = "puzzle_social_dialog";
+  friends->rowPrefabName = friends->landscapeRowPrefabName = "puzzle_social_row";
+  friends->loadData = [&names](std::vector<Ref<IFBUserProfile>>& list) {
+    for (const std::string& name : names) {
+      const auto profile = New<FacebookFriendPlayingGameMessage>();
+      profile->fbuid = "fb_" + name;
+      profile->fbName = name;
+      list.push_back(profile);
+    }
+  };
+  PuzzleSocialController::Present(friends, UI::ViewPresentation::Immediate);
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  ASSERT_TRUE(player.SeesText("Marguerite Ames"));
+
+  names.resize(1);
+  Social::FBGiftingModel::SocialChanged().Invoke();
+  player.Wait(0.3);
+  EXPECT_TRUE(player.SeesText("Rosalind Hart"));
+  EXPECT_TRUE(player.SeesNo("Marguerite Ames"));
 }
 
 // The inbox and the friend selection take their turn like any other dialog: one whose template
