@@ -211,6 +211,34 @@ TEST_F(TutorialManagerTest, EachPlayAttachesItsHandlersOnce) {
   EXPECT_EQ(Manager()->UserProgress()->LoadById(7)->State(), Progress::Skipped);
 }
 
+// A listener of the end that fails keeps neither the others from hearing it nor the record from
+// being kept; and one that plays the next tutorial from there finds the finished one let go.
+TEST_F(TutorialManagerTest, AFailingListenerOfTheEndStopsNeitherTheOthersNorTheNextTutorial) {
+  ExpectLoggedError("a broken listener");
+  const auto eleven = New<TutorialMessage>();
+  eleven->tutorialId = 11;
+  eleven->steps.push_back(StepMessage(1, 1, {ActionMessage(1, "Unknown")}));
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(eleven);
+  RestartClient();
+  Listen();
+  Subscriptions more;
+  more += TutorialManager::TutorialComplete().Subscribe(
+      Closure([](int) { throw InvalidOperationError("a broken listener"); }));
+  bool followed = false;
+  more += TutorialManager::TutorialComplete().Subscribe(Closure([&followed](int id) {
+    if (id == 7) followed = TutorialManager::Instance()->PlayTutorial(11);
+  }));
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  Manager()->FastForwardCurrentTutorial();
+  ASSERT_TRUE(RunUntil([&] { return std::ranges::count(events, std::string("complete 7")); }, 2));
+  EXPECT_EQ(Manager()->UserProgress()->LoadById(7)->State(), Progress::Completed);
+  EXPECT_TRUE(followed) << "the listener after the broken one plays the next tutorial";
+  ASSERT_TRUE(RunUntil([&] { return std::ranges::count(events, std::string("complete 11")); }, 2));
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Completed);
+  EXPECT_EQ(StoredRecord(11)->State(), Progress::Completed);
+}
+
 TEST_F(TutorialManagerTest, ATutorialListedTwiceKeepsTheFirstAndTheRest) {
   auto& list = server.GameModel<TutorialListMessage>("Tutorials").values;
   const auto twin = New<TutorialMessage>();
