@@ -495,6 +495,21 @@ TEST_F(AssetManagerTest, PrimingThatADeactivationEndedGoesOnWhenTheObjectIsBack)
   EXPECT_TRUE(IsCached("near"));
 }
 
+// The manifest can come while the object is inactive: priming waits for it to be back.
+TEST_F(AssetManagerTest, PrimingThatWouldBeginWhileTheObjectIsInactiveBeginsWhenItIsBack) {
+  Boot();
+  RestartEngine();
+  const auto primer = Spawn<AssetBundleCachePrimer>();
+  primer->InitializeBeforeLogin();
+  primer->Owner().SetActive(false);
+  StartAssets();
+  RunFrames(3);
+  EXPECT_FALSE(primer->IsInitialized());
+  primer->Owner().SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }));
+  EXPECT_TRUE(IsCached("near"));
+}
+
 /// Twelve bundles ship with the game, more than the primer takes up at once.
 std::map<std::string, std::string> ShippedFiles() {
   std::map<std::string, std::string> files;

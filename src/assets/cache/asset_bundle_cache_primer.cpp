@@ -69,6 +69,9 @@ void AssetBundleCachePrimer::TryStartCachePriming() {
 }
 
 void AssetBundleCachePrimer::StartPriming(AssetManager& assets) {
+  _primingBegun = true;
+  // An inactive object runs no routine: it begins when the object is back.
+  if (!Owner().IsActiveInHierarchy()) return;
   // Every name again: those already in the cache are passed over at once.
   const std::vector<std::string> names = assets.GetStreamingAssetBundleNames();
   _assetBundlesToPrime.assign(names.begin(), names.end());
@@ -76,9 +79,9 @@ void AssetBundleCachePrimer::StartPriming(AssetManager& assets) {
 }
 
 void AssetBundleCachePrimer::OnEnable() {
-  // Begun, and ended by a deactivation before the version was stored: the lanes are gone, and with
-  // them the bundles they were priming, so it starts over.
-  if (!_priming || _priming.IsRunning() || IsPrimingFinished()) return;
+  // Begun while inactive, or ended by a deactivation before the version was stored: the lanes are
+  // gone, and with them the bundles they were priming, so it starts over.
+  if (!_primingBegun || _priming.IsRunning() || IsPrimingFinished()) return;
   if (const Ref<AssetManager> assets = AssetManager::Instance(); assets && assets->HasManifest())
     StartPriming(*assets);
 }

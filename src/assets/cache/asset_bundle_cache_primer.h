@@ -46,6 +46,7 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   Routine PrimeAssetBundle(std::string assetBundleName);
 
   bool _alreadyStartedInitializing = false;
+  bool _primingBegun = false;
   RoutineHandle _priming;  // from its start until the version is stored
   std::deque<std::string> _assetBundlesToPrime;
   Subscription _connectionError;
