@@ -144,9 +144,22 @@ bool TutorialManager::PlayTutorial(int tutorialId) {
   Attach(_tutorialListModel->LoadById(tutorialId));
   const Ref<ITutorial> tutorial = _currentTutorial;
   const auto record = _userProgressMapModel->LoadById(tutorialId);
-  if (record->IsInProgress()) return tutorial->PlayFromStep(record->stepId);
-  tutorial->Play();
-  return true;
+  bool started = false;
+  if (Log::Guard("starting a tutorial", [&] {
+        if (record->IsInProgress()) {
+          started = tutorial->PlayFromStep(record->stepId);
+        } else {
+          tutorial->Play();
+          started = true;
+        }
+      })) {
+    return started;
+  }
+  // It failed as it started, and is over: whoever asked hears that it didn't start, rather than
+  // waiting for an end that would never come, and the play is heard cancelled, its progress kept.
+  Log::Guard("cancelling a tutorial that failed to start", [&] { tutorial->Cancel(); });
+  if (_currentTutorial == tutorial) LetGo(tutorial);
+  return false;
 }
 
 bool TutorialManager::CanPlayTutorial(int tutorialId) const {

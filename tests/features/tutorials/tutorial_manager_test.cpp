@@ -27,6 +27,14 @@ class HoldAction final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, HoldAction, "TestHold");
 
+/// Fails as it starts, as an action whose view is missing may.
+class BrokenStartAction final : public TutorialAction {
+ public:
+  void OnActionStarted() override { throw InvalidOperationError("a broken start"); }
+  void OnActionEnded() override {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, BrokenStartAction, "TestBrokenStart");
+
 class TutorialManagerTest : public ClientTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
@@ -237,6 +245,27 @@ TEST_F(TutorialManagerTest, AFailingListenerOfTheEndStopsNeitherTheOthersNorTheN
   Flush();
   EXPECT_EQ(StoredRecord(7)->State(), Progress::Completed);
   EXPECT_EQ(StoredRecord(11)->State(), Progress::Completed);
+}
+
+// A tutorial that fails as it starts didn't start: whoever asked hears so, rather than waiting for
+// an end that never comes (a dialog held back behind it, a room state that waits for its end), and
+// the play is heard cancelled, with its progress kept for a later one.
+TEST_F(TutorialManagerTest, APlayThatFailsAsItStartsIsHeardAsNotStarted) {
+  ExpectLoggedError("a broken start");
+  const auto broken = New<TutorialMessage>();
+  broken->tutorialId = 12;
+  broken->actions.push_back(ActionMessage(1, "TestBrokenStart"));
+  broken->steps.push_back(StepMessage(1, 1, {ActionMessage(1, "TestHold")}, true));
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(broken);
+  RestartClient();
+  Listen();
+
+  EXPECT_FALSE(TutorialManager::Instance()->PlayTutorial(12));
+  EXPECT_EQ(events, (std::vector<std::string>{"started 12", "cancelled 12"}));
+  EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorialId(12)) << "the manager let it go";
+  EXPECT_EQ(TutorialManager::Instance()->UserProgress()->LoadById(12)->State(),
+            Progress::NotStarted);
+  EXPECT_TRUE(TutorialManager::Instance()->PlayTutorial(7)) << "another tutorial may play";
 }
 
 TEST_F(TutorialManagerTest, ATutorialListedTwiceKeepsTheFirstAndTheRest) {
