@@ -65,10 +65,7 @@ EngineOptions DrawnJourneyOptions(Vector2Int size) {
 
 void JourneyTest::TearDown() {
   if (engine) {
-    for (const KeptUser& kept : DestroyStoredObjectsFindingKeptUsers()) {
-      ADD_FAILURE() << kept.part << " in the kept " << kept.object << " still holds a " << kept.kept
-                    << " that nothing else does";
-    }
+    ExpectNoKeptUsers();
   }
   ServerTest::TearDown();
 }

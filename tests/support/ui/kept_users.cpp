@@ -269,4 +269,11 @@ std::vector<KeptUser> DestroyStoredObjectsFindingKeptUsers(bool throughBlocks) {
   return found;
 }
 
+void ExpectNoKeptUsers() {
+  for (const KeptUser& kept : DestroyStoredObjectsFindingKeptUsers()) {
+    ADD_FAILURE() << kept.part << " in the kept " << kept.object << " still holds a " << kept.kept
+                  << " that nothing else does";
+  }
+}
+
 }  // namespace Tarnix::Testing

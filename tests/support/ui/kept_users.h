@@ -23,4 +23,7 @@ struct KeptUser {
 /// hand. It runs frames, so it belongs at the end of a test.
 std::vector<KeptUser> DestroyStoredObjectsFindingKeptUsers(bool throughBlocks = false);
 
+/// The same search at a test's end, with each user still kept reported as a failure of the test.
+void ExpectNoKeptUsers();
+
 }  // namespace Tarnix::Testing

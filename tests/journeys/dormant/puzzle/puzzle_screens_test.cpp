@@ -40,10 +40,7 @@ class PuzzleScreensJourney : public ViewTest, public ::testing::WithParamInterfa
   }
 
   void TearDown() override {
-    for (const KeptUser& kept : DestroyStoredObjectsFindingKeptUsers()) {
-      ADD_FAILURE() << kept.part << " in the kept " << kept.object << " still holds a " << kept.kept
-                    << " that nothing else does";
-    }
+    ExpectNoKeptUsers();
     ViewTest::TearDown();
   }
 
