@@ -160,6 +160,38 @@ TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) 
   FacebookHelper::Instance()->ClearCachedProfileImages();
 }
 
+// A row recycled for another friend hides its image until that friend's picture has come. The
+// last friend's routine, stopped by the second ask, ends when its download does: the image must
+// stay hidden, or it shows what it last drew, another player's picture, in the new friend's row.
+TEST_F(SocialGatewayTest, AStoppedPictureRoutineLeavesTheImageHiddenForTheOneAskedForAfterIt) {
+  const std::string png = PngOf(Bitmap(2, 2, {200, 200, 40, 255}));
+  ASSERT_FALSE(png.empty());
+  // Friend 1's picture comes at once; friend 2's never answers.
+  Http::SetBackend(std::make_unique<InProcessBackend>(
+      [&](const HttpRequest& request) -> std::optional<HttpResponse> {
+        if (request.url.find("/1/picture?") != std::string::npos)
+          return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/1.png"}})");
+        if (request.url == "https://pictures.example/1.png") return HttpResponse::Reply(200, png);
+        return std::nullopt;
+      }));
+  auto& pictures = ProfilePictureUtils::Instance();
+  const auto row = SceneObject::Create("Row")->AddComponent<Image>();
+  pictures.SetupProfilePicture(row, ForeignUserInfo(7, "First", "1", 3), {});
+  pictures.SetupProfilePicture(row, ForeignUserInfo(8, "Second", "2", 3), {});
+  RunFrames(10);
+  EXPECT_FALSE(row->IsEnabled()) << "shown before the second friend's picture came";
+  EXPECT_EQ(pictures.PicturesLoading(), 1);
+
+  // Alone, a picture shows its image when it ends.
+  FacebookHelper::Instance()->ClearCachedProfileImages();
+  const auto alone = SceneObject::Create("Alone")->AddComponent<Image>();
+  pictures.SetupProfilePicture(alone, ForeignUserInfo(7, "First", "1", 3), {});
+  EXPECT_FALSE(alone->IsEnabled());
+  RunFrames(10);
+  EXPECT_TRUE(alone->IsEnabled());
+  FacebookHelper::Instance()->ClearCachedProfileImages();
+}
+
 // A row recycled for another friend asks its image for that friend's picture while the last one's
 // is still on its way: the later ask is what shows, however late the earlier download ends, and a
 // row that shows no picture now keeps none.

@@ -70,10 +70,13 @@ void ProfilePictureUtils::LoadFBPicture(const Ref<Image>& profilePicture,
           defaultImage, true),
       Closure([identity, started, image = profilePicture](bool) {
         auto& running = Instance()._coroutineHelpers;
-        if (const auto* entry = running.Find(identity); entry && entry->Get() == *started) {
-          running.Remove(identity);
-        }
-        if (image) image->SetEnabled(true);
+        const auto* entry = running.Find(identity);
+        const bool own = entry && entry->Get() == *started;
+        if (own) running.Remove(identity);
+        // A later ask stopped this one and took the image: it shows the image when its own
+        // picture is there, and until then the image must not show what it last drew.
+        const bool replaced = *started && !own;
+        if (image && !replaced) image->SetEnabled(true);
       }));
   *started = helper.Get();
   // A routine that ended at once has called back already.
