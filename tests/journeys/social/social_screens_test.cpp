@@ -65,6 +65,57 @@ TEST_F(SocialScreensJourney, TheProfilesCoinsOpenTheStoreOverIt) {
   EXPECT_TRUE(player.Sees("profile_dialog"));
 }
 
+// Two fingers on a door of the lobby, of the profile or of a store, in one frame, open what it
+// opens once: closing that leaves the screen below, not a second copy of the same dialog.
+TEST_F(SocialScreensJourney, TwoFingersOnADoorOpenItsDialogOnce) {
+  struct Door {
+    const char* way;    // the tap that leads to the door, if any
+    const char* under;  // the dialog that this tap opens
+    const char* button;
+    const char* dialog;
+  };
+  const std::vector<Door> doors = {
+      {nullptr, nullptr, "lobby_hud_view/Level", "profile_dialog"},
+      {nullptr, nullptr, "lobby_hud_view/Bottom/Collection", "collectibles_dialog"},
+      {nullptr, nullptr, "lobby_hud_view/PowerUpStore", "power_up_store_dialog"},
+      {nullptr, nullptr, "lobby_hud_view/Keys", "keys_store_dialog"},
+      {nullptr, nullptr, "lobby_hud_view/Goals", "achievements_dialog"},
+      {nullptr, nullptr, "lobby_hud_view/Friends", "social_dialog"},
+      {nullptr, nullptr, "lobby_hud_view/MoreGames", "QzNetworkDialog"},
+      {"lobby_hud_view/Level", "profile_dialog", "profile_dialog/Collections",
+       "collectibles_dialog"},
+      {"lobby_hud_view/Level", "profile_dialog", "profile_dialog/PowerUps",
+       "power_up_store_dialog"},
+      {"lobby_hud_view/Level", "profile_dialog", "profile_dialog/Stores/Keys", "keys_store_dialog"},
+      {"lobby_hud_view/Level", "profile_dialog", "profile_dialog/Goals", "achievements_dialog"},
+      {"lobby_hud_view/PowerUpStore", "power_up_store_dialog", "power_up_store_dialog/Info",
+       "power_up_info_dialog"},
+      {"lobby_hud_view/Keys", "keys_store_dialog", "keys_store_dialog/Info",
+       "keys_store_info_dialog"},
+  };
+  Boot();
+  for (const Door& door : doors) {
+    SCOPED_TRACE(door.button);
+    if (door.way) {
+      player.Tap(door.way);
+      player.WaitFor(door.under);
+      player.Wait(1);
+    }
+    player.ClickInOneFrame({door.button, door.button});
+    player.WaitFor(door.dialog);
+    player.Wait(1);
+    player.PressBack();
+    player.Wait(1.5);
+    EXPECT_TRUE(player.SeesNo(door.dialog)) << "a second " << door.dialog << " came up";
+    for (const char* open : {door.dialog, door.under}) {
+      while (open && player.Sees(open)) {
+        player.PressBack();
+        player.Wait(1.5);
+      }
+    }
+  }
+}
+
 // Only the prompt to connect shows; connecting ends in a message that says it failed, and no
 // spinner is left behind.
 TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) {

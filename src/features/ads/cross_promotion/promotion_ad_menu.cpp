@@ -239,8 +239,9 @@ void QzLogoButton::OnDestroy() {
 }
 
 void QzLogoButton::OnClick() {
-  Tarnix::UI::ViewPresenter::Present(New<PromotionAdMenuViewController>(),
-                                     Tarnix::UI::ViewPresentation::Immediate);
+  // One menu at a time, however many fingers tap the logo in a frame.
+  Tarnix::UI::ViewPresenter::PresentUnique<PromotionAdMenuViewController>(
+      New<PromotionAdMenuViewController>(), Tarnix::UI::ViewPresentation::Immediate);
 }
 
 }  // namespace Tarnix::Ads::UI

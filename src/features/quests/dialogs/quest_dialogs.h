@@ -104,6 +104,12 @@ class QuestViewController final : public UI::DialogPresenter<UI::ReusableDialog>
   static constexpr char kPrefabName[] = "achievements_dialog";
   QuestViewController() : DialogPresenter(kPrefabName) {}
 
+  /// Refused while another quest list waits or shows: a second tap in the frame of the first
+  /// would bring up a second one.
+  static void Present(const Ref<QuestViewController>& controller, UI::ViewPresentation type) {
+    PresentUnique<QuestViewController>(controller, type);
+  }
+
   void PresentCollectionViewController(QuestCollectionView& view) override;
   void HandleCloseClicked() override { Hide(); }
   const Ref<QuestCollectionViewController>& Rows() const { return _collectionViewController; }

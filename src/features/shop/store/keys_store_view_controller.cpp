@@ -38,7 +38,8 @@ KeysStoreViewController::KeysStoreViewController() : DialogPresenter(kPrefabName
 
 void KeysStoreViewController::Present(const Ref<KeysStoreViewController>& controller,
                                       UI::ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // One at a time: a second tap in the frame of the first would bring up a second store.
+  PresentUnique<KeysStoreViewController>(controller, type);
 }
 
 void KeysStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {

@@ -62,6 +62,7 @@ class KeysStoreViewController final
   static constexpr char kPrefabName[] = "keys_store_dialog";
 
   KeysStoreViewController();
+  /// Refused while another keys store waits or shows.
   static void Present(const Ref<KeysStoreViewController>& controller, UI::ViewPresentation type);
 
   void HandleCloseButtonPressed() override { Hide(); }
@@ -93,9 +94,10 @@ class KeysStoreViewController final
 class KeysStoreInfoViewController final : public UI::DialogController {
  public:
   KeysStoreInfoViewController() : DialogController("keys_store_info_dialog") {}
+  /// Refused while another waits or shows.
   static void Present(const Ref<KeysStoreInfoViewController>& controller,
                       UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    PresentUnique<KeysStoreInfoViewController>(controller, type);
   }
 
  private:

@@ -65,7 +65,8 @@ void SocialView::OnFBConnectPressed() {
 
 void SocialViewController::Present(const Ref<SocialViewController>& controller,
                                    ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // One at a time: a second tap in the frame of the first would bring up a second list.
+  PresentUnique<SocialViewController>(controller, type);
 }
 
 void SocialViewController::OnViewCreated(ReusableDialog& dialog) {

@@ -79,6 +79,7 @@ class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog
 
   SocialViewController() : DialogPresenter(kViewPrefabName) {}
 
+  /// Refused while another friends list waits or shows.
   static void Present(const Ref<SocialViewController>& controller, UI::ViewPresentation type);
 
   void OnFBConnectPressed() override;

@@ -145,7 +145,8 @@ PowerUpStoreViewController::PowerUpStoreViewController()
 
 void PowerUpStoreViewController::Present(const Ref<PowerUpStoreViewController>& controller,
                                          UI::ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // One at a time: a second tap in the frame of the first would bring up a second store.
+  PresentUnique<PowerUpStoreViewController>(controller, type);
 }
 
 void PowerUpStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {

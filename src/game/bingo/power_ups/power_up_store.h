@@ -178,6 +178,7 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   static constexpr char kSpecialPackagePrefabName[] = "power_up_store_package_special";
 
   PowerUpStoreViewController();
+  /// Refused while another power-up store waits or shows.
   static void Present(const Ref<PowerUpStoreViewController>& controller, UI::ViewPresentation type);
 
   void OpenPowerUpInfoDialog() override;
@@ -298,8 +299,9 @@ class PowerUpInfoViewController final
   static constexpr char kPrefabName[] = "power_up_info_dialog";
 
   PowerUpInfoViewController();
+  /// Refused while another waits or shows.
   static void Present(const Ref<PowerUpInfoViewController>& controller, UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    PresentUnique<PowerUpInfoViewController>(controller, type);
   }
 
   void PresentPowerUpInfoList(const Ref<SceneObject>& itemViewContainer) override;

@@ -219,6 +219,12 @@ class CollectiblesViewController final
   CollectiblesViewController(Ref<IRoom> room,
                              Ref<ICollectiblesViewControllerDelegate> collectiblesViewDelegate);
 
+  /// Refused while another collections dialog waits or shows: a second tap in the frame of the
+  /// first would bring up a second one.
+  static void Present(const Ref<CollectiblesViewController>& controller,
+                      UI::ViewPresentation type) {
+    PresentUnique<CollectiblesViewController>(controller, type);
+  }
   /// Closes it; the next dialog waits until it has gone.
   void Dismiss() { Close(); }
   void Refresh();

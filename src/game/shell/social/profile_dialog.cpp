@@ -179,7 +179,8 @@ ProfileViewController::ProfileViewController()
 
 void ProfileViewController::Present(const Ref<ProfileViewController>& controller,
                                     ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // One at a time: a second tap in the frame of the first would bring up a second profile.
+  PresentUnique<ProfileViewController>(controller, type);
 }
 
 void ProfileViewController::OnViewCreated(ReusableDialog& dialog) {

@@ -126,6 +126,7 @@ class ProfileViewController final : public UI::DialogPresenter<UI::ReusableDialo
 
   ProfileViewController();
 
+  /// Refused while another profile waits or shows.
   static void Present(const Ref<ProfileViewController>& controller, UI::ViewPresentation type);
   void Refresh();
 
