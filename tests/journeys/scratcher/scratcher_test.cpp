@@ -1,7 +1,9 @@
 #include "assets/templates/prefab_loader.h"
 #include "core/rules/display_value.h"
 #include "engine/scene/rect_transform.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/scratcher/scratcher_view.h"
+#include "game/shell/notifications/app_local_notifications.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/engine/let_go.h"
@@ -378,6 +380,31 @@ TEST_F(ScratcherJourney, TwoFingersAtOncePlayOneCardAndCollectOnePrize) {
   EXPECT_EQ(ShownCoins(), shownBefore + 500 * (3 - cards)) << cards;
   EXPECT_FALSE(Result());
   ExpectServerAgrees();
+}
+
+// The device is told when the next free card comes: not while one waits, nor below the level
+// that opens the scratcher, and once it has been played, when the interval has passed.
+TEST_F(ScratcherJourney, TheNextFreeCardIsAnnouncedForWhenItComes) {
+  SetStoredLevel(1);
+  offerScratcher = true;
+  Boot();
+  EXPECT_TRUE(ScratcherNotifications().GetScheduledNotification().empty()) << "locked";
+  SetStoredLevel(3);
+  Restart();
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 5);
+  player.Wait(0.5);
+  EXPECT_TRUE(ScratcherNotifications().GetScheduledNotification().empty()) << "a free card waits";
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  FinishCard();
+  const auto box = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+  const LocalNotifications next = ScratcherNotifications().GetScheduledNotification();
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_GT(next[0]->TimeRemaining(), 0);
+  EXPECT_EQ(next[0]->TimeRemaining(), box->TimeToNextFreePlay());
+  EXPECT_EQ(next[0]->Category(), static_cast<int>(LocalNotificationCategory::kScratchers));
+  EXPECT_EQ(next[0]->NotificationMessage(), "Your free scratcher is ready. Come and scratch it!");
+  EXPECT_EQ(next[0]->SummaryText(), "");
 }
 
 TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {
