@@ -81,6 +81,17 @@ void ViewPresenter::PresentWith(const Ref<ViewPresenter>& controller,
   manager->Push(action, type);
 }
 
+void ViewPresenter::AbandonWaitingTwin(const Ref<IPresentationAction>& probe) {
+  if (!ViewPresentationManager::IsInstantiated()) return;
+  const auto waiting =
+      ViewPresentationManager::Instance()->Find(probe, ViewPresentation::Background);
+  if (!waiting) return;
+  const Ref<ViewPresenter> twin =
+      dynamic_cast<ViewPresenter*>(waiting->PresentationAction().Target());
+  if (!twin || twin->_loading || twin->_view) return;
+  twin->Dismiss();
+}
+
 bool ViewPresenter::Queued() const {
   if (!ViewPresentationManager::IsInstantiated()) return false;
   const auto manager = ViewPresentationManager::Instance();

@@ -38,6 +38,17 @@ class ViewPresenter : public IViewDismissSubscriber {
   static void PresentUnique(const Ref<ViewPresenter>& controller, ViewPresentation type) {
     PresentAs<UniquePresentViewAction<Tag>>(controller, type);
   }
+  /// The same, for a dialog that the player opens as well as one that offers itself: a twin that
+  /// only waits its turn in the queue, unseen behind other dialogs or held back by a tutorial,
+  /// gives up its place to an immediate push, which would otherwise open nothing at the player's
+  /// tap. One that loads or shows still refuses it.
+  template <class Tag>
+  static void PresentUniqueOverWaiting(const Ref<ViewPresenter>& controller,
+                                       ViewPresentation type) {
+    if (type == ViewPresentation::Immediate)
+      AbandonWaitingTwin(New<UniquePresentViewAction<Tag>>(Delegate<void()>()));
+    PresentUnique<Tag>(controller, type);
+  }
   /// The same, with an action of another kind, made from the controller's `ShowView` and `args`.
   template <class TAction, class... Args>
   static void PresentAs(const Ref<ViewPresenter>& controller, ViewPresentation type,
@@ -125,6 +136,8 @@ class ViewPresenter : public IViewDismissSubscriber {
   friend class DialogPresenter;
 
   bool Busy() const { return _loading || _view || Queued(); }
+  /// Abandons the presenter of the queued action that equals `probe`, if it hasn't begun to show.
+  static void AbandonWaitingTwin(const Ref<IPresentationAction>& probe);
 
   /// Starts loading the template; the typed layer knows its kind and whether it is reused.
   virtual Ref<ViewLoadRequest> Load() = 0;

@@ -10,6 +10,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
 namespace Tarnix::Game::MysteryBox {
@@ -405,6 +406,28 @@ TEST_F(ScratcherJourney, TheNextFreeCardIsAnnouncedForWhenItComes) {
   EXPECT_EQ(next[0]->Category(), static_cast<int>(LocalNotificationCategory::kScratchers));
   EXPECT_EQ(next[0]->NotificationMessage(), "Your free scratcher is ready. Come and scratch it!");
   EXPECT_EQ(next[0]->SummaryText(), "");
+}
+
+// The free card that the lobby offers by itself may wait its turn unseen, as while a tutorial holds
+// the queue: a tap on the entry opens the scratcher all the same, once, and the offer gives way.
+TEST_F(ScratcherJourney, ATapOpensItWhileTheOfferWaitsItsTurn) {
+  SetStoredLevel(3);
+  Boot();
+  const auto queue = UI::ViewPresentationManager::Instance();
+  queue->PauseBackgroundViewPresentation();
+  const auto offer = New<ScratcherViewController>();
+  ScratcherViewController::Present(offer, UI::ViewPresentation::Background);
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  ASSERT_TRUE(player.WaitFor("scratcher_dialog/Panel/Close", 5));
+  EXPECT_FALSE(offer->Queued());
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+  queue->ResumeBackgroundViewPresentation();
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog")) << "the offer that gave way stays away";
 }
 
 TEST_F(ScratcherJourney, AnEntryLetGoOfKeepsNothingOfItsController) {

@@ -281,7 +281,9 @@ Ref<IMysteryBoxManager> ScratcherViewController::Manager() {
 
 void ScratcherViewController::Present(const Ref<ScratcherViewController>& controller,
                                       ViewPresentation mode) {
-  PresentUnique<ScratcherViewController>(controller, mode);
+  // The HUD's entry and the state that offers a free card both open it: the one that the player
+  // asks for shows at once, in place of one that waits its turn.
+  PresentUniqueOverWaiting<ScratcherViewController>(controller, mode);
 }
 
 void ScratcherViewController::OnViewCreated(ReusableDialog& dialog) {

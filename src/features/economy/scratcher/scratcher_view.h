@@ -197,7 +197,8 @@ class ScratcherViewController final
 
   ScratcherViewController() : DialogPresenter(kDialogName, false) {}
 
-  /// Refused while another one waits or shows.
+  /// Refused while another one loads or shows; one asked for at once takes the place of one that
+  /// waits its turn.
   static void Present(const Ref<ScratcherViewController>& controller, UI::ViewPresentation mode);
   /// Refused while the card plays: while it is scratched, and once the reveal button has bared it,
   /// until it is reset. Otherwise leaves the queue and closes.
