@@ -148,6 +148,41 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillP
   ExpectServerAgrees();
 }
 
+// A scratcher's video that fails to show or closes before it pays says so once, pays and plays
+// nothing, and leaves the button to ask again.
+TEST_F(WatchButtonsJourney, TheScratchersVideoThatFailsSaysSoOnceAndPlaysNothing) {
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 0);
+  BootWithAVideoReady();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
+  player.Wait(0.5);
+  const int64_t gems = Balance(Currencies::Gems);
+  const auto network = Core::HouseAdNetwork::Current();
+  for (const auto fill : {Core::HouseAdFill::FailOnShow, Core::HouseAdFill::CloseEarly}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    network->SetFill(fill);
+    player.WaitUntil("a video", [&] { return network->IsRewardedVideoAvailable(); }, 5);
+    player.Tap("scratcher_dialog/Panel/Body/Buttons/Watch");
+    player.WaitFor("message_dialog", 20);
+    player.Wait(0.5);
+    EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
+    player.Screenshot("scratcher_watch_failed");
+    player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+    player.WaitUntilGone("message_dialog", 3);
+    player.WaitUntilGone("processing_view_dialog", 3);
+    player.Wait(0.5);
+    EXPECT_TRUE(player.SeesNo("message_dialog")) << "a second message";
+    EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
+    EXPECT_TRUE(player.SeesNo("scratcher_dialog/Panel/Body/Buttons/Reveal"));
+  }
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 0);
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  EXPECT_TRUE(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().empty());
+  ExpectServerAgrees();
+}
+
 // The auto-daub offer's video pays a token, which auto-daubs the round's cards for nothing else.
 TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
   const int64_t gems = OpenTheAutoDaubOfferWithAVideoReady();
