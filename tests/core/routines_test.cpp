@@ -93,15 +93,28 @@ TEST_F(RoutinesTest, AHandleWhoseOwnerGoesNeverFinishesAndHoldsNothing) {
   Destroy(owner);
   RunFrames(3);
   EXPECT_FALSE(handle->IsFinished());
+  EXPECT_FALSE(handle->IsRunning());
   EXPECT_FALSE(watched);
 }
 
-TEST_F(RoutinesTest, ARoutineThatThrowsReportsNothing) {
+// A routine that has gone, by a throw or with an owner that is inactive, is no longer running,
+// though it never finished: whoever waits for it goes on, and whoever asks sees it has gone.
+TEST_F(RoutinesTest, ARoutineThatThrowsReportsNothingAndRunsNoMore) {
   Testing::ExpectLoggedError("broken");
   const auto handle = CoroutineHelper::StartCoroutine(BreakNextFrame(), &NoteEnd);
-  RunFrames(3);
+  CoroutineHelper::StartCoroutine(Await(handle));
   EXPECT_TRUE(handle->IsRunning());
-  EXPECT_EQ(*heard, "");
+  RunFrames(3);
+  EXPECT_FALSE(handle->IsRunning());
+  EXPECT_FALSE(handle->IsFinished());
+  EXPECT_EQ(*heard, "resumed ");
+
+  const auto asleep = Testing::Spawn<Behaviour>();
+  asleep->Owner().SetActive(false);
+  const auto never = CoroutineHelper::StartCoroutineWithBehaviour(CountFrames(2), asleep, &NoteEnd);
+  EXPECT_FALSE(never->IsRunning());
+  RunFrames(3);
+  EXPECT_EQ(*heard, "resumed ");
 }
 
 // The creator's callback is one listener of the end like any other: its failure is logged, and

@@ -101,6 +101,7 @@ void CoroutineHelper::Start() {
   if (!_coroutine) return;
   _running = true;
   _handle = _behaviour->StartRoutine(Drive(std::move(_coroutine), std::move(_coroutineFinished)));
+  _started = true;
 }
 
 void CoroutineHelper::Stop() {
@@ -116,7 +117,7 @@ void CoroutineHelper::Stop() {
 
 std::string CoroutineHelper::ToString() const {
   const std::string owner = _behaviour ? _behaviour->Type().name : "";
-  const char* state = _finished ? "finished" : _running ? "running" : "idle";
+  const char* state = _finished ? "finished" : IsRunning() ? "running" : "idle";
   return Format("[{0}] @{1} {2} [{3}]", owner, reinterpret_cast<uintptr_t>(this), state,
                 _debugString);
 }

@@ -35,9 +35,10 @@ class NullCoroutineHelper final : public ICoroutineHelper {
 };
 
 /// A routine that can be started later, paused, stopped and awaited, and that reports its end.
-/// If its owner is destroyed, or the routine throws, it never finishes and reports nothing. A
-/// handle runs once, and then lets go of its routine and callbacks. A callback of the end that
-/// throws is logged, and the others still hear.
+/// If its owner is destroyed or inactive, or the routine throws, it never finishes and reports
+/// nothing, but it no longer runs either: whoever awaits it goes on. A handle runs once, and then
+/// lets go of its routine and callbacks. A callback of the end that throws is logged, and the
+/// others still hear.
 class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, public IWaitable {
  public:
   /// The argument is whether it was stopped.
@@ -74,7 +75,8 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   void Start() override;
   /// No further step runs. The end is reported when the wait in progress is over.
   void Stop() override;
-  bool IsRunning() const override { return _running; }
+  /// From the start until the end, a stop, or the engine's end of the routine.
+  bool IsRunning() const override { return _running && (!_started || _handle.IsRunning()); }
   void Pause() override { _paused = true; }
   void Resume() override { _paused = false; }
   bool IsPaused() const override { return _paused; }
@@ -82,7 +84,7 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   std::string Error() const override { return {}; }
   bool IsFinished() const override { return _finished; }
   float Progress() const override { return _finished ? 1 : 0; }
-  bool KeepWaiting() override { return _running; }
+  bool KeepWaiting() override { return IsRunning(); }
 
   /// The engine's own handle. Stopping that ends the routine at once, and reports nothing.
   const RoutineHandle& Coroutine() const { return _handle; }
@@ -102,6 +104,8 @@ class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, pub
   std::string _debugString;
   bool _manualStop = false;
   bool _running = false;
+  /// The engine has the routine, and its handle says whether it still runs.
+  bool _started = false;
   bool _paused = false;
   bool _finished = false;
 };
