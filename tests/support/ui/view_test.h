@@ -31,6 +31,9 @@ class ViewTest : public ClientTest {
  protected:
   using ClientTest::ClientTest;
 
+  /// Fails for each user that a view or row kept for reuse still holds, as a journey does.
+  void TearDown() override;
+
   /// `StartClient`, then `LoadStage`.
   void StartViews(const std::string& scene = "stage");
 

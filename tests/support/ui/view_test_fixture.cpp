@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/ui/kept_users.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -24,6 +25,11 @@ EngineOptions DrawingEngineOptions() {
   EngineOptions options = TestEngineOptions();
   options.display = DisplayMode::Offscreen;
   return options;
+}
+
+void ViewTest::TearDown() {
+  if (engine) ExpectNoKeptUsers();
+  ClientTest::TearDown();
 }
 
 void ViewTest::StartViews(const std::string& scene) {

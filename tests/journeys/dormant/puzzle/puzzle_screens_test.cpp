@@ -19,7 +19,6 @@
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/scene_at_size_test.h"
-#include "tests/support/ui/kept_users.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
@@ -37,11 +36,6 @@ class PuzzleScreensJourney : public ViewTest, public ::testing::WithParamInterfa
   void SetUp() override {
     ViewTest::SetUp();
     StartViews("puzzle");
-  }
-
-  void TearDown() override {
-    ExpectNoKeptUsers();
-    ViewTest::TearDown();
   }
 
   std::string Shot(std::string_view name) const {
