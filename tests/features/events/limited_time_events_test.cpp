@@ -495,8 +495,9 @@ class FailingListener final : public UI::PresentViewAction,
                               UI::ViewPresentation) override {}
 };
 
-// The notices that fall due in a room are held for the lobby while they are pushed. A push that
-// fails among them ends that holding all the same: every later dialog would be held with them.
+// The notices that fall due in a room are held for the lobby while they are pushed. A listener
+// that fails as it hears of one of those pushes is logged and the push is made, and the holding
+// ends all the same: every later dialog would be held with them.
 // A step that fails, here through a listener to the changed list, is logged and the steps go on,
 // where the failure ended the routine that makes them: no event ended or began, and no notice
 // came, until the next start.
@@ -532,7 +533,8 @@ TEST_F(LimitedTimeEventsTest, ANoticeThatFailsInARoomLeavesTheLaterDialogsFree) 
   const auto failing = New<FailingListener>();
   queue->Push(failing, UI::ViewPresentation::Background);
   ApplicationControllerLocator::Set(New<InARoom>());
-  EXPECT_ANY_THROW(manager->RefreshEventsAndNoticePeriodically(true));
+  Tarnix::Testing::ExpectLoggedError("a listener's fault");
+  manager->RefreshEventsAndNoticePeriodically(true);
   ApplicationControllerLocator::Set(nullptr);
   queue->Remove(failing);
 
