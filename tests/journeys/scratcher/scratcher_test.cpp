@@ -256,6 +256,14 @@ TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
   player.Tap("scratcher_dialog/Panel/Close");
   player.WaitUntilGone("scratcher_dialog");
   player.Screenshot("scratcher_lobby");
+  // Back in the lobby, with the card still waiting, it doesn't offer it again.
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.Wait(2);
+  EXPECT_TRUE(player.SeesNo("scratcher_dialog")) << "offered once";
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
