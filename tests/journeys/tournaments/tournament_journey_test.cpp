@@ -194,6 +194,31 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
 }
 
+// Two fingers on the tournaments' leaderboard in one frame open it once: closing it leaves the
+// lobby, not a second board. So does the flash room's.
+TEST_F(TournamentJourney, TwoFingersOnTheLeaderboardOpenItOnce) {
+  constexpr char kLeaderboard[] = "lobby_hud_view/LobbyType/Leaderboard";
+  GoToTheTournaments();
+  for (const auto& [room, dialog] :
+       {std::pair{kTournamentRoom, "leaderboard_dialog"},
+        std::pair{"Flash Frenzy", "flash_tournament_leaderboard_dialog"}}) {
+    SCOPED_TRACE(room);
+    player.FindRoom(room);
+    player.Wait(0.5);
+    ASSERT_TRUE(player.Sees(kLeaderboard));
+    player.ClickInOneFrame({kLeaderboard, kLeaderboard});
+    player.WaitFor(dialog, 10);
+    player.Wait(1.5);
+    player.PressBack();
+    player.Wait(1.5);
+    EXPECT_TRUE(player.SeesNo(dialog)) << "a second board came up";
+    while (player.Sees(dialog)) {
+      player.PressBack();
+      player.Wait(1.5);
+    }
+  }
+}
+
 /// The device's clock, and so the local server's, starts two minutes before the hour at which the
 /// running tournament ends.
 class TournamentEndingJourney : public TournamentJourney {

@@ -262,7 +262,8 @@ FlashTournamentLeaderboardViewController::FlashTournamentLeaderboardViewControll
 
 void FlashTournamentLeaderboardViewController::Present(
     const Ref<FlashTournamentLeaderboardViewController>& controller, UI::ViewPresentation mode) {
-  ViewPresenter::Present(controller, mode);
+  // One at a time: a second tap in the frame of the first would bring up a second board.
+  PresentUnique<FlashTournamentLeaderboardViewController>(controller, mode);
 }
 
 int FlashTournamentLeaderboardViewController::BracketId() const {

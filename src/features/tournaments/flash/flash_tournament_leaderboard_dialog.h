@@ -199,6 +199,7 @@ class FlashTournamentLeaderboardViewController final
       Ref<IFlashTournamentLeaderboardManager> leaderboardManager,
       Delegate<void()> onDismissCallback = nullptr);
 
+  /// Refused while another board waits or shows; its callback then runs at once.
   static void Present(const Ref<FlashTournamentLeaderboardViewController>& controller,
                       UI::ViewPresentation mode);
 

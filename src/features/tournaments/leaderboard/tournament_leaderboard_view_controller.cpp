@@ -411,7 +411,8 @@ TournamentLeaderboardViewController::~TournamentLeaderboardViewController() = de
 
 void TournamentLeaderboardViewController::Present(
     const Ref<TournamentLeaderboardViewController>& controller, UI::ViewPresentation mode) {
-  ViewPresenter::Present(controller, mode);
+  // One at a time: a second tap in the frame of the first would bring up a second board.
+  PresentUnique<TournamentLeaderboardViewController>(controller, mode);
 }
 
 void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dialog) {

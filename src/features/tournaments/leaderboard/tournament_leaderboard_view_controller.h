@@ -265,6 +265,7 @@ class TournamentLeaderboardViewController final
                                       Delegate<void()> onDismissCallback);
   ~TournamentLeaderboardViewController() override;
 
+  /// Refused while another board waits or shows; its callback then runs at once.
   static void Present(const Ref<TournamentLeaderboardViewController>& controller,
                       UI::ViewPresentation mode);
   void Dismiss() { ViewPresenter::Dismiss(); }
