@@ -21,12 +21,16 @@ void TutorialViewAction::ShowTutorial() {
       BindWeak(this, &TutorialViewAction::OnTutorialEnded));
   _tutorialEnds += TutorialManager::TutorialSkipped().Subscribe(
       BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+  // A cancelled one has ended as well: the player left what it needed, and the queue goes on.
+  _tutorialEnds += TutorialManager::TutorialCancelled().Subscribe(
+      BindWeak(this, &TutorialViewAction::OnTutorialEnded));
   // A tutorial that doesn't start would never end, and would hold every dialog back with it.
   if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) OnTutorialEnded(_tutorialId);
 }
 
+// Once: a play that fails as it starts is heard cancelled and then answers that it didn't start.
 void TutorialViewAction::OnTutorialEnded(int tutorialId) {
-  if (tutorialId != _tutorialId) return;
+  if (tutorialId != _tutorialId || _tutorialEnds.Empty()) return;
   _tutorialEnds.Clear();
   if (_onTutorialEndCallback) _onTutorialEndCallback(this);
 }

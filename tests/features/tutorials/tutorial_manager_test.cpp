@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "features/tutorials/tutorial_factory.h"
+#include "features/tutorials/tutorial_view_action.h"
 #include "game_data/events/bingo_room_events.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/features/tutorials/tutorial_support.h"
@@ -265,7 +266,30 @@ TEST_F(TutorialManagerTest, APlayThatFailsAsItStartsIsHeardAsNotStarted) {
   EXPECT_FALSE(TutorialManager::Instance()->IsUserInTutorialId(12)) << "the manager let it go";
   EXPECT_EQ(TutorialManager::Instance()->UserProgress()->LoadById(12)->State(),
             Progress::NotStarted);
+  // Its turn in the presentation queue ends, once.
+  int ends = 0;
+  const auto turn = New<TutorialViewAction>(
+      12, Closure([&ends](const Ref<UI::IPresentationAction>&) { ++ends; }));
+  turn->PresentationAction()();
+  EXPECT_EQ(ends, 1);
   EXPECT_TRUE(TutorialManager::Instance()->PlayTutorial(7)) << "another tutorial may play";
+}
+
+// A tutorial's turn in the presentation queue ends however its tutorial ends: one cancelled (the
+// player left the room it needed) would otherwise hold every dialog behind it for good.
+TEST_F(TutorialManagerTest, ATutorialsTurnInTheQueueEndsWhenItIsCancelled) {
+  HoldAction::held = true;
+  int ends = 0;
+  const auto turn =
+      New<TutorialViewAction>(7, Closure([&ends](const Ref<UI::IPresentationAction>&) { ++ends; }));
+  turn->PresentationAction()();
+  ASSERT_TRUE(Manager()->IsUserInTutorialId(7));
+  RunFrames(3);
+  EXPECT_EQ(ends, 0);
+  Manager()->CancelCurrentTutorial();
+  EXPECT_EQ(ends, 1);
+  TutorialManager::TutorialCancelled()(7);
+  EXPECT_EQ(ends, 1) << "it has stopped listening";
 }
 
 TEST_F(TutorialManagerTest, ATutorialListedTwiceKeepsTheFirstAndTheRest) {
