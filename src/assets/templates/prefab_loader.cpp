@@ -19,9 +19,8 @@ void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
     instance->SetParent(parent, worldPositionStays ? Keep::World : Keep::Local);
 }
 
-/// Its listeners are logged here, as the asker's callbacks are below: a routine that ended by
-/// throwing would read as loading for good, and whoever waits for its loads to end (a tutorial's
-/// step) would wait with it.
+/// Its listeners are logged here, as the asker's callbacks are below: a throw would end the load
+/// before the asker heard of its instance or its failure.
 void ReportFailure(const Ref<SceneObject>& parent, const std::string& prefabName) {
   LoadFailed().RaiseEach(
       [&](const std::exception& error) {
@@ -60,8 +59,7 @@ Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
   }
   Attach(instance, parent, worldPositionStays);
   GCManager().Track(prefabName, instance);
-  // The asker's, and logged here: a routine that ended by throwing would read as loading for good,
-  // and whoever waits for its loads to end (a tutorial's step) would wait with it.
+  // The asker's, and logged here, in the load's own words.
   try {
     callback(instance);
   } catch (const std::exception& error) {
