@@ -148,6 +148,28 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillP
   ExpectServerAgrees();
 }
 
+// Two fingers on the scratcher's watch button at once ask for one video, which pays one card.
+TEST_F(WatchButtonsJourney, TheScratchersWatchButtonPressedTwiceAtOncePlaysOneVideo) {
+  SetStoredLevel(3);
+  SetStoredBalance(Currencies::ScratchCards, 0);
+  BootWithAVideoReady();
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
+  player.Wait(0.5);
+  player.ClickInOneFrame(
+      {"scratcher_dialog/Panel/Body/Buttons/Watch", "scratcher_dialog/Panel/Body/Buttons/Watch"});
+  player.WaitFor("house_ad/Countdown", 8);
+  player.WatchTheVideo();
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Reveal", 5);
+  player.Wait(3);
+  EXPECT_TRUE(player.SeesNo("house_ad"));
+  EXPECT_TRUE(player.SeesNo("message_dialog"));
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 0);
+  ExpectServerAgrees();
+  EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
 // A scratcher's video that fails to show or closes before it pays says so once, pays and plays
 // nothing, and leaves the button to ask again.
 TEST_F(WatchButtonsJourney, TheScratchersVideoThatFailsSaysSoOnceAndPlaysNothing) {
