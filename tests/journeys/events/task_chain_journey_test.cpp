@@ -259,6 +259,30 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
 
 // A draw that never reached the server, lost to a crash and made again offline, is the same draw,
 // and the server takes it once the client is back.
+// Two fingers on the grand prize's info in one frame open it once: closing it leaves the chain,
+// not a second copy of the info.
+TEST_F(TaskChainJourney, TwoFingersOnTheGrandPrizesInfoOpenItOnce) {
+  constexpr char kInfo[] = "task_chain_grand_prize_info_dialog";
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Body/Play");
+  player.WaitFor("task_chain_dialog");
+  player.Wait(0.8);
+  player.ClickInOneFrame(
+      {"task_chain_dialog/Panel/Body/Top/Prize", "task_chain_dialog/Panel/Body/Top/Prize"});
+  player.WaitFor(kInfo);
+  player.Wait(1);
+  player.PressBack();
+  player.Wait(1.5);
+  EXPECT_TRUE(player.SeesNo(kInfo)) << "a second info came up";
+  while (player.Sees(kInfo)) {
+    player.PressBack();
+    player.Wait(1.5);
+  }
+  EXPECT_TRUE(player.Sees("task_chain_dialog"));
+}
+
 TEST_F(TaskChainJourney, ADrawLostToACrashIsDrawnAgainTheSameOfflineAndTaken) {
   Boot();
   player.WaitFor("task_chain_intro_dialog");

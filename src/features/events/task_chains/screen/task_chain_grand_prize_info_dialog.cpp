@@ -61,7 +61,8 @@ TaskChainGrandPrizeInfoViewController::TaskChainGrandPrizeInfoViewController()
 void TaskChainGrandPrizeInfoViewController::Present(
     const Ref<TaskChainGrandPrizeInfoViewController>& controller,
     UI::ViewPresentation presentation) {
-  ViewPresenter::Present(controller, presentation);
+  // One at a time: a second tap in the frame of the first would bring up a second one.
+  PresentUnique<TaskChainGrandPrizeInfoViewController>(controller, presentation);
 }
 
 int TaskChainGrandPrizeInfoViewController::EventProgress() const {

@@ -29,6 +29,7 @@ class TaskChainGrandPrizeInfoViewController final : public UI::DialogController,
   static constexpr char kPrefabName[] = "task_chain_grand_prize_info_dialog";
 
   TaskChainGrandPrizeInfoViewController();
+  /// Refused while another waits or shows.
   static void Present(const Ref<TaskChainGrandPrizeInfoViewController>& controller,
                       UI::ViewPresentation presentation);
 
