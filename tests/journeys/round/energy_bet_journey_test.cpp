@@ -8,6 +8,7 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/card_collection.h"
+#include "game/bingo/energy_bets/energy_bet_pay_table_view_controller.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
@@ -314,6 +315,22 @@ TEST_F(EnergyBetJourney, TheChestsOfAStakedRoundOpenAsTheServerPaysThem) {
   const int multiplier = rounds.back()->gameRewardMultiplier;
   ASSERT_GE(multiplier, 2) << "a stake that multiplies the round";
   ExpectTheChestsWonToOpenWithKeys(multiplier, "energy_bet_chests_opened");
+}
+
+// The room stays for the next visit, but the pay table of a staking room goes once it is left,
+// and with it the payouts it read of that room.
+TEST_F(EnergyBetJourney, ALeftStakingRoomKeepsNoPayTable) {
+  SetStoredLevel(2);
+  EnterSugarLane();
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
+  ASSERT_TRUE(room);
+  const Weak<Bingo::EnergyBetPayTableViewController> table = room->PayTable();
+  ASSERT_TRUE(table);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
+  player.Wait(1);
+  EXPECT_FALSE(table) << "the left room still keeps its pay table";
 }
 
 // Backing out of the auto-daub offer returns to the picker with its pay table whole, and the bet

@@ -192,6 +192,8 @@ void BingoRoomController::Reset() {
   if (_animator) _animator->SetTrigger(Graph::kRoomIsInactive);
   if (const auto message = std::exchange(_presentedMessage, nullptr)) message->Dismiss();
   _cardSelectViewController = nullptr;
+  // The HUD has dismissed it above; the next staking room makes its own.
+  _energyBetPayTableViewController = nullptr;
   _cardCostDataSource = nullptr;
   _enterTournamentCost = NullCurrencyCost::Instance();
   _totalGameStartCost = NullCurrencyCost::Instance();

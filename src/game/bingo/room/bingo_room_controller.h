@@ -92,6 +92,10 @@ class BingoRoomController final : public Behaviour,
 
   /// The card picker of this visit; empty outside one.
   const Ref<CardSelectViewController>& CardSelect() const { return _cardSelectViewController; }
+  /// The pay table beside this visit's picker in a staking room; empty outside one.
+  const Ref<EnergyBetPayTableViewController>& PayTable() const {
+    return _energyBetPayTableViewController;
+  }
 
  private:
   void SetupPowerUpController();
