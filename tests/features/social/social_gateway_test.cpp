@@ -35,6 +35,21 @@ class SocialGatewayTest : public EngineTest {
     Core::SocialSdkLocator::Set(nullptr);
     EngineTest::TearDown();
   }
+
+  /// The picture of the friend whose id is "1", of one colour, comes at once; nothing else
+  /// answers.
+  static void AnswerOnlyFriendOnesPicture(Color32 colour) {
+    const std::string png = PngOf(Bitmap(2, 2, colour));
+    ASSERT_FALSE(png.empty());
+    Http::SetBackend(std::make_unique<InProcessBackend>(
+        [png](const HttpRequest& request) -> std::optional<HttpResponse> {
+          if (request.url.find("/1/picture?") != std::string::npos)
+            return HttpResponse::Reply(200,
+                                       R"({"data": {"url": "https://pictures.example/1.png"}})");
+          if (request.url == "https://pictures.example/1.png") return HttpResponse::Reply(200, png);
+          return std::nullopt;
+        }));
+  }
 };
 
 TEST_F(SocialGatewayTest, PictureAddressesEscapeTheIdAndAskForTheSquaresEdge) {
@@ -127,16 +142,8 @@ TEST_F(SocialGatewayTest, ADownloadedPictureDrawsWithThePlainMaterial) {
 // does: its ending must leave the later one's place alone, so that a third still stops the second.
 // And an image that goes while its picture loads leaves nothing behind once the load ends.
 TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) {
-  const std::string png = PngOf(Bitmap(2, 2, {40, 200, 40, 255}));
-  ASSERT_FALSE(png.empty());
   // Friend 1's picture comes; the others' never answer.
-  Http::SetBackend(std::make_unique<InProcessBackend>(
-      [&](const HttpRequest& request) -> std::optional<HttpResponse> {
-        if (request.url.find("/1/picture?") != std::string::npos)
-          return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/1.png"}})");
-        if (request.url == "https://pictures.example/1.png") return HttpResponse::Reply(200, png);
-        return std::nullopt;
-      }));
+  AnswerOnlyFriendOnesPicture({40, 200, 40, 255});
   auto& pictures = ProfilePictureUtils::Instance();
   const auto setUp = [&](const Ref<Image>& image, const char* fbuid) {
     pictures.SetupProfilePicture(image, ForeignUserInfo(7, "Friend", fbuid, 3), {});
@@ -164,16 +171,8 @@ TEST_F(SocialGatewayTest, APictureRoutineLetsGoOfItsOwnPlaceAloneAndAlwaysDoes) 
 // last friend's routine, stopped by the second ask, ends when its download does: the image must
 // stay hidden, or it shows what it last drew, another player's picture, in the new friend's row.
 TEST_F(SocialGatewayTest, AStoppedPictureRoutineLeavesTheImageHiddenForTheOneAskedForAfterIt) {
-  const std::string png = PngOf(Bitmap(2, 2, {200, 200, 40, 255}));
-  ASSERT_FALSE(png.empty());
   // Friend 1's picture comes at once; friend 2's never answers.
-  Http::SetBackend(std::make_unique<InProcessBackend>(
-      [&](const HttpRequest& request) -> std::optional<HttpResponse> {
-        if (request.url.find("/1/picture?") != std::string::npos)
-          return HttpResponse::Reply(200, R"({"data": {"url": "https://pictures.example/1.png"}})");
-        if (request.url == "https://pictures.example/1.png") return HttpResponse::Reply(200, png);
-        return std::nullopt;
-      }));
+  AnswerOnlyFriendOnesPicture({200, 200, 40, 255});
   auto& pictures = ProfilePictureUtils::Instance();
   const auto row = SceneObject::Create("Row")->AddComponent<Image>();
   pictures.SetupProfilePicture(row, ForeignUserInfo(7, "First", "1", 3), {});

@@ -66,8 +66,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
   SetStoredBalance(Currencies::ScratchCards, 0);
   BootWithAVideoReady();
   const int64_t cards = Balance(Currencies::ScratchCards);
-  player.Tap("lobby_hud_view/Bottom/Games");
-  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.OpenFromTheGamesMenu("Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
   player.Wait(0.5);
   player.Screenshot("scratcher_watch");
@@ -93,8 +92,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoIsAskedForAgainAfterTheServiceHadN
   player.WaitUntilGone("watch_to_earn_dialog", 3);
   Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
 
-  player.Tap("lobby_hud_view/Bottom/Games");
-  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.OpenFromTheGamesMenu("Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
   player.Wait(0.5);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Watch");
@@ -128,8 +126,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoThatReachesTheLimitSaysSoAndStillP
   player.PressBack();
   player.WaitUntilGone("watch_to_earn_dialog", 3);
 
-  player.Tap("lobby_hud_view/Bottom/Games");
-  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.OpenFromTheGamesMenu("Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 8);
   player.Wait(0.5);
   Watch("scratcher_dialog/Panel/Body/Buttons/Watch");
@@ -153,8 +150,7 @@ TEST_F(WatchButtonsJourney, TheScratchersWatchButtonPressedTwiceAtOncePlaysOneVi
   SetStoredLevel(3);
   SetStoredBalance(Currencies::ScratchCards, 0);
   BootWithAVideoReady();
-  player.Tap("lobby_hud_view/Bottom/Games");
-  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.OpenFromTheGamesMenu("Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
   player.Wait(0.5);
   player.ClickInOneFrame(
@@ -176,8 +172,7 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoThatFailsSaysSoOnceAndPlaysNothing
   SetStoredLevel(3);
   SetStoredBalance(Currencies::ScratchCards, 0);
   BootWithAVideoReady();
-  player.Tap("lobby_hud_view/Bottom/Games");
-  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.OpenFromTheGamesMenu("Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Watch", 5);
   player.Wait(0.5);
   const int64_t gems = Balance(Currencies::Gems);

@@ -64,8 +64,7 @@ TEST_F(StoreDoorsJourney, TheScratchersPaidCardWithoutGemsOpensTheGems) {
   SetStoredBalance(Currencies::Gems, 0);
   offerScratcher = true;
   Boot();
-  player.Tap("lobby_hud_view/Bottom/Games");
-  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
+  player.OpenFromTheGamesMenu("Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Paid", 5);
   player.Wait(0.5);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");

@@ -28,8 +28,7 @@ constexpr int kReels = 3;
 class SlotsJourney : public JourneyTest {
  protected:
   void OpenSlots() {
-    player.Tap("lobby_hud_view/Bottom/Games");
-    player.Tap("lobby_hud_view/Bottom/Games/Menu/Slots");
+    player.OpenFromTheGamesMenu("Slots");
     player.WaitFor("slots_dialog/Panel/Body/Spin", 3);
     player.Wait(0.5);
   }

@@ -112,6 +112,11 @@ void GamePlayer::EnterRoom(std::string_view room) {
   WaitForRoom();
 }
 
+void GamePlayer::OpenFromTheGamesMenu(std::string_view game) {
+  Tap("lobby_hud_view/Bottom/Games");
+  Tap(Format("lobby_hud_view/Bottom/Games/Menu/{0}", game));
+}
+
 void GamePlayer::WatchTheVideo() {
   WaitFor("house_ad/Countdown", 8);
   // A rewarded video offers its close only once it has paid.

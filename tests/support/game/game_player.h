@@ -81,6 +81,8 @@ class GamePlayer : public Player {
   /// The lobby's news of the collections' second level, which comes once from level 5: waits for
   /// it and taps Ok.
   void CloseCollectionLevelsIntro();
+  /// Taps the lobby's Games button, and then the game of that name in the menu it opens.
+  void OpenFromTheGamesMenu(std::string_view game);
   /// The offer of the first-time tutorial, which a new account meets once the game has loaded:
   /// waits for it and taps No, or Yes.
   void DeclineTheTutorial();
