@@ -219,6 +219,37 @@ TEST_F(TournamentJourney, TwoFingersOnTheLeaderboardOpenItOnce) {
   }
 }
 
+// Two fingers on the prize table's button of a hub in one frame open it once: closing it leaves
+// the hub, not a second table. So in the classic tournament's hub and in the flash one's.
+TEST_F(TournamentJourney, TwoFingersOnTheHubsPrizesOpenThemOnce) {
+  const auto twoFingersOnThePrizes = [&](const char* dialog) {
+    SCOPED_TRACE(dialog);
+    player.Wait(0.5);
+    constexpr char kPrizes[] = "tournament_hub_dialog/Prizes";
+    player.ClickInOneFrame({kPrizes, kPrizes});
+    player.WaitFor(dialog, 10);
+    player.Wait(1);
+    player.PressBack();
+    player.Wait(1.5);
+    EXPECT_TRUE(player.SeesNo(dialog)) << "a second " << dialog << " came up";
+    while (player.Sees(dialog)) {
+      player.PressBack();
+      player.Wait(1.5);
+    }
+    EXPECT_TRUE(player.Sees("tournament_hub_dialog"));
+  };
+  OpenTheTournamentsHub();
+  twoFingersOnThePrizes("tournament_payout_dialog");
+  player.Tap("tournament_hub_dialog/Panel/Close");
+  player.WaitForLobby();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitForTournamentHub();
+  twoFingersOnThePrizes("flash_tournament_reward_dialog");
+}
+
 /// The device's clock, and so the local server's, starts two minutes before the hour at which the
 /// running tournament ends.
 class TournamentEndingJourney : public TournamentJourney {

@@ -118,9 +118,10 @@ class TournamentPayoutViewController final : public UI::DialogController {
   static constexpr int kPlaces = 3;
 
   explicit TournamentPayoutViewController(const RewardSchedule& rewardSchedule);
+  /// Refused while another table waits or shows.
   static void Present(const Ref<TournamentPayoutViewController>& controller,
                       UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    PresentUnique<TournamentPayoutViewController>(controller, type);
   }
   const std::vector<RewardRows>& PlaceRows() const { return _placeRows; }
 
@@ -218,10 +219,11 @@ class FlashTournamentPayoutViewController final : public UI::DialogPresenter<UI:
   };
   /// Behind the dialogs that wait, the grand prize that a hub offers once is refused while this
   /// tournament's table waits or shows: every hub that opens before it was seen offers it. Asked
-  /// for by the prize button, it comes at once.
+  /// for by the prize button, it comes at once, refused only while another asked for so shows.
   static void Present(const Ref<FlashTournamentPayoutViewController>& controller,
                       UI::ViewPresentation type) {
-    if (type != UI::ViewPresentation::Background) return ViewPresenter::Present(controller, type);
+    if (type != UI::ViewPresentation::Background)
+      return PresentUnique<FlashTournamentPayoutViewController>(controller, type);
     PresentAs<UI::UniqueValuePresentViewAction<Table>>(controller, type,
                                                        Table{controller->_tournamentId});
   }
