@@ -13,6 +13,7 @@
 #include "protocol/messages/dormant/board/loot.gen.h"
 #include "protocol/messages/dormant/board/order_board.gen.h"
 #include "protocol/messages/dormant/puzzle/boost_sale.gen.h"
+#include "protocol/messages/dormant/puzzle/events/replay_event_progress.gen.h"
 #include "protocol/messages/dormant/puzzle/gate.gen.h"
 #include "protocol/messages/dormant/puzzle/level.gen.h"
 #include "protocol/messages/dormant/puzzle/level_editor.gen.h"
@@ -225,6 +226,31 @@ TEST(BoardWire, TheBoardRequestsNameTheirMethodsAndWaitForNothing) {
   auto notice = New<ReplayEventNoticeMessage>();
   EXPECT_EQ(notice->ControllerNamespaceAndClassName(),
             "Tarnix.Game.ReplayEvent.UI.ReplayEventEndViewController");
+}
+
+TEST(BoardWire, ReplayEventStandingsWriteEveryNumberAndReadTheirListsInPlace) {
+  ExpectBytes({
+      {New<ReplayEventProgressMessage>(), "08 00 10 00 18 00 20 00"},
+      {New<ReplayEventLeaderboardUserMessage>(), "08 00 10 00 20 00 30 00 38 00"},
+      {New<UserReplayEventLeaderboardInfoMessage>(), "08 00 10 00 18 00 20 00 28 00"},
+      {With(New<ReplayEventLifetimeLeagueMessage>(), [](auto& m) { m.data[3] = 7; }),
+       "08 03 10 07"},
+  });
+  const auto packed = Decode<ReplayEventLifetimeLeagueMessage>("0A 01 03 12 01 07");
+  ASSERT_TRUE(packed);
+  ASSERT_EQ(packed->data.size(), 1u);
+  EXPECT_EQ(packed->data[3], 7);
+
+  auto friends = New<ReplayEventLeaderboardUserListMessage>();
+  friends->values.push_back(
+      With(New<ReplayEventLeaderboardUserMessage>(), [](auto& m) { m.userId = 4; }));
+  auto board = New<ReplayEventProgressLeaderboardMessage>();
+  board->friendsList = friends;
+  const auto read = Decode<ReplayEventProgressLeaderboardMessage>(ToHex(board->Serialize()));
+  ASSERT_TRUE(read && read->friendsList);
+  EXPECT_FALSE(read->bucketedList);
+  ASSERT_EQ(read->friendsList->values.size(), 1u);
+  EXPECT_EQ(read->friendsList->values[0]->userId, 4);
 }
 
 }  // namespace
