@@ -1446,6 +1446,34 @@ TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
   EXPECT_FALSE(ball->IsEnabled());
 }
 
+TEST_F(BoardTest, AnEntityIdNamedTwiceBuildsOneObjectThatTheNextSetUpCanTakeAway) {
+  host->Add(40, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(40, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell->Pivot());
+  const auto entities = cell->Owner().AddComponent<MultiEntityItem>();
+  const auto entity = [](int id, std::string name) {
+    auto record = New<EntityMessage>();
+    record->entityId = id;
+    record->gameObjectNamesToCopy = {std::move(name)};
+    return record;
+  };
+  const auto built = [&] {
+    int count = 0;
+    for (SceneObject* child : cell->Pivot()->Children())
+      count += child->GetComponent<EntityBehaviour>() ? 1 : 0;
+    return count;
+  };
+  entities->InitializeWithEntities({entity(5, "first"), entity(5, "second")});
+  EXPECT_EQ(built(), 1);
+  ASSERT_TRUE(entities->EntityMap().At(5)->EntityMessage());
+  EXPECT_EQ(entities->EntityMap().At(5)->EntityMessage()->gameObjectNamesToCopy[0], "second");
+
+  entities->InitializeWithEntities({});
+  Testing::RunFrames(1);
+  EXPECT_EQ(built(), 0);
+}
+
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuiltAndAddWhatIsStored) {
   host->Add(8, {1, 1});
   auto building = Record(4, 8, 0, 360);

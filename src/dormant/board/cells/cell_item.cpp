@@ -194,7 +194,10 @@ void MultiEntityItem::InitializeWithEntities(const std::vector<Ref<EntityMessage
   OrderedMap<int, Ref<EntityBehaviour>> built;
   for (const Ref<EntityMessage>& entity : entities) {
     if (!entity) continue;
-    Ref<EntityBehaviour> behaviour = _entityMap.GetOr(entity->entityId);
+    // An id named twice is one entity with the later record, not a second object that no map
+    // holds and so no later set-up takes away.
+    Ref<EntityBehaviour> behaviour = built.GetOr(entity->entityId);
+    if (!behaviour) behaviour = _entityMap.GetOr(entity->entityId);
     if (!behaviour) {
       Ref<SceneObject> object;
       if (const auto archetype = Resources::Load<SceneObject>(entity->archetypePrefabName)) {
