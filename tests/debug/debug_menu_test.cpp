@@ -96,6 +96,46 @@ TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift
   EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
 }
 
+// A gesture with nowhere to put the menu waits: it shows in the first frame that has a canvas, with
+// no new gesture. Four fingers lifting to three toggle, and G with a third finger in one frame
+// toggles once.
+TEST_F(DebugMenuTest, AToggleWithNoCanvasWaitsForOneAndFingersOrGToggleOnceAFrame) {
+  StartClient();
+  InGameDebugMenuListener::Initialize();
+  for (const Ref<Canvas>& canvas : Scenes::FindComponents<Canvas>()) Destroy(canvas->Owner());
+  RunFrames(1);
+  ASSERT_TRUE(Scenes::FindComponents<Canvas>().empty());
+  ExpectLoggedError("Could not find any canvas in the scene, will not create InGameDebugMenu");
+  InGameDebugMenuListener::Instance()->ToggleDebugMenu();
+  RunFrames(2);
+  EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+  SceneObject::Create("Other")->AddComponent<Canvas>();
+  const Ref<SceneObject> login = SceneObject::Create("LoginCanvas");
+  login->AddComponent<Canvas>();
+  RunFrames(1);
+  EXPECT_TRUE(MenuShows());
+  EXPECT_TRUE(InGameDebugMenuListener::Instance()->GetInGameDebugMenu()->Owner().IsWithin(*login));
+
+  for (int finger = 1; finger <= 4; ++finger) Input::PostPointerDown({50.f * finger, 100}, finger);
+  RunFrames(1);
+  EXPECT_TRUE(MenuShows());  // two to four passes three in no frame
+  Input::PostPointerUp({200, 100}, 4);
+  RunFrames(2);  // a lifted finger counts in the frame it lifts
+  EXPECT_FALSE(MenuShows());
+  for (int finger = 1; finger <= 3; ++finger) Input::PostPointerUp({50.f * finger, 100}, finger);
+  RunFrames(1);
+
+  Input::PostPointerDown({50, 100}, 1);
+  Input::PostPointerDown({100, 100}, 2);
+  RunFrames(1);
+  Input::PostPointerDown({150, 100}, 3);
+  Input::PostKeyDown(KeyCode::G);
+  RunFrames(1);
+  Input::PostKeyUp(KeyCode::G);
+  RunFrames(1);
+  EXPECT_TRUE(MenuShows());
+}
+
 // E held runs the game at 30 times its speed and Q at a tenth; whichever went down last wins, and
 // letting go of either gives the normal speed back even while the other is held. With scrubbing on,
 // two fingers dragged up by a sixth of the screen reach halfway to 30.
