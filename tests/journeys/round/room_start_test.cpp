@@ -59,5 +59,32 @@ TEST_F(RoomStartJourney, ABetModeRoomsPickerRaisesEveryPriceWithItsStepper) {
   player.Screenshot("card_picker_bet_modes");
 }
 
+// Two fingers on the picker's store button, or on two counts the player can't pay for, in one
+// frame open one store: the second tap finds the first one up.
+TEST_F(RoomStartJourney, TwoTapsInOneFrameOnThePickersWaysToTheStoreOpenOneStore) {
+  EnterFirstRoom();
+  player.Wait(0.5);
+  player.ClickInOneFrame(
+      {"card_picker_dialog/Panel/Balance/Add", "card_picker_dialog/Panel/Balance/Add"});
+  player.WaitFor("currency_store_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u) << player.DescribeScreen();
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+
+  SetStoredBalance(Currencies::Tickets, 0);
+  Restart();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  player.ClickInOneFrame({"card_picker_view_0/Button_0", "card_picker_view_1/Button_1"});
+  player.WaitFor("currency_store_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.FindAll("currency_store_dialog").size(), 1u) << player.DescribeScreen();
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  player.WaitFor("card_picker_dialog");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
