@@ -53,7 +53,8 @@ class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
       Delegate<void()> viewShownCallback, int costModifier, bool isTournament,
       const Tournament::TournamentId& tournamentId, bool finiteBallGame, bool autoPlay = false);
 
-  /// In 32-bit arithmetic, which wraps; every factor is 1 without multiplier data.
+  /// Worked out wide and stopped at the ends of an int's range, never wrapping; every factor is 1
+  /// without multiplier data.
   static int CalculateRoundScoreForGameResult(
       const BingoGameResult& gameResult,
       const std::vector<Ref<Rewards::CurrencyReward>>& rewardedAmount, int experience,
