@@ -137,7 +137,9 @@ void CameraStateFreeMotionFocusZoom::MoveCameraTarget(Vector3 d) {
   _zoomInProgress = false;
   _cameraTargetPosition += scaled;
   _cameraExternallyMoved = true;
-  if (--framesSinceLastZoom <= 0) lastMoveWasPan = true;
+  // The count stops at 0: a drag without a zoom goes on for as many calls as it likes.
+  if (framesSinceLastZoom > 0) --framesSinceLastZoom;
+  if (framesSinceLastZoom <= 0) lastMoveWasPan = true;
 }
 
 float CameraStateFreeMotionFocusZoom::CalculateZoomDelta(float screenSizePixelDiff) const {
