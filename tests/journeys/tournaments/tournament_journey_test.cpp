@@ -220,13 +220,13 @@ TEST_F(TournamentJourney, TwoFingersOnTheLeaderboardOpenItOnce) {
 }
 
 // Two fingers on the prize table's button of a hub in one frame open it once: closing it leaves
-// the hub, not a second table. So in the classic tournament's hub and in the flash one's.
+// the hub, not a second table. So in the classic tournament's hub and in the flash one's, and so
+// does the classic hub's info.
 TEST_F(TournamentJourney, TwoFingersOnTheHubsPrizesOpenThemOnce) {
-  const auto twoFingersOnThePrizes = [&](const char* dialog) {
+  const auto twoFingersOn = [&](const char* button, const char* dialog) {
     SCOPED_TRACE(dialog);
     player.Wait(0.5);
-    constexpr char kPrizes[] = "tournament_hub_dialog/Prizes";
-    player.ClickInOneFrame({kPrizes, kPrizes});
+    player.ClickInOneFrame({button, button});
     player.WaitFor(dialog, 10);
     player.Wait(1);
     player.PressBack();
@@ -238,8 +238,12 @@ TEST_F(TournamentJourney, TwoFingersOnTheHubsPrizesOpenThemOnce) {
     }
     EXPECT_TRUE(player.Sees("tournament_hub_dialog"));
   };
+  const auto twoFingersOnThePrizes = [&](const char* dialog) {
+    twoFingersOn("tournament_hub_dialog/Prizes", dialog);
+  };
   OpenTheTournamentsHub();
   twoFingersOnThePrizes("tournament_payout_dialog");
+  twoFingersOn("tournament_hub_dialog/Info", "game_type_intro_dialog");
   player.Tap("tournament_hub_dialog/Panel/Close");
   player.WaitForLobby();
   player.FindRoom("Flash Frenzy");

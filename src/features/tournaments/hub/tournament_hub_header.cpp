@@ -125,8 +125,13 @@ TournamentId TournamentHubHeaderViewController::GetTournamentId() const {
 void TournamentHubHeaderViewController::HandleTournamentInfoButtonPressed() {
   const auto room = _headerViewDataSource ? _headerViewDataSource->TournamentRoomData() : nullptr;
   if (!room) return;
-  Game::Bingo::GameTypeIntroViewController::Present(New<Game::Bingo::GameTypeIntroViewController>(
-      Game::Bingo::GameTypeIntroViewControllerConfig{.displayInfo = room->DisplayInfo()}));
+  // One at a time from this button, however many fingers tap it in a frame; the intros that the
+  // tutorials show are theirs to count.
+  using Game::Bingo::GameTypeIntroViewController;
+  UI::ViewPresenter::PresentUnique<GameTypeIntroViewController>(
+      New<GameTypeIntroViewController>(
+          Game::Bingo::GameTypeIntroViewControllerConfig{.displayInfo = room->DisplayInfo()}),
+      UI::ViewPresentation::Immediate);
 }
 
 void TournamentHubHeaderViewController::HandlePayoutInfoButtonPressed() {
