@@ -67,6 +67,8 @@ int Utf16Length(std::string_view text) {
 }
 
 std::string_view Utf16Prefix(std::string_view text, int units) {
+  // Counting down from a length below none could pass the least int.
+  if (units < 1) return text.substr(0, 0);
   size_t length = 0;
   for (std::string_view rest = text; !rest.empty(); length = text.size() - rest.size()) {
     units -= Utf16Units(Next(rest));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/text/base64.h"
 #include "core/text/md5_utils.h"
 #include "core/text/string_provider.h"
@@ -54,6 +56,8 @@ TEST(StringExtensions, PathsAddressesAndLengths) {
   EXPECT_EQ(RemoveExtension("a.d/b"), "a.d/b");
   EXPECT_EQ(RemoveExtension("b."), "b.");
   EXPECT_EQ(Truncate("aé😀", 3), "aé");
+  // A length below none, however far below, keeps nothing.
+  EXPECT_EQ(Truncate("aé", std::numeric_limits<int>::min()), "");
   EXPECT_EQ(Reverse("aé😀"), "😀éa");
   EXPECT_TRUE(CheckValidURL("HTTPS://example.test/a b.png"));
   for (const char* text : {"", "icons/coin", "example.test/a", "ftp://example.test", "file:///a"}) {
