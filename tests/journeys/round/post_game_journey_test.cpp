@@ -149,6 +149,30 @@ TEST_F(PostGameJourney, ARoundIsReportedOnceAndTheServerKeepsWhatTheClientShows)
   ExpectServerAgrees();
 }
 
+// Two fingers on the results' Continue in one frame move the room on once: the next round is
+// picked, played and reported as any other.
+TEST_F(PostGameJourney, ContinueTappedTwiceInOneFrameMovesTheRoomOnOnce) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRoundToEnd();
+  player.WaitFor("post_bingo_reward_dialog");
+  player.Wait(1.5);
+  player.ClickInOneFrame({"Buttons/Continue", "Buttons/Continue"});
+  player.Wait(1);
+  if (player.Sees("post_bingo_reward_dialog")) player.CollectRewards();
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("card_picker_dialog").size(), 1u);
+  Flush();
+  completionsBefore = Completions();
+  EXPECT_EQ(completionsBefore, 1);
+  PlayARound();
+  Flush();
+  EXPECT_EQ(Completions(), 2);
+  ExpectServerAgrees();
+}
+
 // What the opened chests add to the round's rewards rises as "+amount" above each reward's
 // picture, never over it, and goes.
 TEST_F(PostGameJourney, WhatTheChestsAddRisesClearOfTheRewardsPictures) {
