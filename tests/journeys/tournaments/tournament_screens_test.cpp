@@ -201,12 +201,12 @@ class FixtureLeaderboards final : public ITournamentLeaderboardManager {
   void UpdatePlayerRank(int, const std::vector<int>&, int) override {}
   int GetPreviousRankForTournament(int) override { return previousRank; }
   bool HasCurrentLeaderboardForTournamentGroup(int) override { return !rows.empty(); }
-  bool HasPreviousLeaderboardForTournamentGroup(int) override { return false; }
+  bool HasPreviousLeaderboardForTournamentGroup(int) override { return !previousRows.empty(); }
   TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int, bool) override {
     return rows;
   }
   TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int, bool) override {
-    return {};
+    return previousRows;
   }
   Ref<UserTournamentLeaderboardData> GetCurrentLeaderboardPlayerData(int, bool) override {
     return player ? player : New<UserTournamentLeaderboardData>();
@@ -216,6 +216,16 @@ class FixtureLeaderboards final : public ITournamentLeaderboardManager {
   }
 
   void Add(std::string name, int rank, std::vector<int> scores, bool isPlayer = false) {
+    rows.push_back(Row(std::move(name), rank, std::move(scores), isPlayer));
+    if (isPlayer) player = rows.back();
+  }
+  /// A row of the group's last tournament.
+  void AddPrevious(std::string name, int rank, std::vector<int> scores) {
+    previousRows.push_back(Row(std::move(name), rank, std::move(scores), false));
+  }
+
+  static Ref<UserTournamentLeaderboardData> Row(std::string name, int rank, std::vector<int> scores,
+                                                bool isPlayer) {
     auto message = New<UserTournamentLeaderboardMessage>();
     message->userName = std::move(name);
     message->rank = rank;
@@ -223,12 +233,11 @@ class FixtureLeaderboards final : public ITournamentLeaderboardManager {
     message->scores = std::move(scores);
     message->cardsPlayed = 6;
     message->userId = isPlayer ? Core::UserInfo::Instance()->Id() : 1000 + rank;
-    auto row = New<UserTournamentLeaderboardData>(message);
-    rows.push_back(row);
-    if (isPlayer) player = row;
+    return New<UserTournamentLeaderboardData>(message);
   }
 
   TournamentLeaderboardRows rows;
+  TournamentLeaderboardRows previousRows;
   Ref<UserTournamentLeaderboardData> player;
   int previousRank = 0;
 };
@@ -684,6 +693,29 @@ TEST_F(TournamentScreensJourney,
   EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
   EXPECT_TRUE(player.Sees("leaderboard_user_row")) << "the player's own row is pinned again";
   player.Screenshot("tournament_leaderboard_current_again");
+}
+
+// A row that stays in view across a change of board takes the template of its new rank: the fourth
+// row of the current board is a compact one, that of the last tournament, a tie for third, a large
+// one.
+TEST_F(TournamentScreensJourney, ARowThatChangesKindWithTheBoardTakesItsNewTemplate) {
+  leaderboards->AddPrevious("Odette", 1, {5000, 5000, 5000});
+  leaderboards->AddPrevious("Pia", 2, {4000, 4000, 4000});
+  leaderboards->AddPrevious("Ines", 3, {3000, 3000, 3000});
+  leaderboards->AddPrevious("Ida", 3, {3000, 3000, 3000});
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  ASSERT_EQ(player.FindAll("leaderboard_mini_row").size(), 1u);
+  player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Previous");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 4u);
+  EXPECT_TRUE(player.FindAll("leaderboard_mini_row").empty()) << "a compact row for a third place";
+  player.Screenshot("tournament_leaderboard_previous_tie");
+  player.Tap("leaderboard_dialog/Panel/Body/Tabs/Boards/Current");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+  EXPECT_EQ(player.FindAll("leaderboard_mini_row").size(), 1u);
 }
 
 // The leaderboard's pooled dialog, emptied by its close, is filled again by the next: its rows come

@@ -155,20 +155,21 @@ std::optional<UI::LayoutElementConfig> TournamentLeaderboardItemViewController::
   return std::nullopt;
 }
 
-std::string TournamentLeaderboardItemViewController::PrefabName() {
-  if (!_prefabName.empty()) return _prefabName;
+std::string TournamentLeaderboardItemViewController::TemplateForItsRow() const {
   const auto data = _dataSource.Lock();
   switch (data ? data->GetRowType(Index()) : TournamentLeaderboardRowType::MiniRow) {
     case TournamentLeaderboardRowType::UserRow:
-      _prefabName = kUserPrefabName;
-      break;
+      return kUserPrefabName;
     case TournamentLeaderboardRowType::LargeRow:
-      _prefabName = kLargePrefabName;
-      break;
+      return kLargePrefabName;
     case TournamentLeaderboardRowType::MiniRow:
-      _prefabName = kMiniPrefabName;
-      break;
+      return kMiniPrefabName;
   }
+  return kMiniPrefabName;
+}
+
+std::string TournamentLeaderboardItemViewController::PrefabName() {
+  if (_prefabName.empty()) _prefabName = TemplateForItsRow();
   return _prefabName;
 }
 
@@ -189,6 +190,13 @@ void TournamentLeaderboardItemViewController::HandleLoaded(const Ref<SceneObject
 }
 
 void TournamentLeaderboardItemViewController::Refresh() {
+  // A row kept in view while the board changed (the previous tournament's, a tie for third) may
+  // now be of another kind, whose template and height differ: it is drawn again in its own.
+  if ((_view || _loadRequest) && _prefabName != TemplateForItsRow()) {
+    Dismiss();
+    Present();
+    return;
+  }
   if (_view) _view->Refresh();
 }
 

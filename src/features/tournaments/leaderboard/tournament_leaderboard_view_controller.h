@@ -188,6 +188,8 @@ class TournamentLeaderboardItemViewController final
 
  private:
   Ref<UserTournamentLeaderboardData> Row() const;
+  /// The template of the row's kind as the board now has it.
+  std::string TemplateForItsRow() const;
   void HandleLoaded(const Ref<SceneObject>& instance);
 
   Weak<ITournamentLeaderboardItemViewControllerDataSource> _dataSource;
