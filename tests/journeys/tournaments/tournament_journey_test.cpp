@@ -221,9 +221,10 @@ TEST_F(TournamentJourney, TwoFingersOnTheLeaderboardOpenItOnce) {
 
 // Two fingers on the prize table's button of a hub in one frame open it once: closing it leaves
 // the hub, not a second table. So in the classic tournament's hub and in the flash one's, and so
-// does the classic hub's info.
+// do the classic hub's info and a place of the flash table.
 TEST_F(TournamentJourney, TwoFingersOnTheHubsPrizesOpenThemOnce) {
-  const auto twoFingersOn = [&](const char* button, const char* dialog) {
+  const auto twoFingersOn = [&](const char* button, const char* dialog,
+                                const char* under = "tournament_hub_dialog") {
     SCOPED_TRACE(dialog);
     player.Wait(0.5);
     player.ClickInOneFrame({button, button});
@@ -236,7 +237,7 @@ TEST_F(TournamentJourney, TwoFingersOnTheHubsPrizesOpenThemOnce) {
       player.PressBack();
       player.Wait(1.5);
     }
-    EXPECT_TRUE(player.Sees("tournament_hub_dialog"));
+    EXPECT_TRUE(player.Sees(under));
   };
   const auto twoFingersOnThePrizes = [&](const char* dialog) {
     twoFingersOn("tournament_hub_dialog/Prizes", dialog);
@@ -252,6 +253,13 @@ TEST_F(TournamentJourney, TwoFingersOnTheHubsPrizesOpenThemOnce) {
   player.Tap("flash_tournament_reward_dialog/Panel/Close");
   player.WaitForTournamentHub();
   twoFingersOnThePrizes("flash_tournament_reward_dialog");
+  // A place of the table opens that place's rewards once.
+  player.Tap("tournament_hub_dialog/Prizes");
+  player.WaitFor("flash_tournament_reward_dialog");
+  twoFingersOn("flash_tournament_reward_dialog/Panel/Body/Places/Place0",
+               "flash_tournament_rank_rewards_dialog", "flash_tournament_reward_dialog");
+  player.PressBack();
+  player.WaitUntilGone("flash_tournament_reward_dialog");
 }
 
 /// The device's clock, and so the local server's, starts two minutes before the hour at which the

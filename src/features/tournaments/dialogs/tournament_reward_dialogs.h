@@ -292,9 +292,10 @@ class FlashTournamentRankRewardsViewController final
   FlashTournamentRankRewardsViewController(int startingRank,
                                            Ref<ITournamentRoomData> tournamentData);
   ~FlashTournamentRankRewardsViewController() override;
+  /// Refused while another place's rewards wait or show.
   static void Present(const Ref<FlashTournamentRankRewardsViewController>& controller,
                       UI::ViewPresentation type) {
-    ViewPresenter::Present(controller, type);
+    PresentUnique<FlashTournamentRankRewardsViewController>(controller, type);
   }
   void Dismiss();
 
