@@ -39,10 +39,12 @@ void ChangeEventSender::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
   const Ref<ChangeEventMessage> header = changeEvent->GetChangeEventMessage();
   if (header->time == 0) header->time = TimeUtils::Now();
 
-  for (const auto& hook : std::vector(_preSubmitHooks)) {
+  // One that fails to edit is logged and leaves the event as it was: the player's action is still
+  // the server's to hear, and the hooks after it still edit.
+  TellEach(std::vector(_preSubmitHooks), [&](const auto& hook) {
     if (hook)
       changeEvent = hook->EditChangeEventBeforeSubmit(changeEvent, _store.NextChangeEventVersion());
-  }
+  });
   if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
 
   const uint32_t version = _store.NextChangeEventVersion();

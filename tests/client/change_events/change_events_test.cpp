@@ -1420,6 +1420,29 @@ TEST_F(ChangeEventsTest, AHookThatFailsKeepsNeitherTheOtherHooksNorTheEventBack)
   EXPECT_EQ(Ticks(), 1);
 }
 
+/// A hook that fails as it edits a queued event.
+struct FailingEditor final : IChangeEventPreCommitHook {
+  Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent>, uint32_t) override {
+    throw InvalidOperationError("the editor lost its board");
+  }
+};
+
+// A hook that fails as it edits a queued event is logged and leaves the event as it was: the hooks
+// after it still edit, and the event is queued and sent, where the throw lost the player's action
+// and reached whoever queued it.
+TEST_F(ChangeEventsTest, AHookThatFailsToEditAnEventLeavesItToTheOthersAndTheQueue) {
+  ExpectLoggedError("the editor lost its board");
+  const auto hooks = New<Hooks>();
+  Events().AddPreCommitHook(New<FailingEditor>());
+  Events().AddPreCommitHook(hooks);
+  Events().AddPostCommitHook(hooks);
+  const uint32_t version = Events().NextChangeEventVersion();
+  EXPECT_NO_THROW(Events().AddChangeEvent(Tick()));
+  Flush();
+  EXPECT_THAT(hooks->versions, ElementsAre(version));
+  EXPECT_EQ(Ticks(), 1);
+}
+
 TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndHearsNothing) {
   // A second queue, started as the first was and dropped with no Dispose: nothing that it
   // subscribed to (the frame, pause and quit, the context, the API and the login) keeps it.
