@@ -309,7 +309,9 @@ bool QuestManager::CanCompleteExpiredQuest(const IQuest& quest, bool buyReward) 
 
 bool QuestManager::CompleteExpiredQuest(int questId, bool buyReward) {
   const auto quest = LoadQuestById(questId);
-  if (!quest || !CanCompleteExpiredQuest(*quest, buyReward)) return false;
+  // One that is done already, bought or counted, ends no second time: it would pay and pay out
+  // again where the server, which has it done, takes nothing.
+  if (!quest || quest->IsComplete() || !CanCompleteExpiredQuest(*quest, buyReward)) return false;
   CompleteExpiredQuestProgress(quest);
   int cost = 0;
   if (buyReward) {

@@ -245,7 +245,11 @@ bool QuestTask::CanSkip() {
 }
 
 bool QuestTask::Skip() {
-  if (!_taskMessage || !CanSkip()) return false;
+  // A task that is done, or one of a quest that is, has nothing left to skip: a skip would be
+  // paid at 0, told twice as complete, and refused by the server for a finished quest.
+  if (!_taskMessage || IsComplete()) return false;
+  if (const auto quest = GetQuest(); quest && quest->IsComplete()) return false;
+  if (!CanSkip()) return false;
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
       New<SkipQuestTaskChangeEventMessage>(_taskMessage->questId, TaskIndex(), SkipCost()));
 

@@ -114,6 +114,7 @@ class IQuestTask : public virtual Tasks::ITask {
   virtual void SyncProgress() = 0;
   /// Pays the skip price in favor points: true when it was paid.
   virtual bool CanSkip() = 0;
+  /// False, and nothing paid, for a task that is done or whose quest is.
   virtual bool Skip() = 0;
   virtual void UpdateProgressAndCompleteIfNeeded() = 0;
   /// Recounts what the task reads from the game's state: true when that changed the progress.

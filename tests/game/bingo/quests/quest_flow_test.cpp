@@ -728,6 +728,13 @@ TEST_F(QuestFlowTest, AnExpiredChainStopsCountingAndEndsWithItsFinalRewardOnlyWh
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(wallet->favor, 7 - 5 + 3) << "paid, and the chain's last reward given";
   for (const int id : {1, 2, 3}) EXPECT_TRUE(manager->IsQuestIdCompleted(id)) << id;
+  // The reward is bought once: a second purchase, of this quest or another of its chain, neither
+  // pays nor pays out, nor is told.
+  EXPECT_FALSE(manager->CompleteExpiredQuest(1, true));
+  EXPECT_FALSE(manager->CompleteExpiredQuest(2, true));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"expired 1 for 5"}));
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(wallet->favor, 7 - 5 + 3);
 
   // Ending one without buying gives nothing and costs nothing.
   auto lone = MakeQuest(4, 285, 9);
@@ -767,6 +774,41 @@ Ref<QuestMessage> QuestForThreeOfItem5(QuestTaskType type) {
   open->value = 9;
   quest->tasks.push_back(open);
   return quest;
+}
+
+// A task that is done, by its count or by a skip, has nothing left to skip: skipping it again
+// pays nothing, queues no skip and tells no second completion.
+TEST_F(QuestFlowTest, ATaskThatIsDoneIsNotSkippedAgain) {
+  const auto wallet = New<FavorWallet>();
+  wallet->favor = 20;
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(wallet);
+  auto quest = MakeQuest(1, 285, 8);
+  quest->tasks.front()->skipCost = 10;
+  auto second = New<QuestTaskMessage>();
+  second->questId = 1;
+  second->taskIndex = 1;
+  second->taskType = 285;
+  second->value = 4;
+  quest->tasks.push_back(second);  // keeps the quest open once the first is skipped
+  Rebuild({quest});
+  ASSERT_TRUE(manager->IsActiveQuest(1));
+
+  std::vector<int> completed;
+  const auto heard = QuestManager::OnQuestTaskComplete().Subscribe(Closure(
+      [&completed](const Ref<IQuestTask>& task) { completed.push_back(task->TaskIndex()); }));
+  journal->lines.clear();
+  ASSERT_TRUE(manager->SkipQuestTask(1, 0));
+  EXPECT_EQ(wallet->favor, 10);
+  EXPECT_FALSE(manager->SkipQuestTask(1, 0)) << "skipped already";
+  Events::EventManager::Broadcast(CardsPlayedEvent(4, 1));  // the second task's target
+  Testing::RunFrames(2);
+  EXPECT_FALSE(manager->SkipQuestTask(1, 1)) << "counted to its end";
+  EXPECT_EQ(wallet->favor, 10);
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"skip 1/0 for 10", "task 1/1=4", "complete 1"}));
+  EXPECT_EQ(completed, (std::vector<int>{0, 1}));
+  EXPECT_EQ(Core::QuestProgressDictionary::Instance()->GetProgressForQuest(1)->skippedTaskIds,
+            std::vector<int>{0});
 }
 
 TEST_F(QuestFlowTest, AnOnBoardTaskCountsAgainAsItemsComeOnOrOffTheBoardAndNotAsTheyAreGained) {
