@@ -209,6 +209,34 @@ TEST_F(MembershipsTest, ACollectionCallsBackOnceAndAnnouncesAMembershipThatItEnd
   EXPECT_THAT(errors, ::testing::ElementsAre("Refused by the test."));
 }
 
+// The caller's callback is its own: one that throws still leaves the end of the membership that
+// its collection brought to a close told to those who listen for it.
+TEST_F(MembershipsTest, ACollectionWhoseCallbackThrowsStillAnnouncesTheEndItBrings) {
+  const int64_t now = Core::TimeUtils::Now();
+  Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",
+               now + 7200));
+  std::vector<int> expired;
+  const auto subscription = _manager->OnActiveMembershipExpired().Subscribe(Closure(
+      [&](const Ref<IMembershipPackage>& package) { expired.push_back(package->MembershipId()); }));
+  const std::string last =
+      Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: {0}}}]", now);
+  server.alterReply = [users = MessageYaml::Parse<UserMembershipListMessage>(last),
+                       user = Context().GetCachedMessage("UserInfo")](ResponseMessage& reply) {
+    if (!reply.gameContext) reply.gameContext = New<GameContextMessage>()->Serialize();
+    for (const auto& [key, model] : {std::pair<std::string, Ref<ProtobufMessage>>("UserInfo", user),
+                                     {"UserMembershipList", users}}) {
+      reply.modelKeys.push_back(key);
+      reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*model)->Serialize());
+    }
+  };
+  Testing::AllowLoggedError("a caller's fault");
+  _manager->CollectMembership(Package(1), now, Closure([] { throw Error("a caller's fault"); }),
+                              nullptr);
+  Settle();
+  server.alterReply = nullptr;
+  EXPECT_THAT(expired, ::testing::ElementsAre(1));
+}
+
 TEST_F(MembershipsTest, TwoCollectionsUnderWayAtOnceEachAnswerTheirOwnCaller) {
   const int64_t now = Core::TimeUtils::Now();
   Start(Format("[{{membershipId: 1, startTime: 0, endTime: {0}, lastCollectedTime: 0}}]",

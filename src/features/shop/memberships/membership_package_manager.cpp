@@ -271,7 +271,10 @@ MembershipPackageManager::Collect MembershipPackageManager::TakeCollect(
 
 void MembershipPackageManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                    const Ref<ResponseMessage>&) {
-  if (const auto callback = TakeCollect(request).success) callback();
+  // The caller's callback is its own: one that throws leaves the end it brought told all the same.
+  if (const auto callback = TakeCollect(request).success) {
+    Log::Guard("a membership collection's callback", [&] { callback(); });
+  }
   const auto collect = As<CollectMembershipMessage>(request);
   if (!collect || !_membershipData) return;
   const auto package = MembershipPackageForMembershipId(collect->membershipId);
