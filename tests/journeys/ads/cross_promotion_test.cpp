@@ -32,6 +32,7 @@ class PhoneBridge final : public Core::DesktopBridge {
     if (storeAppFails) throw std::runtime_error("the store app stopped");
   }
   bool storeAppFails = false;
+  bool openerFails = false;
   bool CheckAppInstalled(const std::string& package, bool launch) override {
     if (package != installed) return false;
     if (launch) started.push_back(package);
@@ -41,6 +42,7 @@ class PhoneBridge final : public Core::DesktopBridge {
  protected:
   bool OpenUrl(const std::string& url) override {
     opened.push_back(url);
+    if (openerFails) throw std::runtime_error("the browser stopped");
     return true;
   }
 };
@@ -185,7 +187,7 @@ TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) 
 
 // The store takes one request at a time: a second while the first pings is refused, and each
 // accepted request opens its own link once, in the store app when there is one, else as a link. A
-// store app that fails still ends its request.
+// store app that fails still ends its request, and so does a browser that fails to open the link.
 TEST_F(CrossPromotionJourney, TheStoreTakesOneRequestAtATimeAndOpensEachLinkOnce) {
   Boot();
   const auto store = PromotionAdsNativeAppStoreHandler::Instance();
@@ -193,15 +195,18 @@ TEST_F(CrossPromotionJourney, TheStoreTakesOneRequestAtATimeAndOpensEachLinkOnce
     const char* name;
     bool hasStoreApp;
     bool storeAppFails;
-  } cases[] = {{"with the store app", true, false},
-               {"with a failing store app", true, true},
-               {"without it", false, false}};
+    bool openerFails;
+  } cases[] = {{"with the store app", true, false, false},
+               {"with a failing store app", true, true, false},
+               {"without it, with a failing browser", false, false, true},
+               {"without it", false, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bridge->opened.clear();
     bridge->inStoreApp.clear();
     bridge->hasStoreApp = c.hasStoreApp;
     bridge->storeAppFails = c.storeAppFails;
+    bridge->openerFails = c.openerFails;
     EXPECT_TRUE(
         store->OpenAppInStore("example.glimmer.tiles", "https://track.example/tiles", kTilesPage));
     EXPECT_FALSE(store->OpenAppInStore("example.glimmer.starbloom", "https://track.example/star",

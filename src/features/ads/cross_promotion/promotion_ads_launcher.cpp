@@ -38,7 +38,12 @@ void PromotionAdsNativeAppStoreHandler::OpenInStoreApp() {
 }
 
 void PromotionAdsNativeAppStoreHandler::OpenFallback() {
-  Core::OpenExternalUrl(_fallbackUrl);
+  // Nor does a browser that fails hold the request for good.
+  try {
+    Core::OpenExternalUrl(_fallbackUrl);
+  } catch (const std::exception& error) {
+    Log::Warning("The link {0} could not be opened: {1}", _fallbackUrl, error.what());
+  }
   ClearData();
 }
 
