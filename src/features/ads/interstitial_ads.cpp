@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
@@ -41,6 +42,13 @@ Routine AfterSeconds(float seconds, Ref<MediationInterstitialAdsManager> manager
                      void (MediationInterstitialAdsManager::*action)()) {
   co_await WaitSeconds(seconds);
   ((*manager).*action)();
+}
+
+/// The asker's answer is its own: one that throws still leaves the end of the ad told to those who
+/// listen for it (the music, muted for the ad, among them).
+void Answer(const Ref<IInterstitialAdsManagerDelegate>& delegate, bool shown) {
+  if (delegate)
+    Log::Guard("an interstitial's asker", [&] { delegate->DidShowInterstitial(shown); });
 }
 
 }  // namespace
@@ -198,7 +206,7 @@ void EditorInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement p
 
 void EditorInterstitialAdsManager::Report(bool shown) {
   _showing = false;
-  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidShowInterstitial(shown);
+  Answer(std::exchange(_delegate, nullptr), shown);
   _didShow(shown);
 }
 
@@ -246,7 +254,7 @@ void MediationInterstitialAdsManager::Dispose() {
   _requestPending = false;
   if (!unanswered) return;
   WindDown();
-  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidShowInterstitial(false);
+  Answer(std::exchange(_delegate, nullptr), false);
   _didShow(false);
 }
 
@@ -420,8 +428,7 @@ void MediationInterstitialAdsManager::HandleShowTimeout() {
 void MediationInterstitialAdsManager::NotifyDidShowInterstitial(bool result,
                                                                 const std::string& reason) {
   SendTracking(kInterstitialTrackingEndReasonKey, reason);
-  if (const auto delegate = std::exchange(_delegate, nullptr))
-    delegate->DidShowInterstitial(result);
+  Answer(std::exchange(_delegate, nullptr), result);
   _didShow(result);
 }
 

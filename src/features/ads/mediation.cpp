@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/context/shared_constants.h"
 #include "client/context/user_info.h"
@@ -43,6 +44,12 @@ template <class Manager>
 Routine AfterSeconds(float seconds, Ref<Manager> manager, void (Manager::*action)()) {
   co_await WaitSeconds(seconds);
   ((*manager).*action)();
+}
+
+/// The asker's answer is its own: one that throws still leaves the end of the play told to those
+/// who listen for it (the music, muted for the ad, among them).
+void Answer(const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate, bool result) {
+  if (delegate) Log::Guard("a rewarded video's asker", [&] { delegate->DidPlayVideo(result); });
 }
 
 }  // namespace
@@ -186,7 +193,7 @@ void EditorRewardedAdsPlaybackManager::PlayVideo(RewardedVideoAdsPlacement place
     RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
         static_cast<int32_t>(Core::TimeUtils::Now()));
   }
-  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(success);
+  Answer(std::exchange(_delegate, nullptr), success);
   _didPlay(success);
 }
 
@@ -241,7 +248,7 @@ void MediationRewardedVideoAdsPlaybackManager::Dispose() {
   _placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   _spinner.Hide();
   if (unanswered) {
-    if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(false);
+    Answer(std::exchange(_delegate, nullptr), false);
     _didPlay(false);
   }
   _subscribed = false;
@@ -414,7 +421,7 @@ void MediationRewardedVideoAdsPlaybackManager::NotifyDidPlayVideo(
     RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
         static_cast<int32_t>(Core::TimeUtils::Now()));
   }
-  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(result);
+  Answer(std::exchange(_delegate, nullptr), result);
   _didPlay(result);
 }
 

@@ -192,6 +192,24 @@ TEST_F(InterstitialJourney, AnAskWhileAnAdIsAwaitedLeavesTheFirstAskerItsAnswer)
   EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
 }
 
+// The asker's answer is its own: one that throws still leaves the end of the ad told to those who
+// listen for it, among them the music that an ad mutes.
+TEST_F(InterstitialJourney, AnAskerWhoseAnswerThrowsStillLeavesTheEndTold) {
+  struct Thrower final : IInterstitialAdsManagerDelegate {
+    void DidShowInterstitial(bool) override { throw Error("an asker's fault"); }
+  };
+  AllowLoggedError("an asker's fault");
+  BootWithAdsThatNeverAnswer();
+  const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  std::vector<bool> heard;
+  const Subscription didShow = ads->DidShowInterstitial().Subscribe(
+      Closure([&heard](bool shown) { heard.push_back(shown); }));
+  ads->ShowInterstitialAdWithDelegate(New<Thrower>(), InterstitialAdsConfig::ConfiguredPlacement());
+  player.Wait(Core::SharedConstants::Instance()->InterstitialAdsRequestTimeout() + 1.0);
+  EXPECT_THAT(heard, ElementsAre(false));
+  EXPECT_TRUE(player.SeesNo("processing_view_dialog"));
+}
+
 // The ad that a round's end loads ahead shows no spinner, so its answer, or its time-out, takes
 // down none either: the spinner of a purchase made meanwhile stays until the purchase ends.
 TEST_F(InterstitialJourney, AnAdLoadedAheadLeavesAPurchasesSpinnerUp) {

@@ -276,6 +276,29 @@ TEST_F(RewardedVideoJourney, ARequestDuringAnAdIsTurnedDownAndTheAdPlaysOn) {
               testing::ElementsAre("11#Error#AlreadyPlaying", "1#UserEngaged"));
 }
 
+// The asker's answer is its own: one that throws still leaves the end of the play told to those who
+// listen for it, and so the music that the ad muted comes back.
+TEST_F(RewardedVideoJourney, AnAskerWhoseAnswerThrowsLeavesTheMusicBack) {
+  struct Answer final : IRewardedVideoAdsPlaybackManagerDelegate {
+    void DidPlayVideo(bool) override { throw Error("an asker's fault"); }
+  };
+  AllowLoggedError("an asker's fault");
+  Boot();
+  const float music = Music();
+  const auto playback =
+      RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+  int heard = 0;
+  const Subscription didPlay =
+      playback->DidPlayVideo().Subscribe(Closure([&heard](bool) { ++heard; }));
+  playback->PlayVideoWithDelegate(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD,
+                                  New<Answer>());
+  player.WaitFor("house_ad/Countdown", 8);
+  EXPECT_EQ(Music(), 0);
+  player.WatchTheVideo();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(Music(), music);
+}
+
 // Watch twice in one frame, before the spinner or the ad covers the offer, asks for one video:
 // the second ask, which the ad service turned down, no longer comes back to the offer as the end
 // of its play, which showed the video as failed under the ad and raised its end twice.
