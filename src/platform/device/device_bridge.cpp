@@ -34,10 +34,18 @@ void DeviceBridgeLocator::SetBridge(Ref<IDeviceBridge> bridge) {
 }
 
 bool OpenExternalUrl(const std::string& url) {
-  if (MayOpen(url)) return DeviceBridgeLocator::GetBridge().OpenUrl(url);
-
-  Log::Warning("Not opening \"{0}\": it is no web or store address.", url);
-  return false;
+  if (!MayOpen(url)) {
+    Log::Warning("Not opening \"{0}\": it is no web or store address.", url);
+    return false;
+  }
+  // A system that fails to open it has not taken it: whoever asked goes on as after a no, rather
+  // than stop with whatever it holds (a dialog up, a request under way).
+  try {
+    return DeviceBridgeLocator::GetBridge().OpenUrl(url);
+  } catch (const std::exception& error) {
+    Log::Warning("\"{0}\" could not be opened: {1}", url, error.what());
+    return false;
+  }
 }
 
 }  // namespace Tarnix::Core

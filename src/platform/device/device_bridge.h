@@ -125,7 +125,8 @@ void SetBridge(Ref<IDeviceBridge> bridge);
 }  // namespace DeviceBridgeLocator
 
 /// The one way to send the player to a browser or a store. Any other kind of address is logged and
-/// refused. Returns whether the system took it.
+/// refused. Returns whether the system took it; one that fails to open it is logged, and answers
+/// no.
 bool OpenExternalUrl(const std::string& url);
 
 }  // namespace Tarnix::Core

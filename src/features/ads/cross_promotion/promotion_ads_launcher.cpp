@@ -38,12 +38,7 @@ void PromotionAdsNativeAppStoreHandler::OpenInStoreApp() {
 }
 
 void PromotionAdsNativeAppStoreHandler::OpenFallback() {
-  // Nor does a browser that fails hold the request for good.
-  try {
-    Core::OpenExternalUrl(_fallbackUrl);
-  } catch (const std::exception& error) {
-    Log::Warning("The link {0} could not be opened: {1}", _fallbackUrl, error.what());
-  }
+  Core::OpenExternalUrl(_fallbackUrl);
   ClearData();
 }
 
