@@ -151,6 +151,35 @@ TEST_F(CrossPromotionJourney, ANewsPromotionWhosePicturesFailOpensTheGamesPageDi
   EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
 }
 
+// Two fingers on the news icon in one frame open its promotion once: no second one follows the
+// first as it closes.
+TEST_F(CrossPromotionJourney, TwoFingersOnTheNewsIconOpenItsPromotionOnce) {
+  Boot();
+  player.WaitFor("News/Icon", 3);
+  player.Wait(1);
+  player.ClickInOneFrame({"News", "News"});
+  player.WaitFor(Format("{0}/Close", kCreative), 5);
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("FullScreenAdDialog").size(), 1u);
+  player.Tap(Format("{0}/Close", kCreative));
+  player.WaitUntilGone("FullScreenAdDialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.SeesNo("FullScreenAdDialog")) << "a second promotion followed the first";
+}
+
+// And one whose pictures failed opens the promoted game's page once.
+TEST_F(CrossPromotionJourney, TwoFingersOnANewsIconWhosePicturesFailedOpenTheGamesPageOnce) {
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.newsIcon->ads.front()->dialogAd->closeButtonImageUrl = "no_such_close_button";
+  Boot();
+  player.WaitFor("News/Icon", 3);
+  player.Wait(1);
+  player.ClickInOneFrame({"News", "News"});
+  player.Wait(1);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+}
+
 TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) {
   bridge->installed = "example.glimmer.starbloom";
   Boot();

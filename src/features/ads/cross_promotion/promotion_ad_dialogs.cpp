@@ -142,6 +142,8 @@ void PromotionAdDialogPresenter::RemoveSpriteReferences() {
 }
 
 void PromotionAdDialogPresenter::ShowAdDialog() {
+  // However many fingers tap the news in a frame, one promotion comes up.
+  if (IsPresenting()) return;
   if (HasFinishedLoading()) return PresentDialog();
   _showWhenLoaded = true;
   LoadAdDialog();
@@ -152,7 +154,12 @@ bool PromotionAdDialogPresenter::IsLoading() const {
                              [](const auto& task) { return task && task->IsRunning(); });
 }
 
+bool PromotionAdDialogPresenter::IsPresenting() const {
+  return _controller && (_controller->Queued() || _controller->Loading() || _controller->Showing());
+}
+
 void PromotionAdDialogPresenter::PresentDialog() {
+  if (IsPresenting()) return;
   _controller = New<FullScreenPromotionAdsViewController>(
       _dialogData, _sprites[kBackgroundPortrait], _sprites[kClosePortrait],
       _sprites[kBackgroundLandscape], _sprites[kCloseLandscape]);

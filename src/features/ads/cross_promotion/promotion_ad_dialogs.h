@@ -33,7 +33,8 @@ class PromotionAdDialogPresenter final : public Object {
   explicit PromotionAdDialogPresenter(Ref<PromotionAdDialog> dialogData)
       : _dialogData(std::move(dialogData)) {}
 
-  /// Shows it at once when its pictures are in, or as soon as they are.
+  /// Shows it at once when its pictures are in, or as soon as they are; nothing while its dialog
+  /// waits, loads or shows.
   void ShowAdDialog();
   /// Fetches the pictures without showing.
   void LoadAdDialog();
@@ -58,6 +59,7 @@ class PromotionAdDialogPresenter final : public Object {
   void OnLoaded(Slot slot, const Ref<Sprite>& sprite);
   void CheckCompletion();
   void PresentDialog();
+  bool IsPresenting() const;
 
   std::array<Ref<Sprite>, 4> _sprites;
   std::vector<Ref<Core::ICoroutineHelper>> _spriteLoadingTasks;

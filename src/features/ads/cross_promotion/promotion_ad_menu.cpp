@@ -300,6 +300,8 @@ void XPromoButton::LoadPromotion() {
 }
 
 void XPromoButton::OnButtonPressed() {
+  // Two fingers in one frame open the game's page, or its promotion, once.
+  if (_spent) return;
   if (_dialogPresenter && _dialogPresenter->HasFinishedLoading()) {
     _dialogPresenter->ShowAdDialog();
   } else if (CanLoadPromotionDialog()) {
@@ -309,6 +311,7 @@ void XPromoButton::OnButtonPressed() {
                           dialog.DirectInstallUrl, dialog.DirectInstallTrackingUrl);
   }
   if (_shouldPersist) return;
+  _spent = true;
   SetVisible(false);
   Tarnix::Destroy(Owner());
 }

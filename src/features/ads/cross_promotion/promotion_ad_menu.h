@@ -154,6 +154,8 @@ class XPromoButton final : public Behaviour, public Tarnix::UI::IVisibilityNotif
   Subscription _loginSuccess;
   Multicast<void(bool)> _visibilityUpdated;
   bool _isVisible = false;
+  /// Pressed once, by a button that goes with its press: it stays to the frame's end.
+  bool _spent = false;
 };
 
 }  // namespace Tarnix::Ads
