@@ -63,6 +63,13 @@ void TutorialHandViewController::OnViewCreated(Popup& popup) {
     Log::Error("The tutorial's hand \"{0}\" came without what it shows.", popup.Owner().Name());
     return popup.Hide();
   }
+  if (_transforms && (!_transforms->start || !_transforms->target)) {
+    // So would one whose end went while it loaded: it has nowhere to slide to.
+    Log::Error("The tutorial's hand \"{0}\" lost an end of its slide before it showed.",
+               popup.Owner().Name());
+    _view = nullptr;
+    return popup.Hide();
+  }
   if (_transforms) {
     const SceneObject& canvas = *popup.Owner().Parent();
     _config.startPosition = canvas.InverseTransformPoint(_transforms->start->Position());

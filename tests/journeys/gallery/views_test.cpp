@@ -173,6 +173,40 @@ TEST_F(ViewsJourney, TheHandAppearsAfterItsDelaySlidesOverAndOverAndACancelledOn
   EXPECT_TRUE(Sight::Named("TutorialHand").empty()) << "left behind, unseen";
 }
 
+// One from an object to another slides between them; one whose end went before it showed goes
+// as well, rather than stand unseen in its manager with its controller saying it is shown.
+TEST_F(ViewsJourney, TheHandBetweenTwoObjectsSlidesBetweenThemAndGoesWhenOneOfThemWent) {
+  const Ref<SceneObject> from = SceneObject::Create("From", &MainViews()->Owner());
+  from->AddComponent<RectTransform>();
+  from->SetLocalPosition(Vector3(-150, 0, 0));
+  const Ref<SceneObject> to = SceneObject::Create("To", &MainViews()->Owner());
+  to->AddComponent<RectTransform>();
+  to->SetLocalPosition(Vector3(150, 0, 0));
+  const auto hand = New<TutorialHandViewController>(from, to, 0.5f, 0);
+  TutorialHandViewController::Present(hand);
+  player.WaitFor("TutorialHand", 1);
+  const Ref<SceneObject> view = player.Find("TutorialHand");
+  float furthest = -1000;
+  float nearest = 1000;
+  for (int step = 0; step < 15; ++step) {
+    player.Wait(0.05);
+    furthest = std::max(furthest, view->Position().x);
+    nearest = std::min(nearest, view->Position().x);
+  }
+  EXPECT_NEAR(furthest, to->Position().x, 20);
+  EXPECT_NEAR(nearest, from->Position().x, 20);
+  hand->Cancel();
+  player.WaitUntilGone("TutorialHand");
+
+  ExpectLoggedError("lost an end of its slide");
+  const auto lost = New<TutorialHandViewController>(from, to, 0.5f, 0);
+  DestroyImmediate(*to);
+  TutorialHandViewController::Present(lost);
+  player.Wait(1);
+  EXPECT_FALSE(lost->IsViewShown());
+  EXPECT_TRUE(Sight::Named("TutorialHand").empty()) << "left behind, unseen";
+}
+
 /// Degrees about the screen's axis, from 0 to 360.
 float Turn(const SceneObject& object) {
   return std::fmod(object.EulerAngles().z + 360, 360.0f);
