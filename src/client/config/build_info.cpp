@@ -1,5 +1,7 @@
 #include "client/config/build_info.h"
 
+#include <limits>
+
 #include "base/format.h"
 #include "base/static.h"
 #include "engine/content/resources.h"
@@ -27,7 +29,8 @@ void BuildInfo::Describe(Fields<BuildInfo>& fields) {
 }
 
 void BuildInfo::RecordBuild() {
-  ++_buildNumber;
+  // The count comes from the record's file: at the top of an int's range it stays there.
+  if (_buildNumber < std::numeric_limits<int>::max()) ++_buildNumber;
   _buildTime = Time::LocalNow().ToString(kBuildTimeFormat);
 }
 

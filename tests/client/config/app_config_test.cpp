@@ -21,6 +21,18 @@ TEST_F(AppConfigTest, DefaultsNameNoRealHost) {
   EXPECT_EQ(BuildInfoUtils::CurrentBuildInfo()->BuildTime(), "01/01,00:00");
 }
 
+// A build counts one more and notes its time; a count read at the top of an int's range stays.
+TEST_F(AppConfigTest, ARecordedBuildCountsOneMoreAndStopsAtTheTopOfItsRange) {
+  const auto info = New<BuildInfo>();
+  info->SetBuildNumber(41);
+  info->RecordBuild();
+  EXPECT_EQ(info->BuildNumber(), 42);
+  EXPECT_EQ(info->BuildTime().size(), std::string("01/01,00:00").size());
+  info->SetBuildNumber(std::numeric_limits<int>::max());
+  info->RecordBuild();
+  EXPECT_EQ(info->BuildNumber(), std::numeric_limits<int>::max());
+}
+
 TEST_F(AppConfigTest, ServerAddressAppliesToThisRunOnly) {
   AppConfig config;
   config.ApiConnectUrl();
