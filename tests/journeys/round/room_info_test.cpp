@@ -43,5 +43,26 @@ TEST_F(RoomInfoJourney, ALeftRoomsKeptPickerHoldsNothingOfTheVisit) {
   EXPECT_FALSE(picker) << "the kept picker's view still holds the visit's picker";
 }
 
+// The room left after a round keeps nothing of that round: its HUD's provider of the round's
+// panels goes with the visit.
+TEST_F(RoomInfoJourney, ALeftRoomKeepsNothingOfItsLastRound) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<BingoRoomController>();
+  ASSERT_TRUE(room);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  const Weak<IBingoGame> round = room->BingoGame();
+  ASSERT_TRUE(round);
+  player.PlayItOut();
+  player.CollectRewards();
+  player.WaitFor("card_picker_dialog");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
+  player.Wait(1);
+  EXPECT_FALSE(round) << "the left room still keeps its last round";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

@@ -175,6 +175,8 @@ void BingoRoomController::Reset() {
   Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
   if (_bingoGame) _bingoGame->Dispose();
   _bingoGame = NullBingoGame::Instance();
+  // Between rounds it points at the last one; the visit's end lets go of that round too.
+  _gameHUDSubviewControllerDataProvider = New<NullGameHUDSubviewControllerDataProvider>();
   if (const auto background = std::exchange(_gameBackground, nullptr)) background->Dispose();
   if (_animator) {
     _animator->SetInteger(Graph::kCardCount, 0);
