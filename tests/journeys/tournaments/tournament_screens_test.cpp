@@ -33,6 +33,7 @@
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "game_data/tournaments/tournament_match_user_data.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
@@ -463,13 +464,17 @@ TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInstead
   player.WaitFor("tournament_enter_name_view");
   std::vector<std::string> failures;
   const auto fail = Closure([&](const std::string& text) { failures.push_back(text); });
+  // A name that the server refuses at once.
+  entry->HandleSubmitName("M", fail);
+  player.WaitUntil("the refusal", [&] { return !failures.empty(); });
+  player.WaitUntilGone("processing_view_dialog");
+  // The mended one falls into the gap after the first: no answer would come for it.
   entry->HandleSubmitName("Mabel", fail);
-  // The second one falls into the gap after the first: no answer would come for it.
-  entry->HandleSubmitName("Mabel2", fail);
-  ASSERT_FALSE(failures.empty());
-  EXPECT_FALSE(failures.back().empty());
-  player.WaitUntil("the processing dialog of the dropped name has gone",
-                   [&] { return !player.Sees("processing_view_dialog") || failures.size() >= 2; });
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures.back(), Core::AppStrings::Instance()->StringForKey(
+                                 TournamentEnterNameViewController::kNameRequestDroppedKey));
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("processing_view_dialog")) << "a spinner for the dropped name";
   entry->Dismiss();
 }
 
@@ -578,6 +583,32 @@ TEST_F(TournamentScreensJourney, ARefusedNameIsToldUnderTheFieldAndTheMendedOneG
   player.WaitFor("tournament_name_confirm_dialog");
   player.WaitUntilGone("tournament_enter_name_view");
   EXPECT_EQ(named, 1);
+  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+}
+
+// Two fingers on Submit in one frame send the name once: one confirmation, the round begun once,
+// and no word of a refused or dropped name under the field.
+TEST_F(TournamentScreensJourney, TwoFingersOnSubmitSendTheNameOnce) {
+  int named = 0;
+  const auto entry =
+      New<TournamentEnterNameViewController>(Closure([&] { ++named; }), Closure([] {}));
+  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  player.Wait(0.4);
+  const auto view =
+      player.Find("tournament_enter_name_view")->GetComponent<TournamentEnterNameView>();
+  ASSERT_TRUE(view);
+  view->SetNameText("Mabel");
+  const int before = server.CountCalls<SetTournamentUserNameMessage>();
+  player.ClickInOneFrame({"tournament_enter_name_view/Panel/Body/Buttons/Submit",
+                          "tournament_enter_name_view/Panel/Body/Buttons/Submit"});
+  EXPECT_FALSE(view->BadNameShown()) << view->BadNameText();
+  player.WaitFor("tournament_name_confirm_dialog");
+  player.WaitUntilGone("tournament_enter_name_view");
+  player.Wait(1);
+  EXPECT_EQ(server.CountCalls<SetTournamentUserNameMessage>() - before, 1);
+  EXPECT_EQ(named, 1);
+  EXPECT_EQ(player.FindAll("tournament_name_confirm_dialog").size(), 1u);
   EXPECT_FALSE(player.Sees("processing_view_dialog"));
 }
 

@@ -124,6 +124,9 @@ void TournamentEnterNameViewController::HandleFacebookTapped() {
 
 void TournamentEnterNameViewController::HandleSubmitName(const std::string& nameEntered,
                                                          NameFailedCallback failCallback) {
+  // A second press in the frame of the first, before the spinner covers the button, sends nothing
+  // and says nothing: the name on its way answers for both.
+  if (_sending) return;
   _nameFailedCallback = std::move(failCallback);
   const bool sent = SetTournamentUserNameApiRequestHandler::MakeRequest(
       New<SetTournamentUserNameMessage>(nameEntered), this);
@@ -134,17 +137,20 @@ void TournamentEnterNameViewController::HandleSubmitName(const std::string& name
       _nameFailedCallback(Core::AppStrings::Instance()->StringForKey(kNameRequestDroppedKey));
     return;
   }
+  _sending = true;
   _spinner.Show();
 }
 
 void TournamentEnterNameViewController::OnAPIRequestSuccess(const Ref<IAPIRequest>&,
                                                             const Ref<ResponseMessage>&) {
+  _sending = false;
   _spinner.Hide();
   NameSet(TournamentManagerFactory::GetManager()->CustomUserName(), {});
 }
 
 void TournamentEnterNameViewController::OnAPIRequestError(const Ref<IAPIRequest>&,
                                                           const Ref<ResponseMessage>& response) {
+  _sending = false;
   _spinner.Hide();
   // Where the server gave no reason of its own, the player is asked to try again rather than
   // shown an empty box or the transport's words.

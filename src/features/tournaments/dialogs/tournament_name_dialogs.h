@@ -96,6 +96,8 @@ class TournamentEnterNameViewController final : public UI::DialogController,
   Subscription _socialLogin;
   /// Up while the name's request waits for its answer.
   UI::ProcessingSpinner _spinner;
+  /// A name's request is on its way.
+  bool _sending = false;
   /// The player is named, by the server or by the login: whichever comes second names no one.
   bool _named = false;
 };
