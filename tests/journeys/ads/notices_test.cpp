@@ -286,5 +286,47 @@ TEST_F(NoticesJourney, DecliningTheRatingRequestTellsTheServerOnceAndOffersCusto
   EXPECT_EQ(server.ReceivedEvents<RateThisGameDeclinedChangeEventMessage>().size(), 1u);
 }
 
+// Two fingers on the rating request's buttons in one frame answer it once: one refusal told, one
+// customer-service screen, and no page opened behind them.
+TEST_F(NoticesJourney, TwoFingersOnTheRatingRequestAnswerItOnce) {
+  const auto bridge = New<LinkBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  Boot();
+  auto notice = New<RateThisGameNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->url = "https://glimmerhall.example/rate";
+  PresentNotice(notice);
+  player.WaitFor("rate_this_game_dialog/Panel/Body/Buttons/Decline", 3);
+  player.Wait(0.6);
+  player.ClickInOneFrame({"rate_this_game_dialog/Panel/Body/Buttons/Decline",
+                          "rate_this_game_dialog/Panel/Body/Buttons/Decline",
+                          "rate_this_game_dialog/Panel/Body/Buttons/Rate"});
+  player.WaitUntilGone("rate_this_game_dialog");
+  player.WaitFor("CustomerServiceInfoDialog", 3);
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("CustomerServiceInfoDialog").size(), 1u);
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<RateThisGameDeclinedChangeEventMessage>().size(), 1u);
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{});
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
+// And on an announcement's button, which runs its action once.
+TEST_F(NoticesJourney, TwoFingersOnAnAnnouncementRunItsActionOnce) {
+  const auto bridge = New<LinkBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  Boot();
+  auto notice = Announcement("Tonight's lanterns.");
+  notice->displayNotice->action = "goToUrl:https://glimmerhall.example/lanterns";
+  PresentNotice(notice);
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  player.Wait(0.6);
+  player.ClickInOneFrame({"announcement_notice_dialog/Panel/Body/Buttons/Go",
+                          "announcement_notice_dialog/Panel/Body/Buttons/Go"});
+  player.WaitUntilGone("announcement_notice_dialog");
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{"https://glimmerhall.example/lanterns"});
+  Core::DeviceBridgeLocator::SetBridge(nullptr);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::DisplayNotice
