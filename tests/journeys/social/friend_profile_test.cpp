@@ -126,5 +126,23 @@ TEST_F(FriendProfileJourney, AClosedProfileIsFreedThoughItsDialogIsKept) {
   EXPECT_TRUE(player.Sees("friend_profile_dialog"));
 }
 
+// Two fingers on a friend's row in one frame open one profile.
+TEST_F(FriendProfileJourney, AProfileAskedTwiceInOneFrameOpensOnce) {
+  Boot();
+  const auto list = Social::AppFriendProfileDataList::Instance();
+  list->HandleDataUpdated(
+      New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{Friend(3)}));
+  for (int tap = 0; tap < 2; ++tap)
+    FriendProfileOpener::Present(list->LoadAppUserProfileDataByFbuid("fb-ada"), nullptr,
+                                 UI::ViewPresentation::Immediate);
+  player.WaitFor("friend_profile_dialog");
+  player.Wait(1);
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("friend_profile_dialog"))
+      << "a second profile came up as the first closed";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

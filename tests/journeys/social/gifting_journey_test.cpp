@@ -336,6 +336,22 @@ TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
   ExpectServerAgrees();
 }
 
+// Two fingers on the gift button in one frame open one choice, which the friend's profile hears
+// of once.
+TEST_F(GiftingJourney, AGiftButtonTappedTwiceInOneFrameOpensOneChoice) {
+  BootSignedIn();
+  OpenAFriendsProfile();
+  player.ClickInOneFrame({"friend_profile_dialog/Who/Gift", "friend_profile_dialog/Who/Gift"});
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  player.Tap("gift_choose_dialog/Close");
+  player.WaitUntilGone("gift_choose_dialog");
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("gift_choose_dialog")) << "a second choice came up as the first closed";
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+}
+
 // Gifts are offered by display order, then id; one the server allows no more of is shown but
 // can't be chosen, so the next one starts chosen and is the one sent.
 TEST_F(GiftingJourney, AGiftOutOfAllowanceIsShownButTheNextOneIsSent) {

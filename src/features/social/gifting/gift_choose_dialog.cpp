@@ -176,7 +176,8 @@ SocialGiftChooseViewController::SocialGiftChooseViewController(
 
 void SocialGiftChooseViewController::Present(const Ref<SocialGiftChooseViewController>& controller,
                                              ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // Two fingers on a gift button open one choice: a twin is refused while one waits or shows.
+  PresentUnique<SocialGiftChooseViewController>(controller, type);
 }
 
 int SocialGiftChooseViewController::FirstAvailableIndex() const {

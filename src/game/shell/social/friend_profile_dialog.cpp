@@ -253,7 +253,8 @@ FriendProfileViewController::FriendProfileViewController(
 
 void FriendProfileViewController::Present(const Ref<FriendProfileViewController>& controller,
                                           ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // Two fingers on a friend's row open one profile: a twin is refused while one waits or shows.
+  PresentUnique<FriendProfileViewController>(controller, type);
 }
 
 void FriendProfileViewController::OnViewCreated(ReusableDialog& dialog) {
