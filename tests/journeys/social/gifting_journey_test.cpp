@@ -201,6 +201,25 @@ TEST_F(GiftingJourney, TheKeysStoresRequestDialogAsksTheFriendsTickedAndCloses) 
   ExpectServerAgrees();
 }
 
+// Asked twice in one frame, as two fingers on a store's Ask Friends would, the request dialog
+// opens once. (The button shows only where the game offers Facebook.)
+TEST_F(GiftingJourney, TheRequestDialogAskedTwiceInOneFrameOpensOnce) {
+  BootSignedIn();
+  const auto store = New<Shop::KeysStoreViewController>();
+  for (int tap = 0; tap < 2; ++tap)
+    Tarnix::Social::SocialRequestViewController::Present(
+        New<Tarnix::Social::SocialRequestViewController>(store,
+                                                         Gifting()->AvailableFriendsPlayingGame()),
+        UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  player.Tap("item_request_dialog/Close");
+  player.WaitUntilGone("item_request_dialog");
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("item_request_dialog"))
+      << "a second request came up as the first closed";
+}
+
 // A gift to someone who is no known friend playing the game still reaches the network, but the
 // server hears of no gift.
 TEST_F(GiftingJourney, AGiftToNoKnownFriendGoesOutWithoutAChangeEvent) {

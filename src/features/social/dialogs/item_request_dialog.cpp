@@ -157,7 +157,9 @@ SocialRequestViewController::SocialRequestViewController(
 
 void SocialRequestViewController::Present(const Ref<SocialRequestViewController>& controller,
                                           ViewPresentation type) {
-  ViewPresenter::Present(controller, type);
+  // Two fingers on a store's Ask Friends open one request: a twin is refused while one waits or
+  // shows.
+  PresentUnique<SocialRequestViewController>(controller, type);
 }
 
 void SocialRequestViewController::OnViewCreated(Dialog& dialog) {
