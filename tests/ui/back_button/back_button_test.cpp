@@ -151,5 +151,27 @@ TEST_F(BackButtonTest, TheQuitReactionAsksFirst) {
   player.WaitUntilGone("message_dialog");
 }
 
+// A dialog's buttons that take the back key let it go with the dialog, even when its object waits
+// in a pool for the next one: the view below hears the next press.
+TEST_F(BackButtonTest, AClosedMessageDialogLeavesTheBackKeyToTheViewBelow) {
+  int presses = 0;
+  const Ref<ViewShowHideHelper> below = CountingView("Below", presses);
+  below->DoShowView();
+  RunFrames(3);
+  for (int round = 0; round < 2; ++round) {
+    AndroidBackButtonCallbackQuit().Invoke();
+    player.WaitFor("message_dialog");
+    player.Wait(0.5);
+    player.PressBack();
+    player.WaitUntilGone("message_dialog");
+    player.Wait(0.5);
+    EXPECT_EQ(presses, round) << "the dialog's own press";
+    player.PressBack();
+    RunFrames(3);
+    EXPECT_EQ(presses, round + 1) << "the press after the dialog went, round " << round;
+    player.Wait(0.5);
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
