@@ -39,12 +39,13 @@ void ChangeEventSender::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
   const Ref<ChangeEventMessage> header = changeEvent->GetChangeEventMessage();
   if (header->time == 0) header->time = TimeUtils::Now();
 
-  // One that fails to edit is logged and leaves the event as it was: the player's action is still
-  // the server's to hear, and the hooks after it still edit.
-  TellEach(std::vector(_preSubmitHooks), [&](const auto& hook) {
+  // The hooks before the queue rewrite the event, each from what the last returned (a loot event
+  // wraps the drops it carries): one that fails leaves no event fit to send, so its error is the
+  // caller's and nothing is queued. The hooks after the queue only hear of it.
+  for (const auto& hook : std::vector(_preSubmitHooks)) {
     if (hook)
       changeEvent = hook->EditChangeEventBeforeSubmit(changeEvent, _store.NextChangeEventVersion());
-  });
+  }
   if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
 
   const uint32_t version = _store.NextChangeEventVersion();

@@ -1420,27 +1420,26 @@ TEST_F(ChangeEventsTest, AHookThatFailsKeepsNeitherTheOtherHooksNorTheEventBack)
   EXPECT_EQ(Ticks(), 1);
 }
 
-/// A hook that fails as it edits a queued event.
-struct FailingEditor final : IChangeEventPreCommitHook {
+/// A hook that fails as it rewrites an event before the queue.
+struct FailingRewrite final : IChangeEventPreCommitHook {
   Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent>, uint32_t) override {
-    throw InvalidOperationError("the editor lost its board");
+    throw InvalidOperationError("the wrapper lost its drops");
   }
 };
 
-// A hook that fails as it edits a queued event is logged and leaves the event as it was: the hooks
-// after it still edit, and the event is queued and sent, where the throw lost the player's action
-// and reached whoever queued it.
-TEST_F(ChangeEventsTest, AHookThatFailsToEditAnEventLeavesItToTheOthersAndTheQueue) {
-  ExpectLoggedError("the editor lost its board");
+// A hook that rewrites the event and fails leaves no event fit to send: the caller hears the
+// error, and nothing is queued, told or sent, so no half-rewritten event reaches the server.
+TEST_F(ChangeEventsTest, AHookThatFailsToRewriteAnEventLeavesItUnqueuedForItsCaller) {
   const auto hooks = New<Hooks>();
-  Events().AddPreCommitHook(New<FailingEditor>());
+  Events().AddPreCommitHook(New<FailingRewrite>());
   Events().AddPreCommitHook(hooks);
   Events().AddPostCommitHook(hooks);
   const uint32_t version = Events().NextChangeEventVersion();
-  EXPECT_NO_THROW(Events().AddChangeEvent(Tick()));
+  EXPECT_THROW(QueueEvent(Tick()), InvalidOperationError);
   Flush();
-  EXPECT_THAT(hooks->versions, ElementsAre(version));
-  EXPECT_EQ(Ticks(), 1);
+  EXPECT_EQ(Events().NextChangeEventVersion(), version);
+  EXPECT_TRUE(hooks->versions.empty());
+  EXPECT_EQ(Ticks(), 0);
 }
 
 TEST_F(ChangeEventsTest, AControllerLetGoWithoutItsDisposeGoesWithItsLastRefAndHearsNothing) {
