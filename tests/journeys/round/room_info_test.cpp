@@ -1,4 +1,5 @@
 #include "engine/scene/scene_object.h"
+#include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "tests/support/game/journey_test.h"
@@ -43,8 +44,8 @@ TEST_F(RoomInfoJourney, ALeftRoomsKeptPickerHoldsNothingOfTheVisit) {
   EXPECT_FALSE(picker) << "the kept picker's view still holds the visit's picker";
 }
 
-// The room left after a round keeps nothing of that round: its HUD's provider of the round's
-// panels goes with the visit.
+// The room left after a round keeps nothing of that round, nor of the visit's power-ups: its HUD's
+// provider of the round's panels goes with the visit.
 TEST_F(RoomInfoJourney, ALeftRoomKeepsNothingOfItsLastRound) {
   Boot();
   player.EnterRoom("Moonlit Garden");
@@ -54,7 +55,8 @@ TEST_F(RoomInfoJourney, ALeftRoomKeepsNothingOfItsLastRound) {
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   const Weak<IBingoGame> round = room->BingoGame();
-  ASSERT_TRUE(round);
+  const Weak<PowerUps::PowerUpController> powerUps = room->GetPowerUpController();
+  ASSERT_TRUE(round && powerUps);
   player.PlayItOut();
   player.CollectRewards();
   player.WaitFor("card_picker_dialog");
@@ -62,6 +64,7 @@ TEST_F(RoomInfoJourney, ALeftRoomKeepsNothingOfItsLastRound) {
   player.WaitUntil("the lobby", [&] { return player.IsInLobby(); }, 20);
   player.Wait(1);
   EXPECT_FALSE(round) << "the left room still keeps its last round";
+  EXPECT_FALSE(powerUps) << "and the visit's power-ups";
 }
 
 }  // namespace
