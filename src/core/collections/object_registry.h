@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/listeners.h"
 #include "base/object.h"
 
 namespace Tarnix::Core {
@@ -53,7 +54,8 @@ class ObjectRegistry final : public Object {
 
   /// Destroys every object that the pool ever made, also those in use.
   void ClearFromMemory() {
-    for (const Ref<T>& object : std::exchange(_registeredObjects, {})) destroyAction(object);
+    TellEach(std::exchange(_registeredObjects, {}),
+             [this](const Ref<T>& object) { destroyAction(object); });
     _reusableObjects.clear();
   }
 

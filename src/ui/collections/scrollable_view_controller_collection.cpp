@@ -148,9 +148,10 @@ void ScrollableCollectionBase::PoolViewController(int index) {
 }
 
 void ScrollableCollectionBase::ClearElements() {
-  for (const auto& [index, controller] : std::exchange(_visibleViewControllers, {})) {
-    controller->Dismiss();
-  }
+  // One that throws as it is dismissed is logged; the others are dismissed and the rows go all the
+  // same.
+  TellEach(std::exchange(_visibleViewControllers, {}),
+           [](const auto& shown) { shown.second->Dismiss(); });
   for (const Ref<LayoutElement>& placeholder : std::exchange(_layoutElements, {})) {
     if (placeholder) Destroy(placeholder->Owner());
   }

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/listeners.h"
 #include "base/lists.h"
 #include "core/lifecycle/disposable.h"
 
@@ -72,8 +73,10 @@ class ViewControllerCollection final : public IViewControllerCollection<T> {
     }
   }
 
+  /// Every controller is dismissed, even when one before it throws as it goes: that one is logged.
   void Clear() override {
-    for (const Ref<T>& controller : std::exchange(_viewControllers, {})) controller->Dismiss();
+    TellEach(std::exchange(_viewControllers, {}),
+             [](const Ref<T>& controller) { controller->Dismiss(); });
   }
   void Dispose() override { Clear(); }
 

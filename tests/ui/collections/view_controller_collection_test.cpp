@@ -27,12 +27,16 @@ class Row final : public IScrollableViewControllerCollectionElement {
     if (whenPresented) whenPresented();
   }
   void Refresh() override { ++refreshes; }
-  void Dismiss() override { ++dismissals; }
+  void Dismiss() override {
+    ++dismissals;
+    if (failsDismissing) throw NullReferenceError("the row lost its view");
+  }
 
   int presents = 0;
   int refreshes = 0;
   int dismissals = 0;
   int configuredFor = -1;
+  bool failsDismissing = false;
   std::function<void()> whenPresented;
 };
 
@@ -228,6 +232,30 @@ TEST_F(ViewControllerCollectionTest, APlainCollectionGrowsAndShrinksAtItsEnd) {
   EXPECT_EQ(plain[0]->refreshes, 1) << "kept and refreshed";
   plain.Clear();
   EXPECT_EQ(rows->made[0]->dismissals, 1);
+}
+
+// A row that throws as it is dismissed at a clear is logged, and every row after it is dismissed
+// all the same: none is left presented and forgotten. So for both kinds of collection.
+TEST_F(ViewControllerCollectionTest, ARowThatThrowsAsItIsClearedKeepsNoneAfterItPresented) {
+  Testing::ExpectLoggedError("the row lost its view");
+  collection->Refresh();
+  RunFrames(3);
+  ASSERT_EQ(rows->made.size(), 3u);
+  rows->made[0]->failsDismissing = true;
+  collection->Clear();
+  for (const Ref<Row>& row : rows->made) EXPECT_EQ(row->dismissals, 1);
+  EXPECT_TRUE(collection->Controllers().empty());
+  EXPECT_TRUE(collection->LayoutElements().empty()) << "the rows' places go with them";
+
+  const auto others = New<Rows>();
+  others->count = 3;
+  ViewControllerCollection<Row> plain(others);
+  plain.Refresh();
+  plain[0]->failsDismissing = true;
+  plain.Clear();
+  for (const Ref<Row>& row : others->made) EXPECT_EQ(row->dismissals, 1);
+  EXPECT_EQ(plain.Count(), 0);
+  EXPECT_EQ(Testing::CountLogged("the row lost its view"), 2);
 }
 
 }  // namespace

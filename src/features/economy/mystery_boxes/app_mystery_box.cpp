@@ -1,6 +1,7 @@
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "client/context/shared_constants.h"
@@ -107,7 +108,7 @@ void AppMysteryBoxes::AddBox(Core::IGameContextController& gcController, Mystery
 }
 
 void AppMysteryBoxes::Dispose() {
-  for (const auto& part : std::exchange(_modelsAndManagers, {})) part->Dispose();
+  TellEach(std::exchange(_modelsAndManagers, {}), [](const auto& part) { part->Dispose(); });
   MysteryBoxManagerFactory::Dispose();
 }
 

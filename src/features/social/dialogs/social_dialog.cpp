@@ -1,5 +1,6 @@
 #include "features/social/dialogs/social_dialog.h"
 
+#include "base/listeners.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
 #include "features/social/facebook_manager.h"
@@ -92,8 +93,9 @@ bool SocialViewController::ShouldDisplayFacebookLogin() const {
 }
 
 void SocialViewController::DisposeCollectionViewControllers() {
-  for (const auto& controller : std::exchange(_socialCollectionViewControllers, {}))
+  TellEach(std::exchange(_socialCollectionViewControllers, {}), [](const auto& controller) {
     if (controller) controller->Dispose();
+  });
 }
 
 void SocialViewController::PresentCollectionViewControllers(

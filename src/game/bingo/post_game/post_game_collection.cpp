@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/log.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
@@ -362,7 +363,8 @@ void PostGameRewardCollectibleViewController::OnDismissed() {
 
 void PostGameRewardCollectibleViewController::CleanupAnimations() {
   Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_animCoroutineHelpers);
-  for (const auto& flight : std::exchange(_animatedViewControllers, {})) flight->Dismiss();
+  TellEach(std::exchange(_animatedViewControllers, {}),
+           [](const auto& flight) { flight->Dismiss(); });
 }
 
 int PostGameRewardCollectibleViewController::NumberOfCollectibleBingoRewards() const {

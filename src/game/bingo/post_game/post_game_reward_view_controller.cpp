@@ -1,6 +1,7 @@
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 
 #include "base/format.h"
+#include "base/listeners.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "client/context/shared_constants.h"
@@ -184,7 +185,8 @@ void PostGameRewardViewController::OnDismissed() {
 
 void PostGameRewardViewController::CleanupAnimations() {
   Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_animCoroutineHelpers);
-  for (const auto& flight : std::exchange(_animatedViewControllers, {})) flight->Dismiss();
+  TellEach(std::exchange(_animatedViewControllers, {}),
+           [](const auto& flight) { flight->Dismiss(); });
 }
 
 const Rewards::RewardList& PostGameRewardViewController::RewardItems() const {

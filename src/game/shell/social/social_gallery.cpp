@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/listeners.h"
 #include "client/init/boot_events.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/engine.h"
@@ -271,8 +272,9 @@ class GallerySocialTabs final : public UI::DialogPresenter<UI::ReusableDialog>,
         controller->Present();
   }
   void Dispose() {
-    for (const auto& controller : std::exchange(_controllers, {}))
+    TellEach(std::exchange(_controllers, {}), [](const auto& controller) {
       if (controller) controller->Dispose();
+    });
   }
 
   int _activeIndex;

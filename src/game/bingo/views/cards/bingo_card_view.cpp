@@ -4,6 +4,7 @@
 #include "assets/surfaces/texture_loader.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/errors.h"
+#include "base/listeners.h"
 #include "base/static.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -108,9 +109,9 @@ void BingoCardViewController::ResetViewControllers() {
     overlay->Dismiss();
   }
   if (const auto overlay = std::exchange(_autoDaubViewController, nullptr)) overlay->Dismiss();
-  for (const Ref<BingoTileViewController>& tile : std::exchange(_tileViewControllers, {})) {
+  TellEach(std::exchange(_tileViewControllers, {}), [](const Ref<BingoTileViewController>& tile) {
     if (tile) tile->Dismiss();
-  }
+  });
 }
 
 std::string BingoCardViewController::GameCardImage() {
