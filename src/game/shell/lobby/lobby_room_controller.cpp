@@ -99,13 +99,13 @@ void LobbyGameTypeView::ClearImageHelper() {
 }
 
 void LobbyRoomIconView::Describe(Fields<LobbyRoomIconView>& fields) {
-  fields.Required("displayName", &LobbyRoomIconView::_displayName);
+  fields.Required("label", &LobbyRoomIconView::_label);
   fields.Optional("lockedPlate", &LobbyRoomIconView::_lockedPlate);
 }
 REGISTER_TYPE(LobbyRoomIconView);
 
 void LobbyRoomIconView::SetDisplayName(const std::string& name) {
-  _displayName->SetText(name);
+  _label->SetText(name);
 }
 
 void LobbyRoomIconView::SetLocked(bool locked) {

@@ -68,7 +68,7 @@ class LobbyRoomIconView final : public Behaviour {
   void SetLocked(bool locked);
 
  private:
-  Ref<UI::IFontController> _displayName;
+  Ref<UI::IFontController> _label;
   Ref<SceneObject> _lockedPlate;
 };
 
