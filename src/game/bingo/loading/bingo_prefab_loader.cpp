@@ -56,8 +56,11 @@ Ref<Core::IPrefabLoadRequest> BingoPrefabLoader::InstantiateObject(const std::st
                                                                    const Ref<SceneObject>& parent,
                                                                    SuccessCallback onSuccess,
                                                                    FailureCallback onFailure) {
-  if (!onSuccess) onSuccess = Closure([](const Ref<SceneObject>&) {});
-  if (!onFailure) onFailure = Closure([](const std::string&) {});
+  // The one pair of empty callbacks that every load without its own shares.
+  static const SuccessCallback noSuccessCallback = Closure([](const Ref<SceneObject>&) {});
+  static const FailureCallback noFailureCallback = Closure([](const std::string&) {});
+  if (!onSuccess) onSuccess = noSuccessCallback;
+  if (!onFailure) onFailure = noFailureCallback;
   return New<BingoPrefabLoadRequest>(Core::CoroutineHelper::StartCoroutine(
       Load(prefabname, parent, std::move(onSuccess), std::move(onFailure))));
 }
