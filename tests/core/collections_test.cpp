@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "base/errors.h"
 #include "core/collections/dictionary_extensions.h"
 #include "core/collections/listener_stack.h"
 #include "core/collections/object_registry.h"
@@ -16,6 +17,7 @@
 #include "core/collections/schedule.h"
 #include "engine/runtime/random.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "tests/support/base/expected_log.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -296,6 +298,21 @@ TEST(ObjectRegistry, ResetTakesEverythingBackAndInvalidObjectsAreSkipped) {
   EXPECT_EQ(pool.Fetch(), made[2]);
   EXPECT_EQ(pool.Fetch(), made[0]);
   EXPECT_FALSE(Contains(made, pool.Fetch()));
+}
+
+// An object that fails as it is destroyed is logged, and the pool destroys the others all the same.
+TEST(ObjectRegistry, AnObjectThatFailsAsItIsDestroyedKeepsNoneAfterItAlive) {
+  Testing::ExpectLoggedError("the line was lost");
+  ObjectRegistry<Line> pool;
+  std::vector<Ref<Line>> destroyed;
+  pool.destroyAction = Closure([&](const Ref<Line>& line) {
+    destroyed.push_back(line);
+    if (destroyed.size() == 1) throw NullReferenceError("the line was lost");
+  });
+  const std::vector made{pool.Fetch(), pool.Fetch(), pool.Fetch()};
+  pool.ClearFromMemory();
+  EXPECT_EQ(destroyed, made);
+  EXPECT_FALSE(Contains(made, pool.Fetch())) << "none is kept for reuse";
 }
 
 TEST(ListenerStack, ReportsPositionsFromTheTop) {
