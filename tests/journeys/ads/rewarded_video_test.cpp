@@ -170,6 +170,33 @@ TEST_F(RewardedVideoJourney, AVideoEarnedBeforeALostConnectionStillPays) {
   ExpectServerAgrees();
 }
 
+// The dialog is kept for the next offer: opened again, the same one comes back, offering afresh,
+// and while it waits it holds nothing of the offer before (the journey's end looks).
+TEST_F(RewardedVideoJourney, TheDialogIsKeptForTheNextOfferAndForgetsTheLastOne) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  player.WaitFor(kLobbyButton, 5);
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  const Ref<SceneObject> first = player.Find("watch_to_earn_dialog");
+  WatchToTheEnd();
+  EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
+  player.PressBack();
+  player.WaitUntilGone("watch_to_earn_dialog", 3);
+
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  player.Wait(0.5);
+  EXPECT_EQ(player.Find("watch_to_earn_dialog"), first) << "a new dialog was made for the offer";
+  EXPECT_TRUE(player.SeesNo("watch_to_earn_dialog/Panel/Body/Reward/Earned"))
+      << "the dialog came back in the paid state of the offer before";
+  EXPECT_EQ(player.Read("watch_to_earn_dialog/Panel/Body/Reward/Amount"), "x 2");
+  WatchToTheEnd();
+  EXPECT_EQ(player.Read("watch_to_earn_dialog/Panel/Body/Reward/Amount"), "x 2");
+  player.PressBack();
+  player.WaitUntilGone("watch_to_earn_dialog", 3);
+}
+
 TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
   PayScratchCardsInTheLobby();
   Boot();

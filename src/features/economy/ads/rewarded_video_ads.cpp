@@ -257,6 +257,11 @@ void RewardedVideoAdsView::Configure(const RewardedVideoAdsViewConfig& config) {
   Refresh();
 }
 
+void RewardedVideoAdsView::Forget() {
+  _dataSource = nullptr;
+  _delegate = nullptr;
+}
+
 void RewardedVideoAdsView::Refresh() {
   if (!_dataSource) return;
   _bodyText->SetText(_dataSource->BodyText());
@@ -289,7 +294,7 @@ void RewardedVideoAdsView::PlayVideo() {
 }
 
 RewardedVideoAdsViewController::RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config)
-    : DialogController("watch_to_earn_dialog"),
+    : DialogPresenter("watch_to_earn_dialog"),
       _model(New<RewardedVideoAdsModel>(std::move(config))) {}
 
 void RewardedVideoAdsViewController::Present(
@@ -302,7 +307,7 @@ void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& 
   Present(New<RewardedVideoAdsViewController>(config));
 }
 
-void RewardedVideoAdsViewController::OnViewCreated(UI::Dialog& dialog) {
+void RewardedVideoAdsViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<RewardedVideoAdsView>();
   if (!CameWith(_view)) return;
   _videoPlayed.Clear();
@@ -328,7 +333,7 @@ void RewardedVideoAdsViewController::HandleDidPlayVideo(bool) {
 
 void RewardedVideoAdsViewController::OnDismissed() {
   _videoPlayed.Clear();
-  _view = nullptr;
+  if (const auto view = std::exchange(_view, nullptr)) view->Forget();
 }
 
 // The HUD icon

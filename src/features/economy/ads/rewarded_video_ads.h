@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "engine/forward.h"
@@ -116,10 +117,12 @@ struct ViewStateData {
   VideoAdState state = VideoAdState::Watch;
 };
 
-class RewardedVideoAdsView final : public Behaviour {
+class RewardedVideoAdsView final : public Behaviour, public Core::IPooledPart {
  public:
   static void Describe(Fields<RewardedVideoAdsView>& fields);
   void Configure(const RewardedVideoAdsViewConfig& config);
+  /// The dialog waits in its pool for the next offer: it lets go of this one's model.
+  void Forget() override;
   void Refresh();
   void PlayVideo();
   /// An animator that was asleep while the dialog was away forgets its trigger: it gets it again.
@@ -142,8 +145,9 @@ class RewardedVideoAdsView final : public Behaviour {
   bool _hasWatchedOnce = false;
 };
 
-/// Offers a placement's video in a dialog of its own, and says what it paid.
-class RewardedVideoAdsViewController final : public UI::DialogController {
+/// Offers a placement's video in a dialog of its own, and says what it paid. The dialog is kept
+/// for the next offer.
+class RewardedVideoAdsViewController final : public UI::DialogPresenter<UI::ReusableDialog> {
  public:
   explicit RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config);
   /// One at a time.
@@ -153,7 +157,7 @@ class RewardedVideoAdsViewController final : public UI::DialogController {
   const Ref<RewardedVideoAdsModel>& Model() const { return _model; }
 
  private:
-  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
   void HandleWillPlayVideo();
   void HandleDidPlayVideo(bool);
