@@ -286,6 +286,24 @@ TEST_F(KingOfTheHillTest, EnthronementAddsAPointSendsItsRequestAndPollsUntilTheC
   EXPECT_TRUE(delegate->paid.empty()) << "the same loss seen again pays nothing more";
 }
 
+// A poll waits out the interval that it began with, and no other starts meanwhile: a served
+// interval of years left the king unpolled for good, so no poll waits longer than an hour.
+TEST_F(KingOfTheHillTest, AServedPollIntervalOfYearsStillPollsTheKingWithinAnHour) {
+  Start();
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  Constants().kingOfTheHillDethronementPollInterval = INT_MAX;
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  RunSeconds(1.2);
+  manager->HandleCompleteLastLevel();
+  ASSERT_TRUE(manager->IsCurrentKing());
+
+  // The bracket's rival takes the crown at the first poll after 600 s of reign.
+  RunSeconds(KingOfTheHillEventManager::kLongestDethronementPollInterval + 5);
+  Settle();
+  EXPECT_TRUE(RunUntil([&] { return !manager->IsCurrentKing(); }, 5));
+}
+
 TEST_F(KingOfTheHillTest, AReignPaysOncePerWholeIntervalAndAtLeastOnce) {
   Start();
   struct Case {

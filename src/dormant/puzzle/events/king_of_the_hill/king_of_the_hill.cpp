@@ -348,7 +348,8 @@ void KingOfTheHillEventManager::LoadedLeaderboard(bool success) {
 void KingOfTheHillEventManager::StartDethronementPoll() {
   if (_dethronementPoll || !IsCurrentKing()) return;
   const float wait = static_cast<float>(
-      Core::SharedConstants::Instance()->KingOfTheHillDethronementPollInterval());
+      std::min(Core::SharedConstants::Instance()->KingOfTheHillDethronementPollInterval(),
+               kLongestDethronementPollInterval));
   _dethronementPoll = Core::CoroutineHelper::StartCoroutine(DethronementPoll(wait));
 }
 

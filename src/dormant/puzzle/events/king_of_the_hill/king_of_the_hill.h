@@ -168,6 +168,11 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   static Core::QzEvent<const Ref<KingOfTheHillBracket>&>& OnCurrentKingChanged();
   static Core::QzEvent<const Ref<KingOfTheHillBracket>&>& OnKingOfTheHillHUDTimerUpdate();
 
+  /// The longest wait between two polls of whether the king still holds the crown, in seconds: a
+  /// poll waits out the whole interval that it began with, and no other starts meanwhile, so a
+  /// served interval of years must not leave the crown unpolled for good.
+  static constexpr int kLongestDethronementPollInterval = 3600;
+
   KingOfTheHillEventManager();
 
   /// Disposes a different delegate it had, and has the new one check for a game left mid-level.
