@@ -82,6 +82,26 @@ TEST_F(BingoPrefabLoaderClientTest, ATemplateWhoseParentWentWhileItLoadedMakesNo
   }));
 }
 
+// A load cancelled while its template loads makes nothing and tells no one, as a tile that goes
+// away cancels its loads.
+TEST_F(BingoPrefabLoaderClientTest, ACancelledLoadMakesNothingAndTellsNoOne) {
+  Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+  Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+  ASSERT_TRUE(RunUntil([] { return Core::AssetManager::Instance()->IsInitialized(); }));
+  EditSharedConstants().useAsyncLoading = true;
+  const Ref<SceneObject> parent = SceneObject::Create("Card");
+  bool heard = false;
+  const auto request = BingoPrefabLoader::InstantiateObject(
+      "icon_lock", parent, Closure([&](const Ref<SceneObject>&) { heard = true; }),
+      Closure([&](const std::string&) { heard = true; }));
+  ASSERT_TRUE(request->IsLoading());
+  request->Cancel();
+  EXPECT_FALSE(request->IsLoading());
+  RunFrames(3);
+  EXPECT_FALSE(heard);
+  EXPECT_EQ(parent->ChildCount(), 0);
+}
+
 TEST_F(BingoPrefabLoaderTest, TileLabelsKernTheirPairsAndNothingElse) {
   const auto labels = Resources::Load<BingoTileLabelData>("bingo_tile_labels");
   ASSERT_TRUE(labels);
