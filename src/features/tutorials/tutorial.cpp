@@ -1,5 +1,6 @@
 #include "features/tutorials/tutorial.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -83,10 +84,12 @@ void Tutorial::Play() {
   } catch (...) {
     // The error is the caller's, once the play that it stopped is undone: a flag left up would
     // count the tutorial as playing for good, and a gate that an action before it put up would
-    // hold the game.
+    // hold the game. Only the actions that had started are ended, and what their ends raise after
+    // this first error is dropped.
     _inTutorialWideActionSetup = false;
-    EndTheWideActionsStarted(started);
-    throw;
+    std::exception_ptr first = std::current_exception();
+    KeepingTheFirstError(first, [&] { HandleTutorialEnded(started); });
+    std::rethrow_exception(first);
   }
   _inTutorialWideActionSetup = false;
 
@@ -95,26 +98,6 @@ void Tutorial::Play() {
   } else {
     GoToNextStep();
   }
-}
-
-// The actions that had started are ended, as an end of the tutorial ends them, and the per-frame
-// object goes; the one that failed and those after it never started, so nothing of theirs is
-// undone. The first error stays the caller's: what these ends raise is dropped.
-void Tutorial::EndTheWideActionsStarted(size_t started) {
-  std::exception_ptr dropped;
-  for (size_t index = 0; index < started && index < _actions.size(); ++index) {
-    const Ref<ITutorialAction> action = _actions[index];
-    KeepingTheFirstError(dropped, [&] {
-      if (action->RevertsOnEnded()) action->OnActionEnded();
-    });
-    KeepingTheFirstError(dropped, [&] { action->NotifyOnActionEnded(); });
-  }
-  _hasEnded = true;
-  _behaviourEvents.Clear();
-  if (const Ref<TutorialBehaviour> behaviour = std::exchange(_behaviour, nullptr)) {
-    Destroy(behaviour->Owner());
-  }
-  _currentStepIndex = -1;
 }
 
 int Tutorial::ResumeIndex(int stepId) const {
@@ -281,14 +264,15 @@ void Tutorial::EndTheStepAndTheTutorial() {
 // The ended flag goes up first and the per-frame object is let go before it is destroyed: a destroy
 // hook that runs at once must find the work done, and a late one of an earlier play must not end a
 // new play.
-void Tutorial::HandleTutorialEnded() {
+void Tutorial::HandleTutorialEnded(size_t actionsStarted) {
   if (_hasEnded) return;
   _hasEnded = true;
   std::exception_ptr error;
   KeepingTheFirstError(error, [&] { LetGoOfTheFinishedStep(); });
   LetGoOfInput();
   _goOnAtTheNextCheckpoint = false;
-  for (const Ref<ITutorialAction>& action : _actions) {
+  for (size_t index = 0; index < std::min(actionsStarted, _actions.size()); ++index) {
+    const Ref<ITutorialAction> action = _actions[index];
     KeepingTheFirstError(error, [&] {
       if (action->RevertsOnEnded()) action->OnActionEnded();
     });

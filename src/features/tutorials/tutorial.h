@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -115,10 +116,9 @@ class Tutorial final : public ITutorial {
   void HandleBehaviourUpdate();
   void HandleBehaviourLateFrame();
   void HandleBehaviourDestroy();
-  void HandleTutorialEnded();
+  /// Ends the play; of the actions, only the first `actionsStarted`, when its start stopped midway.
+  void HandleTutorialEnded(size_t actionsStarted = std::numeric_limits<size_t>::max());
   void EndAStopStillPending();
-  /// Undoes a play that an action's error stopped as the tutorial-wide actions started.
-  void EndTheWideActionsStarted(size_t started);
   /// Exits the current step and ends the tutorial; an action's error comes once both are done.
   void EndTheStepAndTheTutorial();
 
