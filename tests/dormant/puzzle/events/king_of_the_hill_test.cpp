@@ -13,6 +13,7 @@
 #include "core/lifecycle/managed_singleton.h"
 #include "core/time/time_utils.h"
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
+#include "protocol/messages/core/api/requests.gen.h"
 #include "tests/support/client/client_test.h"
 #include "ui/dialogs/processing_dialog.h"
 
@@ -180,6 +181,30 @@ TEST_F(KingOfTheHillTest, AManagerLetGoWithoutItsDisposalGoes) {
   EXPECT_FALSE(first);
 }
 
+// Its poll holds it no more than the notices do: let go while a poll waits, it goes, and the poll
+// wakes to find it gone.
+TEST_F(KingOfTheHillTest, AManagerLetGoWhileItsPollWaitsGoesAndThePollWithIt) {
+  Start();
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  Constants().kingOfTheHillDethronementPollInterval = 300;
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  RunSeconds(1.2);
+  manager->HandleCompleteLastLevel();
+  Settle();
+  ASSERT_TRUE(manager->IsPolling());
+  const Weak<KingOfTheHillEventManager> first = manager;
+  manager = nullptr;
+  Core::ManagedSingletonDictionary::Instances().Remove(typeid(KingOfTheHillEventManager));
+  RunFrames(2);
+  CollectReleasedObjects();
+  EXPECT_FALSE(first);
+  const int polls = server.CountCalls<KingOfTheHillDethronementPollMessage>();
+  RunSeconds(310);
+  Settle();
+  EXPECT_EQ(server.CountCalls<KingOfTheHillDethronementPollMessage>(), polls);
+}
+
 TEST_F(KingOfTheHillTest, AnActiveEventWinsOverExpiredOnesAndOfEqualEndsTheFirstListedStays) {
   Start();
   events->events.clear();
@@ -302,6 +327,44 @@ TEST_F(KingOfTheHillTest, AServedPollIntervalOfYearsStillPollsTheKingWithinAnHou
   RunSeconds(KingOfTheHillEventManager::kLongestDethronementPollInterval + 5);
   Settle();
   EXPECT_TRUE(RunUntil([&] { return !manager->IsCurrentKing(); }, 5));
+}
+
+// The host's delegate whose disposal throws at a restart: the manager's own teardown still runs,
+// so the entry into the world that a matching answer put off doesn't run in the game that follows.
+TEST_F(KingOfTheHillTest, ADelegateThatThrowsAsItIsDisposedStillEndsTheManager) {
+  struct ThrowsOnDispose final : IKingOfTheHillEventDelegate {
+    Rewards::RewardList CreateItemRewardList(const Ref<PuzzleItemRewardListMessage>&, bool,
+                                             const std::vector<int>&) override {
+      return {};
+    }
+    void HandleEnthronementError() override {}
+    bool ShouldShowKingOfTheHillWorldMapTutorial() override { return false; }
+    bool ShouldShowKingOfTheHillSpecialWorldTutorial() override { return false; }
+    void ShowKingOfTheHillWorldMapTutorialIfNecessary() override {}
+    void ShowKingOfTheHillSpecialWorldTutorialIfNecessary() override {}
+    int GetUserLifetimePoints() override { return 0; }
+    void SetUserLifetimePoints(int) override {}
+    bool IsKingOfTheHillEvent(const ILimitedTimeEvent& event) override {
+      return event.EventId() == kEvent;
+    }
+    void CheckUserMultitaskQuitDuringPlay() override {}
+    void TrackApplicationPause(bool) override {}
+    void Dispose() override { throw std::runtime_error("the host's teardown failed"); }
+  };
+  StartClient();
+  events->Add(kEvent, -3600, 86400);
+  LimitedTimeEventListFactory::SetEventsList(events);
+  manager->Configure(New<ThrowsOnDispose>());
+  Constants().kingOfTheHillMatchmakerPollingTimeout = 30;
+  ASSERT_TRUE(manager->MatchmakeUser());
+  Settle();
+  ASSERT_TRUE(manager->IsMatchmaking()) << "the entry is still put off";
+
+  ExpectLoggedError("the host's teardown failed");
+  Core::ManagedSingletonDictionary::DestroyAllManagedSingletons();
+  RunSeconds(1.5);
+  EXPECT_TRUE(manager->IsMatchmaking()) << "the put-off entry ran after the end";
+  UI::ProcessingViewController::Dismiss();
 }
 
 TEST_F(KingOfTheHillTest, AReignPaysOncePerWholeIntervalAndAtLeastOnce) {

@@ -166,8 +166,8 @@ void KingOfTheHillEventManager::Configure(Ref<IKingOfTheHillEventDelegate> event
 }
 
 void KingOfTheHillEventManager::Dispose() {
-  if (_delegate) _delegate->Dispose();
-  _delegate = nullptr;
+  // The host's delegate goes last: its teardown may throw, and the manager's own must still run.
+  const Ref<IKingOfTheHillEventDelegate> eventDelegate = std::exchange(_delegate, nullptr);
   if (std::exchange(_pauseRegistered, false)) {
     Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
         BindWeak(this, &KingOfTheHillEventManager::TrackApplicationPause));
@@ -180,6 +180,7 @@ void KingOfTheHillEventManager::Dispose() {
   _loadLeaderboardDelegate = nullptr;
   _matchmakingRequest = nullptr;
   _disposed = true;
+  if (eventDelegate) eventDelegate->Dispose();
 }
 
 void KingOfTheHillEventManager::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
@@ -350,15 +351,21 @@ void KingOfTheHillEventManager::StartDethronementPoll() {
   const float wait = static_cast<float>(
       std::min(Core::SharedConstants::Instance()->KingOfTheHillDethronementPollInterval(),
                kLongestDethronementPollInterval));
-  _dethronementPoll = Core::CoroutineHelper::StartCoroutine(DethronementPoll(wait));
+  _dethronementPoll = Core::CoroutineHelper::StartCoroutine(
+      DethronementPoll(Weak<KingOfTheHillEventManager>(this), wait));
 }
 
-Routine KingOfTheHillEventManager::DethronementPoll(float wait) {
+Routine KingOfTheHillEventManager::DethronementPoll(Weak<KingOfTheHillEventManager> manager,
+                                                    float wait) {
+  // The wait holds the manager weakly, as a routine of its own would not: let go of, it goes at
+  // once, and polls no more beside the one that follows it.
   co_await WaitSeconds(wait);
-  if (IsCurrentKing()) {
-    Core::RequestBuilder(New<KingOfTheHillDethronementPollMessage>()).WithObserver(this).Perform();
+  const Ref<KingOfTheHillEventManager> self = manager.Lock();
+  if (!self) co_return;
+  if (self->IsCurrentKing()) {
+    Core::RequestBuilder(New<KingOfTheHillDethronementPollMessage>()).WithObserver(self).Perform();
   } else {
-    _dethronementPoll = nullptr;
+    self->_dethronementPoll = nullptr;
   }
 }
 

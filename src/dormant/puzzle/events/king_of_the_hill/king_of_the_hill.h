@@ -237,7 +237,7 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   void HandleRequestAnswered(const Ref<IAPIRequest>& request, bool success);
   void HandlePollAnswered();
   void EnterWorldSoon();
-  Routine DethronementPoll(float wait);
+  static Routine DethronementPoll(Weak<KingOfTheHillEventManager> manager, float wait);
 
   Ref<IKingOfTheHillEventDelegate> _delegate;
   Ref<Core::CoroutineHelper> _dethronementPoll;
