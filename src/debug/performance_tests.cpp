@@ -50,6 +50,17 @@ namespace {
 
 Static<Ref<IPerformanceTestCaseProvider>> provider;
 Static<Ref<IPerformanceTestResultsCollector>> collector;
+/// The runner whose run is under way. Runs share the collector's one results message, so a second
+/// at once would drop the first's results and time the dialog twice into its own. A runner lives
+/// exactly as long as its run, whichever way the run ends, so this goes with it.
+Static<Weak<PerformanceTestsRunner>> runUnderWay;
+
+bool AnotherRunUnderWay(const PerformanceTestsRunner& runner) {
+  const Ref<PerformanceTestsRunner> running = runUnderWay->Lock();
+  if (!running || running.Get() == &runner) return false;
+  Log::Info("A performance run is under way; another starts once it has ended");
+  return true;
+}
 
 /// Bytes that the process holds now.
 double AllocatedMemory() {
@@ -193,7 +204,8 @@ void PerformanceTestsRunner::RequestTestData() {
   std::optional<std::string> identifier;
   if (_testsProvider) identifier = _testsProvider->GetTestUserIdentifier(_testDataMode);
   if (!identifier) identifier = GetTestUserIdentifier();
-  if (!identifier) return;
+  if (!identifier || AnotherRunUnderWay(*this)) return;
+  *runUnderWay = this;
 
   auto login = New<LoginMessage>();
   LoginMessageExtensions::Initialize(*login);
@@ -259,6 +271,8 @@ void PerformanceTestsRunner::ResetPerfTrackingEnabled() {
 
 void PerformanceTestsRunner::StartTests() {
   if (!CanRunPerformanceTests()) return ShowTestStartErrorDialog();
+  if (AnotherRunUnderWay(*this)) return;
+  *runUnderWay = this;
   UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
   const Ref<IPerformanceTestResultsCollector> results = ResultsCollector();
   if (_testsProvider) {

@@ -18,6 +18,8 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
+#include "protocol/messages/change_events/performance_test.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
@@ -113,6 +115,41 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Tap("InGameDebugMenu/Items/Console Log");
   player.WaitUntil("the run's lines", [&] { return player.SeesText("GameObject Stats"); });
   player.Screenshot("debug_menu_console");
+}
+
+// Two fingers on "Run the tests" in one frame start one run. A second run at once logged in again,
+// replaced the first's results with its own in the one message that the runs share, timed the
+// dialog twice into it, and ended with nothing to send.
+TEST_F(DebugMenuJourney, TwoFingersOnRunTheTestsStartOneRun) {
+  BootAsTestingUser();
+  OpenMenu();
+  player.ScrollTo("Items/Performance Tests");
+  player.Tap("Items/Performance Tests");
+  const int loginsBefore = server.CountCalls<LoginMessage>();
+  player.ClickInOneFrame(
+      {"DebugPerformanceTestsView(Clone)/Body/Run", "DebugPerformanceTestsView(Clone)/Body/Run"});
+  player.WaitFor("The test run is complete!", 30);
+  player.Wait(12);
+  EXPECT_EQ(server.CountCalls<LoginMessage>(), loginsBefore + 1);
+  std::vector<std::string> results;
+  for (const auto& call : server.calls) {
+    if (const auto run = As<PerformanceTestMessage>(call.request)) {
+      for (const auto& result : run->testCaseResults) results.push_back(result->testCaseId);
+    }
+  }
+  EXPECT_EQ(results,
+            (std::vector<std::string>{"startup_time", "object_stats", "testQzNetworkDialog"}));
+  int64_t runs = 0;
+  server.WithPlayer(
+      [&](Server::Call& call) { runs = Server::UserStat(call, "PerformanceTestRuns"); });
+  EXPECT_EQ(runs, 1);
+
+  // A run once ended leaves the way to the next.
+  player.PressBack();
+  player.WaitUntilGone("The test run is complete!");
+  player.Tap("DebugPerformanceTestsView(Clone)/Body/Run");
+  player.WaitFor("The test run is complete!", 30);
+  EXPECT_EQ(server.CountCalls<PerformanceTestMessage>(), 2);
 }
 
 // A new tester raised to a level where the lobby offers a bundle pack: the server takes the level
