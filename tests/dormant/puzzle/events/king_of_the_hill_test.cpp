@@ -15,6 +15,7 @@
 #include "dormant/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/engine/let_go.h"
 #include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::LimitedTimeEvents::KingOfTheHill {
@@ -464,6 +465,18 @@ TEST_F(KingOfTheHillTest, ALeaderboardLoadWaitsOutItsIntervalUnlessForced) {
   Settle();
   EXPECT_EQ(loads->answers, (std::vector<std::string>{"True True", "True False", "True True"}));
   ASSERT_TRUE(KingOfTheHillLeaderboard::Instance()->HasData()) << "the answer's data arrived";
+}
+
+// The manager lives as long as the game; the screen that asked for the leaderboard doesn't: once
+// closed and let go, it goes, and a later answer reaches nobody.
+TEST_F(KingOfTheHillTest, ALeaderboardScreenLetGoAfterItsLoadGoes) {
+  Start();
+  auto loads = New<Loads>();
+  manager->LoadLeaderboard(loads, true);
+  Settle();
+  ASSERT_EQ(loads->answers, std::vector<std::string>{"True True"});
+  EXPECT_TRUE(GoesWhenLetGo(loads));
+  manager->LoadedLeaderboard(true);
 }
 
 // Matching and the leaderboard ask with the same request: leaderboard loads that were under way

@@ -331,7 +331,7 @@ void KingOfTheHillEventManager::LoadLeaderboard(
       Core::SharedConstants::Instance()->KingOfTheHillLeaderboardMinRefreshInterval();
   if (forceLoad || !_lastLeaderboardLoadTime ||
       now >= *_lastLeaderboardLoadTime + static_cast<double>(interval)) {
-    _loadLeaderboardDelegate = std::move(loadLeaderboardDelegate);
+    _loadLeaderboardDelegate = loadLeaderboardDelegate;
     _lastLeaderboardLoadTime = now;
     Core::RequestBuilder(New<KingOfTheHillGetPotentialBracketMessage>())
         .WithObserver(this)
@@ -343,7 +343,8 @@ void KingOfTheHillEventManager::LoadLeaderboard(
 
 void KingOfTheHillEventManager::LoadedLeaderboard(bool success) {
   if (!success) _lastLeaderboardLoadTime.reset();
-  if (_loadLeaderboardDelegate) _loadLeaderboardDelegate->LoadedLeaderboard(success, success);
+  if (const auto loadLeaderboardDelegate = _loadLeaderboardDelegate.Lock())
+    loadLeaderboardDelegate->LoadedLeaderboard(success, success);
 }
 
 void KingOfTheHillEventManager::StartDethronementPoll() {

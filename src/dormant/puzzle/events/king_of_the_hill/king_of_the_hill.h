@@ -247,7 +247,8 @@ class KingOfTheHillEventManager final : public Core::ManagedSingleton<KingOfTheH
   /// On the engine's clock that only goes forward.
   double _matchmakingStartTime = 0;
   std::optional<double> _lastLeaderboardLoadTime;
-  Ref<IKingOfTheHillLoadLeaderboardDelegate> _loadLeaderboardDelegate;
+  /// Held weakly: the manager lives as long as the game, the screen that asked only while open.
+  Weak<IKingOfTheHillLoadLeaderboardDelegate> _loadLeaderboardDelegate;
   /// The matching's request under way: the leaderboard asks with the same kind.
   Ref<IAPIRequest> _matchmakingRequest;
   bool _pauseRegistered = false;
