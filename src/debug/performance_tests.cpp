@@ -287,8 +287,13 @@ void PerformanceTestsRunner::StartTests() {
   TestStartupTime();
   TestObjectStats();
 
+  // A provider's cases that fail to come, or to begin, are left out and the run goes on: the steps
+  // at its end put the trackers back, send the results and resume the dialogs that it paused.
   std::vector<TestCaseFactory> chain;
-  if (_testsProvider) chain = _testsProvider->GetTestCases();
+  if (_testsProvider) {
+    Log::Guard("the provider's performance test cases",
+               [&] { chain = _testsProvider->GetTestCases(); });
+  }
   const Ref<PerformanceTestsRunner> self = this;
   chain.push_back([self] { return self->TestDialogs(); });
   chain.push_back([self] { return DoInCoroutine([self] { self->ResetPerfTrackingEnabled(); }); });
@@ -304,7 +309,9 @@ void PerformanceTestsRunner::StartTests() {
 
 Routine PerformanceTestsRunner::ChainCoroutines(std::vector<TestCaseFactory> testsToChain) {
   for (const TestCaseFactory& test : testsToChain) {
-    const Ref<CoroutineHelper> running = CoroutineHelper::StartCoroutine(test());
+    Routine routine;
+    if (!Log::Guard("a performance test case", [&] { routine = test(); })) continue;
+    const Ref<CoroutineHelper> running = CoroutineHelper::StartCoroutine(std::move(routine));
     while (running->IsRunning())
       co_await TestProviderLocator::GetWaitForSeconds(kCoroutineWaitDelay);
   }

@@ -5,6 +5,7 @@
 #include "client/context/user_info.h"
 #include "client/models/user_level.h"
 #include "debug/debug_settings.h"
+#include "debug/performance_tests.h"
 #include "debug/rendering_views.h"
 #include "engine/graphics/screen.h"
 #include "engine/runtime/engine.h"
@@ -25,7 +26,9 @@
 #include "server/call.h"
 #include "server/features/player.h"
 #include "server/features/power_ups.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/visuals/screen/match_reference_resolution_manager.h"
 
 namespace Tarnix::Game::Debug {
@@ -150,6 +153,67 @@ TEST_F(DebugMenuJourney, TwoFingersOnRunTheTestsStartOneRun) {
   player.Tap("DebugPerformanceTestsView(Clone)/Body/Run");
   player.WaitFor("The test run is complete!", 30);
   EXPECT_EQ(server.CountCalls<PerformanceTestMessage>(), 2);
+}
+
+/// Test cases that fail to come, or to begin, as a provider's might.
+class FailingTestCases final : public Test::IPerformanceTestCaseProvider {
+ public:
+  explicit FailingTestCases(bool failToCome) : _failToCome(failToCome) {}
+
+  std::vector<Test::TestCaseFactory> GetTestCases() override {
+    if (_failToCome) throw std::runtime_error("no cases today");
+    return {[]() -> Routine { throw std::runtime_error("this case won't begin"); }};
+  }
+  bool HandleLoginSuccessResponse(const Test::TestDataMode&) override { return false; }
+  Ref<Test::IPerformanceTestResultsCollector> ResultsCollector() const override {
+    return _collector;
+  }
+  void SetResultsCollector(Ref<Test::IPerformanceTestResultsCollector> collector) override {
+    _collector = std::move(collector);
+  }
+  Ref<Test::IPerformanceTestConfigurator> TestConfigurator() const override {
+    return _configurator.Lock();
+  }
+  void SetTestConfigurator(Ref<Test::IPerformanceTestConfigurator> configurator) override {
+    _configurator = configurator;
+  }
+  std::optional<std::string> GetTestUserIdentifier(const Test::TestDataMode&) override {
+    return std::nullopt;
+  }
+
+ private:
+  bool _failToCome;
+  Ref<Test::IPerformanceTestResultsCollector> _collector;
+  Weak<Test::IPerformanceTestConfigurator> _configurator;
+};
+
+// A provider's cases that fail to come, or to begin, are left out of the run, which goes on to its
+// end: the trackers back as they were, the results sent, and the dialogs that it paused resumed,
+// where the run stopped there and held every dialog of the game back for good.
+TEST_F(DebugMenuJourney, APerformanceRunGoesOnPastTestCasesThatFail) {
+  struct Uninstall {
+    ~Uninstall() { Tarnix::Test::TestProviderLocator::SetTestProvider(nullptr); }
+  } uninstall;
+  for (const bool failToCome : {true, false}) {
+    SCOPED_TRACE(failToCome ? "cases that fail to come" : "a case that fails to begin");
+    if (!player.Sees("InGameDebugMenu")) {
+      BootAsTestingUser();
+      OpenMenu();
+      player.ScrollTo("Items/Performance Tests");
+      player.Tap("Items/Performance Tests");
+    }
+    // Installed once the game has started: a start forgets what was installed before it.
+    Tarnix::Test::TestProviderLocator::SetTestProvider(New<FailingTestCases>(failToCome));
+    ExpectLoggedError(failToCome ? "no cases today" : "this case won't begin");
+    const int posts = server.CountCalls<PerformanceTestMessage>();
+    player.Tap("DebugPerformanceTestsView(Clone)/Body/Run");
+    player.WaitFor("The test run is complete!", 30);
+    player.Wait(1);
+    EXPECT_EQ(server.CountCalls<PerformanceTestMessage>(), posts + 1);
+    EXPECT_FALSE(UI::ViewPresentationManager::Instance()->BackgroundIsPaused());
+    player.PressBack();
+    player.WaitUntilGone("The test run is complete!");
+  }
 }
 
 // A new tester raised to a level where the lobby offers a bundle pack: the server takes the level
