@@ -292,7 +292,8 @@ void ViewPresenter::Hide() {
 
 void ViewPresenter::HideOrDrop(ViewOwner& view) {
   const auto waiting = std::exchange(_waitForTheFinger, nullptr);
-  if (!waiting || !waiting->IsRunning()) return HideView(view);
+  // Its wait ended by the engine has not shown it either.
+  if (!waiting || waiting->IsFinished()) return HideView(view);
   // It never showed: hiding it releases it at once, and a pool would hand it out again as it is.
   waiting->Stop();
   view.DiscardWhenHidden();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/ui/canvas.h"
 #include "platform/performance/performance_tracker.h"
 #include "tests/support/base/expected_log.h"
@@ -99,11 +100,13 @@ class PooledView final : public DialogPresenter<ReusableView> {
   int created = 0;
   /// It finds, as its view is made, that it has nothing more to show.
   bool dismissAsMade = false;
+  Weak<SceneObject> made;
   std::vector<Ending> endings;
 
  private:
   void OnViewCreated(ReusableView& view) override {
     ++created;
+    made = &view.Owner();
     view.Owner().SetName("Pooled");
     if (dismissAsMade) Dismiss();
   }
@@ -882,6 +885,35 @@ TEST_F(DialogPresenterTest, ADialogThatLoadsUnderAFingerShowsOnceItLifts) {
   player.Release();
   player.Wait(1);
   EXPECT_EQ(gone->dismissals, 1);
+  ExpectIdle();
+}
+
+// Its wait for the finger ended by the engine, with no end reported, a dialog closed then has still
+// never shown: it is dropped, as one closed while it waits is, where a pooled view handed out again
+// in its hidden state took the hide for one under way, and the dialog never ended.
+TEST_F(DialogPresenterTest, ADialogWhoseWaitForTheFingerWasEndedIsDroppedWhenClosed) {
+  const auto first = New<PooledView>();
+  ViewPresenter::Present(first, ViewPresentation::Immediate);
+  player.WaitUntil("the pooled view shows", [&] { return first->Showing(); });
+  first->Dismiss();
+  player.Wait(1);
+
+  const auto cut = New<PooledView>();
+  ViewPresenter::Present(cut, ViewPresentation::Immediate);
+  player.PressAt({20, 20});
+  player.WaitUntil("its view", [&] { return cut->created == 1; }, 2);
+  const Weak<SceneObject> unshown = cut->made;
+  SceneObject& routines = Core::CoroutineHelper::CoroutineManager()->Owner();
+  routines.SetActive(false);
+  player.Wait(0.1);
+  routines.SetActive(true);
+  cut->Dismiss();
+  player.Release();
+  player.Wait(1);
+  EXPECT_FALSE(cut->Showing());
+  EXPECT_EQ(Count("Pooled"), 0) << "it shows";
+  EXPECT_EQ(cut->endings, std::vector{ViewPresenter::Ending::Dismissed});
+  EXPECT_FALSE(unshown.Lock()) << "the pool keeps a view that never showed, as it was left";
   ExpectIdle();
 }
 
