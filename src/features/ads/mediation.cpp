@@ -270,6 +270,11 @@ bool MediationRewardedVideoAdsPlaybackManager::IsVideoAvailableForPlacement(
   return !network.IsRewardedVideoPlacementCapped(*name);
 }
 
+bool MediationRewardedVideoAdsPlaybackManager::IsPlayAskedBy(
+    const IRewardedVideoAdsPlaybackManagerDelegate* delegate) const {
+  return delegate && (_playPending || _playing) && _delegate.Get() == delegate;
+}
+
 void MediationRewardedVideoAdsPlaybackManager::PlayVideo(RewardedVideoAdsPlacement placement) {
   Play(placement, nullptr);
 }
@@ -286,7 +291,7 @@ void MediationRewardedVideoAdsPlaybackManager::Play(
   // The play under way keeps its own delegate: only the one who asked now hears no. Its own
   // delegate asking again, as with a second Watch in the frame of the first, already waits on
   // that play, and a no now would reach it as the play's end, before the real one.
-  if ((_playPending || _playing) && delegate && delegate == _delegate) return;
+  if (delegate && IsPlayAskedBy(delegate.Get())) return;
   if (_playPending || _playing) return Refuse(placement, delegate, "Error#AlreadyPlaying");
   if (delegate) _delegate = delegate;
   _placement = placement;

@@ -78,6 +78,9 @@ class IRewardedVideoAdsPlaybackManager : public virtual Core::IDisposable {
   virtual void PlayVideoWithDelegate(
       RewardedVideoAdsPlacement placement,
       const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) = 0;
+  /// Whether a play that this delegate asked for is awaited or under way, so that its asking
+  /// again starts nothing.
+  virtual bool IsPlayAskedBy(const IRewardedVideoAdsPlaybackManagerDelegate* delegate) const = 0;
 };
 
 /// The three events, which every playback manager raises alike.
@@ -86,6 +89,10 @@ class RewardedVideoAdsPlaybackManagerBase : public IRewardedVideoAdsPlaybackMana
   Multicast<void()>& WillPlayVideo() override { return _willPlay; }
   Multicast<void(bool)>& DidPlayVideo() override { return _didPlay; }
   Multicast<void(bool)>& AvailabilityChanged() override { return _availability; }
+  /// A manager that answers every play at once has none awaited.
+  bool IsPlayAskedBy(const IRewardedVideoAdsPlaybackManagerDelegate*) const override {
+    return false;
+  }
 
  protected:
   Multicast<void()> _willPlay;
@@ -140,6 +147,7 @@ class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPl
       RewardedVideoAdsPlacement placement,
       const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) override;
   void Dispose() override;
+  bool IsPlayAskedBy(const IRewardedVideoAdsPlaybackManagerDelegate* delegate) const override;
 
   bool IsPlaying() const { return _playing; }
   bool IsPlayPending() const { return _playPending; }

@@ -1,4 +1,7 @@
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "client/context/login_controller.h"
@@ -8,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
+#include "features/ads/ad_tracking.h"
 #include "features/ads/mediation.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "game/shell/lobby/lobby_hud.h"
@@ -15,6 +19,7 @@
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/support/client/tracking_recorder.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/snapshot/snapshotter.h"
@@ -39,6 +44,27 @@ class RewardedVideoJourney : public JourneyTest {
   }
 
   static float Music() { return Core::AudioController::Instance()->MasterVolumeMusic(); }
+
+  void TearDown() override {
+    if (std::exchange(_recording, false)) QzLog::QzLogger::SetInstance(nullptr);
+    JourneyTest::TearDown();
+  }
+
+  /// The offers' rows from now on.
+  const std::vector<TrackedRow>& RecordTheOffersRows() {
+    QzLog::QzLogger::SetInstance(
+        New<TrackingRecorder<QzLogRewardedVideoAdsTracker, QzLogRewardedVideoAdsTrackData>>(
+            kCatRewardedVideoAds, _rows));
+    _recording = true;
+    return _rows;
+  }
+
+  /// The actions of the rows recorded.
+  std::vector<std::string> Actions() const {
+    std::vector<std::string> actions;
+    for (const TrackedRow& row : _rows) actions.push_back(row.at("Action"));
+    return actions;
+  }
 
   /// Watches the house ad to its end and closes it, with its Close or with Back.
   void WatchToTheEnd(bool screenshot = false, bool withBack = false) {
@@ -66,6 +92,10 @@ class RewardedVideoJourney : public JourneyTest {
     player.WaitUntilGone("house_ad", 3);
     player.Wait(0.3);
   }
+
+ private:
+  std::vector<TrackedRow> _rows;
+  bool _recording = false;
 };
 
 TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
@@ -342,11 +372,14 @@ TEST_F(RewardedVideoJourney, WatchTwiceInOneFrameAsksOnce) {
   const auto message =
       offer->Owner().FindChild("Panel/Body/Message")->GetComponent<UI::FontController>();
   const std::string prompt = message->Text();
+  RecordTheOffersRows();
   player.ClickInOneFrame({kWatch, kWatch});
   EXPECT_EQ(message->Text(), prompt) << "the video under way is no failure";
   player.WatchTheVideo();
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
   EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
+  // One press made the play: the second, which the play under way took as its own, is no click.
+  EXPECT_THAT(Actions(), testing::ElementsAre("Click", "Collect"));
   Flush();
   EXPECT_THAT(server.TrackedValues("rewardedVideoPlayEndReason"),
               testing::ElementsAre("1#UserEngaged"));

@@ -148,6 +148,9 @@ bool RewardedVideoAdsModel::ShouldShowRewardedVideoAdsView() const {
 }
 
 void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
+  // A second press while this offer's play is awaited or under way, as two fingers make in one
+  // frame, is that same play: it raises, records and asks nothing again.
+  if (Playback()->IsPlayAskedBy(this)) return;
   WillPlayVideoEvent();
   QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(2, "Click", _config.channelName,
                                                     _config.viewName, hasWatchedOnce);
