@@ -6,9 +6,9 @@
 namespace Tarnix::UI {
 
 void DelayCallbackRequest::Cancel() {
-  const bool wasLoading = IsLoading();
   const auto delay = std::exchange(DelayCallback, nullptr);
-  if (!wasLoading) return;
+  // A wait that the engine ended has handed nothing over: what it waited to hand is still ours.
+  if (!delay || delay->IsFinished()) return;
   delay->Stop();
   OnCancelCallback();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/routines/coroutine_helper.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/views/dialog.h"
@@ -384,6 +385,26 @@ TEST_F(ViewManagerTest, MadeViewsComeAfterTheirDelayAndStoredOnesAtOnce) {
     EXPECT_EQ(expected->Parent(), &MainViews()->Owner());
     EXPECT_TRUE(MainViews()->IsTopView(expected));
   }
+}
+
+// A made view whose delay the engine ended is never handed over: a cancel then still takes it away,
+// where it stayed in the manager, unseen and nobody's.
+TEST_F(ViewManagerTest, ACancelAfterTheEngineEndedTheDelayTakesTheViewAway) {
+  bool delivered = false;
+  const Ref<ViewLoadRequest> request = ViewManagerExtensions::Create(
+      MainViews(), "message_dialog", Closure([&](SceneObject&) { delivered = true; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return static_cast<bool>(MainViews()->GetChildInstance("message_dialog")); }));
+  const Ref<SceneObject> made = MainViews()->GetChildInstance("message_dialog");
+  SceneObject& routines = Core::CoroutineHelper::CoroutineManager()->Owner();
+  routines.SetActive(false);
+  RunFrames(2);
+  routines.SetActive(true);
+  RunSeconds(0.2);
+  EXPECT_FALSE(delivered);
+  request->Cancel();
+  RunFrames(1);
+  EXPECT_FALSE(made) << "left in the manager";
 }
 
 // The names of what shows, bottom to top; nothing at all when nothing shows.
