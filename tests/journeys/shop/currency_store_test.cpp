@@ -74,6 +74,19 @@ class CurrencyStoreJourney : public JourneyTest {
     player.Tap(slot + (discounted ? "/BuyDiscounted" : "/Buy"));
   }
 
+  /// Presses the cut-price sack's Buy with two fingers in one frame: one row is recorded, and as
+  /// many confirmations come up as are given.
+  void ExpectOnePurchaseFromTwoFingersOnBuy(size_t confirmations) {
+    const std::vector<TrackedRow>& rows = RecordFromTheCoinsTab();
+    const std::string buy = SlotOf(kCoinsPage, "Sack of Coins") + "/BuyDiscounted";
+    player.ClickInOneFrame({buy, buy});
+    player.Wait(1);
+    EXPECT_EQ(std::ranges::count_if(
+                  rows, [](const TrackedRow& row) { return row.at("Action") == "BuyClicked"; }),
+              1);
+    EXPECT_EQ(player.FindAll("purchase_confirmation_dialog").size(), confirmations);
+  }
+
   void ConfirmThePurchase() {
     player.WaitFor("purchase_confirmation_dialog", 5);
     player.Wait(0.5);
@@ -127,6 +140,20 @@ TEST_F(CurrencyStoreJourney, ABoughtPackageIsRecordedOnceWithWhatItCost) {
   EXPECT_EQ(purchases[0].at("CurrencyType"), "Gems");
   player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
   player.WaitUntilGone("purchase_confirmation_dialog");
+}
+
+// Two fingers on a package's Buy in one frame make one purchase, and one row, whether the gems
+// pay for it or fall short.
+TEST_F(CurrencyStoreJourney, BuyTwiceInOneFrameIsOnePurchaseAndOneRow) {
+  SetStoredBalance(Currencies::Gems, 45);
+  ExpectOnePurchaseFromTwoFingersOnBuy(1);
+  EXPECT_EQ(Balance(Currencies::Gems), 0);
+}
+
+TEST_F(CurrencyStoreJourney, BuyTwiceInOneFrameWithTooFewGemsIsOneFailureAndOneRow) {
+  SetStoredBalance(Currencies::Gems, 44);
+  ExpectOnePurchaseFromTwoFingersOnBuy(0);
+  EXPECT_EQ(Balance(Currencies::Gems), 44);
 }
 
 TEST_F(CurrencyStoreJourney, WithTooFewGemsTheGemsTabOpensInstead) {
