@@ -280,6 +280,17 @@ std::string ViewPresentationManager::ToString() const {
                 _held.empty() ? "" : Format("Held for their screen: {0}\n", Count(_held)));
 }
 
+std::vector<std::string> ViewPresentationManager::ControllerKinds() const {
+  std::vector<std::string> kinds;
+  for (const Actions* actions : {&_stack, &_queue}) {
+    for (const Ref<IPresentationAction>& action : *actions) {
+      if (const std::type_info* controller = action->PresentationAction().TargetType())
+        kinds.push_back(TypeName(*controller));
+    }
+  }
+  return kinds;
+}
+
 void ViewPresentationManagerExtensions::Push(const Ref<IViewPresentationManager>& manager,
                                              Delegate<void()> callback, ViewPresentation type) {
   manager->Push(New<PresentViewAction>(std::move(callback)), type);

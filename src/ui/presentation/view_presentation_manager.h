@@ -57,6 +57,9 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   void ResumeBackgroundViewPresentation();
 
   std::string ToString() const override;
+  /// The type of each stacked or queued action's controller, one an action, for a check that
+  /// nothing is asked for twice; an action whose callback has no object is left out.
+  std::vector<std::string> ControllerKinds() const;
 
   /// Whether a finger (or the mouse's button) is down: a dialog that came up under it would take
   /// the tap that it began on something else.

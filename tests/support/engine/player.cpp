@@ -11,6 +11,7 @@
 #include "engine/input/event_system.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_view.h"
@@ -125,6 +126,17 @@ void Player::ClickInOneFrame(std::initializer_list<std::string_view> targets) {
   for (const Ref<Button>& button : buttons) button->OnPointerClick(click);
 }
 
+void Player::ClickInOneFrame(std::initializer_list<Ref<SceneObject>> buttons) {
+  std::vector<Ref<Button>> found;
+  for (const Ref<SceneObject>& object : buttons) {
+    const Ref<Button> button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) Fail(Format("No button {0} to click.", object ? object->Path() : "(gone)"));
+    found.push_back(button);
+  }
+  PointerEventData click;
+  for (const Ref<Button>& button : found) button->OnPointerClick(click);
+}
+
 void Player::Hold(std::string_view target, double seconds) {
   PressAt(WaitToTap(target));
   Wait(seconds);
@@ -220,6 +232,17 @@ bool Player::SeesText(std::string_view words) const {
 
 bool Player::CanTap(std::string_view target) const {
   return AimAtAny(Candidates(target)).point.has_value();
+}
+
+std::vector<Ref<SceneObject>> Player::TappableButtons() const {
+  std::vector<Ref<SceneObject>> buttons;
+  const auto visit = [&](const auto& self, SceneObject& object) -> void {
+    if (!object.IsActiveInHierarchy()) return;
+    if (object.GetComponent<Button>() && AimAt(object).point) buttons.push_back(&object);
+    for (SceneObject* child : object.Children()) self(self, *child);
+  };
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) visit(visit, *root);
+  return buttons;
 }
 
 Ref<SceneObject> Player::Find(std::string_view target) const {

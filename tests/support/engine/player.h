@@ -36,6 +36,8 @@ class Player {
   /// found on the screen as it is, then each clicked through its button's own checks (one turned
   /// off meanwhile refuses), where `Tap` lets the game go on between taps.
   void ClickInOneFrame(std::initializer_list<std::string_view> targets);
+  /// The same, with buttons found beforehand, such as those of `TappableButtons`.
+  void ClickInOneFrame(std::initializer_list<Ref<SceneObject>> buttons);
   void Hold(std::string_view target, double seconds);
   /// Presses the target, moves by that many pixels, and lets go.
   void Drag(std::string_view target, Vector2 by, double seconds = 0.25);
@@ -69,6 +71,9 @@ class Player {
   /// Whether any text that is seen contains these words.
   bool SeesText(std::string_view words) const;
   bool CanTap(std::string_view target) const;
+  /// Every button that a finger could tap now, in the tree's order: on the screen, not covered
+  /// where it would be aimed at, and interactable.
+  std::vector<Ref<SceneObject>> TappableButtons() const;
   /// The last one in the tree that is seen, or empty.
   Ref<SceneObject> Find(std::string_view target) const;
   std::vector<Ref<SceneObject>> FindAll(std::string_view target) const;

@@ -682,11 +682,15 @@ void ScratcherHUDViewController::Refresh() {
 void ScratcherHUDViewController::OnScratcherButtonPressed() {
   if (!answersPresses) return;
   // A tap on the locked entry says what it is and when it opens rather than doing nothing: in a
-  // room's top bar the entry shows only its level, so the dialog names the scratcher.
+  // room's top bar the entry shows only its level, so the dialog names the scratcher. Once, however
+  // many fingers press it in a frame.
   if (IsLocked()) {
+    if (_lockedMessage &&
+        (_lockedMessage->Queued() || _lockedMessage->Loading() || _lockedMessage->Showing()))
+      return;
     const int level =
         MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->MinLevel();
-    MessageViewController::Present({
+    _lockedMessage = MessageViewController::Present({
         .header = Core::AppStrings::Instance()->StringForKey("SCRATCHER_DIALOG:TITLE"),
         .message = Core::AppStrings::Instance()->StringForKey(
             "GENERAL_TEXT:LEVEL_INSUFFICIENT_MESSAGE", level),

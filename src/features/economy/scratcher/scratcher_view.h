@@ -443,6 +443,8 @@ class ScratcherHUDViewController final : public IScratcherHUDViewDelegate,
 
   Ref<ScratcherHUDView> _view;
   Subscriptions _shownEvents;
+  /// What a press on the locked entry said, while it is queued or up.
+  Ref<UI::MessageViewController> _lockedMessage;
 };
 
 /// On a state of the application graph: opens the scratcher by itself when a free card is

@@ -528,16 +528,23 @@ void GameHUDViewController::OpenSettingsDialog() {
   SettingsViewController::Present(_settingsViewController, UI::ViewPresentation::Immediate);
 }
 
-// The action lives on through the dialog it shows, which the player closes.
+// The action lives on through the dialog it shows, which the player closes. One introduction at a
+// time, however many fingers tap the button in a frame: the next waits until the last one's dialog
+// has gone, which it does however it ends.
 void GameHUDViewController::OnInfoButtonPressed() {
   if (!_areHUDButtonsInteractable) return;
+  if (_infoIntro && !_infoIntro->IsViewDismissed()) return;
   if (IsPathfindingRoom()) {
-    New<Tutorials::Actions::TutorialActionShowPathfindingIntroDialog>()->OnActionStarted();
+    const auto action = New<Tutorials::Actions::TutorialActionShowPathfindingIntroDialog>();
+    _infoIntro = action;
+    action->OnActionStarted();
     return;
   }
   const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
   if (!gameType || gameType->IntroPrefabName().empty()) {
-    New<Tutorials::Actions::TutorialActionShowGameTypeIntroDialog>()->OnActionStarted();
+    const auto action = New<Tutorials::Actions::TutorialActionShowGameTypeIntroDialog>();
+    _infoIntro = action;
+    action->OnActionStarted();
     return;
   }
   // A game type with an introduction of its own shows that template, which the back key closes.
@@ -546,6 +553,7 @@ void GameHUDViewController::OnInfoButtonPressed() {
   message.dialogInfo->backButtonDismissable = true;
   const auto action = New<Tutorials::Actions::TutorialActionShowDialog>();
   action->LoadFromMessage(message);
+  _infoIntro = action;
   action->OnActionStarted();
 }
 

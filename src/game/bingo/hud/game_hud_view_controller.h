@@ -25,6 +25,9 @@ namespace Tarnix::Game {
 class IRoom;
 class SettingsViewController;
 }  // namespace Tarnix::Game
+namespace Tarnix::Tutorials {
+class ITutorialActionDialogDataSource;
+}  // namespace Tarnix::Tutorials
 
 namespace Tarnix::Game::Bingo {
 
@@ -263,6 +266,8 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   RightSideContainerViewState _rightSideContainerViewState =
       RightSideContainerViewState::SimulatedPlayers;
   Ref<SettingsViewController> _settingsViewController;
+  /// The introduction that the info button showed last, until its dialog has gone.
+  Ref<Tutorials::ITutorialActionDialogDataSource> _infoIntro;
   Ref<UI::MessageViewController> _confirmViewController;
   Ref<IRoom> _room;
   bool _showExitConfirm = false;

@@ -1,0 +1,234 @@
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "base/strings.h"
+#include "engine/scene/scene.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/dialog.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+std::string TemplateName(std::string name) {
+  constexpr std::string_view kClone = "(Clone)";
+  if (name.ends_with(kClone)) name.resize(name.size() - kClone.size());
+  return name;
+}
+
+/// The dialogs up now, by their template's name, in the tree's order.
+std::vector<std::string> DialogsUp() {
+  std::vector<std::string> up;
+  const auto visit = [&](const auto& self, SceneObject& object) -> void {
+    if (!object.IsActiveInHierarchy()) return;
+    if (object.GetComponent<UI::DialogBase>()) up.push_back(TemplateName(object.Name()));
+    for (SceneObject* child : object.Children()) self(self, *child);
+  };
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) visit(visit, *root);
+  return up;
+}
+
+/// What comes twice: a dialog up, or a controller stacked or queued.
+std::vector<std::string> Twins() {
+  std::vector<std::string> twins;
+  const auto addTwins = [&](std::vector<std::string> kinds, const char* where) {
+    std::ranges::sort(kinds);
+    for (auto it = kinds.begin(); (it = std::adjacent_find(it, kinds.end())) != kinds.end();) {
+      twins.push_back(Format("{0} ({1})", *it, where));
+      it = std::upper_bound(it, kinds.end(), *it);
+    }
+  };
+  addTwins(DialogsUp(), "up");
+  addTwins(UI::ViewPresentationManager::Instance()->ControllerKinds(), "stacked or queued");
+  return twins;
+}
+
+/// A screen that the sweep reaches from the lobby, and what shows that it is there.
+struct SweptScreen {
+  const char* name;
+  const char* landmark;
+  std::function<void(GamePlayer&)> reach;
+  /// The buttons left alone, by a part of their path: those that only take the player on, such as
+  /// a count of cards that begins the round, which no dialog answers.
+  std::vector<std::string> skip = {};
+};
+
+class TwoFingersSweep : public JourneyTest {
+ protected:
+  /// Back to the lobby from wherever a button led, with nothing over it.
+  void BackToTheLobby() {
+    for (int tries = 0; tries < 40 && !(player.IsInLobby() && DialogsUp().empty()); ++tries) {
+      if (player.Sees("post_bingo_reward_dialog")) {
+        // Skip opens the chests that come after Continue.
+        for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
+          if (player.CanTap(Format("post_bingo_reward_dialog/{0}", button))) {
+            player.Tap(Format("post_bingo_reward_dialog/{0}", button));
+            break;
+          }
+        }
+        player.Wait(1);
+        continue;
+      }
+      if (player.IsInRoom() && DialogsUp().empty()) {
+        player.WaitUntil(
+            "Home to answer", [&] { return player.CanTap("game_hud_root_view/Top/Home"); }, 120);
+        player.Tap("game_hud_root_view/Top/Home");
+        // A round under way asks first.
+        player.WaitUntil("the lobby or the question", [&] {
+          return player.IsInLobby() || player.Sees("message_two_actions_dialog");
+        });
+        if (player.Sees("message_two_actions_dialog")) {
+          player.Wait(0.6);
+          player.Tap("message_two_actions_dialog/Panel/Body/Buttons/Positive");
+        }
+        player.WaitForLobby();
+        player.Wait(1);
+        continue;
+      }
+      player.PressBack();
+      player.Wait(0.8);
+    }
+  }
+
+  bool AtBase(const SweptScreen& screen, const std::vector<std::string>& base) {
+    return player.Sees(screen.landmark) && DialogsUp() == base;
+  }
+
+  /// Closes what the click opened, with the back key, and comes back to the screen by its way when
+  /// the click left it.
+  void ReturnTo(const SweptScreen& screen, const std::vector<std::string>& base) {
+    for (int presses = 0; presses < 6 && !AtBase(screen, base); ++presses) {
+      player.PressBack();
+      player.Wait(0.8);
+    }
+    if (AtBase(screen, base)) return;
+    BackToTheLobby();
+    screen.reach(player);
+  }
+
+  /// Presses every tappable button of the screen with two fingers in one frame, one at a time.
+  void Sweep(const SweptScreen& screen) {
+    SCOPED_TRACE(screen.name);
+    screen.reach(player);
+    player.WaitFor(screen.landmark);
+    const std::vector<std::string> base = DialogsUp();
+    ASSERT_TRUE(Twins().empty()) << screen.name << " comes up with twins: " << Join(Twins(), ", ");
+
+    // Each button by its path and its place among those of that path, so that one on a screen
+    // made afresh after a click that left it is found again.
+    std::vector<std::pair<std::string, int>> buttons;
+    std::map<std::string, int> seen;
+    for (const Ref<SceneObject>& button : player.TappableButtons())
+      buttons.emplace_back(button->Path(), seen[button->Path()]++);
+    ASSERT_FALSE(buttons.empty()) << screen.name << " shows no button to press";
+    const int before = pressed;
+
+    for (size_t index = 0; index < buttons.size(); ++index) {
+      const auto& [path, placeOfIt] = buttons[index];
+      int place = placeOfIt;
+      Ref<SceneObject> button;
+      for (const Ref<SceneObject>& candidate : player.TappableButtons()) {
+        if (candidate->Path() == path && place-- == 0) button = candidate;
+      }
+      if (!button) continue;  // gone with what an earlier press changed
+      if (std::ranges::any_of(
+              screen.skip, [&](const std::string& part) { return path.find(part) != path.npos; }))
+        continue;
+      SCOPED_TRACE(path);
+      ++pressed;
+      player.ClickInOneFrame({button, button});
+      player.Wait(1);
+      const std::vector<std::string> twins = Twins();
+      EXPECT_TRUE(twins.empty()) << "two fingers on " << path << " on " << screen.name
+                                 << " leave twins: " << Join(twins, ", ") << "\n"
+                                 << UI::ViewPresentationManager::Instance()->ToString();
+      if (index + 1 < buttons.size()) ReturnTo(screen, base);
+    }
+    std::printf("%s: %d buttons pressed of %d in view\n", screen.name, pressed - before,
+                Count(buttons));
+    BackToTheLobby();
+  }
+
+  int pressed = 0;
+};
+
+void OpenFromTheLobby(GamePlayer& player, const char* door, const char* dialog) {
+  player.Tap(door);
+  player.WaitFor(dialog);
+  player.Wait(1);  // until it has come in and answers taps
+}
+
+// Every button in view on the screens that a player reaches without a connection, pressed by two
+// fingers in one frame, opens what it opens once: no dialog is up twice and none is stacked or
+// queued twice.
+TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
+  const std::vector<SweptScreen> screens = {
+      {"the lobby", "lobby_hud_view", [](GamePlayer&) {}},
+      {"the profile", "profile_dialog",
+       [](GamePlayer& player) {
+         OpenFromTheLobby(player, "lobby_hud_view/Level", "profile_dialog");
+       }},
+      {"the settings", "settings_dialog",
+       [](GamePlayer& player) {
+         OpenFromTheLobby(player, "lobby_hud_view/Settings", "settings_dialog");
+       }},
+      {"the currency store", "currency_store_dialog",
+       [](GamePlayer& player) {
+         OpenFromTheLobby(player, "lobby_hud_view/Top/Coins", "currency_store_dialog");
+       }},
+      {"the power-up store", "power_up_store_dialog",
+       [](GamePlayer& player) {
+         OpenFromTheLobby(player, "lobby_hud_view/PowerUpStore", "power_up_store_dialog");
+       }},
+      {"the keys store", "keys_store_dialog",
+       [](GamePlayer& player) {
+         OpenFromTheLobby(player, "lobby_hud_view/Keys", "keys_store_dialog");
+       }},
+      {"a room before its round",
+       "game_hud_root_view",
+       [](GamePlayer& player) {
+         player.EnterRoom(player.CentredRoom());
+         player.Wait(1);
+       },
+       {"card_picker_view"}},
+      {"the results", "post_bingo_reward_dialog",
+       [](GamePlayer& player) {
+         player.EnterRoom(player.CentredRoom());
+         player.StartRound({.cards = 1});
+         player.WaitForTheRace();
+         player.PlayItOut();
+         player.WaitFor("post_bingo_reward_dialog", 60);
+         player.WaitUntil("Continue to answer", [&] {
+           return player.CanTap("post_bingo_reward_dialog/Buttons/Continue");
+         });
+         player.Wait(1);
+       }},
+      {"a room between rounds",
+       "game_hud_root_view",
+       [](GamePlayer& player) {
+         player.EnterRoom(player.CentredRoom());
+         player.PlayARound({.cards = 1});
+         player.Wait(1);
+         // A new level's dialog comes by itself over the picker.
+         if (player.Sees("level_up_dialog")) {
+           player.Tap("level_up_dialog/Close");
+           player.WaitUntilGone("level_up_dialog");
+         }
+       },
+       {"card_picker_view"}},
+  };
+  Boot();
+  for (const SweptScreen& screen : screens) Sweep(screen);
+  EXPECT_GT(pressed, 40) << "the sweep pressed too few buttons to prove anything";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
