@@ -110,7 +110,7 @@ class TwoFingersSweep : public JourneyTest {
       player.Wait(0.8);
     }
     if (AtBase(screen, base)) return;
-    BackToTheLobby();
+    GoHome();
     screen.reach(player);
   }
 
@@ -154,8 +154,18 @@ class TwoFingersSweep : public JourneyTest {
     }
     std::printf("%s: %d buttons pressed of %d in view\n", screen.name, pressed - before,
                 Count(buttons));
-    BackToTheLobby();
+    GoHome();
   }
+
+  /// Where every screen's way begins.
+  void GoHome() {
+    if (!startsOnTheWorldMap) return BackToTheLobby();
+    if (player.IsOnTheWorldMap() && DialogsUp().empty()) return;
+    RestartEngine();
+    BootOnTheWorldMap();
+  }
+
+  bool startsOnTheWorldMap = false;
 
   int pressed = 0;
 };
@@ -228,6 +238,33 @@ TEST_F(TwoFingersSweep, NoDoorOpensItsDialogTwice) {
   Boot();
   for (const SweptScreen& screen : screens) Sweep(screen);
   EXPECT_GT(pressed, 40) << "the sweep pressed too few buttons to prove anything";
+}
+
+// The same on the world map of a player of level 10, in the tournaments' world and in a
+// tournament's hub, whose prize table and info are doors of their own.
+TEST_F(TwoFingersSweep, NoDoorOfTheHubsOpensItsDialogTwice) {
+  const auto openTheHub = [](GamePlayer& player) {
+    player.OpenTheTournamentWorld();
+    player.EnterRoom("Starlight Tournament");
+    player.WaitForTournamentHub();
+    player.CloseTheStartsNotices();
+    player.Wait(1);
+  };
+  const std::vector<SweptScreen> screens = {
+      {"the world map", "lobby_hud_view/WorldMap", [](GamePlayer&) {}},
+      {"the tournaments' world", "lobby_hud_view/Room/Play",
+       [](GamePlayer& player) { player.OpenTheTournamentWorld(); }},
+      // Play and Replay begin a round, which no dialog answers.
+      {"a tournament's hub",
+       "tournament_hub_dialog",
+       openTheHub,
+       {"Actions/Play", "Actions/Replay"}},
+  };
+  SetStoredLevel(10);
+  startsOnTheWorldMap = true;
+  BootOnTheWorldMap();
+  for (const SweptScreen& screen : screens) Sweep(screen);
+  EXPECT_GT(pressed, 15) << "the sweep pressed too few buttons to prove anything";
 }
 
 }  // namespace

@@ -251,7 +251,8 @@ void BundlePackViewController::Present(ViewPresentation type) {
                                     ShowErrorDialog();
                                     return;
                                   }
-                                  ViewPresenter::Present(this, type);
+                                  // Once, however many fingers or offers asked for it meanwhile.
+                                  PresentUniqueOverWaiting<BundlePackViewController>(this, type);
                                 }),
                            Bind(this, [this] { ShowErrorDialog(); }));
 }

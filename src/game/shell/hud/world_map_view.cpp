@@ -198,7 +198,11 @@ void WorldMapViewController::OnWorldButtonPressed(int worldId) {
     ApplicationControllerLocator::Get()->GoToLobby(worldId);
     return;
   }
-  UI::MessageViewController::Present({
+  // Once, however many fingers press a locked world in a frame.
+  if (_lockedMessage &&
+      (_lockedMessage->Queued() || _lockedMessage->Loading() || _lockedMessage->Showing()))
+    return;
+  _lockedMessage = UI::MessageViewController::Present({
       .header = AppSharedStrings::GeneralErrorMessageHeader(),
       .message = AppStrings::Instance()->StringForKey("GENERAL_TEXT:LEVEL_INSUFFICIENT_MESSAGE",
                                                       world->MinLevel()),

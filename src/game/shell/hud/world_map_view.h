@@ -156,6 +156,8 @@ class WorldMapViewController final : public IWorldMapViewDelegate,
   static bool HasNewRoomsInWorld(int worldId);
 
   OrderedMap<std::string, Ref<Core::IDisposable>> _worldMapTimerDisposables;
+  /// What a press on a locked world said, while it is queued or up.
+  Ref<UI::MessageViewController> _lockedMessage;
   Ref<WorldMapView> _view;
   Subscription _listening;  // from `Present` to `Dismiss`
 };
